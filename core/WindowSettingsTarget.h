@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+// What the window and view settings need of the main window. Sizes are in
+// twips; the window converts them to pixels. A getter that cannot answer
+// returns nullopt and a setter that fails returns false: the settings
+// routines treat both as a failing step.
+class WindowSettingsTarget
+{
+public:
+    enum class Bound { Left, Top, Width, Height };
+
+    virtual ~WindowSettingsTarget() = default;
+
+    // 0 normal, 1 minimised, 2 maximised.
+    virtual std::optional<int> windowState() const = 0;
+    virtual bool setWindowState(int state) = 0;
+    virtual std::optional<int> bound(Bound which) const = 0;
+    virtual bool setBound(Bound which, int twips) = 0;
+
+    virtual std::optional<bool> statusBarVisible() const = 0;
+    virtual bool setStatusBarVisible(bool shown) = 0;
+    // The View menu's "&Status Bar" item.
+    virtual bool setStatusBarChecked(bool checked) = 0;
+
+    // The file-tab strip's height.
+    virtual std::optional<int> fileTabStripHeight() const = 0;
+    virtual bool setFileTabStripHeight(int twips) = 0;
+    // The View menu's "&Window Tabs" item.
+    virtual bool setWindowTabsChecked(bool checked) = 0;
+
+    // The View menu's "Allow &Language Indentation" item.
+    virtual std::optional<bool> indentationChecked() const = 0;
+    virtual bool setIndentationChecked(bool checked) = 0;
+
+    // The View menu's "&White Spaces" item.
+    virtual std::optional<bool> whitespaceChecked() const = 0;
+    virtual bool setWhitespaceChecked(bool checked) = 0;
+    // The template editor's source view, which carries the current editor settings.
+    virtual bool setTemplateEditorShowsWhitespace(bool shown) = 0;
+};

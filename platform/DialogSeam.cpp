@@ -1,0 +1,120 @@
+#include "platform/DialogSeam.h"
+
+#include "platform/QtDialogProvider.h"
+#include "platform/ScriptedDialogProvider.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace Dialogs {
+
+namespace {
+
+QString &titleStorage()
+{
+    static QString title;
+    return title;
+}
+
+QPointer<QWidget> &parentStorage()
+{
+    static QPointer<QWidget> parent;
+    return parent;
+}
+
+std::unique_ptr<Provider> &providerStorage()
+{
+    static std::unique_ptr<Provider> current;
+    return current;
+}
+
+bool g_unexpectedDialogSeen = false;
+
+} // namespace
+
+void setApplicationTitle(const QString &title)
+{
+    titleStorage() = title;
+}
+
+QString applicationTitle()
+{
+    if (titleStorage().isEmpty())
+        return QCoreApplication::applicationName();
+    return titleStorage();
+}
+
+void setParentWindow(QWidget *window)
+{
+    parentStorage() = window;
+}
+
+QWidget *parentWindow()
+{
+    return parentStorage().data();
+}
+
+Provider &provider()
+{
+    auto &current = providerStorage();
+    if (!current)
+        current = std::make_unique<QtDialogProvider>();
+    return *current;
+}
+
+std::unique_ptr<Provider> install(std::unique_ptr<Provider> replacement)
+{
+    auto previous = std::move(providerStorage());
+    providerStorage() = std::move(replacement);
+    return previous;
+}
+
+int MsgBox(const QString &text, int flags, const QString &title)
+{
+    return provider().messageBox({text, flags, title});
+}
+
+std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return provider().inputBox({prompt, title, defaultText});
+}
+
+QStringList qtNameFilters(const QString &filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns.simplified());
+    }
+    return out;
+}
+
+void installFromEnvironment()
+{
+    const QString scriptPath = qEnvironmentVariable("DALVEX_DIALOG_SCRIPT");
+    const QString logPath = qEnvironmentVariable("DALVEX_DIALOG_LOG");
+    if (scriptPath.isEmpty() && logPath.isEmpty())
+        return;
+    auto scripted = std::make_unique<ScriptedDialogProvider>();
+    QFile script(scriptPath);
+    if (script.open(QIODevice::ReadOnly))
+        scripted->loadScript(QString::fromUtf8(script.readAll()));
+    scripted->setLogFile(logPath);
+    scripted->onUnexpected = [](const QString &) {
+        g_unexpectedDialogSeen = true;
+        QTimer::singleShot(0, [] { QCoreApplication::exit(kUnexpectedDialogExitCode); });
+    };
+    install(std::move(scripted));
+}
+
+int finalExitCode(int eventLoopCode)
+{
+    return g_unexpectedDialogSeen ? kUnexpectedDialogExitCode : eventLoopCode;
+}
+
+} // namespace Dialogs

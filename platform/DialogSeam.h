@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/MessageBoxFlags.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+// Every message box, input box and file, folder, colour, font and print
+// dialog of the suite goes through this seam. The real provider shows Qt
+// dialogs; tests and scripted runs install a provider that logs each box and
+// answers it from a script.
+namespace Dialogs {
+
+struct MessageBoxRequest {
+    QString text;
+    int flags = vbOKOnly;  // buttons + icon + default button
+    QString title;         // empty: the program's title
+};
+
+struct InputBoxRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;        // "desc|pat;pat|desc|pat"
+    int filterIndex = 1;   // 1-based, as the filter text counts its pairs
+    QString initialDir;
+    QString fileName;
+    bool multiSelect = false;
+};
+
+struct FontChoice {
+    QString name;
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+};
+
+struct ColorRequest {
+    int initialColor = 0;             // red in the lowest byte
+    std::vector<int> customColors;    // in and out; up to 16
+};
+
+class Provider
+{
+public:
+    virtual ~Provider() = default;
+    virtual int messageBox(const MessageBoxRequest &request) = 0;
+    virtual std::optional<QString> inputBox(const InputBoxRequest &request) = 0;
+    // The chosen files (several only with multiSelect); nullopt on cancel.
+    virtual std::optional<QStringList> openFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest &request) = 0;
+    virtual std::optional<QString> chooseFolder(const QString &title, const QString &initialDir) = 0;
+    virtual std::optional<int> chooseColor(ColorRequest &request) = 0;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &initial, const QString &title) = 0;
+    // True when the user accepted the print dialog (printer set up in place).
+    virtual bool print(QPrinter &printer, const QString &title) = 0;
+};
+
+// The title of boxes that name none; each program sets its own at start.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
+// The window that parents real dialogs (may be null).
+void setParentWindow(QWidget *window);
+QWidget *parentWindow();
+
+Provider &provider();
+// Installs a provider and returns the one it replaces.
+std::unique_ptr<Provider> install(std::unique_ptr<Provider> replacement);
+
+// Shortcuts through the installed provider.
+int MsgBox(const QString &text, int flags = vbOKOnly, const QString &title = QString());
+std::optional<QString> InputBox(const QString &prompt, const QString &title = QString(),
+                                const QString &defaultText = QString());
+
+// "desc|pat;pat|desc|pat" to a Qt name filter list "desc (pat pat)".
+QStringList qtNameFilters(const QString &filter);
+
+// Programs call this first thing: when the test-only variables
+// DALVEX_DIALOG_SCRIPT and DALVEX_DIALOG_LOG are set, every box is logged to
+// the log file and answered from the script; a box the script does not expect
+// is answered with Cancel and makes the program end with exit code 97.
+void installFromEnvironment();
+// What main() returns: the event loop's code, or 97 after an unexpected box.
+int finalExitCode(int eventLoopCode);
+constexpr int kUnexpectedDialogExitCode = 97;
+
+} // namespace Dialogs

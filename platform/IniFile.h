@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// A small INI reader/writer with private-profile rules: section and key names
+// compare without regard to case and keep the case they were first written
+// with; blanks around names and values are dropped; a value between double
+// quotes loses the quotes; lines it does not understand (comments) are kept.
+// Every write reaches the file at once through a temporary file and a rename,
+// so a failed write leaves the old file whole.
+//
+// In Escaped mode (the settings hives) a value that would not survive a plain
+// line (line breaks, outer blanks, outer quotes) is written quoted with
+// backslash escapes, so any text round-trips.
+class IniFile
+{
+public:
+    enum class ValueStyle { Raw, Escaped };
+
+    explicit IniFile(QString path, ValueStyle style = ValueStyle::Raw);
+
+    const QString &path() const { return m_path; }
+
+    std::optional<QString> value(const QString &section, const QString &key);
+    bool setValue(const QString &section, const QString &key, const QString &value);
+    bool removeValue(const QString &section, const QString &key);
+    // Creates an empty section when it is missing.
+    bool ensureSection(const QString &section);
+    bool removeSection(const QString &section);
+    bool hasSection(const QString &section);
+
+    QStringList sections();
+    QStringList keys(const QString &section);
+
+private:
+    struct Line {
+        QString text;        // the line as it stands in the file
+        QString section;     // set for a section header
+        QString key;         // set for a key line
+        bool isSection = false;
+        bool isKey = false;
+    };
+
+    void reloadIfChanged();
+    void parse(const QString &content);
+    bool save();
+    int findSection(const QString &section) const;
+    int sectionEnd(int headerIndex) const;
+    int findKey(int headerIndex, const QString &key) const;
+    QString formatValue(const QString &value) const;
+    QString parseValue(const QString &raw) const;
+
+    QString m_path;
+    ValueStyle m_style;
+    std::vector<Line> m_lines;
+    bool m_loaded = false;
+    QDateTime m_stamp;
+    qint64 m_size = -1;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+
+// Paths are built with "/" through one helper, so no caller glues separators
+// by hand.
+namespace Paths {
+
+// Joins the parts with exactly one "/" between them. A trailing "/" of the
+// last part is kept (folder paths that the system gives with a trailing
+// separator keep it).
+QString join(std::initializer_list<QString> parts);
+
+// The folder that holds the running program.
+QString programDirectory();
+
+} // namespace Paths

@@ -1,0 +1,110 @@
+#include "platform/ProgramFolder.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+namespace ProgramFolder {
+
+QString path()
+{
+    QString folder = qEnvironmentVariable("DALVEX_HOME");
+    if (folder.isEmpty()) {
+        QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+        if (dataHome.isEmpty())
+            dataHome = Paths::join({QDir::homePath(), QStringLiteral(".local/share")});
+        folder = Paths::join({dataHome, QStringLiteral("Orvane/Dalvex")});
+    }
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+const QStringList &layout()
+{
+    static const QStringList folders = {
+        QStringLiteral("language"), QStringLiteral("lookup"), QStringLiteral("library"),
+        QStringLiteral("appdata"), QStringLiteral("plugins"), QStringLiteral("scripts"),
+        QStringLiteral("templates"), QStringLiteral("TemplateFiles"), QStringLiteral("temp"),
+        QStringLiteral("temp/autosave"), QStringLiteral("FTP"), QStringLiteral("Assistants"),
+        QStringLiteral("Console"), QStringLiteral("docs"),
+    };
+    return folders;
+}
+
+QString shippedDataFolder()
+{
+    return Paths::join({Paths::programDirectory(), QStringLiteral("data")});
+}
+
+QString seededListName()
+{
+    return QStringLiteral(".shipped-files");
+}
+
+int seed(const QString &from, const QString &to)
+{
+    const QString listPath = Paths::join({to, seededListName()});
+    QSet<QString> copied;
+    QStringList order;
+    {
+        QFile list(listPath);
+        if (list.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : list.readAll().split('\n')) {
+                const QString name = QString::fromUtf8(line).trimmed();
+                if (!name.isEmpty() && !copied.contains(name)) {
+                    copied.insert(name);
+                    order << name;
+                }
+            }
+        }
+    }
+    int count = 0;
+    const QDir source(from);
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList found;
+    while (it.hasNext())
+        found << source.relativeFilePath(it.next());
+    found.sort();
+    for (const QString &relative : found) {
+        if (copied.contains(relative))
+            continue;
+        const QString target = Paths::join({to, relative});
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        // A file already there (made by the user) is kept as it is.
+        if (!QFileInfo::exists(target) && !QFile::copy(Paths::join({from, relative}), target))
+            continue;
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        copied.insert(relative);
+        order << relative;
+        ++count;
+    }
+    if (count > 0) {
+        QSaveFile list(listPath);
+        if (list.open(QIODevice::WriteOnly)) {
+            list.write(order.join(QLatin1Char('\n')).toUtf8() + '\n');
+            list.commit();
+        }
+    }
+    return count;
+}
+
+bool prepare()
+{
+    const QString root = path();
+    if (!QDir().mkpath(root))
+        return false;
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &folder : layout())
+        QDir().mkpath(Paths::join({root, folder}));
+    const QString shipped = shippedDataFolder();
+    if (QFileInfo(shipped).isDir())
+        seed(shipped, root);
+    return true;
+}
+
+} // namespace ProgramFolder

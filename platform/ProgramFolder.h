@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The per-user program folder that all three programs share: $DALVEX_HOME
+// when set, else $XDG_DATA_HOME/Orvane/Dalvex (~/.local/share/Orvane/Dalvex).
+// It is laid out as the programs expect ("language", "lookup", "appdata", ...)
+// and seeded at every start with the shipped files it never received before.
+namespace ProgramFolder {
+
+// The folder, without a trailing "/".
+QString path();
+
+// The folders below the program folder that every start makes sure exist.
+const QStringList &layout();
+
+// The shipped data folder beside the running program.
+QString shippedDataFolder();
+
+// Creates the folder (mode 0700) and its layout, then copies in every shipped
+// file that was never copied before. The list of copied files is kept in the
+// program folder, so a file the user changed is never overwritten and a
+// sample the user deleted stays deleted. False when the folder cannot be made.
+bool prepare();
+
+// Copies from `from` into `to` every file not named in the list kept in `to`;
+// returns the number of files copied.
+int seed(const QString &from, const QString &to);
+
+// The name of the list of copied files inside the program folder.
+QString seededListName();
+
+} // namespace ProgramFolder

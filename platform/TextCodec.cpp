@@ -1,0 +1,98 @@
+#include "platform/TextCodec.h"
+
+#include <QStringDecoder>
+
+#include <array>
+
+namespace TextCodec {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the rest of the page equals Latin-1.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+
+} // namespace
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString ignored = decoder.decode(bytes);
+    Q_UNUSED(ignored);
+    return !decoder.hasError();
+}
+
+DecodedText decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kUtf8Bom)) {
+        const QByteArray rest = bytes.mid(kUtf8Bom.size());
+        if (isValidUtf8(rest))
+            return {QString::fromUtf8(rest), Encoding::Utf8WithBom};
+        return {fromWindows1252(bytes), Encoding::Windows1252};
+    }
+    if (isValidUtf8(bytes))
+        return {QString::fromUtf8(bytes), Encoding::Utf8};
+    return {fromWindows1252(bytes), Encoding::Windows1252};
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    return decode(bytes).text;
+}
+
+QByteArray encode(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8WithBom:
+        return kUtf8Bom + text.toUtf8();
+    case Encoding::Windows1252:
+        return toWindows1252(text);
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b <= 0x9F)
+            out.append(QChar(kHighControls[b - 0x80]));
+        else
+            out.append(QChar(b));
+    }
+    return out;
+}
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        char mapped = '?';
+        for (int i = 0; i < int(kHighControls.size()); ++i) {
+            if (kHighControls[i] == u) {
+                mapped = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        out.append(mapped);
+    }
+    return out;
+}
+
+} // namespace TextCodec

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// How the suite turns bytes into text and back.
+//
+// Text files are read as UTF-8 (with or without a byte-order mark) and, when
+// the bytes are not valid UTF-8, as Windows-1252, so files written by older
+// versions of the programs still read. Windows-1252 is also the byte format of
+// the few files that are defined byte by byte (the FTP account file).
+namespace TextCodec {
+
+enum class Encoding { Utf8, Utf8WithBom, Windows1252 };
+
+struct DecodedText {
+    QString text;
+    Encoding encoding = Encoding::Utf8;
+};
+
+bool isValidUtf8(const QByteArray &bytes);
+
+// UTF-8 when valid (a leading BOM is dropped and remembered), else Windows-1252.
+DecodedText decode(const QByteArray &bytes);
+QString decodeText(const QByteArray &bytes);
+
+QByteArray encode(const QString &text, Encoding encoding);
+
+// Windows-1252 through our own table. Characters that the code page does not
+// hold become '?'; the five unassigned bytes map to the C1 controls.
+QString fromWindows1252(const QByteArray &bytes);
+QByteArray toWindows1252(const QString &text);
+
+} // namespace TextCodec

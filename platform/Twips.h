@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cmath>
+
+// Sizes that the settings and layouts give in twips (1/1440 inch) are
+// converted at the edges with the screen's logical resolution.
+namespace Twips {
+
+constexpr int kPerInch = 1440;
+
+inline int toPixels(double twips, double logicalDpi)
+{
+    return static_cast<int>(std::lround(twips * logicalDpi / kPerInch));
+}
+
+inline int fromPixels(double pixels, double logicalDpi)
+{
+    if (logicalDpi <= 0)
+        return 0;
+    return static_cast<int>(std::lround(pixels * kPerInch / logicalDpi));
+}
+
+} // namespace Twips

@@ -1,0 +1,123 @@
+#include "TestSupport.h"
+
+#include "platform/DialogSeam.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_home;
+ScriptedDialogProvider *g_dialogs = nullptr;
+
+void pointEnvironmentAt(const QString &root)
+{
+    const QStringList folders = {QStringLiteral("home"), QStringLiteral("program"),
+                                 QStringLiteral("config"), QStringLiteral("data"),
+                                 QStringLiteral("runtime"), QStringLiteral("work")};
+    for (const QString &folder : folders)
+        QDir().mkpath(Paths::join({root, folder}));
+    QFile::setPermissions(Paths::join({root, QStringLiteral("runtime")}),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", Paths::join({root, QStringLiteral("home")}).toLocal8Bit());
+    qputenv("DALVEX_HOME", Paths::join({root, QStringLiteral("program")}).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", Paths::join({root, QStringLiteral("config")}).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", Paths::join({root, QStringLiteral("data")}).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", Paths::join({root, QStringLiteral("runtime")}).toLocal8Bit());
+    QDir::setCurrent(Paths::join({root, QStringLiteral("work")}));
+}
+
+// Gives every test a fresh home and a fresh dialog answerer.
+class FreshHomeListener : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        g_home = std::make_unique<QTemporaryDir>();
+        pointEnvironmentAt(g_home->path());
+        auto dialogs = std::make_unique<ScriptedDialogProvider>();
+        dialogs->onUnexpected = [](const QString &line) {
+            ADD_FAILURE() << "A dialog the test did not expect: " << line.toStdString();
+        };
+        g_dialogs = dialogs.get();
+        Dialogs::install(std::move(dialogs));
+        Dialogs::setApplicationTitle(QString());
+    }
+
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        if (g_dialogs && g_dialogs->pendingCount() > 0) {
+            ADD_FAILURE() << "The test expected " << g_dialogs->pendingCount()
+                          << " dialog(s) that never appeared; the first: "
+                          << g_dialogs->pending().front().kind.toStdString() << " | "
+                          << g_dialogs->pending().front().fragment.toStdString();
+        }
+        QDir::setCurrent(QDir::tempPath());
+        g_home.reset();
+    }
+};
+
+} // namespace
+
+namespace TestSupport {
+
+QString home()
+{
+    return g_home ? g_home->path() : QString();
+}
+
+QString path(const QString &relative)
+{
+    return Paths::join({home(), QStringLiteral("work"), relative});
+}
+
+ScriptedDialogProvider &dialogs()
+{
+    return *g_dialogs;
+}
+
+QString writeFile(const QString &relative, const QByteArray &bytes)
+{
+    const QString target = QFileInfo(relative).isAbsolute() ? relative : path(relative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return target;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString binaryDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace TestSupport
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
+    return RUN_ALL_TESTS();
+}
