@@ -166,7 +166,7 @@ int IniFile::findKey(int headerIndex, const QString &key) const
 {
     const int end = sectionEnd(headerIndex);
     for (int i = headerIndex + 1; i < end; ++i) {
-        if (m_lines[i].isKey && sameName(m_lines[i].key, key))
+        if (m_lines[i].isKey && sameName(m_lines[i].key, key.trimmed()))
             return i;
     }
     return -1;
@@ -222,11 +222,11 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const int at = findKey(header, key);
     if (at >= 0) {
         Line &line = m_lines[at];
-        line.text = line.key + QLatin1Char('=') + formatValue(value);
+        line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=') + formatValue(value);
     } else {
         Line line;
         line.isKey = true;
-        line.key = key;
+        line.key = key.trimmed();
         line.section = m_lines[header].section;
         line.text = key + QLatin1Char('=') + formatValue(value);
         // After the section's last key, before any blank lines that close it.

@@ -3,6 +3,10 @@
 #include "platform/ScriptedDialogProvider.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <ostream>
 
 // What every test gets from the shared test main: a fresh home of its own
 // (HOME, DALVEX_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR and the
@@ -26,3 +30,39 @@ QByteArray readFile(const QString &path);
 QString binaryDir();
 
 } // namespace TestSupport
+
+namespace TestSupport {
+
+// Keeps a folder from taking new files for as long as it lives (mode 0500
+// for ordinary users; the immutable attribute when the tests run as root).
+// `locked()` is false when neither works on this machine.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &folder);
+    ~LockedFolder();
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    QString m_folder;
+    bool m_locked = false;
+    bool m_immutable = false;
+};
+
+} // namespace TestSupport
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *out << (i ? ", \"" : "\"") << list.at(i).toStdString() << '"';
+    *out << '}';
+}

@@ -1,0 +1,68 @@
+#include "TestSupport.h"
+
+#include "platform/ShellActions.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Puts a stand-in opener in place for one test.
+class FakeOpener
+{
+public:
+    explicit FakeOpener(const QByteArray &body)
+    {
+        const QString path = TestSupport::writeFile("fake-open", "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ShellActions::setOpenTool(path);
+    }
+    ~FakeOpener() { ShellActions::setOpenTool("xdg-open"); }
+};
+
+TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
+{
+    struct Case {
+        QByteArray body;
+        bool success;
+        int failureCode;
+    } cases[] = {
+        {"printf '%s' \"$1\" > opened.txt; exit 0", true, 0},
+        {"exit 2", false, 2},
+        {"exit 3", false, 31},
+        {"exit 4", false, 31},
+        {"exec >/dev/null 2>&1; sleep 5", true, 0},  // still running after the wait: handed over
+    };
+    for (const Case &c : cases) {
+        FakeOpener opener(c.body);
+        const int result = ShellActions::openWithAssociatedProgram("/some dir/it's a file;x.txt");
+        if (c.success)
+            EXPECT_GT(result, 32) << c.body.constData();
+        else
+            EXPECT_EQ(result, c.failureCode) << c.body.constData();
+    }
+    // The address reached the opener as one argument, untouched.
+    EXPECT_EQ(TestSupport::readFile(TestSupport::path("opened.txt")), QByteArray("/some dir/it's a file;x.txt"));
+}
+
+TEST(ShellActions, AMissingOpenerIsAFailure)
+{
+    ShellActions::setOpenTool(TestSupport::path("no-such-tool"));
+    EXPECT_EQ(ShellActions::openWithAssociatedProgram("x"), 0);
+    ShellActions::setOpenTool("xdg-open");
+}
+
+TEST(ShellActions, StartProgramPassesArgumentsApart)
+{
+    const QString out = TestSupport::path("args.txt");
+    ASSERT_TRUE(ShellActions::startProgram("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "$HOME;"}));
+    for (int i = 0; i < 100 && !QFile::exists(out); ++i)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    EXPECT_EQ(TestSupport::readFile(out), QByteArray("a b|$HOME;|"));
+    EXPECT_FALSE(ShellActions::startProgram(TestSupport::path("missing-program"), {}));
+}
+
+} // namespace
