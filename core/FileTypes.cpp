@@ -166,6 +166,8 @@ void RegisterFileTypes(const QString &programFolder)
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+    // Hundreds of values on a first run: the hive file is written once, at the end.
+    SettingsStore::Batch batch(kClasses);
 
     const QString launcher = Paths::join({programFolder, FileTypeNames::Launcher});
     // The launcher's path is quoted here too: unquoted, a program folder with a
@@ -180,6 +182,7 @@ void RegisterFileTypes(const QString &programFolder)
                      Paths::join({programFolder, FileTypeNames::SiblingEditor}), programFolder);
     AddExplorerVerbs(extList, FileTypeNames::EditWithBinary,
                      Paths::join({programFolder, FileTypeNames::BinaryEditor}), programFolder);
+    batch.commit();
 
     PublishFileTypesToDesktop(programFolder);
 }
