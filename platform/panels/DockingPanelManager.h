@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QDockWidget;
-class QMainWindow;
 class QWidget;
 
 // One panel of the docking-panel manager: a window hosted at one side of
