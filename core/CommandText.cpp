@@ -64,8 +64,10 @@ QString SplitQuotedHead(const QString &text, QString &rest)
     const qsizetype second = text.indexOf(QLatin1Char('"'), first + 1);
     if (second < 0)
         return QString();
+    // text and rest may be the same variable.
+    const QString head = text.mid(first + 1, second - first - 1);
     rest = text.mid(second + 1);
-    return text.mid(first + 1, second - first - 1);
+    return head;
 }
 
 std::optional<QString> OverwriteAll(const QString &text, const QString &find,
