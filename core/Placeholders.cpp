@@ -169,7 +169,7 @@ private:
             return;
         }
         if (c == QLatin1Char('`') || startsAt("$(") || startsAt("${") || startsAt("$[")
-            || (m_state == QuoteState::None && startsAt("<<"))) {
+            || (m_state == QuoteState::None && (startsAt("<<") || startsAt("((")))) {
             m_opaque = true;
             return;
         }

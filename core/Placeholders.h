@@ -30,5 +30,6 @@ QString ExpandFilePlaceholders(const QString &fileName, const QString &commandTe
 // never looked at again. The user's own text stays as typed. A placeholder
 // escaped with a backslash, inside a comment, or after the start of a
 // construct whose quoting this scan does not follow (`...`, $(...), ${...},
-// here-documents) is left as it stands.
+// arithmetic, here-documents) is left as it stands. A command that hands a
+// value on to another interpreter (sh -c, eval) is the user's own doing.
 QString ExpandFilePlaceholdersForShell(const QString &fileName, const QString &commandText);

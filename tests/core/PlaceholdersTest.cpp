@@ -128,7 +128,8 @@ TEST(ExpandFilePlaceholders, TheShellFormLeavesUnfollowedConstructsAsTyped)
 {
     const QString full = MakeFile("a b.txt");
     for (const QString &command : {QString("echo `echo $fname`"), QString("echo $(echo $fname)"),
-                                   QString("echo ${x:-$fname}"), QString("cat <<EOF\n$fname\nEOF")}) {
+                                   QString("echo ${x:-$fname}"), QString("cat <<EOF\n$fname\nEOF"),
+                                   QString("echo $((1 + $fname))"), QString("(( $fname ))")}) {
         EXPECT_EQ(ExpandFilePlaceholdersForShell(full, command), command);
     }
     // Before such a construct the values are still inserted.
