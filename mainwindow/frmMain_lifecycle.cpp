@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
@@ -121,8 +120,7 @@ void frmMain::addPanels()
             // The pane's own window comes with its part of the editor; until
             // then the panel holds an empty window of that name.
             pane = new QWidget;
-            auto *note = new QLabel(pane);
-            note->setObjectName(QStringLiteral("placeholder"));
+            pane->setMinimumSize(160, 80);
         }
         pane->setObjectName(QString::fromLatin1(spec.window));
         if (pane->windowTitle().isEmpty())
