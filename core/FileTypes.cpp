@@ -1,6 +1,7 @@
 #include "core/FileTypes.h"
 
 #include "core/AppState.h"
+#include "core/CommandText.h"
 #include "core/DesktopIntegration.h"
 #include "core/RegistryKeys.h"
 #include "platform/Paths.h"
@@ -12,13 +13,6 @@ using SettingsStore::Hive;
 namespace {
 
 constexpr Hive kClasses = Hive::ClassesRoot;
-
-// The text between two double quotes, as the verb commands write their
-// arguments; quotes inside are not escaped.
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 QString folderOrRunning(const QString &programFolder)
 {
@@ -57,9 +51,7 @@ QString FileTypeIdentifier(const QString &ext)
 
 QString VerbKey(const QString &caption)
 {
-    QString key = caption;
-    key.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return key;
+    return OverwriteAll(caption, QStringLiteral(" "), QStringLiteral("_")).value_or(caption);
 }
 
 QStringList ExplorerExtensions(const QString &mostFilesFilter)
@@ -74,7 +66,7 @@ QStringList ExplorerExtensions(const QString &mostFilesFilter)
 
 QString VerbCommand(const QString &programPath)
 {
-    return quoted(programPath) + QLatin1Char(' ') + quoted(QStringLiteral("%1"));
+    return QuoteArgument(programPath) + QLatin1Char(' ') + QuoteArgument(QStringLiteral("%1"));
 }
 
 bool SetShellNew(const QString &ext, bool enable)
