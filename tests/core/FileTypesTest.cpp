@@ -6,6 +6,7 @@
 #include "core/RegistryKeys.h"
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -238,6 +239,21 @@ TEST_F(FileTypes, AStoreThatCannotBeWrittenIsNoFailureOfTheProgram)
     EXPECT_FALSE(RegisterFileType("md", "My.Markdown", "/i,0", "Edit With Quorbel Editor", "cmd"));
     RegisterFileTypes(programs);
     EXPECT_EQ(FileTypeIdentifier("luk"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileTypesOfTheRunningProgram, TheProgramsAreThoseBesideTheRunningProgram)
+{
+    MostFilesFilter = "Most Files|*.txt";
+    RegisterFileTypes();
+    MostFilesFilter = kStartMostFilesFilter;
+    const QString folder = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(GetRegString(Hive::ClassesRoot, "QuorbelEditor2.Lookup", "DefaultIcon", ""), folder + "/Dalvex,0");
+    EXPECT_EQ(GetRegString(Hive::ClassesRoot, "QuorbelEditor2.TXT.File\\Shell\\Edit_With_Binary_Editor", "command", ""),
+              "\"" + folder + "/Tarvik\" \"%1\"");
 }
 
 } // namespace
