@@ -1,6 +1,7 @@
 #include "mainwindow/EditorStartup.h"
 
 #include "core/AppState.h"
+#include "core/FileTypes.h"
 #include "core/Forms.h"
 #include "core/frmSplash.h"
 #include "mainwindow/frmMain.h"
@@ -120,6 +121,10 @@ void EditorStartup::endWithCriticalError(const QString &message)
 EditorNeighbours DefaultEditorNeighbours()
 {
     EditorNeighbours neighbours;
+    neighbours.RegisterFileTypes = [] {
+        RegisterFileTypes();
+        return true;
+    };
     // Until documents can be opened, a file handed to the editor is reported
     // on the standard error stream, so the hand-off can be followed.
     neighbours.OpenDocumentFile = [](const QString &fileName) {
