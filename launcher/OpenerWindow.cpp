@@ -32,12 +32,17 @@ frmMain::frmMain(const QString &commandLine, const Settings &settings, QObject *
     connect(&timMain, &QTimer::timeout, this, &frmMain::timMain_Timer);
 }
 
+bool frmMain::HandOffOnce(const QString &commandLine, const Settings &settings)
+{
+    DdeClient picMain(settings.attemptTimeoutMs);
+    return picMain.open(settings.service, settings.topic)
+        && picMain.execute(EditorLink::openPrefix() + commandLine);
+}
+
 bool frmMain::attempt()
 {
     m_attempting = true;
-    DdeClient picMain(m_settings.attemptTimeoutMs);
-    const bool delivered = picMain.open(m_settings.service, m_settings.topic)
-        && picMain.execute(EditorLink::openPrefix() + m_commandLine);
+    const bool delivered = HandOffOnce(m_commandLine, m_settings);
     m_attempting = false;
     return delivered;
 }
@@ -49,6 +54,11 @@ void frmMain::Form_Load()
         finish(0);
         return;
     }
+    continueAfterFailedAttempt();
+}
+
+void frmMain::continueAfterFailedAttempt()
+{
     timMain.start();
     startEditorIfFirst();
 }

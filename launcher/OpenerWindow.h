@@ -45,6 +45,13 @@ public:
 
     // The first attempt; the rest follows from the retry clock.
     void Form_Load();
+    // What the load does after a failed first attempt: start the retry clock
+    // and, in the first launcher, the editor. For a caller that made the
+    // first attempt itself (HandOffOnce) before it had a window system.
+    void continueAfterFailedAttempt();
+
+    // One hand-off attempt, needing no more than a QCoreApplication.
+    static bool HandOffOnce(const QString &commandLine, const Settings &settings);
 
     // Failed retries so far.
     int OpenRetryCount() const { return m_openRetryCount; }
