@@ -170,6 +170,28 @@ TEST(DdeConversation, CommandLengthIsCapped)
     EXPECT_EQ(server.refusedCount(), 1);
 }
 
+TEST(DdeConversation, BrokenConversationsDoNotDisturbTheServer)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen());
+    Received received;
+    record(server, received);
+
+    const QList<QByteArray> fragments = {QByteArray(), QByteArray("\0\0", 2), DdeWire::frame("sn:cut off").left(9)};
+    for (const QByteArray &fragment : fragments) {
+        QLocalSocket raw;
+        raw.connectToServer(server.socketPath());
+        ASSERT_TRUE(raw.waitForConnected(2000));
+        raw.write(fragment);
+        raw.flush();
+        TestSupport::waitUntil([] { return false; }, 50);
+        raw.abort();
+    }
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:whole"), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{"sn:whole"});
+}
+
 TEST(DdeConversation, AHandlerThatWaitsDoesNotHoldUpItsSenderOrOtherConversations)
 {
     DdeServer server(kService, kTopic);
