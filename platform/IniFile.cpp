@@ -77,6 +77,8 @@ IniFile::IniFile(QString path, ValueStyle style)
 
 void IniFile::reloadIfChanged()
 {
+    if (m_unsaved)
+        return; // a batch holds lines that are not on disk yet
     QFileInfo info(m_path);
     if (!info.exists()) {
         if (!m_loaded || m_size != -1) {
@@ -125,6 +127,10 @@ void IniFile::parse(const QString &content)
 
 bool IniFile::save()
 {
+    if (m_batchDepth > 0) {
+        m_unsaved = true;
+        return true;
+    }
     QString out;
     for (const Line &line : m_lines) {
         out += line.text;
@@ -132,17 +138,32 @@ bool IniFile::save()
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(out.toUtf8());
-    if (!file.commit()) {
-        m_loaded = false; // read the file again: our lines may not be on disk
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        file.write(out.toUtf8());
+        written = file.commit();
+    }
+    if (!written) {
+        m_loaded = false; // read the file again: our lines are not on disk
         return false;
     }
     QFileInfo info(m_path);
     m_size = info.size();
     m_stamp = info.lastModified();
     return true;
+}
+
+void IniFile::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+bool IniFile::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_unsaved)
+        return true;
+    m_unsaved = false;
+    return save();
 }
 
 int IniFile::findSection(const QString &section) const

@@ -36,6 +36,12 @@ public:
     QStringList sections();
     QStringList keys(const QString &section);
 
+    // Between beginBatch and the matching endBatch, writes stay in memory and
+    // reads see them; endBatch writes the file once (false when that fails).
+    // For callers that write many values at a time.
+    void beginBatch();
+    bool endBatch();
+
 private:
     struct Line {
         QString text;        // the line as it stands in the file
@@ -60,4 +66,6 @@ private:
     bool m_loaded = false;
     QDateTime m_stamp;
     qint64 m_size = -1;
+    int m_batchDepth = 0;
+    bool m_unsaved = false;
 };

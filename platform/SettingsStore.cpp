@@ -134,6 +134,25 @@ QStringList valueNames(Hive hive, const QString &keyPath)
     return names;
 }
 
+Batch::Batch(Hive hive)
+    : m_file(&hiveStore(hive))
+{
+    m_file->beginBatch();
+}
+
+Batch::~Batch()
+{
+    commit();
+}
+
+bool Batch::commit()
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    return m_file->endBatch();
+}
+
 std::optional<QString> readProgramSetting(const QString &appName, const QString &section,
                                           const QString &key)
 {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+class IniFile;
+
 // The per-user store of hierarchical keys holding text values, in place of
 // the system registry. Each hive is one text file under
 // $XDG_CONFIG_HOME/Orvane/; key paths keep the text the programs write
@@ -32,6 +34,24 @@ bool keyExists(Hive hive, const QString &keyPath);
 // The names of the keys directly below keyPath, and of its values.
 QStringList subKeys(Hive hive, const QString &keyPath);
 QStringList valueNames(Hive hive, const QString &keyPath);
+
+// Holds the writes to a hive in memory while it lives and writes the file
+// once at its end, for callers that write many values at a time (a write per
+// value would rewrite the whole file each time).
+class Batch
+{
+public:
+    explicit Batch(Hive hive);
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+    // Writes the file now; false when it cannot be written.
+    bool commit();
+
+private:
+    IniFile *m_file;
+    bool m_open = true;
+};
 
 // Per-program settings, kept apart from the editor's own root key: the value
 // `key` of `section` under the program named `appName`.

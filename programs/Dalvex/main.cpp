@@ -1,9 +1,10 @@
 #include "core/AppState.h"
+#include "core/Startup.h"
+#include "mainwindow/EditorStartup.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -13,9 +14,14 @@ int main(int argc, char **argv)
     Dialogs::setApplicationTitle(AppTitle);
     ProgramFolder::prepare();
 
-    QMainWindow window;
-    window.setWindowTitle(AppTitle);
-    window.resize(900, 600);
-    window.show();
-    return Dialogs::finalExitCode(app.exec());
+    EditorStartup startup(DefaultEditorNeighbours());
+    switch (Main(CommandLineFromArguments(app.arguments().mid(1)), startup)) {
+    case StartOutcome::Running:
+        return Dialogs::finalExitCode(app.exec());
+    case StartOutcome::HandedOff:
+        return Dialogs::finalExitCode(0);
+    case StartOutcome::Failed:
+        break;
+    }
+    return Dialogs::finalExitCode(1);
 }

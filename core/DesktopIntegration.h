@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Publishes the file types and verbs of the classes hive to the desktop, in
+// the user's own data folder only: a MIME package for the editor's own types
+// and one desktop entry per "Edit With" verb, offered for the MIME types of
+// every extension that carries that verb in the hive. The entry of the
+// sibling editor is hidden while its program is missing. No default program
+// is set for any type; publishing the same state again changes nothing.
+
+// The MIME type that stands for one of the editor's own types
+// ("QuorbelEditor2.Lookup" gives "application/x-quorbeleditor2-lookup").
+QString OwnMimeType(const QString &identifier);
+
+// The MIME types a file with this extension may have: the editor's own type
+// for its own extensions, else what the desktop's MIME database knows.
+QStringList MimeTypesForExtension(const QString &ext);
+
+// The extensions of the classes hive whose type carries the verb.
+QStringList ExtensionsWithVerb(const QString &caption);
+
+// The file names (inside the applications folder) and the package name.
+QString DesktopEntryFileName(const QString &caption);
+extern const QString kMimePackageName;
+
+// Writes the MIME package and the desktop entries for programs in
+// programFolder. False when a file cannot be written.
+bool PublishFileTypesToDesktop(const QString &programFolder);

@@ -1,0 +1,53 @@
+#include "core/FileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+std::optional<QString> ExistingAbsolutePath(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+} // namespace
+
+std::optional<QString> GetLongFileName(const QString &path)
+{
+    return ExistingAbsolutePath(path);
+}
+
+QString GetShortFileName(const QString &path)
+{
+    return ExistingAbsolutePath(path).value_or(QString());
+}
+
+std::optional<QString> StripAtNull(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul < 0)
+        return std::nullopt;
+    return text.left(nul);
+}
+
+bool CreateFolderPath(QString &path)
+{
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString candidate = parts.value(0);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        candidate += QLatin1Char('/') + parts.at(i);
+        if (QFileInfo(candidate).isDir())
+            continue;
+        if (!QDir().mkdir(candidate))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// The program's loaded windows, found by name (the window's object name,
+// such as "frmMain" or "frmAbout"). Scripts walk this collection, and the
+// main window's shut-down unloads windows by name through it.
+namespace Forms {
+
+void add(QWidget *window);
+QWidget *find(const QString &name);
+QList<QWidget *> loaded();
+// Closes and deletes the window; false when no window of that name is loaded.
+bool unload(const QString &name);
+bool unload(QWidget *window);
+
+} // namespace Forms

@@ -1,0 +1,125 @@
+#include "core/ListFiles.h"
+
+#include "core/TextFiles.h"
+#include "platform/ListView.h"
+#include "platform/TextCodec.h"
+
+#include <QTreeWidgetItem>
+
+namespace {
+
+const QChar kFieldSeparator(4);
+const QString kLineBreakMark = QStringLiteral("%/%/");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The number at the start of the text, as the system's number reading takes
+// it: blanks skipped, then an optional sign and digits; 0 when there is none.
+long long LeadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
+        if (value > 100000000000LL)
+            break;
+        value = value * 10 + (text.at(i).unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+// The check-state field as a Boolean: "True"/"False" in any case or a number
+// (not 0 is checked); nullopt when it is neither.
+std::optional<bool> CheckStateField(const QString &field)
+{
+    const QString text = field.trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return number != 0;
+}
+
+// A field as it is written: every line break becomes "%/%/" and the field
+// separator, which nothing could escape, is dropped, so no text can split a
+// row or shift its fields.
+QString EncodeField(QString text)
+{
+    text.replace(kCrLf, kLineBreakMark);
+    text.replace(QLatin1Char('\r'), kLineBreakMark);
+    text.remove(kFieldSeparator);
+    return text;
+}
+
+} // namespace
+
+bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons)
+{
+    if (!list)
+        return false;
+    list->clear();
+    const std::optional<QString> text = ReadDecodedFile(path);
+    if (!text)
+        return false;
+
+    const int columns = qMax(1, list->columnCount());
+    for (QString line : SplitTextLines(*text)) {
+        if (TrimBlanks(line).isEmpty())
+            continue;
+        line.replace(kLineBreakMark, kCrLf);
+        const QStringList fields = line.split(kFieldSeparator);
+
+        QTreeWidgetItem *item = list->addItem(fields.value(0));
+        for (int column = 1; column < columns && column < fields.size(); ++column)
+            item->setText(column, fields.at(column));
+
+        if (withIcons && columns < fields.size()) {
+            const QString iconField = fields.at(columns);
+            const long long number = LeadingNumber(iconField);
+            if (number != 0)
+                list->setItemSmallIcon(item, QVariant(int(qBound(-1LL, number, 1000000LL))));
+            else if (!iconField.isEmpty())
+                list->setItemSmallIcon(item, QVariant(iconField));
+        }
+
+        if (columns + 1 < fields.size()) {
+            const std::optional<bool> checked = CheckStateField(fields.at(columns + 1));
+            if (checked) {
+                list->setItemChecked(item, *checked);
+                if (*checked && list->checkboxes())
+                    list->setItemGhosted(item, true);
+            }
+        }
+    }
+    return true;
+}
+
+bool SaveListViewToFile(const QString &path, const ListView *list)
+{
+    if (!list)
+        return false;
+    const int columns = qMax(1, list->columnCount());
+    QString text;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        QStringList fields;
+        fields.reserve(columns + 2);
+        for (int column = 0; column < columns; ++column)
+            fields.append(EncodeField(item->text(column)));
+        const QVariant icon = ListView::itemSmallIcon(item);
+        fields.append(icon.isValid() ? EncodeField(icon.toString()) : QString());
+        fields.append(ListView::itemChecked(item) ? QStringLiteral("-1") : QStringLiteral("0"));
+        text += fields.join(kFieldSeparator);
+        text += kCrLf;
+    }
+    return WriteFileAtomically(path, TextCodec::encode(text, TextCodec::Encoding::Utf8));
+}

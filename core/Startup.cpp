@@ -1,0 +1,104 @@
+#include "core/Startup.h"
+
+#include "core/AppState.h"
+#include "core/Registry.h"
+#include "core/StartupServices.h"
+#include "platform/DialogSeam.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+
+const QString kAlreadyRunningMessage =
+    QStringLiteral("Another instance of Quorbel Editor Freeware 3.0 Freeware is already running");
+
+namespace {
+
+const QString kNoIntro = QStringLiteral("/nointro");
+const QString kProgramName = QStringLiteral("Dalvex");
+
+} // namespace
+
+QString CommandLineFromArguments(const QStringList &arguments)
+{
+    return arguments.join(QLatin1Char(' '));
+}
+
+QString FileNameFromCommandLine(const QString &commandLine, const QString &currentFolder)
+{
+    QString name = commandLine;
+    name.remove(QLatin1Char('"'));
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return QDir(currentFolder).absoluteFilePath(name);
+}
+
+void ReportStartupError(const QString &description, long number, StartupServices &services)
+{
+    WriteRunInfo(qlonglong(number));
+    const QString message =
+        QStringLiteral("Quorbel Editor Freeware cannot start because some critical system files are missing "
+                       "or corrupt. Either Re-install the software or visit ")
+        + MakerWebAddress + QStringLiteral(" to report the following error. \r\n\r\nError:") + description;
+    services.endWithCriticalError(message);
+}
+
+StartOutcome Main(const QString &commandLine, StartupServices &services)
+{
+    AppReady = false;
+    bool noIntro = false;
+
+    if (services.previousInstanceRunning()) {
+        if (!commandLine.isEmpty())
+            services.handOffToRunningCopy(commandLine);
+        else
+            Dialogs::MsgBox(kAlreadyRunningMessage, vbInformation, AppTitle);
+        return StartOutcome::HandedOff;
+    }
+
+    if (commandLine == kNoIntro)
+        noIntro = true;
+
+    SetProgramFolders(ProgramFolder::path());
+    RegistryRoot = kDefaultRegistryRoot;
+    OpenFilter = kStartOpenFilter;
+    MostFilesFilter = kStartMostFilesFilter;
+    DefaultOpenFilter = OpenFilter;
+    DefaultMostFilesFilter = MostFilesFilter;
+
+    services.showSplash();
+    if (const auto error = services.loadMainWindow()) {
+        ReportStartupError(error->description, error->number, services);
+        return StartOutcome::Failed;
+    }
+
+    services.loadPictureViewer();
+    services.closeSplash();
+    services.layoutPanes();
+
+    const QString marker =
+        SettingsStore::readProgramSetting(kProgramName, QStringLiteral("Info"), QStringLiteral("Times"))
+            .value_or(QStringLiteral("0"));
+    if (marker == QLatin1String("0") || marker.isEmpty()) {
+        SettingsStore::writeProgramSetting(kProgramName, QStringLiteral("Info"), QStringLiteral("Times"),
+                                           QStringLiteral("1"));
+        services.registerFileTypes();
+    }
+
+    services.showMainWindow();
+
+    if (commandLine.isEmpty())
+        services.showWelcome();
+    else if (!noIntro)
+        services.openDocumentFile(FileNameFromCommandLine(commandLine, QDir::currentPath()));
+
+    services.focusMainWindow();
+    AppReady = true;
+
+    // Files may still arrive while these open; they open at once from now on.
+    for (qsizetype i = 0; i < PendingOpenFiles.size(); ++i)
+        services.openDocumentFile(PendingOpenFiles.at(i));
+
+    services.createScriptHost();
+    return StartOutcome::Running;
+}

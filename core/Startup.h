@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class StartupServices;
+
+// The editor's command line: the program's arguments joined by single blanks.
+QString CommandLineFromArguments(const QStringList &arguments);
+
+// The name a command line opens: every double quote removed, nothing else
+// changed, made absolute against `currentFolder` when it is relative.
+QString FileNameFromCommandLine(const QString &commandLine, const QString &currentFolder);
+
+enum class StartOutcome {
+    Running,       // this copy is the editor; its windows live on
+    HandedOff,     // another copy runs; this one is done
+    Failed,        // start-up failed and was reported
+};
+
+// The editor's entry: one copy per user desktop; a second copy hands its
+// command line to the first and ends.
+StartOutcome Main(const QString &commandLine, StartupServices &services);
+
+// Writes the run information, then shows the "Critical Error" message and
+// ends the program.
+void ReportStartupError(const QString &description, long number, StartupServices &services);
+
+// The message of a second copy started without a command line.
+extern const QString kAlreadyRunningMessage;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What the editor's start-up needs of the rest of the program. The program
+// wires the real windows in; tests put recorders in their place. A step
+// that returns false failed and start-up goes on with the next one.
+class StartupServices
+{
+public:
+    struct Error {
+        QString description;
+        long number = 0;
+    };
+
+    virtual ~StartupServices() = default;
+
+    // Takes the per-user single-instance lock; true when another copy holds it.
+    virtual bool previousInstanceRunning() = 0;
+    // Hands the command line to the running copy ("op:"); shows its own
+    // failure message.
+    virtual void handOffToRunningCopy(const QString &commandLine) = 0;
+
+    virtual bool showSplash() = 0;
+    // Loads the main window hidden (all its load stages). An error that
+    // escaped the load comes back here and ends the program.
+    virtual std::optional<Error> loadMainWindow() = 0;
+    virtual bool loadPictureViewer() = 0;
+    virtual bool closeSplash() = 0;
+    virtual bool layoutPanes() = 0;
+    virtual bool registerFileTypes() = 0;
+    virtual bool showMainWindow() = 0;
+    // The welcome dialog, or a new untitled document when it is switched off.
+    virtual bool showWelcome() = 0;
+    virtual bool openDocumentFile(const QString &fileName) = 0;
+    virtual bool focusMainWindow() = 0;
+    virtual bool createScriptHost() = 0;
+    // Shows the critical start-up message and ends the program at once.
+    virtual void endWithCriticalError(const QString &message) = 0;
+};

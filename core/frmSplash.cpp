@@ -1,0 +1,100 @@
+#include "core/frmSplash.h"
+
+#include "core/AppState.h"
+#include "platform/Paths.h"
+#include "platform/Twips.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+
+const QString frmSplash::kFirstInfo =
+    QStringLiteral("Quorbel Editor Professional Is Initializing. Please Wait....");
+
+namespace {
+
+// The product logo: a rounded square with the initial, drawn rather than shipped.
+QPixmap productLogo(int size)
+{
+    QPixmap logo(size, size);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x1F, 0x4E, 0x8C));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(size * 2 / 3);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("Q"));
+    return logo;
+}
+
+} // namespace
+
+frmSplash::frmSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_imgHead(new QLabel(this)), m_lblInfo(new QLabel(kFirstInfo, this))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setEnabled(false);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setStyleSheet(QStringLiteral("frmSplash { border: 1px solid #808080; }"));
+    setFixedSize(Twips::toPixels(6930, logicalDpiX()), Twips::toPixels(4890, logicalDpiY()));
+
+    auto *band = new QLabel(QStringLiteral("The Swiss Army Knife For Developers"), this);
+    band->setAlignment(Qt::AlignCenter);
+    band->setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold; padding: 8px;"));
+
+    auto *logo = new QLabel(this);
+    logo->setPixmap(productLogo(64));
+    auto *edition = new QLabel(QStringLiteral("Freeware Edition. Version 3.0"), this);
+    edition->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    auto *brand = new QHBoxLayout;
+    brand->addStretch();
+    brand->addWidget(logo);
+    brand->addSpacing(12);
+    brand->addWidget(edition);
+    brand->addStretch();
+
+    // A missing or unreadable picture leaves its place empty.
+    m_imgHead->setPixmap(QPixmap(Paths::join({AppDataFolder, QStringLiteral("splinfo.dat")})));
+    auto *head = new QHBoxLayout;
+    head->addWidget(m_imgHead);
+    head->addStretch();
+
+    m_lblInfo->setAlignment(Qt::AlignCenter);
+    m_lblInfo->setStyleSheet(QStringLiteral("color: grey;"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(band);
+    layout->addSpacing(12);
+    layout->addLayout(brand);
+    layout->addLayout(head, 1);
+    layout->addWidget(m_lblInfo);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmSplash::setInfo(const QString &text)
+{
+    m_lblInfo->setText(text);
+    m_lblInfo->repaint();
+}
+
+QString frmSplash::info() const
+{
+    return m_lblInfo->text();
+}

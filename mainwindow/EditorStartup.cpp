@@ -1,0 +1,131 @@
+#include "mainwindow/EditorStartup.h"
+
+#include "core/AppState.h"
+#include "core/Forms.h"
+#include "core/frmSplash.h"
+#include "mainwindow/frmMain.h"
+#include "platform/DialogSeam.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+EditorStartup::EditorStartup(EditorNeighbours neighbours) : m_neighbours(std::move(neighbours))
+{
+}
+
+EditorStartup::~EditorStartup() = default;
+
+frmMain *EditorStartup::mainWindow() const
+{
+    return m_main.data();
+}
+
+bool EditorStartup::previousInstanceRunning()
+{
+    return false;
+}
+
+void EditorStartup::handOffToRunningCopy(const QString &)
+{
+}
+
+bool EditorStartup::showSplash()
+{
+    m_splash = new frmSplash;
+    Forms::add(m_splash);
+    m_splash->show();
+    m_splash->repaint();
+    QApplication::processEvents();
+    return true;
+}
+
+std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
+{
+    try {
+        m_main = new frmMain(m_neighbours);
+        m_main->setAttribute(Qt::WA_DeleteOnClose);
+        Dialogs::setParentWindow(m_main);
+        m_main->setSplash(m_splash);
+        m_main->MDIForm_Load();
+    } catch (const std::exception &error) {
+        return Error{QString::fromLocal8Bit(error.what()), 1};
+    }
+    return std::nullopt;
+}
+
+bool EditorStartup::loadPictureViewer()
+{
+    return false;
+}
+
+bool EditorStartup::closeSplash()
+{
+    return m_splash && Forms::unload(m_splash);
+}
+
+bool EditorStartup::layoutPanes()
+{
+    return false;
+}
+
+bool EditorStartup::registerFileTypes()
+{
+    return RunStep(m_neighbours.RegisterFileTypes);
+}
+
+bool EditorStartup::showMainWindow()
+{
+    if (!m_main)
+        return false;
+    m_main->show();
+    return true;
+}
+
+bool EditorStartup::showWelcome()
+{
+    return false;
+}
+
+bool EditorStartup::openDocumentFile(const QString &fileName)
+{
+    return m_neighbours.OpenDocumentFile && m_neighbours.OpenDocumentFile(fileName);
+}
+
+bool EditorStartup::focusMainWindow()
+{
+    if (!m_main)
+        return false;
+    m_main->activateWindow();
+    m_main->raise();
+    if (QMdiSubWindow *child = m_main->activeChild())
+        child->setFocus();
+    return true;
+}
+
+bool EditorStartup::createScriptHost()
+{
+    return false;
+}
+
+void EditorStartup::endWithCriticalError(const QString &message)
+{
+    Dialogs::MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("Critical Error"));
+    std::exit(Dialogs::finalExitCode(1));
+}
+
+EditorNeighbours DefaultEditorNeighbours()
+{
+    EditorNeighbours neighbours;
+    // Until documents can be opened, a file handed to the editor is reported
+    // on the standard error stream, so the hand-off can be followed.
+    neighbours.OpenDocumentFile = [](const QString &fileName) {
+        std::fprintf(stderr, "open: %s\n", fileName.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return true;
+    };
+    return neighbours;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/StartupServices.h"
+#include "mainwindow/EditorNeighbours.h"
+
+#include <QPointer>
+
+class frmMain;
+class frmSplash;
+
+// The real program behind the editor's start-up: the splash window, the
+// main window and the parts of the editor it brings up.
+class EditorStartup : public StartupServices
+{
+public:
+    explicit EditorStartup(EditorNeighbours neighbours);
+    ~EditorStartup() override;
+
+    frmMain *mainWindow() const;
+
+    bool previousInstanceRunning() override;
+    void handOffToRunningCopy(const QString &commandLine) override;
+    bool showSplash() override;
+    std::optional<Error> loadMainWindow() override;
+    bool loadPictureViewer() override;
+    bool closeSplash() override;
+    bool layoutPanes() override;
+    bool registerFileTypes() override;
+    bool showMainWindow() override;
+    bool showWelcome() override;
+    bool openDocumentFile(const QString &fileName) override;
+    bool focusMainWindow() override;
+    bool createScriptHost() override;
+    void endWithCriticalError(const QString &message) override;
+
+private:
+    EditorNeighbours m_neighbours;
+    QPointer<frmSplash> m_splash;
+    QPointer<frmMain> m_main;
+};
+
+// The editor's parts as far as they exist, wired for the main window.
+EditorNeighbours DefaultEditorNeighbours();

@@ -1,0 +1,226 @@
+#include "mainwindow/frmMain.h"
+
+#include "core/Forms.h"
+#include "core/frmSplash.h"
+#include "platform/Twips.h"
+#include "platform/panels/DockingPanelManager.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+const QString frmMain::kCaption = QStringLiteral("Quorbel Editor Professional");
+
+namespace {
+
+QAction *checkItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setCheckable(true);
+    return item;
+}
+
+} // namespace
+
+frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
+    : QMainWindow(parent), m_neighbours(std::move(neighbours))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kCaption);
+    Forms::add(this);
+    buildFrame();
+    m_autosave.setInterval(10000);
+    connect(&m_autosave, &QTimer::timeout, this, &frmMain::timAutosave_Timer);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildFrame()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_picFiles = new QWidget(central);
+    m_picFiles->setObjectName(QStringLiteral("picFiles"));
+    auto *strip = new QHBoxLayout(m_picFiles);
+    strip->setContentsMargins(0, 0, 0, 0);
+    m_tbFiles = new QTabBar(m_picFiles);
+    m_tbFiles->setObjectName(QStringLiteral("tbFiles"));
+    m_tbFiles->setDocumentMode(true);
+    m_tbFiles->setExpanding(false);
+    strip->addWidget(m_tbFiles);
+    strip->addStretch();
+    setFileTabStripHeight(360);
+
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    layout->addWidget(m_picFiles);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    m_statusbar2 = checkItem(view, QStringLiteral("statusbar2"), tr("&Status Bar"));
+    m_mnuWindowTabs = checkItem(view, QStringLiteral("mnuWindowTabs"), tr("&Window Tabs"));
+    m_whitespace = checkItem(view, QStringLiteral("whitespace"), tr("&White Spaces"));
+    m_mnuViewIndentation = checkItem(view, QStringLiteral("mnuViewIndentation"), tr("Allow &Language Indentation"));
+    QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    m_mnuAutosave = checkItem(tools, QStringLiteral("mnuAutosave"), tr("&Enable Autosave"));
+
+    statusBar()->setObjectName(QStringLiteral("stBar"));
+    m_statusbar2->setChecked(true);
+    m_mnuWindowTabs->setChecked(true);
+
+    m_panels = new DockingPanelManager(1, this);
+}
+
+QMdiSubWindow *frmMain::activeChild() const
+{
+    return m_mdi ? m_mdi->activeSubWindow() : nullptr;
+}
+
+void frmMain::PutSplashInfo(const QVariant &info)
+{
+    if (m_splash)
+        m_splash->setInfo(info.toString());
+}
+
+void frmMain::ms_ControlSize()
+{
+    const int width = Twips::fromPixels(this->width(), logicalDpiX()) - 200;
+    m_tbFiles->setMaximumWidth(std::max(0, Twips::toPixels(width, logicalDpiX())));
+}
+
+// --- window and view settings ---------------------------------------------
+
+std::optional<int> frmMain::windowState() const
+{
+    if (isMinimized())
+        return 1;
+    if (isMaximized())
+        return 2;
+    return 0;
+}
+
+bool frmMain::setWindowState(int state)
+{
+    switch (state) {
+    case 0: QMainWindow::setWindowState(Qt::WindowNoState); return true;
+    case 1: QMainWindow::setWindowState(Qt::WindowMinimized); return true;
+    case 2: QMainWindow::setWindowState(Qt::WindowMaximized); return true;
+    default: return false;
+    }
+}
+
+std::optional<int> frmMain::bound(Bound which) const
+{
+    switch (which) {
+    case Bound::Left: return Twips::fromPixels(x(), logicalDpiX());
+    case Bound::Top: return Twips::fromPixels(y(), logicalDpiY());
+    case Bound::Width: return Twips::fromPixels(width(), logicalDpiX());
+    case Bound::Height: return Twips::fromPixels(height(), logicalDpiY());
+    }
+    return std::nullopt;
+}
+
+bool frmMain::setBound(Bound which, int twips)
+{
+    const int dpiX = logicalDpiX();
+    const int dpiY = logicalDpiY();
+    switch (which) {
+    case Bound::Left: move(Twips::toPixels(twips, dpiX), y()); return true;
+    case Bound::Top: move(x(), Twips::toPixels(twips, dpiY)); return true;
+    case Bound::Width:
+        if (twips < 0)
+            return false;
+        resize(Twips::toPixels(twips, dpiX), height());
+        return true;
+    case Bound::Height:
+        if (twips < 0)
+            return false;
+        resize(width(), Twips::toPixels(twips, dpiY));
+        return true;
+    }
+    return false;
+}
+
+std::optional<bool> frmMain::statusBarVisible() const
+{
+    return !statusBar()->isHidden();
+}
+
+bool frmMain::setStatusBarVisible(bool shown)
+{
+    statusBar()->setVisible(shown);
+    return true;
+}
+
+bool frmMain::setStatusBarChecked(bool checked)
+{
+    m_statusbar2->setChecked(checked);
+    return true;
+}
+
+std::optional<int> frmMain::fileTabStripHeight() const
+{
+    if (m_picFiles->isHidden())
+        return 0;
+    return Twips::fromPixels(m_picFiles->maximumHeight(), logicalDpiY());
+}
+
+bool frmMain::setFileTabStripHeight(int twips)
+{
+    if (twips < 0)
+        return false;
+    const int pixels = Twips::toPixels(twips, logicalDpiY());
+    m_picFiles->setFixedHeight(pixels);
+    m_picFiles->setVisible(pixels > 0);
+    return true;
+}
+
+bool frmMain::setWindowTabsChecked(bool checked)
+{
+    m_mnuWindowTabs->setChecked(checked);
+    return true;
+}
+
+std::optional<bool> frmMain::indentationChecked() const
+{
+    return m_mnuViewIndentation->isChecked();
+}
+
+bool frmMain::setIndentationChecked(bool checked)
+{
+    m_mnuViewIndentation->setChecked(checked);
+    return true;
+}
+
+std::optional<bool> frmMain::whitespaceChecked() const
+{
+    return m_whitespace->isChecked();
+}
+
+bool frmMain::setWhitespaceChecked(bool checked)
+{
+    m_whitespace->setChecked(checked);
+    return true;
+}
+
+bool frmMain::setTemplateEditorShowsWhitespace(bool shown)
+{
+    // The template editor reads this when it is first made.
+    m_templateWhitespace = shown;
+    if (m_neighbours.SetTemplateEditorWhitespace)
+        return m_neighbours.SetTemplateEditorWhitespace(shown);
+    return true;
+}

@@ -1,0 +1,248 @@
+// The main window's load, activation, resize, autosave tick and shut-down.
+#include "mainwindow/frmMain.h"
+
+#include "core/Forms.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+#include "core/WindowSettings.h"
+#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
+#include "platform/panels/DockingPanelManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QTabBar>
+
+namespace {
+
+// The windows the shut-down unloads by name, in this order.
+const char *const kUnloadOrder[] = {
+    "frmAbout", "frmAccount", "frmAskSave", "frmBrowser", "frmColor", "frmConsole", "frmCred",
+    "frmDir", "frmDoc", "frmFTP", "frmHTML", "frmInput", "frmLang", "frmLangDef", "frmLangOptions",
+    "frmLoad", "frmLookup", "frmNotes", "frmOutput", "frmPic", "frmProperties", "frmQuickHelp",
+    "frmScript", "frmSplash", "frmTable", "frmTask", "frmWelcomeMain", "frmWork", "frmUpload",
+};
+
+struct PanelSpec {
+    const char *window;
+    int side;
+    const char *key;
+    std::function<QWidget *()> EditorNeighbours::*factory;
+    const char *title;
+};
+
+const PanelSpec kPanels[] = {
+    {"frmWork", DockingPanelManager::Right, "workpanel", &EditorNeighbours::CreateWorkPane, "Workdesk"},
+    {"frmLookup", DockingPanelManager::Left, "lookpanel", &EditorNeighbours::CreateLookupPane, "Lookup"},
+    {"frmOutput", DockingPanelManager::Bottom, "outpanel", &EditorNeighbours::CreateOutputPane, "Assistant"},
+};
+
+} // namespace
+
+void frmMain::MDIForm_Load()
+{
+    ActivateCount = 0;
+    m_panels->attach(this);
+    WindowFlag = 0;
+
+    PutSplashInfo(QStringLiteral("Loading Toolbars.."));
+    RunStep(m_neighbours.LoadToolBars);
+
+    PutSplashInfo(QStringLiteral("Initializing Editor Components.."));
+    FlushTemp();
+    RunStep(m_neighbours.Inithtml);
+
+    PutSplashInfo(QStringLiteral("Loading Available Plugins.."));
+    RunStep(m_neighbours.LoadPlugins);
+    RunStep(m_neighbours.LoadScripts);
+    RunStep(m_neighbours.LoadMenuScripts);
+
+    PutSplashInfo(QStringLiteral("Reading Settings And Options.."));
+    LoadWindowSettings(*this);
+    LoadViewSettings(*this);
+    RunStep(m_neighbours.RemoveEditorHotkeys);
+
+    addPanels();
+
+    const auto first = ToWholeNumber(ReadSetting(SettingsKeys::FirstRun));
+    SaveSetting(SettingsKeys::FirstRun, 0);
+    if (first && *first == 1) {
+        if (DockingPanel *output = m_panels->panel(QStringLiteral("outpanel")))
+            output->setSize(2100);
+    }
+
+    PutSplashInfo(QStringLiteral("Loading Language Definitions.."));
+    RunStep(m_neighbours.UnregisterAllLangs);
+    RunStep(m_neighbours.LoadLanguages);
+
+    PutSplashInfo(QStringLiteral("Initializing The Interface.."));
+    m_panels->arrange();
+    RunStep(m_neighbours.TTLoadPanels);
+
+    if (m_neighbours.UpdateViewModeMenus)
+        m_neighbours.UpdateViewModeMenus(false, -1);
+
+    while (m_tbFiles->count() > 0)
+        m_tbFiles->removeTab(0);
+
+    m_panels->setOption(10);
+
+    // Written "Value", read "value": the names are the same value.
+    const QVariant autosave = GetInterfaceSetting(QString(), SettingsKeys::Autosave.section,
+                                                  QStringLiteral("value"), true);
+    if (const auto on = ToBoolean(autosave))
+        m_mnuAutosave->setChecked(*on);
+    if (m_mnuAutosave->isChecked())
+        m_autosave.start();
+    else
+        m_autosave.stop();
+    connect(m_mnuAutosave, &QAction::toggled, this, [this](bool on) {
+        if (!m_unloaded)
+            on ? m_autosave.start() : m_autosave.stop();
+    });
+
+    MDIForm_Resize();
+    RunStep(m_neighbours.RecoverAutosaveFiles);
+}
+
+void frmMain::addPanels()
+{
+    for (const PanelSpec &spec : kPanels) {
+        const auto &factory = m_neighbours.*(spec.factory);
+        QWidget *pane = factory ? factory() : nullptr;
+        if (!pane) {
+            // The pane's own window comes with its part of the editor; until
+            // then the panel holds an empty window of that name.
+            pane = new QWidget;
+            pane->setMinimumSize(160, 80);
+        }
+        pane->setObjectName(QString::fromLatin1(spec.window));
+        if (pane->windowTitle().isEmpty())
+            pane->setWindowTitle(tr(spec.title));
+        Forms::add(pane);
+        m_panels->addPanel(pane, 1, spec.side, QString::fromLatin1(spec.key), 62);
+    }
+}
+
+void frmMain::FlushTemp()
+{
+    const QDir temp(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
+    // Plain files only: folders, hidden files and hidden autosave copies stay.
+    const QStringList files = temp.entryList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString &name : files) {
+        if (name.endsWith(QLatin1String(".auto"), Qt::CaseInsensitive))
+            continue;
+        QFile::remove(temp.filePath(name));
+    }
+}
+
+void frmMain::MDIForm_Activate()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused->objectName() != QLatin1String("tbFiles")) {
+        if (QMdiSubWindow *child = activeChild()) {
+            child->setFocus();
+            if (QWidget *view = child->widget() ? child->widget()->findChild<QWidget *>(QStringLiteral("rt")) : nullptr)
+                view->setFocus();
+        }
+        SkipNextCommand = false;
+    }
+    if (ActivateCount < 2) {
+        ++ActivateCount;
+        // A layout pass, as a small resize forth and back gives one.
+        if (!isMaximized() && !isMinimized()) {
+            const int step = std::max(1, logicalDpiX() * 10 / 1440);
+            resize(width() + step, height());
+            resize(width() - step, height());
+        }
+    }
+}
+
+void frmMain::MDIForm_Resize()
+{
+    ms_ControlSize();
+    RunStep(m_neighbours.SetMenuChecks);
+}
+
+void frmMain::timAutosave_Timer()
+{
+    QMdiSubWindow *child = activeChild();
+    QObject *document = child ? child->widget() : nullptr;
+    if (document)
+        QMetaObject::invokeMethod(document, "AutoSave");
+}
+
+bool frmMain::MDIForm_QueryUnload()
+{
+    if (m_neighbours.CloseAllWindows)
+        return m_neighbours.CloseAllWindows();
+    return true;
+}
+
+void frmMain::MDIForm_Unload()
+{
+    m_unloaded = true;
+    setWindowTitle(QStringLiteral("Closing - ") + windowTitle());
+    m_autosave.stop();
+
+    RunStep(m_neighbours.SaveToolBars);
+    SaveWindowSettings(*this);
+    SaveWhitespaceSetting(*this);
+    RunStep(m_neighbours.TTSavePanels);
+
+    for (const char *name : {"frmLookup", "frmOutput", "frmWork"}) {
+        if (QWidget *pane = Forms::find(QString::fromLatin1(name)))
+            pane->hide();
+    }
+    m_panels->unload();
+    hide();
+    RunStep(m_neighbours.RegisterFileTypes);
+
+    for (const char *name : kUnloadOrder) {
+        const QString window = QString::fromLatin1(name);
+        if (Forms::find(window)) {
+            emit windowUnloading(window);
+            Forms::unload(window);
+        }
+    }
+    for (QWidget *window : Forms::loaded()) {
+        if (window != this) {
+            emit windowUnloading(window->objectName());
+            Forms::unload(window);
+        }
+    }
+    RunStep(m_neighbours.ReleaseScriptHost);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!MDIForm_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    MDIForm_Unload();
+    event->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+bool frmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        MDIForm_Activate();
+    return QMainWindow::event(event);
+}

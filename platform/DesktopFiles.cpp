@@ -1,0 +1,210 @@
+#include "platform/DesktopFiles.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QXmlStreamWriter>
+
+namespace DesktopFiles {
+
+namespace {
+
+constexpr int kToolTimeoutMs = 30000;
+
+// Characters that make an Exec argument need quotes.
+const QString kReservedInExec = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+
+// Runs one of the desktop's cache tools on a folder of ours, with an argument
+// list; a missing tool is no failure (the desktop then reads the files itself).
+void runCacheTool(const QString &tool, const QString &folder)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({folder});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted())
+        return;
+    if (!process.waitForFinished(kToolTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+} // namespace
+
+QString dataHome()
+{
+    const QString fromEnv = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!fromEnv.isEmpty() && QDir::isAbsolutePath(fromEnv))
+        return QDir::cleanPath(fromEnv);
+    return Paths::join({QDir::homePath(), QStringLiteral(".local/share")});
+}
+
+QString applicationsFolder()
+{
+    return Paths::join({dataHome(), QStringLiteral("applications")});
+}
+
+QString mimeFolder()
+{
+    return Paths::join({dataHome(), QStringLiteral("mime")});
+}
+
+QByteArray mimePackageText(const QList<MimeTypeDefinition> &types)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("mime-info"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+    for (const MimeTypeDefinition &type : types) {
+        xml.writeStartElement(QStringLiteral("mime-type"));
+        xml.writeAttribute(QStringLiteral("type"), type.name);
+        xml.writeTextElement(QStringLiteral("comment"), type.comment);
+        if (!type.genericIcon.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("generic-icon"));
+            xml.writeAttribute(QStringLiteral("name"), type.genericIcon);
+        }
+        for (const QString &glob : type.globs) {
+            xml.writeEmptyElement(QStringLiteral("glob"));
+            xml.writeAttribute(QStringLiteral("pattern"), glob);
+        }
+        if (!type.subClassOf.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("sub-class-of"));
+            xml.writeAttribute(QStringLiteral("type"), type.subClassOf);
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+QString execArgument(const QString &argument, bool alwaysQuote)
+{
+    bool needsQuotes = alwaysQuote || argument.isEmpty();
+    for (QChar ch : argument)
+        needsQuotes = needsQuotes || kReservedInExec.contains(ch);
+    QString out;
+    out.reserve(argument.size() + 2);
+    if (needsQuotes)
+        out += QLatin1Char('"');
+    for (QChar ch : argument) {
+        if (needsQuotes && (ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('$')
+                            || ch == QLatin1Char('\\')))
+            out += QLatin1Char('\\');
+        if (ch == QLatin1Char('%'))
+            out += QLatin1Char('%');
+        out += ch;
+    }
+    if (needsQuotes)
+        out += QLatin1Char('"');
+    return out;
+}
+
+QString escapeValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar ch = value.at(i);
+        switch (ch.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case ' ':
+            out += i == 0 ? QStringLiteral("\\s") : QStringLiteral(" ");
+            break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+QByteArray desktopEntryText(const DesktopEntry &entry)
+{
+    QString text;
+    auto line = [&text](const char *key, const QString &value) {
+        text += QLatin1String(key) + QLatin1Char('=') + value + QLatin1Char('\n');
+    };
+    text += QStringLiteral("[Desktop Entry]\n");
+    line("Type", QStringLiteral("Application"));
+    line("Version", QStringLiteral("1.5"));
+    line("Name", escapeValue(entry.name));
+    line("Exec", escapeValue(execArgument(entry.program)) + QStringLiteral(" %f"));
+    line("TryExec", escapeValue(entry.program));
+    if (!entry.icon.isEmpty())
+        line("Icon", escapeValue(entry.icon));
+    line("Terminal", QStringLiteral("false"));
+    if (entry.noDisplay)
+        line("NoDisplay", QStringLiteral("true"));
+    if (entry.hidden)
+        line("Hidden", QStringLiteral("true"));
+    if (!entry.mimeTypes.isEmpty()) {
+        QString list;
+        for (const QString &type : entry.mimeTypes)
+            list += escapeValue(type) + QLatin1Char(';');
+        line("MimeType", list);
+    }
+    return text.toUtf8();
+}
+
+WriteResult writeIfChanged(const QString &path, const QByteArray &bytes)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly)) {
+        if (current.size() == bytes.size() && current.readAll() == bytes)
+            return WriteResult::Unchanged;
+        current.close();
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return WriteResult::Failed;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return WriteResult::Failed;
+    file.write(bytes);
+    return file.commit() ? WriteResult::Written : WriteResult::Failed;
+}
+
+bool publishMimePackage(const QString &packageName, const QList<MimeTypeDefinition> &types)
+{
+    const QString folder = mimeFolder();
+    const QString package = Paths::join({folder, QStringLiteral("packages"), packageName + QStringLiteral(".xml")});
+    const WriteResult result = writeIfChanged(package, mimePackageText(types));
+    if (result == WriteResult::Failed)
+        return false;
+    if (result == WriteResult::Written || !QFileInfo::exists(Paths::join({folder, QStringLiteral("mime.cache")})))
+        runCacheTool(QStringLiteral("update-mime-database"), folder);
+    return true;
+}
+
+bool publishDesktopEntries(const QList<DesktopEntry> &entries)
+{
+    const QString folder = applicationsFolder();
+    bool ok = true;
+    bool changed = false;
+    for (const DesktopEntry &entry : entries) {
+        const WriteResult result = writeIfChanged(Paths::join({folder, entry.fileName}), desktopEntryText(entry));
+        ok = ok && result != WriteResult::Failed;
+        changed = changed || result == WriteResult::Written;
+    }
+    if (changed)
+        runCacheTool(QStringLiteral("update-desktop-database"), folder);
+    return ok;
+}
+
+} // namespace DesktopFiles

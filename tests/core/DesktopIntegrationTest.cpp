@@ -1,0 +1,235 @@
+#include "DesktopTestHelpers.h"
+#include "TestSupport.h"
+
+#include "core/AppState.h"
+#include "core/DesktopIntegration.h"
+#include "core/FileTypes.h"
+#include "platform/DesktopFiles.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kEntries = {
+    "orvane-dalvex-edit-with-quorbel-editor.desktop",
+    "orvane-dalvex-edit-with-zelquin-editor.desktop",
+    "orvane-dalvex-edit-with-binary-editor.desktop",
+};
+
+QString dataHome()
+{
+    return TestSupport::home() + "/data";
+}
+
+QByteArray entry(const QString &name)
+{
+    return TestSupport::readFile(dataHome() + "/applications/" + name);
+}
+
+// The Exec line of an entry, read back as the Desktop Entry rules say: the
+// string escapes first, then the quoting of each argument.
+QStringList execArguments(const QByteArray &entryText)
+{
+    QString exec;
+    for (const QString &line : QString::fromUtf8(entryText).split('\n')) {
+        if (line.startsWith("Exec="))
+            exec = line.mid(5);
+    }
+    QString unescaped;
+    for (int i = 0; i < exec.size(); ++i) {
+        if (exec[i] == '\\' && i + 1 < exec.size()) {
+            const QChar next = exec[++i];
+            unescaped += next == 's' ? QChar(' ') : next == 'n' ? QChar('\n') : next == 't' ? QChar('\t')
+                : next == 'r' ? QChar('\r') : next;
+        } else {
+            unescaped += exec[i];
+        }
+    }
+    QStringList args;
+    QString current;
+    bool inQuotes = false, started = false;
+    for (int i = 0; i < unescaped.size(); ++i) {
+        const QChar ch = unescaped[i];
+        if (inQuotes && ch == '\\' && i + 1 < unescaped.size()) {
+            current += unescaped[++i];
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+            started = true;
+        } else if (ch == ' ' && !inQuotes) {
+            if (started)
+                args << current;
+            current.clear();
+            started = false;
+        } else if (ch == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
+            current += '%';
+            ++i;
+            started = true;
+        } else {
+            current += ch;
+            started = true;
+        }
+    }
+    if (started)
+        args << current;
+    return args;
+}
+
+class DesktopIntegration : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        programs = DesktopTest::makeProgramFolder("programs", {"opener", "Tarvik", "Dalvex"});
+        MostFilesFilter = "Most Files|*.txt;*.luk;*.c;*.png;*.zzq";
+    }
+    void TearDown() override { MostFilesFilter = kStartMostFilesFilter; }
+
+    QString programs;
+};
+
+TEST_F(DesktopIntegration, AFreshUserGetsTheFixtureFilesAndASecondRunChangesNothing)
+{
+    RegisterFileTypes(programs);
+    for (const QString &name : kEntries)
+        EXPECT_EQ(entry(name), DesktopTest::fixture(name, programs)) << name.toStdString();
+    EXPECT_EQ(TestSupport::readFile(dataHome() + "/mime/packages/orvane-dalvex.xml"),
+              DesktopTest::fixture("orvane-dalvex.xml"));
+    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
+        EXPECT_TRUE(TestSupport::readFile(dataHome() + "/mime/globs2").contains(
+            "application/x-quorbeleditor2-language:*.qel2"));
+    }
+
+    const auto before = DesktopTest::snapshot(TestSupport::home());
+    RegisterFileTypes(programs);
+    EXPECT_EQ(DesktopTest::snapshot(TestSupport::home()), before);
+}
+
+TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsHiddenWhileItsProgramIsMissing)
+{
+    const QString zelquin = programs + "/Zelquin";
+    struct Case { const char *what; std::optional<QFile::Permissions> file; bool hidden; } cases[] = {
+        {"missing", std::nullopt, true},
+        {"not runnable", QFile::ReadOwner | QFile::WriteOwner, true},
+        {"runnable", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, false},
+        {"removed again", std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(zelquin);
+        if (c.file) {
+            TestSupport::writeFile(zelquin, "#!/bin/sh\n");
+            QFile::setPermissions(zelquin, *c.file);
+        }
+        RegisterFileTypes(programs);
+        EXPECT_EQ(entry(kEntries[1]).contains("\nHidden=true\n"), c.hidden) << c.what;
+        EXPECT_TRUE(entry(kEntries[1]).contains("\nTryExec=" + zelquin.toUtf8() + "\n")) << c.what;
+        // The verb stays in the hive either way.
+        EXPECT_EQ(SettingsStore::read(SettingsStore::Hive::ClassesRoot,
+                                      "QuorbelEditor2.TXT.File\\Shell\\Edit_With_Zelquin_Editor\\command", "")
+                      .value_or(""),
+                  "\"" + zelquin + "\" \"%1\"");
+        // The other entries never hide.
+        EXPECT_FALSE(entry(kEntries[0]).contains("Hidden"));
+        EXPECT_FALSE(entry(kEntries[2]).contains("Hidden"));
+    }
+}
+
+TEST_F(DesktopIntegration, ProgramPathsWithBlanksAndOtherReservedCharactersStayOneArgument)
+{
+    const QString folders[] = {
+        "My Programs/Quorbel Editor",
+        "it's \"quoted\" $HOME `id`",
+        "back\\slash and 100% done",
+        "tab\there; & | < > ~ * ? # ( )",
+    };
+    for (const QString &relative : folders) {
+        const QString folder = DesktopTest::makeProgramFolder(relative, {"opener", "Tarvik", "Zelquin"});
+        RegisterFileTypes(folder);
+        const struct { QString entry, program; } expected[] = {
+            {kEntries[0], folder + "/opener"}, {kEntries[1], folder + "/Zelquin"}, {kEntries[2], folder + "/Tarvik"}};
+        for (const auto &e : expected)
+            EXPECT_EQ(execArguments(entry(e.entry)), QStringList({e.program, "%f"})) << relative.toStdString();
+    }
+    // The exact text for the common case: blanks only.
+    const QString plain = TestSupport::path("My Programs/Quorbel Editor");
+    RegisterFileTypes(plain);
+    EXPECT_TRUE(entry(kEntries[0]).contains(("\nExec=\"" + plain + "/opener\" %f\n").toUtf8()));
+}
+
+TEST_F(DesktopIntegration, AnAddedExtensionReachesEveryEntry)
+{
+    RegisterFileTypes(programs);
+    for (const QString &name : kEntries)
+        EXPECT_FALSE(entry(name).contains("text/x-python")) << name.toStdString();
+    MostFilesFilter += ";*.py";
+    RegisterFileTypes(programs);
+    const QStringList python = MimeTypesForExtension("py");
+    ASSERT_FALSE(python.isEmpty());
+    for (const QString &name : kEntries)
+        EXPECT_TRUE(entry(name).contains(python.first().toUtf8() + ";")) << name.toStdString();
+    // Extensions registered before stay published after the list shrinks again.
+    MostFilesFilter = "Most Files|*.txt";
+    RegisterFileTypes(programs);
+    EXPECT_TRUE(entry(kEntries[2]).contains(python.first().toUtf8() + ";"));
+}
+
+TEST_F(DesktopIntegration, MimeTypesOfExtensions)
+{
+    EXPECT_EQ(MimeTypesForExtension("luk"), QStringList({"application/x-quorbeleditor2-lookup"}));
+    EXPECT_EQ(MimeTypesForExtension("QEL2"), QStringList({"application/x-quorbeleditor2-language"}));
+    EXPECT_EQ(MimeTypesForExtension("con"), QStringList({"application/x-quorbeleditor2-consolescript"}));
+    EXPECT_TRUE(MimeTypesForExtension("txt").contains("text/plain"));
+    EXPECT_TRUE(MimeTypesForExtension("zzq").isEmpty());
+    EXPECT_EQ(OwnMimeType("QuorbelEditor2.Lookup"), "application/x-quorbeleditor2-lookup");
+}
+
+TEST_F(DesktopIntegration, NothingIsWrittenOutsideTheUsersOwnFolders)
+{
+    // A stand-in for the system folders, and the user's defaults file.
+    const QString system = TestSupport::home() + "/system";
+    TestSupport::writeFile(system + "/applications/other.desktop", "[Desktop Entry]\nName=Other\n");
+    TestSupport::writeFile(system + "/mime/packages/other.xml", "<mime-info/>\n");
+    TestSupport::writeFile(TestSupport::home() + "/config/mimeapps.list",
+                           "[Default Applications]\ntext/plain=other.desktop\n");
+    qputenv("XDG_DATA_DIRS", system.toLocal8Bit());
+    const auto before = DesktopTest::snapshot(TestSupport::home());
+
+    RegisterFileTypes(programs);
+
+    const auto after = DesktopTest::snapshot(TestSupport::home());
+    const QStringList allowed = {dataHome() + "/applications/", dataHome() + "/mime/",
+                                 SettingsStore::hiveFile(SettingsStore::Hive::ClassesRoot)};
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        bool inside = false;
+        for (const QString &place : allowed)
+            inside = inside || it.key().startsWith(place);
+        EXPECT_TRUE(inside) << "written: " << it.key().toStdString();
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_TRUE(after.contains(it.key())) << "removed: " << it.key().toStdString();
+    for (const QString &path : after.keys())
+        EXPECT_FALSE(path.endsWith("mimeapps.list") && !before.contains(path)) << path.toStdString();
+    qunsetenv("XDG_DATA_DIRS");
+}
+
+TEST_F(DesktopIntegration, TheDataFolderFallsBackToTheHomeFolder)
+{
+    const QString fallback = TestSupport::home() + "/home/.local/share";
+    for (const char *value : {"", "relative/data"}) {
+        qputenv("XDG_DATA_HOME", value);
+        EXPECT_EQ(DesktopFiles::dataHome(), fallback);
+    }
+    RegisterFileTypes(programs);
+    EXPECT_TRUE(QFile::exists(fallback + "/applications/" + kEntries[0]));
+    EXPECT_TRUE(QFile::exists(fallback + "/mime/packages/orvane-dalvex.xml"));
+    EXPECT_FALSE(QFile::exists(TestSupport::path("relative")));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "TestSupport.h"
+
+#include "core/ShellHelpers.h"
+#include "platform/ShellActions.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// Marks an event as one from the window system (the name the event class
+// grants this to).
+class QSpontaneKeyEvent
+{
+public:
+    static void setSpontaneous(QEvent *event) { event->setSpontaneous(); }
+};
+
+namespace {
+
+TEST(SelectComboText, SelectsTheItemIgnoringCaseElseTheFirst)
+{
+    struct Case {
+        QString text;
+        int startAt;
+        int selected;
+        QString textAfter;
+    } cases[] = {
+        {"HTML", 0, 1, "html"},
+        {"php", 0, 2, "php"},
+        {"Nothing", 2, 0, "nothing"},
+        {"", 1, 0, ""},
+    };
+    for (const Case &c : cases) {
+        QComboBox combo;
+        combo.addItems({"Normal Text", "Html", "PHP"});
+        combo.setCurrentIndex(c.startAt);
+        QString text = c.text;
+        SelectComboText(&combo, text);
+        EXPECT_EQ(combo.currentIndex(), c.selected) << c.text.toStdString();
+        EXPECT_EQ(text, c.textAfter);
+    }
+    QComboBox empty;
+    QString text = "HTML";
+    SelectComboText(&empty, text);
+    EXPECT_EQ(empty.currentIndex(), -1);
+    EXPECT_EQ(text, "html");
+}
+
+TEST(ShowOpenDialog, ReturnsTheChosenNameOrNothing)
+{
+    Dialogs::FileDialogRequest dialog;
+    dialog.initialDir = "/start/here";
+    struct Case {
+        QString answer;
+        QString result;
+    } cases[] = {
+        {"/home/u/a file.qel2", "/home/u/a file.qel2"},
+        {"<cancel>", ""},
+        {"   ", ""},
+    };
+    for (const Case &c : cases) {
+        TestSupport::dialogs().expect("open", c.answer, "Browse");
+        EXPECT_EQ(ShowOpenDialog(dialog, "Browse Language", "Language Files|*.qel2"), c.result);
+    }
+    ASSERT_EQ(TestSupport::dialogs().log().size(), 3);
+    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains("title=Browse Language"));
+    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains("filter=Language Files|*.qel2"));
+    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains("dir=/start/here"));
+}
+
+TEST(RemoveSystemMenuItem, TakesAwayTheCloseButtonButNotClosingByCode)
+{
+    QDialog dialog;
+    dialog.show();
+    RemoveSystemMenuItem(&dialog);
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A close request from the window system (its close button or keys) is refused.
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    QApplication::instance()->notify(&dialog, &fromWindowSystem);
+    EXPECT_FALSE(fromWindowSystem.isAccepted());
+    EXPECT_TRUE(dialog.isVisible());
+
+    // The program itself can still close it.
+    EXPECT_TRUE(dialog.close());
+    EXPECT_FALSE(dialog.isVisible());
+
+    RemoveSystemMenuItem(nullptr);
+}
+
+TEST(ShellOpenDocument, ReportsTheOpenersVerdict)
+{
+    const QString opener = TestSupport::writeFile("opener", "#!/bin/sh\n[ \"$1\" = 'it works.htm' ]\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ShellActions::setOpenTool(opener);
+    EXPECT_GT(ShellOpenDocument("it works.htm"), 32);
+    EXPECT_LE(ShellOpenDocument("other.htm"), 32);
+    EXPECT_EQ(ShellOpenDocument(""), 0);
+    ShellActions::setOpenTool(TestSupport::path("no-such-opener"));
+    EXPECT_EQ(ShellOpenDocument("x.htm"), 0);
+    ShellActions::setOpenTool("xdg-open");
+}
+
+} // namespace

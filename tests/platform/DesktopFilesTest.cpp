@@ -1,0 +1,136 @@
+#include "TestSupport.h"
+
+#include "platform/DesktopFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+quint64 inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Puts stand-ins for the desktop's cache tools first on PATH; each logs its
+// arguments, one per line, and the MIME tool leaves a cache behind.
+QString installCacheToolStandIns()
+{
+    const QString bin = TestSupport::home() + "/bin";
+    const QString log = TestSupport::home() + "/tools.log";
+    for (const QString tool : {"update-mime-database", "update-desktop-database"}) {
+        QByteArray script = "#!/bin/sh\necho " + tool.toUtf8() + " >> '" + log.toUtf8() + "'\n"
+                            "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.toUtf8() + "'; done\n";
+        if (tool == "update-mime-database")
+            script += ": > \"$1/mime.cache\"\n";
+        const QString path = TestSupport::writeFile(bin + "/" + tool, script);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", (bin + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+    return log;
+}
+
+class DesktopFilesTest : public testing::Test
+{
+protected:
+    void SetUp() override { path = qEnvironmentVariable("PATH"); }
+    void TearDown() override { qputenv("PATH", path.toLocal8Bit()); }
+    QString path;
+};
+
+TEST_F(DesktopFilesTest, ExecArgumentsAreQuotedAsTheDesktopEntryRulesSay)
+{
+    struct Case { const char *argument; bool always; const char *expected; } cases[] = {
+        {"/opt/q/opener", true, "\"/opt/q/opener\""},
+        {"/opt/q/opener", false, "/opt/q/opener"},
+        {"/home/a b/opener", false, "\"/home/a b/opener\""},
+        {"/x/it's", false, "\"/x/it's\""},
+        {"/x/\"q\"", false, "\"/x/\\\"q\\\"\""},
+        {"/x/$HOME/`id`", false, "\"/x/\\$HOME/\\`id\\`\""},
+        {"/x/back\\slash", false, "\"/x/back\\\\slash\""},
+        {"/x/100%", false, "/x/100%%"},
+        {"/x/100% done", false, "\"/x/100%% done\""},
+        {"", false, "\"\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DesktopFiles::execArgument(c.argument, c.always), QString(c.expected)) << c.argument;
+}
+
+TEST_F(DesktopFilesTest, StringValuesAreEscaped)
+{
+    EXPECT_EQ(DesktopFiles::escapeValue("a\\b"), "a\\\\b");
+    EXPECT_EQ(DesktopFiles::escapeValue("line\nnext\tcol\r"), "line\\nnext\\tcol\\r");
+    EXPECT_EQ(DesktopFiles::escapeValue(" lead and inner "), "\\slead and inner ");
+    // A backslash inside a quoted argument ends as four in the file.
+    EXPECT_EQ(DesktopFiles::escapeValue(DesktopFiles::execArgument("/a\\b")), "\"/a\\\\\\\\b\"");
+}
+
+TEST_F(DesktopFilesTest, FilesAreRewrittenOnlyWhenTheirBytesChange)
+{
+    const QString file = TestSupport::path("deep/folder/entry.desktop");
+    EXPECT_EQ(DesktopFiles::writeIfChanged(file, "one\n"), DesktopFiles::WriteResult::Written);
+    const quint64 first = inodeOf(file);
+    EXPECT_EQ(DesktopFiles::writeIfChanged(file, "one\n"), DesktopFiles::WriteResult::Unchanged);
+    EXPECT_EQ(inodeOf(file), first);
+    EXPECT_EQ(DesktopFiles::writeIfChanged(file, "two\n"), DesktopFiles::WriteResult::Written);
+    EXPECT_EQ(TestSupport::readFile(file), QByteArray("two\n"));
+
+    TestSupport::LockedFolder locked(TestSupport::path("deep/folder"));
+    if (!locked.locked())
+        GTEST_SKIP() << "no way to lock a folder here";
+    EXPECT_EQ(DesktopFiles::writeIfChanged(file, "three\n"), DesktopFiles::WriteResult::Failed);
+    EXPECT_EQ(TestSupport::readFile(file), QByteArray("two\n"));
+}
+
+TEST_F(DesktopFilesTest, CacheToolsRunOnOurFoldersOnlyWhenSomethingChanged)
+{
+    const QString log = installCacheToolStandIns();
+    qputenv("XDG_DATA_HOME", TestSupport::path("data with blanks").toLocal8Bit());
+    const QString data = TestSupport::path("data with blanks");
+    const QList<DesktopFiles::MimeTypeDefinition> types = {
+        {"application/x-test", "Test", {"*.tst"}, "text/plain", QString()}};
+    DesktopFiles::DesktopEntry entry;
+    entry.fileName = "vendor-test.desktop";
+    entry.name = "Test";
+    entry.program = "/opt/test/program";
+    entry.mimeTypes = {"application/x-test"};
+
+    ASSERT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
+    ASSERT_TRUE(DesktopFiles::publishDesktopEntries({entry}));
+    const QString once = "update-mime-database\n" + data + "/mime\nupdate-desktop-database\n" + data
+                         + "/applications\n";
+    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once);
+    EXPECT_TRUE(QFileInfo::exists(data + "/mime/packages/vendor-test.xml"));
+
+    ASSERT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
+    ASSERT_TRUE(DesktopFiles::publishDesktopEntries({entry}));
+    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once);
+
+    // A lost cache is made again, also when the package did not change.
+    QFile::remove(data + "/mime/mime.cache");
+    ASSERT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
+    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once + "update-mime-database\n" + data + "/mime\n");
+}
+
+TEST_F(DesktopFilesTest, AMissingCacheToolIsNoFailure)
+{
+    qputenv("PATH", (TestSupport::home() + "/empty").toLocal8Bit());
+    const QList<DesktopFiles::MimeTypeDefinition> types = {{"application/x-test", "Test", {"*.tst"}, {}, {}}};
+    EXPECT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::home() + "/data/mime/packages/vendor-test.xml"),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                         "  <mime-type type=\"application/x-test\">\n"
+                         "    <comment>Test</comment>\n"
+                         "    <glob pattern=\"*.tst\"/>\n"
+                         "  </mime-type>\n"
+                         "</mime-info>\n"));
+}
+
+} // namespace
