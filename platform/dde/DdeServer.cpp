@@ -60,6 +60,8 @@ private:
             return;
         m_busy = true;
         QPointer<Conversation> alive(this);
+        // Commands still unread when the sender hung up are dropped: the
+        // sender saw no answer for them and counts them as failed.
         while (alive && m_socket && m_socket->state() == QLocalSocket::ConnectedState) {
             if (m_socket->bytesAvailable() < DdeWire::kHeaderSize)
                 break;
