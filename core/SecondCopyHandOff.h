@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/dde/DdeClient.h"
+
+#include <QString>
+
+class SingleInstanceLock;
+
+// One editor per user: the first copy holds the instance lock for its whole
+// life; a later copy hands its command line to the first and ends.
+//
+// Main, at its very start:
+//     static SingleInstanceLock instance(EditorLink::editorLockName());
+//     if (SecondCopy::AnotherCopyRuns(instance))
+//         return SecondCopy::Run(commandLine) ? 0 : 1;  // never goes on
+//     ... the first copy: the main window's execute server removes a socket
+//     left by a killed copy when it starts listening.
+namespace SecondCopy {
+
+struct Options {
+    // How long to wait for a copy that holds the lock but does not serve yet
+    // (it is still starting).
+    int startingBudgetMs = 5000;
+    int pollMs = 100;
+    // How long one conversation waits for the running copy's answer.
+    int timeoutMs = DdeClient::kDefaultTimeoutMs;
+};
+
+// Takes the lock when it is free (then this is the first copy and false is
+// returned); true when another copy holds it. A lock that cannot be had at
+// all (no private runtime folder) counts as free: the editor then starts.
+bool AnotherCopyRuns(SingleInstanceLock &instanceLock);
+
+// What a second copy does: with an empty command line it says that the
+// editor already runs; otherwise it hands the command line over (HandOff).
+// True when the running copy took the command line.
+bool Run(const QString &commandLine, const Options &options = {});
+
+// Sends "op:" and the command line exactly as given (quotes kept, several
+// names one text) to the running copy on the topic "Wnd", then, when that
+// fails, on "Reg"; when both fail it shows the hand-off failure message.
+// While the lock is held but nobody serves yet, "Wnd" is tried again for
+// up to `startingBudgetMs`.
+bool HandOff(const QString &commandLine, const Options &options = {});
+
+// The message texts.
+QString AlreadyRunningMessage();
+QString HandOffFailedMessage();
+
+} // namespace SecondCopy

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/dde/DdeServer.h"
+
+#include <QObject>
+#include <QString>
+
+class DdeCommandTarget;
+
+// The main window's execute server: serves the editor's application title
+// and the topic "Wnd" from the main window's creation until it goes, and
+// turns each command into its effect:
+//
+//   "op:" name   opens the file at once when the program is ready (AppReady),
+//                else queues it in PendingOpenFiles for the start-up to open
+//   "st:" line   a prompt line in the assistant pane
+//   "sn:" line   a plain line in the assistant pane
+//
+// The prefix must open the command exactly as received (case matters, no
+// leading blank); any other command is accepted and does nothing.
+//
+// The main window owns one:
+//     m_ddeServer = new DdeCommandServer(this, this);   // this: a DdeCommandTarget
+//     m_ddeServer->listen();
+class DdeCommandServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Open, PromptLine, PlainLine, Other };
+
+    struct Command {
+        Kind kind = Kind::Other;
+        QString argument;
+    };
+
+    explicit DdeCommandServer(DdeCommandTarget *target, QObject *parent = nullptr);
+    ~DdeCommandServer() override;
+
+    // Starts serving; false (with errorString()) when it cannot.
+    bool listen();
+    void close();
+    bool isListening() const { return m_server.isListening(); }
+    QString errorString() const { return m_server.errorString(); }
+
+    // Handles one execute command (MDIForm_LinkExecute). `senderFolder` is
+    // the current folder of the sending program, against which a name that
+    // is still relative is tried; empty: the editor's own current folder.
+    void linkExecute(const QString &command, const QString &senderFolder = QString());
+
+    // What a command asks for, by the rules above.
+    static Command parse(const QString &command);
+
+    // A relative name that names an existing file below `folder` becomes that
+    // file's absolute name; any other name is returned unchanged, so the open
+    // routine reports it in the words it was sent.
+    static QString resolveRelativeName(const QString &name, const QString &folder);
+
+private:
+    void received(const QString &command, qint64 peerPid);
+
+    DdeCommandTarget *m_target;
+    DdeServer m_server;
+};

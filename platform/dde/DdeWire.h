@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// The bytes of a conversation on the local socket.
+//
+//  - When a conversation opens, the server greets the client with kGreeting.
+//  - Each execute command travels as a 4-byte big-endian length followed by
+//    that many bytes of UTF-8 text.
+//  - The server answers each command, in order, with one byte: kAccepted, or
+//    kRefused for a command longer than kMaxCommandBytes (after which the
+//    server ends the conversation).
+//  - The client ends the conversation by closing the socket.
+namespace DdeWire {
+
+inline constexpr char kGreeting[] = "DDE/1\n";
+inline constexpr qsizetype kGreetingSize = sizeof(kGreeting) - 1;
+inline constexpr char kAccepted = 'A';
+inline constexpr char kRefused = 'R';
+inline constexpr quint32 kMaxCommandBytes = 32 * 1024;
+inline constexpr qsizetype kHeaderSize = 4;
+
+inline QByteArray frame(const QByteArray &utf8)
+{
+    const quint32 size = quint32(utf8.size());
+    QByteArray out;
+    out.reserve(kHeaderSize + utf8.size());
+    out.append(char((size >> 24) & 0xFF));
+    out.append(char((size >> 16) & 0xFF));
+    out.append(char((size >> 8) & 0xFF));
+    out.append(char(size & 0xFF));
+    out.append(utf8);
+    return out;
+}
+
+inline quint32 frameSize(const char *header)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(header);
+    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+}
+
+} // namespace DdeWire

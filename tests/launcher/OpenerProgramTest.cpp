@@ -1,0 +1,116 @@
+#include "FakeEditor.h"
+#include "TestSupport.h"
+
+#include "launcher/OpenerWindow.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with the real launcher and the fake editor as "Dalvex".
+QString installLauncherBesideFakeEditor()
+{
+    const QString folder = TestSupport::path("install");
+    QDir().mkpath(folder);
+    QFile::copy(TestSupport::binaryDir() + "/opener", folder + "/opener");
+    QFile::copy(TestSupport::binaryDir() + "/fake_editor", folder + "/Dalvex");
+    return folder;
+}
+
+struct OpenerRun {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QString dialogLog;
+};
+
+OpenerRun startOpener(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                      const QString &fakeEditorOptions, const QByteArray &dialogScript = QByteArray())
+{
+    static int counter = 0;
+    ++counter;
+    OpenerRun run;
+    run.dialogLog = TestSupport::path(QStringLiteral("dialogs-%1.log").arg(counter));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DALVEX_DIALOG_SCRIPT", TestSupport::writeFile(QStringLiteral("answers-%1.txt").arg(counter), dialogScript));
+    env.insert("DALVEX_DIALOG_LOG", run.dialogLog);
+    env.insert("FAKE_EDITOR_OPTIONS", fakeEditorOptions);
+    run.process->setProcessEnvironment(env);
+    run.process->setWorkingDirectory(workingDirectory);
+    run.process->start(program, arguments);
+    return run;
+}
+
+bool finished(OpenerRun &run, int timeoutMs)
+{
+    return TestSupport::waitUntil([&] { return run.process->state() == QProcess::NotRunning; }, timeoutMs);
+}
+
+TEST(OpenerProgram, StartsTheEditorAndTheAbsoluteNameArrives)
+{
+    const QString folder = installLauncherBesideFakeEditor();
+    const QString started = TestSupport::path("started.log");
+    TestSupport::writeFile("docs/page one.html", "<p>");
+    OpenerRun run = startOpener(folder + "/opener", {"page one.html"}, TestSupport::path("docs"),
+                                "--lock --serve --exit-after 1 --log " + started);
+    ASSERT_TRUE(finished(run, 15000));
+    EXPECT_EQ(run.process->exitCode(), 0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 1; }));
+    EXPECT_EQ(TestSupport::loggedLines(started).value(0), "argv: /nointro");
+    EXPECT_EQ(TestSupport::loggedCommands(started), QStringList{"op:" + TestSupport::path("docs/page one.html")});
+    EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
+}
+
+TEST(OpenerProgram, ARunningEditorGetsTheNameAndNoEditorIsStarted)
+{
+    const QString folder = installLauncherBesideFakeEditor();
+    const QString started = TestSupport::path("started.log");
+    TestSupport::FakeEditor editor({"--lock", "--serve"});
+    ASSERT_TRUE(editor.started());
+    OpenerRun run = startOpener(folder + "/opener", {"/home/u/a.txt"}, TestSupport::path(""), "--log " + started);
+    ASSERT_TRUE(finished(run, 15000));
+    EXPECT_EQ(run.process->exitCode(), 0);
+    EXPECT_EQ(editor.commands(), QStringList{"op:/home/u/a.txt"});
+    EXPECT_FALSE(QFile::exists(started));
+}
+
+TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
+{
+    const QString folder = installLauncherBesideFakeEditor();
+    const QString started = TestSupport::path("started.log");
+    const QString options = "--lock --serve --exit-after 3 --log " + started;
+    std::vector<OpenerRun> runs;
+    for (const QString name : {"/home/u/1.txt", "/home/u/2.txt", "/home/u/3.txt"})
+        runs.push_back(startOpener(folder + "/opener", {name}, TestSupport::path(""), options));
+    for (OpenerRun &run : runs) {
+        ASSERT_TRUE(finished(run, 20000));
+        EXPECT_EQ(run.process->exitCode(), 0);
+    }
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 3; }));
+    QStringList commands = TestSupport::loggedCommands(started);
+    commands.sort();
+    EXPECT_EQ(commands, (QStringList{"op:/home/u/1.txt", "op:/home/u/2.txt", "op:/home/u/3.txt"}));
+    EXPECT_EQ(TestSupport::loggedLines(started).filter("argv:").size(), 1);
+}
+
+TEST(OpenerProgram, AnEditorThatNeverAnswersEndsInTheMessageAfterTenRetries)
+{
+    TestSupport::FakeEditor editor({"--lock"});
+    ASSERT_TRUE(editor.started());
+    QElapsedTimer clock;
+    clock.start();
+    OpenerRun run = startOpener(TestSupport::binaryDir() + "/opener", {"/home/u/a.txt"}, TestSupport::path(""), "",
+                                "msgbox | OK | A Problem occurred\n");
+    ASSERT_TRUE(finished(run, 30000));
+    EXPECT_GE(clock.elapsed(), 9500);
+    EXPECT_EQ(run.process->exitCode(), 1);
+    const QStringList log = QString::fromUtf8(TestSupport::readFile(run.dialogLog)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.first(), "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text="
+                               + Opener::FailureMessage() + " | answer=OK");
+}
+
+} // namespace

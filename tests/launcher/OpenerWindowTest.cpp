@@ -1,0 +1,175 @@
+#include "FakeEditor.h"
+#include "TestSupport.h"
+
+#include "launcher/OpenerWindow.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/dde/EditorLink.h"
+#include "platform/dde/RuntimeFolder.h"
+#include "platform/dde/SingleInstanceLock.h"
+
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// Sets an environment variable for the length of a test.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QString &value) : m_name(name), m_saved(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_saved;
+    bool m_had;
+};
+
+// A fast retry clock. `failedRetries` stays at the real ten where the count
+// is what a test checks; elsewhere it is large, so a slow machine that takes
+// long to start the stand-in editor does not make the launcher give up.
+Opener::Settings quickSettings(int failedRetries = 100)
+{
+    Opener::Settings settings = Opener::Settings::defaults();
+    settings.editorProgram = TestSupport::binaryDir() + "/fake_editor";
+    settings.retryIntervalMs = 40;
+    settings.attemptTimeoutMs = 500;
+    settings.failedRetriesBeforeGivingUp = failedRetries;
+    return settings;
+}
+
+// Runs the launcher until it is done; the exit code, or nullopt on a hang.
+std::optional<int> runLauncher(Opener::frmMain &launcher, int timeoutMs = 15000)
+{
+    std::optional<int> exitCode;
+    QObject::connect(&launcher, &Opener::frmMain::finished, [&exitCode](int code) { exitCode = code; });
+    launcher.Form_Load();
+    TestSupport::waitUntil([&] { return exitCode.has_value(); }, timeoutMs);
+    return exitCode;
+}
+
+class ServedEditor
+{
+public:
+    ServedEditor() : server(EditorLink::service(), EditorLink::windowTopic())
+    {
+        QObject::connect(&server, &DdeServer::executeReceived,
+                         [this](const QString &command, qint64) { commands << command; });
+    }
+    DdeServer server;
+    QStringList commands;
+};
+
+TEST(Opener, ARunningEditorGetsTheCommandLineAtOnce)
+{
+    ServedEditor editor;
+    ASSERT_TRUE(editor.server.listen());
+    Opener::frmMain launcher("\"/home/u/my file.txt\"", quickSettings());
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_EQ(editor.commands, QStringList{"op:\"/home/u/my file.txt\""});
+    EXPECT_FALSE(launcher.startedEditor());
+    EXPECT_EQ(launcher.OpenRetryCount(), 0);
+
+    Opener::frmMain empty("", quickSettings());
+    EXPECT_EQ(runLauncher(empty), 0);
+    EXPECT_EQ(editor.commands.last(), "op:");
+}
+
+TEST(Opener, StartsTheEditorWhenNoneRunsAndRetriesUntilItAnswers)
+{
+    const QString log = TestSupport::path("started.log");
+    ScopedEnv options("FAKE_EDITOR_OPTIONS", "--lock --serve --delay-ms 200 --exit-after 1 --log " + log);
+    Opener::frmMain launcher("/home/u/a.txt", quickSettings());
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_TRUE(launcher.startedEditor());
+    EXPECT_GT(launcher.OpenRetryCount(), 0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(log).size() == 1; }));
+    EXPECT_EQ(TestSupport::loggedLines(log).value(0), "argv: /nointro");
+    EXPECT_EQ(TestSupport::loggedCommands(log), QStringList{"op:/home/u/a.txt"});
+}
+
+TEST(Opener, AnEditorThatIsStartingIsNotStartedAgain)
+{
+    // The editor holds its lock but serves only a little later.
+    TestSupport::FakeEditor editor({"--lock", "--serve", "--delay-ms", "300"});
+    ASSERT_TRUE(editor.started());
+    Opener::frmMain launcher("/home/u/a.txt", quickSettings());
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_FALSE(launcher.startedEditor());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 1; }));
+    EXPECT_EQ(editor.commands(), QStringList{"op:/home/u/a.txt"});
+}
+
+TEST(Opener, OnlyTheFirstLauncherStartsTheEditor)
+{
+    SingleInstanceLock earlierLauncher(EditorLink::launcherLockName());
+    ASSERT_TRUE(earlierLauncher.tryLock());
+    ServedEditor editor;
+    QTimer::singleShot(200, [&] { editor.server.listen(); });
+    Opener::frmMain launcher("/home/u/b.txt", quickSettings());
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_FALSE(launcher.startedEditor());
+    EXPECT_EQ(editor.commands, QStringList{"op:/home/u/b.txt"});
+}
+
+TEST(Opener, AfterTheTenthFailedRetryItShowsItsMessageOnce)
+{
+    TestSupport::FakeEditor editor({"--lock"});
+    ASSERT_TRUE(editor.started());
+    TestSupport::dialogs().expect("msgbox", "OK", "A Problem occurred");
+    Opener::frmMain launcher("/home/u/a.txt", quickSettings(10));
+    EXPECT_EQ(runLauncher(launcher), 1);
+    EXPECT_EQ(launcher.OpenRetryCount(), 10);
+    EXPECT_FALSE(launcher.startedEditor());
+    ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
+    EXPECT_EQ(TestSupport::dialogs().log().first(),
+              "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text="
+                  + Opener::FailureMessage() + " | answer=OK");
+}
+
+TEST(Opener, AnEditorThatNeverAnswersCountsAsAbsentWithinTheTimeOut)
+{
+    // Something takes the conversation but never answers it.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic())));
+    SingleInstanceLock editorLock(EditorLink::editorLockName());
+    ASSERT_TRUE(editorLock.tryLock());
+    TestSupport::dialogs().expect("msgbox", "OK", "A Problem occurred");
+    Opener::Settings settings = quickSettings(10);
+    settings.attemptTimeoutMs = 100;
+    Opener::frmMain launcher("/home/u/a.txt", settings);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runLauncher(launcher), 1);
+    EXPECT_EQ(launcher.OpenRetryCount(), 10);
+    // Eleven attempts of 100 ms each, plus the retry clock.
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
+}
+
+TEST(Opener, AMissingEditorProgramEndsInTheMessage)
+{
+    TestSupport::dialogs().expect("msgbox", "OK", "A Problem occurred");
+    Opener::Settings settings = quickSettings(10);
+    settings.editorProgram = TestSupport::path("no/such/Dalvex");
+    Opener::frmMain launcher("/home/u/a.txt", settings);
+    EXPECT_EQ(runLauncher(launcher), 1);
+    EXPECT_FALSE(launcher.startedEditor());
+}
+
+} // namespace

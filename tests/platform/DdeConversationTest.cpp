@@ -1,0 +1,388 @@
+#include "FakeEditor.h"
+#include "TestSupport.h"
+
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/DdeRetry.h"
+#include "platform/dde/DdeServer.h"
+#include "platform/dde/DdeWire.h"
+#include "platform/dde/EditorLink.h"
+#include "platform/dde/PeerCredentials.h"
+#include "platform/dde/RuntimeFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kService = QStringLiteral("Test Service");
+const QString kTopic = QStringLiteral("Wnd");
+
+struct Received {
+    QStringList commands;
+    QList<qint64> pids;
+};
+
+DdeRetry::Options retryOptions(int budgetMs, int pollMs, int timeoutMs = DdeClient::kDefaultTimeoutMs)
+{
+    DdeRetry::Options options;
+    options.budgetMs = budgetMs;
+    options.pollMs = pollMs;
+    options.timeoutMs = timeoutMs;
+    return options;
+}
+
+void record(DdeServer &server, Received &into)
+{
+    QObject::connect(&server, &DdeServer::executeReceived, [&into](const QString &command, qint64 pid) {
+        into.commands << command;
+        into.pids << pid;
+    });
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode;
+}
+
+TEST(DdeConversation, CommandsArriveExactlyAsSentAndInOrder)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    Received received;
+    record(server, received);
+
+    DdeClient client;
+    ASSERT_TRUE(client.open(kService, kTopic)) << client.errorString().toStdString();
+    const QStringList sent = {"op:\"/tmp/a file.txt\"", "st:\tindented ", "sn:", " op:x", "Grüße €"};
+    for (const QString &command : sent)
+        EXPECT_TRUE(client.execute(command)) << client.errorString().toStdString();
+    client.close();
+
+    // A second conversation on the same server follows the first.
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:second"), DdeClient::Error::None);
+
+    EXPECT_EQ(received.commands, sent + QStringList{"sn:second"});
+    ASSERT_FALSE(received.pids.isEmpty());
+    EXPECT_EQ(received.pids.first(), qint64(::getpid()));
+}
+
+TEST(DdeConversation, TopicsAndServicesHaveSocketsOfTheirOwn)
+{
+    DdeServer window(kService, "Wnd");
+    ASSERT_TRUE(window.listen());
+    Received received;
+    record(window, received);
+
+    EXPECT_EQ(DdeClient::executeOnce(kService, "Reg", "op:x"), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeClient::executeOnce("Other Service", "Wnd", "op:x"), DdeClient::Error::NoServer);
+    // Conversation names compare without regard to case.
+    EXPECT_EQ(DdeClient::executeOnce(kService.toUpper(), "wnd", "op:y"), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{"op:y"});
+    EXPECT_NE(RuntimeFolder::socketPath(kService, "Wnd"), RuntimeFolder::socketPath(kService, "Reg"));
+}
+
+TEST(DdeConversation, NobodyListeningFailsAtOnceAndASilentServerWithinTheTimeOut)
+{
+    QElapsedTimer clock;
+    clock.start();
+    DdeClient absent(3000);
+    EXPECT_FALSE(absent.open(kService, kTopic));
+    EXPECT_EQ(absent.error(), DdeClient::Error::NoServer);
+    EXPECT_FALSE(absent.execute("op:x"));
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    // A server that takes the connection but never answers.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(RuntimeFolder::socketPath(kService, kTopic)));
+    clock.restart();
+    DdeClient client(400);
+    EXPECT_FALSE(client.open(kService, kTopic));
+    EXPECT_EQ(client.error(), DdeClient::Error::NotAnswered);
+    EXPECT_GE(clock.elapsed(), 350);
+    EXPECT_LT(clock.elapsed(), 2500);
+}
+
+TEST(DdeConversation, AServerThatDiesLeavesNoWaitingClient)
+{
+    auto server = std::make_unique<DdeServer>(kService, kTopic);
+    ASSERT_TRUE(server->listen());
+    DdeClient client(3000);
+    ASSERT_TRUE(client.open(kService, kTopic));
+    server.reset();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(client.execute("op:x"));
+    EXPECT_NE(client.error(), DdeClient::Error::None);
+    EXPECT_LT(clock.elapsed(), 2500);
+}
+
+TEST(DdeConversation, CommandLengthIsCapped)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen());
+    Received received;
+    record(server, received);
+
+    const QString longest = "sn:" + QString(qsizetype(DdeWire::kMaxCommandBytes) - 3, QLatin1Char('x'));
+    DdeClient client;
+    ASSERT_TRUE(client.open(kService, kTopic));
+    EXPECT_TRUE(client.execute(longest));
+    EXPECT_FALSE(client.execute(longest + "y"));
+    EXPECT_EQ(client.error(), DdeClient::Error::TooLong);
+    ASSERT_EQ(received.commands.size(), 1);
+    EXPECT_EQ(received.commands.first().size(), longest.size());
+
+    // A client that announces more than the cap is refused and cut off
+    // without the server reading the rest.
+    QLocalSocket raw;
+    raw.connectToServer(server.socketPath());
+    ASSERT_TRUE(raw.waitForConnected(2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return raw.bytesAvailable() >= DdeWire::kGreetingSize; }, 3000));
+    raw.read(DdeWire::kGreetingSize);
+    QByteArray header = DdeWire::frame(QByteArray()).left(4);
+    const quint32 huge = DdeWire::kMaxCommandBytes + 1;
+    header[0] = char(huge >> 24), header[1] = char(huge >> 16), header[2] = char(huge >> 8), header[3] = char(huge);
+    raw.write(header + QByteArray(100, 'z'));
+    raw.flush();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return raw.bytesAvailable() >= 1 || raw.state() != QLocalSocket::ConnectedState;
+    }, 3000));
+    EXPECT_EQ(raw.read(1), QByteArray(1, DdeWire::kRefused));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return raw.state() != QLocalSocket::ConnectedState; }, 3000));
+    EXPECT_EQ(received.commands.size(), 1);
+    EXPECT_EQ(server.refusedCount(), 1);
+}
+
+TEST(DdeConversation, BrokenConversationsDoNotDisturbTheServer)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen());
+    Received received;
+    record(server, received);
+
+    const QList<QByteArray> fragments = {QByteArray(), QByteArray("\0\0", 2), DdeWire::frame("sn:cut off").left(9)};
+    for (const QByteArray &fragment : fragments) {
+        QLocalSocket raw;
+        raw.connectToServer(server.socketPath());
+        ASSERT_TRUE(raw.waitForConnected(2000));
+        raw.write(fragment);
+        raw.flush();
+        TestSupport::waitUntil([] { return false; }, 50);
+        raw.abort();
+    }
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:whole"), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{"sn:whole"});
+}
+
+TEST(DdeConversation, AHandlerThatWaitsDoesNotHoldUpItsSenderOrOtherConversations)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen());
+    const QString sender = TestSupport::binaryDir() + "/dde_send";
+    QProcess first, other;
+    QByteArray firstOutput;
+    QStringList order;
+    bool answeredDuringHandler = false;
+    QObject::connect(&server, &DdeServer::executeReceived, [&](const QString &command, qint64) {
+        order << "begin " + command;
+        if (command == "op:slow") {
+            // Like a message box: a nested event loop while the command is handled.
+            other.start(sender, {"--service", kService, "--topic", kTopic, "sn:during"});
+            TestSupport::waitUntil([&] {
+                firstOutput += first.readAllStandardOutput();
+                return firstOutput.contains("ok op:slow") && other.state() == QProcess::NotRunning;
+            }, 5000);
+            answeredDuringHandler = firstOutput.contains("ok op:slow");
+        }
+        order << "end " + command;
+    });
+
+    first.start(sender, {"--service", kService, "--topic", kTopic, "op:slow", "sn:after"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return first.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(answeredDuringHandler);
+    EXPECT_EQ(other.exitCode(), 0);
+    // Another conversation is served during the wait; the next command of
+    // the waiting conversation only after it.
+    EXPECT_EQ(order, (QStringList{"begin op:slow", "begin sn:during", "end sn:during", "end op:slow",
+                                  "begin sn:after", "end sn:after"}));
+}
+
+TEST(DdeConversation, SocketFolderIsPrivateToTheUser)
+{
+    const QString socket = RuntimeFolder::socketPath(kService, kTopic);
+    const QString folder = QFileInfo(socket).absolutePath();
+    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/")) << folder.toStdString();
+    EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
+
+    // A folder that others can enter is made private again.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen());
+    EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
+    EXPECT_TRUE(S_ISSOCK(modeOf(server.socketPath())));
+    EXPECT_EQ(modeOf(server.socketPath()) & 077, mode_t(0));
+}
+
+TEST(DdeConversation, WithoutARuntimeFolderAPrivateFolderBelowTempServes)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(TestSupport::home()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString folder = RuntimeFolder::path();
+    DdeServer server(kService, kTopic);
+    const bool listening = server.listen();
+    Received received;
+    record(server, received);
+    const auto error = DdeClient::executeOnce(kService, kTopic, "sn:x");
+    qputenv("XDG_RUNTIME_DIR", saved);
+    qputenv("TMPDIR", savedTmp);
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+
+    EXPECT_EQ(folder, TestSupport::home() + QStringLiteral("/orvane-dde-%1").arg(::getuid()));
+    EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
+    EXPECT_TRUE(listening);
+    EXPECT_EQ(error, DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{"sn:x"});
+}
+
+TEST(DdeConversation, AFolderThatIsALinkIsNotUsed)
+{
+    const QString target = TestSupport::path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString link = TestSupport::path("linked");
+    ASSERT_TRUE(QFile::link(target, link));
+    QString error;
+    EXPECT_FALSE(RuntimeFolder::ensurePrivate(link, &error));
+    EXPECT_TRUE(error.contains("not a folder")) << error.toStdString();
+}
+
+TEST(DdeConversation, PeersOfAnotherUserAreTurnedAway)
+{
+    const PeerCredentials::Credentials self{::getpid(), ::getuid(), ::getgid()};
+    EXPECT_TRUE(PeerCredentials::isPermitted(self, ::getuid()));
+    EXPECT_FALSE(PeerCredentials::isPermitted(self, ::getuid() + 1));
+    EXPECT_FALSE(PeerCredentials::isPermitted(std::nullopt, ::getuid()));
+
+    // The kernel names the real peer of a socket.
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    const auto peer = PeerCredentials::ofSocket(pair[0]);
+    ::close(pair[0]);
+    ::close(pair[1]);
+    ASSERT_TRUE(peer.has_value());
+    EXPECT_EQ(peer->uid, ::getuid());
+    EXPECT_EQ(peer->pid, ::getpid());
+    EXPECT_FALSE(PeerCredentials::ofSocket(-1).has_value());
+
+    // A server that serves another user refuses us before anything is sent.
+    DdeServer server(kService, kTopic);
+    server.setPermittedUid(::getuid() + 1);
+    ASSERT_TRUE(server.listen());
+    Received received;
+    record(server, received);
+    DdeClient client(2000);
+    EXPECT_FALSE(client.open(kService, kTopic) && client.execute("op:/etc/passwd"));
+    EXPECT_EQ(client.error(), DdeClient::Error::Refused);
+    EXPECT_TRUE(received.commands.isEmpty());
+    EXPECT_EQ(server.refusedCount(), 1);
+}
+
+TEST(DdeConversation, ASocketLeftByADeadServerIsReplacedButALiveOneIsNot)
+{
+    // A bound socket file whose server is gone.
+    const QString path = RuntimeFolder::socketPath(kService, kTopic);
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:x"), DdeClient::Error::NoServer);
+
+    DdeServer first(kService, kTopic);
+    ASSERT_TRUE(first.listen()) << first.errorString().toStdString();
+    DdeServer second(kService, kTopic);
+    EXPECT_FALSE(second.listen());
+    EXPECT_TRUE(second.errorString().contains("already serves"));
+    Received received;
+    record(first, received);
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:still first"), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{"sn:still first"});
+}
+
+TEST(DdeConversation, ServerInAnotherProcessReceivesCommands)
+{
+    TestSupport::FakeEditor editor({"--serve"});
+    ASSERT_TRUE(editor.started());
+    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), {"op:/a", "st:b"}),
+              DdeClient::Error::None);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 2; }));
+    EXPECT_EQ(editor.commands(), (QStringList{"op:/a", "st:b"}));
+}
+
+TEST(DdeRetry, WaitsForAServerThatIsStillStarting)
+{
+    DdeServer server(kService, kTopic);
+    Received received;
+    record(server, received);
+    QTimer::singleShot(300, [&] { server.listen(); });
+    QElapsedTimer clock;
+    clock.start();
+    const auto error = DdeRetry::executeWhileStarting(kService, kTopic, {"op:/late"}, retryOptions(2000, 50));
+    EXPECT_EQ(error, DdeClient::Error::None);
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_EQ(received.commands, QStringList{"op:/late"});
+}
+
+TEST(DdeRetry, GivesUpWhenTheBudgetEndsOrTheServerIsNoLongerExpected)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {"op:x"}, retryOptions(400, 50)), DdeClient::Error::NoServer);
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 1500);
+
+    int asked = 0;
+    DdeRetry::Options options = retryOptions(5000, 50);
+    options.keepWaiting = [&asked] { ++asked; return false; };
+    clock.restart();
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {"op:x"}, options), DdeClient::Error::NoServer);
+    EXPECT_EQ(asked, 1);
+    EXPECT_LT(clock.elapsed(), 500);
+}
+
+TEST(DdeRetry, AServerThatTookTheConversationIsNotSentToTwice)
+{
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(RuntimeFolder::socketPath(kService, kTopic)));
+    QElapsedTimer clock;
+    clock.start();
+    const DdeRetry::Options options = retryOptions(5000, 50, 300);
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {"op:x"}, options), DdeClient::Error::NotAnswered);
+    EXPECT_LT(clock.elapsed(), 1500);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "FakeEditor.h"
+#include "TestSupport.h"
+
+#include "platform/dde/EditorLink.h"
+#include "platform/dde/SingleInstanceLock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SingleInstanceLock, OneHolderAtATime)
+{
+    EXPECT_FALSE(SingleInstanceLock::isHeld("probe"));
+    SingleInstanceLock first("probe");
+    ASSERT_TRUE(first.tryLock()) << first.errorString().toStdString();
+    EXPECT_TRUE(first.tryLock());
+    EXPECT_TRUE(SingleInstanceLock::isHeld("probe"));
+
+    SingleInstanceLock second("probe");
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_FALSE(second.isLocked());
+    // Asking did not disturb the holder.
+    EXPECT_TRUE(SingleInstanceLock::isHeld("probe"));
+    EXPECT_FALSE(SingleInstanceLock::isHeld("other"));
+
+    first.unlock();
+    EXPECT_FALSE(SingleInstanceLock::isHeld("probe"));
+    EXPECT_TRUE(second.tryLock());
+}
+
+TEST(SingleInstanceLock, HeldByAnotherProcessUntilItIsKilled)
+{
+    TestSupport::FakeEditor editor({"--lock"});
+    ASSERT_TRUE(editor.started());
+    EXPECT_TRUE(SingleInstanceLock::isHeld(EditorLink::editorLockName()));
+    SingleInstanceLock mine(EditorLink::editorLockName());
+    EXPECT_FALSE(mine.tryLock());
+
+    editor.kill();
+    EXPECT_FALSE(SingleInstanceLock::isHeld(EditorLink::editorLockName()));
+    EXPECT_TRUE(mine.tryLock());
+}
+
+TEST(SingleInstanceLock, AFakeEditorCannotStartBesideAHolder)
+{
+    SingleInstanceLock mine(EditorLink::editorLockName());
+    ASSERT_TRUE(mine.tryLock());
+    QProcess probe;
+    probe.start(TestSupport::binaryDir() + "/fake_editor", {"--lock", "--lifetime-ms", "100"});
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    EXPECT_EQ(probe.exitCode(), 3);
+}
+
+} // namespace
