@@ -1,8 +1,9 @@
 #include "core/AppState.h"
 
 #include "platform/Paths.h"
+#include "platform/dde/EditorLink.h"
 
-const QString AppTitle = QStringLiteral("Quorbel Editor Professional 3.0 Freeware");
+const QString AppTitle = EditorLink::service();
 const QString MakerWebAddress = QStringLiteral("https://dalvex.orvane.org");
 
 QString RegistryRoot = kDefaultRegistryRoot;

@@ -7,7 +7,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
-#include <QDir>
 
 const QString kAlreadyRunningMessage =
     QStringLiteral("Another instance of Quorbel Editor Freeware 3.0 Freeware is already running");
@@ -19,18 +18,11 @@ const QString kProgramName = QStringLiteral("Dalvex");
 
 } // namespace
 
-QString CommandLineFromArguments(const QStringList &arguments)
-{
-    return arguments.join(QLatin1Char(' '));
-}
-
-QString FileNameFromCommandLine(const QString &commandLine, const QString &currentFolder)
+QString FileNameFromCommandLine(const QString &commandLine)
 {
     QString name = commandLine;
     name.remove(QLatin1Char('"'));
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
-        return name;
-    return QDir(currentFolder).absoluteFilePath(name);
+    return name;
 }
 
 void ReportStartupError(const QString &description, long number, StartupServices &services)
@@ -90,7 +82,7 @@ StartOutcome Main(const QString &commandLine, StartupServices &services)
     if (commandLine.isEmpty())
         services.showWelcome();
     else if (!noIntro)
-        services.openDocumentFile(FileNameFromCommandLine(commandLine, QDir::currentPath()));
+        services.openDocumentFile(FileNameFromCommandLine(commandLine));
 
     services.focusMainWindow();
     AppReady = true;

@@ -5,12 +5,9 @@
 
 class StartupServices;
 
-// The editor's command line: the program's arguments joined by single blanks.
-QString CommandLineFromArguments(const QStringList &arguments);
-
 // The name a command line opens: every double quote removed, nothing else
-// changed, made absolute against `currentFolder` when it is relative.
-QString FileNameFromCommandLine(const QString &commandLine, const QString &currentFolder);
+// changed. (The program made a relative name absolute before it got here.)
+QString FileNameFromCommandLine(const QString &commandLine);
 
 enum class StartOutcome {
     Running,       // this copy is the editor; its windows live on

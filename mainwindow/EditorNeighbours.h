@@ -34,6 +34,8 @@ struct EditorNeighbours {
     std::function<bool()> CloseAllWindows;
     // Opens a file as a document (the DDE "op:" command and the command line).
     std::function<bool(const QString &fileName)> OpenDocumentFile;
+    // One line in the assistant pane's output box.
+    std::function<bool(const QString &text, bool ifBreak, bool ifPrompt)> PutStatus;
     // The template editor's source view shows white space.
     std::function<bool(bool shown)> SetTemplateEditorWhitespace;
 

@@ -3,6 +3,8 @@
 #include "core/AppState.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
+#include "core/SecondCopyHandOff.h"
+#include "platform/dde/EditorLink.h"
 #include "core/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DialogSeam.h"
@@ -14,7 +16,8 @@
 #include <cstdlib>
 #include <exception>
 
-EditorStartup::EditorStartup(EditorNeighbours neighbours) : m_neighbours(std::move(neighbours))
+EditorStartup::EditorStartup(EditorNeighbours neighbours)
+    : m_neighbours(std::move(neighbours)), m_instanceLock(EditorLink::editorLockName())
 {
 }
 
@@ -27,11 +30,12 @@ frmMain *EditorStartup::mainWindow() const
 
 bool EditorStartup::previousInstanceRunning()
 {
-    return false;
+    return SecondCopy::AnotherCopyRuns(m_instanceLock);
 }
 
-void EditorStartup::handOffToRunningCopy(const QString &)
+void EditorStartup::handOffToRunningCopy(const QString &commandLine)
 {
+    SecondCopy::HandOff(commandLine);
 }
 
 bool EditorStartup::showSplash()

@@ -2,6 +2,7 @@
 
 #include "core/StartupServices.h"
 #include "mainwindow/EditorNeighbours.h"
+#include "platform/dde/SingleInstanceLock.h"
 
 #include <QPointer>
 
@@ -35,6 +36,7 @@ public:
 
 private:
     EditorNeighbours m_neighbours;
+    SingleInstanceLock m_instanceLock;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
 };

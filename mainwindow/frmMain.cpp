@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "core/frmSplash.h"
+#include "mainwindow/DdeCommandServer.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 
@@ -33,6 +34,10 @@ frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
     setWindowTitle(kCaption);
     Forms::add(this);
     buildFrame();
+    // Other programs can hand files over from the window's creation on;
+    // until the start-up is done they wait in PendingOpenFiles.
+    m_dde = new DdeCommandServer(this, this);
+    m_dde->listen();
     m_autosave.setInterval(10000);
     connect(&m_autosave, &QTimer::timeout, this, &frmMain::timAutosave_Timer);
 }
@@ -223,4 +228,18 @@ bool frmMain::setTemplateEditorShowsWhitespace(bool shown)
     if (m_neighbours.SetTemplateEditorWhitespace)
         return m_neighbours.SetTemplateEditorWhitespace(shown);
     return true;
+}
+
+// --- execute commands from other programs ---------------------------------
+
+void frmMain::openDocumentFile(const QString &fileName)
+{
+    if (m_neighbours.OpenDocumentFile)
+        m_neighbours.OpenDocumentFile(fileName);
+}
+
+void frmMain::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
+{
+    if (m_neighbours.PutStatus)
+        m_neighbours.PutStatus(text, ifBreak, ifPrompt);
 }

@@ -2,6 +2,7 @@
 
 #include "core/WindowSettingsTarget.h"
 #include "core/frmSplash.h"
+#include "mainwindow/DdeCommandTarget.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "platform/explorer/SystemImageList.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+class DdeCommandServer;
 class DockingPanelManager;
 class QAction;
 class QMdiArea;
@@ -19,7 +21,7 @@ class QTabBar;
 // three docking panels. Its load brings up every part of the program in a
 // fixed order while the splash window shows the progress; its unload saves
 // the settings and unloads every window in a fixed order.
-class frmMain : public QMainWindow, public WindowSettingsTarget
+class frmMain : public QMainWindow, public WindowSettingsTarget, public DdeCommandTarget
 {
     Q_OBJECT
 public:
@@ -66,6 +68,11 @@ public:
     bool setWhitespaceChecked(bool checked) override;
     bool setTemplateEditorShowsWhitespace(bool shown) override;
 
+    // DdeCommandTarget
+    void openDocumentFile(const QString &fileName) override;
+    void putStatus(const QString &text, bool ifBreak, bool ifPrompt) override;
+    DdeCommandServer *ddeServer() const { return m_dde; }
+
 signals:
     // The names of the windows the shut-down unloads, as it unloads them.
     void windowUnloading(const QString &name);
@@ -90,6 +97,7 @@ private:
     QWidget *m_picFiles = nullptr;
     QTabBar *m_tbFiles = nullptr;
     DockingPanelManager *m_panels = nullptr;
+    DdeCommandServer *m_dde = nullptr;
     SystemImageList m_sysIm;
     QTimer m_autosave;
     QPointer<frmSplash> m_splash;

@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
+#include "mainwindow/DdeCommandServer.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -188,6 +189,7 @@ bool frmMain::MDIForm_QueryUnload()
 void frmMain::MDIForm_Unload()
 {
     m_unloaded = true;
+    m_dde->close();
     setWindowTitle(QStringLiteral("Closing - ") + windowTitle());
     m_autosave.stop();
 

@@ -1,6 +1,7 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "mainwindow/EditorStartup.h"
+#include "platform/CommandLine.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char **argv)
     ProgramFolder::prepare();
 
     EditorStartup startup(DefaultEditorNeighbours());
-    switch (Main(CommandLineFromArguments(app.arguments().mid(1)), startup)) {
+    switch (Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
     case StartOutcome::Running:
         return Dialogs::finalExitCode(app.exec());
     case StartOutcome::HandedOff:

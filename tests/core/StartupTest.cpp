@@ -104,7 +104,6 @@ TEST_F(Startup, FolderPathsRegistryRootAndFiltersAreSetBeforeTheMainWindowLoads)
 
 TEST_F(Startup, TheCommandLineDecidesWhatOpens)
 {
-    const QString here = QDir::currentPath();
     struct Case { QString line; QStringList expected; } cases[] = {
         {"", {"welcome"}},
         {"/nointro", {}},
@@ -113,7 +112,7 @@ TEST_F(Startup, TheCommandLineDecidesWhatOpens)
         {"/nointro x.txt", {"open:/nointro x.txt"}},
         {"\"/tmp/a b.txt\"", {"open:/tmp/a b.txt"}},
         {"\"/tmp/a.txt\" \"/tmp/b.txt\"", {"open:/tmp/a.txt /tmp/b.txt"}},
-        {"notes.txt", {"open:" + here + "/notes.txt"}},
+        {"notes.txt", {"open:notes.txt"}},
     };
     for (const Case &c : cases) {
         RecordingServices services;

@@ -1,0 +1,171 @@
+// The real editor and launcher programs, started headless: one editor per
+// user, files handed over to it, and a killed editor never in the way.
+#include "TestSupport.h"
+
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/EditorLink.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <signal.h>
+
+namespace {
+
+// One run of a program of the suite with the test's home and a dialog script.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString &program, const QStringList &arguments, const QByteArray &dialogScript = QByteArray())
+    {
+        static int counter = 0;
+        const QString tag = QString::number(++counter);
+        m_errFile = TestSupport::path("stderr-" + tag + ".txt");
+        m_logFile = TestSupport::path("dialogs-" + tag + ".log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DALVEX_DIALOG_SCRIPT", TestSupport::writeFile("script-" + tag + ".txt", dialogScript));
+        env.insert("DALVEX_DIALOG_LOG", m_logFile);
+        m_process.setProcessEnvironment(env);
+        m_process.setStandardErrorFile(m_errFile);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(TestSupport::binaryDir() + "/" + program, arguments);
+        m_process.waitForStarted();
+    }
+    ~ProgramRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QProcess &process() { return m_process; }
+    QString errors() const { return QString::fromLocal8Bit(TestSupport::readFile(m_errFile)); }
+    QString dialogLog() const { return QString::fromUtf8(TestSupport::readFile(m_logFile)); }
+    bool finished(int ms = 15000) { return m_process.waitForFinished(ms); }
+    bool running()
+    {
+        m_process.waitForFinished(0);  // lets the process object notice an end
+        return m_process.state() == QProcess::Running;
+    }
+
+private:
+    QProcess m_process;
+    QString m_errFile;
+    QString m_logFile;
+};
+
+template <typename Condition>
+bool waitUntil(Condition condition, int ms = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(25);
+    }
+    return true;
+}
+
+bool editorAnswers()
+{
+    return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "ping", 1000)
+           == DdeClient::Error::None;
+}
+
+TEST(EditorProcess, ASecondStartHandsItsFileToTheFirstAndEnds)
+{
+    ProgramRun first("Dalvex", {"/nointro"});
+    ASSERT_TRUE(waitUntil(editorAnswers));
+
+    TestSupport::writeFile("docs/a b.txt", "text");
+    QDir::setCurrent(TestSupport::path("docs"));
+    ProgramRun second("Dalvex", {"a b.txt"});
+    ASSERT_TRUE(second.finished());
+    EXPECT_EQ(second.process().exitCode(), 0);
+    const QString expected = "open: " + TestSupport::path("docs/a b.txt");
+    EXPECT_TRUE(waitUntil([&] { return first.errors().contains(expected); })) << first.errors().toStdString();
+    EXPECT_TRUE(first.running());
+}
+
+TEST(EditorProcess, ASecondStartWithoutArgumentsSaysTheEditorRuns)
+{
+    ProgramRun first("Dalvex", {"/nointro"});
+    ASSERT_TRUE(waitUntil(editorAnswers));
+    ProgramRun second("Dalvex", {}, "msgbox | OK | already running\n");
+    ASSERT_TRUE(second.finished());
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_EQ(second.dialogLog(),
+              "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0 | text=Another instance "
+              "of Quorbel Editor Freeware 3.0 Freeware is already running | answer=OK\n");
+}
+
+TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
+{
+    ProgramRun a("Dalvex", {"/nointro"});
+    ProgramRun b("Dalvex", {"/nointro"});
+    ASSERT_TRUE(waitUntil(editorAnswers));
+    // The copy that lost hands "/nointro" on as a file name and ends.
+    ASSERT_TRUE(waitUntil([&] { return !a.running() || !b.running(); }));
+    QThread::msleep(300);
+    EXPECT_NE(a.running(), b.running());
+    ProgramRun &editor = a.running() ? a : b;
+    EXPECT_TRUE(waitUntil([&] { return editor.errors().contains("open: /nointro"); }));
+}
+
+TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)
+{
+    const QString file = TestSupport::writeFile("page.html", "<p>x</p>");
+    ProgramRun launcher("opener", {file});
+    // The editor the launcher starts writes into the launcher's error stream.
+    ASSERT_TRUE(waitUntil([&] { return launcher.errors().contains("open: " + file); }, 30000))
+        << launcher.errors().toStdString();
+    EXPECT_TRUE(launcher.finished());
+    EXPECT_EQ(launcher.process().exitCode(), 0);
+    EXPECT_TRUE(editorAnswers());
+    // The editor was started with "/nointro": nothing else opened.
+    EXPECT_EQ(launcher.errors().count("open: "), 1);
+    // The editor the launcher started is no child of ours: end it by the pid in its lock file.
+    const QByteArray pid = TestSupport::readFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/orvane-dde/Dalvex.lock");
+    ASSERT_GT(pid.trimmed().toLongLong(), 0);
+    ::kill(pid_t(pid.trimmed().toLongLong()), SIGKILL);
+}
+
+TEST(EditorProcess, TheLauncherHandsTheNameToARunningEditor)
+{
+    ProgramRun editor("Dalvex", {"/nointro"});
+    ASSERT_TRUE(waitUntil(editorAnswers));
+    const QString file = TestSupport::writeFile("notes.txt", "x");
+    ProgramRun launcher("opener", {file});
+    ASSERT_TRUE(launcher.finished());
+    EXPECT_EQ(launcher.process().exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return editor.errors().contains("open: " + file); }));
+    EXPECT_FALSE(launcher.errors().contains("open: "));
+}
+
+TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
+{
+    {
+        ProgramRun killed("Dalvex", {"/nointro"});
+        ASSERT_TRUE(waitUntil(editorAnswers));
+        ::kill(pid_t(killed.process().processId()), SIGKILL);
+        ASSERT_TRUE(killed.finished());
+    }
+    ProgramRun next("Dalvex", {"/nointro"});
+    EXPECT_TRUE(waitUntil(editorAnswers));
+    EXPECT_TRUE(next.running());
+    const QString file = TestSupport::writeFile("after.txt", "x");
+    ProgramRun handOff("Dalvex", {file});
+    ASSERT_TRUE(handOff.finished());
+    EXPECT_TRUE(waitUntil([&] { return next.errors().contains("open: " + file); }));
+}
+
+} // namespace
