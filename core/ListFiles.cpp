@@ -1,5 +1,7 @@
 #include "core/ListFiles.h"
 
+#include "core/Registry.h"
+
 #include "core/TextFiles.h"
 #include "platform/ListView.h"
 #include "platform/TextCodec.h"
@@ -31,22 +33,6 @@ long long LeadingNumber(const QString &text)
         value = value * 10 + (text.at(i).unicode() - '0');
     }
     return negative ? -value : value;
-}
-
-// The check-state field as a Boolean: "True"/"False" in any case or a number
-// (not 0 is checked); nullopt when it is neither.
-std::optional<bool> CheckStateField(const QString &field)
-{
-    const QString text = field.trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool isNumber = false;
-    const double number = text.toDouble(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    return number != 0;
 }
 
 // A field as it is written: every line break becomes "%/%/" and the field
@@ -92,7 +78,7 @@ bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons)
         }
 
         if (columns + 1 < fields.size()) {
-            const std::optional<bool> checked = CheckStateField(fields.at(columns + 1));
+            const std::optional<bool> checked = ToBoolean(fields.at(columns + 1));
             if (checked) {
                 list->setItemChecked(item, *checked);
                 if (*checked && list->checkboxes())
