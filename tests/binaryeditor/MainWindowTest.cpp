@@ -1,0 +1,146 @@
+#include "support/TestSupport.h"
+
+#include "binaryeditor/DocumentViewer.h"
+#include "binaryeditor/SharedOps.h"
+#include "binaryeditor/frmMain.h"
+#include "binaryeditor/frmQuickHelp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingViewer : DocumentViewer {
+    QStringList shown;
+    void showDoc(const QString &path, const QString &caption) override
+    {
+        shown << path + QLatin1Char('|') + caption;
+    }
+};
+
+QByteArray counting(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+TEST(MainWindow, StartsWithAFileAndDrawsItsFirstPage)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("page.bin"), counting(600));
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    ASSERT_TRUE(window.startUp({path}));
+    const BinaryEditorState &s = window.state();
+    EXPECT_TRUE(s.FileLoaded);
+    EXPECT_EQ(s.CharsInRow, 16);
+    EXPECT_EQ(s.CharsInCol, 32);
+    EXPECT_EQ(s.pageStart, 1);
+    EXPECT_EQ(s.pageEnd, 512);
+    const BinEditor::PageContent &page = window.lastPage();
+    EXPECT_EQ(page.cells.size(), 512u);
+    EXPECT_EQ(page.hexAt(0, 0), QStringLiteral("00"));
+    EXPECT_EQ(page.hexAt(4, 1), QStringLiteral("41"));
+    EXPECT_EQ(page.charAt(4, 1), QStringLiteral("A"));
+    EXPECT_EQ(page.offsets.at(1), QStringLiteral("    16"));
+    EXPECT_EQ(window.statusText(2), QStringLiteral("600 bytes"));
+    EXPECT_TRUE(window.statusText(1).endsWith(QStringLiteral("page.bin")));
+    EXPECT_EQ(window.statusText(6), QStringLiteral("View Mode"));
+    EXPECT_EQ(window.recentAction(1)->text(), path);
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".bak")));
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(QFileInfo::exists(s.AppDir + QStringLiteral("Tarvik.ini")));
+}
+
+TEST(MainWindow, ViewOnlyAndNotRemembered)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("v.bin"), counting(20));
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    ASSERT_TRUE(window.startUp({QStringLiteral("/V"), QStringLiteral("/N"), path}));
+    EXPECT_TRUE(window.state().ViewOnly);
+    EXPECT_TRUE(window.state().NoRecent);
+    EXPECT_TRUE(window.state().RecentFiles[1].isEmpty());
+    EXPECT_EQ(window.statusText(1), BinEditor::kProductText);
+    EXPECT_EQ(window.statusText(2), QStringLiteral("20 bytes"));
+    EXPECT_FALSE(window.findChild<QWidget *>(QStringLiteral("cmdSave"))->isEnabled());
+    EXPECT_FALSE(window.findChild<QWidget *>(QStringLiteral("cmdFileOpen"))->isEnabled());
+    EXPECT_FALSE(window.action(QStringLiteral("mnuEditMode"))->isEnabled());
+    EXPECT_TRUE(window.close());
+}
+
+TEST(MainWindow, MissingCommandLineFileEndsTheProgram)
+{
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Could not find the Specified file!"));
+    EXPECT_FALSE(window.startUp({TestSupport::path(QStringLiteral("nothing.bin"))}));
+    EXPECT_TRUE(window.hasEnded());
+    EXPECT_TRUE(QFileInfo::exists(window.state().AppDir + QStringLiteral("Tarvik.ini")));
+}
+
+TEST(MainWindow, ReadmeFromTheHelpMenu)
+{
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    RecordingViewer viewer;
+    window.setDocumentViewer(&viewer);
+    const QString folder = BinEditor::programFolderWithSlash();
+    window.state().AppDir = folder;
+    const QString readme = folder + QStringLiteral("docs/binedit/Tarvik_Readme.htm");
+
+    QFile::remove(readme);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Could not find the Readme file [") + readme +
+                                      QStringLiteral("]."));
+    window.cmdHelp_Click();
+    EXPECT_TRUE(viewer.shown.isEmpty());
+
+    TestSupport::writeFile(readme, "<html><body>Readme</body></html>");
+    window.cmdHelp_Click();
+    EXPECT_EQ(viewer.shown, QStringList{readme + QStringLiteral("|Tarvik Readme File ")});
+}
+
+TEST(MainWindow, ViewerShowsTheDocumentUnderItsCaption)
+{
+    BinaryEditorState state;
+    state.ShowReadme = true;
+    const QString page = TestSupport::writeFile(QStringLiteral("doc.htm"),
+                                                "<html><body><p>Hello reader</p></body></html>");
+    frmQuickHelp viewer(state);
+    viewer.load(page, QStringLiteral("Tarvik Readme File "));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Tarvik Readme File "));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Hello reader")));
+    EXPECT_TRUE(viewer.showAtStartup()->isChecked());
+    viewer.showAtStartup()->setChecked(false);
+    viewer.accept();
+    EXPECT_FALSE(state.ShowReadme);
+}
+
+TEST(MainWindow, LaterFeaturesAreReachableAndDoNothingYet)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("f.bin"), counting(64));
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    ASSERT_TRUE(window.startUp({path}));
+    const QByteArray before = window.state().FileData;
+    for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
+                             "mnuEditMode", "mnuSearchFind", "mnuSearchFindNext",
+                             "mnuSearchGoTo", "mnuSearchHome", "mnuSearchPageDown",
+                             "mnuSearchEnd", "mnuFilePrint", "mnuOptionsPreferences"}) {
+        QAction *entry = window.action(QLatin1String(name));
+        ASSERT_NE(entry, nullptr) << name;
+        entry->trigger();
+    }
+    EXPECT_EQ(window.state().FileData, before);
+    EXPECT_FALSE(window.state().Dirty);
+    EXPECT_TRUE(window.close());
+}
