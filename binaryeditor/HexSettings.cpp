@@ -42,9 +42,15 @@ std::int32_t colorSetting(IniFile &ini, const QString &key, std::int32_t fallbac
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t cellCount(IniFile &ini, const QString &key, std::int32_t current)
+// A count that is missing (or 0, the value before any choice) takes the
+// first-run choice for the screen; others are held to what the Preferences
+// lists offer.
+std::int32_t cellCount(IniFile &ini, const QString &key, std::int32_t current,
+                       std::int32_t firstRun)
 {
-    const long long value = readNumber(ini.value(kMisc, key).value_or(QString::number(current)));
+    long long value = readNumber(ini.value(kMisc, key).value_or(QString::number(current)));
+    if (value == 0)
+        value = firstRun;
     return static_cast<std::int32_t>(std::clamp<long long>(value, kMinCells, kMaxCells));
 }
 
@@ -107,8 +113,10 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
     s.ShowTips = readBoolean(misc(QStringLiteral("Show Tips at Startup"), QStringLiteral("True")), true);
     s.ShowReadme =
         readBoolean(misc(QStringLiteral("Show Readme at Startup"), QStringLiteral("True")), true);
-    const std::int32_t columns = cellCount(ini, QStringLiteral("Chars In Row"), s.CharsInRow);
-    const std::int32_t rows = cellCount(ini, QStringLiteral("Num of Rows"), s.CharsInCol);
+    const std::int32_t columns =
+        cellCount(ini, QStringLiteral("Chars In Row"), s.CharsInRow, choice.charsInRow);
+    const std::int32_t rows =
+        cellCount(ini, QStringLiteral("Num of Rows"), s.CharsInCol, choice.charsInCol);
     s.setPageShape(columns, rows);
 
     s.HexForeColor = colorSetting(ini, QStringLiteral("Hex ForeColor"), BinEditor::kBlack);

@@ -24,7 +24,9 @@ void prepareStatic(QStaticText &text, const QString &content, const QFont &font)
 void PagePainter::setFont(const QFont &font)
 {
     m_font = font;
-    m_lineHeight = QFontMetrics(font).height();
+    const QFontMetrics metrics(font);
+    m_lineHeight = metrics.height();
+    m_ascent = metrics.ascent();
     for (int b = 0; b < 256; ++b) {
         prepareStatic(m_hex[b], hexText(static_cast<unsigned char>(b)), font);
         prepareStatic(m_chr[b], QString(cellCharacter(static_cast<unsigned char>(b))), font);
@@ -41,7 +43,7 @@ void PagePainter::paint(const PageContent &page, const BinaryEditorState &s,
         p.setFont(m_font);
         p.setPen(QColor(128, 128, 128));
         for (int i = 0; i < page.columnNumbers.size(); ++i)
-            p.drawText(QPointF(s.CharW * 0.5 + i * s.HexCellW, 3 + QFontMetrics(m_font).ascent()),
+            p.drawText(QPointF(s.CharW * 0.5 + i * s.HexCellW, 3 + m_ascent),
                        page.columnNumbers.at(i));
     }
     // Offset column.
@@ -50,9 +52,8 @@ void PagePainter::paint(const PageContent &page, const BinaryEditorState &s,
         QPainter p(&pictures.offsets);
         p.setFont(m_font);
         p.setPen(QColor(128, 128, 128));
-        const int ascent = QFontMetrics(m_font).ascent();
         for (int r = 0; r < page.offsets.size(); ++r)
-            p.drawText(QPointF(0, 2 + r * m_lineHeight + ascent), page.offsets.at(r));
+            p.drawText(QPointF(0, 2 + r * m_lineHeight + m_ascent), page.offsets.at(r));
     }
     paintHex(page, s, pictures.hex, boxColor, textColor);
     paintChr(page, s, pictures.chr, boxColor, textColor);
@@ -124,17 +125,19 @@ void PagePainter::paintChr(const PageContent &page, const BinaryEditorState &s, 
     }
 }
 
-void PagePainter::paintBareGrid(const PageContent &page, const BinaryEditorState &s,
-                                PagePictures &pictures)
+void PagePainter::paintBareGrid(const BinaryEditorState &s, PagePictures &pictures)
 {
     pictures.hex.fill(Qt::white);
     pictures.chr.fill(Qt::white);
     QPainter hex(&pictures.hex);
     QPainter chr(&pictures.chr);
-    for (const PageCell &cell : page.cells) {
-        const int y = cell.row * m_lineHeight;
-        hex.drawStaticText(cell.column * s.HexCellW, y, m_hex[cell.value]);
-        chr.drawStaticText(cell.column * s.ChrCellW, y, m_chr[cell.value]);
+    for (std::int32_t n = s.pageStart; n <= s.pageEnd; ++n) {
+        const int k = n - s.pageStart;
+        const int y = (k / s.CharsInRow) * m_lineHeight;
+        const int column = k % s.CharsInRow;
+        const unsigned char value = s.byteAt(n);
+        hex.drawStaticText(column * s.HexCellW, y, m_hex[value]);
+        chr.drawStaticText(column * s.ChrCellW, y, m_chr[value]);
     }
 }
 

@@ -35,8 +35,7 @@ public:
 
     // The bare grid (every cell's text, nothing else): the floor the page
     // drawing is measured against.
-    void paintBareGrid(const PageContent &page, const BinaryEditorState &state,
-                       PagePictures &pictures);
+    void paintBareGrid(const BinaryEditorState &state, PagePictures &pictures);
 
 private:
     void paintHex(const PageContent &page, const BinaryEditorState &state, QImage &image,
@@ -46,6 +45,7 @@ private:
 
     QFont m_font;
     int m_lineHeight = 0;
+    int m_ascent = 0;
     std::array<QStaticText, 256> m_hex;
     std::array<QStaticText, 256> m_chr;
 };

@@ -174,9 +174,14 @@ void frmMain::ShowPage(bool hilit, int inStart, int inEnd, int inPaint1, int inP
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only a release over the window's own background, not one that a pane
+    // or label passed on to its parent.
     if (watched == m_central && event->type() == QEvent::MouseButtonRelease) {
-        showBareWindowMessage();
-        return true;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_central->childAt(mouse->position().toPoint())) {
+            showBareWindowMessage();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -84,25 +84,29 @@ bool frmMain::startUp(const QStringList &arguments)
     }
 
     if (splash) {
-        while (splashClock.elapsed() < 2500) {
+        while (splashClock.elapsed() < 2500 && !m_unloaded) {
             QApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
         }
         splash.reset();
     }
+    if (m_unloaded)
+        return false;
 
     SetWindowSize();
     QApplication::processEvents();
     BinEditor::CenterFormOnScreen(this);
     show();
+    QApplication::processEvents();
 
     if (line.empty && s.ShowReadme)
         m_viewer->showDoc(s.AppDir + BinEditor::kReadmePath, QStringLiteral("Tarvik Readme File"));
-    if (line.empty && s.ShowTips) {
+    // A close asked for meanwhile (SIGTERM) ends the start-up here.
+    if (line.empty && s.ShowTips && !m_unloaded) {
         frmTipOfDay tip(s, this);
         tip.exec();
     }
-    return true;
+    return !m_unloaded;
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -127,7 +131,8 @@ void frmMain::unload()
     if (m_tipWindow)
         m_tipWindow->close();
     m_ended = true;
-    QApplication::quit();
+    // Leaves every running loop, also a modal one of the start-up.
+    QCoreApplication::exit(0);
 }
 
 void frmMain::cmdHelp_Click()

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 frmQuickHelp::frmQuickHelp(BinaryEditorState &state, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_state(state)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_state(state)
 {
     setObjectName(QStringLiteral("frmQuickHelp"));
     setWindowTitle(QStringLiteral("Quorbel BinEditor - Help"));

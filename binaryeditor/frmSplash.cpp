@@ -12,6 +12,9 @@ frmSplash::frmSplash(QWidget *parent)
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
+    // It takes no input, but its text reads as ordinary text.
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Window, Qt::white);
     setPalette(palette);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("Quorbel BinEditor"), this);

@@ -140,8 +140,8 @@ TEST(Settings, MissingAndBadValuesFallBack)
         std::int32_t hexBack;
     };
     const Case cases[] = {
-        // an existing empty file: no first-run choice; counts clamped up
-        {"", 4, 4, 8, 60, true, BinEditor::kWhite},
+        // an existing empty file: the counts and size of a first start
+        {"", 16, 32, 8, 60, true, BinEditor::kWhite},
         {"[Misc Settings]\nChars In Row=100\nNum of Rows=2\nAuto Save Interval=-5\n"
          "Make Backup Files=maybe\n[Font Settings]\nFont =Courier New, 0, -1, 0\n"
          "[Color Settings]\nHex BackColor=abc\n",
