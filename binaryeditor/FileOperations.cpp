@@ -41,7 +41,9 @@ int errorNumberFor(const QFileDevice &file, const QString &path)
 bool writeWhole(const QString &path, const QByteArray &bytes, int &errorNumber,
                 QString &description)
 {
-    QSaveFile file(path);
+    // Through a link, the file it points to is written; the link stays.
+    const QFileInfo info(path);
+    QSaveFile file(info.isSymLink() ? info.symLinkTarget() : path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     errorNumber = errorNumberFor(file, path);

@@ -105,12 +105,14 @@ void frmMain::SetWindowSize()
     m_editCell->clear();
     m_editCell->resize(l.editCell);
 
-    const int clientWidth = l.navLeft + m_navFrame->width() + 6;
-    const int clientHeight = l.container.bottom() + 1 + 4;
+    // The toolbar strip's buttons always fit.
+    const int clientWidth =
+        std::max(l.navLeft + m_navFrame->width() + 6, m_headerStrip->minimumWidth());
+    const int clientHeight =
+        std::max(l.container.bottom() + 1 + 4, l.container.top() + m_navFrame->height() + 4);
     m_headerStrip->setGeometry(0, 0, clientWidth, kHeaderStripHeight);
     m_navFrame->move(l.navLeft, l.container.top());
-    m_central->setFixedSize(std::max(clientWidth, m_headerStrip->minimumWidth()),
-                            std::max(clientHeight, l.container.top() + m_navFrame->height() + 4));
+    m_central->setFixedSize(clientWidth, clientHeight);
     statusBar()->setFont(statusFont);
     adjustSize();
     setFixedSize(sizeHint());

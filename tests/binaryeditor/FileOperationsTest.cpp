@@ -356,3 +356,17 @@ TEST(CloseQuestion, CleanCloseAsksNothing)
     EditorRun nothingOpen;
     EXPECT_TRUE(nothingOpen.files.queryClose());
 }
+
+TEST(FileSave, WritesThroughALink)
+{
+    const QString target = TestSupport::writeFile(QStringLiteral("real.bin"), QByteArray("abc"));
+    const QString link = TestSupport::path(QStringLiteral("link.bin"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EditorRun run;
+    ASSERT_EQ(run.openPath(link), FileOperations::OpenResult::Opened);
+    run.change(1, 'z');
+    dialogs().expect(QStringLiteral("save"), link);
+    ASSERT_TRUE(run.files.save());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(TestSupport::readFile(target), QByteArray("zbc"));
+}

@@ -144,3 +144,45 @@ TEST(MainWindow, LaterFeaturesAreReachableAndDoNothingYet)
     EXPECT_FALSE(window.state().Dirty);
     EXPECT_TRUE(window.close());
 }
+
+TEST(MainWindow, AutoSaveTickShowsItselfAndRestoresTheStatus)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("auto.bin"), counting(32));
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    ASSERT_TRUE(window.startUp({path}));
+    const QString before = window.statusText(1);
+    window.state().AutoSaveInterval = 0;
+    window.state().FileData[0] = 'Q';
+    window.state().Dirty = true;
+    window.state().DirtySinceAutoSave = true;
+    window.AutoSaveTimer_Timer();
+    EXPECT_EQ(TestSupport::readFile(path + QStringLiteral(".tmp")).left(1), QByteArray("Q"));
+    EXPECT_EQ(window.statusText(1), before);
+    // The close drops the changes and the crash copy with them.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                  QStringLiteral("Byte(s) changed; save to file"));
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+}
+
+TEST(MainWindow, RecentEntryOpensThatFile)
+{
+    const QString a = TestSupport::writeFile(QStringLiteral("ra.bin"), counting(10));
+    const QString b = TestSupport::writeFile(QStringLiteral("rb.bin"), counting(20));
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    ASSERT_TRUE(window.startUp({a}));
+    window.state().CmdFile = b;
+    window.cmdFileOpen_Click();
+    EXPECT_EQ(window.recentAction(1)->text(), b);
+    EXPECT_EQ(window.recentAction(2)->text(), a);
+    EXPECT_FALSE(window.recentAction(3)->isVisible());
+    window.mnuFileRecent_Click(2);
+    EXPECT_EQ(window.state().OpenFilePath, a);
+    EXPECT_EQ(window.state().FileSize, 10);
+    EXPECT_EQ(window.recentAction(1)->text(), a);
+    EXPECT_EQ(window.recentAction(2)->text(), b);
+    EXPECT_EQ(window.statusText(2), QStringLiteral("10 bytes"));
+    EXPECT_TRUE(window.close());
+}
