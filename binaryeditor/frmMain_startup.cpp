@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,8 +132,15 @@ void frmMain::unload()
     if (m_tipWindow)
         m_tipWindow->close();
     m_ended = true;
-    // Leaves every running loop, also a modal one of the start-up.
-    QCoreApplication::exit(0);
+    // A modal window still open (the start-up's readme or tip) ends too, so
+    // its loop returns; then the program's own loop ends.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    QApplication::quit();
 }
 
 void frmMain::cmdHelp_Click()
