@@ -6,6 +6,8 @@
 #include "binaryeditor/frmQuickHelp.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -184,5 +186,35 @@ TEST(MainWindow, RecentEntryOpensThatFile)
     EXPECT_EQ(window.recentAction(1)->text(), a);
     EXPECT_EQ(window.recentAction(2)->text(), b);
     EXPECT_EQ(window.statusText(2), QStringLiteral("10 bytes"));
+    EXPECT_TRUE(window.close());
+}
+
+TEST(MainWindow, ReleaseOnTheBareWindowTellsTheSizes)
+{
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    window.state().ShowReadme = false;
+    ASSERT_TRUE(window.startUp({TestSupport::writeFile(QStringLiteral("s.bin"), counting(8))}));
+    QWidget *client = window.centralWidget();
+    const QRect container = window.layoutResult().container;
+    // Right of the navigation buttons' column, low in the window: no control there.
+    const QPointF bare(window.layoutResult().navLeft + 50, container.bottom() - 2);
+    ASSERT_EQ(client->childAt(bare.toPoint()), nullptr);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Screen:"));
+    QMouseEvent release(QEvent::MouseButtonRelease, bare, client->mapToGlobal(bare),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(client, &release);
+    ASSERT_FALSE(TestSupport::dialogs().log().isEmpty());
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("  Form:")));
+
+    // A release on a pane is the pane's own.
+    QWidget *hex = window.findChild<QWidget *>(QStringLiteral("picHexDisp"));
+    const QPointF inside(5, 5);
+    QMouseEvent onPane(QEvent::MouseButtonRelease, inside, hex->mapToGlobal(inside),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    const int logged = int(TestSupport::dialogs().log().size());
+    QApplication::sendEvent(hex, &onPane);
+    EXPECT_EQ(int(TestSupport::dialogs().log().size()), logged);
     EXPECT_TRUE(window.close());
 }
