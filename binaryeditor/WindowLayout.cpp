@@ -97,6 +97,10 @@ LayoutResult computeLayout(const LayoutInput &in)
     out.HexCellW = roundEven(double(out.hexPane.width()) / in.charsInRow);
     out.HexRowH = roundEven(double(out.hexPane.height()) / in.charsInCol);
     out.ChrCellW = roundEven(double(out.chrPane.width()) / in.charsInRow);
+    // Rounded up, the cells of a row would run past the pane and cut off its
+    // last characters: then the cell is the whole pixels that fit.
+    if (out.ChrCellW * in.charsInRow > out.chrPane.width())
+        out.ChrCellW = out.chrPane.width() / in.charsInRow;
     out.ChrRowH = roundEven(double(out.chrPane.height()) / in.charsInCol);
 
     out.editCell = QSize(px(in.viewTextWidth(QStringLiteral("XX"))), out.CharH);

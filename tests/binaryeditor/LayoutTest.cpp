@@ -58,6 +58,31 @@ TEST(WindowLayout, EightPixelFontGivesTheCellGrid)
     EXPECT_EQ(l.panelWidths[2], 6 * (6 + 7));
 }
 
+TEST(WindowLayout, CharacterCellsStayInsideTheirPane)
+{
+    struct Case {
+        double charWidth;
+        int columns;
+        int hexCell;
+        int chrCell;
+    };
+    const Case cases[] = {
+        {8.0, 16, 24, 8},   // 132 / 16 = 8.25
+        {9.6, 32, 29, 9},   // 312 / 32 = 9.75 would end at 320 of 312 pixels
+        {9.6, 16, 29, 9},
+        {7.0, 16, 21, 7},
+        {12.0, 4, 36, 13},  // 54 / 4 = 13.5 rounds to the even 14... which runs out: 13
+    };
+    for (const Case &c : cases) {
+        LayoutInput input = eightPixelInput(c.columns, 16, 100);
+        input.viewTextWidth = [&c](const QString &text) { return c.charWidth * text.size(); };
+        const LayoutResult l = computeLayout(input);
+        EXPECT_EQ(l.HexCellW, c.hexCell) << c.charWidth << " x " << c.columns;
+        EXPECT_EQ(l.ChrCellW, c.chrCell) << c.charWidth << " x " << c.columns;
+        EXPECT_LE(l.ChrCellW * c.columns, l.chrPane.width());
+    }
+}
+
 TEST(WindowLayout, SameInputsGiveTheSameLayout)
 {
     const LayoutResult a = computeLayout(eightPixelInput(32, 32, 123456));
