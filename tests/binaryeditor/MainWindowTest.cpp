@@ -218,3 +218,18 @@ TEST(MainWindow, ReleaseOnTheBareWindowTellsTheSizes)
     EXPECT_EQ(int(TestSupport::dialogs().log().size()), logged);
     EXPECT_TRUE(window.close());
 }
+
+TEST(MainWindow, CommandLineStartOffersALeftoverCrashCopy)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("cr.bin"), QByteArray("original"));
+    TestSupport::writeFile(path + QStringLiteral(".tmp"), QByteArray("recovered"));
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
+                                  QStringLiteral("Do you want to load this file instead?"));
+    ASSERT_TRUE(window.startUp({path}));
+    EXPECT_EQ(window.state().OpenFilePath, path + QStringLiteral(".tmp"));
+    EXPECT_EQ(window.state().FileData, QByteArray("recovered"));
+    EXPECT_EQ(window.recentAction(1)->text(), path + QStringLiteral(".tmp"));
+    EXPECT_TRUE(window.close());
+}
