@@ -9,9 +9,11 @@
 
 namespace {
 
+// Names compare without regard to case or to blanks around them, so a key
+// written as "Font " is found again once the file has been read back.
 bool sameName(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool needsQuoting(const QString &value)
@@ -243,7 +245,13 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const int at = findKey(header, key);
     if (at >= 0) {
         Line &line = m_lines[at];
+<<<<<<< HEAD
         line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=') + formatValue(value);
+=======
+        // Keep the key as it stands in the file, blanks included.
+        line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=')
+                    + formatValue(value);
+>>>>>>> tarvik
     } else {
         Line line;
         line.isKey = true;

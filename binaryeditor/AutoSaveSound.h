@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSoundEffect;
+
+// The auto-save click: played without blocking where the desktop can play
+// sound, silently nothing otherwise.
+class AutoSaveSound : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AutoSaveSound(QObject *parent = nullptr);
+    void play(const QString &wavPath);
+
+private:
+    QSoundEffect *m_effect = nullptr;
+    QString m_source;
+};

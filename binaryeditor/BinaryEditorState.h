@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// Fixed texts of the binary editor.
+namespace BinEditor {
+inline const QString kTitle = QStringLiteral("Quorbel BinEditor");
+inline const QString kWindowCaption = QStringLiteral("Orvane Quorbel BinEditor");
+inline const QString kProductText = QStringLiteral("Quorbel BinEditor V1.1");
+inline const QString kIniName = QStringLiteral("Tarvik.ini");
+inline const QString kTipsName = QStringLiteral("Tarvik_tips.txt");
+inline const QString kSoundName = QStringLiteral("click.wav");
+inline const QString kReadmePath = QStringLiteral("docs/binedit/Tarvik_Readme.htm");
+inline const QString kLicensePath = QStringLiteral("docs/binedit/Tarvik_license.htm");
+inline const QString kChangedQuestion = QStringLiteral("Byte(s) changed; save to file");
+inline const QString kNotFound = QStringLiteral("Could not find the Specified file!");
+inline const QString kEmptyFile = QStringLiteral("Empty file");
+inline const QString kTooLarge =
+    QStringLiteral("This file is too large for the binary editor (2 GB or more).");
+constexpr int kRecentCount = 6;
+
+// Colour values as the settings store them: red in the lowest byte.
+constexpr std::int32_t rgbValue(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr std::int32_t kBlack = rgbValue(0, 0, 0);
+constexpr std::int32_t kWhite = rgbValue(255, 255, 255);
+constexpr std::int32_t kYellow = rgbValue(255, 255, 0);
+constexpr std::int32_t kBlue = rgbValue(0, 0, 255);
+constexpr std::int32_t kRed = rgbValue(255, 0, 0);
+constexpr std::int32_t kCyan = rgbValue(0, 255, 255);
+} // namespace BinEditor
+
+// Everything the binary editor's windows share, in one place. Byte numbers
+// (pageStart, pageEnd, positions) are 1-based as the program counts them;
+// the buffer itself is an ordinary 0-based byte array.
+struct BinaryEditorState
+{
+    // Program-wide.
+    QString AppDir;           // the program folder, with a trailing "/"
+    QString IniPath;
+    bool FileLoaded = false;
+    std::int32_t LastFoundPos = 0;
+    QString FindText;
+    int FindChar = 1;
+    int FindHex = 0;
+    int FindMatchCase = 1;
+    bool MakeBackup = true;
+    bool AutoSaveEnabled = true;
+    std::int32_t AutoSaveInterval = 60;
+    bool AutoSaveSound = false;
+    bool LoadLastFile = true;
+    bool ShowTips = true;
+    bool ShowReadme = true;
+    std::int32_t HexForeColor = BinEditor::kBlack;
+    std::int32_t HexBackColor = BinEditor::kWhite;
+    std::int32_t ChrForeColor = BinEditor::kBlack;
+    std::int32_t ChrBackColor = BinEditor::kWhite;
+    std::array<QString, 7> RecentFiles;  // 1 to 6 used
+
+    // The main window's.
+    std::int32_t CharsInRow = 0;
+    std::int32_t CharsInCol = 0;
+    std::int32_t mPageSize = 0;
+    std::int32_t pageStart = 0;
+    std::int32_t pageEnd = 0;
+    QString strLineNumberFormat;
+    QByteArray FileData;
+    QString OpenFilePath;
+    std::int32_t FileSize = 0;
+    bool Dirty = false;
+    bool DirtySinceAutoSave = false;
+    bool SaveFailed = false;
+    QString CmdFile;
+    bool OpenRecentDirect = false;
+    bool ViewOnly = false;
+    bool NoRecent = false;
+    QString EditTextAtPlace;
+    bool EditMode = false;        // the mode picture's state: raised = edit
+    std::int32_t CharW = 0, CharH = 0;
+    std::int32_t HexCellW = 0, HexRowH = 0;
+    std::int32_t ChrCellW = 0, ChrRowH = 0;
+    std::int32_t AutoSaveTicks = 0;
+
+    // The view font (the page container's font).
+    QFont ViewFont;
+
+    // Crash copies ("<file>.tmp") this run wrote itself: never offered for
+    // recovery, deleted once their changes are saved or dropped.
+    QSet<QString> OwnTempFiles;
+
+    // The text copy for the character search: one character per byte, so a
+    // position in it is a byte number. Filled at every open.
+    QByteArray TextCopy;
+    std::int32_t TextCopySelStart = 0;
+    std::int32_t TextCopySelLength = 0;
+
+    void setPageShape(std::int32_t columns, std::int32_t rows)
+    {
+        CharsInRow = columns;
+        CharsInCol = rows;
+        mPageSize = CharsInRow * CharsInCol;
+    }
+
+    // The byte with the 1-based number n.
+    unsigned char byteAt(std::int32_t n) const
+    {
+        return static_cast<unsigned char>(FileData.at(n - 1));
+    }
+};

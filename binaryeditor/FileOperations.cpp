@@ -1,0 +1,230 @@
+#include "binaryeditor/FileOperations.h"
+
+#include "binaryeditor/BinaryEditorState.h"
+#include "binaryeditor/RecentFiles.h"
+#include "binaryeditor/SharedOps.h"
+#include "binaryeditor/UserQuestions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kOpenOperation = QStringLiteral("cmdFileOpen_Click");
+const QString kSaveOperation = QStringLiteral("CmdSave");
+
+// Error numbers as the program reports them.
+int errorNumberFor(const QFileDevice &file, const QString &path)
+{
+    switch (file.error()) {
+    case QFileDevice::ReadError:
+    case QFileDevice::WriteError:
+        return 57;  // device I/O error
+    case QFileDevice::ResourceError:
+        return 61;  // disk full
+    case QFileDevice::PermissionsError:
+        return 70;  // permission denied
+    default:
+        break;
+    }
+    const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return 76;  // path not found
+    if (!info.exists())
+        return 53;  // file not found
+    if (!info.isReadable() || !QFileInfo(info.absolutePath()).isWritable())
+        return 70;
+    return 75;      // path/file access error
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes, int &errorNumber,
+                QString &description)
+{
+    // Through a link, the file it points to is written; the link stays.
+    const QFileInfo info(path);
+    QSaveFile file(info.isSymLink() ? info.symLinkTarget() : path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    errorNumber = errorNumberFor(file, path);
+    description = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+} // namespace
+
+FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &questions)
+    : m_state(state), m_questions(questions)
+{
+}
+
+bool FileOperations::settleUnsavedBytes()
+{
+    if (!m_state.Dirty)
+        return true;
+    switch (m_questions.askSaveChanges()) {
+    case UserQuestions::Answer::Cancel:
+        return false;
+    case UserQuestions::Answer::Yes:
+        return save();
+    case UserQuestions::Answer::No:
+        return true;
+    }
+    return false;
+}
+
+void FileOperations::deleteOwnTempFile(const QString &openPath)
+{
+    if (openPath.isEmpty())
+        return;
+    const QString temp = tempPath(openPath);
+    if (!m_state.OwnTempFiles.contains(temp))
+        return;
+    QFile::remove(temp);
+    m_state.OwnTempFiles.remove(temp);
+}
+
+FileOperations::OpenResult FileOperations::open()
+{
+    BinaryEditorState &s = m_state;
+    if (!settleUnsavedBytes())
+        return OpenResult::Abandoned;
+
+    // Where the path comes from.
+    QString path;
+    if (s.OpenRecentDirect) {
+        path = s.RecentFiles[1];
+        s.OpenRecentDirect = false;
+    } else if (!s.CmdFile.isEmpty()) {
+        path = s.CmdFile;
+        s.CmdFile.clear();
+    } else {
+        const auto chosen = m_questions.chooseFileToOpen();
+        if (!chosen)
+            return OpenResult::Abandoned;
+        path = *chosen;
+    }
+    if (path.trimmed().isEmpty())
+        return OpenResult::Abandoned;
+    if (!BinEditor::PathExists(path)) {
+        m_questions.tellFileNotFound();
+        return OpenResult::Abandoned;
+    }
+
+    // A crash copy of this very file, left by an earlier run.
+    const QString crashCopy = tempPath(path);
+    if (!s.OwnTempFiles.contains(crashCopy) && BinEditor::PathExists(crashCopy)) {
+        if (m_questions.askLoadCrashCopy(crashCopy))
+            path = crashCopy;
+        else
+            QFile::remove(crashCopy);
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_questions.reportError(kOpenOperation, errorNumberFor(file, path), file.errorString());
+        return OpenResult::Failed;
+    }
+    const qint64 length = file.size();
+    if (length == 0) {
+        m_questions.tellEmptyFile();
+        return OpenResult::Abandoned;
+    }
+    if (length >= kSizeLimit) {
+        m_questions.tellFileTooLarge();
+        return OpenResult::Abandoned;
+    }
+    QByteArray bytes = file.read(length);
+    if (bytes.size() != length) {
+        m_questions.reportError(kOpenOperation, 57, file.errorString());
+        return OpenResult::Failed;
+    }
+    file.close();
+
+    if (s.MakeBackup) {
+        int number = 0;
+        QString description;
+        if (!writeWhole(backupPath(path), bytes, number, description)) {
+            m_questions.reportError(kOpenOperation, number, description);
+            return OpenResult::Failed;
+        }
+    }
+
+    // The file replaces the one that was open: its changes were saved or
+    // dropped, so this run's crash copy of it goes.
+    if (s.FileLoaded && tempPath(s.OpenFilePath) != path)
+        deleteOwnTempFile(s.OpenFilePath);
+
+    s.FileData = bytes;
+    s.FileSize = static_cast<std::int32_t>(length);
+    s.FileLoaded = true;
+    s.TextCopy = bytes;  // one character per byte, shared until the buffer changes
+    s.TextCopySelStart = 0;
+    s.TextCopySelLength = 0;
+    if (!s.NoRecent)
+        RecentFiles::addToTop(s.RecentFiles, path);
+    s.OpenFilePath = path;
+    s.pageStart = 1;
+    s.pageEnd = s.mPageSize;
+    s.Dirty = false;
+    s.DirtySinceAutoSave = false;
+    s.EditMode = false;
+    return OpenResult::Opened;
+}
+
+bool FileOperations::save()
+{
+    BinaryEditorState &s = m_state;
+    s.SaveFailed = true;
+    const auto chosen = m_questions.chooseSavePath(s.OpenFilePath);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    const QString path = *chosen;
+    int number = 0;
+    QString description;
+    if (!writeWhole(path, s.FileData.left(s.FileSize), number, description)) {
+        m_questions.reportError(kSaveOperation, number, description);
+        return false;
+    }
+    if (path == s.OpenFilePath)
+        deleteOwnTempFile(path);
+    s.Dirty = false;
+    s.DirtySinceAutoSave = false;
+    s.SaveFailed = false;
+    return true;
+}
+
+bool FileOperations::autoSaveTick()
+{
+    BinaryEditorState &s = m_state;
+    if (!s.FileLoaded || !s.AutoSaveEnabled)
+        return false;
+    ++s.AutoSaveTicks;
+    if (s.AutoSaveTicks < s.AutoSaveInterval || !s.DirtySinceAutoSave)
+        return false;
+    if (beforeAutoSave)
+        beforeAutoSave();
+    const QString temp = tempPath(s.OpenFilePath);
+    int number = 0;
+    QString description;
+    const bool written = writeWhole(temp, s.FileData.left(s.FileSize), number, description);
+    // A copy that cannot be written is tried again after the next interval;
+    // the program goes on either way.
+    s.AutoSaveTicks = 0;
+    if (written) {
+        s.OwnTempFiles.insert(temp);
+        s.DirtySinceAutoSave = false;
+    }
+    if (afterAutoSave)
+        afterAutoSave();
+    return written;
+}
+
+bool FileOperations::queryClose()
+{
+    if (!settleUnsavedBytes())
+        return false;
+    deleteOwnTempFile(m_state.OpenFilePath);
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+struct BinaryEditorState;
+class UserQuestions;
+
+// Opening, saving and auto-saving the file, with its backup and crash copy.
+// The operations change only the shared state; the window lays itself out
+// and redraws after them.
+class FileOperations
+{
+public:
+    enum class OpenResult { Opened, Abandoned, Failed };
+
+    FileOperations(BinaryEditorState &state, UserQuestions &questions);
+
+    // Opens from the pending source: entry 1 of the recent list when
+    // OpenRecentDirect is set, else a pending CmdFile, else the open dialog.
+    OpenResult open();
+
+    // Writes the buffer to the path the save dialog gives. False when
+    // cancelled or failed (SaveFailed stays set).
+    bool save();
+
+    // One tick of the one-second auto-save timer; true when it wrote the
+    // crash copy.
+    bool autoSaveTick();
+
+    // The close question; false when the close is to be cancelled.
+    bool queryClose();
+
+    // Called around an auto-save (status text, sound).
+    std::function<void()> beforeAutoSave;
+    std::function<void()> afterAutoSave;
+
+    static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
+    static QString tempPath(const QString &path) { return path + QStringLiteral(".tmp"); }
+
+    // Files of this size or more are refused.
+    static constexpr qint64 kSizeLimit = qint64(2) * 1024 * 1024 * 1024;
+
+private:
+    // Asks about unsaved bytes; false when the caller is to stop.
+    bool settleUnsavedBytes();
+    void deleteOwnTempFile(const QString &openPath);
+
+    BinaryEditorState &m_state;
+    UserQuestions &m_questions;
+};

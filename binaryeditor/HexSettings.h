@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+struct BinaryEditorState;
+
+// "Tarvik.ini": read once at start, written once when the main window closes.
+namespace HexSettings {
+
+// Reads the settings into the state. A missing file is created empty and the
+// page shape and font size are chosen by the screen width (in pixels).
+// The recent list is pruned of files that are gone.
+void LoadHexSettings(BinaryEditorState &state, int screenWidthPixels);
+
+// Writes every setting, the recent list's six places included.
+bool SaveHexSettings(const BinaryEditorState &state);
+
+// Value readers of the settings file.
+bool readBoolean(const QString &text, bool fallback);
+// The leading number of a text ("12abc" is 12, "abc" is 0), rounded.
+long long readNumber(const QString &text);
+
+// "Courier New, 10, -1, 0".
+QString fontValue(const QString &name, double size, bool bold, bool italic);
+
+constexpr int kMinCells = 4;
+constexpr int kMaxCells = 32;
+constexpr int kMinFontSize = 6;
+constexpr int kMaxFontSize = 72;
+
+} // namespace HexSettings

@@ -1,0 +1,31 @@
+#include "binaryeditor/PaneWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PaneWidget::PaneWidget(int border, QWidget *parent) : QWidget(parent), m_border(border)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaneWidget::setPaneGeometry(const QRect &rect)
+{
+    setGeometry(rect);
+    const QSize size = rect.size().expandedTo(QSize(1, 1));
+    if (m_picture.size() != size) {
+        m_picture = QImage(size, QImage::Format_RGB32);
+        m_picture.fill(Qt::white);
+    }
+}
+
+void PaneWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void PaneWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    emit released(int(event->button()), at.x() - m_border, at.y() - m_border);
+}

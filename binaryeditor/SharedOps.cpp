@@ -1,0 +1,104 @@
+#include "binaryeditor/SharedOps.h"
+
+#include "binaryeditor/BinaryEditorState.h"
+#include "platform/DialogSeam.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace BinEditor {
+
+bool PathExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return false;
+    // Hidden files of the other desktop had an attribute; here only the file
+    // itself counts, so "name" and ".name" are both ordinary files.
+    return true;
+}
+
+std::int32_t NoFraction(double value)
+{
+    return static_cast<std::int32_t>(std::trunc(value));
+}
+
+std::int32_t roundEven(double value)
+{
+    return static_cast<std::int32_t>(std::nearbyint(value));
+}
+
+QString errorReportText(const QString &operation, int errorNumber, const QString &description)
+{
+    return operation + QStringLiteral("\r\n") + QString::number(errorNumber)
+           + QStringLiteral("     ") + description;
+}
+
+void ErrMsgProc(const QString &operation, int errorNumber, const QString &description)
+{
+    Dialogs::MsgBox(errorReportText(operation, errorNumber, description), vbOKOnly, kTitle);
+}
+
+void CenterFormOnScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.left() + (area.width() - size.width()) / 2,
+                 area.top() + (area.height() - size.height()) / 2);
+}
+
+void CenterFormOver(QWidget *owner, QWidget *window)
+{
+    if (!owner || !window)
+        return;
+    const QRect frame = owner->frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(frame.left() + (frame.width() - size.width()) / 2,
+                 frame.top() + (frame.height() - size.height()) / 2);
+}
+
+QString EllipsizePath(const QString &path, double width, const QFontMetricsF &metrics)
+{
+    if (metrics.horizontalAdvance(path) <= width)
+        return path;
+    int cut = -1;
+    for (int i = path.size() - 1; i >= 0; --i) {
+        if (path.at(i) == QLatin1Char('/') || path.at(i) == QLatin1Char('\\')) {
+            cut = i;
+            break;
+        }
+    }
+    const QString ellipsis = QStringLiteral("...");
+    if (cut < 0)
+        return ellipsis + path;  // a bare name: nothing to keep but the name
+    const QString tail = path.mid(cut);  // the separator and the last component
+    QString head = path.left(cut);
+    // Drop characters from the end of the head until the text fits; the
+    // last component stays whole even when it alone is too wide.
+    while (!head.isEmpty() && metrics.horizontalAdvance(head + ellipsis + tail) > width)
+        head.chop(1);
+    return head + ellipsis + tail;
+}
+
+QString programFolderWithSlash()
+{
+    QString folder = ProgramFolder::path();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace BinEditor

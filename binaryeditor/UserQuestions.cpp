@@ -1,0 +1,71 @@
+#include "binaryeditor/UserQuestions.h"
+
+#include "binaryeditor/BinaryEditorState.h"
+#include "binaryeditor/SharedOps.h"
+#include "platform/DialogSeam.h"
+
+using namespace BinEditor;
+
+UserQuestions::Answer DialogQuestions::askSaveChanges()
+{
+    switch (Dialogs::MsgBox(kChangedQuestion, vbYesNoCancel | vbQuestion, kTitle)) {
+    case vbYes:
+        return Answer::Yes;
+    case vbNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+bool DialogQuestions::askLoadCrashCopy(const QString &tempPath)
+{
+    const QString text = QStringLiteral("Because Quorbel BinEditor did not shutdown ")
+                         + QStringLiteral("properly, AutoSave has made a temporary file")
+                         + QStringLiteral("with this name;") + QLatin1Char('\r') + tempPath
+                         + QLatin1Char('\r') + QLatin1Char('\r')
+                         + QStringLiteral("Do you want to load this file instead?");
+    return Dialogs::MsgBox(text, vbYesNo, kTitle) == vbYes;
+}
+
+std::optional<QString> DialogQuestions::chooseFileToOpen()
+{
+    Dialogs::FileDialogRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = QStringLiteral("(*.*)|*");
+    const auto chosen = Dialogs::provider().openFile(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return chosen->first();
+}
+
+std::optional<QString> DialogQuestions::chooseSavePath(const QString &proposed)
+{
+    Dialogs::FileDialogRequest request;
+    request.title = QStringLiteral("Save As");
+    request.filter = QStringLiteral("(*.*)|*");
+    request.filterIndex = 1;
+    request.fileName = proposed;
+    return Dialogs::provider().saveFile(request);
+}
+
+void DialogQuestions::reportError(const QString &operation, int errorNumber,
+                                  const QString &description)
+{
+    ErrMsgProc(operation, errorNumber, description);
+}
+
+void DialogQuestions::tellEmptyFile()
+{
+    Dialogs::MsgBox(kEmptyFile, vbOKOnly, kTitle);
+}
+
+void DialogQuestions::tellFileNotFound()
+{
+    Dialogs::MsgBox(kNotFound, vbOKOnly, kTitle);
+}
+
+void DialogQuestions::tellFileTooLarge()
+{
+    Dialogs::MsgBox(kTooLarge, vbOKOnly, kTitle);
+}

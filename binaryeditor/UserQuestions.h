@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Every question the binary editor's file operations put to the user, and
+// every report they give. The program answers them through the dialog seam;
+// a different front end can answer them its own way.
+class UserQuestions
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~UserQuestions() = default;
+    // "Byte(s) changed; save to file" with Yes, No and Cancel.
+    virtual Answer askSaveChanges() = 0;
+    // A crash copy of the file being opened exists: load it instead?
+    virtual bool askLoadCrashCopy(const QString &tempPath) = 0;
+    // The open and save dialogs; nullopt when cancelled.
+    virtual std::optional<QString> chooseFileToOpen() = 0;
+    virtual std::optional<QString> chooseSavePath(const QString &proposed) = 0;
+    virtual void reportError(const QString &operation, int errorNumber,
+                             const QString &description) = 0;
+    virtual void tellEmptyFile() = 0;
+    virtual void tellFileNotFound() = 0;
+    virtual void tellFileTooLarge() = 0;
+};
+
+// The answers come from the dialog seam (message boxes and file dialogs).
+class DialogQuestions : public UserQuestions
+{
+public:
+    Answer askSaveChanges() override;
+    bool askLoadCrashCopy(const QString &tempPath) override;
+    std::optional<QString> chooseFileToOpen() override;
+    std::optional<QString> chooseSavePath(const QString &proposed) override;
+    void reportError(const QString &operation, int errorNumber,
+                     const QString &description) override;
+    void tellEmptyFile() override;
+    void tellFileNotFound() override;
+    void tellFileTooLarge() override;
+};

@@ -1,0 +1,150 @@
+#include "binaryeditor/WindowLayout.h"
+
+#include "binaryeditor/SharedOps.h"
+
+namespace BinEditor {
+
+namespace {
+
+const QString kFullFormat = QStringLiteral("###,###,##0");
+
+int px(double value)
+{
+    return roundEven(value);
+}
+
+} // namespace
+
+QString formatGrouped(std::int64_t value, QChar groupSeparator)
+{
+    const bool negative = value < 0;
+    const QString digits = QString::number(negative ? -value : value);
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += groupSeparator;
+        out += digits.at(i);
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+QString lineNumberFormat(std::int64_t fileSize, QChar groupSeparator)
+{
+    int n = fileSize == 0 ? 0 : int(formatGrouped(fileSize, groupSeparator).size()) + 1;
+    if (n == 8)
+        n = 9;
+    if (n < 6)
+        n = 6;
+    if (n >= kFullFormat.size())
+        return kFullFormat;
+    return kFullFormat.right(n);
+}
+
+QString offsetText(std::int64_t offset, const QString &format, QChar groupSeparator)
+{
+    const QString digits = formatGrouped(offset, groupSeparator);
+    if (digits.size() >= format.size())
+        return digits;
+    return QString(format.size() - digits.size(), QLatin1Char(' ')) + digits;
+}
+
+LayoutResult computeLayout(const LayoutInput &in)
+{
+    LayoutResult out;
+    const double wWidth = in.viewTextWidth(QStringLiteral("W"));
+    out.CharW = roundEven(in.viewTextWidth(QStringLiteral("X")));
+    out.CharH = roundEven(in.viewTextHeight);
+    const double charW = out.CharW;
+    const double charH = out.CharH;
+
+    // Column header and hex pane height.
+    const double headerTop = 4;
+    const double headerHeight = charH + 4;
+    const double hexHeight = charH * in.charsInCol + charH * 0.25;
+
+    // Container.
+    const double containerTop = in.headerStripHeight + 4;
+    const double containerHeight = hexHeight + in.headerStripHeight + charH * 0.5;
+
+    const double label1Top = headerTop + charH * 0.2;
+    const double paneTop = headerTop + headerHeight + 2;
+
+    // Offset column and format.
+    out.strLineNumberFormat = lineNumberFormat(in.fileSize, in.groupSeparator);
+    const int n = int(out.strLineNumberFormat.size());
+    const double offsetLeft = 4;
+    const double offsetWidth = in.viewTextWidth(QString(n, QLatin1Char('W'))) + charW * 0.5;
+
+    const double hexLeft = offsetLeft + offsetWidth + 2;
+    const double hexWidth = 3.0 * in.charsInRow * wWidth;
+    const double chrLeft = hexLeft + hexWidth + 4;
+    const double chrWidth = in.charsInRow * wWidth + charW * 0.5;
+    const double containerWidth = chrLeft + chrWidth + 12;
+
+    out.container = QRect(6, px(containerTop), px(containerWidth), px(containerHeight));
+    out.columnHeader = QRect(px(hexLeft), px(headerTop), px(hexWidth), px(headerHeight));
+    out.offsetColumn = QRect(px(offsetLeft), px(paneTop), px(offsetWidth), px(containerHeight));
+    out.hexPane = QRect(px(hexLeft), px(paneTop), px(hexWidth), px(hexHeight));
+    out.chrPane = QRect(px(chrLeft), px(paneTop), px(chrWidth), px(hexHeight));
+    out.chrHeading = QRect(px(chrLeft), px(label1Top), px(chrWidth), px(headerHeight));
+    out.textCopy = QRect(0, 0, px(chrLeft), px(containerHeight));
+    out.sizeHeading = QRect(0, px(headerTop), px(offsetWidth - in.image1Width), px(headerHeight));
+    out.image1 = QRect(px(hexLeft - in.image1Width), px(headerTop), in.image1Width,
+                       px(headerHeight));
+
+    // Cell metrics from the panes' final sizes.
+    out.HexCellW = roundEven(double(out.hexPane.width()) / in.charsInRow);
+    out.HexRowH = roundEven(double(out.hexPane.height()) / in.charsInCol);
+    out.ChrCellW = roundEven(double(out.chrPane.width()) / in.charsInRow);
+    // Rounded up, the cells of a row would run past the pane and cut off its
+    // last characters: then the cell is the whole pixels that fit.
+    if (out.ChrCellW * in.charsInRow > out.chrPane.width())
+        out.ChrCellW = out.chrPane.width() / in.charsInRow;
+    out.ChrRowH = roundEven(double(out.chrPane.height()) / in.charsInCol);
+
+    out.editCell = QSize(px(in.viewTextWidth(QStringLiteral("XX"))), out.CharH);
+    out.outerPixels = QSize(out.container.width() + 18 + in.navFrameWidth,
+                            in.statusBarHeight + out.container.top()
+                                + out.container.height() + 65);
+    out.navLeft = out.container.left() + out.container.width() + 4;
+
+    out.panelWidths[6] = roundEven(in.statusTextWidth(QStringLiteral("ViewMModeX")));
+    out.panelWidths[5] = roundEven(in.statusTextWidth(QStringLiteral("Bin=000000000")));
+    out.panelWidths[4] = roundEven(in.statusTextWidth(QStringLiteral("Oct=7777")));
+    out.panelWidths[3] = roundEven(in.statusTextWidth(QStringLiteral("Dec=2555")));
+    out.panelWidths[2] =
+        roundEven(in.statusTextWidth(out.strLineNumberFormat + QStringLiteral("XBytesX")));
+    return out;
+}
+
+int statusPanel1Width(const LayoutResult &layout, int statusBarWidth)
+{
+    int width = statusBarWidth;
+    for (int panel = 2; panel <= 6; ++panel)
+        width -= layout.panelWidths[panel];
+    return width;
+}
+
+int pathRoom(const LayoutResult &layout, int statusBarWidth)
+{
+    int width = statusBarWidth - layout.CharH;
+    for (int panel = 2; panel <= 6; ++panel)
+        width -= layout.panelWidths[panel];
+    return width;
+}
+
+FirstRunChoice firstRunChoice(int screenWidthPixels)
+{
+    if (screenWidthPixels <= 640)
+        return {6, 16, 16};
+    if (screenWidthPixels <= 800)
+        return {7, 16, 16};
+    if (screenWidthPixels <= 1074)
+        return {8, 16, 32};
+    if (screenWidthPixels <= 1280)
+        return {10, 16, 32};
+    return {12, 32, 32};
+}
+
+} // namespace BinEditor

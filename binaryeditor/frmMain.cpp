@@ -1,0 +1,396 @@
+#include "binaryeditor/frmMain.h"
+
+#include "binaryeditor/AutoSaveSound.h"
+#include "binaryeditor/Calculator.h"
+#include "binaryeditor/HelpLinks.h"
+#include "binaryeditor/PaneWidget.h"
+#include "binaryeditor/frmQuickHelp.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip,
+                        QStyle::StandardPixmap icon, const QString &text = QString())
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    if (text.isEmpty())
+        button->setIcon(parent->style()->standardIcon(icon));
+    else
+        button->setText(text);
+    button->setFixedSize(23, 22);
+    return button;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(BinEditor::kWindowCaption);
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+
+    m_features.edit = &m_noEdit;
+    m_features.navigation = &m_noNavigation;
+    m_features.selection = &m_noSelection;
+    m_features.search = &m_noSearch;
+    m_features.printing = &m_noPrinting;
+    m_features.preferences = &m_noPreferences;
+
+    m_files = std::make_unique<FileOperations>(m_state, *m_questions);
+    m_ownViewer = std::make_unique<QuickHelpViewer>(m_state, this);
+    m_viewer = m_ownViewer.get();
+    m_sound = new AutoSaveSound(this);
+    m_files->beforeAutoSave = [this] {
+        m_panels[0]->setText(m_panels[1]->text());  // panel 0 keeps the text meanwhile
+        m_panels[1]->setText(QStringLiteral("Auto-Saving"));
+        m_sound->play(m_state.AppDir + BinEditor::kSoundName);
+    };
+    m_files->afterAutoSave = [this] { m_panels[1]->setText(m_panels[0]->text()); };
+
+    m_central = new QWidget(this);
+    m_central->setObjectName(QStringLiteral("frmMainClient"));
+    m_central->installEventFilter(this);
+    setCentralWidget(m_central);
+    buildMenus();
+    buildToolbarStrip();
+    buildPanes();
+    buildNavigation();
+    buildStatusBar();
+
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    m_autoSaveTimer->setInterval(1000);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &frmMain::AutoSaveTimer_Timer);
+    m_autoSaveTimer->start();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::setQuestions(UserQuestions *questions)
+{
+    m_questions = questions ? questions : &m_dialogQuestions;
+    auto before = m_files->beforeAutoSave;
+    auto after = m_files->afterAutoSave;
+    m_files = std::make_unique<FileOperations>(m_state, *m_questions);
+    m_files->beforeAutoSave = before;
+    m_files->afterAutoSave = after;
+}
+
+void frmMain::setDocumentViewer(DocumentViewer *viewer)
+{
+    m_viewer = viewer ? viewer : m_ownViewer.get();
+}
+
+QAction *frmMain::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+QString frmMain::statusText(int panel) const
+{
+    return panel >= 1 && panel <= 6 ? m_panels[panel]->text() : QString();
+}
+
+void frmMain::buildMenus()
+{
+    auto add = [this](QMenu *menu, const QString &name, const QString &caption,
+                      auto slot, const QKeySequence &shortcut = QKeySequence()) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        if (!shortcut.isEmpty())
+            action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    auto hidden = [](QAction *action) {
+        action->setVisible(false);
+        action->setEnabled(false);
+        return action;
+    };
+    auto none = [] {};
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("mnuFileOpen"), QStringLiteral("&Open"),
+        [this] { cmdFileOpen_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+    add(file, QStringLiteral("mnuFileClose"), QStringLiteral("&Close"), [this] { close(); });
+    hidden(add(file, QStringLiteral("mnuFileReload"), QStringLiteral("&Reload"), none));
+    file->addSeparator();
+    // "&Save" and "Save &As..." run the save, as the Save button does.
+    add(file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { cmdSave_Click(); },
+        QKeySequence(Qt::CTRL | Qt::Key_S));
+    add(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."),
+        [this] { cmdSave_Click(); });
+    file->addSeparator();
+    QMenu *recent = file->addMenu(QStringLiteral("Recent&Files"));
+    for (int i = 1; i <= BinEditor::kRecentCount; ++i) {
+        QAction *entry = recent->addAction(QStringLiteral(" "));
+        entry->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i));
+        entry->setVisible(i == 1);
+        connect(entry, &QAction::triggered, this, [this, i] { mnuFileRecent_Click(i); });
+        m_recentActions[i] = entry;
+    }
+    file->addSeparator();
+    hidden(add(file, QStringLiteral("mnuFilePrintSetup"), QStringLiteral("Print Setup..."), none));
+    add(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print Current Page..."),
+        [this] { m_features.printing->printCurrentPage(); });
+    file->addSeparator();
+    add(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); },
+        QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    hidden(add(edit, QStringLiteral("mnuEditUndo"), QStringLiteral("&Undo"), none));
+    hidden(add(edit, QStringLiteral("mnuEditRedo"), QStringLiteral("&Redo"), none));
+    add(edit, QStringLiteral("mnuEditCut"), QStringLiteral("&Cut"), [this] { m_features.edit->cut(); });
+    add(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("Copy"), [this] { m_features.edit->copy(); });
+    add(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Paste"),
+        [this] { m_features.edit->paste(); });
+    add(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete"),
+        [this] { m_features.edit->deleteSelection(); });
+    edit->addSeparator();
+    m_mnuEditMode = add(edit, QStringLiteral("mnuEditMode"), QStringLiteral("&Edit Mode"),
+                        [this] { m_features.edit->toggleEditMode(); });
+    m_mnuEditMode->setCheckable(true);
+    QAction *overwrite = add(edit, QStringLiteral("mnuEditOverwrite"),
+                             QStringLiteral("Overwrite in edit"),
+                             [this] { m_features.edit->toggleOverwrite(); });
+    overwrite->setCheckable(true);
+    overwrite->setChecked(true);
+
+    QMenu *search = menuBar()->addMenu(QStringLiteral("&Search"));
+    add(search, QStringLiteral("mnuSearchFind"), QStringLiteral("&Find..."),
+        [this] { m_features.search->find(); });
+    add(search, QStringLiteral("mnuSearchFindNext"), QStringLiteral("Find &Next"),
+        [this] { m_features.search->findNext(); }, QKeySequence(Qt::Key_F3));
+    add(search, QStringLiteral("mnuSearchGoTo"), QStringLiteral("&Go To..."),
+        [this] { m_features.search->goTo(); });
+    hidden(add(search, QStringLiteral("mnuSearchReplace"), QStringLiteral("&Replace..."), none));
+    search->addSeparator();
+    add(search, QStringLiteral("mnuSearchHome"), QStringLiteral("Home"),
+        [this] { m_features.navigation->firstPage(); });
+    add(search, QStringLiteral("mnuSearchPageUp"), QStringLiteral("Page Up"),
+        [this] { m_features.navigation->pageUp(); });
+    add(search, QStringLiteral("mnuSearchUp"), QStringLiteral("Up"),
+        [this] { m_features.navigation->lineUp(); });
+    add(search, QStringLiteral("mnuSearchDown"), QStringLiteral("Down"),
+        [this] { m_features.navigation->lineDown(); });
+    add(search, QStringLiteral("mnuSearchPageDown"), QStringLiteral("Page Down"),
+        [this] { m_features.navigation->pageDown(); });
+    add(search, QStringLiteral("mnuSearchEnd"), QStringLiteral("End Page"),
+        [this] { m_features.navigation->lastPage(); });
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction *statusBarEntry = hidden(add(view, QStringLiteral("mnuViewStatusBar"),
+                                         QStringLiteral("&Status Bar"), none));
+    statusBarEntry->setCheckable(true);
+    statusBarEntry->setChecked(true);
+    view->menuAction()->setVisible(false);
+    view->menuAction()->setEnabled(false);
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    add(options, QStringLiteral("mnuOptionsPreferences"), QStringLiteral("&Preferences..."),
+        [this] { m_features.preferences->showPreferences(); });
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    add(tools, QStringLiteral("mnuToolsCalc"), QStringLiteral("&Calculator..."),
+        [] { Calculator::start(); });
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    add(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Tarvik-Readme..."),
+        [this] { cmdHelp_Click(); });
+    add(help, QStringLiteral("mnuHelpOnline"), QStringLiteral("Online &Support..."),
+        [] { HelpLinks::open(HelpLinks::contactPage()); });
+    add(help, QStringLiteral("mnuHelpUserForum"), QStringLiteral("&User Forum..."),
+        [] { HelpLinks::open(HelpLinks::forumPage()); });
+    help->addSeparator();
+    add(help, QStringLiteral("mnuHelpWeb"), QStringLiteral("&Orvane On the Web..."),
+        [] { HelpLinks::open(HelpLinks::homePage()); });
+    help->addSeparator();
+    add(help, QStringLiteral("mnuHelpTip"), QStringLiteral("&Tip of the Day..."),
+        [this] { mnuHelpTip_Click(); });
+    add(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("About..."),
+        [this] { mnuHelpAbout_Click(); });
+}
+
+void frmMain::buildToolbarStrip()
+{
+    m_headerStrip = new QWidget(m_central);
+    m_headerStrip->setObjectName(QStringLiteral("picHeader"));
+    m_headerStrip->setAutoFillBackground(true);
+    int x = 4;
+    auto place = [&x](QToolButton *button, int gapAfter = 0) {
+        button->move(x, 0);
+        x += button->width() + gapAfter;
+    };
+    m_cmdFileOpen = toolButton(m_headerStrip, QStringLiteral("cmdFileOpen"),
+                               QStringLiteral("Open file"), QStyle::SP_DialogOpenButton);
+    m_cmdSave = toolButton(m_headerStrip, QStringLiteral("cmdSave"), QStringLiteral("Save"),
+                           QStyle::SP_DialogSaveButton);
+    m_cmdPrintPage = toolButton(m_headerStrip, QStringLiteral("cmdPrintPage"),
+                                QStringLiteral("Print current page"), QStyle::SP_FileIcon,
+                                QStringLiteral("P"));
+    m_cmdFind = toolButton(m_headerStrip, QStringLiteral("cmdFind"),
+                           QStringLiteral("Search from start"), QStyle::SP_FileDialogContentsView);
+    m_cmdFindNext = toolButton(m_headerStrip, QStringLiteral("cmdFindNext"),
+                               QStringLiteral("Search / find next"), QStyle::SP_ArrowForward);
+    m_cmdGoTo = toolButton(m_headerStrip, QStringLiteral("cmdGoTo"), QStringLiteral("Go to"),
+                           QStyle::SP_FileIcon, QStringLiteral("G"));
+    m_cmdViewMode = toolButton(m_headerStrip, QStringLiteral("cmdViewMode"),
+                               QStringLiteral("Toggles between View/Edit Mode"),
+                               QStyle::SP_FileIcon, QStringLiteral("V"));
+    auto *cmdEditMode = toolButton(m_headerStrip, QStringLiteral("cmdEditMode"),
+                                   QStringLiteral("Toggles between View/Edit Mode"),
+                                   QStyle::SP_FileIcon, QStringLiteral("E"));
+    cmdEditMode->hide();
+    cmdEditMode->setEnabled(false);
+    m_cmdPreferences = toolButton(m_headerStrip, QStringLiteral("cmdPreferences"),
+                                  QStringLiteral("Set Preferences"), QStyle::SP_FileDialogDetailedView);
+    m_cmdHelp = toolButton(m_headerStrip, QStringLiteral("cmdHelp"), QStringLiteral("Help Contents"),
+                           QStyle::SP_DialogHelpButton);
+    m_cmdExit = toolButton(m_headerStrip, QStringLiteral("cmdExit"), QStringLiteral("Exit"),
+                           QStyle::SP_DialogCloseButton);
+    place(m_cmdFileOpen);
+    place(m_cmdSave);
+    place(m_cmdPrintPage, 6);
+    place(m_cmdFind);
+    place(m_cmdFindNext);
+    place(m_cmdGoTo, 6);
+    place(m_cmdViewMode, 6);
+    place(m_cmdPreferences);
+    place(m_cmdHelp, 6);
+    place(m_cmdExit);
+    m_headerStrip->setMinimumWidth(x + 4);
+
+    connect(m_cmdFileOpen, &QToolButton::clicked, this, [this] { cmdFileOpen_Click(); });
+    connect(m_cmdSave, &QToolButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(m_cmdPrintPage, &QToolButton::clicked, this,
+            [this] { m_features.printing->printCurrentPage(); });
+    connect(m_cmdFind, &QToolButton::clicked, this, [this] { m_features.search->find(); });
+    connect(m_cmdFindNext, &QToolButton::clicked, this, [this] { m_features.search->findNext(); });
+    connect(m_cmdGoTo, &QToolButton::clicked, this, [this] { m_features.search->goTo(); });
+    connect(m_cmdViewMode, &QToolButton::clicked, this,
+            [this] { m_features.edit->toggleEditMode(); });
+    connect(m_cmdPreferences, &QToolButton::clicked, this,
+            [this] { m_features.preferences->showPreferences(); });
+    connect(m_cmdHelp, &QToolButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(m_cmdExit, &QToolButton::clicked, this, [this] { close(); });
+}
+
+void frmMain::buildPanes()
+{
+    m_container = new QWidget(m_central);
+    m_container->setObjectName(QStringLiteral("picContainer"));
+    m_container->setAutoFillBackground(true);
+    QPalette palette = m_container->palette();
+    palette.setColor(QPalette::Window, QColor(222, 234, 254));
+    m_container->setPalette(palette);
+
+    m_columnHeader = new PaneWidget(0, m_container);
+    m_columnHeader->setObjectName(QStringLiteral("picOffset2"));
+    m_offsetColumn = new PaneWidget(0, m_container);
+    m_offsetColumn->setObjectName(QStringLiteral("picOffSet1"));
+    m_hexPane = new PaneWidget(1, m_container);
+    m_hexPane->setObjectName(QStringLiteral("picHexDisp"));
+    m_chrPane = new PaneWidget(0, m_container);
+    m_chrPane->setObjectName(QStringLiteral("picChrDisp"));
+    connect(m_hexPane, &PaneWidget::released, this, [this](int button, double x, double y) {
+        m_features.selection->hexPaneReleased(button, x, y);
+    });
+    connect(m_chrPane, &PaneWidget::released, this, [this](int button, double x, double y) {
+        m_features.selection->charPaneReleased(button, x, y);
+    });
+
+    m_editCell = new QLineEdit(m_hexPane);
+    m_editCell->setObjectName(QStringLiteral("txbEdit"));
+    m_editCell->setMaxLength(2);
+    m_editCell->setFrame(false);
+    m_editCell->setAlignment(Qt::AlignCenter);
+    m_editCell->setStyleSheet(QStringLiteral("background: red; color: yellow;"));
+    m_editCell->hide();
+
+    m_chrHeading = new QLabel(QStringLiteral("Character Display"), m_container);
+    m_chrHeading->setObjectName(QStringLiteral("Label1"));
+    m_chrHeading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_sizeHeading = new QLabel(QStringLiteral("Byte"), m_container);
+    m_sizeHeading->setObjectName(QStringLiteral("lblFileSize"));
+    m_sizeHeading->setToolTip(QStringLiteral("File size"));
+    m_sizeHeading->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_image1 = new QLabel(m_container);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(14, 14));
+}
+
+void frmMain::buildNavigation()
+{
+    m_navFrame = new QWidget(m_central);
+    m_navFrame->setObjectName(QStringLiteral("fraNav"));
+    struct Nav {
+        const char *name;
+        const char *text;
+        const char *tip;
+        void (NavigationCommands::*command)();
+    };
+    const Nav buttons[] = {
+        {"cmdBtn0", "|<", "First page", &NavigationCommands::firstPage},
+        {"cmdBtn1", "<<", "Page up", &NavigationCommands::pageUp},
+        {"cmdBtn2", "^", "Line up", &NavigationCommands::lineUp},
+        {"cmdLeft", "<", "Byte left", &NavigationCommands::byteLeft},
+        {"cmdRight", ">", "Byte right", &NavigationCommands::byteRight},
+        {"cmdBtn3", "v", "Line down", &NavigationCommands::lineDown},
+        {"cmdBtn4", ">>", "Page down", &NavigationCommands::pageDown},
+        {"cmdBtn5", ">|", "Last page", &NavigationCommands::lastPage},
+    };
+    int y = 0;
+    for (const Nav &nav : buttons) {
+        auto *button = new QToolButton(m_navFrame);
+        button->setObjectName(QLatin1String(nav.name));
+        button->setText(QLatin1String(nav.text));
+        button->setToolTip(QLatin1String(nav.tip));
+        button->setGeometry(0, y, 105, 26);
+        y += 30;
+        const auto command = nav.command;
+        connect(button, &QToolButton::clicked, this,
+                [this, command] { (m_features.navigation->*command)(); });
+        if (QLatin1String(nav.name) == QLatin1String("cmdLeft"))
+            m_cmdLeft = button;
+        if (QLatin1String(nav.name) == QLatin1String("cmdRight"))
+            m_cmdRight = button;
+    }
+    m_navFrame->setFixedSize(105, y);
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("sb"));
+    bar->setSizeGripEnabled(false);
+    // m_panels[0] is a hidden holder for panel 1's text during an auto-save.
+    m_panels[0] = new QLabel(this);
+    m_panels[0]->hide();
+    for (int i = 1; i <= 6; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("sbPanel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panel, i == 1 ? 1 : 0);
+        m_panels[i] = panel;
+    }
+    m_panels[1]->setText(BinEditor::kProductText);
+    m_panels[2]->setText(QStringLiteral("Bytes in File"));
+    m_panels[2]->setAlignment(Qt::AlignCenter);
+    m_panels[2]->setToolTip(QStringLiteral("File Size"));
+    m_panels[3]->setToolTip(QStringLiteral("Decimal value of highlighted character"));
+    m_panels[4]->setToolTip(QStringLiteral("Octal value of highlighted character"));
+    m_panels[5]->setToolTip(QStringLiteral("Binary value of highlighted character"));
+    m_panels[6]->setText(QStringLiteral("View Mode"));
+}

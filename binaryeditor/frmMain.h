@@ -1,0 +1,142 @@
+#pragma once
+
+#include "binaryeditor/BinaryEditorState.h"
+#include "binaryeditor/FileOperations.h"
+#include "binaryeditor/PageModel.h"
+#include "binaryeditor/PagePainter.h"
+#include "binaryeditor/PendingFeatures.h"
+#include "binaryeditor/UserQuestions.h"
+#include "binaryeditor/WindowLayout.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class AutoSaveSound;
+class DocumentViewer;
+class PaneWidget;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QToolButton;
+class frmTipOfDay;
+
+// The binary editor's main window: the page view, the file commands, the
+// recent list, the status bar and the start and close of the program.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    BinaryEditorState &state() { return m_state; }
+    const BinaryEditorState &state() const { return m_state; }
+
+    // Runs the start-up with the program's arguments (without the program
+    // name). False when the program ended during start-up.
+    bool startUp(const QStringList &arguments);
+    bool hasEnded() const { return m_ended; }
+
+    // The operations other windows and the later features reach.
+    Q_INVOKABLE void cmdFileOpen_Click();
+    Q_INVOKABLE void cmdSave_Click();
+    Q_INVOKABLE void mnuFileRecent_Click(int index);
+    Q_INVOKABLE void AutoSaveTimer_Timer();
+    Q_INVOKABLE void EnableFileCommands(bool enabled);
+    Q_INVOKABLE void SetWindowSize();
+    Q_INVOKABLE void ShowPage(bool hilit, int inStart, int inEnd, int inPaint1, int inPaint2);
+    Q_INVOKABLE void cmdHelp_Click();
+    Q_INVOKABLE void mnuHelpTip_Click();
+    Q_INVOKABLE void mnuHelpAbout_Click();
+
+    // What the last ShowPage drew, and the layout it drew with.
+    const BinEditor::PageContent &lastPage() const { return m_lastPage; }
+    const BinEditor::LayoutResult &layoutResult() const { return m_layout; }
+    QString statusText(int panel) const;
+    QAction *recentAction(int index) const { return m_recentActions[index]; }
+    QAction *action(const QString &objectName) const;
+
+    // Seams for the questions and the document viewer.
+    void setQuestions(UserQuestions *questions);
+    void setDocumentViewer(DocumentViewer *viewer);
+    void setScreenWidthForFirstRun(int pixels) { m_screenWidthOverride = pixels; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbarStrip();
+    void buildPanes();
+    void buildNavigation();
+    void buildStatusBar();
+    void applyStatusPanels(int statusBarWidth);
+    void refreshRecentMenu();
+    void afterOpen();
+    void unload();
+    int screenWidth() const;
+    void showBareWindowMessage();
+
+    BinaryEditorState m_state;
+    DialogQuestions m_dialogQuestions;
+    UserQuestions *m_questions = &m_dialogQuestions;
+    std::unique_ptr<FileOperations> m_files;
+    std::unique_ptr<DocumentViewer> m_ownViewer;
+    DocumentViewer *m_viewer = nullptr;
+    AutoSaveSound *m_sound = nullptr;
+    QTimer *m_autoSaveTimer = nullptr;
+    QPointer<frmTipOfDay> m_tipWindow;
+
+    // The later features; they do nothing yet.
+    EditCommands m_noEdit;
+    NavigationCommands m_noNavigation;
+    PointerSelection m_noSelection;
+    SearchCommands m_noSearch;
+    PrintCommands m_noPrinting;
+    PreferencesCommands m_noPreferences;
+    PendingFeatures m_features;
+
+    BinEditor::PagePainter m_painter;
+    BinEditor::LayoutResult m_layout;
+    BinEditor::PageContent m_lastPage;
+
+    QWidget *m_central = nullptr;
+    QWidget *m_headerStrip = nullptr;
+    QWidget *m_container = nullptr;
+    PaneWidget *m_offsetColumn = nullptr;
+    PaneWidget *m_columnHeader = nullptr;
+    PaneWidget *m_hexPane = nullptr;
+    PaneWidget *m_chrPane = nullptr;
+    QLabel *m_chrHeading = nullptr;
+    QLabel *m_sizeHeading = nullptr;
+    QLabel *m_image1 = nullptr;
+    QLineEdit *m_editCell = nullptr;
+    QWidget *m_navFrame = nullptr;
+    std::array<QLabel *, 7> m_panels{};
+
+    QToolButton *m_cmdFileOpen = nullptr;
+    QToolButton *m_cmdSave = nullptr;
+    QToolButton *m_cmdPrintPage = nullptr;
+    QToolButton *m_cmdFind = nullptr;
+    QToolButton *m_cmdFindNext = nullptr;
+    QToolButton *m_cmdGoTo = nullptr;
+    QToolButton *m_cmdViewMode = nullptr;
+    QToolButton *m_cmdPreferences = nullptr;
+    QToolButton *m_cmdExit = nullptr;
+    QToolButton *m_cmdHelp = nullptr;
+    QToolButton *m_cmdLeft = nullptr;
+    QToolButton *m_cmdRight = nullptr;
+
+    std::array<QAction *, 7> m_recentActions{};
+    QAction *m_mnuEditMode = nullptr;
+
+    bool m_ended = false;
+    bool m_unloaded = false;
+    int m_screenWidthOverride = 0;
+};

@@ -1,0 +1,94 @@
+// The main window's file commands: open, save, the recent list, auto-save.
+#include "binaryeditor/frmMain.h"
+
+#include "binaryeditor/PaneWidget.h"
+#include "binaryeditor/RecentFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+void frmMain::cmdFileOpen_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileOperations::OpenResult result = m_files->open();
+    QApplication::restoreOverrideCursor();
+    refreshRecentMenu();
+    if (result == FileOperations::OpenResult::Opened)
+        afterOpen();
+}
+
+void frmMain::afterOpen()
+{
+    BinaryEditorState &s = m_state;
+    m_panels[1]->setToolTip(s.OpenFilePath);
+    SetWindowSize();
+    m_editCell->move(0, 0);
+    s.pageStart = 1;
+    s.pageEnd = s.mPageSize;
+    ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
+    // Back to view mode.
+    s.EditMode = false;
+    m_cmdViewMode->setToolTip(QStringLiteral("View Mode is on.  Toggle View/Edit Mode."));
+    m_editCell->hide();
+    m_panels[6]->setText(QStringLiteral("View Mode"));
+    m_mnuEditMode->setChecked(false);
+    EnableFileCommands(true);
+}
+
+void frmMain::EnableFileCommands(bool enabled)
+{
+    m_cmdSave->setEnabled(enabled);
+    m_cmdPrintPage->setEnabled(enabled);
+    m_cmdFind->setEnabled(enabled);
+    m_cmdFindNext->setEnabled(enabled);
+    m_cmdViewMode->setEnabled(m_state.FileLoaded);
+    if (enabled && m_state.ViewOnly) {
+        m_cmdSave->setEnabled(false);
+        m_cmdFileOpen->setEnabled(false);
+        m_cmdViewMode->setEnabled(false);
+    }
+    if (!m_state.EditMode) {
+        m_cmdLeft->setEnabled(false);
+        m_cmdRight->setEnabled(false);
+    }
+}
+
+void frmMain::cmdSave_Click()
+{
+    m_files->save();
+    if (m_state.FileLoaded && !m_state.SaveFailed)
+        m_hexPane->setFocus();
+}
+
+void frmMain::mnuFileRecent_Click(int index)
+{
+    if (index < 1 || index > BinEditor::kRecentCount)
+        return;
+    RecentFiles::moveToTop(m_state.RecentFiles, index);
+    refreshRecentMenu();
+    m_state.OpenRecentDirect = true;
+    cmdFileOpen_Click();
+    m_state.OpenRecentDirect = false;
+    ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
+}
+
+void frmMain::refreshRecentMenu()
+{
+    for (int i = 1; i <= BinEditor::kRecentCount; ++i) {
+        const QString &path = m_state.RecentFiles[i];
+        QAction *entry = m_recentActions[i];
+        // "&" in a path is shown, not taken as a mnemonic.
+        QString caption = path;
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        entry->setText(path.isEmpty() ? QStringLiteral(" ") : caption);
+        entry->setVisible(i == 1 || !path.isEmpty());
+    }
+}
+
+void frmMain::AutoSaveTimer_Timer()
+{
+    m_files->autoSaveTick();
+}

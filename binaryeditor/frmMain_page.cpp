@@ -1,0 +1,207 @@
+// The main window's layout and page drawing.
+#include "binaryeditor/frmMain.h"
+
+#include "binaryeditor/PaneWidget.h"
+#include "binaryeditor/SharedOps.h"
+#include "platform/DialogSeam.h"
+#include "platform/Twips.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+QChar localeGroupSeparator()
+{
+    const QString separator = QLocale::system().groupSeparator();
+    return separator.size() == 1 ? separator.at(0) : QLatin1Char(',');
+}
+
+constexpr int kHeaderStripHeight = 23;
+
+} // namespace
+
+int frmMain::screenWidth() const
+{
+    if (m_screenWidthOverride > 0)
+        return m_screenWidthOverride;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+void frmMain::SetWindowSize()
+{
+    BinaryEditorState &s = m_state;
+    if (s.CharsInRow < 1 || s.CharsInCol < 1)
+        return;
+    QFont view = s.ViewFont;
+    view.setUnderline(false);
+    view.setStrikeOut(false);
+    const QFontMetricsF viewMetrics(view);
+
+    // The status bar's font: 9 points for a larger view font, capped at
+    // 8.5 points once a file is open.
+    QFont statusFont = statusBar()->font();
+    const double viewSize = view.pointSizeF();
+    if (s.OpenFilePath.isEmpty())
+        statusFont.setPointSizeF(viewSize > 8.5 ? 9.0 : viewSize);
+    else
+        statusFont.setPointSizeF(std::min(viewSize, 8.5));
+    const QFontMetricsF statusMetrics(statusFont);
+
+    BinEditor::LayoutInput input;
+    input.charsInRow = s.CharsInRow;
+    input.charsInCol = s.CharsInCol;
+    input.fileSize = s.FileSize;
+    input.groupSeparator = localeGroupSeparator();
+    input.viewTextWidth = [&viewMetrics](const QString &text) {
+        return viewMetrics.horizontalAdvance(text);
+    };
+    input.viewTextHeight = viewMetrics.height();
+    // Status texts get the frame of their panel on top of the text.
+    input.statusTextWidth = [&statusMetrics](const QString &text) {
+        return statusMetrics.horizontalAdvance(text) + 8;
+    };
+    input.headerStripHeight = kHeaderStripHeight;
+    input.image1Width = 16;
+    input.navFrameWidth = m_navFrame->width();
+    input.statusBarHeight = statusBar()->sizeHint().height();
+    m_layout = BinEditor::computeLayout(input);
+    const BinEditor::LayoutResult &l = m_layout;
+
+    s.CharW = l.CharW;
+    s.CharH = l.CharH;
+    s.HexCellW = l.HexCellW;
+    s.HexRowH = l.HexRowH;
+    s.ChrCellW = l.ChrCellW;
+    s.ChrRowH = l.ChrRowH;
+    s.strLineNumberFormat = l.strLineNumberFormat;
+
+    m_painter.setFont(view);
+    m_container->setGeometry(l.container);
+    m_columnHeader->setPaneGeometry(l.columnHeader);
+    m_offsetColumn->setPaneGeometry(l.offsetColumn);
+    m_hexPane->setPaneGeometry(l.hexPane);
+    m_chrPane->setPaneGeometry(l.chrPane);
+    m_chrHeading->setGeometry(l.chrHeading);
+    QFont headingFont = m_chrHeading->font();
+    headingFont.setPointSizeF(viewSize);
+    m_chrHeading->setFont(headingFont);
+    m_sizeHeading->setGeometry(l.sizeHeading);
+    QFont sizeFont = view;
+    sizeFont.setBold(false);
+    sizeFont.setItalic(false);
+    m_sizeHeading->setFont(sizeFont);
+    m_image1->setGeometry(l.image1);
+    m_editCell->setFont(view);
+    m_editCell->hide();
+    m_editCell->clear();
+    m_editCell->resize(l.editCell);
+
+    // The toolbar strip's buttons always fit.
+    const int clientWidth =
+        std::max(l.navLeft + m_navFrame->width() + 6, m_headerStrip->minimumWidth());
+    const int clientHeight =
+        std::max(l.container.bottom() + 1 + 4, l.container.top() + m_navFrame->height() + 4);
+    m_headerStrip->setGeometry(0, 0, clientWidth, kHeaderStripHeight);
+    m_navFrame->move(l.navLeft, l.container.top());
+    m_central->setFixedSize(clientWidth, clientHeight);
+    statusBar()->setFont(statusFont);
+    adjustSize();
+    setFixedSize(sizeHint());
+
+    applyStatusPanels(m_central->width());
+    update();
+}
+
+void frmMain::applyStatusPanels(int statusBarWidth)
+{
+    const BinEditor::LayoutResult &l = m_layout;
+    for (int panel = 2; panel <= 6; ++panel)
+        m_panels[panel]->setFixedWidth(l.panelWidths[panel]);
+    m_panels[1]->setMinimumWidth(0);
+    if (m_state.OpenFilePath.isEmpty())
+        return;
+    const int room = std::max(0, BinEditor::pathRoom(l, statusBarWidth));
+    m_panels[2]->setText(
+        BinEditor::formatGrouped(m_state.FileSize, localeGroupSeparator()) + QStringLiteral(" bytes"));
+    if (!m_state.NoRecent) {
+        // Measured in the window's own font, as the path is shown.
+        m_panels[1]->setText(
+            BinEditor::EllipsizePath(m_state.OpenFilePath, room, QFontMetricsF(font())));
+    }
+}
+
+void frmMain::ShowPage(bool hilit, int inStart, int inEnd, int inPaint1, int inPaint2)
+{
+    BinaryEditorState &s = m_state;
+    for (int panel = 3; panel <= 5; ++panel)
+        m_panels[panel]->clear();
+    m_lastPage = BinEditor::buildPage(s, hilit, inStart, inEnd, localeGroupSeparator());
+    BinEditor::PagePictures pictures;
+    pictures.hex.swap(m_hexPane->picture());
+    pictures.chr.swap(m_chrPane->picture());
+    pictures.offsets.swap(m_offsetColumn->picture());
+    pictures.columnHeader.swap(m_columnHeader->picture());
+    m_painter.paint(m_lastPage, s, pictures, inPaint1, inPaint2);
+    m_hexPane->picture().swap(pictures.hex);
+    m_chrPane->picture().swap(pictures.chr);
+    m_offsetColumn->picture().swap(pictures.offsets);
+    m_columnHeader->picture().swap(pictures.columnHeader);
+
+    if (s.EditMode && s.FileSize > 0) {
+        // The edit cell stays on a byte of the page.
+        QPoint cell = m_editCell->pos();
+        if (BinEditor::ByteIndexAt(s, cell.x(), cell.y()) > s.pageEnd) {
+            const int k = s.pageEnd - s.pageStart;
+            cell = QPoint((k % s.CharsInRow) * s.HexCellW, BinEditor::NoFraction(double(k) / s.CharsInRow) * s.HexRowH);
+            m_editCell->move(cell);
+        }
+        m_editCell->setText(BinEditor::HexTextAt(s, cell.x() + 2, cell.y() + 2));
+        s.EditTextAtPlace = m_editCell->text();
+        m_editCell->setFocus();
+    }
+    m_hexPane->update();
+    m_chrPane->update();
+    m_offsetColumn->update();
+    m_columnHeader->update();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only a release over the window's own background, not one that a pane
+    // or label passed on to its parent.
+    if (watched == m_central && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_central->childAt(mouse->position().toPoint())) {
+            showBareWindowMessage();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::showBareWindowMessage()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const double dpiX = screen->logicalDotsPerInchX();
+    const double dpiY = screen->logicalDotsPerInchY();
+    const QRect frame = frameGeometry();
+    const QString text = QStringLiteral("Screen:") +
+                         QString::number(Twips::fromPixels(screen->geometry().width(), dpiX)) +
+                         QStringLiteral(", ") +
+                         QString::number(Twips::fromPixels(screen->geometry().height(), dpiY)) +
+                         QLatin1Char('\r') + QStringLiteral("  Form:") +
+                         QString::number(Twips::fromPixels(frame.width(), dpiX)) + QLatin1Char(',') +
+                         QString::number(Twips::fromPixels(frame.height(), dpiY));
+    Dialogs::MsgBox(text, vbOKOnly, BinEditor::kTitle);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QWidget>
+
+// The start-up window shown while the editor starts without a file.
+class frmSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmSplash(QWidget *parent = nullptr);
+};

@@ -1,0 +1,44 @@
+#include "support/TestSupport.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+TEST(TarvikProgram, EndsOnSigtermThroughTheNormalClose)
+{
+    const QString file = TestSupport::writeFile(QStringLiteral("smoke.bin"), QByteArray(3000, 'S'));
+    const QString script = TestSupport::writeFile(QStringLiteral("dialogs.txt"), "# none expected\n");
+    const QString log = TestSupport::path(QStringLiteral("dialogs.log"));
+    const QString ini = qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/Tarvik.ini");
+
+    QProcess tarvik;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), script);
+    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
+    tarvik.setProcessEnvironment(env);
+    tarvik.start(TestSupport::binaryDir() + QStringLiteral("/Tarvik"), {file});
+    ASSERT_TRUE(tarvik.waitForStarted(10000));
+
+    // Running: the program folder was seeded and the backup taken.
+    const QString tips = qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/Tarvik_tips.txt");
+    for (int i = 0; i < 100 && !QFileInfo::exists(file + QStringLiteral(".bak")); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    EXPECT_TRUE(QFileInfo::exists(tips));
+    EXPECT_TRUE(TestSupport::readFile(ini).isEmpty());  // written only at the close
+    QThread::msleep(300);
+
+    ::kill(tarvik.processId(), SIGTERM);
+    ASSERT_TRUE(tarvik.waitForFinished(15000));
+    EXPECT_EQ(tarvik.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tarvik.exitCode(), 0) << tarvik.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(ini));
+    const QString settings = QString::fromUtf8(TestSupport::readFile(ini));
+    EXPECT_TRUE(settings.contains(QStringLiteral("1.=") + file)) << settings.toStdString();
+    EXPECT_TRUE(settings.contains(QStringLiteral("Font =Courier New, ")));
+    EXPECT_FALSE(QFileInfo::exists(log) && !TestSupport::readFile(log).trimmed().isEmpty());
+}
