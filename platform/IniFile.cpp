@@ -245,13 +245,9 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const int at = findKey(header, key);
     if (at >= 0) {
         Line &line = m_lines[at];
-<<<<<<< HEAD
-        line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=') + formatValue(value);
-=======
         // Keep the key as it stands in the file, blanks included.
         line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=')
                     + formatValue(value);
->>>>>>> tarvik
     } else {
         Line line;
         line.isKey = true;
