@@ -1,3 +1,4 @@
+// Links: binaryeditor platform
 // Timings of the binary editor's heavy paths, against their floors:
 //  - opening a 100 MB file (read, backup copy, text copy) beside a plain read
 //    plus a plain copy of the same file;

@@ -1,3 +1,4 @@
+// Links: launcher platform
 // How long a file chosen on the desktop takes to reach a running editor:
 // the time from starting `opener FILE` until the editor's server has the
 // command, beside the floor, a minimal Qt program that sends one command over

@@ -1,3 +1,4 @@
+// Links: platform
 // Cold start of the editor to its main window shown (the first moment its
 // event loop answers another program), beside a bare Qt program that shows
 // an empty main window and ends when its event loop first runs.
