@@ -61,3 +61,10 @@ std::unique_ptr<FtpOutput> installOutput(std::unique_ptr<FtpOutput> output)
 }
 
 } // namespace FtpServices
+
+QString FtpDocumentCaption(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName)
+{
+    QString dir = ftpDir == QLatin1String("/") ? QString() : ftpDir;
+    dir.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QStringLiteral("FTP - ") + ftpAccount + dir + QLatin1Char('\\') + ftpFileName;
+}

@@ -50,3 +50,8 @@ std::unique_ptr<FtpDocuments> installDocuments(std::unique_ptr<FtpDocuments> doc
 std::unique_ptr<FtpOutput> installOutput(std::unique_ptr<FtpOutput> output);
 
 } // namespace FtpServices
+
+// The caption of an FTP-bound document: "FTP - ", the account, the remote
+// folder with "/" turned into "\" (the root "/" counting as empty), "\" and
+// the file name.
+QString FtpDocumentCaption(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName);
