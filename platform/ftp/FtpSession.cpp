@@ -9,6 +9,8 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
+
 namespace {
 
 struct CurlGlobal {
@@ -162,17 +164,29 @@ struct FtpSession::Private {
             return CURL_READFUNC_ABORT;
         const size_t room = size * count;
         const QByteArray &src = *d->source;
+        const char *data = src.constData();
+        const qsizetype end = src.size();
         size_t written = 0;
         const qsizetype start = d->sourceOffset;
         qsizetype i = start;
-        while (written < room && i < src.size()) {
-            const char c = src[i];
-            if (c == '\r' && i + 1 < src.size() && src[i + 1] == '\n') {
-                ++i;
+        while (written < room && i < end) {
+            // Copy up to the next CR in one go.
+            const size_t want = std::min<size_t>(room - written, size_t(end - i));
+            const void *cr = std::memchr(data + i, '\r', want);
+            const size_t run = cr ? size_t(static_cast<const char *>(cr) - (data + i)) : want;
+            std::memcpy(buffer + written, data + i, run);
+            written += run;
+            i += qsizetype(run);
+            if (!cr)
+                continue;
+            if (i + 1 < end && data[i + 1] == '\n') {
+                ++i;  // the CR of a CR LF: the LF that follows goes out as CR LF
                 continue;
             }
-            buffer[written++] = c;
-            ++i;
+            if (written < room) {
+                buffer[written++] = '\r';
+                ++i;
+            }
         }
         d->sourceOffset = i;
         if (i > start && d->progress && *d->progress)
