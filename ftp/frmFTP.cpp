@@ -323,6 +323,8 @@ bool frmFTP::connectSession(ConnectMessages messages)
                             vbCritical, kError);
         return false;
     }
+    if (m_cancelled)
+        return false;  // the window closed meanwhile; the new session ends here
     FtpClientSession() = session;
     m_sessionAccount = account;
     return true;

@@ -17,6 +17,14 @@ struct Base64Case {
     const char *decoded;
 };
 
+void PrintTo(const Base64Case &c, std::ostream *out)
+{
+    *out << '"';
+    for (const char *p = c.encoded; *p; ++p)
+        *out << (*p == '\r' ? "\\r" : *p == '\n' ? "\\n" : std::string(1, *p));
+    *out << '"';
+}
+
 class Base64 : public testing::TestWithParam<Base64Case> {};
 
 TEST_P(Base64, DecodesByTheRules)

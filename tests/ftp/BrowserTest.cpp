@@ -202,11 +202,20 @@ TEST_F(Browser, ActionButtonConnectsOnDemandAndClosesItsSession)
     EXPECT_EQ(recorders.opened[0].account, "work");
     EXPECT_FALSE(FtpConnected());
 
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
-    browser->txtFile->setText("missing.txt");
-    browser->cmdOpen_Click();
+    for (const QString &name : {QStringLiteral("missing.txt"), QString()}) {
+        TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
+        browser->txtFile->setText(name);
+        browser->cmdOpen_Click();
+    }
     EXPECT_EQ(recorders.opened.size(), 1u);
-    EXPECT_EQ(recorders.menuSwitches, 1);
+    EXPECT_EQ(recorders.menuSwitches, 2);
+
+    // Without a session the list asks for one.
+    TestSupport::dialogs().expect("msgbox", "OK", "Error: You are not connected.");
+    browser->lstMain_DblClick();
+    TestSupport::dialogs().expect("msgbox", "OK", "You are not connected. Kindly establish a network connection");
+    browser->RefreshView();
+    EXPECT_EQ(browser->lstMain->topLevelItemCount(), 0);
 }
 
 TEST_F(Browser, ConnectFailuresShowTheFixedBoxesAndNoReport)

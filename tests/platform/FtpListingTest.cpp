@@ -18,6 +18,11 @@ struct ListCase {
     QDateTime modified;
 };
 
+void PrintTo(const ListCase &c, std::ostream *out)
+{
+    *out << '"' << c.line << '"';
+}
+
 class ListLine : public testing::TestWithParam<ListCase> {};
 
 TEST_P(ListLine, GivesNameKindSizeAndTime)
@@ -109,6 +114,11 @@ struct PatternCase {
     const char *pattern;
     bool matches;
 };
+
+void PrintTo(const PatternCase &c, std::ostream *out)
+{
+    *out << '"' << c.name << "\" against \"" << c.pattern << '"';
+}
 
 class Wildcard : public testing::TestWithParam<PatternCase> {};
 

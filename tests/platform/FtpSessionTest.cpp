@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using TestSupport::FtpTestServer;
@@ -205,6 +207,27 @@ TEST(FtpSession, AbortEndsARunningTransferAsCancelled)
     // The session goes on serving the next request.
     server.writeFile("small.txt", "ok\n");
     EXPECT_EQ(download(session, "small.txt"), "ok\n");
+}
+
+TEST(FtpSession, SecondTransferOnTheSameSessionWaitsItsTurn)
+{
+    FtpTestServer server;
+    REQUIRE_SERVER(server);
+    QByteArray first, second;
+    for (int i = 0; i < 200000; ++i) {
+        first += "first " + QByteArray::number(i) + "\n";
+        second += "second " + QByteArray::number(i) + "\n";
+    }
+    server.writeFile("first.txt", first);
+    server.writeFile("second.txt", second);
+    FtpSession session;
+    ASSERT_TRUE(session.open("127.0.0.1", server.port(), server.user(), server.password()).ok);
+    QByteArray gotFirst, gotSecond;
+    std::thread other([&] { gotSecond = download(session, "second.txt"); });
+    gotFirst = download(session, "first.txt");
+    other.join();
+    EXPECT_EQ(gotFirst, first);
+    EXPECT_EQ(gotSecond, second);
 }
 
 TEST(FtpSession, SecuresTheConnectionWhenTheServerOffersTls)
