@@ -72,7 +72,7 @@ void frmFTP::cmdOpen_Click()
         finishPendingUnload();
         return;
     }
-    if (chkClose->isChecked() && isVisible())
+    if (chkClose->isChecked())
         reject();
 }
 
