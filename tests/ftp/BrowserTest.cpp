@@ -13,12 +13,15 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -344,6 +347,41 @@ TEST_F(SlowBrowser, ClosingTheWindowCancelsTheDownloadAndEndsTheSession)
     EXPECT_FALSE(browser->transferRunning());
     EXPECT_FALSE(FtpConnected());
     EXPECT_FALSE(browser->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Browser, SessionRoutinesAnswerForTheCurrentFolder)
+{
+    EXPECT_EQ(GetFtpCurrentDir(), "");
+    EXPECT_EQ(GetFtpFileSize("a.txt"), 0);
+    server->writeFile("sub/a.txt", "12345\n");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    browser->tvMain_NodeClick(browser->nodeByKey("//sub"));
+    EXPECT_EQ(GetFtpCurrentDir(), "/sub");
+    EXPECT_EQ(GetFtpFileSize("a.txt"), 6);
+    EXPECT_EQ(GetFtpFileSize("missing.txt"), 0);
+}
+
+TEST(FileTimeToLocalDate, ShowsTheServersTimeInLocalTime)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "EET-2");
+    tzset();
+    const QDateTime utc(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    const QString text = FileTimeToLocalDate(utc);
+    EXPECT_TRUE(text.contains(QLocale::system().toString(QDate(2000, 1, 1), QLocale::ShortFormat)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("2:00:00") || text.contains("02:00:00")) << text.toStdString();
+    EXPECT_EQ(FileTimeToLocalDate(QDateTime()), "");
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 } // namespace
