@@ -496,6 +496,7 @@ FtpSession::Result FtpSession::download(const QString &name, const Sink &sink, c
     d->sink = &sink;
     d->progress = &progress;
     curl_easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 1L);
+    curl_easy_setopt(d->curl, CURLOPT_BUFFERSIZE, 100L * 1024);
     Result result = d->perform(d->baseUrl() + encodedPath(path));
     d->sink = nullptr;
     d->progress = nullptr;
