@@ -1,0 +1,164 @@
+#include "ftp/FtpAccounts.h"
+
+#include "ftp/modEncrypt.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextCodec.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace {
+
+bool representable(const QString &text)
+{
+    return TextCodec::fromWindows1252(TextCodec::toWindows1252(text)) == text;
+}
+
+bool appendText(QByteArray &out, const QString &text)
+{
+    const QByteArray bytes = TextCodec::toWindows1252(text);
+    if (bytes.size() > 0x7FFF)
+        return false;
+    char count[2];
+    qToLittleEndian<qint16>(qint16(bytes.size()), count);
+    out.append(count, 2);
+    out.append(bytes);
+    return true;
+}
+
+void appendNumber(QByteArray &out, qint16 value)
+{
+    char bytes[2];
+    qToLittleEndian<qint16>(value, bytes);
+    out.append(bytes, 2);
+}
+
+class RecordReader
+{
+public:
+    explicit RecordReader(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    bool number(qint16 &value)
+    {
+        if (m_pos + 2 > m_bytes.size())
+            return false;
+        value = qFromLittleEndian<qint16>(m_bytes.constData() + m_pos);
+        m_pos += 2;
+        return true;
+    }
+
+    bool text(QString &value)
+    {
+        qint16 count = 0;
+        if (!number(count))
+            return false;
+        // The count field is 16 bits; a text longer than 32767 bytes wraps.
+        const qsizetype length = quint16(count);
+        const qsizetype available = std::min(length, m_bytes.size() - m_pos);
+        value = TextCodec::fromWindows1252(m_bytes.mid(m_pos, available));
+        m_pos += available;
+        return available == length;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+int AccountPort(const AccountRecord &record)
+{
+    const int port = quint16(record.port);
+    return port == 0 ? 21 : port;
+}
+
+QString FtpAccountsFolder()
+{
+    return ProgramFolder::path() + QStringLiteral("/FTP/");
+}
+
+QString AccountFilePath(const QString &accountName)
+{
+    return FtpAccountsFolder() + accountName + QStringLiteral(".ftp");
+}
+
+bool IsPlainAccountName(const QString &accountName)
+{
+    return !accountName.isEmpty() && !accountName.startsWith(QLatin1Char('.'))
+           && !accountName.contains(QLatin1Char('/')) && !accountName.contains(QLatin1Char('\\'))
+           && !accountName.contains(QChar(0));
+}
+
+bool WriteAccountRecord(const QString &accountName, const QString &host, const QString &userName,
+                        const QString &password, bool anonymous, int port)
+{
+    if (!IsPlainAccountName(accountName) || port < 1 || port > 65535)
+        return false;
+    if (!representable(accountName) || !representable(host) || !representable(userName)
+        || !representable(password))
+        return false;
+    QByteArray record;
+    if (!appendText(record, accountName) || !appendText(record, host)
+        || !appendText(record, userName) || !appendText(record, Base64Encode(password)))
+        return false;
+    appendNumber(record, anonymous ? 1 : 0);
+    appendNumber(record, qint16(quint16(port)));
+
+    const QString folder = FtpAccountsFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString path = AccountFilePath(accountName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(record) != record.size() || !file.commit())
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+bool ReadAccountRecord(const QString &path, AccountRecord &record)
+{
+    record = AccountRecord();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(4 * (2 + 0x10000) + 4);
+    RecordReader reader(bytes);
+    // Each field is read only while the ones before it were whole.
+    (void)(reader.text(record.accountName) && reader.text(record.host)
+           && reader.text(record.userName) && reader.text(record.password)
+           && reader.number(record.anonymous) && reader.number(record.port));
+    return true;
+}
+
+QStringList FtpAccountNames(bool anyCase)
+{
+    QStringList names;
+    const QDir folder(FtpAccountsFolder());
+    const QStringList files
+        = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &file : files) {
+        const QString tail = file.right(3);
+        const bool account = anyCase ? tail.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0
+                                     : tail == QLatin1String("ftp");
+        if (account && file.size() >= 3)
+            names.append(file.left(std::max<qsizetype>(0, file.size() - 4)));
+    }
+    return names;
+}
+
+void LoadFtpAccountNames(QComboBox *box)
+{
+    if (!box)
+        return;
+    box->clear();
+    box->addItems(FtpAccountNames(false));
+    box->setCurrentIndex(-1);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// What the rest of the editor calls in the FTP client.
+//
+// Commands of the main window:
+//   "open_from_ftp"  frmFTP::OpenFromFtp(mainWindow)
+//   "save_to_ftp"    frmFTP::SaveToFtp(mainWindow, documentBytes, slot)
+//                    (only when the active child is a document window; the
+//                    bytes are those the document layer writes for its copy)
+// Saving an FTP-bound document: UploadFtpDocument(FTPAccount, FTPFileName,
+//   bytes, FTPDir, mainWindow); mark the document saved only when it
+//   returns true.
+// Opening any document hides the browser: frmFTP::instance(false)->hide().
+// Shutting down: UnloadFtpWindows() cancels running transfers and ends the
+//   session.
+// The document layer and the assistant pane plug in through
+//   FtpServices::installDocuments() and FtpServices::installOutput().
+
+#include "ftp/FtpServices.h"
+#include "ftp/FtpTempCopy.h"
+#include "ftp/frmFTP.h"
+#include "ftp/frmUpload.h"
+
+inline void UnloadFtpWindows()
+{
+    CancelFtpUploads();
+    frmFTP::UnloadBrowser();
+    CloseFtpClientSession();
+}

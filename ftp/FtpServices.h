@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// What the FTP client needs from the rest of the editor, behind small
+// interfaces: the document layer (open a downloaded text as a document bound
+// to its server, mark or close a document, switch the document commands) and
+// the assistant pane (output lines). Until the editor installs its own, the
+// default implementations do nothing and report failure.
+
+class FtpDocuments
+{
+public:
+    virtual ~FtpDocuments() = default;
+
+    // Opens downloaded bytes as a document bound to the account, the remote
+    // folder (absolute, "/" for the root) and the remote file name; an empty
+    // download opens as an empty document. False when nothing was opened.
+    virtual bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &ftpFileName,
+                                       const QString &ftpDir, const QString &ftpAccount);
+
+    // The document of a slot was written to its server: marks it unchanged
+    // (source and design view) and closes its window.
+    virtual bool CloseUploadedDocument(int slot);
+
+    // Enables or disables the main window's document commands (viewMode -1:
+    // that of the active document).
+    virtual void UpdateViewModeMenus(bool enabled, int viewMode);
+};
+
+class FtpOutput
+{
+public:
+    virtual ~FtpOutput() = default;
+    // Appends a line to the assistant pane's output box.
+    virtual void PutStatus(const QString &text, bool ifBreak, bool ifPrompt);
+};
+
+namespace FtpServices {
+
+FtpDocuments &documents();
+FtpOutput &output();
+
+// Installs the editor's implementations (null restores the quiet defaults);
+// returns the one replaced.
+std::unique_ptr<FtpDocuments> installDocuments(std::unique_ptr<FtpDocuments> documents);
+std::unique_ptr<FtpOutput> installOutput(std::unique_ptr<FtpOutput> output);
+
+} // namespace FtpServices
+
+// The caption of an FTP-bound document: "FTP - ", the account, the remote
+// folder with "/" turned into "\" (the root "/" counting as empty), "\" and
+// the file name.
+QString FtpDocumentCaption(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName);

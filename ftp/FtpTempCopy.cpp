@@ -1,0 +1,83 @@
+#include "ftp/FtpTempCopy.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qsizetype kLongestComponentBytes = 200;
+constexpr qsizetype kKeptCharacters = 120;
+
+void makePrivateFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+QString FtpFileNameTail(const QString &ftpFileName)
+{
+    const qsizetype cut = std::max(ftpFileName.lastIndexOf(QLatin1Char('/')),
+                                   ftpFileName.lastIndexOf(QLatin1Char('\\')));
+    return ftpFileName.mid(cut + 1);
+}
+
+QString SafeTempComponent(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("%");
+    QString safe;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool escape = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('%')
+                            || c.unicode() < 0x20 || c.unicode() == 0x7F
+                            || (i == 0 && c == QLatin1Char('.'));
+        if (escape)
+            safe += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            safe += c;
+    }
+    if (safe.toUtf8().size() > kLongestComponentBytes) {
+        const QByteArray hash
+            = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+        QString head = safe.left(kKeptCharacters);
+        if (head.size() && head.back().isHighSurrogate())
+            head.chop(1);
+        safe = head + QLatin1Char('~') + QString::fromLatin1(hash);
+    }
+    return safe;
+}
+
+QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName)
+{
+    QString dir = ftpDir;
+    if (dir.isEmpty())
+        dir = QStringLiteral("/");
+    return ProgramFolder::path() + QStringLiteral("/temp/ftp/") + SafeTempComponent(ftpAccount)
+           + QLatin1Char('/') + SafeTempComponent(dir) + QLatin1Char('/')
+           + SafeTempComponent(FtpFileNameTail(ftpFileName));
+}
+
+QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, const QString &ftpDir,
+                         const QString &ftpFileName, QString *error)
+{
+    const QString path = FtpTempCopyPath(ftpAccount, ftpDir, ftpFileName);
+    const QString temp = ProgramFolder::path() + QStringLiteral("/temp");
+    makePrivateFolder(temp);
+    makePrivateFolder(temp + QStringLiteral("/ftp"));
+    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+    makePrivateFolder(folder.left(folder.lastIndexOf(QLatin1Char('/'))));
+    makePrivateFolder(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return QString();
+    }
+    return path;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Local copies of downloaded FTP files live below the program folder's
+// "temp" folder, one folder per account and remote folder:
+//   temp/ftp/<account>/<remote folder>/<file name>
+// Every part is escaped so that no account, folder or file name a server
+// sends can leave that place: "/", "\", "%" and control characters become
+// "%XX", a leading "." becomes "%2E", an empty part "%", and an overlong part
+// is cut and given a hash so it stays unique.
+
+// The last part of a remote file name (after its last "/" or "\").
+QString FtpFileNameTail(const QString &ftpFileName);
+
+// One escaped path component.
+QString SafeTempComponent(const QString &text);
+
+// The local copy's path for a remote file.
+QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir,
+                        const QString &ftpFileName);
+
+// Writes the bytes, exactly, to the local copy's path (folders made as
+// needed, mode 0700) and returns the path; "" with `error` set when the copy
+// cannot be written.
+QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount,
+                         const QString &ftpDir, const QString &ftpFileName, QString *error = nullptr);

@@ -1,0 +1,469 @@
+#include "ftp/frmFTP.h"
+
+#include "core/AppState.h"
+#include "core/CommandText.h"
+#include "ftp/FtpWork.h"
+#include "ftp/modEncrypt.h"
+#include "platform/DialogSeam.h"
+#include "platform/ListView.h"
+#include "platform/ftp/FtpErrors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmFTP> &browserSlot()
+{
+    static QPointer<frmFTP> slot;
+    return slot;
+}
+
+const QString kError = QStringLiteral("Error");
+
+} // namespace
+
+frmFTP *frmFTP::instance(bool create)
+{
+    QPointer<frmFTP> &slot = browserSlot();
+    if (!slot && create)
+        slot = new frmFTP(Dialogs::parentWindow());
+    if (slot && create && !slot->m_loaded)
+        slot->Form_Load();
+    return slot;
+}
+
+void frmFTP::UnloadBrowser()
+{
+    if (frmFTP *browser = instance(false))
+        browser->done(QDialog::Rejected);
+}
+
+void frmFTP::OpenFromFtp(QWidget *owner)
+{
+    frmFTP *browser = instance();
+    browser->setWindowTitle(QStringLiteral("Open From FTP"));
+    browser->PB->setValue(0);
+    browser->txtFile->clear();
+    browser->cmdOpen->setText(QStringLiteral("&Open"));
+    if (owner && browser->parentWidget() != owner)
+        browser->setParent(owner, browser->windowFlags());
+    browser->setModal(false);
+    browser->show();
+    browser->raise();
+}
+
+void frmFTP::SaveToFtp(QWidget *owner, const QByteArray &bytes, int slot)
+{
+    frmFTP *browser = instance();
+    browser->setWindowTitle(QStringLiteral("Save Document"));
+    browser->cmdOpen->setText(QStringLiteral("&Save"));
+    browser->SaveString = bytes;
+    browser->ActiveDocIndex = slot;
+    if (owner && browser->parentWidget() != owner)
+        browser->setParent(owner, browser->windowFlags());
+    browser->exec();
+    if (frmFTP *still = instance(false))
+        still->SaveString.clear();
+}
+
+frmFTP::frmFTP(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    buildControls();
+}
+
+frmFTP::~frmFTP()
+{
+    if (browserSlot() == this)
+        CloseFtpClientSession();
+}
+
+void frmFTP::buildControls()
+{
+    setWindowTitle(QStringLiteral("Open From FTP"));
+    auto *layout = new QVBoxLayout(this);
+
+    tbMain = new QToolBar(this);
+    struct Button {
+        const char *caption;
+        const char *key;
+        bool enabled;
+    };
+    const Button buttons[] = {{"Accounts   ", "setup", true},   {nullptr, nullptr, false},
+                              {"New Dir", "create", false},      {"", "", false},
+                              {"Rename      ", "rename", false}, {"", "", false},
+                              {"Delete     ", "delete", false},  {"", "", false},
+                              {"Refresh", "refresh", true}};
+    for (const Button &button : buttons) {
+        if (!button.caption) {
+            tbMain->addSeparator();
+            continue;
+        }
+        QAction *action = tbMain->addAction(QString::fromLatin1(button.caption));
+        action->setData(QString::fromLatin1(button.key));
+        action->setEnabled(button.enabled);
+        const QString key = QString::fromLatin1(button.key);
+        if (key.isEmpty())
+            continue;
+        connect(action, &QAction::triggered, this, [this, key] {
+            if (key == QLatin1String("refresh"))
+                RefreshView();
+            else
+                emit toolbarClicked(key);
+        });
+    }
+    layout->addWidget(tbMain);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Account :"), this));
+    cboAccount = new QComboBox(this);
+    cboAccount->setEditable(false);
+    cboAccount->setMinimumContentsLength(16);
+    top->addWidget(cboAccount, 1);
+    cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
+    top->addWidget(cmdConnect);
+    top->addWidget(new QLabel(QStringLiteral("Filter :"), this));
+    txtFilter = new QLineEdit(QStringLiteral("*.*"), this);
+    txtFilter->setMaximumWidth(90);
+    top->addWidget(txtFilter);
+    layout->addLayout(top);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    tvMain = new QTreeWidget(splitter);
+    tvMain->setHeaderHidden(true);
+    lstMain = new ListView(splitter);
+    lstMain->setColumns({QStringLiteral("Filename"), QStringLiteral("Size"),
+                         QStringLiteral("Date Created"), QStringLiteral("Date Modified")});
+    lstMain->setRootIsDecorated(false);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter, 1);
+
+    auto *bottom = new QGridLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("File Name:"), this), 0, 0);
+    txtFile = new QLineEdit(this);
+    bottom->addWidget(txtFile, 0, 1);
+    cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
+    cmdOpen->setDefault(true);
+    bottom->addWidget(cmdOpen, 0, 2);
+    bottom->addWidget(new QLabel(QStringLiteral("Progress:"), this), 1, 0);
+    PB = new QProgressBar(this);
+    PB->setTextVisible(false);
+    PB->setRange(0, 100);
+    bottom->addWidget(PB, 1, 1);
+    cmdCancel = new QPushButton(QStringLiteral("&Close"), this);
+    bottom->addWidget(cmdCancel, 1, 2);
+    chkClose = new QCheckBox(QStringLiteral("Close when complete"), this);
+    chkClose->setChecked(true);
+    bottom->addWidget(chkClose, 2, 1);
+    layout->addLayout(bottom);
+
+    lblDir = new QLabel(this);
+    layout->addWidget(lblDir);
+
+    connect(cmdConnect, &QPushButton::clicked, this, &frmFTP::cmdConnect_Click);
+    connect(cmdOpen, &QPushButton::clicked, this, &frmFTP::cmdOpen_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lstMain, &QTreeWidget::itemSelectionChanged, this, &frmFTP::lstMain_Click);
+    connect(lstMain, &QTreeWidget::itemDoubleClicked, this, [this] { lstMain_DblClick(); });
+    connect(tvMain, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *node) { tvMain_NodeClick(node); });
+    resize(QSize(526, 402));
+}
+
+bool frmFTP::isOpenMode() const
+{
+    return cmdOpen->text() == QLatin1String("&Open");
+}
+
+void frmFTP::Form_Load()
+{
+    m_loaded = true;
+    LoadFtpAccountNames(cboAccount);
+    if (cboAccount->count() > 0)
+        cboAccount->setCurrentIndex(0);
+    lstMain->setSelectionMode(isOpenMode() ? QAbstractItemView::ExtendedSelection
+                                           : QAbstractItemView::SingleSelection);
+}
+
+QAction *frmFTP::toolbarButton(const QString &key) const
+{
+    for (QAction *action : tbMain->actions()) {
+        if (action->data().toString() == key)
+            return action;
+    }
+    return nullptr;
+}
+
+TransferProgress frmFTP::progress() const
+{
+    std::lock_guard lock(m_progressMutex);
+    return m_progress;
+}
+
+QString frmFTP::nodeKey(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, Qt::UserRole).toString() : QString();
+}
+
+QTreeWidgetItem *frmFTP::nodeByKey(const QString &key) const
+{
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < tvMain->topLevelItemCount(); ++i)
+        pending.append(tvMain->topLevelItem(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *node = pending.takeFirst();
+        if (nodeKey(node) == key)
+            return node;
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
+    }
+    return nullptr;
+}
+
+void frmFTP::addRootNode()
+{
+    tvMain->clear();
+    auto *root = new QTreeWidgetItem(tvMain, {QStringLiteral("..")});
+    root->setData(0, Qt::UserRole, m_rootDir);
+    root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    root->setExpanded(true);
+}
+
+void frmFTP::updateDirLabel()
+{
+    lblDir->setText(cboAccount->currentText() + QStringLiteral(" : ") + GetFtpCurrentDir());
+}
+
+bool frmFTP::connectSession(ConnectMessages messages)
+{
+    const bool browser = messages == ConnectMessages::Browser;
+    const QString account = cboAccount->currentText();
+    if (account.isEmpty()) {
+        Dialogs::MsgBox(browser ? QStringLiteral("Please select an account to access first, or create a "
+                                                 "new account by selecting the Accounts button.")
+                                : QStringLiteral("Please select an account to access first."),
+                        vbCritical, kError);
+        return false;
+    }
+    const QString path = AccountFilePath(account);
+    if (!IsPlainAccountName(account) || !QFileInfo(path).isFile()) {
+        if (browser)
+            Dialogs::MsgBox(QStringLiteral("There was an error reading the FTP file. Make sure that you "
+                                           "have your FTP account files in the directory ")
+                                + FtpAccountsFolder(),
+                            vbCritical);
+        else
+            Dialogs::MsgBox(QStringLiteral("There was an error reading the FTP file."), vbOKOnly, AppTitle);
+        return false;
+    }
+    AccountRecord record;
+    ReadAccountRecord(path, record);
+    m_remoteHost = record.host;
+    m_remotePort = QString::number(AccountPort(record));
+    m_remoteUser = record.userName;
+    m_remotePassword = Base64Decode(record.password);
+    if (m_remoteHost.isEmpty() || m_remotePort.isEmpty() || m_remoteUser.isEmpty()
+        || m_remotePassword.isEmpty()) {
+        m_remotePassword.clear();
+        if (browser)
+            Dialogs::MsgBox(QStringLiteral("There was an error reading the FTP account. Make sure that you "
+                                           "provided a valid FTP URL, FTP Port, Username and Password."),
+                            vbInformation, QStringLiteral("FTP Connection"));
+        else
+            Dialogs::MsgBox(QStringLiteral("There was an error reading the FTP directory."), vbOKOnly,
+                            AppTitle);
+        return false;
+    }
+    m_remoteAccount = account;
+
+    // A new session replaces the one that was open.
+    CloseFtpClientSession();
+    auto session = std::make_shared<FtpSession>();
+    const QString host = m_remoteHost;
+    const int port = m_remotePort.toInt();
+    const QString user = m_remoteUser;
+    const QString password = m_remotePassword;
+    m_remotePassword.clear();
+    ++m_busy;
+    const FtpSession::Result result
+        = RunFtpWork([session, host, port, user, password] { return session->open(host, port, user, password); });
+    --m_busy;
+    if (!result.ok) {
+        if (m_cancelled)
+            return false;
+        if (result.error == FtpErrors::kInvalidUrl || result.error == FtpErrors::kInternalError)
+            Dialogs::MsgBox(browser ? QStringLiteral("Unable to connect to the server.")
+                                    : QStringLiteral("Unable to connect. Make sure that you opened a valid "
+                                                     "account, and your session is still active."),
+                            vbCritical, kError);
+        else
+            Dialogs::MsgBox(browser ? QStringLiteral("Unable to connect. Make sure that you are connected to "
+                                                     "the Internet, and you provided a valid FTP destination, "
+                                                     "username and password. Use the 'Accounts' button to "
+                                                     "manage FTP accounts")
+                                    : QStringLiteral("Unable to connect. Make sure that you are connected to "
+                                                     "the Internet, you selected a valid account, and your "
+                                                     "session is still active."),
+                            vbCritical, kError);
+        return false;
+    }
+    if (m_cancelled)
+        return false;  // the window closed meanwhile; the new session ends here
+    FtpClientSession() = session;
+    m_sessionAccount = account;
+    return true;
+}
+
+void frmFTP::cmdConnect_Click()
+{
+    m_cancelled = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool connected = connectSession(ConnectMessages::Browser);
+    if (connected) {
+        m_rootDir = GetFtpCurrentDir();
+        addRootNode();
+        ListDir(QString());
+        for (const char *key : {"create", "rename", "delete"})
+            toolbarButton(QString::fromLatin1(key))->setEnabled(true);
+    }
+    QApplication::restoreOverrideCursor();
+    finishPendingUnload();
+}
+
+void frmFTP::ListDir(const QString &dirGiven)
+{
+    lstMain->clear();
+    if (!FtpConnected()) {
+        Dialogs::MsgBox(QStringLiteral("You are not connected. Kindly establish a network connection, "
+                                       "before trying FTP"),
+                        vbCritical, kError);
+        return;
+    }
+    const QString dir = dirGiven.isEmpty() ? GetFtpCurrentDir() : dirGiven;
+    const auto session = FtpClientSession();
+    const QString pattern = txtFilter->text();
+    std::vector<FtpListing::Entry> entries;
+    ++m_busy;
+    const FtpSession::Result result
+        = RunFtpWork([session, pattern, &entries] { return session->list(pattern, entries); });
+    --m_busy;
+    if (result.ok) {
+        for (const FtpListing::Entry &entry : entries) {
+            if (!entry.isFolder()) {
+                QTreeWidgetItem *row = lstMain->addItem(entry.name);
+                row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+                row->setText(1, QString::number(entry.size));
+                row->setText(2, FileTimeToLocalDate(entry.created));
+                row->setText(3, FileTimeToLocalDate(entry.modified));
+                continue;
+            }
+            const QString key = dir + QLatin1Char('/') + entry.name;
+            QTreeWidgetItem *parent = nodeByKey(dir);
+            if (!parent || nodeByKey(key))
+                continue;
+            auto *node = new QTreeWidgetItem(parent, {entry.name});
+            node->setData(0, Qt::UserRole, key);
+            node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+            node->setExpanded(true);
+        }
+    }
+    updateDirLabel();
+}
+
+void frmFTP::tvMain_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        node = tvMain->currentItem();
+    if (!node)
+        return;
+    node->setExpanded(true);
+    qDeleteAll(node->takeChildren());
+    const QString key = nodeKey(node);
+    if (const auto session = FtpClientSession()) {
+        ++m_busy;
+        RunFtpWork([session, key] { return session->changeDirectory(key); });
+        --m_busy;
+    }
+    updateDirLabel();
+    ListDir(key);
+    finishPendingUnload();
+}
+
+void frmFTP::RefreshView()
+{
+    if (GetFtpCurrentDir() == m_rootDir)
+        addRootNode();
+    ListDir(QString());
+    finishPendingUnload();
+}
+
+void frmFTP::lstMain_Click()
+{
+    QStringList names;
+    for (int i = 0; i < lstMain->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = lstMain->topLevelItem(i);
+        if (row->isSelected())
+            names.append(QuoteText(row->text(0)));
+    }
+    txtFile->setText(names.join(QLatin1Char(' ')));
+}
+
+void frmFTP::lstMain_DblClick()
+{
+    if (!FtpConnected()) {
+        Dialogs::MsgBox(QStringLiteral("Error: You are not connected."), vbCritical, kError);
+        return;
+    }
+    if (lstMain->currentItem())
+        cmdOpen_Click();
+}
+
+void frmFTP::done(int result)
+{
+    if (m_busy > 0) {
+        // The running transfer ends as cancelled; the window unloads when it
+        // has returned.
+        m_cancelled = true;
+        m_unloadPending = true;
+        if (const auto session = FtpClientSession())
+            session->abort();
+        QDialog::done(result);
+        return;
+    }
+    unloadNow();
+    QDialog::done(result);
+}
+
+void frmFTP::unloadNow()
+{
+    CloseFtpClientSession();
+    m_loaded = false;
+    m_unloadPending = false;
+    tvMain->clear();
+    lstMain->clear();
+    lblDir->clear();
+    for (const char *key : {"create", "rename", "delete"})
+        toolbarButton(QString::fromLatin1(key))->setEnabled(false);
+}
+
+void frmFTP::finishPendingUnload()
+{
+    if (m_unloadPending && m_busy == 0)
+        unloadNow();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/ftp/FtpListing.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// One FTP session over libcurl: a login to one server in passive mode that
+// asks for TLS and falls back to plain FTP when the server offers none, and
+// keeps its control connection between operations. The session keeps the
+// server's current folder as the server spells it (PWD after every change);
+// names given to the operations are relative to it unless they begin with
+// "/".
+//
+// Every operation blocks until it is over and may run on any thread; the
+// session lets one operation run at a time, so a second one waits its turn.
+// `abort()` (any thread) ends the running transfer as cancelled.
+//
+// Transfers use the ASCII type: downloads arrive with the local line end (LF)
+// for the wire's CR LF; uploads go out with CR LF for every line end, whether
+// the bytes held LF or CR LF.
+class FtpSession
+{
+public:
+    struct Result {
+        bool ok = false;
+        int error = 0;        // the system error number (FtpErrors), 0 on success
+        int curlCode = 0;
+        QString response;     // the server's last reply when the operation ended
+        explicit operator bool() const { return ok; }
+    };
+
+    // Bytes as they arrive; false stops the download (cancelled).
+    using Sink = std::function<bool(const char *data, qint64 size)>;
+    // Called after every block with its size in bytes (on the working thread).
+    using Progress = std::function<void(qint64 blockBytes)>;
+
+    FtpSession();
+    ~FtpSession();
+    FtpSession(const FtpSession &) = delete;
+    FtpSession &operator=(const FtpSession &) = delete;
+
+    // Logs in; the current folder becomes the login folder. A session that
+    // was open is closed first. Port 0 stands for 21.
+    Result open(const QString &host, int port, const QString &user, const QString &password);
+    void close();
+    bool isOpen() const;
+    // Whether the session is logged in to this server as this user.
+    bool isConnectedTo(const QString &host, int port, const QString &user) const;
+    // Whether the control connection was secured with TLS at login.
+    bool usesTls() const;
+
+    QString currentDirectory() const;
+    Result changeDirectory(const QString &path);
+
+    // The entries of the current folder that match the wildcard pattern.
+    Result list(const QString &pattern, std::vector<FtpListing::Entry> &entries);
+    // Size and modified time of one file (size -1, time invalid when unknown).
+    Result fileInfo(const QString &name, qint64 &size, QDateTime &modified);
+
+    Result download(const QString &name, const Sink &sink, const Progress &progress = {});
+    Result upload(const QString &name, const QByteArray &bytes, const Progress &progress = {});
+    Result rename(const QString &from, const QString &to);
+    Result removeFile(const QString &name);
+    Result makeDirectory(const QString &name);
+    Result removeDirectory(const QString &name);
+
+    // The text of the server's last reply (all lines of a multi-line reply).
+    QString lastResponse() const;
+
+    void abort();
+
+    // A PEM file of the certificates that TLS sessions trust instead of the
+    // system's (for a private server); empty: the system's.
+    void setCaFile(const QString &path);
+
+    // The absolute path of a name relative to the current folder.
+    QString absolutePath(const QString &name) const;
+
+private:
+    Result runQuoted(const QStringList &commands);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,387 @@
+#include "FtpRecorders.h"
+#include "FtpTestServer.h"
+#include "TestSupport.h"
+
+#include "ftp/FtpAccounts.h"
+#include "ftp/frmFTP.h"
+#include "ftp/modEncrypt.h"
+#include "platform/ListView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+using TestSupport::FtpTestServer;
+
+class Browser : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<FtpTestServer>(options());
+        if (!server->running())
+            GTEST_SKIP() << server->why().toStdString();
+        ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), server->password(), false,
+                                       server->port()));
+        browser = frmFTP::instance();
+        browser->cmdOpen->setText("&Open");
+        browser->chkClose->setChecked(false);
+    }
+
+    void TearDown() override
+    {
+        frmFTP::UnloadBrowser();
+        delete browser.data();
+    }
+
+    QStringList listedFiles() const
+    {
+        QStringList names;
+        for (int i = 0; i < browser->lstMain->topLevelItemCount(); ++i)
+            names.append(browser->lstMain->topLevelItem(i)->text(0));
+        return names;
+    }
+
+    static QStringList childKeys(const QTreeWidgetItem *node)
+    {
+        QStringList keys;
+        for (int i = 0; node && i < node->childCount(); ++i)
+            keys.append(frmFTP::nodeKey(node->child(i)));
+        return keys;
+    }
+
+    void selectFiles(const QStringList &names)
+    {
+        browser->lstMain->clearSelection();
+        for (int i = 0; i < browser->lstMain->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = browser->lstMain->topLevelItem(i);
+            if (names.contains(row->text(0)))
+                row->setSelected(true);
+        }
+    }
+
+    std::unique_ptr<FtpTestServer> server;
+    virtual FtpTestServer::Options options() const { return {}; }
+    FtpRecorders recorders;
+    QPointer<frmFTP> browser;
+};
+
+TEST_F(Browser, ConnectListsFilesInServerOrderAndFoldersUnderTheCurrentNode)
+{
+    server->writeFile("b file.txt", "b\n");
+    server->writeFile("a.htm", "<p>\n");
+    server->writeFile("sub/inner.txt", "i\n");
+    QDir().mkpath(server->path("sub/deeper"));
+    QDir().mkpath(server->path("other"));
+
+    ASSERT_EQ(browser->cboAccount->currentText(), "work");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    EXPECT_EQ(browser->RootDir(), "/");
+    EXPECT_EQ(browser->lblDir->text(), "work : /");
+    EXPECT_TRUE(browser->toolbarButton("create")->isEnabled());
+    EXPECT_TRUE(browser->toolbarButton("rename")->isEnabled());
+    EXPECT_TRUE(browser->toolbarButton("delete")->isEnabled());
+
+    // The files in the order the server listed them.
+    std::vector<FtpListing::Entry> entries;
+    ASSERT_TRUE(FtpClientSession()->list("*.*", entries).ok);
+    QStringList serverFiles;
+    for (const auto &entry : entries) {
+        if (!entry.isFolder())
+            serverFiles.append(entry.name);
+    }
+    EXPECT_EQ(listedFiles(), serverFiles);
+
+    QTreeWidgetItem *root = browser->nodeByKey("/");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), "..");
+    QStringList keys = childKeys(root);
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"//other", "//sub"}));
+
+    // Down into a folder: its folders become the node's children.
+    QTreeWidgetItem *sub = browser->nodeByKey("//sub");
+    browser->tvMain_NodeClick(sub);
+    EXPECT_EQ(GetFtpCurrentDir(), "/sub");
+    EXPECT_EQ(browser->lblDir->text(), "work : /sub");
+    EXPECT_EQ(listedFiles(), QStringList({"inner.txt"}));
+    EXPECT_EQ(childKeys(sub), QStringList({"//sub/deeper"}));
+    // Clicking it again lists it again without doubling its children.
+    browser->tvMain_NodeClick(sub);
+    EXPECT_EQ(childKeys(sub), QStringList({"//sub/deeper"}));
+
+    // And up again by the root node.
+    browser->tvMain_NodeClick(root);
+    EXPECT_EQ(GetFtpCurrentDir(), "/");
+    EXPECT_EQ(listedFiles(), serverFiles);
+    EXPECT_EQ(browser->nodeByKey("//sub/deeper"), nullptr);
+
+    // The filter applies to the listing.
+    browser->txtFilter->setText("*.htm");
+    browser->RefreshView();
+    EXPECT_EQ(listedFiles(), QStringList({"a.htm"}));
+
+    // A second Connect starts a new session at the login folder.
+    browser->tvMain_NodeClick(browser->nodeByKey("//sub"));
+    browser->txtFilter->setText("*.*");
+    browser->cmdConnect_Click();
+    EXPECT_EQ(GetFtpCurrentDir(), "/");
+    EXPECT_EQ(listedFiles(), serverFiles);
+}
+
+TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
+{
+    server->writeFile("one file.txt", "first\r\nline\r\n");
+    server->writeFile("two.htm", "<b>two</b>\n");
+    server->writeFile("empty.txt", "");
+    server->writeFile("blanks.txt", "   ");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+
+    selectFiles({"one file.txt", "two.htm"});
+    browser->lstMain_Click();
+    EXPECT_EQ(browser->txtFile->text().count('"'), 4);
+    browser->cboAccount->addItem("elsewhere");
+    browser->cboAccount->setCurrentText("elsewhere");  // documents stay bound to the session's account
+    browser->cmdOpen_Click();
+    ASSERT_EQ(recorders.opened.size(), 2u);
+    QStringList names;
+    for (const auto &doc : recorders.opened) {
+        names.append(doc.name);
+        EXPECT_EQ(doc.dir, "/");
+        EXPECT_EQ(doc.account, "work");
+    }
+    EXPECT_TRUE(names.contains("one file.txt"));  // requested under its real name, blanks and all
+    for (const auto &doc : recorders.opened) {
+        if (doc.name == "one file.txt")
+            EXPECT_EQ(doc.bytes, "first\nline\n");
+        else
+            EXPECT_EQ(doc.bytes, "<b>two</b>\n");
+    }
+    EXPECT_TRUE(FtpConnected());  // the Connect button's session stays
+
+    recorders.opened.clear();
+    browser->txtFile->setText("empty.txt");
+    browser->cmdOpen_Click();
+    browser->txtFile->setText("\"blanks.txt\"");
+    browser->cmdOpen_Click();
+    ASSERT_EQ(recorders.opened.size(), 2u);
+    EXPECT_EQ(recorders.opened[0].bytes, "");
+    EXPECT_EQ(recorders.opened[1].bytes, "   ");
+    EXPECT_EQ(browser->progress().value(), 3);
+    EXPECT_EQ(browser->progress().maximum(), 3);
+
+    // "Close when complete" closes the window, which ends the session.
+    browser->chkClose->setChecked(true);
+    browser->show();
+    browser->txtFile->setText("two.htm");
+    browser->cmdOpen_Click();
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_FALSE(FtpConnected());
+}
+
+TEST_F(Browser, ActionButtonConnectsOnDemandAndClosesItsSession)
+{
+    server->writeFile("web/page.htm", "page\n");
+    browser->txtFile->setText("\"web/page.htm\"");
+    browser->cmdOpen_Click();
+    ASSERT_EQ(recorders.opened.size(), 1u);
+    EXPECT_EQ(recorders.opened[0].bytes, "page\n");
+    EXPECT_EQ(recorders.opened[0].account, "work");
+    EXPECT_FALSE(FtpConnected());
+
+    for (const QString &name : {QStringLiteral("missing.txt"), QString()}) {
+        TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
+        browser->txtFile->setText(name);
+        browser->cmdOpen_Click();
+    }
+    EXPECT_EQ(recorders.opened.size(), 1u);
+    EXPECT_EQ(recorders.menuSwitches, 2);
+
+    // Without a session the list asks for one.
+    TestSupport::dialogs().expect("msgbox", "OK", "Error: You are not connected.");
+    browser->lstMain_DblClick();
+    TestSupport::dialogs().expect("msgbox", "OK", "You are not connected. Kindly establish a network connection");
+    browser->RefreshView();
+    EXPECT_EQ(browser->lstMain->topLevelItemCount(), 0);
+}
+
+TEST_F(Browser, ConnectFailuresShowTheFixedBoxesAndNoReport)
+{
+    const QString caseE = "Unable to connect. Make sure that you are connected to the Internet, and you provided a "
+                          "valid FTP destination, username and password. Use the 'Accounts' button to manage FTP "
+                          "accounts";
+    struct Case {
+        QString host;
+        int port;
+        QString password;
+    };
+    for (const Case &c : {Case{"127.0.0.1", server->port(), "wrong"},
+                          Case{"no-such-host.invalid", 21, server->password()},
+                          Case{"127.0.0.1", FtpTestServer::refusedPort(), server->password()}}) {
+        ASSERT_TRUE(WriteAccountRecord("work", c.host, server->user(), c.password, false, c.port));
+        TestSupport::dialogs().expect("msgbox", "OK", caseE);
+        browser->cmdConnect_Click();
+        EXPECT_FALSE(FtpConnected()) << c.host.toStdString();
+    }
+    ASSERT_TRUE(WriteAccountRecord("work", "bad host/x", server->user(), server->password(), false, 21));
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to connect to the server.");
+    browser->cmdConnect_Click();
+
+    // An account whose password is no Base64 is incomplete.
+    ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), "x", false, server->port()));
+    TestSupport::writeFile(AccountFilePath("work"),
+                           TestSupport::readFile(AccountFilePath("work")).replace("eA==", "e*=="));
+    TestSupport::dialogs().expect("msgbox", "OK", "There was an error reading the FTP account.");
+    browser->cmdConnect_Click();
+
+    QFile::remove(AccountFilePath("work"));
+    TestSupport::dialogs().expect("msgbox", "OK", "There was an error reading the FTP file. Make sure");
+    browser->cmdConnect_Click();
+
+    browser->cboAccount->clear();
+    TestSupport::dialogs().expect("msgbox", "OK", "Please select an account to access first, or create");
+    browser->cmdConnect_Click();
+    EXPECT_TRUE(recorders.output.isEmpty());
+    EXPECT_TRUE(recorders.opened.empty());
+}
+
+TEST_F(Browser, SavesTheDocumentAndRebindsIt)
+{
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    browser->cmdOpen->setText("&Save");
+    browser->SaveString = "saved\r\ntext\n";
+    browser->ActiveDocIndex = 7;
+    browser->txtFile->setText("new page.htm");
+    browser->cmdOpen_Click();
+    EXPECT_EQ(server->readFile("new page.htm"), "saved\ntext\n");
+    EXPECT_EQ(recorders.closed, std::vector<int>({7}));
+    ASSERT_EQ(recorders.opened.size(), 1u);
+    EXPECT_EQ(recorders.opened[0].bytes, "saved\r\ntext\n");
+    EXPECT_EQ(recorders.opened[0].name, "new page.htm");
+    EXPECT_EQ(recorders.opened[0].dir, "/");
+    EXPECT_EQ(recorders.opened[0].account, "work");
+    EXPECT_FALSE(FtpConnected());  // the window closed after the upload
+
+    // An existing file is overwritten only on Yes.
+    recorders.closed.clear();
+    recorders.opened.clear();
+    browser = frmFTP::instance();
+    browser->cmdOpen->setText("&Save");
+    browser->chkClose->setChecked(false);
+    browser->SaveString = "other\n";
+    browser->ActiveDocIndex = 3;
+    browser->txtFile->setText("\"new page.htm\"");
+    TestSupport::dialogs().expect("msgbox", "No", "This file already exists.\nDo you wish to overwrite?");
+    browser->cmdOpen_Click();
+    EXPECT_EQ(server->readFile("new page.htm"), "saved\ntext\n");
+    EXPECT_TRUE(recorders.closed.empty());
+    TestSupport::dialogs().expect("msgbox", "Yes", "Do you wish to overwrite?");
+    browser->cmdOpen_Click();
+    EXPECT_EQ(server->readFile("new page.htm"), "other\n");
+    EXPECT_EQ(recorders.closed, std::vector<int>({3}));
+
+    // A name the server refuses to store leaves the document alone.
+    browser = frmFTP::instance();
+    browser->cmdOpen->setText("&Save");
+    browser->chkClose->setChecked(false);
+    QDir().mkpath(server->path("a folder"));
+    browser->SaveString = "x\n";
+    browser->txtFile->setText("a folder");
+    recorders.closed.clear();
+    TestSupport::dialogs().expect("msgbox", "Yes", "Do you wish to overwrite?");
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to upload file. Kindly make sure");
+    browser->cmdOpen_Click();
+    EXPECT_TRUE(recorders.closed.empty());
+}
+
+class SlowBrowser : public Browser
+{
+    FtpTestServer::Options options() const override
+    {
+        FtpTestServer::Options slow;
+        slow.bytesPerSecond = 200 * 1024;
+        return slow;
+    }
+};
+
+TEST_F(SlowBrowser, DroppedConnectionDuringADownloadOpensNothing)
+{
+    server->writeFile("big.txt", QByteArray(4 * 1024 * 1024, 'x'));
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    browser->txtFile->setText("big.txt");
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
+    QTimer::singleShot(600, [this] { server->kill(); });
+    browser->cmdOpen_Click();
+    EXPECT_TRUE(recorders.opened.empty());
+    EXPECT_GT(browser->progress().value(), 0);
+}
+
+TEST_F(SlowBrowser, ClosingTheWindowCancelsTheDownloadAndEndsTheSession)
+{
+    server->writeFile("big.txt", QByteArray(4 * 1024 * 1024, 'x'));
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    browser->show();
+    browser->txtFile->setText("big.txt");
+    QTimer::singleShot(400, [this] { browser->reject(); });
+    browser->cmdOpen_Click();
+    EXPECT_TRUE(recorders.opened.empty());
+    EXPECT_FALSE(browser->transferRunning());
+    EXPECT_FALSE(FtpConnected());
+    EXPECT_FALSE(browser->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Browser, SessionRoutinesAnswerForTheCurrentFolder)
+{
+    EXPECT_EQ(GetFtpCurrentDir(), "");
+    EXPECT_EQ(GetFtpFileSize("a.txt"), 0);
+    server->writeFile("sub/a.txt", "12345\n");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    browser->tvMain_NodeClick(browser->nodeByKey("//sub"));
+    EXPECT_EQ(GetFtpCurrentDir(), "/sub");
+    EXPECT_EQ(GetFtpFileSize("a.txt"), 6);
+    EXPECT_EQ(GetFtpFileSize("missing.txt"), 0);
+}
+
+TEST(FileTimeToLocalDate, ShowsTheServersTimeInLocalTime)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "EET-2");
+    tzset();
+    const QDateTime utc(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    const QString text = FileTimeToLocalDate(utc);
+    EXPECT_TRUE(text.contains(QLocale::system().toString(QDate(2000, 1, 1), QLocale::ShortFormat)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("2:00:00") || text.contains("02:00:00")) << text.toStdString();
+    EXPECT_EQ(FileTimeToLocalDate(QDateTime()), "");
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "FtpRecorders.h"
+#include "TestSupport.h"
+
+#include "ftp/FtpTempCopy.h"
+#include "ftp/modFTP.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FtpTempCopy, NamesFromServersNeverLeaveTheTempFolder)
+{
+    const QString base = QDir::cleanPath(ProgramFolder::path() + "/temp/ftp") + "/";
+    struct Case {
+        QString account, dir, name;
+    };
+    const Case cases[] = {{"work", "/", "index.htm"},
+                          {"..", "/../..", ".."},
+                          {"../../etc", "/a/../../b", "../../passwd"},
+                          {"a/b", "\\x\\..", "sub\\..\\..\\evil"},
+                          {"", "", ""},
+                          {".", ".", "."},
+                          {"work", "/web", QString(300, QChar('n')) + ".txt"},
+                          {"work", "/web", QString::fromUtf8("na\xc3\xafve\nname\x01.txt")}};
+    QStringList seen;
+    for (const Case &c : cases) {
+        const QString path = FtpTempCopyPath(c.account, c.dir, c.name);
+        EXPECT_TRUE(QDir::cleanPath(path).startsWith(base)) << path.toStdString();
+        EXPECT_EQ(QDir::cleanPath(path), path) << path.toStdString();  // no "." or ".." parts
+        const QStringList parts = path.mid(base.size()).split('/');
+        ASSERT_EQ(parts.size(), 3) << path.toStdString();
+        for (const QString &part : parts) {
+            EXPECT_FALSE(part.isEmpty());
+            EXPECT_FALSE(part.startsWith('.'));
+            EXPECT_LE(part.toUtf8().size(), 255);
+        }
+        seen.append(path);
+        QString error;
+        const QString written = WriteFtpTempCopy("bytes\r\n", c.account, c.dir, c.name, &error);
+        ASSERT_EQ(written, path) << error.toStdString();
+        EXPECT_EQ(TestSupport::readFile(written), "bytes\r\n");
+    }
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), int(std::size(cases)));
+}
+
+TEST(FtpTempCopy, OneFolderPerAccountAndRemoteFolder)
+{
+    const QString a = FtpTempCopyPath("work", "/web", "index.htm");
+    const QString b = FtpTempCopyPath("work", "/web/sub", "index.htm");
+    const QString c = FtpTempCopyPath("home", "/web", "index.htm");
+    const QString d = FtpTempCopyPath("work", "/web", "dir/index.htm");
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(a, d);  // the last part of the name is the file's
+    EXPECT_TRUE(a.endsWith("/index.htm"));
+    EXPECT_EQ(WriteFtpTempCopy("", "work", "/web", "empty.txt"), FtpTempCopyPath("work", "/web", "empty.txt"));
+    EXPECT_EQ(QFileInfo(FtpTempCopyPath("work", "/web", "empty.txt")).size(), 0);
+}
+
+TEST(FtpDocumentCaption, NamesAccountFolderAndFile)
+{
+    EXPECT_EQ(FtpDocumentCaption("work", "/", "index.htm"), "FTP - work\\index.htm");
+    EXPECT_EQ(FtpDocumentCaption("work", "/web/sub", "a.css"), "FTP - work\\web\\sub\\a.css");
+}
+
+TEST(ReportFtpError, WritesTheBlockAndShowsOneBox)
+{
+    FtpRecorders recorders;
+    TestSupport::dialogs().expect("msgbox", "OK", "An error has occurred while trying to upload the file. "
+                                                  "Kindly see the output window for details");
+    ReportFtpError(12029, "Error While Uploading", "ignored");
+    ASSERT_EQ(recorders.output.size(), 3);
+    EXPECT_EQ(recorders.output[0], QString(54, QChar('-')));
+    EXPECT_TRUE(recorders.output[1].startsWith("FTP Error Message At "));
+    EXPECT_GT(recorders.output[1].size(), 25);
+    EXPECT_EQ(recorders.output[2], "Error While Uploading error code: 12029 Message: "
+                                   "A connection with the server could not be established\r\n");
+
+    recorders.output.clear();
+    TestSupport::dialogs().expect("msgbox", "OK", "Kindly see the output window");
+    ReportFtpError(12003, "Rename", "550 No such file.");
+    ASSERT_EQ(recorders.output.size(), 3);
+    EXPECT_EQ(recorders.output[2], "550 No such file.");
+
+    recorders.output.clear();
+    TestSupport::dialogs().expect("msgbox", "OK", "Kindly see the output window");
+    ReportFtpError(6, "ListDir", QString());
+    ASSERT_EQ(recorders.output.size(), 3);
+    EXPECT_EQ(recorders.output[2], "ListDir error code: 6 Message: ");
+}
+
+TEST(TransferProgress, GrowsWithBlocksAndEndsAtTheRealEnd)
+{
+    TransferProgress progress;
+    progress.start(1500);
+    progress.block(1024);
+    EXPECT_EQ(progress.maximum(), 1500);
+    EXPECT_EQ(progress.percent(), 68);
+    progress.block(100);  // a short block in the middle is not the end
+    EXPECT_EQ(progress.maximum(), 1500);
+    progress.block(376);
+    progress.finish();
+    EXPECT_EQ(progress.value(), 1500);
+    EXPECT_EQ(progress.maximum(), 1500);
+
+    TransferProgress unknown;
+    unknown.start(0);
+    unknown.block(4000);
+    EXPECT_EQ(unknown.maximum(), 4000);  // grows when no size was announced
+    EXPECT_EQ(unknown.percent(), 100);
+
+    TransferProgress huge;
+    huge.start(5'000'000'000LL);
+    huge.block(2'500'000'000LL);
+    EXPECT_EQ(huge.percent(), 50);
+    EXPECT_GT(huge.barMaximum(), 0);
+    EXPECT_NEAR(double(huge.barValue()) / huge.barMaximum(), 0.5, 0.001);
+}
+
+} // namespace

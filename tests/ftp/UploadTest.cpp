@@ -1,0 +1,162 @@
+#include "FtpRecorders.h"
+#include "FtpTestServer.h"
+#include "TestSupport.h"
+
+#include "ftp/FtpAccounts.h"
+#include "ftp/frmFTP.h"
+#include "ftp/frmUpload.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::FtpTestServer;
+
+class Upload : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<FtpTestServer>(options());
+        if (!server->running())
+            GTEST_SKIP() << server->why().toStdString();
+        QDir().mkpath(server->path("web"));
+        ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), server->password(), false,
+                                       server->port()));
+    }
+    void TearDown() override { CloseFtpClientSession(); }
+    virtual FtpTestServer::Options options() const { return {}; }
+
+    std::unique_ptr<FtpTestServer> server;
+    FtpRecorders recorders;
+};
+
+TEST_F(Upload, ServerHoldsTheDocumentsBytesWithItsOwnLineEnds)
+{
+    QByteArray big;
+    for (int i = 0; big.size() < 5 * 1024 * 1024; ++i)
+        big += "<tr><td>" + QByteArray::number(i) + "</td></tr>\r\n";
+    QByteArray bigStored = big;
+    bigStored.replace("\r\n", "\n");
+    struct Case {
+        const char *name;
+        QByteArray document;
+        QByteArray stored;
+    };
+    const Case cases[] = {
+        {"lf.txt", "alpha\nbeta\n", "alpha\nbeta\n"},
+        {"crlf.txt", "alpha\r\nbeta\r\n", "alpha\nbeta\n"},
+        {"empty.txt", "", ""},
+        {"utf8.htm", "\xef\xbb\xbf<p>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe4\xb8\x96\xe7\x95\x8c</p>\n",
+         "\xef\xbb\xbf<p>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe4\xb8\x96\xe7\x95\x8c</p>\n"},
+        {"exactly 1024.txt", QByteArray(1023, 'k') + "\n", QByteArray(1023, 'k') + "\n"},
+        {"big.htm", big, bigStored},
+    };
+    for (const Case &c : cases) {
+        server->writeFile(QString("web/") + c.name, "old contents that are longer than some of the new\n");
+        EXPECT_TRUE(UploadFtpDocument("work", c.name, c.document, "/web")) << c.name;
+        EXPECT_EQ(server->readFile(QString("web/") + c.name), c.stored) << c.name;
+    }
+    EXPECT_TRUE(recorders.output.isEmpty());
+    EXPECT_FALSE(FtpConnected());
+}
+
+TEST_F(Upload, UsesTheBrowsersSessionOnlyForTheSameAccount)
+{
+    frmFTP *browser = frmFTP::instance();
+    browser->cboAccount->setCurrentText("work");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    const auto browserSession = FtpClientSession();
+    EXPECT_TRUE(UploadFtpDocument("work", "a.txt", "a\n", "/web"));
+    EXPECT_EQ(server->readFile("web/a.txt"), "a\n");
+    EXPECT_FALSE(FtpConnected());  // the shared session ends with the upload
+
+    // Another account's session is left as it is; the upload logs in itself.
+    FtpTestServer other;
+    ASSERT_TRUE(other.running());
+    ASSERT_TRUE(WriteAccountRecord("other", "127.0.0.1", other.user(), other.password(), false, other.port()));
+    browser->cboAccount->addItem("other");
+    browser->cboAccount->setCurrentText("other");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    EXPECT_TRUE(UploadFtpDocument("work", "b.txt", "b\n", "/web"));
+    EXPECT_EQ(server->readFile("web/b.txt"), "b\n");
+    EXPECT_FALSE(QFile::exists(other.path("web/b.txt")));
+    EXPECT_TRUE(FtpConnected());
+    frmFTP::UnloadBrowser();
+    delete browser;
+}
+
+TEST_F(Upload, AccountProblemsShowTheirBoxes)
+{
+    TestSupport::dialogs().expect("msgbox", "OK", "Please select an account to access first.");
+    EXPECT_FALSE(UploadFtpDocument("", "a.txt", "a", "/"));
+    TestSupport::dialogs().expect("msgbox", "OK", "There was an error reading the FTP file.");
+    EXPECT_FALSE(UploadFtpDocument("gone", "a.txt", "a", "/"));
+    TestSupport::writeFile(AccountFilePath("broken"), QByteArray("\x02\x00xy", 4));
+    TestSupport::dialogs().expect("msgbox", "OK", "There was an error reading the FTP directory.");
+    EXPECT_FALSE(UploadFtpDocument("broken", "a.txt", "a", "/"));
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to set directory. Cannot upload file");
+    EXPECT_FALSE(UploadFtpDocument("work", "a.txt", "a", "/no such folder"));
+    EXPECT_FALSE(QFile::exists(server->path("a.txt")));
+    EXPECT_TRUE(recorders.output.isEmpty());
+}
+
+TEST_F(Upload, FailuresWriteTheReportAndFail)
+{
+    const QString box = "An error has occurred while trying to upload the file. Kindly see the output window";
+    // The server refuses to store over a folder: its own words are the report.
+    QDir().mkpath(server->path("web/taken"));
+    TestSupport::dialogs().expect("msgbox", "OK", box);
+    EXPECT_FALSE(UploadFtpDocument("work", "taken", "x\n", "/web"));
+    ASSERT_EQ(recorders.output.size(), 3);
+    EXPECT_EQ(recorders.output[0], QString(54, '-'));
+    EXPECT_TRUE(recorders.output[1].startsWith("FTP Error Message At "));
+    EXPECT_TRUE(recorders.output[2].startsWith("55")) << recorders.output[2].toStdString();
+
+    // No server on the port: the connection failure is reported.
+    recorders.output.clear();
+    ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), server->password(), false,
+                                   FtpTestServer::refusedPort()));
+    TestSupport::dialogs().expect("msgbox", "OK", box);
+    EXPECT_FALSE(UploadFtpDocument("work", "a.txt", "x\n", "/web"));
+    ASSERT_EQ(recorders.output.size(), 3);
+    EXPECT_EQ(recorders.output[2], "Error While Uploading error code: 12029 Message: "
+                                   "A connection with the server could not be established\r\n");
+    for (const QString &line : recorders.output)
+        EXPECT_FALSE(line.contains(server->password()));
+}
+
+class SlowUpload : public Upload
+{
+    FtpTestServer::Options options() const override
+    {
+        FtpTestServer::Options slow;
+        slow.bytesPerSecond = 200 * 1024;
+        return slow;
+    }
+};
+
+TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
+{
+    TestSupport::dialogs().expect("msgbox", "OK", "Kindly see the output window for details");
+    QTimer::singleShot(700, [this] { server->kill(); });
+    EXPECT_FALSE(UploadFtpDocument("work", "big.txt", QByteArray(4 * 1024 * 1024, 'y'), "/web"));
+    ASSERT_EQ(recorders.output.size(), 3);
+    EXPECT_FALSE(FtpConnected());
+}
+
+TEST_F(SlowUpload, CancelledUploadFailsQuietly)
+{
+    QTimer::singleShot(500, [] { CancelFtpUploads(); });
+    EXPECT_FALSE(UploadFtpDocument("work", "big.txt", QByteArray(4 * 1024 * 1024, 'y'), "/web"));
+    EXPECT_TRUE(recorders.output.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "FtpTestServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace TestSupport {
+namespace {
+
+const char kScript[] = R"PY(
+import logging, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+port, root, user, password, limit, mlsd, cert = sys.argv[1:8]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm='elradfmwMT')
+base = FTPHandler
+if cert:
+    from pyftpdlib.handlers import TLS_FTPHandler
+    base = TLS_FTPHandler
+class Handler(base):
+    pass
+Handler.authorizer = authorizer
+Handler.encoding = 'utf-8'
+if cert:
+    Handler.certfile = cert
+if int(limit) > 0:
+    class Throttled(ThrottledDTPHandler):
+        pass
+    Throttled.read_limit = int(limit)
+    Throttled.write_limit = int(limit)
+    Handler.dtp_handler = Throttled
+if mlsd == '0':
+    Handler.proto_cmds = {k: v for k, v in Handler.proto_cmds.items() if k not in ('MLSD', 'MLST')}
+logging.basicConfig(level=logging.CRITICAL)
+server = FTPServer(('127.0.0.1', int(port)), Handler)
+server.serve_forever()
+)PY";
+
+QString pythonWithPyftpdlib()
+{
+    for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0)
+            return candidate;
+    }
+    return QString();
+}
+
+int freePort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return server.serverPort();
+}
+
+} // namespace
+
+FtpTestServer::FtpTestServer()
+    : FtpTestServer(Options())
+{
+}
+
+FtpTestServer::FtpTestServer(const Options &options)
+    : m_options(options)
+{
+    const QString python = pythonWithPyftpdlib();
+    if (python.isEmpty()) {
+        m_why = QStringLiteral("python3 with pyftpdlib is not installed");
+        return;
+    }
+    const QString script = m_scriptDir.filePath(QStringLiteral("ftpserver.py"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kScript) < 0) {
+        m_why = QStringLiteral("cannot write the server script");
+        return;
+    }
+    file.close();
+    for (int attempt = 0; attempt < 5 && !m_running; ++attempt) {
+        m_port = freePort();
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(python, {script, QString::number(m_port), m_root.path(), user(), password(),
+                                 QString::number(options.bytesPerSecond),
+                                 options.mlsd ? QStringLiteral("1") : QStringLiteral("0"),
+                                 options.certificate});
+        if (!m_process.waitForStarted(10000))
+            continue;
+        const QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+            if (probe.waitForConnected(300) && probe.waitForReadyRead(3000)) {
+                m_running = true;
+                break;
+            }
+            QThread::msleep(100);
+        }
+        if (!m_running)
+            kill();
+    }
+    if (!m_running)
+        m_why = QStringLiteral("the FTP server did not answer");
+}
+
+FtpTestServer::~FtpTestServer()
+{
+    kill();
+}
+
+QString FtpTestServer::path(const QString &relative) const
+{
+    return m_root.filePath(relative);
+}
+
+void FtpTestServer::writeFile(const QString &relative, const QByteArray &bytes) const
+{
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray FtpTestServer::readFile(const QString &relative) const
+{
+    QFile file(path(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FtpTestServer::kill()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+int FtpTestServer::refusedPort()
+{
+    return freePort();
+}
+
+} // namespace TestSupport
