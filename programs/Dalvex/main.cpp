@@ -1,11 +1,14 @@
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
 #include "platform/CommandLine.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TerminationSignal.h"
 
 #include <QApplication>
+#include <QPointer>
 
 int main(int argc, char **argv)
 {
@@ -17,8 +20,15 @@ int main(int argc, char **argv)
 
     EditorStartup startup(DefaultEditorNeighbours());
     switch (Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
-    case StartOutcome::Running:
+    case StartOutcome::Running: {
+        // Asked to end (logout, shutdown): close as the user would, with the questions.
+        QPointer<frmMain> window = startup.mainWindow();
+        TerminationSignal::install(&app, [window] {
+            if (window)
+                window->close();
+        });
         return Dialogs::finalExitCode(app.exec());
+    }
     case StartOutcome::HandedOff:
         return Dialogs::finalExitCode(0);
     case StartOutcome::Failed:

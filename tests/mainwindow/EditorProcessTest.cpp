@@ -169,3 +169,22 @@ TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditorProcess, TerminationClosesTheEditorAsTheUserWouldAndSavesItsSettings)
+{
+    ProgramRun editor("Dalvex", {"/nointro"});
+    ASSERT_TRUE(waitUntil(editorAnswers));
+    ::kill(pid_t(editor.process().processId()), SIGTERM);
+    ASSERT_TRUE(editor.finished());
+    EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.process().exitCode(), 0);
+    const QString settings = QString::fromUtf8(
+        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvane/user-settings.ini"));
+    EXPECT_TRUE(settings.contains("[Software\\Orvane\\Dalvex\\Window]")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("windowstate="));
+    EXPECT_TRUE(settings.contains("whitespace=False"));
+}
+
+} // namespace
