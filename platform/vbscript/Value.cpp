@@ -1,0 +1,155 @@
+#include "platform/vbscript/Value.h"
+
+#include "platform/vbscript/ScriptError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vbs {
+
+Value Object::invoke(const QString &, Arg *, int, Access, const Value *)
+{
+    raise(Err::NoSuchMember);
+}
+
+bool Object::elements(std::vector<Value> &)
+{
+    return false;
+}
+
+bool Object::hasMember(const QString &) const
+{
+    return false;
+}
+
+void Value::dropSlow()
+{
+    switch (type) {
+    case T::String:
+        if (--s->refs == 0)
+            delete s;
+        break;
+    case T::Object:
+        if (o)
+            o->release();
+        break;
+    case T::Array:
+        if (--a->refs == 0)
+            delete a;
+        break;
+    default:
+        break;
+    }
+}
+
+void Value::addRefSlow()
+{
+    switch (type) {
+    case T::String:
+        ++s->refs;
+        break;
+    case T::Object:
+        if (o)
+            o->addRef();
+        break;
+    case T::Array:
+        ++a->refs;
+        break;
+    default:
+        break;
+    }
+}
+
+QString *Value::uniqueString()
+{
+    if (type != T::String)
+        return nullptr;
+    if (s->refs > 1) {
+        --s->refs;
+        s = new StrRep(s->s);
+    }
+    return &s->s;
+}
+
+Value Value::currency(double x)
+{
+    Value v;
+    v.type = T::Currency;
+    v.d = std::nearbyint(x * 10000.0) / 10000.0;
+    return v;
+}
+
+Value Value::array(ArrayRep *rep)
+{
+    Value v;
+    v.type = T::Array;
+    v.a = rep;
+    return v;
+}
+
+Value Value::fromNumber(double x)
+{
+    if (x == std::floor(x) && std::fabs(x) <= 2147483647.0) {
+        if (x >= -32768 && x <= 32767)
+            return integer(int(x));
+        return longValue(int32_t(x));
+    }
+    return dbl(x);
+}
+
+Value Value::fromInt64(int64_t n)
+{
+    if (n >= -32768 && n <= 32767)
+        return integer(int(n));
+    if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
+        return longValue(int32_t(n));
+    return dbl(double(n));
+}
+
+long ArrayRep::offset(const int *subscripts, int count) const
+{
+    if (count != dims())
+        return -1;
+    long flat = 0;
+    long stride = 1;
+    for (int k = 0; k < count; ++k) {
+        if (subscripts[k] < 0 || subscripts[k] > bounds[k])
+            return -1;
+        flat += subscripts[k] * stride;
+        stride *= bounds[k] + 1;
+    }
+    return flat;
+}
+
+ArrayRep *newArray(std::vector<int> upperBounds)
+{
+    auto *rep = new ArrayRep;
+    long total = 1;
+    for (int b : upperBounds) {
+        if (b < -1)
+            b = -1;
+        total *= b + 1;
+    }
+    if (upperBounds.empty())
+        total = 0;
+    rep->bounds = std::move(upperBounds);
+    if (total < 0 || total > 100000000) {
+        delete rep;
+        raise(7);
+    }
+    rep->items.resize(size_t(total));
+    return rep;
+}
+
+ArrayRep *uniqueArray(Value &v)
+{
+    if (v.a->refs > 1) {
+        auto *copy = new ArrayRep(*v.a);
+        copy->refs = 1;
+        --v.a->refs;
+        v.a = copy;
+    }
+    return v.a;
+}
+
+} // namespace vbs
