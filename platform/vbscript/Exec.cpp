@@ -129,16 +129,19 @@ Flow ForStmt::exec(Runtime &rt)
         const bool wide = start.type == T::Long || end.type == T::Long || stepValue.type == T::Long;
         int64_t cur = start.i;
         const int64_t last = end.i, st = stepValue.i;
+        const auto store = [&](int64_t n) {
+            Value *slot = counter->address(rt);
+            if (!wide && n >= -32768 && n <= 32767)
+                *slot = Value::integer(int(n));
+            else if (n >= INT32_MIN && n <= INT32_MAX)
+                *slot = Value::longValue(int32_t(n));
+            else
+                *slot = Value::dbl(double(n));
+        };
+        store(cur);
         for (;;) {
             if (st >= 0 ? cur > last : cur < last)
                 break;
-            var = counter->address(rt);
-            if (!wide && cur >= -32768 && cur <= 32767)
-                *var = Value::integer(int(cur));
-            else if (cur >= INT32_MIN && cur <= INT32_MAX)
-                *var = Value::longValue(int32_t(cur));
-            else
-                raise(Err::Overflow);
             const Flow flow = body.exec(rt);
             if (flow == Flow::ExitFor)
                 break;
@@ -147,24 +150,26 @@ Flow ForStmt::exec(Runtime &rt)
             rt.countStep();
             var = counter->address(rt);
             cur = (var->type == T::Integer || var->type == T::Long) ? var->i + st : int64_t(toDouble(*var)) + st;
+            store(cur);
         }
         return Flow::Normal;
     }
     double cur = toDouble(start);
     const double last = toDouble(end), st = toDouble(stepValue);
     const T kind = start.type == T::String ? T::Double : start.type;
+    const auto store = [&](double x) {
+        Value *slot = counter->address(rt);
+        if (kind == T::Date)
+            *slot = Value::date(x);
+        else if (kind == T::Single)
+            *slot = Value::single(x);
+        else
+            *slot = Value::dbl(x);
+    };
+    store(cur);
     for (;;) {
         if (st >= 0 ? cur > last : cur < last)
             break;
-        var = counter->address(rt);
-        if (kind == T::Integer || kind == T::Long)
-            *var = Value::dbl(cur);
-        else if (kind == T::Date)
-            *var = Value::date(cur);
-        else if (kind == T::Single)
-            *var = Value::single(cur);
-        else
-            *var = Value::dbl(cur);
         const Flow flow = body.exec(rt);
         if (flow == Flow::ExitFor)
             break;
@@ -173,6 +178,7 @@ Flow ForStmt::exec(Runtime &rt)
         rt.countStep();
         var = counter->address(rt);
         cur = toDouble(*var) + st;
+        store(cur);
     }
     return Flow::Normal;
 }

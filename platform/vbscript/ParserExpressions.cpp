@@ -394,7 +394,7 @@ void Parser::parseArgs(ArgList &args)
 void Parser::parseBareArgs(ArgList &args)
 {
     for (;;) {
-        if (at(Tok::Comma))
+        if (at(Tok::Comma) && !m_pendingPrimary)
             args.items.push_back(std::make_unique<MissingExpr>());
         else
             args.items.push_back(parseExpression());

@@ -1,0 +1,85 @@
+' Conversions between subtypes and the type tests.
+Sub Main()
+    AssertEqual CInt(2.5), 2, "CInt rounds half to even (down)"
+    AssertEqual CInt(3.5), 4, "CInt rounds half to even (up)"
+    AssertEqual CInt(-2.5), -2, "CInt(-2.5)"
+    AssertEqual CLng(1.5), 2, "CLng(1.5)"
+    AssertEqual CLng(2.5), 2, "CLng(2.5)"
+    AssertEqual TypeName(CLng(1)), "Long", "CLng gives Long"
+    AssertEqual CInt(" 12 "), 12, "CInt of text with blanks"
+    AssertEqual CDbl("1.5e3"), CDbl(1500), "CDbl of exponent text"
+    AssertEqual CStr(1.5), "1.5", "CStr of Double"
+    AssertEqual CStr(0.1 + 0.2), "0.3", "CStr shows 15 digits"
+    AssertEqual CStr(1E+20), "1E+20", "CStr of a large Double"
+    AssertEqual CStr(0.00001), "1E-05", "CStr of a small Double"
+    AssertEqual CStr(True), "True", "CStr(True)"
+    AssertEqual CStr(-1.25), "-1.25", "CStr negative"
+    AssertEqual CBool("true"), True, "CBool of text"
+    AssertEqual CBool(0), False, "CBool(0)"
+    AssertEqual CBool(2), True, "CBool(2)"
+    AssertEqual Int(-2.5), CDbl(-3), "Int floors"
+    AssertEqual Fix(-2.5), CDbl(-2), "Fix truncates"
+    AssertEqual TypeName(Int(7)), "Integer", "Int keeps Integer"
+    AssertEqual Abs(-3), 3, "Abs"
+    AssertEqual Sgn(-0.5), -1, "Sgn"
+    AssertEqual Round(2.5), CDbl(2), "Round half to even"
+    AssertEqual Round(3.5), CDbl(4), "Round 3.5"
+    AssertEqual Round(-2.5), CDbl(-2), "Round -2.5"
+    AssertEqual Round(1.2345, 2), 1.23, "Round to places"
+    AssertEqual Round(0.125, 2), 0.12, "Round to places half to even"
+    AssertEqual Hex(255), "FF", "Hex"
+    AssertEqual Hex(-1), "FFFF", "Hex of Integer -1"
+    AssertEqual Oct(8), "10", "Oct"
+
+    On Error Resume Next
+    Dim x
+    x = CInt("abc")
+    AssertEqual Err.Number, 13, "CInt of non-number"
+    Err.Clear
+    x = CInt(40000)
+    AssertEqual Err.Number, 6, "CInt overflow"
+    Err.Clear
+    x = CLng(Null)
+    AssertEqual Err.Number, 94, "CLng(Null) is invalid use of Null"
+    Err.Clear
+    On Error GoTo 0
+
+    AssertEqual IsNumeric("12.5"), True, "IsNumeric text"
+    AssertEqual IsNumeric("12a"), False, "IsNumeric bad text"
+    AssertEqual IsNumeric(Empty), True, "IsNumeric(Empty)"
+    AssertEqual IsNumeric(""), False, "IsNumeric of empty text"
+    AssertEqual IsEmpty(Empty), True, "IsEmpty"
+    Dim never
+    AssertEqual IsEmpty(never), True, "an unassigned variable is Empty"
+    AssertEqual IsNull(Null), True, "IsNull"
+    AssertEqual IsObject(Nothing), True, "Nothing is an object"
+    AssertEqual IsArray(Array(1)), True, "IsArray"
+    AssertEqual IsDate("2026-12-14"), True, "IsDate"
+
+    AssertEqual TypeName(Empty), "Empty", "TypeName Empty"
+    AssertEqual TypeName(Null), "Null", "TypeName Null"
+    AssertEqual TypeName(True), "Boolean", "TypeName Boolean"
+    AssertEqual TypeName(1), "Integer", "TypeName Integer"
+    AssertEqual TypeName(100000), "Long", "TypeName Long"
+    AssertEqual TypeName(1.5), "Double", "TypeName Double"
+    AssertEqual TypeName("a"), "String", "TypeName String"
+    AssertEqual TypeName(Nothing), "Nothing", "TypeName Nothing"
+    AssertEqual TypeName(Array()), "Variant()", "TypeName array"
+    AssertEqual TypeName(Now), "Date", "TypeName Date"
+    AssertEqual TypeName(CSng(1.5)), "Single", "TypeName Single"
+    AssertEqual TypeName(CByte(5)), "Byte", "TypeName Byte"
+    AssertEqual TypeName(CCur(1.5)), "Currency", "TypeName Currency"
+    AssertEqual VarType(Empty), 0, "VarType Empty"
+    AssertEqual VarType(Null), 1, "VarType Null"
+    AssertEqual VarType(1), vbInteger, "VarType Integer"
+    AssertEqual VarType(100000), vbLong, "VarType Long"
+    AssertEqual VarType(1.5), vbDouble, "VarType Double"
+    AssertEqual VarType("s"), vbString, "VarType String"
+    AssertEqual VarType(True), vbBoolean, "VarType Boolean"
+    AssertEqual VarType(Array(1)), 8204, "VarType array of Variant"
+    AssertEqual vbNewLine, Chr(13) & Chr(10), "vbNewLine is CR LF"
+    AssertEqual vbCrLf, vbCr & vbLf, "vbCrLf"
+    AssertEqual Len(vbTab), 1, "vbTab"
+    AssertEqual vbNullString, "", "vbNullString"
+    AssertEqual True = -1, True, "True equals -1"
+End Sub
