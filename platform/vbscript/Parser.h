@@ -91,6 +91,14 @@ private:
     int m_forDepth = 0;
     int m_doDepth = 0;
     ExprPtr m_pendingPrimary;
+    // The compile error of each open block when a wrong "End ..." shows up
+    // (positive: reported at the word after "End"; negative: at "End").
+    std::vector<int> m_openBlocks;
+    struct BlockGuard {
+        std::vector<int> &stack;
+        BlockGuard(std::vector<int> &s, int error) : stack(s) { stack.push_back(error); }
+        ~BlockGuard() { stack.pop_back(); }
+    };
 };
 
 bool isReservedWord(const QString &lower);

@@ -152,6 +152,12 @@ StmtPtr Parser::parseStatement(bool singleLine)
         parseProcedure(true, false);
         return nullptr;
     }
+    if (w == QLatin1String("end") && !m_openBlocks.empty()) {
+        const int expected = m_openBlocks.back();
+        if (expected > 0)
+            failAt(expected, peek(1));
+        fail(-expected);
+    }
     if (w == QLatin1String("next") && m_forDepth == 0)
         fail(1055);
     if (w == QLatin1String("loop") && m_doDepth == 0)
@@ -269,6 +275,7 @@ StmtPtr Parser::parseIf()
         }
         return s;
     }
+    BlockGuard guard(m_openBlocks, 1012);
     Block then;
     const auto atBranchEnd = [this] { return atWord("elseif") || atWord("else") || (atWord("end") && atWord("if", 1)); };
     parseBlock(then, atBranchEnd);
@@ -303,6 +310,7 @@ StmtPtr Parser::parseFor()
         s->counter = makeName(next());
         expectWord("in", 1046);
         s->collection = parseExpression();
+        BlockGuard guard(m_openBlocks, -1020);
         ++m_forDepth;
         parseBlock(s->body, [this] { return atWord("next"); });
         --m_forDepth;
@@ -321,6 +329,7 @@ StmtPtr Parser::parseFor()
     s->to = parseExpression();
     if (acceptWord("step"))
         s->step = parseExpression();
+    BlockGuard guard(m_openBlocks, -1020);
     ++m_forDepth;
     parseBlock(s->body, [this] { return atWord("next"); });
     --m_forDepth;
@@ -338,6 +347,7 @@ StmtPtr Parser::parseDo()
         s->until = next().lower == QLatin1String("until");
         s->condition = parseExpression();
     }
+    BlockGuard guard(m_openBlocks, -1019);
     ++m_doDepth;
     parseBlock(s->body, [this] { return atWord("loop"); });
     --m_doDepth;
@@ -357,6 +367,7 @@ StmtPtr Parser::parseWhile()
     const Token start = next();
     auto s = node<DoStmt>(start);
     s->condition = parseExpression();
+    BlockGuard guard(m_openBlocks, -1018);
     ++m_doDepth;  // "Exit Do" is not allowed, but the depth keeps Loop errors right
     parseBlock(s->body, [this] { return atWord("wend"); });
     --m_doDepth;
@@ -372,6 +383,7 @@ StmtPtr Parser::parseSelect()
     s->subject = parseExpression();
     endStatement();
     skipSeparators();
+    BlockGuard guard(m_openBlocks, 1022);
     const auto atCaseEnd = [this] { return atWord("case") || (atWord("end") && atWord("select", 1)); };
     while (acceptWord("case")) {
         SelectStmt::Case c;
@@ -416,6 +428,7 @@ StmtPtr Parser::parseWith()
     const Token start = next();
     auto s = node<WithStmt>(start);
     s->object = parseExpression();
+    BlockGuard guard(m_openBlocks, 1029);
     ++m_withDepth;
     parseBlock(s->body, [this] { return atWord("end") && atWord("with", 1); });
     --m_withDepth;
@@ -631,6 +644,7 @@ void Parser::parseProcedure(bool isPublic, bool isDefault)
     m_proc = proc.get();
     const int savedFor = m_forDepth, savedDo = m_doDepth, savedWith = m_withDepth;
     m_forDepth = m_doDepth = m_withDepth = 0;
+    BlockGuard guard(m_openBlocks, endError);
     parseBlock(proc->body, [this, endWord] { return atWord("end") && atWord(endWord, 1); });
     m_forDepth = savedFor;
     m_doDepth = savedDo;
