@@ -18,6 +18,9 @@ HostCall::HostCall() : m_outer(t_innermostCall)
 HostCall::~HostCall()
 {
     t_innermostCall = m_outer;
+    // Time may have passed in the host: the script's next statement reads the clock.
+    if (RunClock *clock = RunClock::innermost())
+        clock->requestCheck();
 }
 
 HostCall *HostCall::innermost()

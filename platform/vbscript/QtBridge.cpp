@@ -121,6 +121,21 @@ bool convertForParameter(const Value &v, QMetaType type, QVariant &out)
     return out.convert(type);
 }
 
+// A parameter's type; parameters taken by non-const reference are registered
+// under their written name ("QVariant&"), so those are looked up without the '&'.
+QMetaType parameterType(const QMetaMethod &m, int p)
+{
+    QMetaType type = m.parameterMetaType(p);
+    if (type.isValid() && type.id() != QMetaType::UnknownType)
+        return type;
+    QByteArray name = m.parameterTypes().at(p);
+    if (name.startsWith("const "))
+        name = name.mid(6);
+    while (name.endsWith('&'))
+        name.chop(1);
+    return QMetaType::fromName(name);
+}
+
 } // namespace
 
 Value wrapQObject(QObject *object)
@@ -276,7 +291,7 @@ Value QtObject::callMethod(QObject *obj, const QString &name, const std::vector<
                 continue;
             bool fits = true;
             for (int p = given; p < m.parameterCount(); ++p)
-                fits = fits && m.parameterMetaType(p).id() == QMetaType::QVariant;
+                fits = fits && parameterType(m, p).id() == QMetaType::QVariant;
             if (fits && (!chosen.isValid() || m.parameterCount() < chosen.parameterCount()))
                 chosen = m;
         }
@@ -288,13 +303,18 @@ Value QtObject::callMethod(QObject *obj, const QString &name, const std::vector<
     std::vector<void *> argv(static_cast<size_t>(n) + 1, nullptr);
     for (int p = 0; p < n; ++p) {
         const Value arg = p < argc ? args[p].v->deref() : Value::missing();
-        if (!convertForParameter(arg, chosen.parameterMetaType(p), storage[size_t(p)]))
+        const QMetaType type = parameterType(chosen, p);
+        QVariant &slot = storage[size_t(p)];
+        if (!convertForParameter(arg, type, slot))
             raise(Err::TypeMismatch);
-        argv[size_t(p) + 1] = storage[size_t(p)].data();
+        // A QVariant parameter is the storage itself; any other type lives inside it.
+        argv[size_t(p) + 1] = type.id() == QMetaType::QVariant ? static_cast<void *>(&slot) : slot.data();
     }
     QVariant result;
     const QMetaType returnType = chosen.returnMetaType();
-    if (returnType.isValid() && returnType.id() != QMetaType::Void) {
+    if (returnType.id() == QMetaType::QVariant) {
+        argv[0] = &result;
+    } else if (returnType.isValid() && returnType.id() != QMetaType::Void) {
         result = QVariant(returnType);
         argv[0] = result.data();
     }

@@ -16,6 +16,14 @@ public:
     void pause();
     void resume();
 
+    // The engine's step counter: setting it to 1 makes the next statement read the clock.
+    void attachStepCounter(int *counter) { m_stepCounter = counter; }
+    void requestCheck()
+    {
+        if (m_stepCounter)
+            *m_stepCounter = 1;
+    }
+
     // The innermost run of this thread, or null.
     static RunClock *innermost();
 
@@ -38,6 +46,7 @@ private:
     int m_pauses = 1;   // not running until a Scope starts it
     bool m_running = false;
     QElapsedTimer m_timer;
+    int *m_stepCounter = nullptr;
 };
 
 } // namespace vbs

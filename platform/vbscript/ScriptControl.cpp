@@ -67,8 +67,10 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
     }
     vbs::RunClock clock(m_timeoutMs);
     vbs::RunClock *savedClock = rt.clock;
-    if (outermost || !rt.clock)
+    if (outermost || !rt.clock) {
         rt.clock = &clock;
+        clock.attachStepCounter(&rt.tick);
+    }
     vbs::RunClock::Scope scope(*rt.clock);
     vbs::Frame *savedFrame = rt.frame;
     const vbs::Stmt *savedCurrent = rt.current;
