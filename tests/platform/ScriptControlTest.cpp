@@ -210,9 +210,10 @@ TEST_F(ScriptFixture, CollectionsSupportCountIndexAndForEach)
 {
     ASSERT_TRUE(runMain(QStringLiteral(
         "Sub Main\nDim f\nFor Each f In QE_SCRIPT\nReport f\nNext\nReport QE_SCRIPT.Count\n"
-        "Report QE_SCRIPT.Item(7)\nEnd Sub")));
+        "Report QE_SCRIPT.Item(7)\nReport QE_SCRIPT(8)\nEnd Sub")));
     EXPECT_EQ(log.values, (QVariantList{QStringLiteral("item0"), QStringLiteral("item1"),
-                                        QStringLiteral("item2"), 3, QStringLiteral("item7")}));
+                                        QStringLiteral("item2"), 3, QStringLiteral("item7"),
+                                        QStringLiteral("item8")}));
 }
 
 TEST_F(ScriptFixture, NestedRunsKeepTheirOwnVariablesAndClocks)

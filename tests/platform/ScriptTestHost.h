@@ -16,6 +16,7 @@
 class ScriptTestHost : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("DefaultMember", "Item")
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(int Count READ count)
 public:
