@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <cstdio>
 
 namespace vbs {
 
@@ -47,7 +46,7 @@ bool parseNumber(const QString &text, double &out)
     }
     const QByteArray latin = t.toLatin1();
     const char *p = latin.constData();
-    // Only digits, sign, one point and an exponent; strtod alone accepts too much.
+    // Only digits, sign, one point and an exponent; a plain conversion accepts too much.
     int i = 0;
     if (p[i] == '+' || p[i] == '-')
         ++i;
@@ -73,8 +72,9 @@ bool parseNumber(const QString &text, double &out)
         return false;
     QByteArray normal = latin;
     normal.replace('d', 'e').replace('D', 'e');
-    out = std::strtod(normal.constData(), nullptr);
-    return std::isfinite(out);
+    bool ok = false;
+    out = normal.toDouble(&ok);   // the C locale, whatever the process locale is
+    return ok && std::isfinite(out);
 }
 
 namespace {
@@ -262,11 +262,8 @@ QString numberToString(double x, bool single)
 {
     if (x == 0)
         return QStringLiteral("0");
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, single ? "%.7G" : "%.15G", x);
-    QString text = QString::fromLatin1(buffer);
-    // "1E+020" style exponents never appear; the language writes "1E+20".
-    return text;
+    // QString::number ignores the process locale: scripts always see "1.5".
+    return QString::number(x, 'G', single ? 7 : 15);
 }
 
 QString toStr(const Value &value)
