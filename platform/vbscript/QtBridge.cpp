@@ -11,6 +11,8 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 
+#include <dlfcn.h>
+
 namespace vbs {
 
 namespace {
@@ -40,6 +42,18 @@ struct MemberTable {
     int indexBase = 0;
 };
 
+// Whether a class comes from the Qt libraries (QWidget, QsciScintilla, ...)
+// rather than from the suite: their members stay hidden from scripts, so a
+// host widget's global members are only the ones its own class declares.
+bool isLibraryClass(const QMetaObject *mo)
+{
+    Dl_info info;
+    if (!dladdr(mo, &info) || !info.dli_fname)
+        return false;
+    const QByteArray file(info.dli_fname);
+    return file.contains("libQt") || file.contains("qscintilla");
+}
+
 // The members of a class by lower-case name; built once per class and thread.
 const MemberTable &membersOf(const QMetaObject *mo)
 {
@@ -48,14 +62,23 @@ const MemberTable &membersOf(const QMetaObject *mo)
     if (it != cache.end())
         return *it;
     MemberTable table;
-    for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
+    int firstMethod = QObject::staticMetaObject.methodCount();
+    int firstProperty = QObject::staticMetaObject.propertyCount();
+    for (const QMetaObject *m = mo; m; m = m->superClass()) {
+        if (isLibraryClass(m)) {
+            firstMethod = m->methodCount();
+            firstProperty = m->propertyCount();
+            break;
+        }
+    }
+    for (int i = firstMethod; i < mo->methodCount(); ++i) {
         const QMetaMethod m = mo->method(i);
         if (m.access() != QMetaMethod::Public || m.methodType() == QMetaMethod::Signal
             || m.methodType() == QMetaMethod::Constructor)
             continue;
         table.members[QString::fromLatin1(m.name()).toLower()].methods.push_back(i);
     }
-    for (int i = QObject::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i)
+    for (int i = firstProperty; i < mo->propertyCount(); ++i)
         table.members[QString::fromLatin1(mo->property(i).name()).toLower()].property = i;
     const int def = mo->indexOfClassInfo("DefaultMember");
     if (def >= 0)

@@ -266,6 +266,17 @@ TEST_F(ScriptFixture, EvalAndProcedureArgumentsFromTheHost)
     EXPECT_EQ(control.eval(QStringLiteral("Add(1, 1) * 10")).toInt(), 20);
 }
 
+TEST_F(ScriptFixture, WidgetsLendOnlyTheirOwnMembers)
+{
+    ScriptTestWidget widget;
+    control.addObject(QStringLiteral("QE_EDITOR"), &widget, true);
+    // "x", "width" and "close" are QWidget's own members: here they are plain variables.
+    ASSERT_TRUE(runMain(QStringLiteral(
+        "Sub Main\nx = 5\nwidth = x * 2\nReport width\nReport Hello()\nReport QE_EDITOR.Hello\n"
+        "On Error Resume Next\nQE_EDITOR.close\nReport Err.Number\nEnd Sub")));
+    EXPECT_EQ(log.values, (QVariantList{10, QStringLiteral("hello"), QStringLiteral("hello"), 438}));
+}
+
 TEST(ScriptControlSeparation, TwoControlsShareNothing)
 {
     ScriptControl a, b;

@@ -80,3 +80,13 @@ public:
     QVariantList values;
     Q_INVOKABLE void Report(const QVariant &v) { values.push_back(v); }
 };
+
+#include <QWidget>
+
+// A widget lent to scripts: only what its own class declares is theirs.
+class ScriptTestWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString Hello() { return QStringLiteral("hello"); }
+};
