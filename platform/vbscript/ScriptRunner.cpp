@@ -1,6 +1,9 @@
 #include "platform/vbscript/ScriptRunner.h"
 
 #include "platform/TextCodec.h"
+#include "platform/vbscript/Coerce.h"
+#include "platform/vbscript/QtBridge.h"
+#include "platform/vbscript/ScriptError.h"
 #include "platform/vbscript/ScriptBridge.h"
 #include "platform/vbscript/ScriptControl.h"
 
@@ -11,6 +14,19 @@
 #include <QTextStream>
 
 namespace {
+
+// A value as the script itself would write it ("True", "1.5", "12/14/2026").
+bool scriptText(const QVariant &v, QString &text)
+{
+    try {
+        const vbs::Value value = vbs::fromVariant(v);
+        text = value.type == vbs::T::Null || value.type == vbs::T::Missing ? QString() : vbs::toStr(value);
+        return true;
+    } catch (const vbs::ScriptError &e) {
+        ScriptBridge::raiseError(e.number, e.description);
+        return false;
+    }
+}
 
 QString describe(const QVariant &v)
 {
@@ -46,8 +62,12 @@ public:
     {
         if (name == QLatin1String("echo")) {
             QStringList parts;
-            for (const QVariant &v : args)
-                parts << (v.isValid() && !ScriptBridge::isNull(v) && !ScriptBridge::isMissing(v) ? v.toString() : QString());
+            for (const QVariant &v : args) {
+                QString text;
+                if (!scriptText(v, text))
+                    return true;
+                parts << text;
+            }
             m_out << parts.join(u' ') << '\n';
             m_out.flush();
         } else if (name == QLatin1String("quit")) {
