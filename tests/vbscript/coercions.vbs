@@ -82,4 +82,8 @@ Sub Main()
     AssertEqual Len(vbTab), 1, "vbTab"
     AssertEqual vbNullString, "", "vbNullString"
     AssertEqual True = -1, True, "True equals -1"
+    AssertEqual Array(vbOKOnly, vbOKCancel, vbYesNoCancel, vbYesNo), Array(0, 1, 3, 4), "button constants"
+    AssertEqual Array(vbCritical, vbQuestion, vbExclamation, vbInformation), Array(16, 32, 48, 64), "icon constants"
+    AssertEqual Array(vbOK, vbCancel, vbYes, vbNo), Array(1, 2, 6, 7), "answer constants"
+    AssertEqual Array(vbBinaryCompare, vbTextCompare), Array(0, 1), "compare constants"
 End Sub
