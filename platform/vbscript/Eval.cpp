@@ -1,6 +1,7 @@
 // Evaluation of expressions.
 #include "platform/vbscript/ClassObjects.h"
 #include "platform/vbscript/Coerce.h"
+#include "platform/vbscript/RegExpObject.h"
 #include "platform/vbscript/Runtime.h"
 
 namespace vbs {
@@ -108,6 +109,8 @@ Value MeExpr::eval(Runtime &rt)
 Value NewExpr::eval(Runtime &rt)
 {
     ClassInfo *cls = rt.findClass(className);
+    if (!cls && className == QLatin1String("regexp"))
+        return Value::object(new RegExpObject);
     if (!cls)
         raise(Err::ClassNotDefined);
     return rt.newInstance(cls);
