@@ -29,6 +29,13 @@ Runtime::~Runtime()
     errObject = Value();
 }
 
+void Runtime::releaseGlobals()
+{
+    for (Value &v : m_globals) {
+        Value gone = std::move(v);
+    }
+}
+
 std::unique_ptr<Program> Runtime::parse(const QString &code, ProcInfo *hostScope, ClassInfo *hostClass)
 {
     auto program = std::make_unique<Program>();

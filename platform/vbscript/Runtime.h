@@ -62,6 +62,10 @@ public:
     // (or, for Execute, in the current frame).
     void runTop(Program &program, bool inCurrentFrame = false);
 
+    // Releases every global variable, so objects only they held run
+    // Class_Terminate while the runtime still stands.
+    void releaseGlobals();
+
     // ---- named objects
     struct Item {
         QString name;

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 using vbs::Runtime;
 using vbs::ScriptError;
 using vbs::ScriptStop;
@@ -16,7 +18,26 @@ ScriptControl::ScriptControl(QObject *parent) : QObject(parent), m_runtime(std::
 {
 }
 
-ScriptControl::~ScriptControl() = default;
+ScriptControl::~ScriptControl()
+{
+    releaseScriptObjects();
+}
+
+// Objects the script still holds are released while the engine stands, so
+// their Class_Terminate runs (under the same time-out as any run).
+void ScriptControl::releaseScriptObjects()
+{
+    Runtime &rt = *m_runtime;
+    vbs::RunClock clock(m_timeoutMs);
+    clock.attachStepCounter(&rt.tick);
+    rt.clock = &clock;
+    {
+        vbs::RunClock::Scope scope(clock);
+        rt.tick = 1;
+        rt.releaseGlobals();
+    }
+    rt.clock = nullptr;
+}
 
 void ScriptControl::setAllowUI(bool allow)
 {
@@ -48,6 +69,7 @@ bool ScriptControl::hasProcedure(const QString &name) const
 
 void ScriptControl::reset()
 {
+    releaseScriptObjects();
     m_runtime = std::make_unique<Runtime>();
     m_error.clear();
 }
@@ -71,7 +93,7 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
         rt.clock = &clock;
         clock.attachStepCounter(&rt.tick);
     }
-    vbs::RunClock::Scope scope(*rt.clock);
+    std::optional<vbs::RunClock::Scope> scope(std::in_place, *rt.clock);
     vbs::Frame *savedFrame = rt.frame;
     const vbs::Stmt *savedCurrent = rt.current;
     const int savedDepth = rt.depth;
@@ -107,7 +129,9 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
     rt.current = savedCurrent;
     rt.depth = savedDepth;
     rt.tick = savedTick;
+    scope.reset();
     rt.clock = savedClock;
+    // Nothing below touches the control after a signal: a slot may delete it.
     if (!ok && m_running > 0) {
         // An inner run on the same control: the outer one reports.
         return false;

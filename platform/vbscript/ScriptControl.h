@@ -75,6 +75,7 @@ signals:
 private:
     template <typename Body>
     bool guarded(Body &&body, const QString &code);
+    void releaseScriptObjects();
 
     std::unique_ptr<vbs::Runtime> m_runtime;
     int m_timeoutMs = 10000;

@@ -277,6 +277,20 @@ TEST_F(ScriptFixture, WidgetsLendOnlyTheirOwnMembers)
     EXPECT_EQ(log.values, (QVariantList{10, QStringLiteral("hello"), QStringLiteral("hello"), 438}));
 }
 
+TEST(ScriptControlTeardown, ObjectsStillHeldRunClassTerminateWhenTheControlGoes)
+{
+    ScriptTestLog log;
+    {
+        ScriptControl control;
+        control.addObject(QStringLiteral("LOG"), &log, true);
+        ASSERT_TRUE(control.addCode(QStringLiteral(
+            "Class Tracked\nPrivate Sub Class_Terminate\nReport \"gone\"\nEnd Sub\nEnd Class\n"
+            "Dim keep\nSet keep = New Tracked")));
+        EXPECT_TRUE(log.values.isEmpty());
+    }
+    EXPECT_EQ(log.values, QVariantList{QStringLiteral("gone")});
+}
+
 TEST(ScriptControlSeparation, TwoControlsShareNothing)
 {
     ScriptControl a, b;
