@@ -3,7 +3,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/vbscript/Parser.h"
-#include "platform/vbscript/RunClock.h"
+#include "platform/vbscript/ScriptBridge.h"
 #include "platform/vbscript/ScriptingObjects.h"
 
 #include <algorithm>
@@ -39,13 +39,6 @@ Value bound(Value *argv, int argc, bool upper)
 VBS_BUILTIN(fnUBound) { VBS_UNUSED; return bound(argv, argc, true); }
 VBS_BUILTIN(fnLBound) { VBS_UNUSED; return bound(argv, argc, false); }
 
-// The dialog's answer time is not the script's: the clock stops meanwhile.
-struct ClockPause {
-    RunClock *clock = RunClock::innermost();
-    ClockPause() { if (clock) clock->pause(); }
-    ~ClockPause() { if (clock) clock->resume(); }
-};
-
 VBS_BUILTIN(fnMsgBox)
 {
     if (!rt.allowUI)
@@ -53,7 +46,7 @@ VBS_BUILTIN(fnMsgBox)
     const QString prompt = argv[0].type == T::Null ? QString() : toStr(argv[0]);
     const int flags = given(argv, argc, 1) ? intArg(argv[1]) : 0;
     const QString title = given(argv, argc, 2) ? toStr(argv[2]) : QString();
-    ClockPause pause;
+    ScriptBridge::ClockPause pause;   // a person's answer time is not the script's
     return Value::integer(Dialogs::MsgBox(prompt, flags, title));
 }
 
@@ -64,7 +57,7 @@ VBS_BUILTIN(fnInputBox)
     const QString prompt = toStr(argv[0]);
     const QString title = given(argv, argc, 1) ? toStr(argv[1]) : QString();
     const QString defaultText = given(argv, argc, 2) ? toStr(argv[2]) : QString();
-    ClockPause pause;
+    ScriptBridge::ClockPause pause;   // a person's answer time is not the script's
     const std::optional<QString> answer = Dialogs::InputBox(prompt, title, defaultText);
     if (!answer)
         return Value();

@@ -44,7 +44,9 @@ void HostCall::finish()
     if (m_stop)
         throw ScriptStop{};
     if (m_failed) {
-        const QString known = errorText(m_number);
+        QString known = errorText(m_number);
+        if (known.isEmpty())
+            known = QStringLiteral("Unknown runtime error");
         throw ScriptError{m_number, m_description.isEmpty() ? known : m_description,
                           m_source.isEmpty() ? QString::fromLatin1(kRuntimeSource) : m_source};
     }
