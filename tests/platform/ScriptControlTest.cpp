@@ -150,6 +150,35 @@ TEST_F(ScriptFixture, MsgBoxAndInputBoxGoThroughTheDialogSeam)
     EXPECT_TRUE(shown.first().contains(QStringLiteral("Title")));
 }
 
+// Answers every box after a pause, as a person would.
+class SlowAnswerer : public ScriptedDialogProvider
+{
+public:
+    int messageBox(const Dialogs::MessageBoxRequest &) override
+    {
+        QThread::msleep(400);
+        return vbOK;
+    }
+};
+
+TEST_F(ScriptFixture, TimeSpentInAMessageBoxDoesNotCount)
+{
+    auto previous = Dialogs::install(std::make_unique<SlowAnswerer>());
+    control.setTimeout(150);
+    const bool ok = runMain(QStringLiteral("Sub Main\nReport MsgBox(\"Wait\")\nReport 2\nEnd Sub"));
+    Dialogs::install(std::move(previous));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(timeouts.count(), 0);
+    EXPECT_EQ(log.values, (QVariantList{1, 2}));
+}
+
+TEST_F(ScriptFixture, MessageBoxesAreRefusedWhenTheUserInterfaceIsNotAllowed)
+{
+    control.setAllowUI(false);
+    EXPECT_FALSE(runMain(QStringLiteral("Sub Main\nMsgBox \"no\"\nEnd Sub")));
+    EXPECT_EQ(control.error().number, 70);
+}
+
 TEST_F(ScriptFixture, ArgumentsByReferenceByValueAndMissing)
 {
     ASSERT_TRUE(runMain(QStringLiteral(
