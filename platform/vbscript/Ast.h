@@ -160,8 +160,9 @@ struct AssignStmt : Stmt {
     ExprPtr target;
     ExprPtr value;
     bool isSet = false;
-    // "x = x & ..." on a plain variable: appended in place.
+    // "x = x & ..." or "x = x + ..." on a plain variable: a string grows in place.
     bool appendInPlace = false;
+    bool addInPlace = false;
     Flow exec(Runtime &rt) override;
 };
 

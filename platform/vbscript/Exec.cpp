@@ -81,6 +81,21 @@ Flow AssignStmt::exec(Runtime &rt)
             // The variable changed type meanwhile: fall back to a plain assignment.
         }
     }
+    if (addInPlace) {
+        auto *name = static_cast<NameExpr *>(target.get());
+        auto *sum = static_cast<BinaryExpr *>(value.get());
+        if (Value *var = name->address(rt); var && var->type == T::String) {
+            Value right = sum->right->eval(rt);
+            var = name->address(rt);
+            if (var && var->type == T::String && right.deref().type == T::String) {
+                var->uniqueString()->append(right.deref().string());
+                return Flow::Normal;
+            }
+            // Not two strings: the ordinary sum, without evaluating the right side again.
+            target->assign(rt, add(*name->address(rt), right), isSet);
+            return Flow::Normal;
+        }
+    }
     target->assign(rt, value->eval(rt), isSet);
     return Flow::Normal;
 }

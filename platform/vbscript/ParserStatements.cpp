@@ -185,6 +185,11 @@ StmtPtr Parser::parseAssignOrCall()
             auto *head = dynamic_cast<NameExpr *>(concat->parts.front().get());
             s->appendInPlace = head && !head->args.parens && head->lower == name->lower;
         }
+        auto *sum = dynamic_cast<BinaryExpr *>(s->value.get());
+        if (name && !name->args.parens && sum && sum->op == BinOp::Add) {
+            auto *head = dynamic_cast<NameExpr *>(sum->left.get());
+            s->addInPlace = head && !head->args.parens && head->lower == name->lower;
+        }
         s->target = std::move(target);
         return s;
     }

@@ -1,5 +1,6 @@
 ' String functions and their edge cases.
 Sub Main()
+    Growing
     AssertEqual Len("hello"), 5, "Len"
     AssertEqual TypeName(Len("")), "Long", "Len gives Long"
     AssertEqual IsNull(Len(Null)), True, "Len(Null)"
@@ -69,4 +70,23 @@ Sub Main()
     Err.Clear
     x = Asc("")
     AssertEqual Err.Number, 5, "Asc of empty text"
+End Sub
+
+Sub Growing()
+    Dim s, t, i
+    s = ""
+    For i = 1 To 3
+        s = s + "ab"
+        s = s & i
+    Next
+    AssertEqual s, "ab1ab2ab3", "a string grown with + and &"
+    t = s
+    s = s & "!"
+    AssertEqual t, "ab1ab2ab3", "growing one variable leaves a copy alone"
+    s = "5"
+    s = s + 1
+    AssertEqual s, CDbl(6), "a numeric string plus a number still adds"
+    s = "x"
+    s = s & s & s
+    AssertEqual s, "xxx", "appending the variable to itself"
 End Sub
