@@ -34,7 +34,7 @@ public:
         bool space = false;
         while (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos];
-            if (c == u' ' || c == u'\t' || c == QChar(0xA0)) {
+            if (c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0xFEFF)) {
                 ++m_pos;
                 space = true;
                 continue;

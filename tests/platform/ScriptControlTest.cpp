@@ -66,6 +66,12 @@ TEST_F(ScriptFixture, SyntaxErrorReportsItsNumberLineAndText)
     EXPECT_FALSE(control.hasProcedure(QStringLiteral("main"))) << "code with a syntax error is not added";
 }
 
+TEST_F(ScriptFixture, LineEndsOfEveryKindAndAByteOrderMark)
+{
+    ASSERT_TRUE(control.addCode(QString(QChar(0xFEFF)) + QStringLiteral("Report 1\nReport 2\r\nReport 3\rReport 4")));
+    EXPECT_EQ(log.values, (QVariantList{1, 2, 3, 4}));
+}
+
 TEST_F(ScriptFixture, TopLevelStatementsRunWhenCodeIsAdded)
 {
     ASSERT_TRUE(control.addCode(QStringLiteral("Report 1\nSub Main\nReport 2\nEnd Sub\nReport 3")));
