@@ -230,6 +230,15 @@ TEST_F(ScriptFixture, PropertiesAndObjectsHandedOut)
     EXPECT_EQ(host.caption(), QStringLiteral("changed"));
 }
 
+TEST_F(ScriptFixture, TypedObjectsGoBothWays)
+{
+    ASSERT_TRUE(runMain(QStringLiteral(
+        "Sub Main\nDim t\nSet t = Typed()\nReport t.Caption\nReport Describe(t)\nReport Describe(Nothing)\n"
+        "Report NoDocument() Is Nothing\nReport TypeName(t)\nEnd Sub")));
+    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("child"), QStringLiteral("child"), QStringLiteral("none"),
+                                        true, QStringLiteral("ScriptTestHost")}));
+}
+
 TEST_F(ScriptFixture, DestroyedHostObjectRaisesAScriptError)
 {
     ASSERT_TRUE(control.addCode(QStringLiteral("Dim o\nSet o = MakeChild()")));

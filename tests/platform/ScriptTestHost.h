@@ -53,6 +53,9 @@ public:
         child->setCaption(QStringLiteral("child"));
         return child;
     }
+    Q_INVOKABLE ScriptTestHost *Typed() { return MakeChild() ? child.data() : nullptr; }
+    Q_INVOKABLE ScriptTestHost *NoDocument() { return nullptr; }
+    Q_INVOKABLE QString Describe(ScriptTestHost *other) { return other ? other->caption() : QStringLiteral("none"); }
     Q_INVOKABLE QString Item(int index) { return QStringLiteral("item%1").arg(index); }
     // Busy for `ms` milliseconds; with `paused` the script's clock stops meanwhile.
     Q_INVOKABLE void Work(int ms, bool paused)
