@@ -4,6 +4,7 @@
 #include "platform/vbscript/Value.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -104,6 +105,7 @@ struct NameExpr : Expr {
     ProcInfo *scopeProc = nullptr;
     ClassInfo *scopeClass = nullptr;
     bool explicitOnly = false;  // Option Explicit was on
+    bool isConst = false;       // a Const: reading only
     int fallbackSlot = -1;      // implicit local for a name nobody declared
 
     Value eval(Runtime &rt) override;
@@ -277,6 +279,7 @@ struct ProcInfo {
     QString lower;
     std::vector<Param> params;
     QHash<QString, int> locals;   // slot 0 is the result; params follow
+    QSet<QString> constants;      // locals declared with Const
     int slotCount = 1;
     int withSlots = 0;            // slots kept for With objects
     Block body;
@@ -322,6 +325,7 @@ struct Program {
     std::vector<std::unique_ptr<ProcInfo>> procs;
     std::vector<std::unique_ptr<ClassInfo>> classes;
     std::vector<QString> globals;               // names declared at top level (lower case)
+    std::vector<QString> globalConstants;       // those declared with Const
     std::vector<NameExpr *> names;              // every name, for linking
     bool optionExplicit = false;
     ExprPtr expression;                         // for Eval: the one expression

@@ -304,6 +304,8 @@ Value NameExpr::eval(Runtime &rt)
 
 Value *NameExpr::address(Runtime &rt)
 {
+    if (isConst)
+        return nullptr;   // a constant goes by value
     switch (kind) {
     case K::Local:
     case K::Global:
@@ -328,6 +330,8 @@ Value *NameExpr::address(Runtime &rt)
 
 void NameExpr::assign(Runtime &rt, Value value, bool isSet)
 {
+    if (isConst)
+        raise(Err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(name));
     switch (kind) {
     case K::Local:
     case K::Global:

@@ -356,8 +356,12 @@ Flow EraseStmt::exec(Runtime &rt)
 
 Flow ConstStmt::exec(Runtime &rt)
 {
-    for (auto &[target, value] : items)
-        target->assign(rt, value->eval(rt), false);
+    for (auto &[target, value] : items) {
+        Value *slot = static_cast<NameExpr *>(target.get())->variable(rt);
+        if (!slot)
+            raise(Err::IllegalAssignment);
+        storeValue(*slot, value->eval(rt), false);
+    }
     return Flow::Normal;
 }
 

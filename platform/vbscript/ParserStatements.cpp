@@ -548,6 +548,10 @@ StmtPtr Parser::parseConst()
             fail(1010);
         const Token nameTok = next();
         declareVariable(nameTok.lower);
+        if (m_proc)
+            m_proc->constants.insert(nameTok.lower);
+        else
+            m_program.globalConstants.push_back(nameTok.lower);
         ExprPtr target = makeName(nameTok);
         expect(Tok::Eq, 1011);
         s->items.emplace_back(std::move(target), parseExpression());

@@ -50,6 +50,8 @@ void Runtime::declare(Program &program)
 {
     for (const QString &name : program.globals)
         globalSlot(name, true);
+    for (const QString &name : program.globalConstants)
+        m_constGlobals.insert(name);
     for (auto &proc : program.procs)
         m_procs.insert(proc->lower, proc.get());
     for (auto &cls : program.classes)
@@ -89,6 +91,7 @@ void Runtime::linkName(Program &program, NameExpr &name)
         if (it != proc->locals.end() && !(*it == 0 && name.args.parens)) {
             name.kind = K::Local;
             name.slot = *it;
+            name.isConst = proc->constants.contains(name.lower);
             return;
         }
     }
@@ -118,6 +121,7 @@ bool Runtime::resolveName(NameExpr &name)
     if (auto it = m_globalIndex.find(name.lower); it != m_globalIndex.end()) {
         name.kind = K::Global;
         name.global = &m_globals[size_t(*it)];
+        name.isConst = m_constGlobals.contains(name.lower);
         return true;
     }
     if (ProcInfo *p = findProc(name.lower)) {

@@ -131,6 +131,7 @@ private:
 
     std::deque<Value> m_globals;
     QHash<QString, int> m_globalIndex;
+    QSet<QString> m_constGlobals;
     QHash<QString, ProcInfo *> m_procs;
     QHash<QString, ClassInfo *> m_classes;
     std::vector<std::unique_ptr<Program>> m_programs;

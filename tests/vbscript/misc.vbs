@@ -18,6 +18,7 @@ Function Deep(n)
 End Function
 
 Sub Main()
+    Constants
     Dim r, i, ok
     ok = True
     For i = 1 To 1000
@@ -55,4 +56,24 @@ Sub Main()
     ReDim m(2, 2)
     ReDim Preserve m(3, 2)
     AssertEqual Err.Number, 9, "ReDim Preserve may change only the last dimension"
+End Sub
+
+Const Limit = 10
+Sub Constants()
+    Const Local = "fixed"
+    AssertEqual Limit + 1, 11, "a global constant"
+    AssertEqual Local, "fixed", "a local constant"
+    On Error Resume Next
+    Limit = 5
+    AssertEqual Err.Number, 501, "assigning to a constant"
+    Err.Clear
+    Local = "other"
+    AssertEqual Err.Number, 501, "assigning to a local constant"
+    Err.Clear
+    AssertEqual Limit, 10, "the constant kept its value"
+    Bump Limit
+    AssertEqual Limit, 10, "a constant passed by reference stays"
+End Sub
+Sub Bump(n)
+    n = n + 1
 End Sub
