@@ -83,6 +83,9 @@ Value ClassInstance::invoke(const QString &lowerName, Arg *args, int argc, Acces
     if (it == m_class->members.constEnd())
         raise(Err::NoSuchMember);
     const ClassMember &member = *it;
+    // Private members answer only to the instance's own code.
+    if (!member.isPublic && rt.frame->me != this)
+        raise(Err::NoSuchMember);
     if (member.field >= 0) {
         Value &f = m_fields[size_t(member.field)];
         std::vector<Value> subs;

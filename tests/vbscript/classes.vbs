@@ -80,6 +80,9 @@ Sub Main()
     x = c.Missing
     AssertEqual Err.Number, 438, "an unknown member"
     Err.Clear
+    x = c.m_count
+    AssertEqual Err.Number, 438, "a private field is hidden from outside"
+    Err.Clear
     On Error GoTo 0
     Set c = Nothing
     AssertEqual log, "init;term first;", "Class_Terminate runs at the last release"
