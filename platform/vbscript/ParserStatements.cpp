@@ -135,7 +135,7 @@ StmtPtr Parser::parseStatement(bool singleLine)
         bool isDefault = false;
         if (acceptWord("default")) {
             if (!isPublic)
-                fail(1057);
+                fail(Err::SyntaxError);
             isDefault = true;
         }
         if (atWord("sub") || atWord("function") || atWord("property")) {
@@ -706,7 +706,7 @@ void Parser::parseClass()
             bool isDefault = false;
             if (acceptWord("default")) {
                 if (!isPublic)
-                    fail(1057);
+                    fail(Err::SyntaxError);
                 isDefault = true;
             }
             if (atWord("sub") || atWord("function") || atWord("property"))

@@ -111,7 +111,6 @@ QString errorText(int number)
         {1053, "Class initialize or terminate do not have arguments"},
         {1054, "Property set or let must have at least one argument"},
         {1055, "Unexpected 'Next'"},
-        {1057, "'Default' specification must also specify 'Public'"},
     };
     const char *text = texts.value(number, nullptr);
     return text ? QString::fromLatin1(text) : QString();
