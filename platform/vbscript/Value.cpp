@@ -17,6 +17,24 @@ bool Object::elements(std::vector<Value> &)
     return false;
 }
 
+void Object::releaseLast(Object *object)
+{
+    thread_local bool releasing = false;
+    thread_local std::vector<Object *> waiting;
+    if (releasing) {
+        waiting.push_back(object);
+        return;
+    }
+    releasing = true;
+    object->lastReleased();
+    while (!waiting.empty()) {
+        Object *next = waiting.back();
+        waiting.pop_back();
+        next->lastReleased();
+    }
+    releasing = false;
+}
+
 bool Object::hasMember(const QString &) const
 {
     return false;

@@ -44,7 +44,7 @@ public:
     void release()
     {
         if (--m_refs == 0)
-            lastReleased();
+            releaseLast(this);
     }
     int refCount() const { return m_refs; }
 
@@ -65,6 +65,9 @@ public:
 protected:
     // Deletes the object; instances of script classes first run Class_Terminate.
     virtual void lastReleased() { delete this; }
+    // Runs lastReleased() one object at a time: releases that a release sets
+    // off wait in a queue, so a long chain of objects never deepens the stack.
+    static void releaseLast(Object *object);
     int m_refs = 0;
 };
 

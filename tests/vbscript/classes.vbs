@@ -61,6 +61,7 @@ Class Holder
 End Class
 
 Sub Main()
+    LongChain
     Dim c
     Set c = New Counter
     AssertEqual log, "init;", "Class_Initialize runs at New"
@@ -120,3 +121,30 @@ Sub Main()
     AssertEqual c2.Count, 3, "nested With"
 End Sub
 Dim x
+
+Class Node
+    Public NextNode
+End Class
+
+Sub LongChain()
+    Dim head, n, i, d, inner
+    Set head = Nothing
+    For i = 1 To 200000
+        Set n = New Node
+        Set n.NextNode = head
+        Set head = n
+    Next
+    Set n = Nothing
+    Set head = Nothing
+    Set d = CreateObject("Scripting.Dictionary")
+    Set inner = d
+    For i = 1 To 100000
+        Set n = CreateObject("Scripting.Dictionary")
+        inner.Add "next", n
+        Set inner = n
+    Next
+    Set inner = Nothing
+    Set n = Nothing
+    Set d = Nothing
+    AssertEqual IsObject(d), True, "a long chain of objects is released without running out of stack"
+End Sub
