@@ -53,11 +53,31 @@ void Value::dropSlow()
         break;
     case T::Array:
         if (--a->refs == 0)
-            delete a;
+            deleteArray(a);
         break;
     default:
         break;
     }
+}
+
+// Arrays inside arrays are freed one at a time, like objects, so a deep
+// nesting never deepens the stack.
+void deleteArray(ArrayRep *rep)
+{
+    thread_local bool deleting = false;
+    thread_local std::vector<ArrayRep *> waiting;
+    if (deleting) {
+        waiting.push_back(rep);
+        return;
+    }
+    deleting = true;
+    delete rep;
+    while (!waiting.empty()) {
+        ArrayRep *next = waiting.back();
+        waiting.pop_back();
+        delete next;
+    }
+    deleting = false;
 }
 
 void Value::addRefSlow()

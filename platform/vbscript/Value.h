@@ -162,6 +162,7 @@ struct ArrayRep {
 };
 
 ArrayRep *newArray(std::vector<int> upperBounds);
+void deleteArray(ArrayRep *rep);
 // A copy of the variable's array that the variable alone holds.
 ArrayRep *uniqueArray(Value &v);
 

@@ -1,5 +1,6 @@
 ' Arrays: fixed and dynamic, several dimensions, ReDim Preserve, Erase.
 Sub Main()
+    DeepNesting
     Dim a(3)
     AssertEqual UBound(a), 3, "Dim a(3) has four elements"
     AssertEqual LBound(a), 0, "LBound"
@@ -72,3 +73,13 @@ Sub Main()
     Err.Clear
 End Sub
 Dim x
+
+Sub DeepNesting()
+    Dim a, i
+    a = Array()
+    For i = 1 To 100000
+        a = Array(a)
+    Next
+    a = Empty
+    AssertEqual IsEmpty(a), True, "deeply nested arrays are freed without running out of stack"
+End Sub
