@@ -351,7 +351,59 @@ VBS_BUILTIN(fnFilter)
     return makeArray(std::move(out));
 }
 
+// Escape: letters, digits and "@*_+-./" stay; other characters become %XX or %uXXXX.
+VBS_BUILTIN(fnEscape)
+{
+    VBS_UNUSED;
+    if (isNull(argv[0]))
+        return Value::null();
+    const QString s = toStr(argv[0]);
+    QString out;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 128 && (c.isLetterOrNumber() || QStringLiteral("@*_+-./").contains(c)))
+            out += c;
+        else if (u < 256)
+            out += u'%' + QString::number(u, 16).rightJustified(2, u'0').toUpper();
+        else
+            out += QStringLiteral("%u") + QString::number(u, 16).rightJustified(4, u'0').toUpper();
+    }
+    return Value::str(out);
+}
+
+VBS_BUILTIN(fnUnescape)
+{
+    VBS_UNUSED;
+    if (isNull(argv[0]))
+        return Value::null();
+    const QString s = toStr(argv[0]);
+    QString out;
+    for (int k = 0; k < s.size(); ++k) {
+        bool ok = false;
+        if (s[k] == u'%' && k + 5 < s.size() && s[k + 1] == u'u') {
+            const int code = s.mid(k + 2, 4).toInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                k += 5;
+                continue;
+            }
+        }
+        if (s[k] == u'%' && k + 2 < s.size()) {
+            const int code = s.mid(k + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                k += 2;
+                continue;
+            }
+        }
+        out += s[k];
+    }
+    return Value::str(out);
+}
+
 const Builtin kStrings[] = {
+    {"escape", 1, 1, fnEscape},
+    {"unescape", 1, 1, fnUnescape},
     {"len", 1, 1, fnLen},
     {"left", 2, 2, fnLeft},
     {"right", 2, 2, fnRight},

@@ -152,6 +152,13 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
         return Value::str(parentOf(pathArg(args, argc, 0)));
     if (name == QLatin1String("getabsolutepathname"))
         return Value::str(QFileInfo(pathArg(args, argc, 0)).absoluteFilePath());
+    if (name == QLatin1String("getspecialfolder")) {
+        // 0 the system's folder, 1 its programs, 2 the temporary folder.
+        const int which = intArgOr(args, argc, 0, 2);
+        if (which < 0 || which > 2)
+            raise(Err::InvalidCall);
+        return fileObject(which == 2 ? QDir::tempPath() : which == 1 ? QStringLiteral("/usr/bin") : QStringLiteral("/"), true);
+    }
     if (name == QLatin1String("gettempname"))
         return Value::str(QStringLiteral("rad%1.tmp").arg(QRandomGenerator::global()->bounded(0x100000), 5, 16, QLatin1Char('0')).toUpper());
     if (name == QLatin1String("createfolder")) {

@@ -86,6 +86,7 @@ Sub Main()
     AssertEqual Err.Number, 53, "opening a missing file"
     Err.Clear
     On Error GoTo 0
+    AssertEqual fso.FolderExists(fso.GetSpecialFolder(2).Path), True, "the temporary folder"
     fso.DeleteFile path
     AssertEqual fso.FileExists(path), False, "DeleteFile"
     fso.DeleteFolder folder

@@ -60,6 +60,8 @@ Sub Main()
     AssertEqual FormatNumber(1234.5, 0), "1,235", "FormatNumber without decimals"
     AssertEqual FormatNumber(-0.5, 1, 0), "-.5", "FormatNumber without the leading zero"
     AssertEqual FormatPercent(0.256), "25.60%", "FormatPercent"
+    AssertEqual Escape("a b&c/ä€"), "a%20b%26c/%E4%u20AC", "Escape"
+    AssertEqual Unescape("a%20b%26c/%E4%u20AC"), "a b&c/ä€", "Unescape"
     On Error Resume Next
     Dim x
     x = Mid("abc", 0)
