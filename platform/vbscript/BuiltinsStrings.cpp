@@ -244,6 +244,8 @@ VBS_BUILTIN(fnSpace)
     const int n = intArg(argv[0]);
     if (n < 0)
         raise(Err::InvalidCall);
+    if (n > kMaxStringLength)
+        raise(14);
     return Value::str(QString(n, u' '));
 }
 
@@ -261,6 +263,8 @@ VBS_BUILTIN(fnString)
     const int n = intArg(argv[0]);
     if (n < 0)
         raise(Err::InvalidCall);
+    if (n > kMaxStringLength)
+        raise(14);
     if (isNull(argv[1]))
         return Value::null();
     QChar c;

@@ -208,6 +208,8 @@ Value ConcatExpr::eval(Runtime &rt)
             allNull = false;
             break;
         }
+        if (out.size() > kMaxStringLength)
+            raise(14);
     }
     if (allNull)
         return Value::null();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace vbs {
 
@@ -42,6 +43,10 @@ Flow Block::exec(Runtime &rt)
                 rt.setErr(e);
                 rt.current = s;
                 continue;
+            } catch (const std::bad_alloc &) {
+                rt.setErr(ScriptError{7, errorText(7), QString::fromLatin1(kRuntimeSource), s->line, s->column});
+                rt.current = s;
+                continue;
             }
         }
         if (flow != Flow::Normal)
@@ -71,6 +76,8 @@ Flow AssignStmt::exec(Runtime &rt)
             }
             var = name->address(rt);
             if (var && var->type == T::String) {
+                if (var->string().size() + (single.type == T::String ? single.string().size() : tail.size()) > kMaxStringLength)
+                    raise(14);
                 QString *text = var->uniqueString();
                 if (single.type == T::String)
                     text->append(single.string());
@@ -88,6 +95,8 @@ Flow AssignStmt::exec(Runtime &rt)
             Value right = sum->right->eval(rt);
             var = name->address(rt);
             if (var && var->type == T::String && right.deref().type == T::String) {
+                if (var->string().size() + right.deref().string().size() > kMaxStringLength)
+                    raise(14);
                 var->uniqueString()->append(right.deref().string());
                 return Flow::Normal;
             }

@@ -207,6 +207,8 @@ Value concat(const Value &a, const Value &b)
     QString text = p.type == T::Null ? QString() : toStr(p);
     if (q.type != T::Null)
         text += toStr(q);
+    if (text.size() > kMaxStringLength)
+        raise(14);
     return Value::str(std::move(text));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <new>
 #include <optional>
 
 using vbs::Runtime;
@@ -115,6 +116,16 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
             const QStringList lines = code.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
             if (e.line <= lines.size())
                 m_error.text = lines[e.line - 1];
+        }
+        ok = false;
+    } catch (const std::bad_alloc &) {
+        m_error.clear();
+        m_error.number = 7;
+        m_error.description = vbs::errorText(7);
+        m_error.source = QString::fromLatin1(vbs::kRuntimeSource);
+        if (rt.current) {
+            m_error.line = rt.current->line;
+            m_error.column = rt.current->column;
         }
         ok = false;
     } catch (ScriptStop &) {

@@ -19,6 +19,9 @@ class Object;
 struct ArrayRep;
 class Value;
 
+// The longest string a script may build (characters); longer is error 14.
+constexpr qsizetype kMaxStringLength = qsizetype(1) << 28;
+
 // A string shared between values; the count is not atomic, runs stay on one thread.
 struct StrRep {
     int refs = 1;

@@ -11,6 +11,7 @@ Function Guarded()
 End Function
 
 Sub Main()
+    OutOfMemory
     On Error Resume Next
     Dim x, arr(2), o
     x = 1 / 0
@@ -81,4 +82,12 @@ Sub Inner()
     Dim y
     y = 1 / 0
     StillRaises = "not reached"
+End Sub
+
+Sub OutOfMemory()
+    On Error Resume Next
+    Dim s
+    s = Space(2000000000)
+    AssertEqual Err.Number, 14, "a string too long is an error, not a crash"
+    AssertEqual IsEmpty(s), True, "the variable keeps its value"
 End Sub
