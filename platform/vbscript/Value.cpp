@@ -171,7 +171,7 @@ ArrayRep *newArray(std::vector<int> upperBounds)
     if (upperBounds.empty())
         total = 0;
     rep->bounds = std::move(upperBounds);
-    if (total < 0 || total > 100000000) {
+    if (total < 0 || total > (1L << 25)) {
         delete rep;
         raise(7);
     }
