@@ -161,20 +161,17 @@ long ArrayRep::offset(const int *subscripts, int count) const
 
 ArrayRep *newArray(std::vector<int> upperBounds)
 {
-    auto *rep = new ArrayRep;
-    long total = 1;
+    constexpr long kMaxElements = 1L << 25;
+    long total = upperBounds.empty() ? 0 : 1;
     for (int b : upperBounds) {
         if (b < -1)
-            b = -1;
+            raise(Err::SubscriptOutOfRange);
         total *= b + 1;
+        if (total > kMaxElements)
+            raise(7);
     }
-    if (upperBounds.empty())
-        total = 0;
+    auto *rep = new ArrayRep;
     rep->bounds = std::move(upperBounds);
-    if (total < 0 || total > (1L << 25)) {
-        delete rep;
-        raise(7);
-    }
     rep->items.resize(size_t(total));
     return rep;
 }
