@@ -70,6 +70,8 @@ bool ScriptControl::hasProcedure(const QString &name) const
 
 void ScriptControl::reset()
 {
+    if (m_running > 0)
+        return;   // not while a script of this control runs
     releaseScriptObjects();
     m_runtime = std::make_unique<Runtime>();
     m_error.clear();

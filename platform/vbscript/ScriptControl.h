@@ -57,7 +57,7 @@ public:
     bool executeStatement(const QString &code);
     // Whether a procedure of that name exists (any case).
     bool hasProcedure(const QString &name) const;
-    // Forgets all code, variables and named objects.
+    // Forgets all code, variables and named objects (not while a run is in progress).
     void reset();
 
     const ErrorInfo &error() const { return m_error; }
