@@ -20,6 +20,20 @@ QString pathArg(Arg *args, int argc, int k)
     return toStr(*args[k].v);
 }
 
+// A path written for the other platform: "\" separates, a leading drive ("C:") is dropped.
+QString localPath(QString path)
+{
+    if (path.size() >= 2 && path[1] == u':' && path[0].isLetter())
+        path.remove(0, 2);
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+QString fileArg(Arg *args, int argc, int k)
+{
+    return localPath(pathArg(args, argc, k));
+}
+
 bool flagArg(Arg *args, int argc, int k, bool fallback)
 {
     if (k >= argc || args[k].v->deref().type == T::Missing)
@@ -102,13 +116,13 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
     if (access == Access::Let || access == Access::Set)
         raise(Err::NoSuchMember);
     if (name == QLatin1String("fileexists")) {
-        const QFileInfo info(pathArg(args, argc, 0));
+        const QFileInfo info(fileArg(args, argc, 0));
         return Value::boolean(info.exists() && !info.isDir());
     }
     if (name == QLatin1String("folderexists"))
-        return Value::boolean(QFileInfo(pathArg(args, argc, 0)).isDir());
+        return Value::boolean(QFileInfo(fileArg(args, argc, 0)).isDir());
     if (name == QLatin1String("opentextfile")) {
-        const QString path = pathArg(args, argc, 0);
+        const QString path = fileArg(args, argc, 0);
         const int mode = intArgOr(args, argc, 1, TextStream::ForReading);
         const bool create = flagArg(args, argc, 2, false);
         if (mode != TextStream::ForReading && mode != TextStream::ForWriting && mode != TextStream::ForAppending)
@@ -118,19 +132,19 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
         return Value::object(new TextStream(path, TextStream::Mode(mode)));
     }
     if (name == QLatin1String("createtextfile")) {
-        const QString path = pathArg(args, argc, 0);
+        const QString path = fileArg(args, argc, 0);
         if (QFileInfo::exists(path) && !flagArg(args, argc, 1, true))
             raise(Err::FileAlreadyExists);
         return Value::object(new TextStream(path, TextStream::ForWriting));
     }
     if (name == QLatin1String("getfile")) {
-        const QString path = pathArg(args, argc, 0);
+        const QString path = fileArg(args, argc, 0);
         if (!QFileInfo(path).isFile())
             raise(Err::FileNotFound);
         return fileObject(path, false);
     }
     if (name == QLatin1String("getfolder")) {
-        const QString path = pathArg(args, argc, 0);
+        const QString path = fileArg(args, argc, 0);
         if (!QFileInfo(path).isDir())
             raise(Err::PathNotFound);
         return fileObject(path, true);
@@ -151,7 +165,7 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
     if (name == QLatin1String("getparentfoldername"))
         return Value::str(parentOf(pathArg(args, argc, 0)));
     if (name == QLatin1String("getabsolutepathname"))
-        return Value::str(QFileInfo(pathArg(args, argc, 0)).absoluteFilePath());
+        return Value::str(QFileInfo(fileArg(args, argc, 0)).absoluteFilePath());
     if (name == QLatin1String("getspecialfolder")) {
         // 0 the system's folder, 1 its programs, 2 the temporary folder.
         const int which = intArgOr(args, argc, 0, 2);
@@ -162,7 +176,7 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
     if (name == QLatin1String("gettempname"))
         return Value::str(QStringLiteral("rad%1.tmp").arg(QRandomGenerator::global()->bounded(0x100000), 5, 16, QLatin1Char('0')).toUpper());
     if (name == QLatin1String("createfolder")) {
-        const QString path = pathArg(args, argc, 0);
+        const QString path = fileArg(args, argc, 0);
         if (QFileInfo::exists(path))
             raise(Err::FileAlreadyExists);
         if (!QDir().mkdir(path))
@@ -170,7 +184,7 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
         return fileObject(path, true);
     }
     if (name == QLatin1String("deletefile")) {
-        const QString path = pathArg(args, argc, 0);
+        const QString path = fileArg(args, argc, 0);
         if (!QFileInfo(path).isFile())
             raise(Err::FileNotFound);
         if (!QFile::remove(path))
@@ -178,7 +192,7 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
         return Value();
     }
     if (name == QLatin1String("deletefolder")) {
-        const QString path = pathArg(args, argc, 0);
+        const QString path = fileArg(args, argc, 0);
         if (!QFileInfo(path).isDir())
             raise(Err::PathNotFound);
         if (!QDir(path).removeRecursively())
@@ -187,7 +201,7 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
     }
     if (name == QLatin1String("copyfile") || name == QLatin1String("movefile")) {
         const bool move = name == QLatin1String("movefile");
-        copyOrMove(pathArg(args, argc, 0), pathArg(args, argc, 1), move ? false : flagArg(args, argc, 2, true), move);
+        copyOrMove(fileArg(args, argc, 0), fileArg(args, argc, 1), move ? false : flagArg(args, argc, 2, true), move);
         return Value();
     }
     raise(Err::NoSuchMember);

@@ -87,6 +87,7 @@ Sub Main()
     Err.Clear
     On Error GoTo 0
     AssertEqual fso.FolderExists(fso.GetSpecialFolder(2).Path), True, "the temporary folder"
+    AssertEqual fso.FileExists("C:" & Replace(path, "/", "\")), True, "a path written with a drive and backslashes"
     fso.DeleteFile path
     AssertEqual fso.FileExists(path), False, "DeleteFile"
     fso.DeleteFolder folder
