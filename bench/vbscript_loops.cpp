@@ -1,3 +1,4 @@
+// Links: platform
 // Times the script engine on four loops and the same loops in Python 3, run
 // side by side: integer arithmetic, building short strings, growing one
 // string, and calling a user function.
