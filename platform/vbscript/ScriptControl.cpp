@@ -86,6 +86,7 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
     Runtime &rt = *m_runtime;
     const bool outermost = m_running == 0;
     if (outermost) {
+        m_error.clear();
         m_timedOut = false;
         m_stopped = false;
         rt.quitRequested = false;

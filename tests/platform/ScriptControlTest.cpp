@@ -64,6 +64,8 @@ TEST_F(ScriptFixture, SyntaxErrorReportsItsNumberLineAndText)
     EXPECT_EQ(control.error().text, QStringLiteral("x = (1 + "));
     EXPECT_EQ(control.error().source, QStringLiteral("Microsoft VBScript compilation error"));
     EXPECT_FALSE(control.hasProcedure(QStringLiteral("main"))) << "code with a syntax error is not added";
+    EXPECT_TRUE(control.addCode(QStringLiteral("Dim fine")));
+    EXPECT_EQ(control.error().number, 0) << "each call starts with a clear error";
 }
 
 TEST_F(ScriptFixture, LineEndsOfEveryKindAndAByteOrderMark)
