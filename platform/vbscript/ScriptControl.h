@@ -20,6 +20,18 @@ class Runtime;
 // On Error Resume Next handled) fill error() and emit errorOccurred(); a run
 // longer than the time-out ends at the next statement or loop turn, whatever
 // handlers the script has, and emits timedOut().
+//
+//     ScriptControl control;
+//     control.addObject("QE_SCRIPT", connector, true);   // members callable without the prefix
+//     control.addObject("QE_APP", app);                  // only as QE_APP.Member
+//     connect(&control, &ScriptControl::errorOccurred, ...);   // read control.error()
+//     connect(&control, &ScriptControl::timedOut, ...);
+//     if (control.addCode(text))
+//         control.run("main");
+//
+// Host objects are plain QObjects; ScriptBridge.h says how their members see
+// arguments, report errors and pause the clock. A slot connected to the two
+// signals may delete the control: nothing touches it after they fire.
 class ScriptControl : public QObject
 {
     Q_OBJECT
