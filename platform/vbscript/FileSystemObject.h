@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/vbscript/Value.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace vbs {
+
+// The members scripts commonly use of the scripting run time's file-system
+// object: tests for files and folders, text files, names and paths.
+class FileSystemObject : public Object {
+public:
+    QString typeName() const override { return QStringLiteral("FileSystemObject"); }
+    Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
+};
+
+// A text file opened for reading, writing or appending.
+class TextStream : public Object {
+public:
+    enum Mode { ForReading = 1, ForWriting = 2, ForAppending = 8 };
+    // Raises the file error when the file cannot be opened.
+    TextStream(const QString &path, Mode mode);
+    ~TextStream() override;
+    QString typeName() const override { return QStringLiteral("TextStream"); }
+    Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
+
+private:
+    void write(const QString &text);
+    void requireMode(bool reading) const;
+
+    Mode m_mode;
+    std::unique_ptr<QFile> m_file;
+    QString m_text;      // the whole file, when reading
+    int m_pos = 0;
+    int m_line = 1;
+    bool m_closed = false;
+};
+
+// A file or folder found by path (GetFile, GetFolder, Files, SubFolders).
+class FileItem : public Object {
+public:
+    FileItem(const QString &path, bool isFolder) : m_path(path), m_isFolder(isFolder) {}
+    QString typeName() const override { return m_isFolder ? QStringLiteral("Folder") : QStringLiteral("File"); }
+    Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
+
+private:
+    QString m_path;
+    bool m_isFolder;
+};
+
+// The Files and SubFolders collections of a folder.
+class FileItemList : public Object {
+public:
+    FileItemList(const QString &folder, bool folders) : m_folder(folder), m_folders(folders) {}
+    QString typeName() const override { return m_folders ? QStringLiteral("Folders") : QStringLiteral("Files"); }
+    Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
+    bool elements(std::vector<Value> &out) override;
+
+private:
+    QStringList names() const;
+    QString m_folder;
+    bool m_folders;
+};
+
+} // namespace vbs

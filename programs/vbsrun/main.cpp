@@ -1,0 +1,24 @@
+// vbsrun: runs a VBScript file as the script host does; used by the tests,
+// not installed for users.
+#include "platform/DialogSeam.h"
+#include "platform/vbscript/ScriptRunner.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Dialogs::installFromEnvironment();
+    const QStringList args = QCoreApplication::arguments();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.size() != 2) {
+        err << "usage: vbsrun FILE.vbs\n";
+        return 2;
+    }
+    const int status = runScriptFile(args[1], out, err);
+    return Dialogs::finalExitCode(status);
+}

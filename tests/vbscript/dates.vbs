@@ -1,0 +1,37 @@
+' vbsrun-now: 2026-12-14T17:05:09
+' Date and time functions against a fixed clock.
+Sub Main()
+    AssertEqual Year(Now), 2026, "Year"
+    AssertEqual Month(Now), 12, "Month"
+    AssertEqual Day(Now), 14, "Day"
+    AssertEqual Hour(Now), 17, "Hour"
+    AssertEqual Minute(Now), 5, "Minute"
+    AssertEqual Second(Now), 9, "Second"
+    AssertEqual CStr(Date), "12/14/2026", "Date"
+    AssertEqual CStr(Time), "5:05:09 PM", "Time"
+    AssertEqual CStr(Now), "12/14/2026 5:05:09 PM", "Now"
+    AssertEqual Weekday(Now), 2, "Weekday: Monday"
+    AssertEqual WeekdayName(Weekday(Now)), "Monday", "WeekdayName"
+    AssertEqual MonthName(12), "December", "MonthName"
+    AssertEqual MonthName(12, True), "Dec", "MonthName abbreviated"
+    AssertEqual FormatDateTime(Now, vbLongDate), "Monday, December 14, 2026", "FormatDateTime long date"
+    AssertEqual FormatDateTime(Now, vbShortDate), "12/14/2026", "FormatDateTime short date"
+    AssertEqual FormatDateTime(Now, vbLongTime), "5:05:09 PM", "FormatDateTime long time"
+    AssertEqual FormatDateTime(Now, vbShortTime), "17:05", "FormatDateTime short time"
+    AssertEqual Timer, CSng(61509), "Timer counts seconds since midnight"
+    Dim d
+    d = DateSerial(2024, 2, 29)
+    AssertEqual CStr(DateAdd("yyyy", 1, d)), "2/28/2025", "DateAdd years"
+    AssertEqual CStr(DateAdd("d", 1, d)), "3/1/2024", "DateAdd days"
+    AssertEqual CStr(DateAdd("m", -2, d)), "12/29/2023", "DateAdd months"
+    AssertEqual DateDiff("d", DateSerial(2026, 1, 1), Date), 347, "DateDiff days"
+    AssertEqual DateDiff("m", DateSerial(2026, 1, 31), DateSerial(2026, 2, 1)), 1, "DateDiff months"
+    AssertEqual DatePart("q", Now), 4, "DatePart quarter"
+    AssertEqual CStr(DateSerial(2026, 13, 1)), "1/1/2027", "DateSerial rolls months over"
+    AssertEqual CStr(TimeSerial(13, 30, 0)), "1:30:00 PM", "TimeSerial"
+    AssertEqual CStr(CDate("2026-03-04")), "3/4/2026", "CDate of ISO text"
+    AssertEqual Month(CDate("March 5, 2026")), 3, "CDate of a month name"
+    AssertEqual CDate("2026-03-04") < CDate("2026-03-05"), True, "dates compare"
+    AssertEqual CLng(DateSerial(1900, 1, 1)), 2, "dates count days from 30 December 1899"
+    AssertEqual TypeName(Date - DateSerial(2026, 1, 1)), "Double", "the difference of two dates"
+End Sub
