@@ -85,7 +85,10 @@ SourceView::SourceView(QWidget *parent)
     setLexer(m_lexer);
     SourceViewHotkeys::attach(this);
 
-    connect(this, &QsciScintilla::textChanged, this, &SourceView::Change);
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (!m_loading)
+            emit Change();
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_SELECTION)
             emit SelChange();

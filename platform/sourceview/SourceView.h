@@ -240,6 +240,7 @@ private:
     bool m_expandTabs = false;
     bool m_normalizeCase = false;
     int m_highlightedLine = -1;
+    bool m_loading = false;
     int m_filledNumberFirst = -1;
     int m_filledNumberLast = -1;
     QString m_lastError;
