@@ -197,11 +197,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Raises the change event for an edit that has been made.
+    void flushPendingChange();
     void applyStyles();
     void applyMargins();
     void updateLineNumberMargin();
@@ -241,6 +246,8 @@ private:
     bool m_normalizeCase = false;
     int m_highlightedLine = -1;
     bool m_loading = false;
+    bool m_changePending = false;
+    int m_lineCount = 1;
     int m_filledNumberFirst = -1;
     int m_filledNumberLast = -1;
     QString m_lastError;

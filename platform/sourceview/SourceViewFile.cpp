@@ -63,6 +63,8 @@ bool SourceView::OpenFile(const QString &path)
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    m_changePending = true;
+    flushPendingChange();  // the line count, without a change event
     m_loading = false;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
