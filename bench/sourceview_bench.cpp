@@ -16,6 +16,8 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,6 +103,24 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
+// The quiet floor: a bare editor whose accessibility reports are switched off
+// the way the source view does it while no assistive technology listens.
+QAccessibleInterface *plainFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QsciScintilla") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+void quieten(QsciScintilla &view)
+{
+    QAccessible::installFactory(plainFactory);
+    if (QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(&view))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+    view.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                       long(QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE));
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -117,7 +137,7 @@ void showFirstPage(QsciScintilla &view)
 }
 
 // One case in this process; prints "ms peak-kB [average-ms longest-ms]".
-int runCase(const QString &name, const QString &path)
+int runCase(const QString &name, const QString &path, int keys)
 {
     registerC();
     QElapsedTimer timer;
@@ -135,6 +155,8 @@ int runCase(const QString &name, const QString &path)
         source->SetLanguage(QStringLiteral("C"));
     } else {
         view = std::make_unique<QsciScintilla>();
+        if (name.contains(QLatin1String("quiet")))
+            quieten(*view);
         if (name.endsWith(QLatin1String("cpp"))) {
             cppLexer = new QsciLexerCPP(view.get());
             view->setLexer(cppLexer);
@@ -159,7 +181,7 @@ int runCase(const QString &name, const QString &path)
     view->setFocus();
     double total = 0;
     double longest = 0;
-    for (int i = 0; i < kTypedCharacters; ++i) {
+    for (int i = 0; i < keys; ++i) {
         const QChar typed = QLatin1Char("int x;\n"[i % 7]);
         const int key = typed == QLatin1Char('\n') ? int(Qt::Key_Return) : int(typed.toUpper().unicode());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed == QLatin1Char('\n') ? QString() : QString(typed));
@@ -170,7 +192,7 @@ int runCase(const QString &name, const QString &path)
         total += ms;
         longest = std::max(longest, ms);
     }
-    std::printf("%.1f %ld %.3f %.3f\n", openMs, peakKilobytes(), total / kTypedCharacters, longest);
+    std::printf("%.1f %ld %.3f %.3f\n", openMs, peakKilobytes(), total / keys, longest);
     return 0;
 }
 
@@ -181,11 +203,12 @@ struct Result {
     double longestKeyMs = 0;
 };
 
-Result runChild(const QString &name, const QString &path)
+Result runChild(const QString &name, const QString &path, int keys = kTypedCharacters)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), name, path});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--case"), name, path, QString::number(keys)});
     child.waitForFinished(-1);
     const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     Result result;
@@ -204,8 +227,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 4 && args.at(1) == QLatin1String("--case"))
-        return runCase(args.at(2), args.at(3));
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--case"))
+        return runCase(args.at(2), args.at(3), args.at(4).toInt());
 
     const QString folder = args.size() > 1 ? args.at(1) : QDir::tempPath();
     const QString large = QDir(folder).filePath(QStringLiteral("sourceview-bench-100mb.c"));
@@ -241,10 +264,15 @@ int main(int argc, char **argv)
                .arg(floorLine.ms, 0, 'f', 1).arg(cppLine.ms, 0, 'f', 1).arg(oursLine.ms, 0, 'f', 1)
                .arg(oursLine.ms / cppLine.ms, 0, 'f', 2);
     out.flush();
-    const Result floorTyping = runChild(QStringLiteral("floor-typing"), large);
+    // The bare floor pays the component's accessibility reports on every key
+    // (a character count from the start of the file); 20 keys show it.
+    const Result bareTyping = runChild(QStringLiteral("floor-typing"), large, 20);
+    const Result floorTyping = runChild(QStringLiteral("floor-quiet-typing"), large);
     const Result oursTyping = runChild(QStringLiteral("ours-typing"), large);
-    out << QStringLiteral("(c) 1,000 keys in the middle of the 100 MB file: floor %1 ms average, %2 ms longest; "
-                          "ours %3 ms average, %4 ms longest; ratio of averages %5\n")
+    out << QStringLiteral("(c) keys typed in the middle of the 100 MB file, each drawn: bare floor (20 keys) %1 ms "
+                          "average, %2 ms longest; quiet floor %3 ms average, %4 ms longest; ours %5 ms average, "
+                          "%6 ms longest; ratio of averages to the quiet floor %7\n")
+               .arg(bareTyping.averageKeyMs, 0, 'f', 3).arg(bareTyping.longestKeyMs, 0, 'f', 2)
                .arg(floorTyping.averageKeyMs, 0, 'f', 3).arg(floorTyping.longestKeyMs, 0, 'f', 2)
                .arg(oursTyping.averageKeyMs, 0, 'f', 3).arg(oursTyping.longestKeyMs, 0, 'f', 2)
                .arg(oursTyping.averageKeyMs / floorTyping.averageKeyMs, 0, 'f', 2);

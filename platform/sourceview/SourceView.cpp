@@ -116,6 +116,8 @@ SourceView::SourceView(QWidget *parent)
     m_fontStyles.fill(Normal);
     setUtf8(true);
     setTabWidth(4);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     setEolMode(EolUnix);
     setMarginType(kLineNumberMargin, NumberMargin);
     setMarginType(kSymbolMargin, SymbolMarginColor);
@@ -523,10 +525,11 @@ void SourceView::applyStyles()
     m_lexer->setDefaultColor(resolvedColor(4));
     m_lexer->setDefaultFont(styleFont(0));
     for (int style = 0; style < SourceLexer::kStyleCount; ++style) {
-        const int foreground = 4 + 2 * style;
+        const int fontClass = style == SourceLexer::PlainBlank ? SourceLexer::Text : style;
+        const int foreground = 4 + 2 * fontClass;
         m_lexer->setColor(resolvedColor(foreground), style);
         m_lexer->setPaper(resolvedColor(foreground + 1), style);
-        m_lexer->setFont(styleFont(style), style);
+        m_lexer->setFont(styleFont(fontClass), style);
         m_lexer->setEolFill(true, style);
     }
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, window);

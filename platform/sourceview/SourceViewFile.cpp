@@ -68,7 +68,8 @@ bool SourceView::OpenFile(const QString &path)
     m_loading = false;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0L);
+    // The caret stays at the start without scrolling: nothing is laid out
+    // before the view is drawn with its language.
     if (const auto mode = lineEndsOf(bytes.left(1 << 16)))
         setEolMode(*mode);
     m_encoding = encoding;
