@@ -510,6 +510,8 @@ QColor SourceView::resolvedColor(int colorClass) const
 QFont SourceView::styleFont(int styleClass) const
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!m_fontFamily.isEmpty())
+        font.setFamily(m_fontFamily);
     font.setPointSizeF(m_fontSize);
     const int style = m_fontStyles[size_t(styleClass)];
     font.setBold(style == Bold || style == BoldItalic);
@@ -585,6 +587,18 @@ bool SourceView::SetFontSize(double points)
     m_fontSize = points;
     applyStyles();
     return true;
+}
+
+bool SourceView::SetFontName(const QString &family)
+{
+    m_fontFamily = family.trimmed();
+    applyStyles();
+    return true;
+}
+
+QString SourceView::FontName() const
+{
+    return styleFont(0).family();
 }
 
 void SourceView::applyMargins()

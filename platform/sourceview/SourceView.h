@@ -128,6 +128,9 @@ public:
     int GetFontStyle(int styleClass) const;
     bool SetFontSize(double points);
     double FontSize() const { return m_fontSize; }
+    // The font family of every style; empty: the desktop's fixed-width font.
+    bool SetFontName(const QString &family);
+    QString FontName() const;
     bool SetDisplayLeftMargin(bool shown);
     bool DisplayLeftMargin() const { return m_leftMargin; }
     bool SetSelBounds(bool bounded);
@@ -233,6 +236,7 @@ private:
     std::array<int, kColorClassCount> m_colors;
     std::array<int, kFontStyleClassCount> m_fontStyles;
     double m_fontSize = 10;
+    QString m_fontFamily;
     bool m_leftMargin = true;
     bool m_selBounds = true;
     bool m_lineToolTips = true;

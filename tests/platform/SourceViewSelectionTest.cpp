@@ -115,6 +115,9 @@ TEST_F(SourceViewTest, OptionSettersRefuseValuesOutOfRange)
     EXPECT_FALSE(view.lexer()->font(SourceLexer::Comment).bold());
     EXPECT_FALSE(view.SetFontSize(0));
     EXPECT_TRUE(view.SetFontSize(12.5));
+    EXPECT_DOUBLE_EQ(view.lexer()->font(SourceLexer::String).pointSizeF(), 12.5);
+    view.SetFontName(QStringLiteral("Serif"));
+    EXPECT_EQ(view.lexer()->font(SourceLexer::String).family(), view.FontName());
     EXPECT_FALSE(view.SetAutoIndentMode(3));
     EXPECT_FALSE(view.SetLineNumberStyle(9));
     EXPECT_FALSE(view.SetLineNumberStart(-1));
