@@ -502,11 +502,12 @@ void SourceView::mousePressEvent(QMouseEvent *event)
 
 void SourceView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QsciScintilla::mouseReleaseEvent(event);
-    flushPendingChange();
     bool handled = false;
     const QPoint at = event->position().toPoint();
     emit MouseUp(codeOf(event->button()), codeOf(event->modifiers()), at.x(), at.y(), &handled);
+    if (!handled)
+        QsciScintilla::mouseReleaseEvent(event);
+    flushPendingChange();
 }
 
 void SourceView::contextMenuEvent(QContextMenuEvent *event)
