@@ -63,7 +63,11 @@ public:
     enum NumberingStyle { Decimal = 1, Hexadecimal = 2, Binary = 3, Octal = 4 };
     // Print flags, added together.
     enum PrintFlag { PrintDefaultPrinter = 1, PrintRichFonts = 4, PrintColor = 8 };
-    // Commands by number (ExecuteCmd).
+    // Commands by number (ExecuteCmd). Go to line takes the line from 0 as
+    // its data, or asks for it (counted from 1) when the data is left out or
+    // -1. Find next and previous repeat the last search of any view (the find
+    // dialog opens when there was none) and go round the end of the text, as
+    // do next and previous bookmark.
     enum Command {
         CmdSelectLine = 136,
         CmdSelectAll = 137,
@@ -190,6 +194,7 @@ public:
     int styleAt(int position) const;
 
 signals:
+    // The text changed: raised once the edit is done, also for a file loaded.
     void Change();
     void SelChange();
     void GotFocus();
