@@ -1,0 +1,521 @@
+#include "platform/sourceview/SourceView.h"
+
+#include "platform/sourceview/SourceLexer.h"
+#include "platform/sourceview/SourceViewHotkeys.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMetaMethod>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kLineNumberMargin = 0;
+constexpr int kSymbolMargin = 1;
+constexpr int kBookmarkMarker = 1;
+constexpr int kHighlightMarker = 2;
+
+int codeOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return SourceView::LeftButton;
+    case Qt::RightButton:
+        return SourceView::RightButton;
+    case Qt::MiddleButton:
+        return SourceView::MiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int codeOf(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= SourceView::ShiftKey;
+    if (modifiers & Qt::ControlModifier)
+        code |= SourceView::CtrlKey;
+    if (modifiers & Qt::AltModifier)
+        code |= SourceView::AltKey;
+    return code;
+}
+
+// While no assistive technology listens, a view gets a plain accessible
+// object. The editing component's own one turns every text change and caret
+// move into a character count from the start of the document, which makes
+// each keystroke cost time in proportion to the size of the file.
+class PlainSourceAccessible : public QAccessibleWidget
+{
+public:
+    explicit PlainSourceAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText)
+    {
+    }
+};
+
+QAccessibleInterface *plainSourceAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SourceView") && object->isWidgetType() && !QAccessible::isActive())
+        return new PlainSourceAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+bool keepAccessibilityCheap(SourceView *view)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(plainSourceAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (QAccessible::isActive())
+        return false;
+    QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(view);
+    if (existing && !dynamic_cast<PlainSourceAccessible *>(existing))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+    // The component is told of a change before it happens, not after: its
+    // report after the change is what counts the characters. The view raises
+    // its change event once the edit is done (see flushPendingChange).
+    view->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                        long(QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
+                             | QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGEFOLD
+                             | QsciScintillaBase::SC_MOD_CHANGEMARGIN | QsciScintillaBase::SC_MOD_CHANGEANNOTATION));
+    return true;
+}
+
+} // namespace
+
+SourceView::SourceView(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    m_colors.fill(-1);
+    m_fontStyles.fill(Normal);
+    setUtf8(true);
+    setTabWidth(4);
+    // Lines of the page keep their layout while another line is edited.
+    SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+    setEolMode(EolUnix);
+    setMarginType(kLineNumberMargin, NumberMargin);
+    setMarginType(kSymbolMargin, SymbolMarginColor);
+    setMarginMarkerMask(kLineNumberMargin, 0);
+    setMarginMarkerMask(kSymbolMargin, 1 << kBookmarkMarker);
+    setMarginSensitivity(kSymbolMargin, false);
+    markerDefine(Bookmark, kBookmarkMarker);
+    markerDefine(Background, kHighlightMarker);
+
+    m_lexer = new SourceLexer(this);
+    setLexer(m_lexer);
+    SourceViewHotkeys::attach(this);
+
+    keepAccessibilityCheap(this);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(0);
+    connect(&m_changeTimer, &QTimer::timeout, this, &SourceView::flushPendingChange);
+    // The component reports a change as it starts; the change event follows
+    // when the edit is done: at the end of the member or input event that
+    // made it, or else from the event loop.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                const int textChange = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+                if (!(type & textChange) || m_changePending)
+                    return;
+                m_changePending = true;
+                m_changeTimer.start();
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            emit SelChange();
+        if (m_numbering && marginType(kLineNumberMargin) != NumberMargin)
+            fillLineNumberTexts();
+    });
+    connect(this, &QsciScintilla::linesChanged, this, [this] {
+        m_filledNumberFirst = m_filledNumberLast = -1;
+        updateLineNumberMargin();
+    });
+    connect(this, &QsciScintilla::selectionChanged, this, &SourceView::flushPendingChange);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &SourceView::onCharAdded);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int) {
+        if (m_lineToolTips) {
+            const long long first = firstVisibleLine() + m_numberingStart;
+            QToolTip::showText(QCursor::pos(), tr("Line: %1").arg(numberLabel(first, m_numberingStyle)), this);
+        }
+    });
+
+    applyStyles();
+    applyMargins();
+    SetSelBounds(m_selBounds);
+}
+
+SourceView::~SourceView() = default;
+
+void SourceView::flushPendingChange()
+{
+    if (!m_changePending)
+        return;
+    m_changePending = false;
+    m_changeTimer.stop();
+    const int count = lines();
+    if (count != m_lineCount) {
+        m_lineCount = count;
+        emit linesChanged();
+    }
+    if (!m_loading)
+        emit Change();
+}
+
+// ---- Text -------------------------------------------------------------------
+
+QString SourceView::Text() const
+{
+    return text();
+}
+
+void SourceView::SetText(const QString &text)
+{
+    setText(text);
+    flushPendingChange();
+}
+
+QString SourceView::SelText() const
+{
+    return selectedText();
+}
+
+void SourceView::SetSelText(const QString &text)
+{
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = std::min(anchor, caret);
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, start, std::max(anchor, caret));
+    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETSEL, start, start + bytes.size());
+    flushPendingChange();
+}
+
+int SourceView::LineCount() const
+{
+    return lines();
+}
+
+QByteArray SourceView::documentBytes() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray(bytes, length);
+}
+
+// ---- Language ---------------------------------------------------------------
+
+bool SourceView::SetLanguage(const QString &name)
+{
+    if (name.compare(m_languageName, Qt::CaseInsensitive) == 0)
+        return true;
+    std::shared_ptr<const LanguageDefinition> definition;
+    QString registered;
+    if (!name.isEmpty()) {
+        definition = LanguageRegistry::find(name);
+        if (!definition)
+            return false;
+        registered = LanguageRegistry::registeredName(name);
+    }
+    m_languageName = registered;
+    m_registryGeneration = LanguageRegistry::generation();
+    m_lexer->setDefinition(definition);
+    restyleAll();
+    emit LanguageChanged(m_languageName);
+    return true;
+}
+
+std::shared_ptr<const LanguageDefinition> SourceView::languageDefinition() const
+{
+    return m_lexer->definition();
+}
+
+void SourceView::refreshDefinitionIfChanged()
+{
+    if (m_languageName.isEmpty() || m_registryGeneration == LanguageRegistry::generation())
+        return;
+    m_registryGeneration = LanguageRegistry::generation();
+    const auto definition = LanguageRegistry::find(m_languageName);
+    if (definition && definition != m_lexer->definition()) {
+        m_lexer->setDefinition(definition);
+        restyleAll();
+    }
+}
+
+void SourceView::restyleAll()
+{
+    // Everything counts as unstyled again; what is shown is styled when drawn.
+    SendScintilla(SCI_COLOURISE, 0L, 0L);
+    viewport()->update();
+}
+
+int SourceView::styleAt(int position) const
+{
+    auto *self = const_cast<SourceView *>(this);
+    self->refreshDefinitionIfChanged();
+    const long styled = SendScintilla(SCI_GETENDSTYLED);
+    if (styled <= position)
+        self->SendScintilla(SCI_COLOURISE, styled, long(position) + 1);
+    return int(SendScintilla(SCI_GETSTYLEAT, position));
+}
+
+// ---- Selection and caret ----------------------------------------------------
+
+int SourceView::positionOf(int line, int column) const
+{
+    const int last = std::max(0, lines() - 1);
+    line = std::clamp(line, 0, last);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    if (column <= 0)
+        return int(lineStart);
+    const long position = SendScintilla(SCI_POSITIONRELATIVE, lineStart, long(column));
+    if (position <= lineStart || position > lineEnd)
+        return int(lineEnd);
+    return int(position);
+}
+
+void SourceView::columnOf(int position, int &line, int &column) const
+{
+    line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    column = int(SendScintilla(SCI_COUNTCHARACTERS, lineStart, long(position)));
+}
+
+SourceRange SourceView::GetSel(bool normalised) const
+{
+    long start = SendScintilla(SCI_GETANCHOR);
+    long end = SendScintilla(SCI_GETCURRENTPOS);
+    SourceRange range;
+    range.isEmpty = start == end;
+    if (normalised && start > end)
+        std::swap(start, end);
+    columnOf(int(start), range.startLine, range.startColumn);
+    columnOf(int(end), range.endLine, range.endColumn);
+    return range;
+}
+
+bool SourceView::SetSel(const SourceRange &range)
+{
+    if (range.startLine < 0 || range.startColumn < 0 || range.endLine < 0 || range.endColumn < 0)
+        return false;
+    const int anchor = positionOf(range.startLine, range.startColumn);
+    const int caret = positionOf(range.endLine, range.endColumn);
+    SendScintilla(SCI_SETSEL, anchor, caret);
+    return true;
+}
+
+QVariantMap SourceView::GetSelection(bool normalised) const
+{
+    const SourceRange range = GetSel(normalised);
+    return {{QStringLiteral("StartLineNo"), range.startLine},
+            {QStringLiteral("StartColNo"), range.startColumn},
+            {QStringLiteral("EndLineNo"), range.endLine},
+            {QStringLiteral("EndColNo"), range.endColumn},
+            {QStringLiteral("IsEmpty"), range.isEmpty}};
+}
+
+bool SourceView::SetSelection(int startLine, int startColumn, int endLine, int endColumn)
+{
+    return SetSel({startLine, startColumn, endLine, endColumn, false});
+}
+
+bool SourceView::SetCaretPos(int line, int column)
+{
+    return SetSel({line, column, line, column, true});
+}
+
+void SourceView::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Editing ----------------------------------------------------------------
+
+void SourceView::Undo()
+{
+    undo();
+    flushPendingChange();
+}
+
+void SourceView::Redo()
+{
+    redo();
+    flushPendingChange();
+}
+
+void SourceView::Cut()
+{
+    cut();
+    flushPendingChange();
+}
+
+void SourceView::Copy()
+{
+    copy();
+}
+
+void SourceView::Paste()
+{
+    paste();
+    flushPendingChange();
+}
+
+bool SourceView::CanUndo() const
+{
+    return isUndoAvailable();
+}
+
+bool SourceView::CanRedo() const
+{
+    return isRedoAvailable();
+}
+
+bool SourceView::IsModified() const
+{
+    return isModified();
+}
+
+void SourceView::onCharAdded(int character)
+{
+    const bool newline = character == '\n' || (character == '\r' && eolMode() == EolMac);
+    if (newline) {
+        if (m_indentMode != IndentOff)
+            indentNewLine(int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))));
+        return;
+    }
+    const bool wordByte = (character >= '0' && character <= '9') || (character >= 'a' && character <= 'z')
+                          || (character >= 'A' && character <= 'Z') || character == '_' || character >= 0x80;
+    if (!wordByte && m_normalizeCase && character != '\r') {
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        normaliseKeywordBefore(int(SendScintilla(SCI_POSITIONBEFORE, caret)));
+    }
+}
+
+void SourceView::indentNewLine(int line)
+{
+    if (line <= 0)
+        return;
+    auto lineText = [this](int which) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, which);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, which);
+        const auto *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+        return std::string(text ? text : "", size_t(text ? end - start : 0));
+    };
+    const int previous = line - 1;
+    int previousIndent = int(SendScintilla(SCI_GETLINEINDENTATION, previous));
+    int step = 0;
+    if (m_indentMode == IndentLanguage && m_lexer->definition()) {
+        const int width = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT))
+                                                                 : tabWidth();
+        const std::string text = lineText(previous);
+        int balance = m_lexer->scopeBalance(text);
+        if (m_lexer->startsWithScopeEnd(text)) {
+            ++balance;
+            if (previous > 0) {
+                const std::string before = lineText(previous - 1);
+                const int beforeIndent = int(SendScintilla(SCI_GETLINEINDENTATION, previous - 1));
+                const int target = m_lexer->scopeBalance(before) > 0 ? beforeIndent
+                                                                     : std::max(0, beforeIndent - width);
+                if (target < previousIndent) {
+                    SendScintilla(SCI_SETLINEINDENTATION, previous, target);
+                    previousIndent = target;
+                }
+            }
+        }
+        if (balance > 0)
+            step = width;
+    }
+    SendScintilla(SCI_SETLINEINDENTATION, line, previousIndent + step);
+    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETLINEINDENTPOSITION, line));
+}
+
+void SourceView::normaliseKeywordBefore(int position)
+{
+    long start = position;
+    auto isWord = [](int c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    while (start > 0 && isWord(int(SendScintilla(SCI_GETCHARAT, start - 1))))
+        --start;
+    if (start >= position || styleAt(int(start)) != SourceLexer::Keyword)
+        return;
+    const auto *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, position - start));
+    if (!text)
+        return;
+    const std::string spelling = m_lexer->keywordSpelling(std::string_view(text, size_t(position - start)));
+    if (spelling.empty() || long(spelling.size()) != position - start)
+        return;
+    SendScintilla(SCI_SETTARGETRANGE, start, long(position));
+    SendScintilla(SCI_REPLACETARGET, long(spelling.size()), spelling.c_str());
+}
+
+// ---- Events -----------------------------------------------------------------
+
+void SourceView::paintEvent(QPaintEvent *event)
+{
+    refreshDefinitionIfChanged();
+    QsciScintilla::paintEvent(event);
+}
+
+void SourceView::focusInEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusInEvent(event);
+    emit GotFocus();
+}
+
+void SourceView::keyPressEvent(QKeyEvent *event)
+{
+    QsciScintilla::keyPressEvent(event);
+    flushPendingChange();
+}
+
+void SourceView::inputMethodEvent(QInputMethodEvent *event)
+{
+    QsciScintilla::inputMethodEvent(event);
+    flushPendingChange();
+}
+
+void SourceView::dropEvent(QDropEvent *event)
+{
+    QsciScintilla::dropEvent(event);
+    flushPendingChange();
+}
+
+void SourceView::mousePressEvent(QMouseEvent *event)
+{
+    bool handled = false;
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(codeOf(event->button()), codeOf(event->modifiers()), at.x(), at.y(), &handled);
+    if (!handled)
+        QsciScintilla::mousePressEvent(event);
+}
+
+void SourceView::mouseReleaseEvent(QMouseEvent *event)
+{
+    bool handled = false;
+    const QPoint at = event->position().toPoint();
+    emit MouseUp(codeOf(event->button()), codeOf(event->modifiers()), at.x(), at.y(), &handled);
+    if (!handled)
+        QsciScintilla::mouseReleaseEvent(event);
+    flushPendingChange();
+}
+
+void SourceView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A window that listens for the mouse shows its own menus.
+    if (isSignalConnected(QMetaMethod::fromSignal(&SourceView::MouseUp))) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::contextMenuEvent(event);
+}
