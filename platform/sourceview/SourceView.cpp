@@ -1,0 +1,700 @@
+#include "platform/sourceview/SourceView.h"
+
+#include "platform/sourceview/SourceLexer.h"
+#include "platform/sourceview/SourceViewHotkeys.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QMetaMethod>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kLineNumberMargin = 0;
+constexpr int kSymbolMargin = 1;
+constexpr int kBookmarkMarker = 1;
+constexpr int kHighlightMarker = 2;
+constexpr int kSymbolMarginWidth = 16;
+
+QColor fromColorNumber(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int codeOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return SourceView::LeftButton;
+    case Qt::RightButton:
+        return SourceView::RightButton;
+    case Qt::MiddleButton:
+        return SourceView::MiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int codeOf(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= SourceView::ShiftKey;
+    if (modifiers & Qt::ControlModifier)
+        code |= SourceView::CtrlKey;
+    if (modifiers & Qt::AltModifier)
+        code |= SourceView::AltKey;
+    return code;
+}
+
+QString numberLabel(long long number, int style)
+{
+    switch (style) {
+    case SourceView::Hexadecimal:
+        return QString::number(number, 16).toUpper();
+    case SourceView::Binary:
+        return QString::number(number, 2);
+    case SourceView::Octal:
+        return QString::number(number, 8);
+    default:
+        return QString::number(number);
+    }
+}
+
+} // namespace
+
+SourceView::SourceView(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    m_colors.fill(-1);
+    m_fontStyles.fill(Normal);
+    setUtf8(true);
+    setTabWidth(4);
+    setEolMode(EolUnix);
+    setMarginType(kLineNumberMargin, NumberMargin);
+    setMarginType(kSymbolMargin, SymbolMarginColor);
+    setMarginMarkerMask(kLineNumberMargin, 0);
+    setMarginMarkerMask(kSymbolMargin, 1 << kBookmarkMarker);
+    setMarginSensitivity(kSymbolMargin, false);
+    markerDefine(Bookmark, kBookmarkMarker);
+    markerDefine(Background, kHighlightMarker);
+
+    m_lexer = new SourceLexer(this);
+    setLexer(m_lexer);
+    SourceViewHotkeys::attach(this);
+
+    connect(this, &QsciScintilla::textChanged, this, &SourceView::Change);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            emit SelChange();
+        if (m_numbering && marginType(kLineNumberMargin) != NumberMargin)
+            fillLineNumberTexts();
+    });
+    connect(this, &QsciScintilla::linesChanged, this, [this] {
+        m_filledNumberFirst = m_filledNumberLast = -1;
+        updateLineNumberMargin();
+    });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &SourceView::onCharAdded);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int) {
+        if (m_lineToolTips) {
+            const long long first = firstVisibleLine() + m_numberingStart;
+            QToolTip::showText(QCursor::pos(), tr("Line: %1").arg(numberLabel(first, m_numberingStyle)), this);
+        }
+    });
+
+    applyStyles();
+    applyMargins();
+    SetSelBounds(m_selBounds);
+}
+
+SourceView::~SourceView() = default;
+
+// ---- Text -------------------------------------------------------------------
+
+QString SourceView::Text() const
+{
+    return text();
+}
+
+void SourceView::SetText(const QString &text)
+{
+    setText(text);
+}
+
+QString SourceView::SelText() const
+{
+    return selectedText();
+}
+
+void SourceView::SetSelText(const QString &text)
+{
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = std::min(anchor, caret);
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, start, std::max(anchor, caret));
+    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETSEL, start, start + bytes.size());
+}
+
+int SourceView::LineCount() const
+{
+    return lines();
+}
+
+QByteArray SourceView::documentBytes() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray(bytes, length);
+}
+
+// ---- Language ---------------------------------------------------------------
+
+bool SourceView::SetLanguage(const QString &name)
+{
+    if (name.compare(m_languageName, Qt::CaseInsensitive) == 0)
+        return true;
+    std::shared_ptr<const LanguageDefinition> definition;
+    QString registered;
+    if (!name.isEmpty()) {
+        definition = LanguageRegistry::find(name);
+        if (!definition)
+            return false;
+        registered = LanguageRegistry::registeredName(name);
+    }
+    m_languageName = registered;
+    m_registryGeneration = LanguageRegistry::generation();
+    m_lexer->setDefinition(definition);
+    restyleAll();
+    emit LanguageChanged(m_languageName);
+    return true;
+}
+
+std::shared_ptr<const LanguageDefinition> SourceView::languageDefinition() const
+{
+    return m_lexer->definition();
+}
+
+void SourceView::refreshDefinitionIfChanged()
+{
+    if (m_languageName.isEmpty() || m_registryGeneration == LanguageRegistry::generation())
+        return;
+    m_registryGeneration = LanguageRegistry::generation();
+    const auto definition = LanguageRegistry::find(m_languageName);
+    if (definition && definition != m_lexer->definition()) {
+        m_lexer->setDefinition(definition);
+        restyleAll();
+    }
+}
+
+void SourceView::restyleAll()
+{
+    // Everything counts as unstyled again; what is shown is styled when drawn.
+    SendScintilla(SCI_COLOURISE, 0L, 0L);
+    viewport()->update();
+}
+
+int SourceView::styleAt(int position) const
+{
+    auto *self = const_cast<SourceView *>(this);
+    self->refreshDefinitionIfChanged();
+    const long styled = SendScintilla(SCI_GETENDSTYLED);
+    if (styled <= position)
+        self->SendScintilla(SCI_COLOURISE, styled, long(position) + 1);
+    return int(SendScintilla(SCI_GETSTYLEAT, position));
+}
+
+// ---- Selection and caret ----------------------------------------------------
+
+int SourceView::positionOf(int line, int column) const
+{
+    const int last = std::max(0, lines() - 1);
+    line = std::clamp(line, 0, last);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    if (column <= 0)
+        return int(lineStart);
+    const long position = SendScintilla(SCI_POSITIONRELATIVE, lineStart, long(column));
+    if (position <= lineStart || position > lineEnd)
+        return int(lineEnd);
+    return int(position);
+}
+
+void SourceView::columnOf(int position, int &line, int &column) const
+{
+    line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    column = int(SendScintilla(SCI_COUNTCHARACTERS, lineStart, long(position)));
+}
+
+SourceRange SourceView::GetSel(bool normalised) const
+{
+    long start = SendScintilla(SCI_GETANCHOR);
+    long end = SendScintilla(SCI_GETCURRENTPOS);
+    SourceRange range;
+    range.isEmpty = start == end;
+    if (normalised && start > end)
+        std::swap(start, end);
+    columnOf(int(start), range.startLine, range.startColumn);
+    columnOf(int(end), range.endLine, range.endColumn);
+    return range;
+}
+
+bool SourceView::SetSel(const SourceRange &range)
+{
+    if (range.startLine < 0 || range.startColumn < 0 || range.endLine < 0 || range.endColumn < 0)
+        return false;
+    const int anchor = positionOf(range.startLine, range.startColumn);
+    const int caret = positionOf(range.endLine, range.endColumn);
+    SendScintilla(SCI_SETSEL, anchor, caret);
+    return true;
+}
+
+QVariantMap SourceView::GetSelection(bool normalised) const
+{
+    const SourceRange range = GetSel(normalised);
+    return {{QStringLiteral("StartLineNo"), range.startLine},
+            {QStringLiteral("StartColNo"), range.startColumn},
+            {QStringLiteral("EndLineNo"), range.endLine},
+            {QStringLiteral("EndColNo"), range.endColumn},
+            {QStringLiteral("IsEmpty"), range.isEmpty}};
+}
+
+bool SourceView::SetSelection(int startLine, int startColumn, int endLine, int endColumn)
+{
+    return SetSel({startLine, startColumn, endLine, endColumn, false});
+}
+
+bool SourceView::SetCaretPos(int line, int column)
+{
+    return SetSel({line, column, line, column, true});
+}
+
+void SourceView::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Editing ----------------------------------------------------------------
+
+void SourceView::Undo()
+{
+    undo();
+}
+
+void SourceView::Redo()
+{
+    redo();
+}
+
+void SourceView::Cut()
+{
+    cut();
+}
+
+void SourceView::Copy()
+{
+    copy();
+}
+
+void SourceView::Paste()
+{
+    paste();
+}
+
+bool SourceView::CanUndo() const
+{
+    return isUndoAvailable();
+}
+
+bool SourceView::CanRedo() const
+{
+    return isRedoAvailable();
+}
+
+bool SourceView::IsModified() const
+{
+    return isModified();
+}
+
+void SourceView::onCharAdded(int character)
+{
+    const bool newline = character == '\n' || (character == '\r' && eolMode() == EolMac);
+    if (newline) {
+        if (m_indentMode != IndentOff)
+            indentNewLine(int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))));
+        return;
+    }
+    const bool wordByte = (character >= '0' && character <= '9') || (character >= 'a' && character <= 'z')
+                          || (character >= 'A' && character <= 'Z') || character == '_' || character >= 0x80;
+    if (!wordByte && m_normalizeCase && character != '\r') {
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        normaliseKeywordBefore(int(SendScintilla(SCI_POSITIONBEFORE, caret)));
+    }
+}
+
+void SourceView::indentNewLine(int line)
+{
+    if (line <= 0)
+        return;
+    auto lineText = [this](int which) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, which);
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, which);
+        const auto *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+        return std::string(text ? text : "", size_t(text ? end - start : 0));
+    };
+    const int previous = line - 1;
+    int previousIndent = int(SendScintilla(SCI_GETLINEINDENTATION, previous));
+    int step = 0;
+    if (m_indentMode == IndentLanguage && m_lexer->definition()) {
+        const int width = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT))
+                                                                 : tabWidth();
+        const std::string text = lineText(previous);
+        int balance = m_lexer->scopeBalance(text);
+        if (m_lexer->startsWithScopeEnd(text)) {
+            ++balance;
+            if (previous > 0) {
+                const std::string before = lineText(previous - 1);
+                const int beforeIndent = int(SendScintilla(SCI_GETLINEINDENTATION, previous - 1));
+                const int target = m_lexer->scopeBalance(before) > 0 ? beforeIndent
+                                                                     : std::max(0, beforeIndent - width);
+                if (target < previousIndent) {
+                    SendScintilla(SCI_SETLINEINDENTATION, previous, target);
+                    previousIndent = target;
+                }
+            }
+        }
+        if (balance > 0)
+            step = width;
+    }
+    SendScintilla(SCI_SETLINEINDENTATION, line, previousIndent + step);
+    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETLINEINDENTPOSITION, line));
+}
+
+void SourceView::normaliseKeywordBefore(int position)
+{
+    long start = position;
+    auto isWord = [](int c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    while (start > 0 && isWord(int(SendScintilla(SCI_GETCHARAT, start - 1))))
+        --start;
+    if (start >= position || styleAt(int(start)) != SourceLexer::Keyword)
+        return;
+    const auto *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, position - start));
+    if (!text)
+        return;
+    const std::string spelling = m_lexer->keywordSpelling(std::string_view(text, size_t(position - start)));
+    if (spelling.empty() || long(spelling.size()) != position - start)
+        return;
+    SendScintilla(SCI_SETTARGETRANGE, start, long(position));
+    SendScintilla(SCI_REPLACETARGET, long(spelling.size()), spelling.c_str());
+}
+
+// ---- Colours, font styles and options ----------------------------------------
+
+QColor SourceView::resolvedColor(int colorClass) const
+{
+    const int color = m_colors[size_t(colorClass)];
+    if (color >= 0)
+        return fromColorNumber(color);
+    switch (colorClass) {
+    case 0:
+        return Qt::white;
+    case 1:
+        return QColor(0xE4, 0xE4, 0xE4);
+    case 2:
+        return QColor(0x00, 0x00, 0x80);
+    case 3:
+        return QColor(0x80, 0xC0, 0xFF);
+    case 4:
+        return Qt::black;
+    case 26:
+        return QColor(0x50, 0x50, 0x50);
+    case 27:
+        return QColor(0xF0, 0xF0, 0xF0);
+    case 28:
+    case 29:
+        return QColor(0xC0, 0xC0, 0xC0);
+    case 30:
+        return QColor(0xFF, 0xFF, 0xC0);
+    default:
+        // Token colours default to the plain text's, their backgrounds to the window's.
+        return resolvedColor(colorClass % 2 == 0 ? 4 : 0);
+    }
+}
+
+QFont SourceView::styleFont(int styleClass) const
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(m_fontSize);
+    const int style = m_fontStyles[size_t(styleClass)];
+    font.setBold(style == Bold || style == BoldItalic);
+    font.setItalic(style == Italic || style == BoldItalic);
+    font.setUnderline(style == Underline);
+    return font;
+}
+
+void SourceView::applyStyles()
+{
+    const QColor window = resolvedColor(0);
+    m_lexer->setDefaultPaper(window);
+    m_lexer->setDefaultColor(resolvedColor(4));
+    m_lexer->setDefaultFont(styleFont(0));
+    for (int style = 0; style < SourceLexer::kStyleCount; ++style) {
+        const int foreground = 4 + 2 * style;
+        m_lexer->setColor(resolvedColor(foreground), style);
+        m_lexer->setPaper(resolvedColor(foreground + 1), style);
+        m_lexer->setFont(styleFont(style), style);
+        m_lexer->setEolFill(true, style);
+    }
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, window);
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, resolvedColor(4));
+    setMarginsForegroundColor(resolvedColor(26));
+    setMarginsBackgroundColor(resolvedColor(27));
+    setMarginsFont(styleFont(11));
+    setMarginBackgroundColor(kSymbolMargin, resolvedColor(1));
+    setMarkerForegroundColor(resolvedColor(2), kBookmarkMarker);
+    setMarkerBackgroundColor(resolvedColor(3), kBookmarkMarker);
+    setMarkerBackgroundColor(resolvedColor(30), kHighlightMarker);
+    setEdgeColor(resolvedColor(29));
+    setWhitespaceForegroundColor(QColor(0xA0, 0xA0, 0xA0));
+    updateLineNumberMargin();
+}
+
+bool SourceView::SetColor(int colorClass, int color)
+{
+    if (colorClass < 0 || colorClass >= kColorClassCount || color < -1 || color > 0xFFFFFF)
+        return false;
+    m_colors[size_t(colorClass)] = color;
+    applyStyles();
+    return true;
+}
+
+int SourceView::GetColor(int colorClass) const
+{
+    if (colorClass < 0 || colorClass >= kColorClassCount)
+        return -1;
+    return m_colors[size_t(colorClass)];
+}
+
+bool SourceView::SetFontStyle(int styleClass, int style)
+{
+    if (styleClass < 0 || styleClass >= kFontStyleClassCount || style < Normal || style > Underline)
+        return false;
+    m_fontStyles[size_t(styleClass)] = style;
+    applyStyles();
+    return true;
+}
+
+int SourceView::GetFontStyle(int styleClass) const
+{
+    if (styleClass < 0 || styleClass >= kFontStyleClassCount)
+        return Normal;
+    return m_fontStyles[size_t(styleClass)];
+}
+
+bool SourceView::SetFontSize(double points)
+{
+    if (!(points >= 1 && points <= 1638))
+        return false;
+    m_fontSize = points;
+    applyStyles();
+    return true;
+}
+
+void SourceView::applyMargins()
+{
+    setMarginWidth(kSymbolMargin, m_leftMargin ? kSymbolMarginWidth : 0);
+    updateLineNumberMargin();
+}
+
+void SourceView::updateLineNumberMargin()
+{
+    if (!m_numbering) {
+        setMarginWidth(kLineNumberMargin, 0);
+        return;
+    }
+    const bool plain = (m_numberingStyle == Decimal || m_numberingStyle == 0) && m_numberingStart == 1;
+    const MarginType wanted = plain ? NumberMargin : TextMarginRightJustified;
+    if (marginType(kLineNumberMargin) != wanted) {
+        setMarginType(kLineNumberMargin, wanted);
+        clearMarginText();
+        m_filledNumberFirst = m_filledNumberLast = -1;
+    }
+    const long long widest = (long long)std::max(1, lines()) - 1 + m_numberingStart;
+    const QString label = numberLabel(std::max(widest, (long long)m_numberingStart), m_numberingStyle);
+    setMarginWidth(kLineNumberMargin, QString(label.size() + 1, QLatin1Char('9')));
+    if (!plain)
+        fillLineNumberTexts();
+}
+
+void SourceView::fillLineNumberTexts()
+{
+    const int first = firstVisibleLine();
+    const int last = std::min(lines() - 1, first + int(SendScintilla(SCI_LINESONSCREEN)) + 1);
+    if (m_filledNumberFirst >= 0 && first >= m_filledNumberFirst && last <= m_filledNumberLast)
+        return;
+    for (int line = first; line <= last; ++line)
+        setMarginText(line, numberLabel((long long)line + m_numberingStart, m_numberingStyle), STYLE_LINENUMBER);
+    m_filledNumberFirst = first;
+    m_filledNumberLast = last;
+}
+
+bool SourceView::SetDisplayLeftMargin(bool shown)
+{
+    m_leftMargin = shown;
+    applyMargins();
+    return true;
+}
+
+bool SourceView::SetSelBounds(bool bounded)
+{
+    m_selBounds = bounded;
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
+                  bounded ? long(SCVS_RECTANGULARSELECTION) : long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
+    return true;
+}
+
+bool SourceView::SetLineToolTips(bool on)
+{
+    m_lineToolTips = on;
+    return true;
+}
+
+bool SourceView::SetLineNumberStyle(int style)
+{
+    if (style < 0 || style > Octal)
+        return false;
+    m_numberingStyle = style;
+    clearMarginText();
+    m_filledNumberFirst = m_filledNumberLast = -1;
+    updateLineNumberMargin();
+    return true;
+}
+
+bool SourceView::SetLineNumberStart(int first)
+{
+    if (first < 0)
+        return false;
+    m_numberingStart = first;
+    clearMarginText();
+    m_filledNumberFirst = m_filledNumberLast = -1;
+    updateLineNumberMargin();
+    return true;
+}
+
+bool SourceView::SetLineNumbering(bool shown)
+{
+    m_numbering = shown;
+    updateLineNumberMargin();
+    return true;
+}
+
+bool SourceView::SetAutoIndentMode(int mode)
+{
+    if (mode < IndentOff || mode > IndentPreviousLine)
+        return false;
+    m_indentMode = mode;
+    return true;
+}
+
+bool SourceView::SetColorSyntax(bool on)
+{
+    if (m_lexer->colouring() != on) {
+        m_lexer->setColouring(on);
+        restyleAll();
+    }
+    return true;
+}
+
+bool SourceView::ColorSyntax() const
+{
+    return m_lexer->colouring();
+}
+
+bool SourceView::SetDisplayWhitespace(bool shown)
+{
+    m_whitespace = shown;
+    setWhitespaceVisibility(shown ? WsVisible : WsInvisible);
+    return true;
+}
+
+bool SourceView::SetCrLf(bool on)
+{
+    m_crlf = on;
+    setEolMode(on ? EolWindows : EolUnix);
+    return true;
+}
+
+bool SourceView::SetExpandTabs(bool on)
+{
+    m_expandTabs = on;
+    setIndentationsUseTabs(!on);
+    return true;
+}
+
+bool SourceView::SetNormalizeCase(bool on)
+{
+    m_normalizeCase = on;
+    return true;
+}
+
+bool SourceView::SetHighlightedLine(int line)
+{
+    if (line < -1 || line >= std::max(1, lines()))
+        return false;
+    if (line == m_highlightedLine)
+        return true;
+    markerDeleteAll(kHighlightMarker);
+    if (line >= 0)
+        markerAdd(line, kHighlightMarker);
+    m_highlightedLine = line;
+    return true;
+}
+
+// ---- Events -----------------------------------------------------------------
+
+void SourceView::paintEvent(QPaintEvent *event)
+{
+    refreshDefinitionIfChanged();
+    QsciScintilla::paintEvent(event);
+}
+
+void SourceView::focusInEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusInEvent(event);
+    emit GotFocus();
+}
+
+void SourceView::mousePressEvent(QMouseEvent *event)
+{
+    bool handled = false;
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(codeOf(event->button()), codeOf(event->modifiers()), at.x(), at.y(), &handled);
+    if (!handled)
+        QsciScintilla::mousePressEvent(event);
+}
+
+void SourceView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QsciScintilla::mouseReleaseEvent(event);
+    bool handled = false;
+    const QPoint at = event->position().toPoint();
+    emit MouseUp(codeOf(event->button()), codeOf(event->modifiers()), at.x(), at.y(), &handled);
+}
+
+void SourceView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A window that listens for the mouse shows its own menus.
+    if (isSignalConnected(QMetaMethod::fromSignal(&SourceView::MouseUp))) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::contextMenuEvent(event);
+}

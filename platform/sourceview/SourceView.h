@@ -1,0 +1,249 @@
+#pragma once
+
+#include "platform/TextCodec.h"
+#include "platform/sourceview/LanguageRegistry.h"
+#include "platform/sourceview/SourceViewFindDialog.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QPointer>
+#include <QVariant>
+
+#include <array>
+
+class SourceLexer;
+
+// A range of the text: lines and columns count from 0, columns in characters.
+struct SourceRange {
+    int startLine = 0;
+    int startColumn = 0;
+    int endLine = 0;
+    int endColumn = 0;
+    bool isEmpty = true;
+};
+
+// The source view: the editing control of every document window and of the
+// program's other code boxes. Text, selection, languages and their colouring,
+// colours, font styles and options, commands by number, printing, and loading
+// and saving files. Members that commands and scripts reach by name are
+// invokable or properties.
+//
+// Colours are numbers with red in the lowest byte, -1 for the view's own
+// default. Colour classes:
+//   0 window background      1 left margin          2 bookmark       3 bookmark background
+//   4 plain text             5 its background       6 numbers        7 their background
+//   8 keywords               9 their background    10 operators     11 their background
+//  12 scope keywords        13 their background    14 comments      15 their background
+//  16 strings               17 their background    18 text of tags  19 its background
+//  20 tag entities          21 their background    22 tag elements  23 their background
+//  24 tag attributes        25 their background    26 line numbers  27 their background
+//  28 horizontal dividers   29 vertical dividers   30 highlighted line
+// Font-style classes: 0 plain text, 1 numbers, 2 keywords, 3 operators,
+// 4 scope keywords, 5 comments, 6 strings, 7 text of tags, 8 tag entities,
+// 9 tag element names, 10 tag attribute names, 11 line numbers. Font styles:
+// 0 normal, 1 bold, 2 italic, 3 bold italic, 4 underline.
+class SourceView : public QsciScintilla
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString SelText READ SelText WRITE SetSelText)
+    Q_PROPERTY(int LineCount READ LineCount)
+    Q_PROPERTY(QString Language READ Language WRITE SetLanguage)
+    Q_PROPERTY(bool DisplayWhitespace READ DisplayWhitespace WRITE SetDisplayWhitespace)
+    Q_PROPERTY(int AutoIndentMode READ AutoIndentMode WRITE SetAutoIndentMode)
+    Q_PROPERTY(int HighlightedLine READ HighlightedLine WRITE SetHighlightedLine)
+
+public:
+    static constexpr int kColorClassCount = 31;
+    static constexpr int kFontStyleClassCount = 12;
+    enum FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldItalic = 3, Underline = 4 };
+    enum IndentMode { IndentOff = 0, IndentLanguage = 1, IndentPreviousLine = 2 };
+    // Line-number styles.
+    enum NumberingStyle { Decimal = 1, Hexadecimal = 2, Binary = 3, Octal = 4 };
+    // Print flags, added together.
+    enum PrintFlag { PrintDefaultPrinter = 1, PrintRichFonts = 4, PrintColor = 8 };
+    // Commands by number (ExecuteCmd).
+    enum Command {
+        CmdSelectLine = 136,
+        CmdSelectAll = 137,
+        CmdGotoLine = 168,
+        CmdFindReplace = 169,
+        CmdFindPrevious = 174,
+        CmdFindNext = 176,
+        CmdFind = 178,
+        CmdToggleBookmark = 204,
+        CmdPreviousBookmark = 205,
+        CmdNextBookmark = 206,
+        CmdClearBookmarks = 207,
+        CmdProperties = 224,
+    };
+    // Mouse codes of the mouse events.
+    enum MouseButton { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+    enum ShiftState { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
+
+    explicit SourceView(QWidget *parent = nullptr);
+    ~SourceView() override;
+
+    // Text.
+    QString Text() const;
+    void SetText(const QString &text);
+    // Setting it replaces the selection and leaves the new text selected.
+    QString SelText() const;
+    void SetSelText(const QString &text);
+    int LineCount() const;
+
+    // "" is plain text; a name no language is registered under fails.
+    QString Language() const { return m_languageName; }
+    Q_INVOKABLE bool SetLanguage(const QString &name);
+    // The definition the view colours by (null for plain text).
+    std::shared_ptr<const LanguageDefinition> languageDefinition() const;
+
+    // Selection and caret.
+    SourceRange GetSel(bool normalised) const;
+    bool SetSel(const SourceRange &range);
+    Q_INVOKABLE QVariantMap GetSelection(bool normalised) const;
+    Q_INVOKABLE bool SetSelection(int startLine, int startColumn, int endLine, int endColumn);
+    // A column past the line's end stops at the end; a line past the last at the last.
+    Q_INVOKABLE bool SetCaretPos(int line, int column);
+    Q_INVOKABLE void SetFocus();
+
+    // Editing.
+    Q_INVOKABLE void Undo();
+    Q_INVOKABLE void Redo();
+    Q_INVOKABLE void Cut();
+    Q_INVOKABLE void Copy();
+    Q_INVOKABLE void Paste();
+    Q_INVOKABLE bool CanUndo() const;
+    Q_INVOKABLE bool CanRedo() const;
+
+    // Runs a numbered command; `data` left out is an invalid QVariant. False
+    // for an unknown number or data the command cannot take.
+    Q_INVOKABLE bool ExecuteCmd(int command, const QVariant &data = QVariant());
+
+    // Colours, font styles and options. Each setter refuses a value outside
+    // its range and then returns false, leaving the view unchanged.
+    bool SetColor(int colorClass, int color);
+    int GetColor(int colorClass) const;
+    bool SetFontStyle(int styleClass, int style);
+    int GetFontStyle(int styleClass) const;
+    bool SetFontSize(double points);
+    double FontSize() const { return m_fontSize; }
+    bool SetDisplayLeftMargin(bool shown);
+    bool DisplayLeftMargin() const { return m_leftMargin; }
+    bool SetSelBounds(bool bounded);
+    bool SelBounds() const { return m_selBounds; }
+    bool SetLineToolTips(bool on);
+    bool LineToolTips() const { return m_lineToolTips; }
+    bool SetLineNumberStyle(int style);
+    int LineNumberStyle() const { return m_numberingStyle; }
+    bool SetLineNumberStart(int first);
+    int LineNumberStart() const { return m_numberingStart; }
+    bool SetLineNumbering(bool shown);
+    bool LineNumbering() const { return m_numbering; }
+    bool SetAutoIndentMode(int mode);
+    int AutoIndentMode() const { return m_indentMode; }
+    bool SetColorSyntax(bool on);
+    bool ColorSyntax() const;
+    bool SetDisplayWhitespace(bool shown);
+    bool DisplayWhitespace() const { return m_whitespace; }
+    // New lines end with CR LF (a loaded file keeps its own line ends).
+    bool SetCrLf(bool on);
+    bool CrLf() const { return m_crlf; }
+    // The Tab key inserts spaces.
+    bool SetExpandTabs(bool on);
+    bool ExpandTabs() const { return m_expandTabs; }
+    // Keywords of a language that ignores letter case take their defined spelling as typed.
+    bool SetNormalizeCase(bool on);
+    bool NormalizeCase() const { return m_normalizeCase; }
+    // The highlighted line, from 0; -1 highlights none.
+    bool SetHighlightedLine(int line);
+    int HighlightedLine() const { return m_highlightedLine; }
+
+    // Files. Failures give false and leave their reason in LastError().
+    Q_INVOKABLE bool OpenFile(const QString &path);
+    // `explicitSave` is true for Save and Save As, false for autosave copies.
+    Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
+    QString LastError() const { return m_lastError; }
+    TextCodec::Encoding fileEncoding() const { return m_encoding; }
+    Q_INVOKABLE bool IsModified() const;
+
+    // Prints the text; deviceContext is unused. False when nothing was printed.
+    Q_INVOKABLE bool PrintContents(int deviceContext, int flags);
+
+    // Prints into this PDF file instead of on a printer (previews, tests); empty: the printer.
+    void setPrintOutputFile(const QString &path) { m_printOutputFile = path; }
+
+    // Bookmarks: lines from 0.
+    QList<int> bookmarkedLines() const;
+    // The find and replace dialog, while open.
+    SourceViewFindDialog *findDialog() const { return m_findDialog; }
+    // Searches as the find dialog last did: true when found and selected.
+    bool findAgain(bool forward);
+    int replaceAll();
+    bool replaceCurrent();
+
+    // The lexer styles every byte of the document gets (for tests and tools).
+    int styleAt(int position) const;
+
+signals:
+    void Change();
+    void SelChange();
+    void GotFocus();
+    // Mouse codes as above; setting *handled keeps the view from its own handling.
+    void MouseDown(int button, int shift, int x, int y, bool *handled);
+    void MouseUp(int button, int shift, int x, int y, bool *handled);
+    void LanguageChanged(const QString &name);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void applyStyles();
+    void applyMargins();
+    void updateLineNumberMargin();
+    void fillLineNumberTexts();
+    QColor resolvedColor(int colorClass) const;
+    QFont styleFont(int styleClass) const;
+    void restyleAll();
+    void refreshDefinitionIfChanged();
+    void onCharAdded(int character);
+    void indentNewLine(int line);
+    void normaliseKeywordBefore(int position);
+    bool gotoLine(const QVariant &data);
+    void showFindDialog(bool replace);
+    void showProperties();
+    void selectLine();
+    bool moveToBookmark(bool forward);
+    int positionOf(int line, int column) const;
+    void columnOf(int position, int &line, int &column) const;
+    QByteArray documentBytes() const;
+
+    SourceLexer *m_lexer = nullptr;
+    QString m_languageName;
+    quint64 m_registryGeneration = 0;
+    std::array<int, kColorClassCount> m_colors;
+    std::array<int, kFontStyleClassCount> m_fontStyles;
+    double m_fontSize = 10;
+    bool m_leftMargin = true;
+    bool m_selBounds = true;
+    bool m_lineToolTips = true;
+    int m_numberingStyle = Decimal;
+    int m_numberingStart = 1;
+    bool m_numbering = true;
+    int m_indentMode = IndentPreviousLine;
+    bool m_whitespace = false;
+    bool m_crlf = false;
+    bool m_expandTabs = false;
+    bool m_normalizeCase = false;
+    int m_highlightedLine = -1;
+    int m_filledNumberFirst = -1;
+    int m_filledNumberLast = -1;
+    QString m_lastError;
+    QString m_printOutputFile;
+    TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
+    QPointer<SourceViewFindDialog> m_findDialog;
+};

@@ -1,0 +1,257 @@
+// Commands by number: selection, go to line, find and replace, bookmarks and
+// the properties dialog.
+#include "platform/sourceview/SourceView.h"
+
+#include "platform/DialogSeam.h"
+#include "platform/sourceview/SourceViewFindDialog.h"
+#include "platform/sourceview/SourceViewPropertiesDialog.h"
+
+namespace {
+
+constexpr int kBookmarkMarker = 1;
+constexpr int kBookmarkMask = 1 << kBookmarkMarker;
+
+} // namespace
+
+bool SourceView::ExecuteCmd(int command, const QVariant &data)
+{
+    switch (command) {
+    case CmdSelectLine:
+        selectLine();
+        return true;
+    case CmdSelectAll:
+        selectAll(true);
+        return true;
+    case CmdGotoLine:
+        return gotoLine(data);
+    case CmdFindReplace:
+        showFindDialog(true);
+        return true;
+    case CmdFind:
+        showFindDialog(false);
+        return true;
+    case CmdFindNext:
+    case CmdFindPrevious:
+        if (SourceViewSearch::current().text.isEmpty()) {
+            showFindDialog(false);
+            return true;
+        }
+        return findAgain(command == CmdFindNext);
+    case CmdToggleBookmark: {
+        int line = 0;
+        int column = 0;
+        getCursorPosition(&line, &column);
+        if (markersAtLine(line) & kBookmarkMask)
+            markerDelete(line, kBookmarkMarker);
+        else
+            markerAdd(line, kBookmarkMarker);
+        return true;
+    }
+    case CmdNextBookmark:
+        return moveToBookmark(true);
+    case CmdPreviousBookmark:
+        return moveToBookmark(false);
+    case CmdClearBookmarks:
+        markerDeleteAll(kBookmarkMarker);
+        return true;
+    case CmdProperties:
+        showProperties();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SourceView::selectLine()
+{
+    int line = 0;
+    int column = 0;
+    getCursorPosition(&line, &column);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = line + 1 < lines() ? SendScintilla(SCI_POSITIONFROMLINE, line + 1)
+                                        : SendScintilla(SCI_GETLINEENDPOSITION, line);
+    SendScintilla(SCI_SETSEL, start, end);
+}
+
+// Data left out or -1 asks for the line (counted from 1 in the prompt); a
+// number goes to that line, counted from 0. Other data fails.
+bool SourceView::gotoLine(const QVariant &data)
+{
+    long long line = -1;
+    bool ask = !data.isValid();
+    if (!ask) {
+        bool isNumber = false;
+        const double number = data.toString().trimmed().toDouble(&isNumber);
+        if (!isNumber)
+            return false;
+        ask = number == -1;
+        line = (long long)number;
+    }
+    if (ask) {
+        int current = 0;
+        int column = 0;
+        getCursorPosition(&current, &column);
+        const std::optional<QString> answer = Dialogs::InputBox(
+            tr("Go to line (1 - %1):").arg(lines()), tr("Go To Line"), QString::number(current + 1));
+        if (!answer)
+            return false;
+        bool isNumber = false;
+        line = answer->trimmed().toLongLong(&isNumber) - 1;
+        if (!isNumber)
+            return false;
+    }
+    if (line < 0)
+        return false;
+    const int target = int(std::min<long long>(line, lines() - 1));
+    SetCaretPos(target, 0);
+    ensureLineVisible(target);
+    return true;
+}
+
+void SourceView::showFindDialog(bool replace)
+{
+    if (!m_findDialog)
+        m_findDialog = new SourceViewFindDialog(this, replace);
+    else
+        m_findDialog->setReplaceMode(replace);
+    const QString selected = selectedText();
+    if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')))
+        m_findDialog->setFindText(selected);
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+namespace {
+
+int searchFlags(const SourceViewSearch &search)
+{
+    int flags = 0;
+    if (search.matchCase)
+        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
+    if (search.wholeWord)
+        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
+    if (search.regularExpression)
+        flags |= QsciScintillaBase::SCFIND_REGEXP | QsciScintillaBase::SCFIND_CXX11REGEX;
+    return flags;
+}
+
+} // namespace
+
+bool SourceView::findAgain(bool forward)
+{
+    const SourceViewSearch &search = SourceViewSearch::current();
+    if (search.text.isEmpty())
+        return false;
+    const QByteArray pattern = search.text.toUtf8();
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long from = forward ? std::max(anchor, caret) : std::min(anchor, caret);
+    SendScintilla(SCI_SETSEARCHFLAGS, searchFlags(search));
+    auto searchIn = [&](long start, long end) {
+        SendScintilla(SCI_SETTARGETRANGE, start, end);
+        return SendScintilla(SCI_SEARCHINTARGET, pattern.size(), pattern.constData());
+    };
+    long found = searchIn(from, forward ? length : 0);
+    if (found < 0)  // go round the end of the text
+        found = searchIn(forward ? 0 : length, from);
+    if (found < 0) {
+        Dialogs::MsgBox(tr("Cannot find \"%1\".").arg(search.text), vbInformation);
+        return false;
+    }
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    if (forward)
+        SendScintilla(SCI_SETSEL, found, end);
+    else
+        SendScintilla(SCI_SETSEL, end, found);
+    ensureCursorVisible();
+    return true;
+}
+
+bool SourceView::replaceCurrent()
+{
+    const SourceViewSearch &search = SourceViewSearch::current();
+    if (search.text.isEmpty())
+        return false;
+    const QByteArray pattern = search.text.toUtf8();
+    const QByteArray replacement = search.replacement.toUtf8();
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = std::min(anchor, caret);
+    const long end = std::max(anchor, caret);
+    if (start != end) {
+        SendScintilla(SCI_SETSEARCHFLAGS, searchFlags(search));
+        SendScintilla(SCI_SETTARGETRANGE, start, end);
+        if (SendScintilla(SCI_SEARCHINTARGET, pattern.size(), pattern.constData()) == start
+            && SendScintilla(SCI_GETTARGETEND) == end) {
+            const unsigned message = search.regularExpression ? SCI_REPLACETARGETRE : SCI_REPLACETARGET;
+            SendScintilla(message, replacement.size(), replacement.constData());
+            const long after = SendScintilla(SCI_GETTARGETEND);
+            SendScintilla(SCI_SETSEL, search.upwards ? start : after, search.upwards ? start : after);
+        }
+    }
+    return findAgain(!search.upwards);
+}
+
+int SourceView::replaceAll()
+{
+    const SourceViewSearch &search = SourceViewSearch::current();
+    if (search.text.isEmpty())
+        return 0;
+    const QByteArray pattern = search.text.toUtf8();
+    const QByteArray replacement = search.replacement.toUtf8();
+    const unsigned message = search.regularExpression ? SCI_REPLACETARGETRE : SCI_REPLACETARGET;
+    SendScintilla(SCI_SETSEARCHFLAGS, searchFlags(search));
+    int count = 0;
+    long position = 0;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (;;) {
+        const long length = SendScintilla(SCI_GETLENGTH);
+        if (position > length)
+            break;
+        SendScintilla(SCI_SETTARGETRANGE, position, length);
+        const long found = SendScintilla(SCI_SEARCHINTARGET, pattern.size(), pattern.constData());
+        if (found < 0)
+            break;
+        const long matchEnd = SendScintilla(SCI_GETTARGETEND);
+        SendScintilla(message, replacement.size(), replacement.constData());
+        ++count;
+        position = SendScintilla(SCI_GETTARGETEND);
+        if (matchEnd == found)  // an empty match: step over one character
+            position = SendScintilla(SCI_POSITIONAFTER, position) + (position == length ? 1 : 0);
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    return count;
+}
+
+// Next and previous go round the end of the text: after the last bookmark
+// comes the first, before the first the last.
+bool SourceView::moveToBookmark(bool forward)
+{
+    int line = 0;
+    int column = 0;
+    getCursorPosition(&line, &column);
+    int target = forward ? markerFindNext(line + 1, kBookmarkMask) : markerFindPrevious(line - 1, kBookmarkMask);
+    if (target < 0)
+        target = forward ? markerFindNext(0, kBookmarkMask) : markerFindPrevious(lines() - 1, kBookmarkMask);
+    if (target < 0)
+        return false;
+    SetCaretPos(target, 0);
+    ensureLineVisible(target);
+    return true;
+}
+
+QList<int> SourceView::bookmarkedLines() const
+{
+    QList<int> result;
+    for (int line = markerFindNext(0, kBookmarkMask); line >= 0; line = markerFindNext(line + 1, kBookmarkMask))
+        result.append(line);
+    return result;
+}
+
+void SourceView::showProperties()
+{
+    SourceViewPropertiesDialog dialog(this);
+    dialog.exec();
+}
