@@ -65,6 +65,7 @@ struct SourceLexer::Compiled {
     std::unordered_set<std::string> keywords;
     std::unordered_map<std::string, std::string> keywordSpellings;  // lower case -> as defined
     std::vector<std::string> markedKeywords;  // keywords that hold other than word characters
+    std::vector<std::string> markedScopes;    // scope keywords such as braces
     std::unordered_set<std::string> scopeStarts;
     std::unordered_set<std::string> scopeEnds;
     std::unordered_set<std::string> elements;
@@ -194,10 +195,19 @@ void SourceLexer::compile()
             noteStart(word);
         }
     }
-    for (const std::string &word : itemsOf(LanguageList::ScopeKeywordStarts))
-        compiled->scopeStarts.insert(compiled->key(word));
-    for (const std::string &word : itemsOf(LanguageList::ScopeKeywordEnds))
-        compiled->scopeEnds.insert(compiled->key(word));
+    for (LanguageList which : {LanguageList::ScopeKeywordStarts, LanguageList::ScopeKeywordEnds}) {
+        for (const std::string &word : itemsOf(which)) {
+            (which == LanguageList::ScopeKeywordStarts ? compiled->scopeStarts : compiled->scopeEnds)
+                .insert(compiled->key(word));
+            const bool plain = std::all_of(word.begin(), word.end(), [](char c) {
+                return isWordByte(static_cast<unsigned char>(c));
+            });
+            if (!plain) {
+                compiled->markedScopes.push_back(word);
+                noteStart(word);
+            }
+        }
+    }
     for (const std::string &word : itemsOf(LanguageList::TagElementNames))
         compiled->elements.insert(lowered(word));
     for (const std::string &word : itemsOf(LanguageList::TagAttributeNames))
@@ -242,6 +252,10 @@ void SourceLexer::styleText(int start, int end)
     int line = int(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
     const int lineStart = int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
     start = std::min(start, lineStart);
+    // Whole lines only: a word cut at the end of the range would take the wrong style.
+    const int lastLine = int(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end - 1));
+    end = std::max(end, int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, lastLine + 1)));
+    end = std::min(end, int(view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)));
     const int length = end - start;
     const auto *text = reinterpret_cast<const char *>(
         view->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, start, length));
@@ -389,6 +403,14 @@ int SourceLexer::styleProceduralLine(const char *text, int length, int state, ch
                     i += int(word.size());
                     matched = true;
                     break;
+                }
+            }
+            for (size_t k = 0; !matched && k < c.markedScopes.size(); ++k) {
+                const std::string &word = c.markedScopes[k];
+                if (c.wholeMarkAt(text, length, i, word)) {
+                    std::memset(styles + i, ScopeKeyword, word.size());
+                    i += int(word.size());
+                    matched = true;
                 }
             }
             if (matched)
@@ -540,13 +562,10 @@ int SourceLexer::scopeBalance(std::string_view line) const
         i = k;
     }
     // Scope marks made of other characters, such as braces.
-    for (const std::string &mark : {std::string("{"), std::string("}")}) {
-        const bool opens = mark == "{";
-        if (!(opens ? m_compiled->scopeStarts.count(mark) : m_compiled->scopeEnds.count(mark)))
-            continue;
-        for (char c : line)
-            if (c == mark.front())
-                balance += opens ? 1 : -1;
+    for (const std::string &mark : m_compiled->markedScopes) {
+        const int step = m_compiled->scopeStarts.count(m_compiled->key(mark)) ? 1 : -1;
+        for (size_t at = line.find(mark); at != std::string_view::npos; at = line.find(mark, at + mark.size()))
+            balance += step;
     }
     return balance;
 }
@@ -558,8 +577,10 @@ bool SourceLexer::startsWithScopeEnd(std::string_view line) const
     size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
         ++i;
-    if (i < line.size() && line[i] == '}' && m_compiled->scopeEnds.count("}"))
-        return true;
+    for (const std::string &mark : m_compiled->markedScopes) {
+        if (line.substr(i, mark.size()) == mark && m_compiled->scopeEnds.count(m_compiled->key(mark)))
+            return true;
+    }
     size_t k = i;
     while (k < line.size() && isWordByte(static_cast<unsigned char>(line[k])))
         ++k;
