@@ -1,5 +1,6 @@
 #include "documents/DocumentOpen.h"
 
+#include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/FileNames.h"
 #include "core/Forms.h"
@@ -134,7 +135,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
 
     if (QWidget *viewer = Forms::find(QStringLiteral("frmPic"))) {
         bool shown = false;
-        if (QMetaObject::invokeMethod(viewer, "ShowImage", Q_RETURN_ARG(bool, shown), Q_ARG(QString, path)) && shown)
+        if (CallByName(viewer, "ShowImage", Q_RETURN_ARG(bool, shown), Q_ARG(QString, path)) && shown)
             return true;
     }
     if (pictureOnly)
@@ -201,7 +202,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
 
     if (!fromFtp) {
         if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
-            QMetaObject::invokeMethod(output, "AddRecentFile", Q_ARG(QString, path));
+            CallByName(output, "AddRecentFile", Q_ARG(QString, path));
     }
     if (window->rt()->Language().isEmpty())
         window->rt()->SetAutoIndentMode(SourceView::IndentOff);

@@ -1,5 +1,6 @@
 #include "documents/DocumentSave.h"
 
+#include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
 #include "core/Forms.h"
@@ -37,7 +38,7 @@ void reloadDesignView(frmDoc &window)
 void addRecentFile(const QString &path)
 {
     if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
-        QMetaObject::invokeMethod(output, "AddRecentFile", Q_ARG(QString, path));
+        CallByName(output, "AddRecentFile", Q_ARG(QString, path));
 }
 
 void showSaveFailure()

@@ -54,10 +54,15 @@ bool IsDocumentWindow(const QObject *window)
     return tag.isValid() && !tag.toString().isEmpty();
 }
 
+QString CaptionTail(const QString &caption)
+{
+    const qsizetype cut = std::max(caption.lastIndexOf(QLatin1Char('/')), caption.lastIndexOf(QLatin1Char('\\')));
+    return caption.mid(cut + 1);
+}
+
 bool IsUntitledCaption(const QString &caption)
 {
-    return caption.toLower().contains(QLatin1String("> new document"))
-           && !GetPathTail(caption, QStringLiteral("\\")).contains(QLatin1Char('.'));
+    return caption.toLower().contains(QLatin1String("> new document")) && !CaptionTail(caption).contains(QLatin1Char('.'));
 }
 
 bool IsUntitledDocument(const QObject *window)

@@ -42,6 +42,9 @@ bool IsDocumentWindow(const QObject *window);
 // The window's caption marks an untitled document.
 bool IsUntitledDocument(const QObject *window);
 bool IsUntitledCaption(const QString &caption);
+// A caption's short name: the text after its last "/" or "\" (the whole
+// caption without either); file tabs and the status bar show it.
+QString CaptionTail(const QString &caption);
 
 // The lower-case language the extension table gives for the file's
 // extension, or "".

@@ -2,6 +2,7 @@
 // file type and the menus that follow the selection.
 #include "documents/frmDoc.h"
 
+#include "core/CallByName.h"
 #include "core/EditorSettings.h"
 #include "core/Forms.h"
 #include "core/ShellHelpers.h"
@@ -69,6 +70,10 @@ frmDoc::frmDoc(bool) : QMdiSubWindow(nullptr)
 {
     setObjectName(QStringLiteral("frmDoc"));
     buildBody();
+    // Its own load reads the view settings, which reach the template editor:
+    // this window, already.
+    g_templateEditor = this;
+    SetTemplateEditorView(m_rt);
     Form_Load();
 }
 
@@ -80,10 +85,8 @@ frmDoc::~frmDoc()
 
 frmDoc *frmDoc::templateEditor()
 {
-    if (!g_templateEditor) {
-        g_templateEditor = new frmDoc(true);
-        SetTemplateEditorView(g_templateEditor->m_rt);
-    }
+    if (!g_templateEditor)
+        new frmDoc(true);
     return g_templateEditor;
 }
 
@@ -151,7 +154,7 @@ void frmDoc::buildBody()
 
 QString frmDoc::shortName() const
 {
-    return GetPathTail(Caption(), QStringLiteral("\\"));
+    return CaptionTail(Caption());
 }
 
 bool frmDoc::isWebLanguage(const QString &language)
@@ -241,7 +244,7 @@ void frmDoc::Form_Activate()
     showWebControls(isWebLanguage(m_rt->Language()));
     host->controlSize();
     Form_Resize();
-    QMetaObject::invokeMethod(host->hostWindow(), "ResetRunMenu");
+    CallByName(host->hostWindow(), "ResetRunMenu");
 }
 
 void frmDoc::Form_Deactivate()
@@ -345,7 +348,7 @@ void frmDoc::rt_GotFocus()
         host->repaintStatus();
     VerifyMenus();
     if (host && isWebLanguage(m_rt->Language()))
-        QMetaObject::invokeMethod(host->hostWindow(), "EnableAllHtmlButtons");
+        CallByName(host->hostWindow(), "EnableAllHtmlButtons");
 }
 
 QVariant frmDoc::SetLang()

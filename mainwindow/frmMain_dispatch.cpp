@@ -1,6 +1,7 @@
 // The command dispatcher: every feature that runs by name goes through ExecM.
 #include "mainwindow/frmMain.h"
 
+#include "core/CallByName.h"
 #include "core/Forms.h"
 #include "documents/DocumentNeighbours.h"
 #include "documents/frmDoc.h"
@@ -91,7 +92,7 @@ QString frmMain::ExecCmd(QString &menuText)
     const QVariant mode = child ? child->property("ViewMode") : QVariant();
     const int viewMode = mode.isValid() ? mode.toInt() : 0;
     if (viewMode == 1)
-        QMetaObject::invokeMethod(child, "UpdateText");
+        CallByName(child, "UpdateText");
 
     if (SkipNextCommand) {
         SkipNextCommand = false;
@@ -147,13 +148,13 @@ void frmMain::ExecCommand(const QString &mCommand)
 {
     QAction *pane = menuItem(QStringLiteral("mnuOutput"));
     if (!pane || !pane->isChecked())
-        QMetaObject::invokeMethod(this, "Assistor_Pane");
+        CallByName(this, "Assistor_Pane");
     QWidget *output = Forms::find(QStringLiteral("frmOutput"));
     if (!output)
         return;
     if (auto *tabs = output->findChild<QTabBar *>(QStringLiteral("tbMain")); tabs && tabs->count() > 0)
         tabs->setCurrentIndex(0);
-    QMetaObject::invokeMethod(output, "ExecuteCommand", Q_ARG(QString, mCommand));
+    CallByName(output, "ExecuteCommand", Q_ARG(QString, mCommand));
 }
 
 QString frmMain::UnloadAndEnd()

@@ -2,6 +2,7 @@
 // print, refresh and the properties of the active document.
 #include "mainwindow/frmMain.h"
 
+#include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
 #include "core/Forms.h"
@@ -48,7 +49,7 @@ QString frmMain::New_Document()
     QWidget *welcome = Forms::find(QStringLiteral("frmWelcomeMain"));
     if (!welcome)
         return QString();
-    QMetaObject::invokeMethod(welcome, "ShowNewFile", Q_ARG(bool, true));
+    CallByName(welcome, "ShowNewFile", Q_ARG(bool, true));
     return QString();
 }
 
@@ -157,7 +158,7 @@ void frmMain::Save_Document_As()
 QString frmMain::Save_All()
 {
     if (QWidget *ask = Forms::find(QStringLiteral("frmAskSave")))
-        QMetaObject::invokeMethod(ask, "AskSave");
+        CallByName(ask, "AskSave");
     return QString();
 }
 
@@ -176,7 +177,7 @@ void frmMain::Printer_Setup()
 QString frmMain::Refresh_lookup_Folder()
 {
     if (QWidget *lookup = Forms::find(QStringLiteral("frmLookup")))
-        QMetaObject::invokeMethod(lookup, "Form_Load");
+        CallByName(lookup, "Form_Load");
     return QString();
 }
 
