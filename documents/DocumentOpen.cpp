@@ -204,6 +204,12 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
         if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
             CallByName(output, "AddRecentFile", Q_ARG(QString, path));
     }
+    // The new window's source view takes the focus and with it its language;
+    // a frame without the keyboard focus (hidden, in the background) gets it
+    // all the same.
+    window->rt()->setFocus();
+    if (!window->rt()->hasFocus())
+        window->rt_GotFocus();
     if (window->rt()->Language().isEmpty())
         window->rt()->SetAutoIndentMode(SourceView::IndentOff);
     return true;

@@ -100,6 +100,9 @@ public:
     void Form_Activate();
     void Form_Deactivate();
     void Form_Resize();
+    // Every focus of the source view: its language by the file type, the
+    // Language menu, the status bar and the auto-indent mode follow.
+    void rt_GotFocus();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -111,7 +114,6 @@ private:
     void buildBody();
     int fileTabIndex() const;
     void showWebControls(bool web);
-    void rt_GotFocus();
     void rt_Change();
     void rt_SelChange();
     bool rt_MouseUp(int button, int shift, int x, int y);
