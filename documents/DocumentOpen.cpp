@@ -207,9 +207,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     // The new window's source view takes the focus and with it its language;
     // a frame without the keyboard focus (hidden, in the background) gets it
     // all the same.
-    window->rt()->setFocus();
-    if (!window->rt()->hasFocus())
-        window->rt_GotFocus();
+    window->focusView();
     if (window->rt()->Language().isEmpty())
         window->rt()->SetAutoIndentMode(SourceView::IndentOff);
     return true;
@@ -303,4 +301,5 @@ void CreateNewDocument(const QString &fileType, const QString &recoverFile)
                                + QString::number(NewDocCount));
     }
     window->Form_Activate();
+    window->focusView();
 }

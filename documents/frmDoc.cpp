@@ -15,6 +15,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -247,6 +248,23 @@ void frmDoc::Form_Activate()
     CallByName(host->hostWindow(), "ResetRunMenu");
 }
 
+void frmDoc::focusView()
+{
+    QWidget *view = ViewMode == 1 && m_dhEdit ? m_dhEdit : static_cast<QWidget *>(m_rt);
+    if (view != m_rt) {
+        view->setFocus();
+        return;
+    }
+    // A view that kept the focus, or a frame that cannot give it (hidden, in
+    // the background), runs the focus steps all the same.
+    if (!m_rt->hasFocus()) {
+        m_rt->setFocus();
+        if (m_rt->hasFocus())
+            return;
+    }
+    rt_GotFocus();
+}
+
 void frmDoc::Form_Deactivate()
 {
     AutoSave();
@@ -256,10 +274,12 @@ void frmDoc::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates ne
 {
     const bool was = oldState.testFlag(Qt::WindowActive);
     const bool is = newState.testFlag(Qt::WindowActive);
-    if (is && !was)
+    if (is && !was) {
         Form_Activate();
-    else if (was && !is)
+        focusView();
+    } else if (was && !is) {
         Form_Deactivate();
+    }
 }
 
 bool frmDoc::SetTabVisible()

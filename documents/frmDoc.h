@@ -103,6 +103,8 @@ public:
     // Every focus of the source view: its language by the file type, the
     // Language menu, the status bar and the auto-indent mode follow.
     void rt_GotFocus();
+    // Gives the shown view the focus, so its focus steps run.
+    void focusView();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -64,6 +64,7 @@ protected:
     {
         QString name = path;
         EXPECT_TRUE(OpenDocumentFile(name)) << path.toStdString();
+        QApplication::processEvents();
         return activeDocument();
     }
 
