@@ -246,12 +246,12 @@ bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QStri
     return OpenDocumentFile(path, false, true, remoteName, &remoteFolder, account);
 }
 
-void CreateNewDocument(const QString &fileType, const QString &recoverFile)
+frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
 {
     const int slot = GetFreeDocumentSlot();
     if (slot == -1) {
         showWindowLimit();
-        return;
+        return nullptr;
     }
     DocumentHost *host = documentHost();
     if (host)
@@ -262,7 +262,7 @@ void CreateNewDocument(const QString &fileType, const QString &recoverFile)
                         vbInformation | vbOKOnly, QStringLiteral("New File Error"));
         if (host)
             host->setMainToolbarEnabled(true);
-        return;
+        return nullptr;
     }
     window->Ftp = false;
     window->Changed = false;
@@ -302,4 +302,5 @@ void CreateNewDocument(const QString &fileType, const QString &recoverFile)
     }
     window->Form_Activate();
     window->focusView();
+    return window;
 }

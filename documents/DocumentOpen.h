@@ -25,7 +25,8 @@ QString FtpTemporaryCopyPath(const QString &account, const QString &remoteFolder
 
 // A new untitled document of the file type (an extension without dot) from
 // its template, or restored from an autosave copy when `recoverFile` is given.
-void CreateNewDocument(const QString &fileType, const QString &recoverFile = QString());
+// The new window, or null when none was made.
+frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile = QString());
 
 // The window already showing that file (full paths compared exactly), or null.
 frmDoc *FindOpenDocument(const QString &path);

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
@@ -56,8 +57,13 @@ QString frmMain::New_Document()
 QString frmMain::New_Documenttb()
 {
     setEnabled(false);
-    CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *document = CreateNewDocument(QStringLiteral("Txt"));
     setEnabled(true);
+    // A disabled frame activates no window: the new one comes forward now.
+    if (document) {
+        m_mdi->setActiveSubWindow(document);
+        document->focusView();
+    }
     return QString();
 }
 
