@@ -1,6 +1,7 @@
 #include "core/frmInput.h"
 
 #include "core/Forms.h"
+#include "platform/DialogSeam.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ frmInput *frmInput::loaded()
 QString frmInput::GetInput(const QString &Prompt, const QString &Title, const QString &DefaultVal,
                            const QString &Status)
 {
-    auto *box = new frmInput(QApplication::activeWindow());
+    auto *box = new frmInput(Dialogs::parentWindow());
     g_input = box;
     Forms::add(box);
     box->m_answer.clear();
