@@ -195,10 +195,13 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
 
     if (QWidget *ftp = Forms::find(QStringLiteral("frmFTP")))
         ftp->hide();
-    window->showMaximized();
+    // The tab comes first, so the activation that showing brings finds it.
     window->AddToList(slot);
-    // The activation ran before the tab existed; bring the frame in step now.
-    window->Form_Activate();
+    window->showMaximized();
+    DocumentHost *host = documentHost();
+    const bool activated = host && host->documentArea()->activeSubWindow() == window;
+    if (!activated)
+        window->Form_Activate();
 
     if (!fromFtp) {
         if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
@@ -207,7 +210,8 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     // The new window's source view takes the focus and with it its language;
     // a frame without the keyboard focus (hidden, in the background) gets it
     // all the same.
-    window->focusView();
+    if (!activated)
+        window->focusView();
     if (window->rt()->Language().isEmpty())
         window->rt()->SetAutoIndentMode(SourceView::IndentOff);
     return true;

@@ -224,12 +224,14 @@ void frmDoc::Form_Activate()
     const int tab = fileTabIndex();
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     if (tab >= 0) {
-        tabs->setTabText(tab, shortName());
-        if (DChanged || Changed)
-            SetCaption(true);
-        SkipTabClick = true;
-        tabs->setCurrentIndex(tab);
-        SkipTabClick = false;
+        const QString caption = DChanged || Changed ? shortName() + QStringLiteral(" *") : shortName();
+        if (tabs->tabText(tab) != caption)
+            tabs->setTabText(tab, caption);
+        if (tabs->currentIndex() != tab) {
+            SkipTabClick = true;
+            tabs->setCurrentIndex(tab);
+            SkipTabClick = false;
+        }
     }
     if (!host)
         return;
@@ -317,7 +319,8 @@ void frmDoc::SetTabCaption()
     const int tab = fileTabIndex();
     if (tab < 0)
         return;
-    host->fileTabStrip()->setTabText(tab, shortName());
+    if (host->fileTabStrip()->tabText(tab) != shortName())
+        host->fileTabStrip()->setTabText(tab, shortName());
     m_tabImageKey = images.iconKey(Filename);
     if (const auto icon = images.imageList().icon(m_tabImageKey))
         host->fileTabStrip()->setTabIcon(tab, *icon);

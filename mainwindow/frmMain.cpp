@@ -271,19 +271,26 @@ void frmMain::repaintStatus()
     statusBar()->update();
 }
 
+// Menu items and menus live in the menu bar (or directly on the frame);
+// the document windows' own children are never searched.
 QAction *frmMain::menuItem(const QString &name)
 {
-    return findChild<QAction *>(name);
+    if (auto *item = findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+        return item;
+    return menuBar()->findChild<QAction *>(name);
 }
 
 QMenu *frmMain::menu(const QString &name)
 {
-    return findChild<QMenu *>(name);
+    if (auto *found = findChild<QMenu *>(name, Qt::FindDirectChildrenOnly))
+        return found;
+    return menuBar()->findChild<QMenu *>(name);
 }
 
 QList<QAction *> frmMain::languageMenuItems()
 {
-    QList<QAction *> items = findChildren<QAction *>(QStringLiteral("lang"));
+    QList<QAction *> items = findChildren<QAction *>(QStringLiteral("lang"), Qt::FindDirectChildrenOnly);
+    items += menuBar()->findChildren<QAction *>(QStringLiteral("lang"));
     std::stable_sort(items.begin(), items.end(), [](const QAction *a, const QAction *b) {
         return a->property("Index").toInt() < b->property("Index").toInt();
     });
@@ -292,7 +299,7 @@ QList<QAction *> frmMain::languageMenuItems()
 
 void frmMain::enableDocumentButtons()
 {
-    for (QToolBar *bar : findChildren<QToolBar *>()) {
+    for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
         for (QAction *button : bar->actions()) {
             if (button->property("Tag").toString() == QLatin1String("w"))
                 button->setEnabled(true);
@@ -302,7 +309,7 @@ void frmMain::enableDocumentButtons()
 
 void frmMain::setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled)
 {
-    if (QToolBar *bar = findChild<QToolBar *>(toolbar)) {
+    if (QToolBar *bar = findChild<QToolBar *>(toolbar, Qt::FindDirectChildrenOnly)) {
         for (QAction *button : bar->actions()) {
             if (button->property("Key").toString() == key)
                 button->setEnabled(enabled);
@@ -312,14 +319,16 @@ void frmMain::setToolbarButtonEnabled(const QString &toolbar, const QString &key
 
 void frmMain::setMainToolbarEnabled(bool enabled)
 {
-    if (QToolBar *bar = findChild<QToolBar *>(QStringLiteral("tBar")))
+    if (QToolBar *bar = findChild<QToolBar *>(QStringLiteral("tBar"), Qt::FindDirectChildrenOnly))
         bar->setEnabled(enabled);
 }
 
 void frmMain::setHtmlBandVisible(bool shown)
 {
+    if (m_htmlBand == shown)
+        return;
     m_htmlBand = shown;
-    if (QToolBar *band = findChild<QToolBar *>(QStringLiteral("HTMLToolbar")))
+    if (QToolBar *band = findChild<QToolBar *>(QStringLiteral("HTMLToolbar"), Qt::FindDirectChildrenOnly))
         band->setVisible(shown);
 }
 
