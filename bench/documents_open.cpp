@@ -2,7 +2,9 @@
 //   99 files of 100 KB opened and closed through OpenDocumentFile, beside 99
 //   bare source views loading the same files (OpenFile);
 //   one 50 MB file through OpenDocumentFile, beside a bare view's OpenFile.
+// For reference it also times bare views that get the editor settings.
 // Run: bench_documents_open [folder for the files]   (offscreen by default)
+#include "core/EditorSettings.h"
 #include "core/Forms.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
@@ -78,13 +80,15 @@ double openAndCloseDocuments(frmMain &main, const QStringList &files)
     return total;
 }
 
-double loadIntoBareViews(const QStringList &files)
+double loadIntoBareViews(const QStringList &files, bool withSettings = false)
 {
     QElapsedTimer timer;
     timer.start();
     std::vector<std::unique_ptr<SourceView>> views;
     for (const QString &path : files) {
         views.push_back(std::make_unique<SourceView>());
+        if (withSettings)
+            ApplyEditorSettings(*views.back());
         views.back()->OpenFile(path);
     }
     views.clear();
@@ -130,6 +134,7 @@ int main(int argc, char **argv)
     openAndCloseDocuments(*main, small.mid(0, 3));
 
     const double floorSmall = loadIntoBareViews(small);
+    const double settingsSmall = loadIntoBareViews(small, true);
     const double documentsSmall = openAndCloseDocuments(*main, small);
 
     QElapsedTimer timer;
@@ -149,6 +154,7 @@ int main(int argc, char **argv)
 
     std::printf("99 x 100 KB: OpenDocumentFile open+close %.1f ms, bare OpenFile %.1f ms, ratio %.2f\n", documentsSmall,
                 floorSmall, documentsSmall / floorSmall);
+    std::printf("             (bare views with the editor settings applied: %.1f ms)\n", settingsSmall);
     std::printf("1 x 50 MB:   OpenDocumentFile %.1f ms, bare OpenFile %.1f ms, ratio %.2f\n", documentLarge, floorLarge,
                 documentLarge / floorLarge);
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList())

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -102,6 +103,11 @@ void frmMain::buildFrame()
 QMdiSubWindow *frmMain::activeChild() const
 {
     return m_mdi ? m_mdi->activeSubWindow() : nullptr;
+}
+
+QObject *frmMain::activeFormObject() const
+{
+    return activeChild();
 }
 
 void frmMain::PutSplashInfo(const QVariant &info)

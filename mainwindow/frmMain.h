@@ -24,6 +24,8 @@ class QTabBar;
 class frmMain : public QMainWindow, public WindowSettingsTarget, public DocumentHost
 {
     Q_OBJECT
+    // The active child window, for scripts that reach documents through it.
+    Q_PROPERTY(QObject *ActiveForm READ activeFormObject)
 public:
     explicit frmMain(EditorNeighbours neighbours, QWidget *parent = nullptr);
     ~frmMain() override;
@@ -45,6 +47,7 @@ public:
     QMdiSubWindow *activeChild() const;
     // The active child window (a document, the browser, the picture viewer), or null.
     QMdiSubWindow *ActiveForm() const { return activeChild(); }
+    QObject *activeFormObject() const;
 
     // --- command dispatcher ---------------------------------------------
     // Runs the command the text names; "" on success, else the error text of

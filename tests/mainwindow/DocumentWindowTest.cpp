@@ -3,6 +3,7 @@
 #include "platform/sourceview/LanguageRegistry.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -189,6 +190,43 @@ TEST_F(DocumentWindow, SelectionDrivesTheEditItemsAndTheirButtons)
     window->rt()->SetSelection(0, 0, 0, 0);
     QApplication::processEvents();
     EXPECT_TRUE(enabled("Cut"));
+}
+
+TEST_F(DocumentWindow, ClosingFreesTheSlotAndDeletesOnlyADesignCopyItWrote)
+{
+    struct Case {
+        bool wrote;
+        bool copyRemains;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case &c : cases) {
+        const QString path = file(QStringLiteral("page.htm"));
+        const QString copy = file(QStringLiteral("page.htm.tmp"), "design copy");
+        frmDoc *document = open(path);
+        const int slot = document->slot();
+        document->setWroteDesignCopy(c.wrote);
+        EXPECT_EQ(main->property("ActiveForm").value<QObject *>(), document);
+        main->ExecM(QStringLiteral("&Close Document"));
+        QApplication::processEvents();
+        EXPECT_TRUE(SlotFree[slot]);
+        EXPECT_EQ(main->tbFiles()->count(), 0);
+        EXPECT_EQ(QFile::exists(copy), c.copyRemains) << c.wrote;
+    }
+}
+
+TEST_F(DocumentWindow, TheClosingQuestionCanKeepTheWindow)
+{
+    bool keep = true;
+    documentNeighbours().QueryUnload = [&](frmDoc &) { return !keep; };
+    frmDoc *document = open(file(QStringLiteral("a.txt")));
+    main->ExecM(QStringLiteral("close_document"));
+    QApplication::processEvents();
+    EXPECT_FALSE(SlotFree[1]);
+    EXPECT_EQ(activeDocument(), document);
+    keep = false;
+    main->ExecM(QStringLiteral("close_document"));
+    QApplication::processEvents();
+    EXPECT_TRUE(SlotFree[1]);
+    EXPECT_EQ(windowCount(), 0);
 }
 
 TEST_F(DocumentWindow, TheTemplateEditorHasNoSlotAndNoTab)
