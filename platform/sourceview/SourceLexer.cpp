@@ -139,6 +139,7 @@ QString SourceLexer::description(int style) const
     static const char *names[kStyleCount] = {
         "Plain text", "Numbers", "Keywords", "Operators", "Scope keywords", "Comments",
         "Strings", "Text of tags", "Tag entities", "Tag element names", "Tag attribute names",
+        "Blanks of plain text",
     };
     if (style < 0 || style >= kStyleCount)
         return QString();
@@ -263,7 +264,12 @@ void SourceLexer::styleText(int start, int end)
         return;
     std::vector<char> styles(static_cast<size_t>(length), static_cast<char>(Text));
 
-    if (m_compiled && m_colouring) {
+    if (!m_compiled || !m_colouring) {
+        for (int i = 0; i < length; ++i) {
+            if (text[i] == ' ' || text[i] == '\t')
+                styles[size_t(i)] = PlainBlank;
+        }
+    } else {
         int state = line > 0 ? int(view->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line - 1)) : 0;
         int i = 0;
         while (i < length) {

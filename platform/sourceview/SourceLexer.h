@@ -32,8 +32,12 @@ public:
         TagEntity = 8,
         TagElement = 9,
         TagAttribute = 10,
+        // Blanks of plain text: looks exactly like Text. Text then comes in
+        // short runs, which the view measures once and remembers; one long
+        // run (a long line of plain text) would be measured piece by piece.
+        PlainBlank = 11,
     };
-    static constexpr int kStyleCount = 11;
+    static constexpr int kStyleCount = 12;
 
     explicit SourceLexer(QObject *parent = nullptr);
     ~SourceLexer() override;

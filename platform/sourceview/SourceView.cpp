@@ -3,6 +3,8 @@
 #include "platform/sourceview/SourceLexer.h"
 #include "platform/sourceview/SourceViewHotkeys.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontDatabase>
@@ -49,6 +51,48 @@ int codeOf(Qt::KeyboardModifiers modifiers)
     return code;
 }
 
+// While no assistive technology listens, a view gets a plain accessible
+// object. The editing component's own one turns every text change and caret
+// move into a character count from the start of the document, which makes
+// each keystroke cost time in proportion to the size of the file.
+class PlainSourceAccessible : public QAccessibleWidget
+{
+public:
+    explicit PlainSourceAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::EditableText)
+    {
+    }
+};
+
+QAccessibleInterface *plainSourceAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SourceView") && object->isWidgetType() && !QAccessible::isActive())
+        return new PlainSourceAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+bool keepAccessibilityCheap(SourceView *view)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(plainSourceAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    if (QAccessible::isActive())
+        return false;
+    QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(view);
+    if (existing && !dynamic_cast<PlainSourceAccessible *>(existing))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+    // The component is told of a change before it happens, not after: its
+    // report after the change is what counts the characters. The view raises
+    // its change event once the edit is done (see flushPendingChange).
+    view->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                        long(QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
+                             | QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGEFOLD
+                             | QsciScintillaBase::SC_MOD_CHANGEMARGIN | QsciScintillaBase::SC_MOD_CHANGEANNOTATION));
+    return true;
+}
+
 QString numberLabel(long long number, int style)
 {
     switch (style) {
@@ -72,6 +116,8 @@ SourceView::SourceView(QWidget *parent)
     m_fontStyles.fill(Normal);
     setUtf8(true);
     setTabWidth(4);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     setEolMode(EolUnix);
     setMarginType(kLineNumberMargin, NumberMargin);
     setMarginType(kSymbolMargin, SymbolMarginColor);
@@ -85,7 +131,18 @@ SourceView::SourceView(QWidget *parent)
     setLexer(m_lexer);
     SourceViewHotkeys::attach(this);
 
-    connect(this, &QsciScintilla::textChanged, this, &SourceView::Change);
+    keepAccessibilityCheap(this);
+    // The component reports a change as it starts; the change event follows
+    // when the edit is done: at the end of the member or input event that
+    // made it, or else from the event loop.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+                const int textChange = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+                if (!(type & textChange) || m_changePending)
+                    return;
+                m_changePending = true;
+                QMetaObject::invokeMethod(this, &SourceView::flushPendingChange, Qt::QueuedConnection);
+            });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_SELECTION)
             emit SelChange();
@@ -96,6 +153,7 @@ SourceView::SourceView(QWidget *parent)
         m_filledNumberFirst = m_filledNumberLast = -1;
         updateLineNumberMargin();
     });
+    connect(this, &QsciScintilla::selectionChanged, this, &SourceView::flushPendingChange);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &SourceView::onCharAdded);
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int) {
         if (m_lineToolTips) {
@@ -111,6 +169,20 @@ SourceView::SourceView(QWidget *parent)
 
 SourceView::~SourceView() = default;
 
+void SourceView::flushPendingChange()
+{
+    if (!m_changePending)
+        return;
+    m_changePending = false;
+    const int count = lines();
+    if (count != m_lineCount) {
+        m_lineCount = count;
+        emit linesChanged();
+    }
+    if (!m_loading)
+        emit Change();
+}
+
 // ---- Text -------------------------------------------------------------------
 
 QString SourceView::Text() const
@@ -121,6 +193,7 @@ QString SourceView::Text() const
 void SourceView::SetText(const QString &text)
 {
     setText(text);
+    flushPendingChange();
 }
 
 QString SourceView::SelText() const
@@ -139,6 +212,7 @@ void SourceView::SetSelText(const QString &text)
     SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SETSEL, start, start + bytes.size());
+    flushPendingChange();
 }
 
 int SourceView::LineCount() const
@@ -285,16 +359,19 @@ void SourceView::SetFocus()
 void SourceView::Undo()
 {
     undo();
+    flushPendingChange();
 }
 
 void SourceView::Redo()
 {
     redo();
+    flushPendingChange();
 }
 
 void SourceView::Cut()
 {
     cut();
+    flushPendingChange();
 }
 
 void SourceView::Copy()
@@ -305,6 +382,7 @@ void SourceView::Copy()
 void SourceView::Paste()
 {
     paste();
+    flushPendingChange();
 }
 
 bool SourceView::CanUndo() const
@@ -432,6 +510,8 @@ QColor SourceView::resolvedColor(int colorClass) const
 QFont SourceView::styleFont(int styleClass) const
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!m_fontFamily.isEmpty())
+        font.setFamily(m_fontFamily);
     font.setPointSizeF(m_fontSize);
     const int style = m_fontStyles[size_t(styleClass)];
     font.setBold(style == Bold || style == BoldItalic);
@@ -447,10 +527,11 @@ void SourceView::applyStyles()
     m_lexer->setDefaultColor(resolvedColor(4));
     m_lexer->setDefaultFont(styleFont(0));
     for (int style = 0; style < SourceLexer::kStyleCount; ++style) {
-        const int foreground = 4 + 2 * style;
+        const int fontClass = style == SourceLexer::PlainBlank ? SourceLexer::Text : style;
+        const int foreground = 4 + 2 * fontClass;
         m_lexer->setColor(resolvedColor(foreground), style);
         m_lexer->setPaper(resolvedColor(foreground + 1), style);
-        m_lexer->setFont(styleFont(style), style);
+        m_lexer->setFont(styleFont(fontClass), style);
         m_lexer->setEolFill(true, style);
     }
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, window);
@@ -506,6 +587,18 @@ bool SourceView::SetFontSize(double points)
     m_fontSize = points;
     applyStyles();
     return true;
+}
+
+bool SourceView::SetFontName(const QString &family)
+{
+    m_fontFamily = family.trimmed();
+    applyStyles();
+    return true;
+}
+
+QString SourceView::FontName() const
+{
+    return styleFont(0).family();
 }
 
 void SourceView::applyMargins()
@@ -672,6 +765,24 @@ void SourceView::focusInEvent(QFocusEvent *event)
     emit GotFocus();
 }
 
+void SourceView::keyPressEvent(QKeyEvent *event)
+{
+    QsciScintilla::keyPressEvent(event);
+    flushPendingChange();
+}
+
+void SourceView::inputMethodEvent(QInputMethodEvent *event)
+{
+    QsciScintilla::inputMethodEvent(event);
+    flushPendingChange();
+}
+
+void SourceView::dropEvent(QDropEvent *event)
+{
+    QsciScintilla::dropEvent(event);
+    flushPendingChange();
+}
+
 void SourceView::mousePressEvent(QMouseEvent *event)
 {
     bool handled = false;
@@ -684,6 +795,7 @@ void SourceView::mousePressEvent(QMouseEvent *event)
 void SourceView::mouseReleaseEvent(QMouseEvent *event)
 {
     QsciScintilla::mouseReleaseEvent(event);
+    flushPendingChange();
     bool handled = false;
     const QPoint at = event->position().toPoint();
     emit MouseUp(codeOf(event->button()), codeOf(event->modifiers()), at.x(), at.y(), &handled);

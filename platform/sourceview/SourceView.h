@@ -128,6 +128,9 @@ public:
     int GetFontStyle(int styleClass) const;
     bool SetFontSize(double points);
     double FontSize() const { return m_fontSize; }
+    // The font family of every style; empty: the desktop's fixed-width font.
+    bool SetFontName(const QString &family);
+    QString FontName() const;
     bool SetDisplayLeftMargin(bool shown);
     bool DisplayLeftMargin() const { return m_leftMargin; }
     bool SetSelBounds(bool bounded);
@@ -197,11 +200,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Raises the change event for an edit that has been made.
+    void flushPendingChange();
     void applyStyles();
     void applyMargins();
     void updateLineNumberMargin();
@@ -228,6 +236,7 @@ private:
     std::array<int, kColorClassCount> m_colors;
     std::array<int, kFontStyleClassCount> m_fontStyles;
     double m_fontSize = 10;
+    QString m_fontFamily;
     bool m_leftMargin = true;
     bool m_selBounds = true;
     bool m_lineToolTips = true;
@@ -240,6 +249,9 @@ private:
     bool m_expandTabs = false;
     bool m_normalizeCase = false;
     int m_highlightedLine = -1;
+    bool m_loading = false;
+    bool m_changePending = false;
+    int m_lineCount = 1;
     int m_filledNumberFirst = -1;
     int m_filledNumberLast = -1;
     QString m_lastError;

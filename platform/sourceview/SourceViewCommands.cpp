@@ -187,6 +187,7 @@ bool SourceView::replaceCurrent()
             && SendScintilla(SCI_GETTARGETEND) == end) {
             const unsigned message = search.regularExpression ? SCI_REPLACETARGETRE : SCI_REPLACETARGET;
             SendScintilla(message, replacement.size(), replacement.constData());
+            flushPendingChange();
             const long after = SendScintilla(SCI_GETTARGETEND);
             SendScintilla(SCI_SETSEL, search.upwards ? start : after, search.upwards ? start : after);
         }
@@ -222,6 +223,7 @@ int SourceView::replaceAll()
             position = SendScintilla(SCI_POSITIONAFTER, position) + (position == length ? 1 : 0);
     }
     SendScintilla(SCI_ENDUNDOACTION);
+    flushPendingChange();
     return count;
 }
 

@@ -58,17 +58,23 @@ bool SourceView::OpenFile(const QString &path)
 
     // The text goes in as bytes: no conversion, NUL bytes included, and no
     // undo step that would keep a second copy of the file.
+    m_loading = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    m_changePending = true;
+    flushPendingChange();  // the line count, without a change event
+    m_loading = false;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0L);
+    // The caret stays at the start without scrolling: nothing is laid out
+    // before the view is drawn with its language.
     if (const auto mode = lineEndsOf(bytes.left(1 << 16)))
         setEolMode(*mode);
     m_encoding = encoding;
     m_lastError.clear();
+    emit Change();  // the text was replaced, once
     return true;
 }
 
@@ -85,7 +91,9 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
         target = info.symLinkTarget();
         info = QFileInfo(target);
     }
-    if (info.exists() && (info.isDir() || !info.isWritable())) {
+    // A file without its owner's write permission counts as read-only, also for root.
+    const bool readOnly = info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
+    if (info.exists() && (info.isDir() || readOnly)) {
         m_lastError = info.isDir() ? tr("\"%1\" is a folder.").arg(path)
                                    : tr("The file \"%1\" is read-only.").arg(path);
         return false;

@@ -1,0 +1,280 @@
+// Times the source view against a bare QScintilla editor on large files.
+//
+//   bench_sourceview [folder]
+//
+// Writes its sample files into the folder (default: the temp folder), reads
+// each once so the cache is warm, then runs every case in a child process of
+// its own so that each peak memory figure is that case's alone:
+//   open     a 100 MB C file to the first page shown
+//   line     a file of one 10 MB line: first page shown, caret to the end
+//   typing   1,000 characters typed in the middle of the 100 MB file
+// The floor is a bare QsciScintilla given the same bytes (no lexer, no text
+// conversion); for the long line QScintilla's own C++ lexer is the peer.
+#include "platform/sourceview/LanguageRegistry.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kLargeFileBytes = 100LL * 1024 * 1024;
+constexpr qint64 kLongLineBytes = 10LL * 1024 * 1024;
+constexpr int kTypedCharacters = 1000;
+
+void writeLargeFile(const QString &path)
+{
+    QFile file(path);
+    if (file.exists() && file.size() >= kLargeFileBytes)
+        return;
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray block;
+    for (int n = 0; file.size() + block.size() < kLargeFileBytes; ++n) {
+        block += "/* Block comment describing function " + QByteArray::number(n) + " */\n"
+                 "static int function_" + QByteArray::number(n) + "(int argument, const char *text)\n"
+                 "{\n"
+                 "    int total = argument * 42 + 0x1F; // running total\n"
+                 "    if (text != NULL && total > 10) {\n"
+                 "        printf(\"value %d: %s\\n\", total, text);\n"
+                 "    }\n"
+                 "    return total - 'x';\n"
+                 "}\n\n";
+        if (block.size() > (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    file.write(block);
+}
+
+void writeLongLine(const QString &path)
+{
+    QFile file(path);
+    if (file.exists() && file.size() >= kLongLineBytes)
+        return;
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray line;
+    while (line.size() < kLongLineBytes)
+        line += "int value = compute(1, \"text\") + 0x2A; /* note */ ";
+    line += "\n";
+    file.write(line);
+}
+
+void registerC()
+{
+    LanguageDefinition c;
+    c.caseSensitive = true;
+    c.setList(LanguageList::Keywords,
+              QStringLiteral("auto break case char const continue default do double else enum extern float for goto if "
+                             "int long register return short signed sizeof static struct switch typedef union "
+                             "unsigned void volatile while NULL")
+                  .replace(QLatin1Char(' '), QLatin1Char('\n')));
+    c.setList(LanguageList::Operators, QStringLiteral("+\n-\n*\n/\n%\n=\n<\n>\n!\n&\n|\n^\n~\n?\n:\n(\n)\n[\n]\n,\n."));
+    c.setList(LanguageList::EscapeCharacter, QStringLiteral("\\"));
+    c.setList(LanguageList::MultiLineCommentStarts, QStringLiteral("/*"));
+    c.setList(LanguageList::MultiLineCommentEnds, QStringLiteral("*/"));
+    c.setList(LanguageList::ScopeKeywordStarts, QStringLiteral("{"));
+    c.setList(LanguageList::ScopeKeywordEnds, QStringLiteral("}"));
+    c.setList(LanguageList::SingleLineComments, QStringLiteral("//"));
+    c.setList(LanguageList::StringDelimiters, QStringLiteral("\"\n'"));
+    c.setList(LanguageList::TerminationCharacter, QStringLiteral(";"));
+    LanguageRegistry::registerLanguage(QStringLiteral("C"), c);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The quiet floor: a bare editor whose accessibility reports are switched off
+// the way the source view does it while no assistive technology listens.
+QAccessibleInterface *plainFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QsciScintilla") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+void quieten(QsciScintilla &view)
+{
+    QAccessible::installFactory(plainFactory);
+    if (QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(&view))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+    view.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                       long(QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE));
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void showFirstPage(QsciScintilla &view)
+{
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    view.viewport()->repaint();
+}
+
+// One case in this process; prints "ms peak-kB [average-ms longest-ms]".
+int runCase(const QString &name, const QString &path, int keys)
+{
+    registerC();
+    QElapsedTimer timer;
+    const bool ours = name.startsWith(QLatin1String("ours"));
+    std::unique_ptr<QsciScintilla> view;
+    QsciLexerCPP *cppLexer = nullptr;
+    timer.start();
+    if (ours) {
+        auto *source = new SourceView;
+        view.reset(source);
+        if (!source->OpenFile(path)) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+            return 1;
+        }
+        source->SetLanguage(QStringLiteral("C"));
+    } else {
+        view = std::make_unique<QsciScintilla>();
+        if (name.contains(QLatin1String("quiet")))
+            quieten(*view);
+        if (name.endsWith(QLatin1String("cpp"))) {
+            cppLexer = new QsciLexerCPP(view.get());
+            view->setLexer(cppLexer);
+        }
+        const QByteArray bytes = readAll(path);
+        view->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+    }
+    if (name.contains(QLatin1String("line")))
+        view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    showFirstPage(*view);
+    const double openMs = timer.nsecsElapsed() / 1e6;
+
+    if (!name.contains(QLatin1String("typing"))) {
+        std::printf("%.1f %ld\n", openMs, peakKilobytes());
+        return 0;
+    }
+    // Typing in the middle of the file, colouring on; each key then drawn.
+    const int middle = view->lines() / 2;
+    view->setCursorPosition(middle, 0);
+    view->ensureLineVisible(middle);
+    view->viewport()->repaint();
+    view->setFocus();
+    double total = 0;
+    double longest = 0;
+    for (int i = 0; i < keys; ++i) {
+        const QChar typed = QLatin1Char("int x;\n"[i % 7]);
+        const int key = typed == QLatin1Char('\n') ? int(Qt::Key_Return) : int(typed.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed == QLatin1Char('\n') ? QString() : QString(typed));
+        timer.restart();
+        QApplication::sendEvent(view.get(), &press);
+        view->viewport()->repaint();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        total += ms;
+        longest = std::max(longest, ms);
+    }
+    std::printf("%.1f %ld %.3f %.3f\n", openMs, peakKilobytes(), total / keys, longest);
+    return 0;
+}
+
+struct Result {
+    double ms = 0;
+    long peakKb = 0;
+    double averageKeyMs = 0;
+    double longestKeyMs = 0;
+};
+
+Result runChild(const QString &name, const QString &path, int keys = kTypedCharacters)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--case"), name, path, QString::number(keys)});
+    child.waitForFinished(-1);
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Result result;
+    result.ms = fields.value(0).toDouble();
+    result.peakKb = fields.value(1).toLong();
+    result.averageKeyMs = fields.value(2).toDouble();
+    result.longestKeyMs = fields.value(3).toDouble();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--case"))
+        return runCase(args.at(2), args.at(3), args.at(4).toInt());
+
+    const QString folder = args.size() > 1 ? args.at(1) : QDir::tempPath();
+    const QString large = QDir(folder).filePath(QStringLiteral("sourceview-bench-100mb.c"));
+    const QString longLine = QDir(folder).filePath(QStringLiteral("sourceview-bench-longline.c"));
+    writeLargeFile(large);
+    writeLongLine(longLine);
+    readAll(large);  // warm the cache
+    readAll(longLine);
+
+    QTextStream out(stdout);
+    const int rounds = 3;
+    auto best = [&](const QString &name, const QString &path) {
+        Result chosen;
+        for (int i = 0; i < rounds; ++i) {
+            const Result r = runChild(name, path);
+            if (i == 0 || r.ms < chosen.ms)
+                chosen = r;
+        }
+        return chosen;
+    };
+    const Result floorOpen = best(QStringLiteral("floor-open"), large);
+    const Result oursOpen = best(QStringLiteral("ours-open"), large);
+    out << QStringLiteral("(a) open 100 MB C file, first page: floor %1 ms / %2 MB peak; ours %3 ms / %4 MB peak; "
+                          "ratio time %5, memory %6\n")
+               .arg(floorOpen.ms, 0, 'f', 1).arg(floorOpen.peakKb / 1024).arg(oursOpen.ms, 0, 'f', 1)
+               .arg(oursOpen.peakKb / 1024).arg(oursOpen.ms / floorOpen.ms, 0, 'f', 2)
+               .arg(double(oursOpen.peakKb) / floorOpen.peakKb, 0, 'f', 2);
+    const Result floorLine = best(QStringLiteral("floor-line"), longLine);
+    const Result cppLine = best(QStringLiteral("floor-line-cpp"), longLine);
+    const Result oursLine = best(QStringLiteral("ours-line"), longLine);
+    out << QStringLiteral("(b) one 10 MB line, first page and caret to the end: floor %1 ms; QsciLexerCPP peer %2 ms; "
+                          "ours %3 ms; ratio to the peer %4\n")
+               .arg(floorLine.ms, 0, 'f', 1).arg(cppLine.ms, 0, 'f', 1).arg(oursLine.ms, 0, 'f', 1)
+               .arg(oursLine.ms / cppLine.ms, 0, 'f', 2);
+    out.flush();
+    // The bare floor pays the component's accessibility reports on every key
+    // (a character count from the start of the file); 20 keys show it.
+    const Result bareTyping = runChild(QStringLiteral("floor-typing"), large, 20);
+    const Result floorTyping = runChild(QStringLiteral("floor-quiet-typing"), large);
+    const Result oursTyping = runChild(QStringLiteral("ours-typing"), large);
+    out << QStringLiteral("(c) keys typed in the middle of the 100 MB file, each drawn: bare floor (20 keys) %1 ms "
+                          "average, %2 ms longest; quiet floor %3 ms average, %4 ms longest; ours %5 ms average, "
+                          "%6 ms longest; ratio of averages to the quiet floor %7\n")
+               .arg(bareTyping.averageKeyMs, 0, 'f', 3).arg(bareTyping.longestKeyMs, 0, 'f', 2)
+               .arg(floorTyping.averageKeyMs, 0, 'f', 3).arg(floorTyping.longestKeyMs, 0, 'f', 2)
+               .arg(oursTyping.averageKeyMs, 0, 'f', 3).arg(oursTyping.longestKeyMs, 0, 'f', 2)
+               .arg(oursTyping.averageKeyMs / floorTyping.averageKeyMs, 0, 'f', 2);
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "SourceViewFixtures.h"
+
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+using namespace SourceViewFixtures;
+
+namespace {
+
+struct RoundTripCase {
+    const char *name;
+    QByteArray bytes;
+    TextCodec::Encoding encoding;
+    const char *textStart;  // what the view shows first
+};
+
+std::ostream &operator<<(std::ostream &out, const RoundTripCase &c)
+{
+    return out << c.name;
+}
+
+class RoundTripTest : public SourceViewTest, public testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(RoundTripTest, AnUneditedFileIsSavedBackByteForByte)
+{
+    const RoundTripCase &c = GetParam();
+    const QString path = TestSupport::writeFile(QStringLiteral("doc.txt"), c.bytes);
+    SourceView view;
+    QSignalSpy changes(&view, &SourceView::Change);
+    ASSERT_TRUE(view.OpenFile(path)) << view.LastError().toStdString();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(view.fileEncoding(), c.encoding);
+    EXPECT_TRUE(view.Text().startsWith(QString::fromUtf8(c.textStart)));
+    ASSERT_TRUE(view.SaveFile(path, true)) << view.LastError().toStdString();
+    EXPECT_EQ(TestSupport::readFile(path), c.bytes);
+    const QString copy = TestSupport::path(QStringLiteral("copy.auto"));
+    ASSERT_TRUE(view.SaveFile(copy, false));
+    EXPECT_EQ(TestSupport::readFile(copy), c.bytes);
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"Windows1252CrLf", QByteArray("caf\xe9 na\xefve \x80\r\nline two\r\n"), TextCodec::Encoding::Windows1252,
+     "café naïve €\r\n"},
+    {"Utf8CrLf", QByteArray("caf\xc3\xa9\r\nzwei\r\n\r\n"), TextCodec::Encoding::Utf8, "café\r\n"},
+    {"Utf8WithBom", QByteArray("\xef\xbb\xbfx = 1\ny = 2\n"), TextCodec::Encoding::Utf8WithBom, "x = 1\n"},
+    {"MixedLineEnds", QByteArray("a\r\nb\nc\rd"), TextCodec::Encoding::Utf8, "a\r\nb\nc\rd"},
+    {"NulBytes", QByteArray("a\0b\nc", 5), TextCodec::Encoding::Utf8, "a"},
+    {"Empty", QByteArray(), TextCodec::Encoding::Utf8, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::ValuesIn(kRoundTrips),
+                         [](const testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
+
+TEST_F(SourceViewTest, NewLinesFollowTheLineEndsOfTheLoadedFile)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("dos.txt"), "a\r\nb\r\n");
+    SourceView view;
+    view.SetCrLf(false);
+    ASSERT_TRUE(view.OpenFile(path));
+    view.SetCaretPos(0, 1);
+    view.SendScintilla(QsciScintillaBase::SCI_NEWLINE);
+    ASSERT_TRUE(view.SaveFile(path, true));
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("a\r\n\r\nb\r\n"));
+}
+
+TEST_F(SourceViewTest, AWindows1252FileGainingOtherCharactersIsSavedAsUtf8)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("old.txt"), "caf\xe9");
+    SourceView view;
+    ASSERT_TRUE(view.OpenFile(path));
+    view.SetCaretPos(0, 4);
+    view.SetSelText(QStringLiteral(" \u4e2d"));
+    ASSERT_TRUE(view.SaveFile(path, true));
+    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(path)), QStringLiteral("café \u4e2d"));
+    EXPECT_EQ(view.fileEncoding(), TextCodec::Encoding::Utf8);
+}
+
+TEST_F(SourceViewTest, FailedOpensAndSavesReportAndKeepTheFile)
+{
+    SourceView view;
+    EXPECT_FALSE(view.OpenFile(TestSupport::path(QStringLiteral("missing.c"))));
+    EXPECT_FALSE(view.LastError().isEmpty());
+
+    view.SetText(QStringLiteral("new text"));
+    const QString readOnly = TestSupport::writeFile(QStringLiteral("ro.txt"), "old text");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup);
+    struct Case {
+        QString path;
+        const char *why;
+    };
+    const Case cases[] = {
+        {readOnly, "read-only"},
+        {TestSupport::path(QStringLiteral("no/such/folder/x.txt")), "missing folder"},
+        {TestSupport::home(), "a folder"},
+        {QString(), "no name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(view.SaveFile(c.path, true));
+        EXPECT_FALSE(view.LastError().isEmpty());
+    }
+    EXPECT_EQ(TestSupport::readFile(readOnly), QByteArray("old text"));
+    EXPECT_TRUE(view.IsModified());
+}
+
+TEST_F(SourceViewTest, SavingKeepsPermissionsAndWritesThroughALink)
+{
+    const QString target = TestSupport::writeFile(QStringLiteral("real.txt"), "one");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QString link = TestSupport::path(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target, link));
+    SourceView view;
+    ASSERT_TRUE(view.OpenFile(link));
+    view.SetText(QStringLiteral("two"));
+    ASSERT_TRUE(view.SaveFile(link, true));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(TestSupport::readFile(target), QByteArray("two"));
+    EXPECT_EQ(QFileInfo(target).permissions() & 0xF0FF,
+              QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) & 0xF0FF);
+    EXPECT_FALSE(view.IsModified());
+}
+
+TEST_F(SourceViewTest, PrintingAtOnceOrAfterThePrintDialog)
+{
+    SourceView view;
+    view.SetText(QStringLiteral("int main() { return 0; }\n"));
+    const QString pdf = TestSupport::path(QStringLiteral("out.pdf"));
+    view.setPrintOutputFile(pdf);
+
+    TestSupport::dialogs().expect(QStringLiteral("print"), QStringLiteral("Cancel"));
+    EXPECT_FALSE(view.PrintContents(0, 12));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    TestSupport::dialogs().expect(QStringLiteral("print"), QStringLiteral("OK"));
+    EXPECT_TRUE(view.PrintContents(0, 12));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    QFile::remove(pdf);
+
+    EXPECT_TRUE(view.PrintContents(0, 13));  // no dialog
+    EXPECT_TRUE(TestSupport::readFile(pdf).startsWith("%PDF"));
+}
+
+TEST_F(SourceViewTest, MouseAndFocusEventsCarryTheSystemCodes)
+{
+    SourceView view;
+    view.resize(300, 200);
+    view.show();
+    struct Seen {
+        int button, shift;
+    };
+    std::vector<Seen> ups;
+    QObject::connect(&view, &SourceView::MouseUp, [&](int button, int shift, int, int, bool *handled) {
+        ups.push_back({button, shift});
+        *handled = false;
+    });
+    QSignalSpy focus(&view, &SourceView::GotFocus);
+    const std::tuple<Qt::MouseButton, Qt::KeyboardModifiers, int, int> clicks[] = {
+        {Qt::RightButton, Qt::ShiftModifier, SourceView::RightButton, SourceView::ShiftKey},
+        {Qt::LeftButton, Qt::NoModifier, SourceView::LeftButton, 0},
+        {Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, SourceView::RightButton,
+         SourceView::ShiftKey | SourceView::CtrlKey},
+    };
+    for (const auto &[button, modifiers, code, shift] : clicks) {
+        const QPoint at(50, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), button, button, modifiers);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view.viewport()->mapToGlobal(at), button, Qt::NoButton,
+                            modifiers);
+        QApplication::sendEvent(view.viewport(), &press);
+        QApplication::sendEvent(view.viewport(), &release);
+        ASSERT_FALSE(ups.empty());
+        EXPECT_EQ(ups.back().button, code);
+        EXPECT_EQ(ups.back().shift, shift);
+    }
+    EXPECT_EQ(ups.size(), 3u);
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&view, &in);
+    EXPECT_EQ(focus.count(), 1);
+}
+
+} // namespace
