@@ -65,9 +65,20 @@ double openAndCloseDocuments(frmMain &main, const QStringList &files)
 {
     QElapsedTimer timer;
     timer.start();
+    std::vector<double> each;
     for (const QString &name : files) {
+        const qint64 before = timer.nsecsElapsed();
         QString path = name;
         OpenDocumentFile(path);
+        each.push_back(double(timer.nsecsElapsed() - before) / 1e6);
+    }
+    if (files.size() > 20) {
+        double first = 0, last = 0;
+        for (int i = 0; i < 10; ++i) {
+            first += each[i];
+            last += each[each.size() - 1 - i];
+        }
+        std::printf("  (first ten opens %.1f ms, last ten %.1f ms)\n", first, last);
     }
     settle();
     const double opened = double(timer.nsecsElapsed()) / 1e6;
