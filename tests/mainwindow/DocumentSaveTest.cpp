@@ -157,6 +157,18 @@ TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
     EXPECT_EQ(autosaveDeletes, QStringList{QStringLiteral("> New Document (css) 1")});
 }
 
+TEST_F(SaveDocuments, ACancelledSaveOfAnUntitledDocumentKeepsItsMark)
+{
+    CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *document = activeDocument();
+    document->rt()->SetText(QStringLiteral("unsaved"));
+    TestSupport::dialogs().expect(QStringLiteral("save"), QStringLiteral("<cancel>"), QStringLiteral("Save File - "));
+    EXPECT_FALSE(SaveDocumentByIndex(document->slot()));
+    EXPECT_TRUE(document->Changed);
+    EXPECT_EQ(tabText(document), QStringLiteral("> New Document (Txt) 1 *"));
+    EXPECT_TRUE(IsUntitledDocument(document));
+}
+
 TEST_F(SaveDocuments, NoToTheOverwriteQuestionAsksAgainAndCancelChangesNothing)
 {
     const QString existing = file(QStringLiteral("exists.txt"), "keep me");
