@@ -11,6 +11,7 @@
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -103,6 +104,24 @@ TEST_F(FileCommands, CloseProjectFolderAsksThenClearsTheTreeAndTheStoredFolder)
     SaveSetting(SettingsKeys::ProjectPath, QStringLiteral("/kept"));
     main->ExecM(QStringLiteral("close_project_folder"));
     EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QStringLiteral("/kept"));
+}
+
+TEST_F(FileCommands, PrintGoesStraightToThePrinterAndPrinterSetupAsksFirst)
+{
+    frmDoc *document = open(file(QStringLiteral("print.txt"), "to paper"));
+    const QString pdf = TestSupport::path(QStringLiteral("out.pdf"));
+    document->rt()->setPrintOutputFile(pdf);
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Print")), QString());
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+
+    QFile::remove(pdf);
+    TestSupport::dialogs().expect(QStringLiteral("print"), QStringLiteral("Cancel"));
+    main->ExecM(QStringLiteral("Printer Setup"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    TestSupport::dialogs().expect(QStringLiteral("print"), QStringLiteral("OK"));
+    main->ExecM(QStringLiteral("Printer Setup..."));
+    EXPECT_TRUE(QFile::exists(pdf));
 }
 
 TEST(DocumentPropertyValues, WordsAndKilobytesAreCountedAsTheDialogShowsThem)
