@@ -187,8 +187,13 @@ int runCase(const QString &name, const QString &path, int keys)
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed == QLatin1Char('\n') ? QString() : QString(typed));
         timer.restart();
         QApplication::sendEvent(view.get(), &press);
+        const double keyMs = timer.nsecsElapsed() / 1e6;
         view->viewport()->repaint();
         const double ms = timer.nsecsElapsed() / 1e6;
+        if (ms > 20 && qEnvironmentVariableIsSet("SOURCEVIEW_BENCH_SLOW_KEYS"))
+            std::fprintf(stderr, "  of which the key itself %.1f ms\n", keyMs);
+        if (ms > 20 && qEnvironmentVariableIsSet("SOURCEVIEW_BENCH_SLOW_KEYS"))
+            std::fprintf(stderr, "key %d (%s) took %.1f ms\n", i, typed == QLatin1Char('\n') ? "Return" : "char", ms);
         total += ms;
         longest = std::max(longest, ms);
     }

@@ -7,6 +7,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 #include <array>
@@ -214,6 +215,7 @@ private:
     void applyMargins();
     void updateLineNumberMargin();
     void fillLineNumberTexts();
+    static QString numberLabel(long long number, int style);
     QColor resolvedColor(int colorClass) const;
     QFont styleFont(int styleClass) const;
     void restyleAll();
@@ -251,6 +253,7 @@ private:
     int m_highlightedLine = -1;
     bool m_loading = false;
     bool m_changePending = false;
+    QTimer m_changeTimer;
     int m_lineCount = 1;
     int m_filledNumberFirst = -1;
     int m_filledNumberLast = -1;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
@@ -61,6 +63,9 @@ bool SourceView::OpenFile(const QString &path)
     m_loading = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
+    // Room for typing beyond the text itself: without it the first edits of
+    // a large file make the component move the whole text to a larger buffer.
+    SendScintilla(SCI_ALLOCATE, long(bytes.size() + std::max<qsizetype>(1 << 16, bytes.size() / 32)));
     SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     m_changePending = true;

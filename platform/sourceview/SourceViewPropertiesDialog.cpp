@@ -167,12 +167,16 @@ QWidget *SourceViewPropertiesDialog::createOptionsPage()
     m_fontSize->setRange(1, 1638);
     m_fontSize->setDecimals(1);
     m_fontSize->setValue(m_view->FontSize());
+    m_fontName = m_view->FontName();
+    auto *fontButton = new QPushButton(tr("Fo&nt..."), page);
+    connect(fontButton, &QPushButton::clicked, this, &SourceViewPropertiesDialog::chooseFont);
 
     auto *form = new QFormLayout;
     form->addRow(tr("Line number st&yle:"), m_numberingStyle);
     form->addRow(tr("&First line number:"), m_numberingStart);
     form->addRow(tr("&Auto indent:"), m_indent);
     form->addRow(tr("Font si&ze:"), m_fontSize);
+    form->addRow(QString(), fontButton);
     auto *layout = new QVBoxLayout(page);
     for (QCheckBox *check : {m_leftMargin, m_selBounds, m_lineToolTips, m_numbering, m_syntax,
                              m_whitespace, m_crlf, m_expandTabs, m_normalizeCase})
@@ -216,6 +220,18 @@ void SourceViewPropertiesDialog::chooseColor()
         setColor(row, *chosen);
 }
 
+void SourceViewPropertiesDialog::chooseFont()
+{
+    Dialogs::FontChoice initial;
+    initial.name = m_fontName;
+    initial.size = m_fontSize->value();
+    if (const std::optional<Dialogs::FontChoice> chosen = Dialogs::provider().chooseFont(initial, tr("Font"))) {
+        m_fontName = chosen->name;
+        if (chosen->size > 0)
+            m_fontSize->setValue(chosen->size);
+    }
+}
+
 QCheckBox *SourceViewPropertiesDialog::optionBox(const QString &objectName) const
 {
     return findChild<QCheckBox *>(objectName);
@@ -239,5 +255,6 @@ void SourceViewPropertiesDialog::applyToView()
     m_view->SetCrLf(m_crlf->isChecked());
     m_view->SetExpandTabs(m_expandTabs->isChecked());
     m_view->SetNormalizeCase(m_normalizeCase->isChecked());
+    m_view->SetFontName(m_fontName);
     m_view->SetFontSize(m_fontSize->value());
 }

@@ -28,6 +28,9 @@ public:
 
     // Asks for the colour of the selected class through the colour dialog.
     void chooseColor();
+    // Asks for the font family and size through the font dialog.
+    void chooseFont();
+    QString fontName() const { return m_fontName; }
     // Puts every choice on the view.
     void applyToView();
 
@@ -65,4 +68,5 @@ private:
     QSpinBox *m_numberingStart = nullptr;
     QComboBox *m_indent = nullptr;
     QDoubleSpinBox *m_fontSize = nullptr;
+    QString m_fontName;
 };

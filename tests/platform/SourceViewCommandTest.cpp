@@ -201,7 +201,9 @@ TEST_F(SourceViewTest, PropertiesDialogPutsItsChoicesOnTheView)
         dialog->chooseColor();
         dialog->setFontStyle(5, SourceView::Italic);
         dialog->optionBox(QStringLiteral("whites"))->setChecked(true);
-        dialog->fontSizeBox()->setValue(14);
+        TestSupport::dialogs().expect(QStringLiteral("font"), QStringLiteral("Serif,14"));
+        dialog->chooseFont();
+        EXPECT_EQ(dialog->fontName(), QStringLiteral("Serif"));
         dialog->applyToView();
         dialog->accept();
     });

@@ -86,8 +86,12 @@ TEST_F(SourceViewTest, AWindows1252FileGainingOtherCharactersIsSavedAsUtf8)
 TEST_F(SourceViewTest, FailedOpensAndSavesReportAndKeepTheFile)
 {
     SourceView view;
-    EXPECT_FALSE(view.OpenFile(TestSupport::path(QStringLiteral("missing.c"))));
-    EXPECT_FALSE(view.LastError().isEmpty());
+    view.SetText(QStringLiteral("kept"));
+    for (const QString &unreadable : {TestSupport::path(QStringLiteral("missing.c")), TestSupport::home()}) {
+        EXPECT_FALSE(view.OpenFile(unreadable));
+        EXPECT_FALSE(view.LastError().isEmpty());
+        EXPECT_EQ(view.Text(), QStringLiteral("kept"));
+    }
 
     view.SetText(QStringLiteral("new text"));
     const QString readOnly = TestSupport::writeFile(QStringLiteral("ro.txt"), "old text");

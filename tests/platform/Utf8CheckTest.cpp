@@ -1,0 +1,38 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Utf8Case {
+    const char *name;
+    QByteArray bytes;
+    bool valid;
+};
+
+class Utf8CheckTest : public testing::TestWithParam<Utf8Case>
+{
+};
+
+TEST_P(Utf8CheckTest, AcceptsOnlyWellFormedUtf8)
+{
+    EXPECT_EQ(TextCodec::isValidUtf8(GetParam().bytes), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Utf8CheckTest,
+    testing::Values(Utf8Case{"Empty", QByteArray(), true},
+                    Utf8Case{"LongAscii", QByteArray(1000, 'a') + "xyz", true},
+                    Utf8Case{"TwoThreeFourBytes", QByteArray("\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"), true},
+                    Utf8Case{"AfterAsciiBlock", QByteArray("abcdefgh\xc3\xa9"), true},
+                    Utf8Case{"Windows1252", QByteArray("caf\xe9"), false},
+                    Utf8Case{"Overlong", QByteArray("\xc0\xaf"), false},
+                    Utf8Case{"OverlongThree", QByteArray("\xe0\x80\xaf"), false},
+                    Utf8Case{"Surrogate", QByteArray("\xed\xa0\x80"), false},
+                    Utf8Case{"AboveUnicode", QByteArray("\xf4\x90\x80\x80"), false},
+                    Utf8Case{"Truncated", QByteArray("ab\xe2\x82"), false},
+                    Utf8Case{"LoneContinuation", QByteArray("a\x80z"), false},
+                    Utf8Case{"BadContinuation", QByteArray("\xe2\x28\xa1"), false}),
+    [](const testing::TestParamInfo<Utf8Case> &info) { return info.param.name; });
+
+} // namespace
