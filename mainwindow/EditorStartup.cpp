@@ -6,13 +6,16 @@
 #include "core/SecondCopyHandOff.h"
 #include "platform/dde/EditorLink.h"
 #include "core/frmSplash.h"
+#include "documents/DocumentOpen.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "platform/sourceview/SourceView.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DialogSeam.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -50,6 +53,8 @@ bool EditorStartup::showSplash()
 
 std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 {
+    // The load already restores autosaved untitled documents into slots.
+    EmptyDocumentTable();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -129,12 +134,12 @@ EditorNeighbours DefaultEditorNeighbours()
         RegisterFileTypes();
         return true;
     };
-    // Until documents can be opened, a file handed to the editor is reported
-    // on the standard error stream, so the hand-off can be followed.
     neighbours.OpenDocumentFile = [](const QString &fileName) {
-        std::fprintf(stderr, "open: %s\n", fileName.toLocal8Bit().constData());
-        std::fflush(stderr);
-        return true;
+        QString path = fileName;
+        return OpenDocumentFile(path);
+    };
+    neighbours.SetTemplateEditorWhitespace = [](bool shown) {
+        return frmDoc::templateEditor()->rt()->SetDisplayWhitespace(shown);
     };
     return neighbours;
 }

@@ -7,7 +7,10 @@
 #include "platform/panels/DockingPanelManager.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -38,11 +41,16 @@ frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
     // until the start-up is done they wait in PendingOpenFiles.
     m_dde = new DdeCommandServer(this, this);
     m_dde->listen();
+    setDocumentHost(this);
     m_autosave.setInterval(10000);
     connect(&m_autosave, &QTimer::timeout, this, &frmMain::timAutosave_Timer);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    if (documentHost() == this)
+        setDocumentHost(nullptr);
+}
 
 void frmMain::buildFrame()
 {
@@ -83,6 +91,14 @@ void frmMain::buildFrame()
     m_mnuAutosave = checkItem(tools, QStringLiteral("mnuAutosave"), tr("&Enable Autosave"));
 
     statusBar()->setObjectName(QStringLiteral("stBar"));
+    m_statusPicture = new QLabel(statusBar());
+    m_statusPicture->setObjectName(QStringLiteral("stBarPicture1"));
+    statusBar()->addWidget(m_statusPicture);
+    for (int panel = 0; panel < 3; ++panel) {
+        m_statusPanels[panel] = new QLabel(statusBar());
+        m_statusPanels[panel]->setObjectName(QStringLiteral("stBarPanel%1").arg(panel + 1));
+        statusBar()->addWidget(m_statusPanels[panel], panel == 0 ? 1 : 0);
+    }
     m_statusbar2->setChecked(true);
     m_mnuWindowTabs->setChecked(true);
 
@@ -92,6 +108,11 @@ void frmMain::buildFrame()
 QMdiSubWindow *frmMain::activeChild() const
 {
     return m_mdi ? m_mdi->activeSubWindow() : nullptr;
+}
+
+QObject *frmMain::activeFormObject() const
+{
+    return activeChild();
 }
 
 void frmMain::PutSplashInfo(const QVariant &info)
@@ -242,4 +263,101 @@ void frmMain::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 {
     if (m_neighbours.PutStatus)
         m_neighbours.PutStatus(text, ifBreak, ifPrompt);
+}
+
+// --- what the document windows need of the frame ----------------------------
+
+void frmMain::showFileTabStrip()
+{
+    m_picFiles->setVisible(m_picFiles->maximumHeight() > 0);
+}
+
+void frmMain::setStatusText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= 3)
+        m_statusPanels[panel - 1]->setText(text);
+}
+
+QString frmMain::statusText(int panel) const
+{
+    return panel >= 1 && panel <= 3 ? m_statusPanels[panel - 1]->text() : QString();
+}
+
+void frmMain::setStatusIcon(int panel, const QIcon &icon)
+{
+    if (panel != 1)
+        return;
+    const int size = m_statusPicture->fontMetrics().height();
+    m_statusPicture->setPixmap(icon.pixmap(size, size));
+}
+
+void frmMain::repaintStatus()
+{
+    statusBar()->update();
+}
+
+// Menu items and menus live in the menu bar (or directly on the frame);
+// the document windows' own children are never searched.
+QAction *frmMain::menuItem(const QString &name)
+{
+    if (auto *item = findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
+        return item;
+    return menuBar()->findChild<QAction *>(name);
+}
+
+QMenu *frmMain::menu(const QString &name)
+{
+    if (auto *found = findChild<QMenu *>(name, Qt::FindDirectChildrenOnly))
+        return found;
+    return menuBar()->findChild<QMenu *>(name);
+}
+
+QList<QAction *> frmMain::languageMenuItems()
+{
+    QList<QAction *> items = findChildren<QAction *>(QStringLiteral("lang"), Qt::FindDirectChildrenOnly);
+    items += menuBar()->findChildren<QAction *>(QStringLiteral("lang"));
+    std::stable_sort(items.begin(), items.end(), [](const QAction *a, const QAction *b) {
+        return a->property("Index").toInt() < b->property("Index").toInt();
+    });
+    return items;
+}
+
+void frmMain::enableDocumentButtons()
+{
+    for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QAction *button : bar->actions()) {
+            if (button->property("Tag").toString() == QLatin1String("w"))
+                button->setEnabled(true);
+        }
+    }
+}
+
+void frmMain::setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled)
+{
+    if (QToolBar *bar = findChild<QToolBar *>(toolbar, Qt::FindDirectChildrenOnly)) {
+        for (QAction *button : bar->actions()) {
+            if (button->property("Key").toString() == key)
+                button->setEnabled(enabled);
+        }
+    }
+}
+
+void frmMain::setMainToolbarEnabled(bool enabled)
+{
+    if (QToolBar *bar = findChild<QToolBar *>(QStringLiteral("tBar"), Qt::FindDirectChildrenOnly))
+        bar->setEnabled(enabled);
+}
+
+void frmMain::setHtmlBandVisible(bool shown)
+{
+    if (m_htmlBand == shown)
+        return;
+    m_htmlBand = shown;
+    if (QToolBar *band = findChild<QToolBar *>(QStringLiteral("HTMLToolbar"), Qt::FindDirectChildrenOnly))
+        band->setVisible(shown);
+}
+
+bool frmMain::updateViewModeMenus(bool enabled, int viewMode)
+{
+    return m_neighbours.UpdateViewModeMenus && m_neighbours.UpdateViewModeMenus(enabled, viewMode);
 }

@@ -3,6 +3,7 @@
 #include "core/WindowSettingsTarget.h"
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
+#include "documents/DocumentHost.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "platform/explorer/SystemImageList.h"
 
@@ -13,6 +14,7 @@
 class DdeCommandServer;
 class DockingPanelManager;
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QTabBar;
@@ -21,9 +23,11 @@ class QTabBar;
 // three docking panels. Its load brings up every part of the program in a
 // fixed order while the splash window shows the progress; its unload saves
 // the settings and unloads every window in a fixed order.
-class frmMain : public QMainWindow, public WindowSettingsTarget, public DdeCommandTarget
+class frmMain : public QMainWindow, public WindowSettingsTarget, public DdeCommandTarget, public DocumentHost
 {
     Q_OBJECT
+    // The active child window, for scripts that reach documents through it.
+    Q_PROPERTY(QObject *ActiveForm READ activeFormObject)
 public:
     explicit frmMain(EditorNeighbours neighbours, QWidget *parent = nullptr);
     ~frmMain() override;
@@ -43,6 +47,67 @@ public:
 
     QMdiArea *mdiArea() const { return m_mdi; }
     QMdiSubWindow *activeChild() const;
+    // The active child window (a document, the browser, the picture viewer), or null.
+    QMdiSubWindow *ActiveForm() const { return activeChild(); }
+    QObject *activeFormObject() const;
+
+    // --- command dispatcher ---------------------------------------------
+    // Runs the command the text names; "" on success, else the error text of
+    // the command that failed. The "." removed from the name is removed from
+    // the caller's text too.
+    QString ExecM(QString &menuText);
+    Q_INVOKABLE QString ExecM(const QString &menuText);
+    QString ExecCmd(QString &menuText);
+    Q_INVOKABLE QString ExecCmd(const QString &menuText);
+    // One console command line, run in the assistant pane.
+    Q_INVOKABLE void ExecCommand(const QString &mCommand);
+    Q_INVOKABLE void CheckIfEditor() {}
+    Q_INVOKABLE void RefreshFilelist() {}
+    Q_INVOKABLE void LoadPath(const QString &) {}
+    // The "exit" command: unloads the main window and, when that went
+    // through, ends the program.
+    Q_INVOKABLE QString UnloadAndEnd();
+
+    // --- file commands ------------------------------------------------------
+    Q_INVOKABLE QString New_Document();
+    Q_INVOKABLE QString New_Documenttb();
+    Q_INVOKABLE void Open_Document();
+    Q_INVOKABLE void Close_Document();
+    Q_INVOKABLE QString Open_Project_Folder();
+    Q_INVOKABLE void Close_Project_Folder();
+    Q_INVOKABLE QString Open_From_FTP();
+    Q_INVOKABLE void Save_To_FTP();
+    Q_INVOKABLE void Save_Document();
+    Q_INVOKABLE void Save_Document_As();
+    Q_INVOKABLE QString Save_All();
+    Q_INVOKABLE void PrintFile();
+    Q_INVOKABLE void Printer_Setup();
+    Q_INVOKABLE QString Refresh_lookup_Folder();
+    Q_INVOKABLE QString Refresh_Library_Folder();
+    Q_INVOKABLE void Active_Document_Properties();
+
+    // --- DocumentHost -------------------------------------------------------
+    QWidget *hostWindow() override { return this; }
+    QMdiArea *documentArea() override { return m_mdi; }
+    QTabBar *fileTabStrip() override { return m_tbFiles; }
+    void showFileTabStrip() override;
+    SystemImageList &systemImages() override { return m_sysIm; }
+    void setStatusText(int panel, const QString &text) override;
+    QString statusText(int panel) const override;
+    void setStatusIcon(int panel, const QIcon &icon) override;
+    void repaintStatus() override;
+    QAction *menuItem(const QString &name) override;
+    QMenu *menu(const QString &name) override;
+    QList<QAction *> languageMenuItems() override;
+    void enableDocumentButtons() override;
+    void setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled) override;
+    void setMainToolbarEnabled(bool enabled) override;
+    void setHtmlBandVisible(bool shown) override;
+    bool htmlBandVisible() const override { return m_htmlBand; }
+    int &windowFlag() override { return WindowFlag; }
+    void controlSize() override { ms_ControlSize(); }
+    bool updateViewModeMenus(bool enabled, int viewMode) override;
+    WindowSettingsTarget &viewSettingsTarget() override { return *this; }
     DockingPanelManager *TTMain() const { return m_panels; }
     QTimer &timAutosave() { return m_autosave; }
     QAction *mnuAutosave() const { return m_mnuAutosave; }
@@ -91,6 +156,8 @@ private:
     bool MDIForm_QueryUnload();
     void MDIForm_Unload();
     void timAutosave_Timer();
+    QString runCommand(const struct CommandEntry &entry, int viewMode);
+    void refocusActiveChild();
 
     EditorNeighbours m_neighbours;
     QMdiArea *m_mdi = nullptr;
@@ -106,6 +173,9 @@ private:
     QAction *m_mnuWindowTabs = nullptr;
     QAction *m_mnuViewIndentation = nullptr;
     QAction *m_whitespace = nullptr;
+    QLabel *m_statusPanels[3] = {nullptr, nullptr, nullptr};
+    QLabel *m_statusPicture = nullptr;
+    bool m_htmlBand = false;
     bool m_templateWhitespace = false;
     bool m_unloaded = false;
 };

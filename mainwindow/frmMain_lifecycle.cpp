@@ -173,10 +173,13 @@ void frmMain::MDIForm_Resize()
 
 void frmMain::timAutosave_Timer()
 {
-    QMdiSubWindow *child = activeChild();
-    QObject *document = child ? child->widget() : nullptr;
-    if (document)
-        QMetaObject::invokeMethod(document, "AutoSave");
+    // A child without the member (the browser window) is passed over.
+    if (QMdiSubWindow *child = activeChild()) {
+        if (child->metaObject()->indexOfMethod("AutoSave()") >= 0)
+            QMetaObject::invokeMethod(child, "AutoSave");
+        else if (child->widget())
+            QMetaObject::invokeMethod(child->widget(), "AutoSave");
+    }
 }
 
 bool frmMain::MDIForm_QueryUnload()

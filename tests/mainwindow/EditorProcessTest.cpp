@@ -1,5 +1,7 @@
 // The real editor and launcher programs, started headless: one editor per
-// user, files handed over to it, and a killed editor never in the way.
+// user, files handed over to it, and a killed editor never in the way. The
+// names handed over are of files that do not exist, so the editor's "Unable
+// to open" box, logged through the dialog hook, shows which name arrived.
 #include "TestSupport.h"
 
 #include "platform/dde/DdeClient.h"
@@ -75,6 +77,13 @@ bool waitUntil(Condition condition, int ms = 15000)
     return true;
 }
 
+const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";
+
+QString unableToOpen(const QString &name)
+{
+    return "text=Unable to open the file " + name + ". The file may not exists.";
+}
+
 bool editorAnswers()
 {
     return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "ping", 1000)
@@ -83,16 +92,16 @@ bool editorAnswers()
 
 TEST(EditorProcess, ASecondStartHandsItsFileToTheFirstAndEnds)
 {
-    ProgramRun first("Dalvex", {"/nointro"});
+    ProgramRun first("Dalvex", {"/nointro"}, kUnableToOpen);
     ASSERT_TRUE(waitUntil(editorAnswers));
 
-    TestSupport::writeFile("docs/a b.txt", "text");
+    QDir().mkpath(TestSupport::path("docs"));
     QDir::setCurrent(TestSupport::path("docs"));
     ProgramRun second("Dalvex", {"a b.txt"});
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
-    const QString expected = "open: " + TestSupport::path("docs/a b.txt");
-    EXPECT_TRUE(waitUntil([&] { return first.errors().contains(expected); })) << first.errors().toStdString();
+    const QString expected = unableToOpen(TestSupport::path("docs/a b.txt"));
+    EXPECT_TRUE(waitUntil([&] { return first.dialogLog().contains(expected); })) << first.dialogLog().toStdString();
     EXPECT_TRUE(first.running());
 }
 
@@ -110,29 +119,29 @@ TEST(EditorProcess, ASecondStartWithoutArgumentsSaysTheEditorRuns)
 
 TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
 {
-    ProgramRun a("Dalvex", {"/nointro"});
-    ProgramRun b("Dalvex", {"/nointro"});
+    ProgramRun a("Dalvex", {"/nointro"}, kUnableToOpen);
+    ProgramRun b("Dalvex", {"/nointro"}, kUnableToOpen);
     ASSERT_TRUE(waitUntil(editorAnswers));
     // The copy that lost hands "/nointro" on as a file name and ends.
     ASSERT_TRUE(waitUntil([&] { return !a.running() || !b.running(); }));
     QThread::msleep(300);
     EXPECT_NE(a.running(), b.running());
     ProgramRun &editor = a.running() ? a : b;
-    EXPECT_TRUE(waitUntil([&] { return editor.errors().contains("open: /nointro"); }));
+    EXPECT_TRUE(waitUntil([&] { return editor.dialogLog().contains(unableToOpen("/nointro")); }));
 }
 
 TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)
 {
-    const QString file = TestSupport::writeFile("page.html", "<p>x</p>");
-    ProgramRun launcher("opener", {file});
-    // The editor the launcher starts writes into the launcher's error stream.
-    ASSERT_TRUE(waitUntil([&] { return launcher.errors().contains("open: " + file); }, 30000))
-        << launcher.errors().toStdString();
+    const QString file = TestSupport::path("page.html");
+    // The editor the launcher starts shares the launcher's dialog script and log.
+    ProgramRun launcher("opener", {file}, kUnableToOpen);
+    ASSERT_TRUE(waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000))
+        << launcher.dialogLog().toStdString();
     EXPECT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
     EXPECT_TRUE(editorAnswers());
-    // The editor was started with "/nointro": nothing else opened.
-    EXPECT_EQ(launcher.errors().count("open: "), 1);
+    // The editor was started with "/nointro": nothing else was opened.
+    EXPECT_EQ(launcher.dialogLog().count("msgbox"), 1);
     // The editor the launcher started is no child of ours: end it by the pid in its lock file.
     const QByteArray pid = TestSupport::readFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/orvane-dde/Dalvex.lock");
     ASSERT_GT(pid.trimmed().toLongLong(), 0);
@@ -141,14 +150,14 @@ TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)
 
 TEST(EditorProcess, TheLauncherHandsTheNameToARunningEditor)
 {
-    ProgramRun editor("Dalvex", {"/nointro"});
+    ProgramRun editor("Dalvex", {"/nointro"}, kUnableToOpen);
     ASSERT_TRUE(waitUntil(editorAnswers));
-    const QString file = TestSupport::writeFile("notes.txt", "x");
+    const QString file = TestSupport::path("notes.txt");
     ProgramRun launcher("opener", {file});
     ASSERT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
-    EXPECT_TRUE(waitUntil([&] { return editor.errors().contains("open: " + file); }));
-    EXPECT_FALSE(launcher.errors().contains("open: "));
+    EXPECT_TRUE(waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }));
+    EXPECT_TRUE(launcher.dialogLog().isEmpty());
 }
 
 TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
@@ -159,13 +168,13 @@ TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
         ::kill(pid_t(killed.process().processId()), SIGKILL);
         ASSERT_TRUE(killed.finished());
     }
-    ProgramRun next("Dalvex", {"/nointro"});
+    ProgramRun next("Dalvex", {"/nointro"}, kUnableToOpen);
     EXPECT_TRUE(waitUntil(editorAnswers));
     EXPECT_TRUE(next.running());
-    const QString file = TestSupport::writeFile("after.txt", "x");
+    const QString file = TestSupport::path("after.txt");
     ProgramRun handOff("Dalvex", {file});
     ASSERT_TRUE(handOff.finished());
-    EXPECT_TRUE(waitUntil([&] { return next.errors().contains("open: " + file); }));
+    EXPECT_TRUE(waitUntil([&] { return next.dialogLog().contains(unableToOpen(file)); }));
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "core/CommonDialog.h"
+
+Dialogs::FileDialogRequest &SharedFileDialog()
+{
+    static Dialogs::FileDialogRequest dialog;
+    return dialog;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/DialogSeam.h"
+
+// The main window's shared file dialog (`cd`): the Open and Save dialogs and
+// the project-folder dialog use it, so its folder, file name and filter index
+// stay from one use to the next.
+Dialogs::FileDialogRequest &SharedFileDialog();

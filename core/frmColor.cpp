@@ -1,0 +1,244 @@
+#include "core/frmColor.h"
+
+#include "core/Forms.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+#include "platform/DialogSeam.h"
+#include "platform/Twips.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+ColorChoice g_lastChoice;
+
+QColor toQColor(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+} // namespace
+
+ColorChoice LastColorChoice()
+{
+    return g_lastChoice;
+}
+
+const std::array<int, 48> &frmColor::fixedColors()
+{
+    static const std::array<int, 48> colors = {
+        0xFFFFFF, 0xC0C0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0,  // 0-6
+        0xE0E0E0, 0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080,  // 7-13
+        0xC0C0C0, 0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000,  // 14-20
+        0x808080, 0x0000C0, 0x0040C0, 0x00C0C0, 0x00C000, 0xC0C000, 0xC00000,  // 21-27
+        0x404040, 0x000080, 0x004080, 0x008080, 0x008000, 0x808000, 0x800000,  // 28-34
+        0x000000, 0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000,  // 35-41
+        0xFFC0FF, 0xFF00FF, 0xFF00FF, 0xC000C0, 0x800080, 0x400040,            // 42-47
+    };
+    return colors;
+}
+
+frmColor::frmColor(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmColor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Select Color"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const int dpiX = logicalDpiX();
+    const int dpiY = logicalDpiY();
+    auto px = [&](int twips) { return Twips::toPixels(twips, dpiX); };
+    auto py = [&](int twips) { return Twips::toPixels(twips, dpiY); };
+    setFixedSize(px(2265), py(3210));
+
+    auto *strip = new QLabel(this);
+    strip->setObjectName(QStringLiteral("Label1"));
+    strip->setGeometry(0, py(15), px(2295), py(270));
+    strip->setAutoFillBackground(true);
+    strip->setBackgroundRole(QPalette::Dark);
+    strip->installEventFilter(this);
+    m_shape = new QFrame(this);
+    m_shape->setObjectName(QStringLiteral("Shape1"));
+    m_shape->setGeometry(px(75), py(45), px(210), py(210));
+    m_shape->setFrameShape(QFrame::Box);
+    auto *label = new QLabel(tr("Default"), this);
+    label->setObjectName(QStringLiteral("Label3"));
+    label->setGeometry(px(345), py(45), px(1320), py(225));
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    label->installEventFilter(this);
+
+    static const int columns[8] = {60, 330, 600, 870, 1155, 1425, 1680, 1965};
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const int index = column < 7 ? row * 7 + column : 42 + row;
+            const int left = column == 6 && row > 0 ? 1695 : columns[column];
+            auto *box = new QFrame(this);
+            box->setObjectName(QStringLiteral("Picture1_%1").arg(index));
+            box->setGeometry(px(left), py(330 + 270 * row), px(225), py(225));
+            box->setFrameShape(QFrame::Box);
+            box->installEventFilter(this);
+            m_fixed[index] = box;
+            paintBox(box, fixedColors()[index]);
+        }
+    }
+    static const int customLefts[8] = {45, 315, 585, 855, 1140, 1410, 1680, 1950};
+    for (int i = 0; i < 8; ++i) {
+        auto *box = new QFrame(this);
+        box->setObjectName(QStringLiteral("Picture2_%1").arg(i));
+        box->setGeometry(px(customLefts[i]), py(2385), px(225), py(225));
+        box->setFrameShape(QFrame::Box);
+        box->setToolTip(tr("Right click to chage color"));
+        box->installEventFilter(this);
+        m_customBoxes[i] = box;
+    }
+    auto *custom = new QLabel(tr("Custom colors"), this);
+    custom->setObjectName(QStringLiteral("Label2"));
+    custom->setGeometry(px(75), py(2055), px(1035), py(195));
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setGeometry(px(75), py(2235), px(2220), py(60));
+    auto *more = new QPushButton(tr("More"), this);
+    more->setObjectName(QStringLiteral("cmdMore"));
+    more->setGeometry(px(255), py(2775), px(915), py(330));
+    more->setAutoDefault(false);
+    auto *cancel = new QPushButton(tr("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setGeometry(px(1260), py(2775), px(915), py(330));
+    cancel->setAutoDefault(false);
+    connect(more, &QPushButton::clicked, this, &frmColor::cmdMore_Click);
+    connect(cancel, &QPushButton::clicked, this, &frmColor::pickDefault);
+    // Escape and the close box answer as Cancel does.
+    connect(this, &QDialog::rejected, this, [this] {
+        if (chcolor.isEmpty())
+            finish(m_defaultColor, QStringLiteral("Default"));
+    });
+    connect(this, &QDialog::finished, this, [this] { saveCustomColors(); });
+
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Forms::add(this);
+    paintBox(m_shape, m_defaultColor);
+    loadCustomColors();
+}
+
+frmColor::~frmColor()
+{
+    saveCustomColors();
+}
+
+void frmColor::paintBox(QFrame *box, int color)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    box->setPalette(palette);
+    box->setAutoFillBackground(true);
+}
+
+void frmColor::loadCustomColors()
+{
+    for (int i = 0; i < 8; ++i) {
+        const auto stored = ToWholeNumber(ReadSetting(SettingsKeys::customColor(i)));
+        m_custom[i] = stored ? int(*stored) : 0xFFFFFF;
+        paintBox(m_customBoxes[i], m_custom[i]);
+    }
+}
+
+void frmColor::saveCustomColors()
+{
+    if (m_saved)
+        return;
+    m_saved = true;
+    for (int i = 0; i < 8; ++i)
+        SaveSetting(SettingsKeys::customColor(i), m_custom[i]);
+}
+
+int frmColor::showPicker()
+{
+    if (!chdefaultcolor.isEmpty()) {
+        if (const auto color = ToWholeNumber(chdefaultcolor))
+            m_defaultColor = int(*color);
+        paintBox(m_shape, m_defaultColor);
+    }
+    chcolor.clear();
+    chdefault.clear();
+    return exec();
+}
+
+void frmColor::finish(int color, const QString &defaultMark)
+{
+    chcolor = QString::number(color);
+    chdefault = defaultMark;
+    g_lastChoice = {chcolor, chdefault};
+    saveCustomColors();
+    if (isVisible())
+        accept();
+}
+
+void frmColor::pickFixed(int index)
+{
+    finish(fixedColors().at(index), QString());
+}
+
+void frmColor::pickCustom(int index)
+{
+    finish(m_custom.at(index), QString());
+}
+
+void frmColor::pickDefault()
+{
+    finish(m_defaultColor, QStringLiteral("Default"));
+}
+
+void frmColor::editCustom(int index)
+{
+    Dialogs::ColorRequest request;
+    request.initialColor = m_custom.at(index);
+    request.customColors.assign(m_custom.begin(), m_custom.end());
+    if (const auto chosen = Dialogs::provider().chooseColor(request)) {
+        m_custom[index] = *chosen;
+        paintBox(m_customBoxes[index], *chosen);
+    }
+}
+
+void frmColor::cmdMore_Click()
+{
+    for (int i = 0; i < 8; ++i) {
+        if (m_custom[i] == 0xFFFFFF) {
+            editCustom(i);
+            return;
+        }
+    }
+    editCustom(0);
+}
+
+bool frmColor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *press = static_cast<QMouseEvent *>(event);
+    for (int i = 0; i < 48; ++i) {
+        if (watched == m_fixed[i] && press->button() == Qt::LeftButton) {
+            pickFixed(i);
+            return true;
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (watched != m_customBoxes[i])
+            continue;
+        if (press->button() == Qt::RightButton)
+            editCustom(i);
+        else if (press->button() == Qt::LeftButton)
+            pickCustom(i);
+        return true;
+    }
+    const QString name = watched->objectName();
+    if ((name == QLatin1String("Label1") || name == QLatin1String("Label3")) && press->button() == Qt::LeftButton) {
+        pickDefault();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

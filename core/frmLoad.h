@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class FolderFileTree;
+
+// "Load Project Directory": the user picks a folder in a folder tree and it
+// becomes the workdesk's project folder.
+class frmLoad : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmLoad(QWidget *parent = nullptr);
+    ~frmLoad() override;
+
+    FolderFileTree *fftMain() const { return m_tree; }
+
+    void cmdNew_Click();
+    // Each step that fails is skipped and the next runs.
+    void cmdLoad_Click();
+    void cmdCancel_Click();
+
+private:
+    FolderFileTree *m_tree;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class frmDoc;
+
+// What the documents call in the parts of the editor that sit beside them:
+// the languages, the design view, autosave, closing and the FTP client. A
+// part that is not there leaves its entry empty and the call fails quietly.
+struct DocumentNeighbours {
+    using DocumentStep = std::function<bool(frmDoc &)>;
+
+    // Languages: the language the extension table gives for an extension
+    // (as registered, "" for none), and the save dialog's filter.
+    std::function<QString(const QString &extension)> GetLangForExt;
+    std::function<QString()> BuildSaveFilter;
+
+    // Design view: makes the window's design view (`dhEdit`), copies its
+    // HTML into the source (`UpdateText`), switches views by the view tab,
+    // runs its undo and redo, reloads the page it shows after a save, runs
+    // one of its commands by number, and the preview buttons.
+    std::function<QWidget *(frmDoc &)> CreateDesignView;
+    DocumentStep UpdateText;
+    DocumentStep SwitchView;
+    DocumentStep DesignUndo;
+    DocumentStep DesignRedo;
+    DocumentStep ReloadDesignView;
+    std::function<bool(frmDoc &, int command, int option)> DesignCommand;
+    std::function<bool(frmDoc &, int button)> PreviewButton;
+
+    // Document menus: comment and uncomment the selection.
+    DocumentStep CommentBlock;
+    DocumentStep UncommentBlock;
+
+    // Autosave: write the copy, offer a left-over copy after opening, delete
+    // it, and its path.
+    DocumentStep AutoSave;
+    DocumentStep CheckAutoSave;
+    DocumentStep DelAutosaveFile;
+    std::function<QString(const frmDoc &)> GetAutosaveFile;
+
+    // Closing: the questions before a window unloads (false keeps it open),
+    // and the steps of its unload beyond removing its tab and freeing its slot.
+    DocumentStep QueryUnload;
+    std::function<void(frmDoc &)> Unloading;
+
+    // FTP: uploads the document's text to its server; true when it went up.
+    DocumentStep UploadDocument;
+};
+
+DocumentNeighbours &documentNeighbours();
+
+// The extension table's language for an extension; "" when there is no
+// table or it names none.
+QString LanguageForExtension(const QString &extension);
+// The save dialog's filter; with no extension table, text documents only.
+QString SaveDialogFilter();

@@ -1,0 +1,310 @@
+#include "documents/DocumentOpen.h"
+
+#include "core/CallByName.h"
+#include "core/AppState.h"
+#include "core/FileNames.h"
+#include "core/Forms.h"
+#include "core/ShellHelpers.h"
+#include "core/TextFiles.h"
+#include "documents/DocumentHost.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "platform/DialogSeam.h"
+#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShellActions.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMetaObject>
+#include <QSaveFile>
+
+namespace {
+
+const QString kWindowLimitMessage = QStringLiteral(
+    "You already have the maximum number of windows opened in Quorbel Editor. Kindly close some Windows, "
+    "and try again.");
+
+QString g_binaryEditorProgram;
+
+void showWindowLimit()
+{
+    Dialogs::MsgBox(kWindowLimitMessage, vbInformation | vbOKOnly, QStringLiteral("Cannot Open"));
+}
+
+// One name of the temporary copy's path: separators, "%" and names of dots
+// only are written as escapes, so the name stays one folder level.
+QString safePathPart(const QString &part)
+{
+    QString out;
+    for (const QChar c : part) {
+        if (c == QLatin1Char('%'))
+            out += QStringLiteral("%25");
+        else if (c == QLatin1Char('/'))
+            out += QStringLiteral("%2F");
+        else if (c == QLatin1Char('\\'))
+            out += QStringLiteral("%5C");
+        else if (c == QChar(0))
+            out += QStringLiteral("%00");
+        else
+            out += c;
+    }
+    if (!out.isEmpty() && out.count(QLatin1Char('.')) == out.size())
+        out.replace(QLatin1Char('.'), QStringLiteral("%2E"));
+    return out;
+}
+
+frmDoc *newDocumentWindow(int slot)
+{
+    DocumentHost *host = documentHost();
+    if (!host || !host->documentArea())
+        return nullptr;
+    auto *window = new frmDoc;
+    host->documentArea()->addSubWindow(window);
+    window->setTag(QString::number(slot));
+    DocumentWindows[slot] = window;
+    SlotFree[slot] = false;
+    return window;
+}
+
+void unloadFailedWindow(frmDoc *window)
+{
+    if (!window)
+        return;
+    window->setProperty("Changed", false);
+    Forms::unload(window);
+}
+
+} // namespace
+
+QString BinaryEditorProgram()
+{
+    if (!g_binaryEditorProgram.isEmpty())
+        return g_binaryEditorProgram;
+    return Paths::join({QCoreApplication::applicationDirPath(), QStringLiteral("Tarvik")});
+}
+
+void setBinaryEditorProgram(const QString &program)
+{
+    g_binaryEditorProgram = program;
+}
+
+QString StartBinaryEditor(const QString &fileName)
+{
+    const QString program = BinaryEditorProgram();
+    if (!QFileInfo(program).isExecutable())
+        return QStringLiteral("File not found: ") + program;
+    QStringList arguments;
+    if (!fileName.isEmpty())
+        arguments << fileName;
+    if (!ShellActions::startProgram(program, arguments))
+        return QStringLiteral("Unable to start ") + program;
+    return QString();
+}
+
+frmDoc *FindOpenDocument(const QString &path)
+{
+    for (QWidget *window : Forms::loaded()) {
+        if (!window->isVisible())
+            continue;
+        const QVariant name = window->property("Filename");
+        if (name.isValid() && name.toString() == path)
+            return qobject_cast<frmDoc *>(window);
+    }
+    return nullptr;
+}
+
+bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QString &remoteName,
+                      QString *remoteFolder, const QString &account)
+{
+    if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
+        return false;
+    if (!QFileInfo(path).isFile()) {
+        Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
+                        vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+        return false;
+    }
+    if (const auto longName = GetLongFileName(path); longName && *longName != path)
+        path = *longName;
+    if (path.isEmpty())
+        return false;
+
+    if (QWidget *viewer = Forms::find(QStringLiteral("frmPic"))) {
+        bool shown = false;
+        if (CallByName(viewer, "ShowImage", Q_RETURN_ARG(bool, shown), Q_ARG(QString, path)) && shown)
+            return true;
+    }
+    if (pictureOnly)
+        return true;
+
+    if (frmDoc *open = FindOpenDocument(path)) {
+        open->showMaximized();
+        open->SetTab();
+        if (DocumentHost *host = documentHost())
+            host->documentArea()->setActiveSubWindow(open);
+        return true;
+    }
+
+    const int slot = GetFreeDocumentSlot();
+    if (slot == -1) {
+        showWindowLimit();
+        return true;
+    }
+
+    if (IsBinaryExtension(GetPathTail(path, QStringLiteral(".")))) {
+        const int answer = Dialogs::MsgBox(QStringLiteral("The file ") + path
+                                               + QStringLiteral(" seems like a binary file. Are you sure that you "
+                                                                "need to open this file?"),
+                                           vbQuestion | vbYesNo, QStringLiteral("Quorbel Editor Freeware"));
+        if (answer == vbYes && !StartBinaryEditor(path).isEmpty())
+            Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
+        return true;
+    }
+
+    frmDoc *window = newDocumentWindow(slot);
+    if (!window)
+        return false;
+    if (fromFtp) {
+        window->Ftp = true;
+        window->FTPAccount = account;
+        QString folder = remoteFolder ? *remoteFolder : QString();
+        window->FTPDir = folder;
+        if (folder == QLatin1String("/"))
+            folder.clear();
+        if (remoteFolder)
+            *remoteFolder = folder;
+        window->setCaptionText(QStringLiteral("FTP - ") + account + QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\'))
+                               + QStringLiteral("\\") + remoteName);
+        window->FTPFileName = remoteName;
+    } else {
+        window->setCaptionText(path);
+        window->Ftp = false;
+    }
+
+    if (!window->rt()->OpenFile(path)) {
+        unloadFailedWindow(window);
+        return false;
+    }
+    window->Filename = path;
+    window->Changed = false;
+    window->CheckAutoSave();
+
+    if (QWidget *ftp = Forms::find(QStringLiteral("frmFTP")))
+        ftp->hide();
+    // The tab comes first, so the activation that showing brings finds it.
+    window->AddToList(slot);
+    window->showMaximized();
+    DocumentHost *host = documentHost();
+    const bool activated = host && host->documentArea()->activeSubWindow() == window;
+    if (!activated)
+        window->Form_Activate();
+
+    if (!fromFtp) {
+        if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
+            CallByName(output, "AddRecentFile", Q_ARG(QString, path));
+    }
+    // The new window's source view takes the focus and with it its language;
+    // a frame without the keyboard focus (hidden, in the background) gets it
+    // all the same.
+    if (!activated)
+        window->focusView();
+    if (window->rt()->Language().isEmpty())
+        window->rt()->SetAutoIndentMode(SourceView::IndentOff);
+    return true;
+}
+
+QString FtpTemporaryCopyPath(const QString &account, const QString &remoteFolder, const QString &remoteName)
+{
+    QStringList parts{ProgramFolder::path(), QStringLiteral("temp"), QStringLiteral("ftp"), safePathPart(account)};
+    for (const QString &folder : remoteFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts << safePathPart(folder);
+    parts << safePathPart(remoteName);
+    QString path = parts.join(QLatin1Char('/'));
+    return path;
+}
+
+bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName,
+                           QString &remoteFolder, const QString &account)
+{
+    if (!downloaded)
+        return false;
+    const QString copy = FtpTemporaryCopyPath(account, remoteFolder, remoteName);
+    QString error;
+    if (!QDir().mkpath(QFileInfo(copy).absolutePath())) {
+        error = QStringLiteral("Path not found");
+    } else {
+        QSaveFile file(copy);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            error = file.errorString();
+    }
+    if (!error.isEmpty()) {
+        Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + error,
+                        vbCritical | vbOKOnly, QStringLiteral("Error"));
+        return false;
+    }
+    QString path = copy;
+    return OpenDocumentFile(path, false, true, remoteName, &remoteFolder, account);
+}
+
+frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
+{
+    const int slot = GetFreeDocumentSlot();
+    if (slot == -1) {
+        showWindowLimit();
+        return nullptr;
+    }
+    DocumentHost *host = documentHost();
+    if (host)
+        host->setMainToolbarEnabled(false);
+    frmDoc *window = newDocumentWindow(slot);
+    if (!window) {
+        Dialogs::MsgBox(QStringLiteral("Unable to create new file. ") + QStringLiteral("The main window is not loaded."),
+                        vbInformation | vbOKOnly, QStringLiteral("New File Error"));
+        if (host)
+            host->setMainToolbarEnabled(true);
+        return nullptr;
+    }
+    window->Ftp = false;
+    window->Changed = false;
+    window->DChanged = false;
+    window->NewExt = fileType;
+    // The caption comes before the tab, so the tab shows it with the
+    // untitled document's picture.
+    window->setCaptionText(QStringLiteral("> New Document (") + fileType + QStringLiteral(") ")
+                           + QString::number(NewDocCount));
+    window->NewCount = int(NewDocCount);
+    window->AddToList(slot);
+    window->showMaximized();
+    if (host)
+        host->setMainToolbarEnabled(true);
+    window->SetTabVisible();
+
+    const QString language = GetLanguageForFile(QStringLiteral("test.") + fileType);
+    window->rt()->SetLanguage(language);
+    if (QWidget *lookup = Forms::find(QStringLiteral("frmLookup"))) {
+        QString selected = language;
+        if (auto *tags = lookup->findChild<QComboBox *>(QStringLiteral("cmbTags")))
+            SelectComboText(tags, selected);
+    }
+
+    if (recoverFile.isEmpty()) {
+        const QString templates = Paths::join({ProgramFolder::path(), QStringLiteral("TemplateFiles")});
+        window->rt()->OpenFile(Paths::join({templates, language + QStringLiteral(".") + fileType + QStringLiteral(".txt")}));
+        if (TrimBlanks(window->rt()->Text()).isEmpty())
+            window->rt()->OpenFile(Paths::join({templates, language + QStringLiteral(".txt")}));
+        // A template is where a new document starts, not an edit of it.
+        window->Changed = false;
+        window->SetCaption(false);
+    } else {
+        window->rt()->OpenFile(recoverFile);
+        window->setCaptionText(QStringLiteral("> New Document ") + QStringLiteral("(Recovered) ")
+                               + QString::number(NewDocCount));
+    }
+    window->Form_Activate();
+    window->focusView();
+    return window;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class frmDoc;
+
+// Opens a file as a document: the one road every file takes into the
+// editor. `path` becomes the file's long form. From FTP, `remoteFolder` "/"
+// comes back as "". True when the request was dealt with (opened, brought
+// forward, shown as a picture, refused at the window limit, offered to the
+// binary editor); false when nothing was opened.
+bool OpenDocumentFile(QString &path, bool pictureOnly = false, bool fromFtp = false,
+                      const QString &remoteName = QString(), QString *remoteFolder = nullptr,
+                      const QString &account = QString());
+
+// Writes a downloaded file byte for byte to its temporary copy (a folder per
+// account and remote folder below the temp folder) and opens it as an FTP
+// document. `downloaded` false is a failed download; empty bytes that were
+// downloaded open an empty document.
+bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName,
+                           QString &remoteFolder, const QString &account);
+// Where that copy lives; no remote name or folder can lead it out of the temp folder.
+QString FtpTemporaryCopyPath(const QString &account, const QString &remoteFolder, const QString &remoteName);
+
+// A new untitled document of the file type (an extension without dot) from
+// its template, or restored from an autosave copy when `recoverFile` is given.
+// The new window, or null when none was made.
+frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile = QString());
+
+// The window already showing that file (full paths compared exactly), or null.
+frmDoc *FindOpenDocument(const QString &path);
+
+// The binary editor program beside the running program; tests may point it elsewhere.
+QString BinaryEditorProgram();
+void setBinaryEditorProgram(const QString &program);
+// Starts the binary editor, with the file when one is given. "" on success,
+// else why it could not start.
+QString StartBinaryEditor(const QString &fileName = QString());

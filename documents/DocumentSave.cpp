@@ -1,0 +1,193 @@
+#include "documents/DocumentSave.h"
+
+#include "core/CallByName.h"
+#include "core/AppState.h"
+#include "core/CommonDialog.h"
+#include "core/Forms.h"
+#include "core/TextFiles.h"
+#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "platform/DialogSeam.h"
+#include "platform/explorer/FolderFileTree.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+
+QString SaveFilter;
+QStringList FilterPatterns;
+
+namespace {
+
+frmDoc *documentInSlot(int slot)
+{
+    if (slot < 1 || slot > kMaxDocumentWindows || SlotFree[slot])
+        return nullptr;
+    return DocumentWindows[slot];
+}
+
+void reloadDesignView(frmDoc &window)
+{
+    if (const auto &reload = documentNeighbours().ReloadDesignView)
+        reload(window);
+}
+
+void addRecentFile(const QString &path)
+{
+    if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
+        CallByName(output, "AddRecentFile", Q_ARG(QString, path));
+}
+
+void showSaveFailure()
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to save the file. Path/File access error"), vbCritical | vbOKOnly, AppTitle);
+}
+
+} // namespace
+
+bool CanOpenForInput(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    return true;
+}
+
+int GetFilterIndexForExt(const QString &filter, const QString &extension)
+{
+    const QStringList elements = filter.split(QLatin1Char('|'));
+    const QString wanted = extension.toLower() + QStringLiteral(" -");
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (elements.at(i).toLower().contains(wanted))
+            return int(i / 2 + 1);
+    }
+    return 0;
+}
+
+void LoadFilterCombo(QComboBox *combo, const QString &filter)
+{
+    FilterPatterns.clear();
+    if (combo)
+        combo->clear();
+    if (filter.isEmpty())
+        return;
+    const QStringList elements = filter.split(QLatin1Char('|'));
+    const qsizetype pairs = (elements.size() + 1) / 2;
+    for (qsizetype i = 0; i <= pairs; ++i)
+        FilterPatterns << QString();
+    for (qsizetype i = 0; i < elements.size(); i += 2) {
+        if (combo)
+            combo->addItem(elements.at(i));
+        FilterPatterns[i / 2] = i + 1 < elements.size() ? elements.at(i + 1) : QString();
+    }
+}
+
+bool SaveDocumentByIndex(int slot)
+{
+    frmDoc *window = documentInSlot(slot);
+    if (!window)
+        return false;
+    if (window->ViewMode == 1)
+        window->UpdateText();
+
+    if (window->Ftp) {
+        const auto &upload = documentNeighbours().UploadDocument;
+        // Until it went up, the document stays changed.
+        if (!upload || !upload(*window))
+            return false;
+        window->Changed = false;
+        window->DChanged = false;
+        reloadDesignView(*window);
+        if (!window->rt()->SaveFile(window->Filename, true))
+            return false;
+        window->SetCaption(false);
+        return true;
+    }
+
+    if (IsUntitledDocument(window)) {
+        const bool saved = SaveDocumentAsByIndex(slot);
+        window->SetTabCaption();
+        if (window->Changed || window->DChanged)
+            window->SetCaption(true);
+        return saved;
+    }
+
+    if (!window->rt()->SaveFile(window->Filename, true)) {
+        showSaveFailure();
+        return false;
+    }
+    window->DelAutosaveFile();
+    window->Changed = false;
+    window->DChanged = false;
+    window->SetCaption(false);
+    reloadDesignView(*window);
+    addRecentFile(window->Caption());
+    window->SetTabCaption();
+    return true;
+}
+
+bool SaveDocumentAsByIndex(int slot)
+{
+    frmDoc *window = documentInSlot(slot);
+    if (!window)
+        return false;
+    Dialogs::FileDialogRequest &dialog = SharedFileDialog();
+    SaveFilter = SaveDialogFilter();
+    dialog.fileName.clear();
+    dialog.title = QStringLiteral("Save File - ") + window->Caption();
+    dialog.filter = SaveFilter;
+    dialog.multiSelect = false;
+
+    QString type = window->NewExt.toLower();
+    if (type.isEmpty())
+        type = window->Filename.isEmpty() ? QString() : GetPathTail(window->Filename, QStringLiteral("."));
+
+    dialog.fileName = QStringLiteral("newfile");
+    const int rememberedIndex = dialog.filterIndex;
+    dialog.initialDir = QDir::currentPath();
+    dialog.filterIndex = GetFilterIndexForExt(SaveFilter, type.toLower());
+
+    const std::optional<QString> chosen = Dialogs::provider().saveFile(dialog);
+    if (!chosen)
+        return false;
+    dialog.filterIndex = rememberedIndex;
+    const QString name = *chosen;
+    dialog.fileName = name;
+    if (name.isEmpty())
+        return false;
+    if (CanOpenForInput(name)) {
+        const int answer = Dialogs::MsgBox(name + QStringLiteral(" already exists. Would you like to replace it?"),
+                                           vbQuestion | vbYesNo, QStringLiteral("Overwrite File?"));
+        if (answer != vbYes)
+            return SaveDocumentAsByIndex(slot);
+    }
+
+    const bool written = window->rt()->SaveFile(name, true);
+    window->NewExt.clear();
+    if (!written) {
+        showSaveFailure();
+        return false;
+    }
+    if (!window->Filename.isEmpty() && window->wroteDesignCopy()) {
+        QFile::remove(window->Filename + QStringLiteral(".tmp"));
+        window->setWroteDesignCopy(false);
+    }
+    window->DelAutosaveFile();
+    window->setCaptionText(name);
+    window->Filename = name;
+    window->rt()->SetLanguage(GetLanguageForFile(name));
+    window->Changed = false;
+    window->DChanged = false;
+    window->SetTabCaption();
+    window->SetCaption(false);
+    addRecentFile(name);
+    if (QWidget *work = Forms::find(QStringLiteral("frmWork"))) {
+        if (auto *tree = work->findChild<FolderFileTree *>(QStringLiteral("fftMain")))
+            tree->RefreshTree();
+    }
+    return true;
+}

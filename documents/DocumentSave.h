@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+// The save dialog's filter, rebuilt at the start of every Save As.
+extern QString SaveFilter;
+// The file patterns of the items of the filter box LoadFilterCombo filled last.
+extern QStringList FilterPatterns;
+
+// Saves the document of the slot: FTP documents are uploaded, untitled ones
+// go to Save As, others are written to their file. False when the document
+// was not saved (it then keeps its change mark).
+bool SaveDocumentByIndex(int slot);
+// Save As for the document of the slot. False when cancelled or not written.
+bool SaveDocumentAsByIndex(int slot);
+
+// The file can be opened for reading.
+bool CanOpenForInput(const QString &path);
+// The 1-based number of the first filter whose description holds the
+// extension followed by " -" (lower case, anywhere in it); 0 for none.
+int GetFilterIndexForExt(const QString &filter, const QString &extension);
+// Fills the combo with the filter's descriptions and FilterPatterns with
+// the patterns that follow each.
+void LoadFilterCombo(QComboBox *combo, const QString &filter);

@@ -1,0 +1,107 @@
+#include "documents/DocumentTable.h"
+
+#include "core/TextFiles.h"
+#include "documents/DocumentNeighbours.h"
+
+#include <QObject>
+#include <QVariant>
+
+std::array<QPointer<frmDoc>, kDocumentSlots> DocumentWindows;
+std::array<bool, kDocumentSlots> SlotFree = [] {
+    std::array<bool, kDocumentSlots> all;
+    all.fill(true);
+    return all;
+}();
+short SlotHighMark = 0;
+long NewDocCount = 0;
+short ActiveDocIndex = 0;
+bool ClosingAll = false;
+bool SkipTabClick = false;
+
+void EmptyDocumentTable()
+{
+    SlotFree.fill(true);
+    SlotHighMark = 0;
+    NewDocCount = 0;
+    ClosingAll = false;
+    SkipTabClick = false;
+}
+
+int GetFreeDocumentSlot()
+{
+    ++NewDocCount;
+    if (SlotHighMark == 0)
+        SlotHighMark = 1;
+    for (int slot = 1; slot <= SlotHighMark; ++slot) {
+        if (SlotFree[slot])
+            return slot;
+    }
+    ++SlotHighMark;
+    if (SlotHighMark == 100) {
+        SlotHighMark = kMaxDocumentWindows;
+        return -1;
+    }
+    return SlotHighMark;
+}
+
+bool IsDocumentWindow(const QObject *window)
+{
+    if (!window)
+        return false;
+    if (QString::fromLatin1(window->metaObject()->className()).toLower() != QLatin1String("frmdoc"))
+        return false;
+    const QVariant tag = window->property("Tag");
+    return tag.isValid() && !tag.toString().isEmpty();
+}
+
+QString CaptionTail(const QString &caption)
+{
+    const qsizetype cut = std::max(caption.lastIndexOf(QLatin1Char('/')), caption.lastIndexOf(QLatin1Char('\\')));
+    return caption.mid(cut + 1);
+}
+
+bool IsUntitledCaption(const QString &caption)
+{
+    return caption.toLower().contains(QLatin1String("> new document")) && !CaptionTail(caption).contains(QLatin1Char('.'));
+}
+
+bool IsUntitledDocument(const QObject *window)
+{
+    if (!window)
+        return false;
+    const QVariant caption = window->property("Caption");
+    return caption.isValid() && IsUntitledCaption(caption.toString());
+}
+
+QString GetLanguageForFile(const QString &fileName)
+{
+    return LanguageForExtension(GetPathTail(fileName, QStringLiteral("."))).toLower();
+}
+
+QString QuoteFileName(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+void SplitNameValue(const QString &line, QString &name, QString &value)
+{
+    const qsizetype at = line.indexOf(QLatin1Char('='));
+    if (at < 0) {
+        name = line;
+        value.clear();
+        return;
+    }
+    name = TrimBlanks(line.left(at));
+    value = TrimBlanks(line.mid(at + 1));
+}
+
+bool IsBinaryExtension(const QString &extension)
+{
+    static const QStringList binary = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("pif"), QStringLiteral("scr"),
+        QStringLiteral("class"), QStringLiteral("dll"), QStringLiteral("ocx"), QStringLiteral("vbx"),
+        QStringLiteral("vxd"), QStringLiteral("tlb"), QStringLiteral("frx"), QStringLiteral("jar"),
+        QStringLiteral("ace"), QStringLiteral("zip"),
+    };
+    return binary.contains(extension.toLower());
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class QObject;
+class frmDoc;
+
+// The document table: every document window by its slot number. Slots 1 to
+// 99 are used; entries 0 and 100 never are.
+constexpr int kDocumentSlots = 101;
+constexpr int kMaxDocumentWindows = 99;
+
+extern std::array<QPointer<frmDoc>, kDocumentSlots> DocumentWindows;
+// True while the slot holds no loaded document window.
+extern std::array<bool, kDocumentSlots> SlotFree;
+// The highest slot handed out so far; 0 when none, never above 99.
+extern short SlotHighMark;
+// Counts every slot request since start (refused ones too); the number new
+// documents show in their captions.
+extern long NewDocCount;
+
+// Slot of the document window activated last.
+extern short ActiveDocIndex;
+// True while the close-all command unloads the document windows.
+extern bool ClosingAll;
+// The next selection of a file tab comes from a window's own activation.
+extern bool SkipTabClick;
+
+// Every slot free, the counters at 0. Done once before the main window loads.
+void EmptyDocumentTable();
+
+// The lowest free slot (1 to 99), or -1 when 99 document windows exist.
+// Counts the request in NewDocCount; marks nothing.
+int GetFreeDocumentSlot();
+
+// A document window of the table (an frmDoc with a slot), not the hidden
+// template editor and not another kind of window.
+bool IsDocumentWindow(const QObject *window);
+// The window's caption marks an untitled document.
+bool IsUntitledDocument(const QObject *window);
+bool IsUntitledCaption(const QString &caption);
+// A caption's short name: the text after its last "/" or "\" (the whole
+// caption without either); file tabs and the status bar show it.
+QString CaptionTail(const QString &caption);
+
+// The lower-case language the extension table gives for the file's
+// extension, or "".
+QString GetLanguageForFile(const QString &fileName);
+
+// A double quote, the text and a double quote; quotes inside stay as they are.
+QString QuoteFileName(const QString &text);
+
+// Splits "Name = Value" at its first "=", both parts trimmed of blanks; a line
+// without "=" is all name.
+void SplitNameValue(const QString &line, QString &name, QString &value);
+
+// The 14 extensions offered to the binary editor instead of being opened.
+bool IsBinaryExtension(const QString &extension);

@@ -1,0 +1,559 @@
+// The document window: load, activation, file tab, status bar, language by
+// file type and the menus that follow the selection.
+#include "documents/frmDoc.h"
+
+#include "core/CallByName.h"
+#include "core/EditorSettings.h"
+#include "core/Forms.h"
+#include "core/ShellHelpers.h"
+#include "core/TextFiles.h"
+#include "core/WindowSettings.h"
+#include "documents/DocumentHost.h"
+#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentTable.h"
+#include "platform/explorer/SystemImageList.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMetaObject>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmDoc> g_templateEditor;
+
+bool isChecked(DocumentHost *host, const QString &item)
+{
+    QAction *action = host ? host->menuItem(item) : nullptr;
+    return action && action->isChecked();
+}
+
+void enableItem(DocumentHost *host, const QString &item, bool enabled)
+{
+    if (QAction *action = host ? host->menuItem(item) : nullptr)
+        action->setEnabled(enabled);
+}
+
+// The text holds something other than blanks; reads no more than it must.
+bool holdsNonBlank(const SourceView &view)
+{
+    const long length = view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (long position = 0; position < length; ++position) {
+        if (view.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, position) != ' ')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+frmDoc::frmDoc(QWidget *parent) : QMdiSubWindow(parent)
+{
+    setObjectName(QStringLiteral("frmDoc"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildBody();
+    Form_Load();
+    Forms::add(this);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &frmDoc::onWindowStateChanged);
+}
+
+frmDoc::frmDoc(bool) : QMdiSubWindow(nullptr)
+{
+    setObjectName(QStringLiteral("frmDoc"));
+    buildBody();
+    // Its own load reads the view settings, which reach the template editor:
+    // this window, already.
+    g_templateEditor = this;
+    SetTemplateEditorView(m_rt);
+    Form_Load();
+}
+
+frmDoc::~frmDoc()
+{
+    if (!m_unloaded && !m_tag.isEmpty())
+        Form_Unload();
+}
+
+frmDoc *frmDoc::templateEditor()
+{
+    if (!g_templateEditor)
+        new frmDoc(true);
+    return g_templateEditor;
+}
+
+bool frmDoc::hasTemplateEditor()
+{
+    return !g_templateEditor.isNull();
+}
+
+void frmDoc::buildBody()
+{
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(1, 1, 0, 0);
+    layout->setSpacing(0);
+
+    m_rt = new SourceView(body);
+    m_rt->setObjectName(QStringLiteral("rt"));
+    layout->addWidget(m_rt, 1);
+    if (const auto &create = documentNeighbours().CreateDesignView)
+        m_dhEdit = create(*this);
+    if (m_dhEdit) {
+        m_dhEdit->setParent(body);
+        m_dhEdit->setObjectName(QStringLiteral("dhEdit"));
+        m_dhEdit->hide();
+        layout->addWidget(m_dhEdit, 1);
+    }
+
+    m_bottomRow = new QWidget(body);
+    auto *row = new QHBoxLayout(m_bottomRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_tabMain = new QTabBar(m_bottomRow);
+    m_tabMain->setObjectName(QStringLiteral("tabMain"));
+    m_tabMain->setShape(QTabBar::RoundedSouth);
+    m_tabMain->addTab(tr("Edit"));
+    m_tabMain->addTab(tr("Design"));
+    m_tbMain = new QToolBar(m_bottomRow);
+    m_tbMain->setObjectName(QStringLiteral("tbMain"));
+    m_tbMain->setIconSize(QSize(16, 16));
+    m_tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_tbMain->addAction(tr("Preview Now"))->setData(1);
+    m_tbMain->addSeparator();
+    m_tbMain->addAction(tr("Save && Preview"))->setData(3);
+    row->addWidget(m_tabMain);
+    row->addWidget(m_tbMain);
+    row->addStretch();
+    m_bottomRow->hide();
+    layout->addWidget(m_bottomRow);
+    setWidget(body);
+
+    connect(m_tabMain, &QTabBar::currentChanged, this, [this] { tabMain_Click(); });
+    connect(m_tbMain, &QToolBar::actionTriggered, this, [this](QAction *button) {
+        if (const auto &preview = documentNeighbours().PreviewButton)
+            preview(*this, button->data().toInt());
+    });
+    connect(m_rt, &SourceView::Change, this, &frmDoc::rt_Change);
+    connect(m_rt, &SourceView::SelChange, this, &frmDoc::rt_SelChange);
+    connect(m_rt, &SourceView::GotFocus, this, &frmDoc::rt_GotFocus);
+    connect(m_rt, &SourceView::MouseUp, this, [this](int button, int shift, int x, int y, bool *handled) {
+        const bool result = rt_MouseUp(button, shift, x, y);
+        if (handled)
+            *handled = result;
+    });
+}
+
+QString frmDoc::shortName() const
+{
+    return CaptionTail(Caption());
+}
+
+bool frmDoc::isWebLanguage(const QString &language)
+{
+    const QString lower = language.toLower();
+    return lower == QLatin1String("html") || lower == QLatin1String("asp") || lower == QLatin1String("php")
+           || lower == QLatin1String("jsp");
+}
+
+int frmDoc::fileTabIndex() const
+{
+    DocumentHost *host = documentHost();
+    QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
+    if (!tabs || m_tag.isEmpty())
+        return -1;
+    const QString key = tabKey();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabData(i).toString() == key)
+            return i;
+    }
+    return -1;
+}
+
+void frmDoc::Form_Load()
+{
+    DHTMLEditInitialized = false;
+    m_designSwitchFailed = false;
+    Ftp = false;
+    ViewMode = 0;
+    ApplyEditorSettings(*m_rt);
+    DocumentHost *host = documentHost();
+    if (m_dhEdit) {
+        m_dhEdit->setProperty("ShowBorders", isChecked(host, QStringLiteral("mnuGrid")));
+        m_dhEdit->setProperty("ShowDetails", isChecked(host, QStringLiteral("mnuDetails")));
+    }
+    if (host)
+        LoadViewSettings(host->viewSettingsTarget());
+    m_rt->SetDisplayWhitespace(ShowWhitespace);
+    if (HighlightLine)
+        m_rt->SetHighlightedLine(0);
+    if (host)
+        host->enableDocumentButtons();
+}
+
+void frmDoc::Form_Resize()
+{
+    // The layout keeps the source view (and the design view in its place)
+    // above the view tabs and the preview toolbar.
+    if (QWidget *body = widget())
+        body->updateGeometry();
+}
+
+void frmDoc::showWebControls(bool web)
+{
+    m_bottomRow->setVisible(web);
+    m_tabMain->setVisible(web);
+    m_tbMain->setVisible(web);
+    if (DocumentHost *host = documentHost())
+        host->setHtmlBandVisible(web);
+}
+
+void frmDoc::Form_Activate()
+{
+    DocumentHost *host = documentHost();
+    ActiveDocIndex = short(m_tag.toInt());
+    const int tab = fileTabIndex();
+    QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
+    if (tab >= 0) {
+        const QString caption = DChanged || Changed ? shortName() + QStringLiteral(" *") : shortName();
+        if (tabs->tabText(tab) != caption)
+            tabs->setTabText(tab, caption);
+        if (tabs->currentIndex() != tab) {
+            SkipTabClick = true;
+            tabs->setCurrentIndex(tab);
+            SkipTabClick = false;
+        }
+    }
+    if (!host)
+        return;
+    host->setStatusText(1, QStringLiteral("Editing ") + shortName());
+    if (tab >= 0) {
+        if (const auto icon = host->systemImages().imageList().icon(m_tabImageKey))
+            host->setStatusIcon(1, *icon);
+    }
+    host->setStatusText(3, m_rt->Language());
+    host->setStatusText(2, QStringLiteral("Position"));
+    host->updateViewModeMenus(true, ViewMode);
+    host->enableDocumentButtons();
+    showWebControls(isWebLanguage(m_rt->Language()));
+    host->controlSize();
+    Form_Resize();
+    CallByName(host->hostWindow(), "ResetRunMenu");
+}
+
+void frmDoc::focusView()
+{
+    QWidget *view = ViewMode == 1 && m_dhEdit ? m_dhEdit : static_cast<QWidget *>(m_rt);
+    if (view != m_rt) {
+        view->setFocus();
+        return;
+    }
+    // A view that kept the focus, or a frame that cannot give it (hidden, in
+    // the background), runs the focus steps all the same.
+    if (!m_rt->hasFocus()) {
+        m_rt->setFocus();
+        if (m_rt->hasFocus())
+            return;
+    }
+    rt_GotFocus();
+}
+
+void frmDoc::Form_Deactivate()
+{
+    AutoSave();
+}
+
+void frmDoc::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    const bool was = oldState.testFlag(Qt::WindowActive);
+    const bool is = newState.testFlag(Qt::WindowActive);
+    if (is && !was) {
+        Form_Activate();
+        focusView();
+    } else if (was && !is) {
+        Form_Deactivate();
+    }
+}
+
+bool frmDoc::SetTabVisible()
+{
+    showWebControls(isWebLanguage(m_rt->Language()));
+    Form_Resize();
+    return true;
+}
+
+void frmDoc::AddToList(const QVariant &index)
+{
+    DocumentHost *host = documentHost();
+    QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
+    if (!tabs)
+        return;
+    const QString key = QStringLiteral("key") + index.toString();
+    const int tab = tabs->addTab(shortName());
+    tabs->setTabData(tab, key);
+    host->showFileTabStrip();
+    SystemImageList &images = host->systemImages();
+    images.addFileIcon(Filename);
+    m_tabImageKey = IsUntitledCaption(Caption()) ? QStringLiteral("Base") : images.iconKey(Filename);
+    if (const auto icon = images.imageList().icon(m_tabImageKey))
+        tabs->setTabIcon(tab, *icon);
+    gIndex = index.toInt();
+}
+
+void frmDoc::SetTabCaption()
+{
+    DocumentHost *host = documentHost();
+    if (!host)
+        return;
+    SystemImageList &images = host->systemImages();
+    images.addFileIcon(Filename);
+    const int tab = fileTabIndex();
+    if (tab < 0)
+        return;
+    if (host->fileTabStrip()->tabText(tab) != shortName())
+        host->fileTabStrip()->setTabText(tab, shortName());
+    m_tabImageKey = images.iconKey(Filename);
+    if (const auto icon = images.imageList().icon(m_tabImageKey))
+        host->fileTabStrip()->setTabIcon(tab, *icon);
+}
+
+void frmDoc::SetCaption(bool changed)
+{
+    const int tab = fileTabIndex();
+    if (tab < 0)
+        return;
+    QTabBar *tabs = documentHost()->fileTabStrip();
+    const QString text = tabs->tabText(tab);
+    const bool marked = text.endsWith(QLatin1String(" *"));
+    if (changed && !marked)
+        tabs->setTabText(tab, text + QStringLiteral(" *"));
+    else if (!changed && marked)
+        tabs->setTabText(tab, text.chopped(2));
+}
+
+void frmDoc::SetTab()
+{
+    if (DocumentHost *host = documentHost()) {
+        host->windowFlag() = 1;
+        const int tab = fileTabIndex();
+        if (tab >= 0)
+            host->fileTabStrip()->setCurrentIndex(tab);
+    }
+    m_rt->setFocus();
+    if (m_dhEdit && m_dhEdit->isVisible())
+        m_dhEdit->setFocus();
+}
+
+void frmDoc::VerifyMenus()
+{
+    if (DocumentHost *host = documentHost())
+        host->updateViewModeMenus(true, ViewMode);
+}
+
+void frmDoc::rt_GotFocus()
+{
+    if (!IsUntitledDocument(this))
+        m_rt->SetLanguage(LanguageForExtension(GetPathTail(Filename, QStringLiteral("."))).toLower());
+    if (!NewExt.isEmpty())
+        m_rt->SetLanguage(LanguageForExtension(NewExt));
+    SetLang();
+    DocumentHost *host = documentHost();
+    if (host)
+        host->repaintStatus();
+    VerifyMenus();
+    if (host && isWebLanguage(m_rt->Language()))
+        CallByName(host->hostWindow(), "EnableAllHtmlButtons");
+}
+
+QVariant frmDoc::SetLang()
+{
+    SyncLanguageMenu();
+    const QString language = m_rt->Language();
+    if (DocumentHost *host = documentHost())
+        host->setStatusText(3, language.isEmpty() ? QStringLiteral("Text") : language);
+    if (language.isEmpty())
+        m_rt->SetAutoIndentMode(SourceView::IndentOff);
+    else if (isChecked(documentHost(), QStringLiteral("mnuViewIndentation")))
+        m_rt->SetAutoIndentMode(SourceView::IndentLanguage);
+    else
+        m_rt->SetAutoIndentMode(SourceView::IndentPreviousLine);
+    return QVariant();
+}
+
+void frmDoc::SyncLanguageMenu()
+{
+    DocumentHost *host = documentHost();
+    const QList<QAction *> items = host ? host->languageMenuItems() : QList<QAction *>();
+    for (QAction *item : items)
+        item->setChecked(false);
+    const QString language = m_rt->Language();
+    for (QAction *item : items) {
+        const QString caption = item->text();
+        if (caption.compare(language, Qt::CaseInsensitive) != 0)
+            continue;
+        item->setChecked(true);
+        if (isChecked(host, QStringLiteral("mnuAutoLookup"))) {
+            QWidget *lookup = Forms::find(QStringLiteral("frmLookup"));
+            QString text = caption;
+            if (auto *tags = lookup ? lookup->findChild<QComboBox *>(QStringLiteral("cmbTags")) : nullptr)
+                SelectComboText(tags, text);
+        }
+        return;
+    }
+    if (language.isEmpty() && !items.isEmpty())
+        items.first()->setChecked(true);
+    Form_Activate();
+}
+
+void frmDoc::rt_Change()
+{
+    Changed = true;
+    SetCaption(true);
+}
+
+void frmDoc::rt_SelChange()
+{
+    const SourceRange range = m_rt->GetSel(true);
+    DocumentHost *host = documentHost();
+    if (host) {
+        host->setStatusText(2, QStringLiteral("Row: %1 Col: %2 Lines: %3")
+                                   .arg(range.startLine + 1)
+                                   .arg(range.startColumn + 1)
+                                   .arg(m_rt->LineCount()));
+    }
+    m_rt->SetHighlightedLine(HighlightLine ? range.endLine : -1);
+    enableItem(host, QStringLiteral("mnuESel"), !TrimBlanks(m_rt->SelText()).isEmpty());
+    enableItem(host, QStringLiteral("mnuExportFile"), holdsNonBlank(*m_rt));
+    SetSelChange();
+}
+
+void frmDoc::SetSelChange()
+{
+    if (ViewMode == 1)
+        return;
+    const SourceRange range = m_rt->GetSel(true);
+    const bool selected = !range.isEmpty;
+    DocumentHost *host = documentHost();
+    for (const char *item : {"Cut", "Copy", "Delete", "mnuESel"})
+        enableItem(host, QString::fromLatin1(item), selected);
+    const bool commentable = selected && !m_rt->Language().isEmpty();
+    enableItem(host, QStringLiteral("mnuComment"), commentable);
+    enableItem(host, QStringLiteral("mnuUncomment"), commentable);
+    if (host) {
+        for (const char *key : {"cut", "copy", "Delete"})
+            host->setToolbarButtonEnabled(QStringLiteral("tBar"), QString::fromLatin1(key), selected);
+    }
+}
+
+bool frmDoc::rt_MouseUp(int button, int shift, int, int)
+{
+    SetSelChange();
+    DocumentHost *host = documentHost();
+    if (host && button == SourceView::RightButton) {
+        const QString name = shift == SourceView::ShiftKey ? QStringLiteral("mnuSearch") : QStringLiteral("mnuEdit");
+        if (QMenu *menu = host->menu(name))
+            menu->popup(QCursor::pos());
+    }
+    return false;
+}
+
+bool frmDoc::tabMain_Click()
+{
+    const auto &step = documentNeighbours().SwitchView;
+    return step && step(*this);
+}
+
+bool frmDoc::UncommentBlock()
+{
+    const auto &step = documentNeighbours().UncommentBlock;
+    return step && step(*this);
+}
+
+bool frmDoc::CommentBlock()
+{
+    const auto &step = documentNeighbours().CommentBlock;
+    return step && step(*this);
+}
+
+QVariant frmDoc::UpdateText()
+{
+    if (const auto &step = documentNeighbours().UpdateText)
+        step(*this);
+    return QVariant();
+}
+
+bool frmDoc::DHUndo()
+{
+    const auto &step = documentNeighbours().DesignUndo;
+    return step && step(*this);
+}
+
+bool frmDoc::DHRedo()
+{
+    const auto &step = documentNeighbours().DesignRedo;
+    return step && step(*this);
+}
+
+bool frmDoc::AutoSave()
+{
+    const auto &step = documentNeighbours().AutoSave;
+    return step && step(*this);
+}
+
+QVariant frmDoc::GetAutosaveFile()
+{
+    const auto &path = documentNeighbours().GetAutosaveFile;
+    return path ? QVariant(path(*this)) : QVariant();
+}
+
+bool frmDoc::CheckAutoSave()
+{
+    const auto &step = documentNeighbours().CheckAutoSave;
+    return step && step(*this);
+}
+
+bool frmDoc::DelAutosaveFile()
+{
+    const auto &step = documentNeighbours().DelAutosaveFile;
+    return step && step(*this);
+}
+
+void frmDoc::closeEvent(QCloseEvent *event)
+{
+    if (m_tag.isEmpty() || m_unloaded) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (const auto &ask = documentNeighbours().QueryUnload) {
+        if (!ask(*this)) {
+            event->ignore();
+            return;
+        }
+    }
+    Form_Unload();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void frmDoc::Form_Unload()
+{
+    m_unloaded = true;
+    if (const auto &more = documentNeighbours().Unloading)
+        more(*this);
+    const int tab = fileTabIndex();
+    if (tab >= 0)
+        documentHost()->fileTabStrip()->removeTab(tab);
+    if (m_wroteDesignCopy && !Filename.isEmpty())
+        QFile::remove(Filename + QStringLiteral(".tmp"));
+    const int s = slot();
+    if (s >= 1 && s <= kMaxDocumentWindows && DocumentWindows[s] == this)
+        SlotFree[s] = true;
+}

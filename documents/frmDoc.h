@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QVariant>
+
+class QTabBar;
+class QToolBar;
+class SourceView;
+
+// The document window: one per open document, held in a slot of the
+// document table. It shows the text in the source view `rt` and, for web
+// pages, offers the design view `dhEdit` through the view tabs `tabMain`
+// beside the preview toolbar `tbMain`. Other windows, commands and scripts
+// read and write its state and call its members by name.
+class frmDoc : public QMdiSubWindow
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DHTMLEditInitialized MEMBER DHTMLEditInitialized)
+    Q_PROPERTY(int gIndex MEMBER gIndex)
+    Q_PROPERTY(bool Changed MEMBER Changed)
+    Q_PROPERTY(bool DChanged MEMBER DChanged)
+    Q_PROPERTY(int ViewMode MEMBER ViewMode)
+    Q_PROPERTY(QString NewExt MEMBER NewExt)
+    Q_PROPERTY(int NewCount MEMBER NewCount)
+    Q_PROPERTY(bool Ftp MEMBER Ftp)
+    Q_PROPERTY(QString FTPAccount MEMBER FTPAccount)
+    Q_PROPERTY(QString FTPDir MEMBER FTPDir)
+    Q_PROPERTY(QString Filename MEMBER Filename)
+    Q_PROPERTY(QString FTPFileName MEMBER FTPFileName)
+    Q_PROPERTY(QString Tag READ Tag WRITE setTag)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaptionText)
+
+public:
+    // A window for the document area of the registered main window.
+    explicit frmDoc(QWidget *parent = nullptr);
+    ~frmDoc() override;
+
+    // The hidden default instance: never shown, no slot, no tab; its source
+    // view carries the current editor settings.
+    static frmDoc *templateEditor();
+    static bool hasTemplateEditor();
+
+    bool DHTMLEditInitialized = false;
+    int gIndex = 0;
+    bool Changed = false;
+    bool DChanged = false;
+    int ViewMode = 0;
+    QString NewExt;
+    int NewCount = 0;
+    bool Ftp = false;
+    QString FTPAccount;
+    QString FTPDir;
+    QString Filename;
+    QString FTPFileName;
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    int slot() const { return m_tag.toInt(); }
+    QString Caption() const { return windowTitle(); }
+    void setCaptionText(const QString &caption) { setWindowTitle(caption); }
+    // The caption's text after its last "\" (the whole caption without one).
+    QString shortName() const;
+
+    SourceView *rt() const { return m_rt; }
+    QTabBar *tabMain() const { return m_tabMain; }
+    QToolBar *tbMain() const { return m_tbMain; }
+    QWidget *dhEdit() const { return m_dhEdit; }
+    // The file tab's key ("key" and the slot) and its picture's key.
+    QString tabKey() const { return QStringLiteral("key") + m_tag; }
+    QString tabImageKey() const { return m_tabImageKey; }
+    // The design view wrote `Filename` + ".tmp"; only then does the window
+    // delete that file again.
+    void setWroteDesignCopy(bool wrote) { m_wroteDesignCopy = wrote; }
+    bool wroteDesignCopy() const { return m_wroteDesignCopy; }
+
+    Q_INVOKABLE void AddToList(const QVariant &index);
+    // Stops at its first failing step and reports it (false).
+    Q_INVOKABLE bool SetTabVisible();
+    Q_INVOKABLE void SetSelChange();
+    Q_INVOKABLE void SetTabCaption();
+    Q_INVOKABLE void VerifyMenus();
+    Q_INVOKABLE void SetTab();
+    Q_INVOKABLE QVariant SetLang();
+    Q_INVOKABLE bool tabMain_Click();
+    Q_INVOKABLE bool UncommentBlock();
+    Q_INVOKABLE bool CommentBlock();
+    Q_INVOKABLE QVariant UpdateText();
+    Q_INVOKABLE bool DHUndo();
+    Q_INVOKABLE bool DHRedo();
+    Q_INVOKABLE void SetCaption(bool changed);
+    Q_INVOKABLE bool AutoSave();
+    Q_INVOKABLE QVariant GetAutosaveFile();
+    Q_INVOKABLE bool CheckAutoSave();
+    Q_INVOKABLE bool DelAutosaveFile();
+
+    // True for html, asp, php and jsp (any letter case).
+    static bool isWebLanguage(const QString &language);
+
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_Resize();
+    // Every focus of the source view: its language by the file type, the
+    // Language menu, the status bar and the auto-indent mode follow.
+    void rt_GotFocus();
+    // Gives the shown view the focus, so its focus steps run.
+    void focusView();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    explicit frmDoc(bool templateInstance);
+    void Form_Load();
+    void Form_Unload();
+    void buildBody();
+    int fileTabIndex() const;
+    void showWebControls(bool web);
+    void rt_Change();
+    void rt_SelChange();
+    bool rt_MouseUp(int button, int shift, int x, int y);
+    void SyncLanguageMenu();
+    void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+
+    QString m_tag;
+    QString m_tabImageKey;
+    SourceView *m_rt = nullptr;
+    QTabBar *m_tabMain = nullptr;
+    QToolBar *m_tbMain = nullptr;
+    QWidget *m_dhEdit = nullptr;
+    QWidget *m_bottomRow = nullptr;
+    bool m_designSwitchFailed = false;
+    bool m_wroteDesignCopy = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,209 @@
+// The File menu's commands: new, open, close, project folders, FTP, save,
+// print, refresh and the properties of the active document.
+#include "mainwindow/frmMain.h"
+
+#include "core/CallByName.h"
+#include "core/AppState.h"
+#include "core/CommonDialog.h"
+#include "core/Forms.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+#include "core/ShellHelpers.h"
+#include "core/TextFiles.h"
+#include "core/frmLoad.h"
+#include "core/frmProperties.h"
+#include "documents/DocumentOpen.h"
+#include "documents/DocumentSave.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/DocumentProperties.h"
+#include "platform/ListView.h"
+#include "platform/ProgramFolder.h"
+#include "platform/explorer/FolderFileTree.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+
+namespace {
+
+FolderFileTree *workdeskTree(const char *name)
+{
+    QWidget *work = Forms::find(QStringLiteral("frmWork"));
+    return work ? work->findChild<FolderFileTree *>(QString::fromLatin1(name)) : nullptr;
+}
+
+frmDoc *activeDocument(const frmMain &main)
+{
+    auto *document = qobject_cast<frmDoc *>(main.activeChild());
+    return IsDocumentWindow(document) ? document : nullptr;
+}
+
+} // namespace
+
+QString frmMain::New_Document()
+{
+    QWidget *welcome = Forms::find(QStringLiteral("frmWelcomeMain"));
+    if (!welcome)
+        return QString();
+    CallByName(welcome, "ShowNewFile", Q_ARG(bool, true));
+    return QString();
+}
+
+QString frmMain::New_Documenttb()
+{
+    setEnabled(false);
+    frmDoc *document = CreateNewDocument(QStringLiteral("Txt"));
+    setEnabled(true);
+    // A disabled frame activates no window: the new one comes forward now.
+    if (document) {
+        m_mdi->setActiveSubWindow(document);
+        document->focusView();
+    }
+    return QString();
+}
+
+void frmMain::Close_Document()
+{
+    if (QMdiSubWindow *child = activeChild())
+        child->close();
+}
+
+void frmMain::Open_Document()
+{
+    FolderFileTree *tree = workdeskTree("fftMain");
+    const QString project = tree ? tree->SelectedPath() : QString();
+    Dialogs::FileDialogRequest &dialog = SharedFileDialog();
+    dialog.initialDir = project.isEmpty() ? ProgramFolder::path() : project;
+    dialog.filterIndex = 0;
+    QString name = ShowOpenDialog(dialog, QStringLiteral("Open File"), QStringLiteral("All Files|*.*;*|") + OpenFilter);
+    if (name.isEmpty())
+        return;
+    if (!OpenDocumentFile(name))
+        return;
+    if (tree && TrimBlanks(tree->SelectedPath()).isEmpty())
+        tree->ShowFolder(GetPathHead(name, QStringLiteral("/")));
+}
+
+QString frmMain::Open_Project_Folder()
+{
+    auto *dialog = new frmLoad(this);
+    dialog->exec();
+    CheckIfEditor();
+    return QString();
+}
+
+void frmMain::Close_Project_Folder()
+{
+    FolderFileTree *tree = workdeskTree("fftMain");
+    if (!tree || tree->nodeCount() == 0)
+        return;
+    const int answer = Dialogs::MsgBox(QStringLiteral("Do you want to close all open windows?"), vbYesNo | vbQuestion, AppTitle);
+    if (answer == vbYes) {
+        const bool closed = m_neighbours.CloseAllWindows ? m_neighbours.CloseAllWindows() : false;
+        if (closed)
+            tree->clearNodes();
+    } else {
+        tree->clearNodes();
+    }
+    SaveSetting(SettingsKeys::ProjectPath, QString());
+    CheckIfEditor();
+}
+
+QString frmMain::Open_From_FTP()
+{
+    QWidget *ftp = Forms::find(QStringLiteral("frmFTP"));
+    if (!ftp)
+        return QString();
+    ftp->setWindowTitle(QStringLiteral("Open From FTP"));
+    if (auto *progress = ftp->findChild<QProgressBar *>(QStringLiteral("PB")))
+        progress->setValue(0);
+    if (auto *file = ftp->findChild<QLineEdit *>(QStringLiteral("txtFile")))
+        file->clear();
+    if (auto *action = ftp->findChild<QAbstractButton *>(QStringLiteral("cmdOpen")))
+        action->setText(QStringLiteral("&Open"));
+    ftp->show();
+    ftp->raise();
+    return QString();
+}
+
+void frmMain::Save_To_FTP()
+{
+    frmDoc *document = activeDocument(*this);
+    QWidget *ftp = Forms::find(QStringLiteral("frmFTP"));
+    if (!document || !ftp)
+        return;
+    ftp->setWindowTitle(QStringLiteral("Save Document"));
+    if (auto *action = ftp->findChild<QAbstractButton *>(QStringLiteral("cmdOpen")))
+        action->setText(QStringLiteral("&Save"));
+    ftp->setProperty("SaveString", document->rt()->Text());
+    ActiveDocIndex = short(document->slot());
+    if (auto *dialog = qobject_cast<QDialog *>(ftp))
+        dialog->exec();
+    else
+        ftp->show();
+    ftp->setProperty("SaveString", QString());
+}
+
+void frmMain::Save_Document()
+{
+    if (frmDoc *document = activeDocument(*this))
+        SaveDocumentByIndex(document->slot());
+}
+
+void frmMain::Save_Document_As()
+{
+    if (frmDoc *document = activeDocument(*this))
+        SaveDocumentAsByIndex(document->slot());
+}
+
+QString frmMain::Save_All()
+{
+    if (QWidget *ask = Forms::find(QStringLiteral("frmAskSave")))
+        CallByName(ask, "AskSave");
+    return QString();
+}
+
+void frmMain::PrintFile()
+{
+    if (frmDoc *document = activeDocument(*this))
+        document->rt()->PrintContents(0, SourceView::PrintDefaultPrinter | SourceView::PrintRichFonts | SourceView::PrintColor);
+}
+
+void frmMain::Printer_Setup()
+{
+    if (frmDoc *document = activeDocument(*this))
+        document->rt()->PrintContents(0, SourceView::PrintRichFonts | SourceView::PrintColor);
+}
+
+QString frmMain::Refresh_lookup_Folder()
+{
+    if (QWidget *lookup = Forms::find(QStringLiteral("frmLookup")))
+        CallByName(lookup, "Form_Load");
+    return QString();
+}
+
+QString frmMain::Refresh_Library_Folder()
+{
+    FolderFileTree *library = workdeskTree("fftLib");
+    if (!library || !library->RefreshTree())
+        return tr("The library folder could not be refreshed.");
+    return QString();
+}
+
+void frmMain::Active_Document_Properties()
+{
+    frmProperties *dialog = frmProperties::instance();
+    dialog->setParent(this, dialog->windowFlags());
+    const QList<DocumentProperty> rows = DocumentPropertyRows(activeChild());
+    for (const DocumentProperty &row : rows) {
+        QTreeWidgetItem *item = dialog->lstMain()->addItem(row.name);
+        item->setText(1, row.value);
+    }
+    dialog->centreOver(this);
+    dialog->exec();
+}

@@ -1,0 +1,204 @@
+#include "TestSupport.h"
+
+#include "core/CommonDialog.h"
+#include "core/Forms.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+#include "core/frmColor.h"
+#include "core/frmInput.h"
+#include "core/frmLoad.h"
+#include "core/frmProperties.h"
+#include "platform/ListView.h"
+#include "platform/explorer/FolderFileTree.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `act` on the input box once it is up.
+QString answerInput(const QString &defaultText, const std::function<void(frmInput &)> &act,
+                    const QString &status = QString())
+{
+    QTimer::singleShot(0, [act] {
+        if (frmInput *box = frmInput::loaded())
+            act(*box);
+    });
+    return frmInput::GetInput(QStringLiteral("Name of the folder:"), QStringLiteral("New Folder"), defaultText, status);
+}
+
+TEST(InputBox, TheAnswerIsWhatWasConfirmedAndNothingElse)
+{
+    struct Case {
+        const char *what;
+        QString defaultText;
+        std::function<void(frmInput &)> act;
+        QString expected;
+    } cases[] = {
+        {"Escape with a default", QStringLiteral("folder"),
+         [](frmInput &box) { QTest::keyClick(box.txtMain(), Qt::Key_Escape); }, QString()},
+        {"Enter with the default", QStringLiteral("folder"),
+         [](frmInput &box) { QTest::keyClick(box.txtMain(), Qt::Key_Return); }, QStringLiteral("folder")},
+        {"typed, untrimmed", QString(),
+         [](frmInput &box) {
+             box.txtMain()->setText(QStringLiteral("  x  "));
+             box.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+         },
+         QStringLiteral("  x  ")},
+        {"Cancel", QStringLiteral("folder"),
+         [](frmInput &box) { box.findChild<QPushButton *>(QStringLiteral("CancelButton"))->click(); }, QString()},
+        {"closed", QStringLiteral("folder"), [](frmInput &box) { box.close(); }, QString()},
+        {"OK on nothing", QString(),
+         [](frmInput &box) { box.findChild<QPushButton *>(QStringLiteral("OKButton"))->click(); }, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(answerInput(c.defaultText, c.act), c.expected) << c.what;
+}
+
+TEST(InputBox, ItShowsThePromptTitleAndStatusText)
+{
+    QString prompt, title, tip;
+    answerInput(QStringLiteral("x"),
+                [&](frmInput &box) {
+                    prompt = box.lblPrompt()->text();
+                    title = box.windowTitle();
+                    tip = box.txtMain()->toolTip();
+                    box.reject();
+                },
+                QStringLiteral("Press OK to accept changes"));
+    EXPECT_EQ(prompt, QStringLiteral("Name of the folder:"));
+    EXPECT_EQ(title, QStringLiteral("New Folder"));
+    EXPECT_EQ(tip, QStringLiteral("Press OK to accept changes"));
+}
+
+TEST(ColorPicker, CancelAndTheDefaultEntryBothGiveTheDefaultColour)
+{
+    struct Case {
+        const char *what;
+        QString defaultColor;
+        std::function<void(frmColor &)> act;
+        QString color, mark;
+    } cases[] = {
+        {"Cancel", QStringLiteral("255"),
+         [](frmColor &p) { p.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click(); }, QStringLiteral("255"),
+         QStringLiteral("Default")},
+        {"Default label", QStringLiteral("255"),
+         [](frmColor &p) { QTest::mouseClick(p.findChild<QLabel *>(QStringLiteral("Label3")), Qt::LeftButton); },
+         QStringLiteral("255"), QStringLiteral("Default")},
+        {"Escape without a default", QString(), [](frmColor &p) { QTest::keyClick(&p, Qt::Key_Escape); },
+         QStringLiteral("16777215"), QStringLiteral("Default")},
+        {"a fixed box", QString(),
+         [](frmColor &p) { QTest::mouseClick(p.findChild<QWidget *>(QStringLiteral("Picture1_15")), Qt::LeftButton); },
+         QStringLiteral("255"), QString()},
+        {"box 43", QString(), [](frmColor &p) { p.pickFixed(43); }, QString::number(0xFF00FF), QString()},
+    };
+    for (const Case &c : cases) {
+        // The picker unloads itself when it closes; its answer stays readable.
+        QPointer<frmColor> picker = new frmColor;
+        picker->chdefaultcolor = c.defaultColor;
+        QTimer::singleShot(0, picker, [picker, act = c.act] { act(*picker); });
+        picker->showPicker();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(picker.isNull()) << c.what;
+        EXPECT_EQ(LastColorChoice().chcolor, c.color) << c.what;
+        EXPECT_EQ(LastColorChoice().chdefault, c.mark) << c.what;
+        delete picker.data();
+    }
+}
+
+TEST(ColorPicker, CustomColoursAreEditedByMoreAndKeptForTheNextUse)
+{
+    for (int i = 0; i < 8; ++i)
+        SaveSetting(SettingsKeys::customColor(i), 100 + i);
+    SaveSetting(SettingsKeys::customColor(3), 16777215);
+    {
+        frmColor picker;
+        // "More" edits the first white box; a cancelled colour dialog changes nothing.
+        TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("4242"));
+        picker.cmdMore_Click();
+        EXPECT_EQ(picker.customColor(3), 4242);
+        TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("<cancel>"));
+        picker.editCustom(5);
+        EXPECT_EQ(picker.customColor(5), 105);
+        // None white: the first box.
+        TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("7"));
+        picker.cmdMore_Click();
+        EXPECT_EQ(picker.customColor(0), 7);
+    }
+    EXPECT_EQ(ReadSetting(SettingsKeys::customColor(3)).toString(), QStringLiteral("4242"));
+    EXPECT_EQ(ReadSetting(SettingsKeys::customColor(0)).toString(), QStringLiteral("7"));
+    frmColor next;
+    EXPECT_EQ(next.customColor(3), 4242);
+    EXPECT_EQ(next.customColor(7), 107);
+    next.pickCustom(3);
+    EXPECT_EQ(next.chcolor, QStringLiteral("4242"));
+    EXPECT_EQ(next.chdefault, QString());
+}
+
+TEST(ColorPicker, MissingCustomColoursReadAsWhite)
+{
+    frmColor picker;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(picker.customColor(i), 16777215);
+    EXPECT_EQ(frmColor::fixedColors().at(15), 0x0000FF);
+    EXPECT_EQ(frmColor::fixedColors().at(43), frmColor::fixedColors().at(44));
+}
+
+TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurrentFolder)
+{
+    const QString folder = TestSupport::path(QStringLiteral("project"));
+    QDir().mkpath(folder);
+    auto *work = new QWidget;
+    work->setObjectName(QStringLiteral("frmWork"));
+    auto *tree = new FolderFileTree(work);
+    tree->setObjectName(QStringLiteral("fftMain"));
+    tree->clearNodes();
+    Forms::add(work);
+
+    auto *dialog = new frmLoad;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load Project Directory"));
+    ASSERT_TRUE(dialog->fftMain()->ShowFolder(folder));
+    dialog->cmdLoad_Click();
+    EXPECT_EQ(SharedFileDialog().initialDir, folder);
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), folder);
+    EXPECT_EQ(QDir::currentPath(), folder);
+    EXPECT_EQ(tree->SelectedPath(), folder);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Forms::find(QStringLiteral("frmLoad")), nullptr);
+    Forms::unload(work);
+
+    // Cancel changes nothing.
+    SaveSetting(SettingsKeys::ProjectPath, QStringLiteral("/kept"));
+    auto *cancelled = new frmLoad;
+    cancelled->fftMain()->ShowFolder(TestSupport::home());
+    cancelled->cmdCancel_Click();
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QStringLiteral("/kept"));
+    EXPECT_EQ(QDir::currentPath(), folder);
+}
+
+TEST(PropertiesDialog, ItCentresOverItsOwnerEvenWhenTheOwnerIsSmaller)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 40, 30);
+    frmProperties *dialog = frmProperties::instance();
+    dialog->centreOver(&owner);
+    const QRect frame = owner.frameGeometry();
+    EXPECT_EQ(dialog->x(), frame.left() + (frame.width() - dialog->width()) / 2);
+    EXPECT_LT(dialog->x(), frame.left());
+    EXPECT_EQ(dialog->lstMain()->headerItem()->text(0), QStringLiteral("Property"));
+    EXPECT_EQ(dialog->lstMain()->headerItem()->text(1), QStringLiteral("Value"));
+    delete dialog;
+}
+
+} // namespace

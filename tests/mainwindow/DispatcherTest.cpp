@@ -1,0 +1,169 @@
+#include "DocumentFixture.h"
+
+#include "mainwindow/CommandTable.h"
+#include "platform/explorer/FolderFileTree.h"
+
+#include <QLineEdit>
+#include <QStatusBar>
+
+#include <set>
+
+namespace {
+
+TEST(CommandNames, CaptionsAndKeysBecomeNamesAndTheFullStopsLeaveTheCallersText)
+{
+    struct Case {
+        const char *text, *left, *name;
+    } cases[] = {
+        {"&Goto Line...", "&Goto Line", "goto_line"},
+        {"Save A&ll", "Save A&ll", "save_all"},
+        {"Export_File_To_Library", "Export_File_To_Library", "export_file_to_library"},
+        {"Date/Time", "Date/Time", "date/time"},
+        {"&Help Center (HTML)", "&Help Center (HTML)", "help_center_(html)"},
+        {"&Exit....", "&Exit", "exit"},
+        {"EXIT", "EXIT", "exit"},
+        {" exit ", " exit ", "_exit_"},
+        {"Tile Horrizontal", "Tile Horrizontal", "tile_horrizontal"},
+        {"&Casade", "&Casade", "casade"},
+        {"Compile/Build/Preview", "Compile/Build/Preview", "compile/build/preview"},
+        {"a.b&&c", "ab&&c", "abc"},
+    };
+    for (const Case &c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(NormaliseCommandName(text), QString::fromUtf8(c.name)) << c.text;
+        EXPECT_EQ(text, QString::fromUtf8(c.left)) << c.text;
+    }
+}
+
+TEST(CommandNames, TheTableHoldsThePartsNamesOnceAndNothingElse)
+{
+    std::set<QString> names;
+    for (const CommandEntry &entry : CommandTable())
+        EXPECT_TRUE(names.insert(QString::fromLatin1(entry.name)).second) << entry.name;
+    EXPECT_EQ(QString::fromLatin1(CommandTable().front().name), QStringLiteral("new_project"));
+    EXPECT_EQ(QString::fromLatin1(CommandTable().back().name), QStringLiteral("exit"));
+    for (const char *present : {"tile_horrizontal", "casade", "assistant_pane", "date/time", "compile/build/preview",
+                                "new_documenttb", "save_document"})
+        EXPECT_NE(FindCommand(QString::fromLatin1(present)), nullptr) << present;
+    for (const char *absent : {"tile_horizontal", "cascade", "assistor_pane", "undofile", "setlang", "save_document ",
+                               "help_center_(html)", ""})
+        EXPECT_EQ(FindCommand(QString::fromLatin1(absent)), nullptr) << absent;
+    for (const char *noRefocus : {"run_with_associated_program", "show_file_in_browser", "binary_editor"})
+        EXPECT_FALSE(FindCommand(QString::fromLatin1(noRefocus))->refocus) << noRefocus;
+    const CommandEntry *cut = FindCommand(QStringLiteral("cut"));
+    EXPECT_EQ(cut->designCommand, 5003);
+    EXPECT_EQ(cut->designOption, 2);
+    EXPECT_EQ(FindCommand(QStringLiteral("find"))->designOption, 1);
+    EXPECT_EQ(FindCommand(QStringLiteral("undo"))->designCommand, 0);
+}
+
+using Dispatcher = DocumentsTest;
+
+TEST_F(Dispatcher, ExecMRunsTheCommandAndWritesTheNameBackWithoutItsFullStops)
+{
+    QString text = QStringLiteral("New Document&TB...");
+    EXPECT_EQ(main->ExecM(text), QString());
+    EXPECT_EQ(text, QStringLiteral("New Document&TB"));
+    ASSERT_NE(activeDocument(), nullptr);
+    EXPECT_EQ(activeDocument()->Caption(), QStringLiteral("> New Document (Txt) 1"));
+    EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(Dispatcher, ADirectCallAfterExecMIsSkippedOnceThenRuns)
+{
+    main->ExecM(QStringLiteral("toolbar"));
+    EXPECT_TRUE(main->SkipNextCommand);
+    EXPECT_EQ(main->ExecCmd(QStringLiteral("new_documenttb")), QString());
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_FALSE(main->SkipNextCommand);
+    main->ExecCmd(QStringLiteral("new_documenttb"));
+    EXPECT_EQ(windowCount(), 1);
+    // Nested and repeated ExecM calls are never blocked.
+    main->ExecM(QStringLiteral("new_documenttb"));
+    main->ExecM(QStringLiteral("new_documenttb"));
+    EXPECT_EQ(windowCount(), 3);
+}
+
+TEST_F(Dispatcher, ReportedFailuresComeBackAsTextAndSkippedOnesDoNot)
+{
+    // No workdesk: the library tree cannot be refreshed.
+    EXPECT_FALSE(main->ExecM(QStringLiteral("Refresh Library Folder")).isEmpty());
+
+    auto *work = new QWidget;
+    work->setObjectName(QStringLiteral("frmWork"));
+    auto *library = new FolderFileTree(work);
+    library->setObjectName(QStringLiteral("fftLib"));
+    ASSERT_TRUE(library->ShowFolder(TestSupport::home()));
+    if (QWidget *standIn = Forms::find(QStringLiteral("frmWork")))
+        standIn->setObjectName(QStringLiteral("workStandIn"));
+    Forms::add(work);
+    EXPECT_EQ(main->ExecM(QStringLiteral("Refresh Library Folder")), QString());
+
+    // Skipped: nothing to save, no text.
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
+    // Names outside the table and entries that run nothing.
+    for (const char *name : {"toolbar", "file_associations", "assistor_pane", "undofile", "setlang", "no such thing"})
+        EXPECT_EQ(main->ExecM(QString::fromLatin1(name)), QString()) << name;
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(Dispatcher, InTheDesignViewEveryDispatchFirstCopiesTheDesignBack)
+{
+    int copies = 0;
+    std::vector<std::pair<int, int>> designCommands;
+    documentNeighbours().UpdateText = [&](frmDoc &) {
+        ++copies;
+        return true;
+    };
+    documentNeighbours().DesignCommand = [&](frmDoc &, int command, int option) {
+        designCommands.emplace_back(command, option);
+        return true;
+    };
+    frmDoc *document = open(file(QStringLiteral("page.htm")));
+    document->ViewMode = 1;
+
+    EXPECT_EQ(main->ExecM(QStringLiteral("no such thing")), QString());
+    EXPECT_EQ(copies, 1);
+    main->ExecCmd(QStringLiteral("toolbar"));  // skipped, yet copied
+    EXPECT_EQ(copies, 2);
+    main->ExecM(QStringLiteral("Cu&t"));
+    main->ExecM(QStringLiteral("&Find..."));
+    main->ExecM(QStringLiteral("Select &All"));
+    EXPECT_EQ(copies, 5);
+    EXPECT_EQ(designCommands, (std::vector<std::pair<int, int>>{{5003, 2}, {5008, 1}, {5035, 2}}));
+
+    // Undo acts on the source view in both views.
+    document->rt()->insert(QStringLiteral("typed"));
+    main->ExecM(QStringLiteral("&Undo"));
+    EXPECT_EQ(designCommands.size(), 3u);
+
+    // A design view that cannot run the command reports it.
+    documentNeighbours().DesignCommand = nullptr;
+    EXPECT_FALSE(main->ExecM(QStringLiteral("copy")).isEmpty());
+    document->ViewMode = 0;
+    EXPECT_EQ(main->ExecM(QStringLiteral("copy")), QString());
+    EXPECT_EQ(copies, 7);
+}
+
+TEST_F(Dispatcher, TheFocusGoesBackToTheDocumentExceptAfterTheThreeCommands)
+{
+    frmDoc *document = open(file(QStringLiteral("notes.txt")));
+    auto *elsewhere = new QLineEdit(main);
+    main->statusBar()->addWidget(elsewhere);
+    elsewhere->show();
+    QApplication::processEvents();
+
+    for (const char *name : {"Run With Associated Program", "Show File In Browser", "Binary Editor"}) {
+        elsewhere->setFocus();
+        ASSERT_TRUE(elsewhere->hasFocus());
+        main->ExecM(QString::fromLatin1(name));
+        EXPECT_TRUE(elsewhere->hasFocus()) << name;
+    }
+    for (const char *name : {"toolbar", "no such thing", "print setup nothing"}) {
+        elsewhere->setFocus();
+        main->ExecM(QString::fromLatin1(name));
+        EXPECT_TRUE(document->rt()->hasFocus()) << name;
+    }
+}
+
+} // namespace

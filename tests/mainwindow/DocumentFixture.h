@@ -1,0 +1,105 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "core/Forms.h"
+#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentOpen.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/frmMain.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// A loaded, shown main window with an empty document table; every window a
+// test opened is unloaded afterwards, and the neighbours are reset.
+class DocumentsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EmptyDocumentTable();
+        documentNeighbours() = DocumentNeighbours{};
+        main = new frmMain(neighbours());
+        main->MDIForm_Load();
+        main->resize(900, 700);
+        main->show();
+        QApplication::setActiveWindow(main);
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *window : Forms::loaded()) {
+            if (window != main)
+                Forms::unload(window);
+        }
+        QApplication::processEvents();
+        delete main;
+        main = nullptr;
+        QApplication::processEvents();
+        documentNeighbours() = DocumentNeighbours{};
+        setBinaryEditorProgram(QString());
+        EmptyDocumentTable();
+    }
+
+    virtual EditorNeighbours neighbours() { return {}; }
+
+    QString file(const QString &name, const QByteArray &bytes = "line one\r\nline two\r\n")
+    {
+        return TestSupport::writeFile(name, bytes);
+    }
+
+    frmDoc *open(const QString &path)
+    {
+        QString name = path;
+        EXPECT_TRUE(OpenDocumentFile(name)) << path.toStdString();
+        QApplication::processEvents();
+        return activeDocument();
+    }
+
+    frmDoc *activeDocument() const { return qobject_cast<frmDoc *>(main->activeChild()); }
+
+    int windowCount() const { return int(main->mdiArea()->subWindowList().size()); }
+
+    QString tabText(const frmDoc *document) const
+    {
+        QTabBar *tabs = main->tbFiles();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabData(i).toString() == document->tabKey())
+                return tabs->tabText(i);
+        }
+        return QStringLiteral("<no tab>");
+    }
+
+    QString currentTabKey() const
+    {
+        QTabBar *tabs = main->tbFiles();
+        return tabs->currentIndex() < 0 ? QString() : tabs->tabData(tabs->currentIndex()).toString();
+    }
+
+    static bool waitFor(const std::function<bool()> &done, int milliseconds = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > milliseconds)
+                return false;
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
+    frmMain *main = nullptr;
+};

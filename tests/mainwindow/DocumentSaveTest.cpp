@@ -1,0 +1,252 @@
+#include "DocumentFixture.h"
+
+#include "core/AppState.h"
+#include "core/CommonDialog.h"
+#include "documents/DocumentSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+// Passes every box on to the scripted answerer and keeps the save dialogs'
+// requests, filter index included.
+class RecordingProvider : public Dialogs::Provider
+{
+public:
+    explicit RecordingProvider(Dialogs::Provider &inner) : m_inner(inner) {}
+    std::vector<Dialogs::FileDialogRequest> saves;
+
+    int messageBox(const Dialogs::MessageBoxRequest &r) override { return m_inner.messageBox(r); }
+    std::optional<QString> inputBox(const Dialogs::InputBoxRequest &r) override { return m_inner.inputBox(r); }
+    std::optional<QStringList> openFile(const Dialogs::FileDialogRequest &r) override { return m_inner.openFile(r); }
+    std::optional<QString> saveFile(const Dialogs::FileDialogRequest &r) override
+    {
+        saves.push_back(r);
+        return m_inner.saveFile(r);
+    }
+    std::optional<QString> chooseFolder(const QString &t, const QString &d) override { return m_inner.chooseFolder(t, d); }
+    std::optional<int> chooseColor(Dialogs::ColorRequest &r) override { return m_inner.chooseColor(r); }
+    std::optional<Dialogs::FontChoice> chooseFont(const Dialogs::FontChoice &f, const QString &t) override
+    {
+        return m_inner.chooseFont(f, t);
+    }
+    bool print(QPrinter &p, const QString &t) override { return m_inner.print(p, t); }
+
+private:
+    Dialogs::Provider &m_inner;
+};
+
+// A file nobody may write, root included (the immutable attribute).
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path) : m_path(path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool locked() const { return m_immutable || geteuid() != 0; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
+class SaveDocuments : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        m_inner = Dialogs::install(nullptr);
+        auto recording = std::make_unique<RecordingProvider>(*m_inner);
+        recorder = recording.get();
+        Dialogs::install(std::move(recording));
+        documentNeighbours().BuildSaveFilter = [] {
+            return QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css");
+        };
+        documentNeighbours().DelAutosaveFile = [this](frmDoc &document) {
+            autosaveDeletes << document.Caption();
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        Dialogs::install(std::move(m_inner));
+        DocumentsTest::TearDown();
+    }
+
+    RecordingProvider *recorder = nullptr;
+    QStringList autosaveDeletes;
+
+private:
+    std::unique_ptr<Dialogs::Provider> m_inner;
+};
+
+TEST_F(SaveDocuments, APlainSaveWritesTheFileAndClearsTheMark)
+{
+    const QString path = file(QStringLiteral("notes.txt"), "old\r\n");
+    frmDoc *document = open(path);
+    document->rt()->SetText(QStringLiteral("new text\r\n"));
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt *"));
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("new text\r\n"));
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt"));
+    EXPECT_FALSE(document->Changed);
+    EXPECT_EQ(autosaveDeletes, QStringList{path});
+    EXPECT_TRUE(recorder->saves.empty());
+}
+
+TEST_F(SaveDocuments, AFileThatCannotBeWrittenKeepsItsMarkAndTheOldText)
+{
+    const QString path = file(QStringLiteral("locked.txt"), "old\r\n");
+    frmDoc *document = open(path);
+    document->rt()->SetText(QStringLiteral("new"));
+    ReadOnlyFile readOnly(path);
+    ASSERT_TRUE(readOnly.locked());
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to save the file. Path/File access error"));
+    main->ExecM(QStringLiteral("save_document"));
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=") + AppTitle + QStringLiteral(" | icon=16")));
+    EXPECT_EQ(tabText(document), QStringLiteral("locked.txt *"));
+    EXPECT_TRUE(document->Changed);
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("old\r\n"));
+    EXPECT_TRUE(autosaveDeletes.isEmpty());
+}
+
+TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
+{
+    documentNeighbours().GetLangForExt = [](const QString &ext) {
+        return ext == QLatin1String("css") ? QStringLiteral("CSS") : QString();
+    };
+    SharedFileDialog().filterIndex = 5;
+    CreateNewDocument(QStringLiteral("css"));
+    frmDoc *document = activeDocument();
+    document->rt()->SetText(QStringLiteral("p {}"));
+    const QString target = TestSupport::path(QStringLiteral("style.css"));
+    TestSupport::dialogs().expect(QStringLiteral("save"), target, QStringLiteral("Save File - > New Document (css) 1"));
+    main->ExecM(QStringLiteral("&Save Document"));
+
+    ASSERT_EQ(recorder->saves.size(), 1u);
+    const Dialogs::FileDialogRequest &request = recorder->saves.front();
+    EXPECT_EQ(request.title, QStringLiteral("Save File - > New Document (css) 1"));
+    EXPECT_EQ(request.fileName, QStringLiteral("newfile"));
+    EXPECT_EQ(request.initialDir, QDir::currentPath());
+    EXPECT_EQ(request.filterIndex, 3);
+    EXPECT_EQ(request.filter, QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css"));
+    EXPECT_EQ(SaveFilter, request.filter);
+    EXPECT_EQ(SharedFileDialog().filterIndex, 5);
+
+    EXPECT_EQ(TestSupport::readFile(target), QByteArray("p {}"));
+    EXPECT_EQ(document->Caption(), target);
+    EXPECT_EQ(document->Filename, target);
+    EXPECT_EQ(document->NewExt, QString());
+    EXPECT_FALSE(IsUntitledDocument(document));
+    EXPECT_FALSE(document->Changed);
+    EXPECT_EQ(tabText(document), QStringLiteral("style.css"));
+    EXPECT_NE(document->tabImageKey(), QStringLiteral("Base"));
+    // The copy of the old identity went, before the new one took its place.
+    EXPECT_EQ(autosaveDeletes, QStringList{QStringLiteral("> New Document (css) 1")});
+}
+
+TEST_F(SaveDocuments, ACancelledSaveOfAnUntitledDocumentKeepsItsMark)
+{
+    CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *document = activeDocument();
+    document->rt()->SetText(QStringLiteral("unsaved"));
+    TestSupport::dialogs().expect(QStringLiteral("save"), QStringLiteral("<cancel>"), QStringLiteral("Save File - "));
+    EXPECT_FALSE(SaveDocumentByIndex(document->slot()));
+    EXPECT_TRUE(document->Changed);
+    EXPECT_EQ(tabText(document), QStringLiteral("> New Document (Txt) 1 *"));
+    EXPECT_TRUE(IsUntitledDocument(document));
+}
+
+TEST_F(SaveDocuments, NoToTheOverwriteQuestionAsksAgainAndCancelChangesNothing)
+{
+    const QString existing = file(QStringLiteral("exists.txt"), "keep me");
+    const QString other = TestSupport::path(QStringLiteral("other.txt"));
+    CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *document = activeDocument();
+    document->rt()->SetText(QStringLiteral("fresh"));
+
+    TestSupport::dialogs().expect(QStringLiteral("save"), QStringLiteral("<cancel>"));
+    main->ExecM(QStringLiteral("Save Document &As"));
+    EXPECT_TRUE(IsUntitledDocument(document));
+    EXPECT_TRUE(document->Changed);
+    EXPECT_EQ(document->NewExt, QStringLiteral("Txt"));
+
+    TestSupport::dialogs().expect(QStringLiteral("save"), existing);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                  existing + QStringLiteral(" already exists. Would you like to replace it?"));
+    TestSupport::dialogs().expect(QStringLiteral("save"), other);
+    main->ExecM(QStringLiteral("Save Document &As"));
+    EXPECT_EQ(TestSupport::readFile(existing), QByteArray("keep me"));
+    EXPECT_EQ(TestSupport::readFile(other), QByteArray("fresh"));
+    EXPECT_EQ(document->Filename, other);
+    EXPECT_TRUE(TestSupport::dialogs().log().at(2).contains(QStringLiteral("title=Overwrite File? | icon=32 | buttons=4")));
+
+    // Yes replaces; Save As onto its own file asks as for any other.
+    TestSupport::dialogs().expect(QStringLiteral("save"), other);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("already exists"));
+    document->rt()->SetText(QStringLiteral("fresher"));
+    main->ExecM(QStringLiteral("save_document_as"));
+    EXPECT_EQ(TestSupport::readFile(other), QByteArray("fresher"));
+}
+
+TEST_F(SaveDocuments, SaveAsDeletesOnlyTheDesignCopyThisWindowWrote)
+{
+    const QString path = file(QStringLiteral("page.htm"), "<p>");
+    const QString userFile = file(QStringLiteral("page.htm.tmp"), "the user's own");
+    frmDoc *document = open(path);
+    TestSupport::dialogs().expect(QStringLiteral("save"), TestSupport::path(QStringLiteral("one.htm")));
+    main->ExecM(QStringLiteral("save_document_as"));
+    EXPECT_TRUE(QFile::exists(userFile));
+
+    const QString designCopy = file(QStringLiteral("one.htm.tmp"), "design");
+    document->setWroteDesignCopy(true);
+    TestSupport::dialogs().expect(QStringLiteral("save"), TestSupport::path(QStringLiteral("two.htm")));
+    main->ExecM(QStringLiteral("save_document_as"));
+    EXPECT_FALSE(QFile::exists(designCopy));
+    EXPECT_EQ(document->Filename, TestSupport::path(QStringLiteral("two.htm")));
+}
+
+TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
+{
+    QString folder = QStringLiteral("/");
+    ASSERT_TRUE(OpenFtpDownloadedText("remote", true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));
+    frmDoc *document = activeDocument();
+    const QString copy = document->Filename;
+    document->rt()->SetText(QStringLiteral("edited"));
+
+    struct Case {
+        int upload;  // -1 no FTP client, 0 failed, 1 went up
+        bool saved;
+    } cases[] = {{-1, false}, {0, false}, {1, true}};
+    for (const Case &c : cases) {
+        int uploads = 0;
+        if (c.upload < 0) {
+            documentNeighbours().UploadDocument = nullptr;
+        } else {
+            documentNeighbours().UploadDocument = [&, ok = c.upload == 1](frmDoc &) {
+                ++uploads;
+                return ok;
+            };
+        }
+        EXPECT_EQ(SaveDocumentByIndex(document->slot()), c.saved);
+        EXPECT_EQ(document->Changed, !c.saved) << c.upload;
+        EXPECT_EQ(tabText(document).endsWith(QLatin1String(" *")), !c.saved) << c.upload;
+        EXPECT_EQ(TestSupport::readFile(copy), c.saved ? QByteArray("edited") : QByteArray("remote"));
+    }
+    // The autosave copy of an FTP document stays until its window closes.
+    EXPECT_TRUE(autosaveDeletes.isEmpty());
+}
+
+} // namespace

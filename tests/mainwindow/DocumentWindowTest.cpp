@@ -1,0 +1,244 @@
+#include "DocumentFixture.h"
+
+#include "platform/sourceview/LanguageRegistry.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+class DocumentWindow : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        for (const char *name : {"HTML", "ASP", "PHP", "JSP", "CSS"})
+            LanguageRegistry::registerLanguage(QString::fromLatin1(name), LanguageDefinition{});
+        documentNeighbours().GetLangForExt = [](const QString &ext) {
+            static const QMap<QString, QString> table = {
+                {QStringLiteral("htm"), QStringLiteral("HTML")}, {QStringLiteral("asp"), QStringLiteral("ASP")},
+                {QStringLiteral("php"), QStringLiteral("PHP")},  {QStringLiteral("jsp"), QStringLiteral("JSP")},
+                {QStringLiteral("css"), QStringLiteral("CSS")},
+            };
+            return table.value(ext.toLower());
+        };
+    }
+    void TearDown() override
+    {
+        DocumentsTest::TearDown();
+        LanguageRegistry::unregisterAll();
+    }
+};
+
+TEST_F(DocumentWindow, EditingMarksTheTabOnceAndSavingStateTakesTheMarkOff)
+{
+    frmDoc *document = open(file(QStringLiteral("notes.txt")));
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt"));
+    EXPECT_FALSE(document->Changed);
+
+    document->rt()->insert(QStringLiteral("x"));
+    EXPECT_TRUE(document->Changed);
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt *"));
+    document->SetCaption(true);
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt *"));
+    document->SetCaption(false);
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt"));
+    document->SetCaption(false);
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt"));
+
+    // Activation renews the caption and puts the mark back while changed.
+    document->Form_Activate();
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt *"));
+    document->Changed = false;
+    document->DChanged = true;
+    document->Form_Activate();
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt *"));
+    document->DChanged = false;
+    document->Form_Activate();
+    EXPECT_EQ(tabText(document), QStringLiteral("notes.txt"));
+}
+
+TEST_F(DocumentWindow, TheStatusBarCountsRowsAndColumnsFromOne)
+{
+    frmDoc *document = open(file(QStringLiteral("three.txt"), "first\r\nsecond line\r\nthird"));
+    EXPECT_EQ(main->statusText(1), QStringLiteral("Editing three.txt"));
+    struct Case {
+        int line, column;
+        const char *text;
+    } cases[] = {
+        {0, 0, "Row: 1 Col: 1 Lines: 3"},
+        {1, 3, "Row: 2 Col: 4 Lines: 3"},
+        {2, 5, "Row: 3 Col: 6 Lines: 3"},
+    };
+    for (const Case &c : cases) {
+        document->rt()->SetCaretPos(c.line, c.column);
+        QApplication::processEvents();
+        EXPECT_EQ(main->statusText(2), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(main->statusText(3), QStringLiteral("Text"));
+}
+
+TEST_F(DocumentWindow, WebLanguagesShowTheViewTabsPreviewButtonsAndHtmlBand)
+{
+    struct Case {
+        const char *name;
+        const char *language;
+        bool web;
+    } cases[] = {
+        {"page.htm", "HTML", true}, {"page.asp", "ASP", true}, {"page.php", "PHP", true},
+        {"page.jsp", "JSP", true},  {"style.css", "CSS", false}, {"plain.txt", "", false},
+        {"README", "", false},
+    };
+    for (const Case &c : cases) {
+        frmDoc *document = open(file(QString::fromLatin1(c.name)));
+        ASSERT_NE(document, nullptr);
+        document->Form_Activate();
+        EXPECT_EQ(document->rt()->Language(), QString::fromLatin1(c.language)) << c.name;
+        EXPECT_EQ(document->tabMain()->isVisibleTo(document), c.web) << c.name;
+        EXPECT_EQ(document->tbMain()->isVisibleTo(document), c.web) << c.name;
+        EXPECT_EQ(main->htmlBandVisible(), c.web) << c.name;
+        EXPECT_EQ(document->tabMain()->tabText(0), QStringLiteral("Edit"));
+        EXPECT_EQ(document->tabMain()->tabText(1), QStringLiteral("Design"));
+    }
+}
+
+TEST_F(DocumentWindow, AutoIndentFollowsTheLanguageAndTheIndentationItem)
+{
+    frmDoc *plain = open(file(QStringLiteral("plain.txt")));
+    EXPECT_EQ(plain->rt()->AutoIndentMode(), 0);
+    EXPECT_EQ(main->statusText(3), QStringLiteral("Text"));
+
+    main->setIndentationChecked(false);
+    frmDoc *css = open(file(QStringLiteral("style.css")));
+    EXPECT_EQ(css->rt()->AutoIndentMode(), 2);
+    EXPECT_EQ(main->statusText(3), QStringLiteral("CSS"));
+    main->setIndentationChecked(true);
+    css->SetLang();
+    EXPECT_EQ(css->rt()->AutoIndentMode(), 1);
+}
+
+TEST_F(DocumentWindow, ALanguageChosenForTheDocumentWinsOverItsExtension)
+{
+    frmDoc *document = open(file(QStringLiteral("page.txt")));
+    EXPECT_EQ(document->rt()->Language(), QString());
+    document->NewExt = QStringLiteral("php");
+    document->rt_GotFocus();
+    EXPECT_EQ(document->rt()->Language(), QStringLiteral("PHP"));
+}
+
+TEST_F(DocumentWindow, TheLanguageMenuIsCheckedByTheDocumentsLanguage)
+{
+    QMenu *menu = main->menuBar()->addMenu(QStringLiteral("&Language"));
+    QStringList captions = {QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("CSS"), QStringLiteral("HTML")};
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction *item = menu->addAction(captions.at(i));
+        item->setObjectName(QStringLiteral("lang"));
+        item->setProperty("Index", i);
+        item->setCheckable(true);
+    }
+    const QList<QAction *> items = main->languageMenuItems();
+    ASSERT_EQ(items.size(), 4);
+    open(file(QStringLiteral("a.htm")));
+    EXPECT_TRUE(items.at(3)->isChecked());
+    EXPECT_FALSE(items.at(0)->isChecked());
+    open(file(QStringLiteral("b.txt")));
+    EXPECT_TRUE(items.at(0)->isChecked());
+    EXPECT_FALSE(items.at(3)->isChecked());
+}
+
+TEST_F(DocumentWindow, SelectionDrivesTheEditItemsAndTheirButtons)
+{
+    QMenu *edit = main->menuBar()->addMenu(QStringLiteral("&Edit"));
+    for (const char *name : {"Cut", "Copy", "Delete", "mnuESel", "mnuExportFile", "mnuComment", "mnuUncomment"})
+        edit->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
+    auto *bar = main->addToolBar(QStringLiteral("Standard"));
+    bar->setObjectName(QStringLiteral("tBar"));
+    QAction *cut = bar->addAction(QStringLiteral("cut"));
+    cut->setProperty("Key", QStringLiteral("cut"));
+    QAction *document = bar->addAction(QStringLiteral("docs only"));
+    document->setProperty("Tag", QStringLiteral("w"));
+    document->setEnabled(false);
+
+    frmDoc *window = open(file(QStringLiteral("style.css"), "a  b\r\n   \r\n"));
+    EXPECT_TRUE(document->isEnabled());
+    auto enabled = [&](const char *name) { return main->menuItem(QString::fromLatin1(name))->isEnabled(); };
+
+    window->rt()->SetSelection(0, 0, 0, 0);
+    QApplication::processEvents();
+    for (const char *name : {"Cut", "Copy", "Delete", "mnuESel", "mnuComment", "mnuUncomment"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(cut->isEnabled());
+    EXPECT_TRUE(enabled("mnuExportFile"));
+
+    window->rt()->SetSelection(0, 0, 0, 4);
+    QApplication::processEvents();
+    for (const char *name : {"Cut", "Copy", "Delete", "mnuESel", "mnuComment", "mnuUncomment"})
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(cut->isEnabled());
+
+    // Blanks only: still enabled, as the last test is for emptiness.
+    window->rt()->SetSelection(1, 0, 1, 3);
+    QApplication::processEvents();
+    EXPECT_TRUE(enabled("mnuESel"));
+
+    // The design view keeps what it set.
+    window->ViewMode = 1;
+    window->rt()->SetSelection(0, 0, 0, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(enabled("Cut"));
+}
+
+TEST_F(DocumentWindow, ClosingFreesTheSlotAndDeletesOnlyADesignCopyItWrote)
+{
+    struct Case {
+        bool wrote;
+        bool copyRemains;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case &c : cases) {
+        const QString path = file(QStringLiteral("page.htm"));
+        const QString copy = file(QStringLiteral("page.htm.tmp"), "design copy");
+        frmDoc *document = open(path);
+        const int slot = document->slot();
+        document->setWroteDesignCopy(c.wrote);
+        EXPECT_EQ(main->property("ActiveForm").value<QObject *>(), document);
+        main->ExecM(QStringLiteral("&Close Document"));
+        QApplication::processEvents();
+        EXPECT_TRUE(SlotFree[slot]);
+        EXPECT_EQ(main->tbFiles()->count(), 0);
+        EXPECT_EQ(QFile::exists(copy), c.copyRemains) << c.wrote;
+    }
+}
+
+TEST_F(DocumentWindow, TheClosingQuestionCanKeepTheWindow)
+{
+    bool keep = true;
+    documentNeighbours().QueryUnload = [&](frmDoc &) { return !keep; };
+    frmDoc *document = open(file(QStringLiteral("a.txt")));
+    main->ExecM(QStringLiteral("close_document"));
+    QApplication::processEvents();
+    EXPECT_FALSE(SlotFree[1]);
+    EXPECT_EQ(activeDocument(), document);
+    keep = false;
+    main->ExecM(QStringLiteral("close_document"));
+    QApplication::processEvents();
+    EXPECT_TRUE(SlotFree[1]);
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(DocumentWindow, TheTemplateEditorHasNoSlotAndNoTab)
+{
+    frmDoc *templateEditor = frmDoc::templateEditor();
+    ASSERT_NE(templateEditor, nullptr);
+    EXPECT_FALSE(IsDocumentWindow(templateEditor));
+    EXPECT_EQ(main->tbFiles()->count(), 0);
+    EXPECT_EQ(frmDoc::templateEditor(), templateEditor);
+    EXPECT_TRUE(IsDocumentWindow(open(file(QStringLiteral("a.txt")))));
+    EXPECT_FALSE(IsDocumentWindow(main));
+    EXPECT_FALSE(IsDocumentWindow(nullptr));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "DocumentFixture.h"
+
+#include "core/AppState.h"
+#include "core/CommonDialog.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+#include "core/frmProperties.h"
+#include "mainwindow/DocumentProperties.h"
+#include "platform/ListView.h"
+#include "platform/ProgramFolder.h"
+#include "platform/explorer/FolderFileTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class FileCommands : public DocumentsTest
+{
+protected:
+    EditorNeighbours neighbours() override
+    {
+        EditorNeighbours n;
+        n.CloseAllWindows = [this] {
+            ++closeAllCalls;
+            return closeAllAnswer;
+        };
+        return n;
+    }
+
+    // A workdesk whose project tree is the one the commands use.
+    FolderFileTree *workdesk()
+    {
+        if (QWidget *standIn = Forms::find(QStringLiteral("frmWork")))
+            standIn->setObjectName(QStringLiteral("workStandIn"));
+        auto *work = new QWidget;
+        work->setObjectName(QStringLiteral("frmWork"));
+        auto *tree = new FolderFileTree(work);
+        tree->setObjectName(QStringLiteral("fftMain"));
+        tree->clearNodes();
+        Forms::add(work);
+        return tree;
+    }
+
+    int closeAllCalls = 0;
+    bool closeAllAnswer = true;
+};
+
+TEST_F(FileCommands, OpenDocumentShowsTheOpenDialogAndShowsTheFilesFolderWhenNoProjectIs)
+{
+    FolderFileTree *tree = workdesk();
+    const QString path = file(QStringLiteral("src/main.c"), "int main;");
+    OpenFilter = QStringLiteral("C Source|*.c");
+    TestSupport::dialogs().expect(QStringLiteral("open"), path, QStringLiteral("Open File"));
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Open Document")), QString());
+    ASSERT_NE(activeDocument(), nullptr);
+    EXPECT_EQ(activeDocument()->Filename, path);
+    EXPECT_EQ(SharedFileDialog().filter, QStringLiteral("All Files|*.*;*|C Source|*.c"));
+    EXPECT_EQ(SharedFileDialog().initialDir, ProgramFolder::path());
+    EXPECT_EQ(tree->SelectedPath(), TestSupport::path(QStringLiteral("src")));
+
+    // With a project shown, the dialog starts there and the tree stays.
+    const QString second = file(QStringLiteral("elsewhere/b.txt"));
+    TestSupport::dialogs().expect(QStringLiteral("open"), second);
+    main->ExecM(QStringLiteral("open_document"));
+    EXPECT_EQ(SharedFileDialog().initialDir, TestSupport::path(QStringLiteral("src")));
+    EXPECT_EQ(tree->SelectedPath(), TestSupport::path(QStringLiteral("src")));
+
+    // Cancelled: nothing opens, nothing is reported.
+    TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
+    EXPECT_EQ(main->ExecM(QStringLiteral("open_document")), QString());
+    EXPECT_EQ(windowCount(), 2);
+}
+
+TEST_F(FileCommands, CloseProjectFolderAsksThenClearsTheTreeAndTheStoredFolder)
+{
+    struct Case {
+        const char *answer;
+        bool closeAll;
+        bool cleared;
+    } cases[] = {{"No", true, true}, {"Yes", true, true}, {"Yes", false, false}};
+    for (const Case &c : cases) {
+        FolderFileTree *tree = workdesk();
+        file(QStringLiteral("project/a.txt"));
+        ASSERT_TRUE(tree->ShowFolder(TestSupport::path(QStringLiteral("project"))));
+        ASSERT_TRUE(waitFor([&] { return tree->nodeCount() > 0; }));
+        SaveSetting(SettingsKeys::ProjectPath, TestSupport::path(QStringLiteral("project")));
+        closeAllAnswer = c.closeAll;
+        closeAllCalls = 0;
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QString::fromLatin1(c.answer),
+                                      QStringLiteral("Do you want to close all open windows?"));
+        EXPECT_EQ(main->ExecM(QStringLiteral("Close Project Folder")), QString());
+        EXPECT_EQ(closeAllCalls, QString::fromLatin1(c.answer) == QLatin1String("Yes") ? 1 : 0);
+        EXPECT_EQ(tree->nodeCount() == 0, c.cleared) << c.answer;
+        EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QString());
+        Forms::unload(tree->parentWidget());
+    }
+    EXPECT_TRUE(TestSupport::dialogs().log().first().contains(QStringLiteral("title=") + AppTitle + QStringLiteral(" | icon=32 | buttons=4")));
+
+    // No project shown: no question, the stored folder stays.
+    workdesk();
+    SaveSetting(SettingsKeys::ProjectPath, QStringLiteral("/kept"));
+    main->ExecM(QStringLiteral("close_project_folder"));
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QStringLiteral("/kept"));
+}
+
+TEST_F(FileCommands, PrintGoesStraightToThePrinterAndPrinterSetupAsksFirst)
+{
+    frmDoc *document = open(file(QStringLiteral("print.txt"), "to paper"));
+    const QString pdf = TestSupport::path(QStringLiteral("out.pdf"));
+    document->rt()->setPrintOutputFile(pdf);
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Print")), QString());
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+
+    QFile::remove(pdf);
+    TestSupport::dialogs().expect(QStringLiteral("print"), QStringLiteral("Cancel"));
+    main->ExecM(QStringLiteral("Printer Setup"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    TestSupport::dialogs().expect(QStringLiteral("print"), QStringLiteral("OK"));
+    main->ExecM(QStringLiteral("Printer Setup..."));
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST(DocumentPropertyValues, WordsAndKilobytesAreCountedAsTheDialogShowsThem)
+{
+    struct Words {
+        const char *text;
+        int words;
+    } words[] = {{"", 0}, {"a  b", 3}, {"one", 1}, {"a b\r\nc d", 3}, {" ", 2}};
+    for (const Words &w : words)
+        EXPECT_EQ(CountWords(QString::fromLatin1(w.text)), w.words) << w.text;
+    struct Size {
+        qsizetype characters;
+        const char *text;
+    } sizes[] = {{0, ".00 KB"}, {512, ".50 KB"}, {1024, "1.00 KB"}, {1024 * 1234 + 512, "1234.50 KB"}, {4, ".00 KB"}};
+    for (const Size &s : sizes)
+        EXPECT_EQ(SizeInKilobytes(s.characters), QString::fromLatin1(s.text)) << s.characters;
+}
+
+TEST_F(FileCommands, PropertiesListTheActiveDocumentsFacts)
+{
+    frmDoc *document = open(file(QStringLiteral("two.txt"), "a  b"));
+    QList<DocumentProperty> rows = DocumentPropertyRows(document);
+    QStringList names, values;
+    for (const DocumentProperty &row : rows) {
+        names << row.name;
+        values << row.value;
+    }
+    EXPECT_EQ(names, (QStringList{"Document", "Total Lines", "Characters", "Word Count", "File Size", "Language",
+                                  "Changed", "FTP"}));
+    EXPECT_EQ(values, (QStringList{document->Caption(), "1", "4", "3", ".00 KB", "", "False", "Not An FTP File"}));
+
+    QString folder = QStringLiteral("/");
+    ASSERT_TRUE(OpenFtpDownloadedText(QByteArray(), true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));
+    rows = DocumentPropertyRows(activeDocument());
+    EXPECT_EQ(rows.at(3).value, QStringLiteral("0"));
+    EXPECT_EQ(rows.at(7).value, QStringLiteral("site - index.htm"));
+
+    // No window: the names alone.
+    for (const DocumentProperty &row : DocumentPropertyRows(nullptr))
+        EXPECT_TRUE(row.value.isEmpty()) << row.name.toStdString();
+}
+
+TEST_F(FileCommands, ThePropertiesDialogShowsTheRowsAndDoneUnloadsIt)
+{
+    open(file(QStringLiteral("notes.txt"), "some words here"));
+    int rowsShown = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        frmProperties *dialog = qobject_cast<frmProperties *>(Forms::find(QStringLiteral("frmProperties")));
+        if (!dialog)
+            return;
+        rowsShown = dialog->lstMain()->topLevelItemCount();
+        title = dialog->windowTitle();
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    main->ExecM(QStringLiteral("Active Document &Properties"));
+    EXPECT_EQ(rowsShown, 8);
+    EXPECT_EQ(title, QStringLiteral("Document Properties"));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Forms::find(QStringLiteral("frmProperties")), nullptr);
+}
+
+} // namespace
