@@ -10,6 +10,7 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
+#include "mainwindow/FtpWiring.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DialogSeam.h"
 
@@ -60,6 +61,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
         m_main->setAttribute(Qt::WA_DeleteOnClose);
         Dialogs::setParentWindow(m_main);
         m_main->setSplash(m_splash);
+        InstallFtpServices(*m_main);
         m_main->MDIForm_Load();
     } catch (const std::exception &error) {
         return Error{QString::fromLocal8Bit(error.what()), 1};

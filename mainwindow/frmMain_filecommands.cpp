@@ -2,6 +2,9 @@
 // print, refresh and the properties of the active document.
 #include "mainwindow/frmMain.h"
 
+#include "ftp/frmFTP.h"
+#include "platform/TextCodec.h"
+
 #include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
@@ -116,37 +119,18 @@ void frmMain::Close_Project_Folder()
 
 QString frmMain::Open_From_FTP()
 {
-    QWidget *ftp = Forms::find(QStringLiteral("frmFTP"));
-    if (!ftp)
-        return QString();
-    ftp->setWindowTitle(QStringLiteral("Open From FTP"));
-    if (auto *progress = ftp->findChild<QProgressBar *>(QStringLiteral("PB")))
-        progress->setValue(0);
-    if (auto *file = ftp->findChild<QLineEdit *>(QStringLiteral("txtFile")))
-        file->clear();
-    if (auto *action = ftp->findChild<QAbstractButton *>(QStringLiteral("cmdOpen")))
-        action->setText(QStringLiteral("&Open"));
-    ftp->show();
-    ftp->raise();
+    frmFTP::OpenFromFtp(this);
     return QString();
 }
 
 void frmMain::Save_To_FTP()
 {
     frmDoc *document = activeDocument(*this);
-    QWidget *ftp = Forms::find(QStringLiteral("frmFTP"));
-    if (!document || !ftp)
+    if (!document)
         return;
-    ftp->setWindowTitle(QStringLiteral("Save Document"));
-    if (auto *action = ftp->findChild<QAbstractButton *>(QStringLiteral("cmdOpen")))
-        action->setText(QStringLiteral("&Save"));
-    ftp->setProperty("SaveString", document->rt()->Text());
     ActiveDocIndex = short(document->slot());
-    if (auto *dialog = qobject_cast<QDialog *>(ftp))
-        dialog->exec();
-    else
-        ftp->show();
-    ftp->setProperty("SaveString", QString());
+    frmFTP::SaveToFtp(this, TextCodec::encode(document->rt()->Text(), document->rt()->fileEncoding()),
+                      document->slot());
 }
 
 void frmMain::Save_Document()

@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
+#include "ftp/FtpClient.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
@@ -208,6 +209,10 @@ void frmMain::MDIForm_Unload()
     m_panels->unload();
     hide();
     RunStep(m_neighbours.RegisterFileTypes);
+
+    // A transfer still running is cancelled: a download opens nothing, an
+    // upload leaves its document changed.
+    UnloadFtpWindows();
 
     for (const char *name : kUnloadOrder) {
         const QString window = QString::fromLatin1(name);
