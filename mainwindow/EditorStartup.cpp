@@ -11,6 +11,8 @@
 #include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
 #include "mainwindow/FtpWiring.h"
+#include "mainwindow/LanguageWiring.h"
+#include "languages/LanguageLoader.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DialogSeam.h"
 
@@ -62,6 +64,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
         Dialogs::setParentWindow(m_main);
         m_main->setSplash(m_splash);
         InstallFtpServices(*m_main);
+        InstallLanguageServices(*m_main);
         m_main->MDIForm_Load();
     } catch (const std::exception &error) {
         return Error{QString::fromLocal8Bit(error.what()), 1};
@@ -132,6 +135,15 @@ void EditorStartup::endWithCriticalError(const QString &message)
 EditorNeighbours DefaultEditorNeighbours()
 {
     EditorNeighbours neighbours;
+    InstallLanguageQueries();
+    neighbours.UnregisterAllLangs = [] {
+        UnregisterAllLangs();
+        return true;
+    };
+    neighbours.LoadLanguages = [] {
+        LoadLanguages();
+        return true;
+    };
     neighbours.RegisterFileTypes = [] {
         RegisterFileTypes();
         return true;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The thirteen language properties in their fixed order: the caption is the
+// key in definition files and the entry of the Edit Language dialog's
+// property box, the description is the hint shown for it there.
+struct LangProp {
+    QString Caption;
+    QString Description;
+};
+
+constexpr int kLangPropCount = 13;
+
+// Rows 0 to 12 hold the properties; row 13 stays empty.
+extern std::array<LangProp, kLangPropCount + 1> LangProps;
+
+// Fills rows 0 to 12 (their content never changes).
+void InitLangProps();
+
+// The row whose caption equals the key in any letter case; -1 for none.
+int LangPropIndex(const QString &key);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "languages/LangProps.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Turns the definition files of LanguageFolder into the languages of the
+// source views, the Language menu, the extension table and the open filters.
+
+// Rebuilds all four from scratch, then reruns the workdesk's and the lookup
+// toolbox's set-ups and refills the New-document drop-down.
+void LoadLanguages();
+// Reads one definition file and registers its language; false when the file
+// cannot be read.
+bool LoadLangFile(const QString &path);
+void RegisterLangDef(const QString &name, bool caseSensitive, double style,
+                     const std::array<QString, kLangPropCount> &properties, const QString &extensions,
+                     bool breakBefore, const QString &fileName);
+void UnregisterLangDef(const QString &name);
+void UnregisterAllLangs();
+bool AddLangMenuItem(const QString &name, const QString &fileName, bool breakBefore);
+// True when a loaded language (not "Normal Text") has that name in any letter case.
+bool LangMenuExists(const QString &name);
+// Reset mode puts the two filters back to their defaults and does nothing else.
+void AddExtAssociations(const QString &extensions, const QString &language, bool reset);
+
+// The definition files of a folder in loading order: every plain, visible
+// file whose name ends in "qel2" in any letter case, sorted ignoring letter
+// case (names equal but for letter case in byte order).
+QStringList LanguageFileNames(const QString &folder);
+
+// The Language menu's elements from index 2 on, as the last reload made
+// them: a separator has the caption "-" and no tag.
+struct LanguageMenuElement {
+    QString caption;
+    QString tag;
+};
+const QList<LanguageMenuElement> &LanguageMenuElements();

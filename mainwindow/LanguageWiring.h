@@ -1,0 +1,13 @@
+#pragma once
+
+class frmMain;
+
+// Joins the languages to the documents: the extension table answers which
+// language an extension selects, and builds the Save As filter.
+void InstallLanguageQueries();
+
+// Joins the language reload to the main window's Language menu (the menu
+// named "language"), to the New button's drop-down (the menu named
+// "new_documenttb") and to the set-ups of the workdesk and the lookup
+// toolbox. A window or menu that is not there yet is skipped quietly.
+void InstallLanguageServices(frmMain &main);

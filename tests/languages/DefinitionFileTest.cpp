@@ -1,0 +1,313 @@
+// Reading and writing language definition files: the registration reader,
+// the dialog reader, the writer and the Run menu's reader.
+#include "LanguageFixtures.h"
+
+#include "languages/LanguageFile.h"
+
+namespace {
+
+QString lines(const QStringList &list)
+{
+    return list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString write(const QString &text)
+{
+    return TestSupport::writeFile(QStringLiteral("language/t.qel2"), text.toUtf8());
+}
+
+LanguageRegistration readRegistration(const QStringList &fileLines)
+{
+    const auto read = ReadLanguageRegistration(write(lines(fileLines)));
+    EXPECT_TRUE(read.has_value());
+    return read.value_or(LanguageRegistration{});
+}
+
+struct RegistrationCase {
+    const char *title;
+    QStringList fileLines;
+    QString name;
+    bool caseSensitive;
+    double style;
+    QString extensions;
+    QString keywords;  // items separated by LF
+    QString operators;
+};
+
+class RegistrationReader : public LanguageTest, public testing::WithParamInterface<RegistrationCase>
+{
+};
+
+TEST_P(RegistrationReader, KeepsWhatTheRulesSay)
+{
+    const RegistrationCase &c = GetParam();
+    const LanguageRegistration read = readRegistration(c.fileLines);
+    EXPECT_EQ(read.name, c.name);
+    EXPECT_EQ(read.caseSensitive, c.caseSensitive);
+    EXPECT_DOUBLE_EQ(read.style, c.style);
+    EXPECT_EQ(read.extensions, c.extensions);
+    EXPECT_EQ(read.properties[0], c.keywords);
+    EXPECT_EQ(read.properties[1], c.operators);
+    EXPECT_EQ(read.fileName, QStringLiteral("t.qel2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RegistrationReader,
+    testing::Values(
+        RegistrationCase{"capitals", {"NAME=Upper", "KEYWORDS=a b"}, "Upper", false, 0, "", "a\nb", ""},
+        RegistrationCase{"small letters", {"name=lower", "file extensions=c h"}, "lower", false, 0, "c h", "", ""},
+        RegistrationCase{"blanks around key and value", {"   Name  =  Spaced  "}, "Spaced", false, 0, "", "", ""},
+        RegistrationCase{"extension key spelt otherwise",
+                         {"Name=X", "FileExtensions=a", "File  Extensions=b"}, "X", false, 0, "", "", ""},
+        RegistrationCase{"comment after leading blanks", {"   // Name=Hidden", "Name=Shown"}, "Shown", false, 0,
+                         "", "", ""},
+        RegistrationCase{"text before // is an ordinary line", {"Name=x // not a comment"},
+                         "x // not a comment", false, 0, "", "", ""},
+        RegistrationCase{"later duplicate wins", {"Name=A", "Keywords=a b", "keywords=c d", "Name=B"}, "B", false,
+                         0, "", "c\nd", ""},
+        RegistrationCase{"Case=True", {"Name=A", "Case=True"}, "A", true, 0, "", "", ""},
+        RegistrationCase{"Case=1", {"Name=A", "Case=1"}, "A", true, 0, "", "", ""},
+        RegistrationCase{"Case=2 is true", {"Name=A", "Case=2"}, "A", true, 0, "", "", ""},
+        RegistrationCase{"Case=false", {"Name=A", "Case=1", "Case=false"}, "A", false, 0, "", "", ""},
+        RegistrationCase{"Case=yes leaves the flag", {"Name=A", "Case=1", "Case=yes"}, "A", true, 0, "", "", ""},
+        RegistrationCase{"style number", {"Name=A", "Style=1"}, "A", false, 1, "", "", ""},
+        RegistrationCase{"style leading number", {"Name=A", "Style=1.5 SGML"}, "A", false, 1.5, "", "", ""},
+        RegistrationCase{"style without number", {"Name=A", "Style=SGML"}, "A", false, 0, "", "", ""},
+        RegistrationCase{"value keeps further =", {"Name=A", "Operators=== != ="}, "A", false, 0, "", "",
+                         "==\n!=\n="},
+        RegistrationCase{"two blanks give an empty item", {"Name=A", "Keywords=if  else"}, "A", false, 0, "",
+                         "if\n\nelse", ""},
+        RegistrationCase{"commands are not properties", {"Name=A", "Command=Run\nx"}, "A", false, 0, "", "", ""},
+        RegistrationCase{"line without =", {"Name=A", "just text"}, "A", false, 0, "", "", ""}),
+    [](const testing::TestParamInfo<RegistrationCase> &info) {
+        std::string name;
+        for (const char *p = info.param.title; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(LanguageTest, FileWithoutCarriageReturnsEndsLinesAtLineFeeds)
+{
+    const auto read = ReadLanguageRegistration(write(QStringLiteral("Name=Unix\nKeywords=a b\n")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, QStringLiteral("Unix"));
+    EXPECT_EQ(read->properties[0], QStringLiteral("a\nb"));
+}
+
+TEST_F(LanguageTest, MissingFileIsNotRead)
+{
+    EXPECT_FALSE(ReadLanguageRegistration(TestSupport::path(QStringLiteral("language/none.qel2"))));
+    EXPECT_FALSE(LoadLangFile(TestSupport::path(QStringLiteral("language/none.qel2"))));
+    EXPECT_TRUE(LanguageRegistry::names().isEmpty());
+}
+
+TEST_F(LanguageTest, EmptyOrCommentOnlyFileRegistersNothing)
+{
+    for (const QString &text : {QString(), lines({"// only", "   // comments", ""}),
+                                lines({"Name=", "File Extensions=c"})}) {
+        const QString path = write(text);
+        EXPECT_TRUE(LoadLangFile(path));
+        EXPECT_TRUE(LanguageRegistry::names().isEmpty());
+        EXPECT_TRUE(ExtensionTable::rows().isEmpty());
+        EXPECT_EQ(menu.actions().size(), 2);
+    }
+}
+
+TEST_F(LanguageTest, RegisteredStyleRoundsHalvesToEven)
+{
+    for (const auto &[style, expected] : {std::pair{"0.5", 0}, std::pair{"1.5", 2}, std::pair{"1.4", 1}}) {
+        LoadLangFile(write(lines({"Name=S", QStringLiteral("Style=") + QLatin1String(style)})));
+        const auto found = LanguageRegistry::find(QStringLiteral("s"));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->style, expected) << style;
+    }
+}
+
+// --- dialog reader ----------------------------------------------------------
+
+TEST_F(LanguageTest, DialogReaderTakesCheckBoxesFromLeadingNumbers)
+{
+    LanguageFileRecord record;
+    ASSERT_TRUE(LoadFromFile(write(lines({"Case=True", "Break=1", "Style=1"})), record));
+    EXPECT_EQ(record.caseSensitive, 0);
+    EXPECT_EQ(record.breakBefore, 1);
+    EXPECT_EQ(record.style, 1);
+    ASSERT_TRUE(LoadFromFile(write(lines({"Case=1", "Style=7", "Break=9"})), record));
+    EXPECT_EQ(record.caseSensitive, 1);
+    EXPECT_EQ(record.style, 1) << "a value the box refuses leaves it";
+    EXPECT_EQ(record.breakBefore, 1);
+}
+
+TEST_F(LanguageTest, DialogReaderReadsCommands)
+{
+    LanguageFileRecord record;
+    ASSERT_TRUE(LoadFromFile(write(lines({"Command=Build\ng++ a.cpp&newl;./a.out", "Command=Build\nmake",
+                                          "Command=Only a name", "Command=", "Command=Two\nfirst\nsecond"})),
+                             record));
+    ASSERT_EQ(record.commands.size(), 5);
+    EXPECT_EQ(record.commands[0].menuName, QStringLiteral("Build"));
+    EXPECT_EQ(record.commands[0].lines, QStringLiteral("g++ a.cpp\r\n./a.out"));
+    EXPECT_EQ(record.commands[1].menuName, QStringLiteral("Build"));
+    EXPECT_EQ(record.commands[2].menuName, QStringLiteral("Only a name"));
+    EXPECT_TRUE(record.commands[2].lines.isEmpty());
+    EXPECT_TRUE(record.commands[3].menuName.isEmpty());
+    EXPECT_TRUE(record.commands[3].lines.isEmpty());
+    EXPECT_EQ(record.commands[4].lines, QStringLiteral("first")) << "text after a second LF is dropped";
+}
+
+TEST_F(LanguageTest, DialogReaderKeepsFieldsTheFileDoesNotName)
+{
+    LanguageFileRecord record;
+    record.name = QStringLiteral("Kept");
+    record.author = QStringLiteral("Someone");
+    record.properties[3] = QStringLiteral("old");
+    record.commands.append({QStringLiteral("Old"), QStringLiteral("x")});
+    ASSERT_TRUE(LoadFromFile(write(lines({"// nothing but", "Keywords=a b", "Unknown=1"})), record));
+    EXPECT_EQ(record.name, QStringLiteral("Kept"));
+    EXPECT_EQ(record.author, QStringLiteral("Someone"));
+    EXPECT_EQ(record.properties[0], QStringLiteral("a b"));
+    EXPECT_TRUE(record.properties[3].isEmpty()) << "property values start empty";
+    EXPECT_TRUE(record.commands.isEmpty());
+
+    const LanguageFileRecord before = record;
+    EXPECT_FALSE(LoadFromFile(TestSupport::path(QStringLiteral("missing.qel2")), record));
+    EXPECT_EQ(record.name, before.name);
+    EXPECT_EQ(record.properties[0], before.properties[0]);
+}
+
+TEST_F(LanguageTest, OlderDescriptionOverTwoLinesReadsItsFirstLine)
+{
+    LanguageFileRecord record;
+    ASSERT_TRUE(LoadFromFile(write(lines({"Name=A", "Description=first", "second line", "Case=1"})), record));
+    EXPECT_EQ(record.description, QStringLiteral("first"));
+    EXPECT_EQ(record.caseSensitive, 1);
+}
+
+// --- writer -----------------------------------------------------------------
+
+LanguageFileRecord fullRecord()
+{
+    LanguageFileRecord record;
+    record.name = QStringLiteral("Sample");
+    record.author = QStringLiteral("A. Author");
+    record.description = QStringLiteral("A sample language");
+    record.caseSensitive = 1;
+    record.breakBefore = 1;
+    record.style = 1;
+    record.extensions = QStringLiteral("smp sm");
+    for (int row = 0; row < kLangPropCount; ++row)
+        record.properties[size_t(row)] = QStringLiteral("p%1 q%1").arg(row);
+    record.commands = {{QStringLiteral("Build It"), QStringLiteral("make a\r\nmake b")},
+                       {QStringLiteral("Run"), QStringLiteral("./a")}};
+    return record;
+}
+
+TEST_F(LanguageTest, WriteThenReadGivesBackEveryField)
+{
+    LanguageFileRecord written = fullRecord();
+    const QString path = TestSupport::path(QStringLiteral("language/Sample.qel2"));
+    ASSERT_TRUE(SaveToFile(written, path));
+    LanguageFileRecord read;
+    ASSERT_TRUE(LoadFromFile(path, read));
+    EXPECT_EQ(read.name, written.name);
+    EXPECT_EQ(read.author, written.author);
+    EXPECT_EQ(read.description, written.description);
+    EXPECT_EQ(read.caseSensitive, 1);
+    EXPECT_EQ(read.breakBefore, 1);
+    EXPECT_EQ(read.style, 1);
+    EXPECT_EQ(read.extensions, written.extensions);
+    for (int row = 0; row < kLangPropCount; ++row)
+        EXPECT_EQ(read.properties[size_t(row)], written.properties[size_t(row)]) << row;
+    ASSERT_EQ(read.commands.size(), 2);
+    EXPECT_EQ(read.commands[0].menuName, QStringLiteral("Build It"));
+    EXPECT_EQ(read.commands[0].lines, QStringLiteral("make a\r\nmake b"));
+    EXPECT_EQ(read.commands[1].lines, QStringLiteral("./a"));
+
+    const QByteArray bytes = TestSupport::readFile(path);
+    EXPECT_TRUE(bytes.startsWith("//" + QByteArray(65, '-') + "\r\n"
+                                 "// Quorbel Editor Freeware - Language Definition File\r\n"
+                                 "// Created By Quorbel Editor At "));
+    EXPECT_TRUE(bytes.contains("\r\n\r\nName=Sample\r\nAuthor=A. Author\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nCommand=Build It\nmake a&newl;make b\r\n"));
+    EXPECT_TRUE(bytes.endsWith("Command=Run\n./a\r\n\r\n"));
+
+    const auto registration = ReadLanguageRegistration(path);
+    ASSERT_TRUE(registration);
+    EXPECT_TRUE(registration->caseSensitive);
+    EXPECT_TRUE(registration->breakBefore);
+    EXPECT_EQ(registration->properties[12], QStringLiteral("p12\nq12"));
+}
+
+TEST_F(LanguageTest, WriterReducesBlanksAndJoinsLines)
+{
+    LanguageFileRecord record;
+    record.name = QStringLiteral("W");
+    record.properties[0] = QStringLiteral("a    b");
+    record.properties[1] = QStringLiteral("if\r\nelse");
+    record.properties[2] = QStringLiteral("x \r\ny");
+    const QString path = TestSupport::path(QStringLiteral("language/W.qel2"));
+    ASSERT_TRUE(SaveToFile(record, path));
+    EXPECT_EQ(record.properties[0], QStringLiteral("a b")) << "the reduced value is stored back";
+    LanguageFileRecord read;
+    ASSERT_TRUE(LoadFromFile(path, read));
+    EXPECT_EQ(read.properties[0], QStringLiteral("a b"));
+    EXPECT_EQ(read.properties[1], QStringLiteral("if else"));
+    EXPECT_EQ(read.properties[2], QStringLiteral("x  y")) << "a blank beside a line break stays";
+}
+
+TEST_F(LanguageTest, DescriptionLinesNeverBecomeKeys)
+{
+    LanguageFileRecord record = fullRecord();
+    record.description = QStringLiteral("First line\r\nName=Evil\r\nCase=0");
+    const QString path = TestSupport::path(QStringLiteral("language/Sample.qel2"));
+    ASSERT_TRUE(SaveToFile(record, path));
+    LanguageFileRecord read;
+    ASSERT_TRUE(LoadFromFile(path, read));
+    EXPECT_EQ(read.description, record.description);
+    EXPECT_EQ(read.name, QStringLiteral("Sample"));
+    EXPECT_EQ(read.caseSensitive, 1);
+    EXPECT_EQ(ReadLanguageRegistration(path)->name, QStringLiteral("Sample"));
+}
+
+TEST_F(LanguageTest, ExtensionsTypedOnSeveralLinesStayExtensions)
+{
+    LanguageFileRecord record = fullRecord();
+    record.extensions = QStringLiteral(" c\r\nh ");
+    const QString path = TestSupport::path(QStringLiteral("language/Sample.qel2"));
+    ASSERT_TRUE(SaveToFile(record, path));
+    EXPECT_EQ(ReadLanguageRegistration(path)->extensions, QStringLiteral("c h"));
+}
+
+TEST_F(LanguageTest, FailedWriteLeavesTheOldFile)
+{
+    const QString path = write(QStringLiteral("Name=Old\r\n"));
+    const QByteArray before = TestSupport::readFile(path);
+    {
+        TestSupport::LockedFolder lock(TestSupport::path(QStringLiteral("language")));
+        if (!lock.locked())
+            GTEST_SKIP() << "the folder cannot be locked here";
+        LanguageFileRecord record = fullRecord();
+        EXPECT_FALSE(SaveToFile(record, path));
+    }
+    EXPECT_EQ(TestSupport::readFile(path), before);
+    LanguageFileRecord record = fullRecord();
+    EXPECT_FALSE(SaveToFile(record, TestSupport::path(QStringLiteral("no/such/folder/x.qel2"))));
+}
+
+// --- the Run menu's reader ------------------------------------------------
+
+TEST_F(LanguageTest, RunCommandsComeInFileOrder)
+{
+    const QString path = write(lines({"Name=R", "// Command=Skipped\nnever", " COMMAND = Build \n  make&newl;  &newl;run  ",
+                                      "Keywords=a", "command=Upper\na&NEWL;b", "Command=Bare"}));
+    const QList<LanguageCommand> commands = ReadRunCommands(path);
+    ASSERT_EQ(commands.size(), 3);
+    EXPECT_EQ(commands[0].menuName, QStringLiteral("Build"));
+    EXPECT_EQ(commands[0].lines, QStringLiteral("make\r\n  \r\nrun"));
+    EXPECT_EQ(commands[1].lines, QStringLiteral("a&NEWL;b")) << "the separator is exact";
+    EXPECT_EQ(commands[2].menuName, QStringLiteral("Bare"));
+    EXPECT_TRUE(commands[2].lines.isEmpty());
+    EXPECT_TRUE(ReadRunCommands(TestSupport::path(QStringLiteral("none.qel2"))).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "core/AppState.h"
+#include "languages/ExtensionTable.h"
+#include "languages/LanguageLoader.h"
+#include "languages/LanguageNeighbours.h"
+#include "platform/sourceview/LanguageRegistry.h"
+
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+// A language folder of the test's own, known filter defaults, and a
+// Language menu and New drop-down that the reload fills.
+class LanguageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LanguageFolder = TestSupport::path(QStringLiteral("language/"));
+        DefaultOpenFilter = QStringLiteral("Text Files|*.txt");
+        DefaultMostFilesFilter = QStringLiteral("Most Files|*.htm");
+        OpenFilter = DefaultOpenFilter;
+        MostFilesFilter = DefaultMostFilesFilter;
+        ExtensionTable::clear();
+        LanguageRegistry::unregisterAll();
+        languageNeighbours() = {};
+        // The main window's own first two items.
+        QAction *normal = menu.addAction(QStringLiteral("Normal Text"));
+        normal->setObjectName(QStringLiteral("lang"));
+        normal->setProperty("Index", 0);
+        QAction *separator = menu.addAction(QStringLiteral("-"));
+        separator->setSeparator(true);
+        separator->setObjectName(QStringLiteral("lang"));
+        separator->setProperty("Index", 1);
+        languageNeighbours().LanguageMenu = [this] { return &menu; };
+        languageNeighbours().NewDocumentMenu = [this] { return &newMenu; };
+    }
+
+    void TearDown() override
+    {
+        languageNeighbours() = {};
+        LanguageRegistry::unregisterAll();
+        ExtensionTable::clear();
+    }
+
+    // Writes a definition file into the language folder, lines joined by CR LF.
+    static QString writeDefinition(const QString &fileName, const QStringList &lines)
+    {
+        return TestSupport::writeFile(QStringLiteral("language/") + fileName,
+                                      (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+
+    static QString definition(const QString &fileName, const QString &name, const QString &extensions,
+                              const QStringList &more = {})
+    {
+        return writeDefinition(fileName, QStringList{QStringLiteral("Name=") + name,
+                                                     QStringLiteral("File Extensions=") + extensions}
+                                             + more);
+    }
+
+    // The captions of the Language menu's items, in order.
+    QStringList menuCaptions() const
+    {
+        QStringList captions;
+        for (QAction *item : menu.actions())
+            captions.append(item->text());
+        return captions;
+    }
+
+    QStringList tableRows() const
+    {
+        QStringList rows;
+        for (const ExtensionRow &row : ExtensionTable::rows())
+            rows.append(row.extension + QLatin1Char('=') + row.language);
+        return rows;
+    }
+
+    QMenu menu;
+    QMenu newMenu;
+};

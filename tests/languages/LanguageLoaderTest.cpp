@@ -1,0 +1,213 @@
+// The language reload: which files load in which order, the Language menu,
+// the extension table, the filters and the source views' registry.
+#include "LanguageFixtures.h"
+
+#include "languages/DocumentTypes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)
+{
+    definition(QStringLiteral("b.qel2"), QStringLiteral("Bee"), QStringLiteral("b"));
+    definition(QStringLiteral("A.qel2"), QStringLiteral("Ay"), QStringLiteral("a"));
+    definition(QStringLiteral("c.QEL2"), QStringLiteral("Cee"), QStringLiteral("c"));
+    definition(QStringLiteral("xqel2"), QStringLiteral("Ex"), QStringLiteral("x"));
+    definition(QStringLiteral("notes.txt"), QStringLiteral("Text"), QStringLiteral("txt"));
+    definition(QStringLiteral(".hidden.qel2"), QStringLiteral("Hidden"), QStringLiteral("hid"));
+    QDir().mkpath(TestSupport::path(QStringLiteral("language/folder.qel2")));
+
+    LoadLanguages();
+
+    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "Ay", "Bee", "Cee", "Ex"}));
+    EXPECT_EQ(tableRows(), (QStringList{"a=Ay", "b=Bee", "c=Cee", "x=Ex"}));
+    QStringList tags;
+    QList<int> indices;
+    for (QAction *item : menu.actions()) {
+        tags.append(item->property("Tag").toString());
+        indices.append(item->property("Index").toInt());
+        EXPECT_EQ(item->objectName(), QStringLiteral("lang"));
+        EXPECT_FALSE(item->isChecked());
+    }
+    EXPECT_EQ(tags.mid(2), (QStringList{"A.qel2", "b.qel2", "c.QEL2", "xqel2"}));
+    EXPECT_EQ(indices, (QList<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("CEE")));
+    EXPECT_FALSE(LanguageRegistry::find(QStringLiteral("Text")));
+}
+
+TEST_F(LanguageTest, NamesEqualButForLetterCaseKeepByteOrder)
+{
+    EXPECT_EQ(LanguageFileNames(QStringLiteral("/no/such/folder")), QStringList());
+    definition(QStringLiteral("b.qel2"), QStringLiteral("Small"), QStringLiteral("s"));
+    definition(QStringLiteral("B.qel2"), QStringLiteral("Capital"), QStringLiteral("s"));
+    EXPECT_EQ(LanguageFileNames(LanguageFolder), (QStringList{"B.qel2", "b.qel2"}));
+}
+
+TEST_F(LanguageTest, FirstDefinitionKeepsAnExtension)
+{
+    definition(QStringLiteral("a.qel2"), QStringLiteral("C"), QStringLiteral("c h"));
+    definition(QStringLiteral("b.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp H hpp"));
+    LoadLanguages();
+    EXPECT_EQ(tableRows(), (QStringList{"c=C", "h=C", "cpp=CPP", "hpp=CPP"}));
+    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
+    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.c;*.h;*.cpp;*.hpp"));
+    EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("cpp")));
+}
+
+struct ExtensionCase {
+    const char *title;
+    QString extensions;
+    QStringList rows;
+    QString openFilterEntry;  // what the reload appends to the default
+    QString mostFiles;
+};
+
+class ExtensionLists : public LanguageTest, public testing::WithParamInterface<ExtensionCase>
+{
+};
+
+TEST_P(ExtensionLists, GiveRowsAndFilters)
+{
+    const ExtensionCase &c = GetParam();
+    // "k" is claimed first by another language.
+    definition(QStringLiteral("0.qel2"), QStringLiteral("First"), QStringLiteral("k"));
+    definition(QStringLiteral("1.qel2"), QStringLiteral("L"), c.extensions);
+    LoadLanguages();
+    EXPECT_EQ(tableRows().mid(1), c.rows);
+    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|First Source Files|*.k") + c.openFilterEntry);
+    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.k") + c.mostFiles);
+    EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("L")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, ExtensionLists,
+    testing::Values(
+        ExtensionCase{"two", "c h", {"c=L", "h=L"}, "|L Source Files|*.c;*.h", ";*.c;*.h"},
+        ExtensionCase{"star gets a row only", "* c", {"*=L", "c=L"}, "|L Source Files|*.c", ";*.c"},
+        ExtensionCase{"star last", "c *", {"c=L", "*=L"}, "|L Source Files|*.c;", ";*.c"},
+        ExtensionCase{"trailing bar", "c|", {"c=L"}, "|L Source Files|*.c", ";*.c"},
+        ExtensionCase{"last one claimed before", "c k", {"c=L"}, "|L Source Files|*.c;", ";*.c"},
+        ExtensionCase{"all claimed before", "k K", {}, "|L Source Files|", ""},
+        ExtensionCase{"two blanks", "c  h", {"c=L", "h=L"}, "|L Source Files|*.c;*.h", ";*.c;*.h"},
+        ExtensionCase{"capitals kept", "HTM", {"HTM=L"}, "|L Source Files|*.HTM", ";*.HTM"},
+        ExtensionCase{"empty list", "", {}, "", ""},
+        ExtensionCase{"blanks only", "   ", {}, "", ""}),
+    [](const testing::TestParamInfo<ExtensionCase> &info) {
+        std::string name;
+        for (const char *p = info.param.title; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(LanguageTest, BreakFlagPutsASeparatorBeforeItsLanguage)
+{
+    definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"), {QStringLiteral("Break=1")});
+    definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"), {QStringLiteral("Break=True")});
+    definition(QStringLiteral("c.qel2"), QStringLiteral("C"), QStringLiteral("c"), {QStringLiteral("Break=0")});
+    LoadLanguages();
+    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "-", "A", "-", "B", "C"}));
+    EXPECT_TRUE(menu.actions().at(2)->isSeparator());
+    EXPECT_TRUE(menu.actions().at(2)->property("Tag").toString().isEmpty());
+    EXPECT_FALSE(LangMenuExists(QStringLiteral("-")));
+}
+
+TEST_F(LanguageTest, TwoFilesWithOneNameRegisterTheLater)
+{
+    definition(QStringLiteral("a.qel2"), QStringLiteral("Same"), QStringLiteral("x"), {QStringLiteral("Case=0")});
+    definition(QStringLiteral("b.qel2"), QStringLiteral("same"), QStringLiteral("y"), {QStringLiteral("Case=1")});
+    LoadLanguages();
+    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "Same", "same"}));
+    EXPECT_EQ(tableRows(), (QStringList{"x=Same", "y=same"}));
+    ASSERT_TRUE(LanguageRegistry::find(QStringLiteral("SAME")));
+    EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("SAME"))->caseSensitive);
+    EXPECT_EQ(LanguageRegistry::names().size(), 1);
+}
+
+TEST_F(LanguageTest, LangMenuExistsIgnoresLetterCaseButNotNormalText)
+{
+    EXPECT_FALSE(LangMenuExists(QStringLiteral("Normal Text")));
+    definition(QStringLiteral("a.qel2"), QStringLiteral("Perl"), QStringLiteral("pl"));
+    LoadLanguages();
+    EXPECT_TRUE(LangMenuExists(QStringLiteral("PERL")));
+    EXPECT_TRUE(LangMenuExists(QStringLiteral("perl")));
+    EXPECT_FALSE(LangMenuExists(QStringLiteral("Normal Text")));
+    EXPECT_FALSE(LangMenuExists(QStringLiteral("Python")));
+}
+
+TEST_F(LanguageTest, ReloadLeavesNothingOfThePreviousLoad)
+{
+    const QString first = definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"),
+                                     {QStringLiteral("Break=1")});
+    definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"));
+    LoadLanguages();
+    ASSERT_EQ(menu.actions().size(), 5);
+    QFile::remove(first);
+    definition(QStringLiteral("b.qel2"), QStringLiteral("B2"), QStringLiteral("bb"));
+    LoadLanguages();
+    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "B2"}));
+    EXPECT_EQ(tableRows(), (QStringList{"bb=B2"}));
+    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|B2 Source Files|*.bb"));
+    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.bb"));
+    EXPECT_EQ(LanguageRegistry::names(), QStringList{"B2"});
+    EXPECT_FALSE(LangMenuExists(QStringLiteral("A")));
+}
+
+TEST_F(LanguageTest, EmptyOrMissingFolderLeavesDefaults)
+{
+    LanguageRegistry::registerLanguage(QStringLiteral("Stale"), LanguageDefinition{});
+    OpenFilter = QStringLiteral("changed");
+    LoadLanguages();
+    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-"}));
+    EXPECT_TRUE(ExtensionTable::rows().isEmpty());
+    EXPECT_EQ(OpenFilter, DefaultOpenFilter);
+    EXPECT_EQ(MostFilesFilter, DefaultMostFilesFilter);
+    EXPECT_TRUE(LanguageRegistry::names().isEmpty());
+}
+
+TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence)
+{
+    definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"));
+    QStringList calls;
+    languageNeighbours().ReloadWorkdesk = [&] {
+        calls << QStringLiteral("workdesk:") + OpenFilter;
+        return true;
+    };
+    languageNeighbours().ReloadLookupToolbox = [&] {
+        calls << QStringLiteral("lookup:%1").arg(menu.actions().size());
+        return true;
+    };
+    LoadLanguages();
+    EXPECT_EQ(calls, (QStringList{"workdesk:Text Files|*.txt|A Source Files|*.a", "lookup:3"}));
+    EXPECT_EQ(newMenu.actions().size(), 3);
+
+    languageNeighbours() = {};
+    LoadLanguages();
+    EXPECT_EQ(tableRows(), QStringList{"a=A"});
+    EXPECT_TRUE(LangMenuExists(QStringLiteral("a")));
+}
+
+TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)
+{
+    writeDefinition(QStringLiteral("p.qel2"),
+                    {"Name=P", "Case=1", "Style=1", "Keywords=if else", "Multi Line Comments 1=/* (*",
+                     "Multi Line Comments 2=*/ *)", "Tag Entities=&amp;", "Termination Character=;"});
+    LoadLanguages();
+    const auto found = LanguageRegistry::find(QStringLiteral("p"));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->caseSensitive);
+    EXPECT_EQ(found->style, LanguageDefinition::Sgml);
+    EXPECT_EQ(found->list(LanguageList::Keywords), QStringLiteral("if\nelse"));
+    EXPECT_EQ(found->list(LanguageList::MultiLineCommentStarts), QStringLiteral("/*\n(*"));
+    EXPECT_EQ(found->list(LanguageList::MultiLineCommentEnds), QStringLiteral("*/\n*)"));
+    EXPECT_EQ(found->list(LanguageList::TagEntities), QStringLiteral("&amp;"));
+    EXPECT_EQ(found->list(LanguageList::TerminationCharacter), QStringLiteral(";"));
+    InitLangProps();
+    for (int row = 0; row < kLangPropCount; ++row)
+        EXPECT_EQ(LangProps[size_t(row)].Caption, languageListCaption(LanguageList(row)));
+    EXPECT_TRUE(LangProps[kLangPropCount].Caption.isEmpty());
+}
+
+} // namespace

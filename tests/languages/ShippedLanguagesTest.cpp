@@ -1,0 +1,181 @@
+// Every language definition shipped in data/language loads, registers,
+// colours a sample of its language and offers its Run commands.
+#include "LanguageFixtures.h"
+
+#include "languages/DocumentTypes.h"
+#include "languages/LanguageFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/sourceview/SourceLexer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString shippedFolder()
+{
+    return ProgramFolder::shippedDataFolder() + QStringLiteral("/language/");
+}
+
+struct Token {
+    const char *text;
+    SourceLexer::Style style;
+};
+
+struct ShippedCase {
+    const char *name;
+    QStringList extensions;
+    const char *sample;
+    std::vector<Token> tokens;
+    // Each command's menu name and the program its first line starts.
+    std::vector<std::pair<const char *, const char *>> commands;
+};
+
+using S = SourceLexer::Style;
+
+const std::vector<ShippedCase> &shippedCases()
+{
+    static const std::vector<ShippedCase> cases = {
+        {"HTML", {"htm", "html", "shtml", "htt", "xhtml"}, "<p class=\"x\">a &amp; b</p> <!-- c -->",
+         {{"p", S::TagElement}, {"class", S::TagAttribute}, {"&amp;", S::TagEntity}, {"<!-- c -->", S::Comment}},
+         {{"Check With Tidy", "tidy"}}},
+        {"ASP", {"asp", "aspx", "ascx", "asa"}, "<table border=\"1\"></table>",
+         {{"table", S::TagElement}, {"border", S::TagAttribute}, {"\"1\"", S::String}}, {}},
+        {"PHP", {"php", "php3", "php4", "php5", "phtml"}, "<?php echo 'x'; ?><div id=\"a\"></div>",
+         {{"'x'", S::String}, {"div", S::TagElement}, {"id", S::TagAttribute}},
+         {{"Check Syntax", "php"}, {"Run", "php"}}},
+        {"JSP", {"jsp", "jspf"}, "<form action=\"a.jsp\"></form>",
+         {{"form", S::TagElement}, {"action", S::TagAttribute}, {"\"a.jsp\"", S::String}}, {}},
+        {"XML", {"xml", "xsl", "xslt", "xsd", "svg", "rss"}, "<note a=\"1\">x &lt; y<!-- c --></note>",
+         {{"note", S::TagElement}, {"\"1\"", S::String}, {"&lt;", S::TagEntity}, {"<!-- c -->", S::Comment}},
+         {{"Check Well-Formed", "xmllint"}}},
+        {"CSS", {"css"}, "body { color: red; } /* c */",
+         {{"color", S::Keyword}, {"{", S::ScopeKeyword}, {"/* c */", S::Comment}}, {}},
+        {"JavaScript", {"js", "mjs"}, "function f() { return \"s\"; } // c",
+         {{"function", S::Keyword}, {"\"s\"", S::String}, {"// c", S::Comment}, {"}", S::ScopeKeyword}},
+         {{"Check Syntax", "node"}, {"Run With Node", "node"}}},
+        {"CPP", {"c", "cpp", "cc", "cxx", "h", "hpp", "hh", "hxx"}, "#include <x>\nint main() { return 0; } /* c */",
+         {{"#include", S::Keyword}, {"int", S::Keyword}, {"0", S::Number}, {"/* c */", S::Comment}},
+         {{"Compile C++ File", "g++"}, {"Compile C File", "gcc"}, {"Run Program", "$fpath/$fname"}}},
+        {"CSharp", {"cs"}, "using System; class A { string s = \"x\"; }",
+         {{"using", S::Keyword}, {"string", S::Keyword}, {"\"x\"", S::String}},
+         {{"Compile", "mcs"}, {"Run", "mono"}}},
+        {"Java", {"java"}, "public class A { int x; } // c",
+         {{"public", S::Keyword}, {"{", S::ScopeKeyword}, {"// c", S::Comment}},
+         {{"Compile", "javac"}, {"Run", "java"}}},
+        {"Perl", {"pl", "pm", "cgi"}, "my $x = \"a\"; # c",
+         {{"my", S::Keyword}, {"\"a\"", S::String}, {"# c", S::Comment}},
+         {{"Check Syntax", "perl"}, {"Run", "perl"}}},
+        {"Python", {"py", "pyw"}, "def f():\n    \"\"\"doc\"\"\"\n    return 'x'  # c",
+         {{"def", S::Keyword}, {"return", S::Keyword}, {"'x'", S::String}, {"# c", S::Comment},
+          {"\"\"\"doc\"\"\"", S::Comment}},
+         {{"Run", "python3"}, {"Check Syntax", "python3"}}},
+        {"Shell", {"sh", "bash"}, "if [ -f x ]; then echo \"a\"; fi # c",
+         {{"if", S::Keyword}, {"echo", S::Keyword}, {"\"a\"", S::String}, {"# c", S::Comment}},
+         {{"Check Syntax", "bash"}, {"Run", "bash"}}},
+        {"SQL", {"sql"}, "SELECT name FROM t; -- c",
+         {{"SELECT", S::Keyword}, {"FROM", S::Keyword}, {"-- c", S::Comment}},
+         {{"Run With PostgreSQL", "psql"}}},
+        {"Pascal", {"pas", "pp", "dpr", "lpr"}, "begin writeln('x'); end; { c }",
+         {{"begin", S::ScopeKeyword}, {"'x'", S::String}, {"{ c }", S::Comment}},
+         {{"Compile", "fpc"}, {"Run Program", "$fpath/$fname"}}},
+        {"VBScript", {"vbs", "vb", "bas", "cls", "frm"}, "Dim x ' c\nRem also\nSub Main\n",
+         {{"Dim", S::Keyword}, {"' c", S::Comment}, {"Rem also", S::Comment}, {"Sub", S::ScopeKeyword}}, {}},
+        {"Makefile", {"mak", "mk"}, "all: main.o # c\nifeq ($(A),1)\nendif\n",
+         {{"ifeq", S::Keyword}, {"# c", S::Comment}, {"endif", S::Keyword}}, {{"Make", "make"}}},
+    };
+    return cases;
+}
+
+class ShippedLanguage : public LanguageTest, public testing::WithParamInterface<ShippedCase>
+{
+};
+
+TEST_P(ShippedLanguage, LoadsColoursAndRuns)
+{
+    const ShippedCase &c = GetParam();
+    const QString name = QLatin1String(c.name);
+    const QString path = shippedFolder() + name + QStringLiteral(".qel2");
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+    ASSERT_TRUE(LoadLangFile(path));
+    EXPECT_EQ(LanguageRegistry::registeredName(name), name) << "the name is the file's base name";
+    EXPECT_EQ(menuCaptions().mid(2).filter(QRegularExpression(QStringLiteral("^[^-]"))), QStringList{name});
+    QStringList extensions;
+    for (const ExtensionRow &row : ExtensionTable::rows())
+        extensions.append(row.extension);
+    EXPECT_EQ(extensions, c.extensions);
+    for (const QString &extension : c.extensions)
+        EXPECT_EQ(GetLangForExt(extension), name);
+
+    SourceLexer lexer;
+    lexer.setDefinition(LanguageRegistry::find(name));
+    const std::string sample(c.sample);
+    const std::vector<char> styles = lexer.styleBytes(sample);
+    for (const Token &token : c.tokens) {
+        const size_t at = sample.find(token.text);
+        ASSERT_NE(at, std::string::npos) << token.text;
+        for (size_t i = at; i < at + std::strlen(token.text); ++i)
+            EXPECT_EQ(int(styles[i]), int(token.style)) << c.name << ": " << token.text << " at " << i;
+    }
+
+    const QList<LanguageCommand> commands = ReadRunCommands(path);
+    ASSERT_EQ(size_t(commands.size()), c.commands.size());
+    for (size_t i = 0; i < c.commands.size(); ++i) {
+        EXPECT_EQ(commands[qsizetype(i)].menuName, QLatin1String(c.commands[i].first));
+        const QString firstLine = commands[qsizetype(i)].lines.split(QStringLiteral("\r\n")).first();
+        EXPECT_EQ(firstLine.section(QLatin1Char(' '), 0, 0), QLatin1String(c.commands[i].second));
+        EXPECT_TRUE(commands[qsizetype(i)].lines.contains(QStringLiteral("$fpath"))) << "commands name files by full path";
+        EXPECT_FALSE(commands[qsizetype(i)].lines.contains(QStringLiteral("$fpath$"))) << "$fpath has no trailing /";
+    }
+    LanguageFileRecord record;
+    ASSERT_TRUE(LoadFromFile(path, record));
+    EXPECT_EQ(record.name, name);
+    EXPECT_EQ(record.commands.size(), commands.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguage, testing::ValuesIn(shippedCases()),
+                         [](const testing::TestParamInfo<ShippedCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LanguageTest, ShippedFolderHoldsExactlyTheTestedLanguagesAndLoadsWhole)
+{
+    QStringList expected;
+    for (const ShippedCase &c : shippedCases())
+        expected.append(QLatin1String(c.name) + QStringLiteral(".qel2"));
+    expected.sort(Qt::CaseInsensitive);
+    QStringList present = QDir(shippedFolder()).entryList(QDir::Files);
+    present.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(present, expected);
+
+    LanguageFolder = shippedFolder();
+    LoadLanguages();
+    qsizetype claimed = 0;
+    for (const ShippedCase &c : shippedCases())
+        claimed += c.extensions.size();
+    EXPECT_EQ(ExtensionTable::rows().size(), claimed) << "no extension is claimed twice";
+    EXPECT_EQ(LanguageRegistry::names().size(), qsizetype(shippedCases().size()));
+    for (const char *web : {"HTML", "ASP", "PHP", "JSP"})
+        EXPECT_TRUE(LangMenuExists(QLatin1String(web))) << web;
+    EXPECT_EQ(GetLangForExt(QString()), QString()) << "a file named Makefile has no language";
+}
+
+TEST_F(LanguageTest, ShippedFilesEndLinesWithCrLfAndKeepLoneLineFeedsInCommands)
+{
+    for (const ShippedCase &c : shippedCases()) {
+        const QByteArray bytes = TestSupport::readFile(shippedFolder() + QLatin1String(c.name) + ".qel2");
+        ASSERT_FALSE(bytes.isEmpty()) << c.name;
+        EXPECT_TRUE(bytes.endsWith("\r\n\r\n")) << c.name;
+        for (const QByteArray &line : bytes.split('\r')) {
+            QByteArray text = line.startsWith('\n') ? line.mid(1) : line;
+            if (text.contains('\n')) {
+                EXPECT_TRUE(text.startsWith("Command=")) << c.name << ": " << text.constData();
+            }
+            EXPECT_FALSE(text.contains('\t')) << c.name;
+        }
+        const QString name = QLatin1String(c.name);
+        EXPECT_FALSE(name.contains(QLatin1Char(' ')) || name.contains(QLatin1Char('/')));
+    }
+}
+
+} // namespace
