@@ -34,6 +34,11 @@ struct RegistrationCase {
     QString operators;
 };
 
+void PrintTo(const RegistrationCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
+
 class RegistrationReader : public LanguageTest, public testing::WithParamInterface<RegistrationCase>
 {
 };

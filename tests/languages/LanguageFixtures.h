@@ -7,6 +7,7 @@
 #include "languages/LanguageNeighbours.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
+#include <QDir>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         LanguageFolder = TestSupport::path(QStringLiteral("language/"));
+        QDir().mkpath(LanguageFolder);
         DefaultOpenFilter = QStringLiteral("Text Files|*.txt");
         DefaultMostFilesFilter = QStringLiteral("Most Files|*.htm");
         OpenFilter = DefaultOpenFilter;

@@ -65,6 +65,11 @@ struct ExtensionCase {
     QString mostFiles;
 };
 
+void PrintTo(const ExtensionCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
+
 class ExtensionLists : public LanguageTest, public testing::WithParamInterface<ExtensionCase>
 {
 };
@@ -157,14 +162,17 @@ TEST_F(LanguageTest, ReloadLeavesNothingOfThePreviousLoad)
 
 TEST_F(LanguageTest, EmptyOrMissingFolderLeavesDefaults)
 {
-    LanguageRegistry::registerLanguage(QStringLiteral("Stale"), LanguageDefinition{});
-    OpenFilter = QStringLiteral("changed");
-    LoadLanguages();
-    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-"}));
-    EXPECT_TRUE(ExtensionTable::rows().isEmpty());
-    EXPECT_EQ(OpenFilter, DefaultOpenFilter);
-    EXPECT_EQ(MostFilesFilter, DefaultMostFilesFilter);
-    EXPECT_TRUE(LanguageRegistry::names().isEmpty());
+    for (const QString &folder : {LanguageFolder, TestSupport::path(QStringLiteral("nowhere/"))}) {
+        LanguageFolder = folder;
+        LanguageRegistry::registerLanguage(QStringLiteral("Stale"), LanguageDefinition{});
+        OpenFilter = QStringLiteral("changed");
+        LoadLanguages();
+        EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-"}));
+        EXPECT_TRUE(ExtensionTable::rows().isEmpty());
+        EXPECT_EQ(OpenFilter, DefaultOpenFilter);
+        EXPECT_EQ(MostFilesFilter, DefaultMostFilesFilter);
+        EXPECT_TRUE(LanguageRegistry::names().isEmpty());
+    }
 }
 
 TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence)

@@ -88,6 +88,11 @@ const std::vector<ShippedCase> &shippedCases()
     return cases;
 }
 
+void PrintTo(const ShippedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ShippedLanguage : public LanguageTest, public testing::WithParamInterface<ShippedCase>
 {
 };

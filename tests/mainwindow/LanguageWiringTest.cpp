@@ -1,0 +1,61 @@
+// The main window's language reload reaches the Language menu, the New
+// drop-down and the documents' extension queries.
+#include "TestSupport.h"
+
+#include "core/AppState.h"
+#include "documents/DocumentNeighbours.h"
+#include "languages/ExtensionTable.h"
+#include "languages/LanguageNeighbours.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/LanguageWiring.h"
+#include "mainwindow/frmMain.h"
+#include "platform/sourceview/LanguageRegistry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
+{
+    LanguageFolder = TestSupport::path(QStringLiteral("language/"));
+    TestSupport::writeFile(QStringLiteral("language/C.qel2"),
+                           "Name=C\r\nBreak=1\r\nFile Extensions=c h\r\nKeywords=int\r\n");
+    DefaultOpenFilter = OpenFilter = kStartOpenFilter;
+    DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
+
+    frmMain main(DefaultEditorNeighbours());
+    QMenu *language = main.menuBar()->addMenu(QStringLiteral("&Language"));
+    language->setObjectName(QStringLiteral("language"));
+    for (int index : {0, 1}) {
+        QAction *item = language->addAction(index == 0 ? QStringLiteral("Normal Text") : QStringLiteral("-"));
+        item->setSeparator(index == 1);
+        item->setObjectName(QStringLiteral("lang"));
+        item->setProperty("Index", index);
+    }
+    auto *newMenu = new QMenu(&main);
+    newMenu->setObjectName(QStringLiteral("new_documenttb"));
+    InstallLanguageServices(main);
+
+    ASSERT_TRUE(RunStep(main.neighbours().UnregisterAllLangs));
+    ASSERT_TRUE(RunStep(main.neighbours().LoadLanguages));
+
+    QStringList captions;
+    for (QAction *item : main.languageMenuItems())
+        captions << item->text() + QLatin1Char('/') + item->property("Tag").toString();
+    EXPECT_EQ(captions, (QStringList{"Normal Text/", "-/", "-/", "C/C.qel2"}));
+    EXPECT_EQ(newMenu->actions().size(), 4);
+    EXPECT_EQ(LanguageForExtension(QStringLiteral("H")), QStringLiteral("C"));
+    EXPECT_EQ(SaveDialogFilter(), QStringLiteral("Text Document|*.txt|c - C Source File|*.c|h - C Source File|*.h"));
+    EXPECT_TRUE(OpenFilter.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
+    EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("c")));
+
+    languageNeighbours() = {};
+    LanguageRegistry::unregisterAll();
+    ExtensionTable::clear();
+}
+
+} // namespace
