@@ -360,6 +360,8 @@ std::optional<QString> DesignViewControl::DocumentHTML()
                && m_htmlVersion >= m_version && confirmed();
     };
     if (!current()) {
+        if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
+            qWarning("html not current: keys %d/%d/%d seq %d/%d/%d version %d/%d", m_htmlKeys, m_confirmedKeys, m_keysSent, m_htmlSeq, m_confirmedSeq, m_seq, m_htmlVersion, m_version);
         runInPage(QStringLiteral("__dvx.flush(%1)").arg(m_seq));
         waitUntil(current, kConfirmTimeoutMs);
     }

@@ -249,7 +249,7 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
 
 bool ServerBlockMask::holdsToken(const QString &text) const
 {
-    return text.contains(QStringLiteral("dvx") + m_nonce);
+    return text.contains(m_nonce);
 }
 
 QString ServerBlockMask::unmask(const QString &html) const
