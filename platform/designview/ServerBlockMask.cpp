@@ -97,6 +97,7 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
     out.reserve(s.size() + 64);
     const qsizetype n = s.size();
     qsizetype i = 0;
+    qsizetype lastTagBlockEnd = -1;
 
     auto takeBlock = [&](qsizetype start) {
         const qsizetype end = blockEnd(s, start);
@@ -164,9 +165,10 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
                 const QChar before = i > 0 ? s.at(i - 1) : QChar();
                 const bool afterName = out.endsWith(tagName, Qt::CaseInsensitive);
                 if (!isSpace(before) && before != u'"' && before != u'\'' && before != u'/'
-                    && !afterName)
+                    && !afterName && i != lastTagBlockEnd)
                     return false;   // glued to an attribute name
                 const int index = takeBlock(i);
+                lastTagBlockEnd = i;
                 const QChar next = i < n ? s.at(i) : QChar();
                 if (i < n && !isSpace(next) && next != u'>' && next != u'/' && !startsBlock(s, i))
                     return false;   // glued to what follows

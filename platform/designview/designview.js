@@ -438,7 +438,7 @@ function tableEdit(id) {
     } else if (id === 5047) {   // split: undo a merge, or make two cells of one
         const span = current.colSpan || 1;
         if (span > 1) {
-            current.colSpan = 1;
+            current.removeAttribute('colspan');
             for (let k = 1; k < span; ++k) current.after(newCell(current));
         } else {
             const col = columnOf(current);
