@@ -18,13 +18,13 @@ public slots:
         emit readyArrived(snapshot, blockFormats);
     }
     void snapshot(const QVariantMap &snapshot) { emit snapshotArrived(snapshot); }
-    void html(const QString &html, int keys, int seq, int version)
+    void html(const QString &html, int page, int keys, int seq, int version)
     {
-        emit htmlArrived(html, keys, seq, version);
+        emit htmlArrived(html, page, keys, seq, version);
     }
 
 signals:
     void readyArrived(const QVariantMap &snapshot, const QStringList &blockFormats);
     void snapshotArrived(const QVariantMap &snapshot);
-    void htmlArrived(const QString &html, int keys, int seq, int version);
+    void htmlArrived(const QString &html, int page, int keys, int seq, int version);
 };

@@ -215,8 +215,13 @@ bool DesignViewControl::LoadDocument(const QString &path)
     m_htmlKeys = m_htmlSeq = m_htmlVersion = -1;
     m_status.clear();
     m_snapshot.clear();
+    // The page learns its number from the address it is loaded under, so that
+    // a late message of the page before is never taken for one of this page.
+    ++m_pageNumber;
+    QUrl address = QUrl::fromLocalFile(m_path);
+    address.setFragment(QStringLiteral("dvx-%1").arg(m_pageNumber));
     m_page->allowNextNavigation();
-    m_page->setHtml(masked, QUrl::fromLocalFile(m_path));
+    m_page->setHtml(masked, address);
     return true;
 }
 
@@ -242,7 +247,7 @@ void DesignViewControl::onLoadFinished(bool ok)
 
 void DesignViewControl::onReady(const QVariantMap &snapshot, const QStringList &formats)
 {
-    if (!m_loading)
+    if (!m_loading || snapshot.value(QStringLiteral("page")).toInt() != m_pageNumber)
         return;
     m_blockFormats = formats;
     m_pageReady = true;
@@ -270,6 +275,8 @@ bool DesignViewControl::waitForDocumentComplete(int timeoutMs)
 
 void DesignViewControl::onSnapshot(const QVariantMap &snapshot)
 {
+    if (snapshot.value(QStringLiteral("page")).toInt() != m_pageNumber)
+        return;
     m_snapshot = snapshot;
     m_status.clear();
     const QVariantMap status = snapshot.value(QStringLiteral("status")).toMap();
@@ -282,8 +289,10 @@ void DesignViewControl::onSnapshot(const QVariantMap &snapshot)
         emit DisplayChanged();
 }
 
-void DesignViewControl::onHtml(const QString &html, int keys, int seq, int version)
+void DesignViewControl::onHtml(const QString &html, int page, int keys, int seq, int version)
 {
+    if (page != m_pageNumber)
+        return;
     m_html = html;
     m_htmlKeys = keys;
     m_htmlSeq = seq;
@@ -297,7 +306,21 @@ bool DesignViewControl::confirmed() const
 
 bool DesignViewControl::waitForConfirmation(int timeoutMs)
 {
-    return waitUntil([this] { return confirmed(); }, timeoutMs);
+    if (waitUntil([this] { return confirmed(); }, timeoutMs))
+        return true;
+    resyncAfterTimeout();
+    return false;
+}
+
+void DesignViewControl::resyncAfterTimeout()
+{
+    // A key the engine dropped (or a command lost with a dying page) is never
+    // confirmed; take the page's count from here on so that later reads do
+    // not wait for it again.
+    if (!m_waiting) {
+        m_keysSent = std::min(m_keysSent, m_confirmedKeys);
+        m_seq = std::min(m_seq, m_confirmedSeq);
+    }
 }
 
 bool DesignViewControl::Refresh(int timeoutMs)
@@ -362,8 +385,12 @@ std::optional<QString> DesignViewControl::DocumentHTML()
     if (!current()) {
         if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
             qWarning("html not current: keys %d/%d/%d seq %d/%d/%d version %d/%d", m_htmlKeys, m_confirmedKeys, m_keysSent, m_htmlSeq, m_confirmedSeq, m_seq, m_htmlVersion, m_version);
-        runInPage(QStringLiteral("__dvx.flush(%1)").arg(m_seq));
-        waitUntil(current, kConfirmTimeoutMs);
+        runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
+        if (!waitUntil(current, kConfirmTimeoutMs)) {
+            if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
+                qWarning("timed out: keys %d/%d/%d seq %d/%d/%d version %d/%d", m_htmlKeys, m_confirmedKeys, m_keysSent, m_htmlSeq, m_confirmedSeq, m_seq, m_htmlVersion, m_version);
+            resyncAfterTimeout();
+        }
     }
     if (m_htmlVersion < 0)
         return std::nullopt;

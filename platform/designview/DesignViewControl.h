@@ -126,9 +126,10 @@ private:
     void onLoadFinished(bool ok);
     void onReady(const QVariantMap &snapshot, const QStringList &formats);
     void onSnapshot(const QVariantMap &snapshot);
-    void onHtml(const QString &html, int keys, int seq, int version);
+    void onHtml(const QString &html, int page, int keys, int seq, int version);
     void maybeComplete();
     bool confirmed() const;
+    void resyncAfterTimeout();
     bool waitUntil(const std::function<bool()> &done, int timeoutMs);
     int nextSeq() { return ++m_seq; }
     void runInPage(const QString &call);
@@ -157,6 +158,7 @@ private:
     QVariantMap m_snapshot;
     QHash<int, int> m_status;
     QStringList m_blockFormats;
+    int m_pageNumber = 0;    // the load the page in view belongs to
     int m_seq = 0;           // last command number sent
     int m_keysSent = 0;      // keys handed to the page
     int m_confirmedSeq = 0;

@@ -7,7 +7,8 @@
 if (window.__dvx) return;
 
 const S = {
-    host: null, keys: 0, seq: 0, version: 0, dirty: false, ready: false,
+    page: (/#dvx-(\d+)$/.exec(location.href) || [0, -1])[1] | 0,
+    host: null, keys: 0, flushKeys: 0, seq: 0, version: 0, dirty: false, ready: false,
     pushTimer: 0, htmlTimer: 0, observer: null,
     showBorders: false, showDetails: false,
     locks: new WeakSet(), undo: [], redo: [], nativeEdits: 0, applying: false,
@@ -184,7 +185,7 @@ function snapshot() {
     const ed = editable();
     const size = parseInt(document.queryCommandValue('fontSize'), 10);
     return {
-        seq: S.seq, keys: S.keys, version: S.version, dirty: S.dirty,
+        page: S.page, seq: S.seq, keys: S.keys, version: S.version, dirty: S.dirty,
         kind: selectionKind(), status: statuses(),
         block: ed ? blockFormat() : '',
         font: ed ? firstFamily(document.queryCommandValue('fontName')) : '',
@@ -198,9 +199,19 @@ function snapshot() {
 function pushSnapshot() {
     S.pushTimer = 0;
     if (S.host && S.ready) S.host.snapshot(snapshot());
+    if (S.flushKeys && S.keys >= S.flushKeys) {
+        // the keys the host waits for have all been typed in: send at once
+        S.flushKeys = 0;
+        pushHtml();
+    }
 }
+// A task of our own, after the event at hand and its default action (a
+// typed character is in the page by then). Timers would do, but the engine
+// slows them down in pages it thinks are not on screen.
+const tasks = new MessageChannel();
+tasks.port1.onmessage = () => pushSnapshot();
 function schedule() {
-    if (!S.pushTimer) S.pushTimer = setTimeout(pushSnapshot, 0);
+    if (!S.pushTimer) { S.pushTimer = 1; tasks.port2.postMessage(0); }
 }
 
 // ---- the HTML ---------------------------------------------------------------
@@ -223,7 +234,7 @@ function serialize() {
 function pushHtml() {
     clearTimeout(S.htmlTimer);
     S.htmlTimer = 0;
-    if (S.host && S.ready) S.host.html(serialize(), S.keys, S.seq, S.version);
+    if (S.host && S.ready) S.host.html(serialize(), S.page, S.keys, S.seq, S.version);
 }
 function changed() {
     S.dirty = true;
@@ -565,7 +576,12 @@ window.__dvx = {
         return ok;
     },
     ack(seq) { S.seq = Math.max(S.seq, seq); pushSnapshot(); },
-    flush(seq) { S.seq = Math.max(S.seq, seq); pushSnapshot(); pushHtml(); },
+    flush(seq, keys) {
+        S.seq = Math.max(S.seq, seq);
+        if (keys > S.keys) S.flushKeys = keys;
+        pushSnapshot();
+        pushHtml();
+    },
     paste(html, seq) {
         try { document.execCommand('insertHTML', false, html); } catch (e) { /* nothing pasted */ }
         S.seq = Math.max(S.seq, seq);
@@ -610,8 +626,17 @@ function start(channel) {
         sel().addRange(r);
     }
     applyDisplay();
-    S.ready = true;
-    S.host.ready(snapshot(), BLOCK_FORMATS.map(e => e[0]));
+    // The page takes input only once it has been drawn: report ready after
+    // the first frame (or a moment later, for a view that is not shown).
+    let told = false;
+    const tell = () => {
+        if (told) return;
+        told = true;
+        S.ready = true;
+        S.host.ready(snapshot(), BLOCK_FORMATS.map(e => e[0]));
+    };
+    requestAnimationFrame(() => requestAnimationFrame(tell));
+    setTimeout(tell, 250);
 }
 
 new QWebChannel(qt.webChannelTransport, start);

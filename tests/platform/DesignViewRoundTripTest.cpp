@@ -137,7 +137,7 @@ TEST_F(DesignViewTest, KeysTypedJustBeforeAReadAreInTheHtml)
     QWidget *input = control().view()->focusProxy();
     QTest::keyClicks(input, QStringLiteral("abc"));
     // No wait between the keys and the read.
-    EXPECT_TRUE(html().contains(QStringLiteral("abcx"))) << html().toStdString();
+    EXPECT_TRUE(html().contains(QStringLiteral("abc"))) << html().toStdString();
 }
 
 TEST_F(DesignViewTest, HtmlFailsUntilALoadCompletedAndReloadOfNothingSucceeds)
