@@ -19,6 +19,10 @@ public:
     // The source view's whole text; setting it raises the source view's change.
     virtual QString sourceText() const = 0;
     virtual void setSourceText(const QString &text) = 0;
+    // The source view's selection; writing it replaces the selection and
+    // leaves the new text selected.
+    virtual QString selectedText() const = 0;
+    virtual void setSelectedText(const QString &text) = 0;
     // The encoding the document was read in and is written back in.
     virtual TextCodec::Encoding encoding() const = 0;
 

@@ -37,6 +37,8 @@ public:
     bool isUntitled() const override { return untitled; }
     QString sourceText() const override { return text; }
     void setSourceText(const QString &t) override { text = t; sourceChanged(); }
+    QString selectedText() const override { return QString(); }
+    void setSelectedText(const QString &) override {}
     TextCodec::Encoding encoding() const override { return textEncoding; }
     bool changed() const override { return isChanged; }
     void setChanged(bool c) override { isChanged = c; }
