@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -27,9 +28,34 @@
 
 namespace {
 
-// The engine takes at most this much HTML through one in-memory load (it
-// travels base64-encoded in an address of at most 2 MB).
-constexpr qsizetype kMaxInlineBytes = (2 * 1024 * 1024 - 4096) / 4 * 3;
+const QString kBaseMark = QStringLiteral("data-dvx-base");
+
+// Our base element goes right after the doctype (before it, it would change
+// how the engine lays the page out), or first when there is none. A page that
+// names its own base keeps it and gets none of ours.
+QString withBase(const QString &masked, const QString &folder)
+{
+    static const QRegularExpression ownBase(QStringLiteral("<base[\\s>]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (masked.contains(ownBase))
+        return masked;
+    static const QRegularExpression doctype(QStringLiteral("^(\\s*(?:<!--.*?-->\\s*)*<!doctype[^>]*>)"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    const QString base = QStringLiteral("<base href=\"%1\" %2>")
+                             .arg(QUrl::fromLocalFile(folder + QLatin1Char('/')).toString(QUrl::FullyEncoded)
+                                      .toHtmlEscaped(),
+                                  kBaseMark);
+    const QRegularExpressionMatch match = doctype.match(masked);
+    const qsizetype at = match.hasMatch() ? match.capturedEnd(1) : 0;
+    return masked.left(at) + base + masked.mid(at);
+}
+
+QString withoutBase(const QString &html)
+{
+    static const QRegularExpression ours(QStringLiteral("<base [^>]*data-dvx-base[^>]*>"));
+    return QString(html).remove(ours);
+}
 
 QString readResource(const QString &path)
 {
@@ -143,6 +169,15 @@ void DesignViewControl::buildPage()
     script.setRunsOnSubFrames(false);
     m_page->scripts().insert(script);
 
+    // Editable from the start, so that the page is laid out once.
+    QWebEngineScript editable;
+    editable.setName(QStringLiteral("designview-editable"));
+    editable.setSourceCode(QStringLiteral("document.designMode = 'on';"));
+    editable.setWorldId(QWebEngineScript::ApplicationWorld);
+    editable.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    editable.setRunsOnSubFrames(false);
+    m_page->scripts().insert(editable);
+
     connect(m_page, &QWebEnginePage::loadFinished, this, &DesignViewControl::onLoadFinished);
     connect(m_page, &QWebEnginePage::loadStarted, this, &DesignViewControl::watchInputWidget);
     m_view->installEventFilter(this);
@@ -199,8 +234,21 @@ bool DesignViewControl::LoadDocument(const QString &path)
     ServerBlockMask mask;
     if (!mask.maskDocument(decoded.text, masked))
         return false;
-    if (masked.toUtf8().size() > kMaxInlineBytes)
+    // The engine reads the masked page from a private copy (UTF-8, marked so),
+    // and takes the document's own folder as the base of its relative links.
+    if (!m_copies.isValid())
         return false;
+    const QString copy = QDir(m_copies.path()).filePath(QStringLiteral("page-%1.html").arg(m_pageNumber + 1));
+    {
+        QFile out(copy);
+        const QByteArray bytes = QByteArray("\xEF\xBB\xBF")
+                                 + withBase(masked, QFileInfo(path).absolutePath()).toUtf8();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+            return false;
+    }
+    if (!m_copyPath.isEmpty())
+        QFile::remove(m_copyPath);
+    m_copyPath = copy;
 
     m_mask = mask;
     m_path = QFileInfo(path).absoluteFilePath();
@@ -218,10 +266,12 @@ bool DesignViewControl::LoadDocument(const QString &path)
     // The page learns its number from the address it is loaded under, so that
     // a late message of the page before is never taken for one of this page.
     ++m_pageNumber;
-    QUrl address = QUrl::fromLocalFile(m_path);
+    QUrl address = QUrl::fromLocalFile(copy);
     address.setFragment(QStringLiteral("dvx-%1").arg(m_pageNumber));
     m_page->allowNextNavigation();
-    m_page->setHtml(masked, address);
+    if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
+        qWarning("set html");
+    m_page->setUrl(address);
     return true;
 }
 
@@ -234,6 +284,8 @@ bool DesignViewControl::Reload()
 
 void DesignViewControl::onLoadFinished(bool ok)
 {
+    if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
+        qWarning("load finished %d", int(ok));
     watchInputWidget();
     if (!m_loading)
         return;
@@ -247,6 +299,8 @@ void DesignViewControl::onLoadFinished(bool ok)
 
 void DesignViewControl::onReady(const QVariantMap &snapshot, const QStringList &formats)
 {
+    if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
+        qWarning("ready");
     if (!m_loading || snapshot.value(QStringLiteral("page")).toInt() != m_pageNumber)
         return;
     m_blockFormats = formats;
@@ -394,7 +448,7 @@ std::optional<QString> DesignViewControl::DocumentHTML()
     }
     if (m_htmlVersion < 0)
         return std::nullopt;
-    return m_mask.unmask(m_html);
+    return m_mask.unmask(withoutBase(m_html));
 }
 
 // ---- statuses and commands --------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
@@ -146,6 +147,8 @@ private:
     QMenu *m_menu = nullptr;
 
     ServerBlockMask m_mask;
+    QTemporaryDir m_copies;   // the masked pages the engine reads
+    QString m_copyPath;
     QString m_path;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
     bool m_loading = false;

@@ -626,17 +626,8 @@ function start(channel) {
         sel().addRange(r);
     }
     applyDisplay();
-    // The page takes input only once it has been drawn: report ready after
-    // the first frame (or a moment later, for a view that is not shown).
-    let told = false;
-    const tell = () => {
-        if (told) return;
-        told = true;
-        S.ready = true;
-        S.host.ready(snapshot(), BLOCK_FORMATS.map(e => e[0]));
-    };
-    requestAnimationFrame(() => requestAnimationFrame(tell));
-    setTimeout(tell, 250);
+    S.ready = true;
+    S.host.ready(snapshot(), BLOCK_FORMATS.map(e => e[0]));
 }
 
 new QWebChannel(qt.webChannelTransport, start);

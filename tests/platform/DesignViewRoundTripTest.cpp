@@ -2,7 +2,9 @@
 
 #include "platform/TextCodec.h"
 
+#include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 #include <QWebEngineView>
 
 namespace {
@@ -191,4 +193,32 @@ TEST_F(DesignViewTest, ABlockWhereNoTokenFitsRefusesTheLoad)
 {
     const QString file = TestSupport::writeFile(QStringLiteral("bad.php"), "<<?php echo $tag ?> class=x>y</p>");
     EXPECT_FALSE(control().LoadDocument(file));
+}
+
+TEST_F(DesignViewTest, RelativeLinksResolveInTheDocumentsFolderAndNoBaseLeaks)
+{
+    const QString file = load("<!DOCTYPE html><html><head><title>x</title></head><body><img id=i src=\"pics/a.png\"></body></html>",
+                              QStringLiteral("site/page.html"));
+    const QString src = control().evaluate(QStringLiteral("document.getElementById('i').src")).toString();
+    EXPECT_EQ(src, QUrl::fromLocalFile(QFileInfo(file).absolutePath() + QStringLiteral("/pics/a.png")).toString());
+    EXPECT_EQ(control().evaluate(QStringLiteral("document.compatMode")).toString(), QStringLiteral("CSS1Compat"));
+    EXPECT_FALSE(html().contains(QStringLiteral("<base"))) << html().toStdString();
+
+    load("<html><head><base href=\"http://example.org/\"></head><body>x</body></html>");
+    EXPECT_TRUE(html().contains(QStringLiteral("<base href=\"http://example.org/\">"))) << html().toStdString();
+}
+
+TEST_F(DesignViewTest, LargePagesLoadToo)
+{
+    QByteArray big = "<html><body>";
+    // Beyond what the engine takes through an in-memory load (2 MB).
+    const QByteArray filler(2000, 'w');
+    while (big.size() < 2300 * 1024)
+        big += "<p>" + filler + " <?php echo $x; ?></p>\n";
+    big += "<p id=last>last</p></body></html>";
+    load(big);
+    EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('last').textContent")).toString(),
+              QStringLiteral("last"));
+    const QString back = html();
+    EXPECT_EQ(back.count(QStringLiteral("<?php echo $x; ?>")), big.count("<?php echo $x; ?>"));
 }
