@@ -26,6 +26,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <memory>
+
 namespace {
 
 const QString kBaseMark = QStringLiteral("data-dvx-base");
@@ -169,10 +171,11 @@ void DesignViewControl::buildPage()
     script.setRunsOnSubFrames(false);
     m_page->scripts().insert(script);
 
-    // Editable from the start, so that the page is laid out once.
+    // Editable from the start, server blocks marked as they are read, so
+    // that the page is laid out once.
     QWebEngineScript editable;
-    editable.setName(QStringLiteral("designview-editable"));
-    editable.setSourceCode(QStringLiteral("document.designMode = 'on';"));
+    editable.setName(QStringLiteral("designview-early"));
+    editable.setSourceCode(readResource(QStringLiteral(":/designview/designview-early.js")));
     editable.setWorldId(QWebEngineScript::ApplicationWorld);
     editable.setInjectionPoint(QWebEngineScript::DocumentCreation);
     editable.setRunsOnSubFrames(false);
@@ -414,18 +417,19 @@ void DesignViewControl::runInPage(const QString &call)
 
 QVariant DesignViewControl::evaluate(const QString &script, int timeoutMs)
 {
-    QVariant result;
-    bool arrived = false;
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
-        result = value;
-        arrived = true;
+    // The answer may come after the wait has given up: it lands in state the
+    // callback shares, never in this frame.
+    struct Answer {
+        QVariant value;
+        bool arrived = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
+        answer->value = value;
+        answer->arrived = true;
     });
-    waitUntil([&] { return arrived; }, timeoutMs);
-    if (!arrived) {
-        // The answer may still come; it must not land in a dead frame.
-        return QVariant();
-    }
-    return result;
+    waitUntil([answer] { return answer->arrived; }, timeoutMs);
+    return answer->arrived ? answer->value : QVariant();
 }
 
 std::optional<QString> DesignViewControl::DocumentHTML()
@@ -679,6 +683,7 @@ bool DesignViewControl::PasteHTML(const QString &html)
     if (!m_mask.maskFragment(html, masked))
         return false;
     runInPage(QStringLiteral("__dvx.paste(%1, %2)").arg(jsValue(masked)).arg(nextSeq()));
+    runInPage(QStringLiteral("__dvx.markBlocks()"));
     waitForConfirmation();
     return true;
 }

@@ -52,7 +52,12 @@ ServerBlockMask::ServerBlockMask()
 
 QString ServerBlockMask::commentToken(int index) const
 {
-    return QStringLiteral("<!--dvx:%1:%2-->").arg(m_nonce).arg(index);
+    // The kind lets the design view label the block where it shows.
+    const QString &block = m_blocks.at(index);
+    const char *kind = block.startsWith(QLatin1String("<%"))      ? "asp"
+                       : block.startsWith(QLatin1String("<?xml")) ? "xml"
+                                                                  : "php";
+    return QStringLiteral("<!--dvx:%1:%2:%3-->").arg(m_nonce).arg(index).arg(QLatin1String(kind));
 }
 
 QString ServerBlockMask::textToken(int index) const
@@ -267,7 +272,7 @@ QString ServerBlockMask::unmask(const QString &html) const
     if (m_blocks.isEmpty() || !holdsToken(result))
         return result;
     const QString pattern =
-        QStringLiteral("<!--dvx:%1:(\\d+)-->|\\x{E000}dvx%1_(\\d+)\\x{E001}|dvx%1b(\\d+)(?:=\"\")?")
+        QStringLiteral("<!--dvx:%1:(\\d+)(?::[a-z]+)?-->|\\x{E000}dvx%1_(\\d+)\\x{E001}|dvx%1b(\\d+)(?:=\"\")?")
             .arg(m_nonce);
     const QRegularExpression token(pattern);
     QString out;

@@ -229,8 +229,26 @@ function serialize() {
         else if (n.nodeType === 8) parts.push('<!--' + n.data + '-->');
         else if (n.nodeType === 1) parts.push(n.outerHTML);
     }
-    return parts.join('\n') + '\n';
+    const html = parts.join('\n') + '\n';
+    if (!S.marked) return html;
+    // the markers of server blocks go back to the comments they stand for
+    return html.replace(MARKER_HTML, (whole, attributes) => {
+        const token = /data-dvx="(dvx:[0-9a-f]+:\d+:[a-z]+)"/.exec(attributes);
+        return token ? '<!--' + token[1] + '-->' : whole;
+    });
 }
+
+// ---- server blocks shown in the text ----------------------------------------
+// (the marks themselves are made while the page is read, by the early script)
+
+const MARKER_HTML = /<dvx-server-block((?:\s+[a-z-]+="[^"]*")*)\s*>(?:<\/dvx-server-block>)?/g;
+function markBlocks() {
+    if (!S.showDetails || !window.__dvxMarkAll) return;
+    S.marked = true;
+    window.__dvxMarkAll();
+    if (S.observer) S.observer.takeRecords();
+}
+
 function pushHtml() {
     clearTimeout(S.htmlTimer);
     S.htmlTimer = 0;
@@ -247,7 +265,9 @@ function changed() {
 // ---- display options --------------------------------------------------------
 
 function applyDisplay() {
-    let css = '';
+    let css = S.showDetails ? 'dvx-server-block { display: inline-block; font: 10px/1.3 monospace; color: #6b4f00; background: #fff1bf;'
+            + ' border: 1px solid #d4aa3b; border-radius: 2px; padding: 0 2px; margin: 0 1px; vertical-align: middle; }\n'
+            + 'dvx-server-block::before { content: attr(data-kind); }\n' : 'dvx-server-block { display: none; }\n';
     if (S.showBorders)
         css += 'table, td, th { outline: 1px dashed #9a9a9a; outline-offset: -1px; }\n';
     if (S.showDetails)
@@ -587,7 +607,8 @@ window.__dvx = {
         S.seq = Math.max(S.seq, seq);
         pushSnapshot();
     },
-    display(borders, details) { S.showBorders = borders; S.showDetails = details; applyDisplay(); },
+    markBlocks() { markBlocks(); },
+    display(borders, details) { S.showBorders = borders; S.showDetails = details; applyDisplay(); markBlocks(); },
     blockFormats() { return BLOCK_FORMATS.map(e => e[0]); },
     focus() { window.focus(); if (document.body) document.body.focus(); },
 };

@@ -216,3 +216,29 @@ TEST_F(DesignViewTest, InputEventsReachTheHost)
     QObject::disconnect(a);
     QObject::disconnect(b);
 }
+
+TEST_F(DesignViewTest, DetailsShowServerBlocksInTheTextAndTheyStillComeBackWhole)
+{
+    load("<html><body><p id=p>Hi <?php echo $name; ?> and <% =x %></p>"
+         "<table><tr><td>a</td></tr><?php } ?></table></body></html>");
+    const QString before = html();
+    control().setShowDetails(true);
+    control().Refresh();
+    EXPECT_EQ(control().evaluate(QStringLiteral("[...document.querySelectorAll('#p dvx-server-block')].map(e => e.dataset.kind).join(',')"))
+                  .toString(),
+              QStringLiteral("PHP,ASP"));
+    EXPECT_NE(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display")).toString(),
+              QStringLiteral("none"));
+    EXPECT_EQ(html(), before);
+    EXPECT_FALSE(control().IsDirty());
+    selectContents(QStringLiteral("#p"));
+    control().ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser);
+    // The marks are not editable: formatting goes around them, they stay.
+    const QString bold = html();
+    EXPECT_TRUE(bold.contains(QStringLiteral("<b>Hi </b><?php echo $name; ?><b> and </b><% =x %>"))) << bold.toStdString();
+    EXPECT_TRUE(bold.contains(QStringLiteral("</tr><?php } ?></tbody>")));
+    control().setShowDetails(false);
+    control().Refresh();
+    EXPECT_EQ(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display")).toString(),
+              QStringLiteral("none"));
+}
