@@ -272,8 +272,6 @@ bool DesignViewControl::LoadDocument(const QString &path)
     QUrl address = QUrl::fromLocalFile(copy);
     address.setFragment(QStringLiteral("dvx-%1").arg(m_pageNumber));
     m_page->allowNextNavigation();
-    if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
-        qWarning("set html");
     m_page->setUrl(address);
     return true;
 }
@@ -287,8 +285,6 @@ bool DesignViewControl::Reload()
 
 void DesignViewControl::onLoadFinished(bool ok)
 {
-    if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
-        qWarning("load finished %d", int(ok));
     watchInputWidget();
     if (!m_loading)
         return;
@@ -302,8 +298,6 @@ void DesignViewControl::onLoadFinished(bool ok)
 
 void DesignViewControl::onReady(const QVariantMap &snapshot, const QStringList &formats)
 {
-    if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
-        qWarning("ready");
     if (!m_loading || snapshot.value(QStringLiteral("page")).toInt() != m_pageNumber)
         return;
     m_blockFormats = formats;
@@ -441,14 +435,9 @@ std::optional<QString> DesignViewControl::DocumentHTML()
                && m_htmlVersion >= m_version && confirmed();
     };
     if (!current()) {
-        if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
-            qWarning("html not current: keys %d/%d/%d seq %d/%d/%d version %d/%d", m_htmlKeys, m_confirmedKeys, m_keysSent, m_htmlSeq, m_confirmedSeq, m_seq, m_htmlVersion, m_version);
         runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
-        if (!waitUntil(current, kConfirmTimeoutMs)) {
-            if (qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
-                qWarning("timed out: keys %d/%d/%d seq %d/%d/%d version %d/%d", m_htmlKeys, m_confirmedKeys, m_keysSent, m_htmlSeq, m_confirmedSeq, m_seq, m_htmlVersion, m_version);
+        if (!waitUntil(current, kConfirmTimeoutMs))
             resyncAfterTimeout();
-        }
     }
     if (m_htmlVersion < 0)
         return std::nullopt;

@@ -219,9 +219,6 @@ TEST_F(DesignViewTest, LargePagesLoadToo)
     load(big);
     EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('last').textContent")).toString(),
               QStringLiteral("last"));
-    if (qEnvironmentVariableIsSet("TIMING")) {
-        fprintf(stderr, "%s\n", qPrintable(control().evaluate(QStringLiteral("(function(){ let t = performance.now(); __dvx.markBlocks([]); let a = performance.now() - t; t = performance.now(); __dvx.flush(0, 0); return 'mark ' + a + ' flush ' + (performance.now() - t); })()"), 10000).toString()));
-    }
     const QString back = html();
     EXPECT_EQ(back.count(QStringLiteral("<?php echo $x; ?>")), big.count("<?php echo $x; ?>"));
 }
