@@ -636,9 +636,37 @@ function start(channel) {
             sel().addRange(r);
         }
     }, true);
+    // An absolutely positioned element selected whole moves with the mouse,
+    // unless it is locked; the move undoes like any other edit.
+    document.addEventListener('mousedown', e => {
+        const el = controlElement();
+        if (e.button !== 0 || !el || !isAbsolute(el) || S.locks.has(el) || !el.contains(e.target)) return;
+        e.preventDefault();
+        const startX = e.clientX, startY = e.clientY;
+        const left = el.offsetLeft, top = el.offsetTop;
+        const before = el.getAttribute('style');
+        S.applying = true;
+        const move = m => {
+            el.style.left = (left + m.clientX - startX) + 'px';
+            el.style.top = (top + m.clientY - startY) + 'px';
+        };
+        const drop = () => {
+            window.removeEventListener('mousemove', move, true);
+            window.removeEventListener('mouseup', drop, true);
+            if (S.observer) S.observer.takeRecords();
+            S.applying = false;
+            const after = el.getAttribute('style');
+            if (after !== before) {
+                setStyle(el, before);
+                styleEdit([[el, after]]);
+            }
+        };
+        window.addEventListener('mousemove', move, true);
+        window.addEventListener('mouseup', drop, true);
+    }, true);
     document.addEventListener('dragstart', e => {
         const t = e.target && e.target.nodeType === 1 ? e.target : null;
-        if (t && S.locks.has(t)) e.preventDefault();
+        if (t && (S.locks.has(t) || isAbsolute(t))) e.preventDefault();
     }, true);
     if (!range() && document.body) {
         const r = document.createRange();

@@ -242,3 +242,25 @@ TEST_F(DesignViewTest, DetailsShowServerBlocksInTheTextAndTheyStillComeBackWhole
     EXPECT_EQ(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display")).toString(),
               QStringLiteral("none"));
 }
+
+TEST_F(DesignViewTest, AbsoluteElementsMoveWithTheMouseUnlessLocked)
+{
+    load("<html><body style=\"margin:0\"><p>x</p><img id=pic src=p.png width=40 height=40 "
+         "style=\"position: absolute; left: 100px; top: 100px; z-index: 1\"></body></html>");
+    QWidget *input = control().view()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    auto drag = [&](QPoint from, QPoint to) {
+        selectElement(QStringLiteral("#pic"));
+        QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(input, to);
+        QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, to);
+        control().Refresh();
+        return control().evaluate(QStringLiteral("document.getElementById('pic').style.left + ',' + document.getElementById('pic').style.top")).toString();
+    };
+    EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130)), QStringLiteral("150px,120px"));
+    control().ExecCommand(DesignCmd::Undo, DesignCmd::DontPromptUser);
+    EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('pic').style.left")).toString(), QStringLiteral("100px"));
+    selectElement(QStringLiteral("#pic"));
+    control().ExecCommand(DesignCmd::LockElement, DesignCmd::DoDefault);
+    EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130)), QStringLiteral("100px,100px"));
+}
