@@ -286,3 +286,28 @@ TEST_F(DesignViewSwitchTest, UndoAndRedoReachTheDesignView)
     EXPECT_TRUE(viewSwitch->DHRedo());
     EXPECT_TRUE(s_view->DocumentHTML().value_or(QString()).contains(QStringLiteral("<b>")));
 }
+
+TEST_F(DesignViewSwitchTest, EventsActOnTheWindowWhoseViewRaisedThem)
+{
+    // A second window whose design view loads while the first one is active.
+    DesignViewControl otherView;
+    otherView.resize(320, 240);
+    otherView.show();
+    FakeDocument other(&otherView);
+    DesignViewSwitch otherSwitch(other);
+    openPage(kPhpPage);
+    toDesign();   // the active window shows its own page, unedited
+    doc->initialized = false;
+    doc->isDChanged = doc->mark = false;
+    other.file = TestSupport::writeFile(QStringLiteral("other/page.html"), "<html><body><p id=\"p\">o</p></body></html>");
+    other.text = QStringLiteral("<html><body><p id=\"p\">o</p></body></html>");
+    other.tab = 2;
+    otherSwitch.tabMain_Click(2);
+    ASSERT_TRUE(otherView.waitForDocumentComplete(10000));
+    EXPECT_TRUE(other.initialized);
+    EXPECT_FALSE(doc->initialized);
+    QTest::keyClick(otherView.view()->focusProxy(), Qt::Key_X);
+    EXPECT_TRUE(other.isDChanged);
+    EXPECT_FALSE(doc->isDChanged);
+    EXPECT_FALSE(doc->mark);
+}
