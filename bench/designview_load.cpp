@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     }
     const QString text = QString::fromUtf8(bytes);
 
-    std::vector<double> designLoad, copyBack, plainLoad, plainHtml;
+    std::vector<double> designLoad, copyBack, plainLoad, plainHtml, selectAllMs, boldAllMs;
     DesignViewControl control;
     control.resize(1024, 768);
     control.show();
@@ -139,6 +139,17 @@ int main(int argc, char **argv)
             return 1;
         }
         const double load = clock.nsecsElapsed() / 1e6;
+
+        clock.restart();
+        control.ExecCommand(DesignCmd::SelectAll, DesignCmd::DontPromptUser);
+        const double selectAll = clock.nsecsElapsed() / 1e6;
+        control.evaluate(QStringLiteral("(function(){ const r = document.createRange();"
+                                        " r.selectNodeContents(document.querySelector('p.intro'));"
+                                        " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
+        control.Refresh(30000);
+        clock.restart();
+        control.ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser);
+        const double boldAll = clock.nsecsElapsed() / 1e6;
 
         doc.setDChanged(true);   // as after a click into the page
         clock.restart();
@@ -181,6 +192,8 @@ int main(int argc, char **argv)
         if (run == 0)
             continue;
         designLoad.push_back(load);
+        selectAllMs.push_back(selectAll);
+        boldAllMs.push_back(boldAll);
         copyBack.push_back(back);
         plainLoad.push_back(plainLoadMs);
         plainHtml.push_back(plainHtmlMs);
@@ -190,6 +203,8 @@ int main(int argc, char **argv)
     std::printf("page %lld bytes; median of %d runs:\n", static_cast<long long>(bytes.size()), runs);
     std::printf("  Design tab to editable: %.0f ms (plain view load by address: %.0f ms, ratio %.2f)\n",
                 median(designLoad), median(plainLoad), median(designLoad) / std::max(1.0, median(plainLoad)));
+    std::printf("  select all, status snapshot included: %.0f ms; bold on a paragraph: %.0f ms\n",
+                median(selectAllMs), median(boldAllMs));
     std::printf("  copy back to the source: %.0f ms (plain toHtml: %.0f ms, ratio %.2f)\n",
                 median(copyBack), median(plainHtml), median(copyBack) / std::max(1.0, median(plainHtml)));
     return 0;

@@ -365,13 +365,11 @@ bool DesignViewControl::waitForConfirmation(int timeoutMs)
 
 void DesignViewControl::resyncAfterTimeout()
 {
-    // A key the engine dropped (or a command lost with a dying page) is never
-    // confirmed; take the page's count from here on so that later reads do
-    // not wait for it again.
-    if (!m_waiting) {
+    // A key the engine dropped is never confirmed; take the page's count from
+    // here on so that later reads do not wait for it again. (Commands always
+    // run, if late, so their numbers stand.)
+    if (!m_waiting)
         m_keysSent = std::min(m_keysSent, m_confirmedKeys);
-        m_seq = std::min(m_seq, m_confirmedSeq);
-    }
 }
 
 bool DesignViewControl::Refresh(int timeoutMs)

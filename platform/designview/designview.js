@@ -7,6 +7,7 @@
 if (window.__dvx) return;
 
 const S = {
+    sample: null, sampleRange: null,
     page: (/#dvx-(\d+)$/.exec(location.href) || [0, -1])[1] | 0,
     host: null, keys: 0, flushKeys: 0, seq: 0, version: 0, dirty: false, ready: false,
     pushTimer: 0, htmlTimer: 0, observer: null,
@@ -60,14 +61,24 @@ function positionTarget() {
     return null;
 }
 
+// The text nodes of a selection, up to a limit: the mixed states of a huge
+// selection are judged by its first hundred runs of text, so that a
+// select-all on a big page still answers at once.
+const SAMPLE_LIMIT = 100;
 function textNodes(r) {
+    if (S.sample && r === S.sampleRange) return S.sample;
     const out = [];
     if (!r || r.collapsed) return out;
     const root = r.commonAncestorContainer;
     if (root.nodeType === 3) return root.data.trim() ? [root] : [];
     const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-    for (let n = walker.nextNode(); n; n = walker.nextNode())
-        if (n.data.trim() && r.intersectsNode(n)) out.push(n);
+    if (r.startContainer.nodeType === 3) walker.currentNode = r.startContainer;
+    else if (r.startContainer.childNodes[r.startOffset]) walker.currentNode = r.startContainer.childNodes[r.startOffset];
+    for (let n = walker.currentNode.nodeType === 3 ? walker.currentNode : walker.nextNode(); n && out.length < SAMPLE_LIMIT;
+         n = walker.nextNode()) {
+        if (!r.intersectsNode(n)) { if (out.length) break; continue; }
+        if (n.data.trim()) out.push(n);
+    }
     return out;
 }
 
@@ -161,14 +172,14 @@ function statuses() {
     st[5045] = on;
     for (const [id, cmd] of [[5024, 'justifyCenter'], [5025, 'justifyLeft'], [5026, 'justifyRight'],
                              [5030, 'insertOrderedList'], [5051, 'insertUnorderedList']])
-        st[id] = ed ? (document.queryCommandState(cmd) ? 7 : 3) : 1;
+        st[id] = ed ? (queryState(cmd) ? 7 : 3) : 1;
     st[5011] = ed ? (mixed(nodeValues(el => blockFormatOf(el))) ? 11 : 3) : 1;
     st[5013] = ed ? (mixed(nodeValues(el => firstFamily(getComputedStyle(el).fontFamily))) ? 11 : 3) : 1;
     st[5014] = ed ? (mixed(nodeValues(el => getComputedStyle(el).fontSize)) ? 11 : 3) : 1;
     const r = range();
     const linkEl = r ? elementOf(r.startContainer) : null;
     const inLink = ed && !!((linkEl && linkEl.closest('a[href]')) ||
-        (!collapsed() && [...document.body.querySelectorAll('a[href]')].some(a => r.intersectsNode(a))));
+        (!collapsed() && textNodes(r).some(n => n.parentElement.closest('a[href]'))));
     st[5050] = inLink ? 3 : 1;
     st[5022] = on;
     const inCell = ed && !!(r && cellAt(r.startContainer));
@@ -181,17 +192,65 @@ function statuses() {
     return st;
 }
 
+// The engine's own answers walk the whole selection; for a selection bigger
+// than the sample they come from where the selection starts instead.
+function bigSelection() {
+    const r = range();
+    return !!r && !r.collapsed && textNodes(r).length >= SAMPLE_LIMIT;
+}
+function startElement() {
+    const nodes = textNodes(range());
+    return nodes.length ? nodes[0].parentElement : elementOf(range().startContainer);
+}
+const LEGACY_SIZES = [10, 13, 16, 18, 24, 32, 48];
+function queryState(cmd) {
+    if (!bigSelection()) return document.queryCommandState(cmd);
+    const el = startElement();
+    const align = getComputedStyle(el).textAlign;
+    const list = el.closest('ol,ul');
+    switch (cmd) {
+    case 'justifyCenter': return align === 'center';
+    case 'justifyLeft': return align === 'left' || align === 'start';
+    case 'justifyRight': return align === 'right' || align === 'end';
+    case 'insertOrderedList': return !!list && list.tagName === 'OL';
+    case 'insertUnorderedList': return !!list && list.tagName === 'UL';
+    }
+    return false;
+}
+function queryValue(cmd) {
+    if (!bigSelection()) return document.queryCommandValue(cmd);
+    const style = getComputedStyle(startElement());
+    switch (cmd) {
+    case 'fontName': return style.fontFamily;
+    case 'foreColor': return style.color;
+    case 'backColor': return style.backgroundColor;
+    case 'fontSize': {
+        const px = parseFloat(style.fontSize);
+        let best = 0;
+        LEGACY_SIZES.forEach((v, i) => { if (Math.abs(v - px) < Math.abs(LEGACY_SIZES[best] - px)) best = i; });
+        return String(best + 1);
+    }
+    }
+    return '';
+}
+
 function snapshot() {
+    S.sampleRange = range();
+    S.sample = null;
+    S.sample = textNodes(S.sampleRange);
+    try { return takeSnapshot(); } finally { S.sample = null; S.sampleRange = null; }
+}
+function takeSnapshot() {
     const ed = editable();
-    const size = parseInt(document.queryCommandValue('fontSize'), 10);
+    const size = parseInt(queryValue('fontSize'), 10);
     return {
         page: S.page, seq: S.seq, keys: S.keys, version: S.version, dirty: S.dirty,
         kind: selectionKind(), status: statuses(),
         block: ed ? blockFormat() : '',
-        font: ed ? firstFamily(document.queryCommandValue('fontName')) : '',
+        font: ed ? firstFamily(queryValue('fontName')) : '',
         size: ed && size > 0 ? size : 0,
-        fore: ed ? colorNumber(document.queryCommandValue('foreColor')) : -1,
-        back: ed ? colorNumber(document.queryCommandValue('backColor')) : -1,
+        fore: ed ? colorNumber(queryValue('foreColor')) : -1,
+        back: ed ? colorNumber(queryValue('backColor')) : -1,
         href: (() => { const r = range(); const a = r && elementOf(r.startContainer); const l = a && a.closest('a[href]'); return l ? l.getAttribute('href') : ''; })(),
     };
 }
