@@ -1,6 +1,7 @@
 #include "DesignViewFixture.h"
 
 #include "platform/TextCodec.h"
+#include "platform/designview/DesignPage.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -179,6 +180,23 @@ TEST_F(DesignViewTest, PageScriptsNeverRunAndNothingRemoteLoads)
               QStringLiteral("x"));
     EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('remote').alt")).toString(), QString());
     EXPECT_EQ(control().evaluate(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+
+    // The page never navigates away by itself.
+    control().evaluate(QStringLiteral("location.href = 'file:///etc/hostname'"));
+    QTest::qWait(200);
+    EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(),
+              QStringLiteral("x"));
+}
+
+TEST(LocalOnlyInterceptor, OnlyLocalAddressesLoad)
+{
+    EXPECT_TRUE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("file:///tmp/a.png"))));
+    EXPECT_TRUE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("data:image/png;base64,AAAA"))));
+    EXPECT_TRUE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("qrc:/designview/x"))));
+    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("http://example.org/a.png"))));
+    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("https://example.org/a.css"))));
+    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("ftp://example.org/a"))));
+    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("ws://example.org/"))));
 }
 
 TEST_F(DesignViewTest, PastedHtmlKeepsItsServerBlocks)

@@ -95,6 +95,7 @@ const WrapCase kWrapCases[] = {
 TEST_F(HtmlToolbarTest, SourceViewWrapsTheSelectionInTags)
 {
     for (const WrapCase &c : kWrapCases) {
+        TestSupport::dialogs().clear();
         doc.selection = QString::fromUtf8(c.selection);
         doc.isDChanged = doc.mark = false;
         if (c.color)
@@ -105,6 +106,9 @@ TEST_F(HtmlToolbarTest, SourceViewWrapsTheSelectionInTags)
         EXPECT_TRUE(doc.isDChanged) << c.name;
         EXPECT_TRUE(doc.mark) << c.name;
         EXPECT_FALSE(toolbar.button(QString::fromLatin1(c.key))->isChecked()) << c.name;
+        if (c.color) {   // in the source view the dialog always starts from black
+            EXPECT_TRUE(TestSupport::dialogs().log().value(0).startsWith(QStringLiteral("color | initial=0 |"))) << c.name;
+        }
     }
 }
 
@@ -201,6 +205,8 @@ TEST_F(HtmlToolbarTest, DesignViewButtonsRunTheirCommands)
     TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("<cancel>"));
     toolbar.tbMain_ButtonClick(QStringLiteral("BgColor"));
     EXPECT_FALSE(view.DocumentHTML().value_or(QString()).contains(QStringLiteral("background")));
+    EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(QStringLiteral("color | initial=255 |")))
+        << TestSupport::dialogs().log().last().toStdString();
     // A design-view click never marks the document itself.
     EXPECT_FALSE(doc.isDChanged);
     EXPECT_FALSE(doc.mark);
