@@ -257,7 +257,17 @@ function takeSnapshot() {
 
 function pushSnapshot() {
     S.pushTimer = 0;
-    if (S.host && S.ready) S.host.snapshot(snapshot());
+    if (S.host && S.ready) {
+        let snap;
+        try {
+            snap = snapshot();
+        } catch (e) {
+            // still confirm what arrived, with nothing available
+            snap = { page: S.page, seq: S.seq, keys: S.keys, version: S.version, dirty: S.dirty,
+                     kind: 'None', status: {}, block: '', font: '', size: 0, fore: -1, back: -1, href: '' };
+        }
+        S.host.snapshot(snap);
+    }
     if (S.flushKeys && S.keys >= S.flushKeys) {
         // the keys the host waits for have all been typed in: send at once
         S.flushKeys = 0;
