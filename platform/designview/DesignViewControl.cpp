@@ -53,9 +53,12 @@ QString withBase(const QString &masked, const QString &folder)
     return masked.left(at) + base + masked.mid(at);
 }
 
-QString withoutBase(const QString &html)
+// Whatever the editing scripts put into the page for their own use never
+// reaches the source: our base element, stray marks, the caret mark.
+QString withoutOwnMarkup(const QString &html)
 {
-    static const QRegularExpression ours(QStringLiteral("<base [^>]*data-dvx-base[^>]*>"));
+    static const QRegularExpression ours(QStringLiteral(
+        "<base [^>]*data-dvx-base[^>]*>|<dvx-server-block\\b[^>]*>(?:</dvx-server-block>)?| data-dvx-caret=\"\""));
     return QString(html).remove(ours);
 }
 
@@ -439,7 +442,7 @@ std::optional<QString> DesignViewControl::DocumentHTML()
     }
     if (m_htmlVersion < 0)
         return std::nullopt;
-    return m_mask.unmask(withoutBase(m_html));
+    return m_mask.unmask(withoutOwnMarkup(m_html));
 }
 
 // ---- statuses and commands --------------------------------------------------------

@@ -303,7 +303,7 @@ function serialize() {
     // the markers of server blocks go back to the comments they stand for
     return html.replace(MARKER_HTML, (whole, attributes) => {
         const token = /data-dvx="(dvx:[0-9a-f]+:\d+:[a-z]+)"/.exec(attributes);
-        return token ? '<!--' + token[1] + '-->' : whole;
+        return token ? '<!--' + token[1] + '-->' : '';   // a mark that lost its block: nothing
     });
 }
 

@@ -237,6 +237,10 @@ TEST_F(DesignViewTest, DetailsShowServerBlocksInTheTextAndTheyStillComeBackWhole
     const QString bold = html();
     EXPECT_TRUE(bold.contains(QStringLiteral("<b>Hi </b><?php echo $name; ?><b> and </b><% =x %>"))) << bold.toStdString();
     EXPECT_TRUE(bold.contains(QStringLiteral("</tr><?php } ?></tbody>")));
+    // A mark that lost its block (as a paste from elsewhere can bring) leaves nothing behind.
+    control().evaluate(QStringLiteral("document.getElementById('p').appendChild(document.createElement('dvx-server-block'))"));
+    control().Refresh();
+    EXPECT_FALSE(html().contains(QStringLiteral("dvx"))) << html().toStdString();
     control().setShowDetails(false);
     control().Refresh();
     EXPECT_EQ(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display")).toString(),
