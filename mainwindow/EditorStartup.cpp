@@ -1,5 +1,8 @@
 #include "mainwindow/EditorStartup.h"
 
+#include "automation/LateBinding.h"
+#include "automation/ScriptHost.h"
+
 #include "core/AppState.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -113,7 +116,14 @@ bool EditorStartup::focusMainWindow()
 
 bool EditorStartup::createScriptHost()
 {
-    return false;
+    // What the object model reaches through the program rather than by name.
+    EditorServices::openDocumentFile() = m_neighbours.OpenDocumentFile;
+    QPointer<frmMain> main = m_main;
+    EditorServices::putStatus() = [main](const QString &text, bool ifBreak, bool ifPrompt) {
+        if (main)
+            main->putStatus(text, ifBreak, ifPrompt);
+    };
+    return CreateScriptHost();
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)
@@ -125,6 +135,7 @@ void EditorStartup::endWithCriticalError(const QString &message)
 EditorNeighbours DefaultEditorNeighbours()
 {
     EditorNeighbours neighbours;
+    neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
     neighbours.RegisterFileTypes = [] {
         RegisterFileTypes();
         return true;
