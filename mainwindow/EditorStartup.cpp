@@ -118,10 +118,10 @@ bool EditorStartup::createScriptHost()
 {
     // What the object model reaches through the program rather than by name.
     EditorServices::openDocumentFile() = m_neighbours.OpenDocumentFile;
-    QPointer<frmMain> main = m_main;
-    EditorServices::putStatus() = [main](const QString &text, bool ifBreak, bool ifPrompt) {
-        if (main)
-            main->putStatus(text, ifBreak, ifPrompt);
+    EditorServices::putStatus() = [putStatus = m_neighbours.PutStatus](const QString &text, bool ifBreak,
+                                                                          bool ifPrompt) {
+        if (putStatus)
+            putStatus(text, ifBreak, ifPrompt);
     };
     return CreateScriptHost();
 }
