@@ -273,4 +273,43 @@ TEST(ScriptHost, ConsoleLineScriptsAreBuiltAsTheConsoleRunsThem)
               QStringLiteral("Sub Main() \r\nExecConsoleScript \"/tmp//x.con\"\r\nEnd Sub"));
 }
 
+// Members that need their argument as text fail the call on Null; the ones
+// that disable the main window enable it again all the same.
+TEST(ScriptHost, NullWhereTextIsNeededIsAScriptError)
+{
+    FakeEditorWindows editor;
+    const char *calls[] = {"ExecMenuCommand Null", "ExecFileOpen Null", "ExecShellCmd Null", "ExecURLOpen Null",
+                           "ExecShowFolder Null"};
+    for (const char *call : calls) {
+        SCOPED_TRACE(call);
+        editor.main->recorded.clear();
+        run(QStringLiteral("Nulls"), recording(QStringLiteral("On Error Resume Next\r\n") + QString::fromLatin1(call)
+                                               + QStringLiteral("\r\nR Err.Number")));
+        EXPECT_EQ(texts(editor.main->recorded), QStringList{QStringLiteral("94")});
+        EXPECT_TRUE(editor.main->isEnabled());
+    }
+    EXPECT_TRUE(editor.main->commands.isEmpty());
+    EXPECT_TRUE(editor.main->console.isEmpty());
+    EXPECT_TRUE(editor.main->browsed.isEmpty());
+}
+
+TEST(ScriptHost, CommonDialogFillsItsMembers)
+{
+    FakeEditorWindows editor;
+    const QString chosen = TestSupport::path(QStringLiteral("notes"));
+    TestSupport::dialogs().expect(QStringLiteral("save"), chosen, QStringLiteral("Keep it"));
+    TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("255"));
+    TestSupport::dialogs().expect(QStringLiteral("font"), QStringLiteral("Serif,12,bold"));
+    TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
+    run(QStringLiteral("Dialog"), recording(QStringLiteral(
+                                      "DialogTitle = \"Keep it\"\r\nDefaultExt = \"txt\"\r\nShowSave\r\n"
+                                      "R FileName\r\nR QE_DIALOG.FileTitle\r\n"
+                                      "ShowColor\r\nR Color\r\n"
+                                      "ShowFont\r\nR FontName & \" \" & FontSize & \" \" & FontBold\r\n"
+                                      "ShowOpen\r\nR \"no error without CancelError\"")));
+    EXPECT_EQ(texts(editor.main->recorded),
+              (QStringList{chosen + QStringLiteral(".txt"), QStringLiteral("notes.txt"), QStringLiteral("255"),
+                           QStringLiteral("Serif 12 True"), QStringLiteral("no error without CancelError")}));
+}
+
 #include "ScriptHostTest.moc"
