@@ -4,9 +4,27 @@
 #include "automation/ScriptHostObjects.h"
 #include "core/Forms.h"
 #include "platform/DialogSeam.h"
+#include "platform/vbscript/ScriptBridge.h"
 #include "platform/vbscript/ScriptControl.h"
 
 const QString frmScript::kCaption = QStringLiteral("Scripting Engine");
+
+namespace {
+
+// Scripts started from inside running scripts (a console line, a console
+// script that names itself) nest hosts on one stack; past this depth the
+// calling script gets "Out of stack space" instead of a crash.
+int g_nesting = 0;
+constexpr int kOutOfStackSpace = 28;
+
+struct NestingLevel {
+    NestingLevel() { ++g_nesting; }
+    ~NestingLevel() { --g_nesting; }
+    NestingLevel(const NestingLevel &) = delete;
+    NestingLevel &operator=(const NestingLevel &) = delete;
+};
+
+} // namespace
 
 frmScript::frmScript(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
@@ -106,6 +124,12 @@ QVariant frmScript::DoScript(QString &Cap, const QString &Script)
         Form_Unload();
         return QVariant();
     }
+    if (g_nesting >= kMaxNesting) {
+        ScriptBridge::raiseError(kOutOfStackSpace, QStringLiteral("Out of stack space"));
+        Form_Unload();
+        return QVariant();
+    }
+    const NestingLevel level;
     m_scMain->setAllowUI(true);
     addNamedObjects();
     // After an error in the code itself (reported by the error handler),

@@ -28,6 +28,8 @@ public:
 
     static const QString kCaption;
     static constexpr int kTimeoutMs = 10000;
+    // How many scripts may run inside one another.
+    static constexpr int kMaxNesting = 32;
 
     // Runs `Script`'s Sub Main under the name `Cap`; `Cap` is trimmed in
     // place. Reports empty scripts, scripts without "sub main", errors and

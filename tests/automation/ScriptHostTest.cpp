@@ -7,6 +7,8 @@
 #include "platform/vbscript/ScriptControl.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QThread>
 
@@ -310,6 +312,20 @@ TEST(ScriptHost, CommonDialogFillsItsMembers)
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{chosen + QStringLiteral(".txt"), QStringLiteral("notes.txt"), QStringLiteral("255"),
                            QStringLiteral("Serif 12 True"), QStringLiteral("no error without CancelError")}));
+}
+
+// A console script that runs itself ends in one error box, not in a crash.
+TEST(ScriptHost, AConsoleScriptThatRunsItselfStopsAtTheNestingLimit)
+{
+    FakeEditorWindows editor;
+    TestSupport::writeFile(QStringLiteral("loop.con"), ":$loop.con\r\n");
+    QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Console"));
+    QFile::copy(TestSupport::path(QStringLiteral("loop.con")), ProgramFolder::path() + QStringLiteral("/Console/loop.con"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Out of stack space"));
+    editor.main->ExecCommand(QStringLiteral(":$loop.con"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(editor.main->console.size(), frmScript::kMaxNesting + 1);
+    EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
 }
 
 #include "ScriptHostTest.moc"
