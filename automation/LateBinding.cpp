@@ -204,7 +204,9 @@ bool isDocumentWindow(const QObject *window)
 {
     if (!window)
         return false;
-    if (QString::fromLatin1(window->metaObject()->className()).compare(QLatin1String("frmDoc"), Qt::CaseInsensitive) != 0)
+    // The class name, without a namespace it may be declared in.
+    const QString className = QString::fromLatin1(window->metaObject()->className()).section(QStringLiteral("::"), -1);
+    if (className.compare(QLatin1String("frmDoc"), Qt::CaseInsensitive) != 0)
         return false;
     return !property(window, QStringLiteral("Tag")).toString().isEmpty();
 }

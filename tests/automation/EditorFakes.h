@@ -19,6 +19,10 @@
 #include <functional>
 #include <memory>
 
+// In a namespace of their own, so the test program never clashes with the
+// editor's real classes of the same names.
+namespace fake {
+
 class FakeSourceView : public QWidget
 {
     Q_OBJECT
@@ -222,3 +226,8 @@ struct FakeEditorWindows {
         doc.reset();
     }
 };
+
+} // namespace fake
+
+using fake::FakeEditorWindows;
+using fake::frmDoc;
