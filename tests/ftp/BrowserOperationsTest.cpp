@@ -67,7 +67,7 @@ class BrowserOperations : public testing::Test
 protected:
     void SetUp() override
     {
-        server = std::make_unique<FtpTestServer>();
+        server = std::make_unique<FtpTestServer>(options());
         if (!server->running())
             GTEST_SKIP() << server->why().toStdString();
         ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), server->password(), false,
@@ -139,6 +139,7 @@ protected:
         recorders.output.clear();
     }
 
+    virtual FtpTestServer::Options options() const { return {}; }
     std::unique_ptr<FtpTestServer> server;
     FtpRecorders recorders;
     std::vector<Question> asked;
@@ -411,6 +412,41 @@ TEST_F(BrowserOperations, AfterAnUploadClosedTheSessionRenameAndCreateAreReporte
     EXPECT_TRUE(recorders.output.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(server->path("a.txt")));
     EXPECT_TRUE(QFileInfo::exists(server->path("up.txt")));
+}
+
+class SlowBrowserOperations : public BrowserOperations
+{
+    FtpTestServer::Options options() const override
+    {
+        FtpTestServer::Options slow;
+        slow.bytesPerSecond = 200 * 1024;
+        return slow;
+    }
+};
+
+TEST_F(SlowBrowserOperations, ADeleteWaitsForTheRunningDownloadWhileTheWindowResponds)
+{
+    const QByteArray big(1024 * 1024, 'x');
+    server->writeFile("big.txt", big);
+    server->writeFile("old.txt", "o\n");
+    connectBrowser();
+    browser->txtFile->setText("big.txt");
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    bool deleted = false;
+    QTimer::singleShot(300, [&] {
+        selectFiles({"old.txt"});
+        browser->tbMain_ButtonClick("delete");
+        deleted = !QFileInfo::exists(server->path("old.txt"));
+    });
+    browser->cmdOpen_Click();
+    EXPECT_TRUE(deleted);
+    ASSERT_EQ(recorders.opened.size(), 1u);
+    EXPECT_EQ(recorders.opened[0].bytes, big);
+    EXPECT_GT(ticks, 10);  // the events went on meanwhile
+    EXPECT_EQ(listedFiles(), QStringList({"big.txt"}));
 }
 
 } // namespace
