@@ -358,6 +358,18 @@ TEST_F(BrowserOperations, TextBoxesKeepCtrlAAndCtrlC)
     EXPECT_EQ(frmAccount::loaded(), nullptr);
     EXPECT_FALSE(FtpConnected());  // Ctrl+C in a box did not connect
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+
+    // Outside the boxes Ctrl+A opens the accounts dialog.
+    int accountsShown = 0;
+    QTimer::singleShot(0, [&] {
+        if (frmAccount *dialog = frmAccount::loaded()) {
+            ++accountsShown;
+            dialog->cmdCancel_Click();
+        }
+    });
+    browser->lstMain->setFocus();
+    QTest::keyClick(browser->lstMain, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(accountsShown, 1);
 }
 
 TEST_F(BrowserOperations, ExitEscAndCloseResetTheProgressAndEndTheSession)
