@@ -266,7 +266,6 @@ bool frmAccount::cmdSave_Click()
     if (!WriteAccountRecord(name, txtURL->text(), txtUserName->text(), txtPassword->text(),
                             chkAnonym->isChecked(), port, &error)) {
         Dialogs::MsgBox(QStringLiteral("Unable to save the account. ") + error, vbCritical, kTitle);
-        LoadAccountList();
         return false;
     }
     LoadAccountList();
