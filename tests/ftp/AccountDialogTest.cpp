@@ -6,7 +6,9 @@
 #include "ftp/modEncrypt.h"
 #include "platform/ListView.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -113,7 +115,12 @@ TEST_F(AccountDialog, NewFillsTheDefaultsWithThePasswordFromTheSetting)
         auto dialog = open();
         dialog->cmdNew_Click();
         EXPECT_EQ(boxes(*dialog), QStringList({"NewAccount", "yoururl", "Anonymous", c.password, "21", "ticked"}));
+        // The password shows as dots and cannot be copied out.
         EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
+        QApplication::clipboard()->setText("before");
+        dialog->txtPassword->selectAll();
+        dialog->txtPassword->copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), "before");
         // New followed by Cancel writes nothing.
         dialog->cmdCancel_Click();
         EXPECT_TRUE(QDir(FtpAccountsFolder()).isEmpty());
