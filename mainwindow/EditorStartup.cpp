@@ -1,5 +1,8 @@
 #include "mainwindow/EditorStartup.h"
 
+#include "automation/LateBinding.h"
+#include "automation/ScriptHost.h"
+
 #include "core/AppState.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -10,9 +13,12 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
+#include "automation/ScriptHostObjects.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageLoader.h"
+#include "platform/designview/DesignViewControl.h"
+#include "platform/sourceview/SourceView.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DialogSeam.h"
 
@@ -123,7 +129,20 @@ bool EditorStartup::focusMainWindow()
 
 bool EditorStartup::createScriptHost()
 {
-    return false;
+    // What the object model reaches through the program rather than by name.
+    EditorServices::openDocumentFile() = m_neighbours.OpenDocumentFile;
+    EditorServices::putStatus() = [putStatus = m_neighbours.PutStatus](const QString &text, bool ifBreak,
+                                                                          bool ifPrompt) {
+        if (putStatus)
+            putStatus(text, ifBreak, ifPrompt);
+    };
+    // The script host's own editor and designer controls, made on first use.
+    ScriptHostControls::setEditorFactory(
+        {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
+    ScriptHostControls::setDesignerFactory(
+        {&DesignViewControl::staticMetaObject,
+         [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
+    return CreateScriptHost();
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)
@@ -144,6 +163,7 @@ EditorNeighbours DefaultEditorNeighbours()
         LoadLanguages();
         return true;
     };
+    neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
     neighbours.RegisterFileTypes = [] {
         RegisterFileTypes();
         return true;

@@ -54,6 +54,8 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("c")));
 
     languageNeighbours() = {};
+    documentNeighbours().GetLangForExt = nullptr;
+    documentNeighbours().BuildSaveFilter = nullptr;
     LanguageRegistry::unregisterAll();
     ExtensionTable::clear();
 }
