@@ -99,6 +99,19 @@ TEST_F(LanguageTest, FileWithoutCarriageReturnsEndsLinesAtLineFeeds)
     EXPECT_EQ(read->properties[0], QStringLiteral("a\nb"));
 }
 
+TEST_F(LanguageTest, FilesReadAsUtf8WithOrWithoutMarkElseWindows1252)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {QByteArray("\xEF\xBB\xBFName=Marked\r\n"), QStringLiteral("Marked")},
+        {QByteArray("Name=Caf\xC3\xA9\r\n"), QStringLiteral("Caf\u00E9")},
+        {QByteArray("Name=Caf\xE9\r\n"), QStringLiteral("Caf\u00E9")},
+    };
+    for (const auto &[bytes, name] : cases) {
+        const QString path = TestSupport::writeFile(QStringLiteral("language/e.qel2"), bytes);
+        EXPECT_EQ(ReadLanguageRegistration(path)->name, name);
+    }
+}
+
 TEST_F(LanguageTest, MissingFileIsNotRead)
 {
     EXPECT_FALSE(ReadLanguageRegistration(TestSupport::path(QStringLiteral("language/none.qel2"))));
