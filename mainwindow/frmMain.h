@@ -15,6 +15,7 @@ class DockingPanelManager;
 class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QPlainTextEdit;
 class QTabBar;
 
 // The editor's main frame: the documents live in its MDI area, its panes in
@@ -36,6 +37,12 @@ public:
 
     Q_INVOKABLE void PutSplashInfo(const QVariant &info);
     Q_INVOKABLE void ms_ControlSize();
+
+    // The one writer of lines into the assistant pane's output box: a
+    // prompt line gets "-> " in front, IfBreak an empty line before it.
+    Q_INVOKABLE void PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt);
+    // Runs one console line in the assistant pane (shown, on its Output page).
+    Q_INVOKABLE void ExecCommand(const QString &mCommand);
 
     int WindowFlag = 0;
     int ActivateCount = 0;
@@ -91,6 +98,10 @@ private:
     bool MDIForm_QueryUnload();
     void MDIForm_Unload();
     void timAutosave_Timer();
+    // Shows the panel "outpanel" unless the View item says it is shown.
+    void showAssistantPane();
+    void selectOutputPage();
+    QWidget *outputPane() const;
 
     EditorNeighbours m_neighbours;
     QMdiArea *m_mdi = nullptr;
@@ -108,4 +119,6 @@ private:
     QAction *m_whitespace = nullptr;
     bool m_templateWhitespace = false;
     bool m_unloaded = false;
+    mutable QPointer<QPlainTextEdit> m_txtOp;
+    mutable QPointer<QTabBar> m_outputTabs;
 };
