@@ -78,7 +78,13 @@ bool EditorStartup::closeSplash()
 
 bool EditorStartup::layoutPanes()
 {
-    return false;
+    // Each pane lays itself out once; a pane that is not there is skipped.
+    for (const char *name : {"frmWork", "frmLookup", "frmOutput"}) {
+        QWidget *pane = Forms::find(QString::fromLatin1(name));
+        if (pane && pane->metaObject()->indexOfMethod("Form_Resize()") >= 0)
+            QMetaObject::invokeMethod(pane, "Form_Resize");
+    }
+    return true;
 }
 
 bool EditorStartup::registerFileTypes()

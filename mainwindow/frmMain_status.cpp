@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QMetaObject>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTextCursor>
 
@@ -94,8 +93,6 @@ void frmMain::PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt)
     end.insertText(added);
     // The caret goes to the end, so the newest line is in view.
     m_txtOp->setTextCursor(end);
-    if (QScrollBar *bar = m_txtOp->verticalScrollBar())
-        bar->setValue(bar->maximum());
 }
 
 void frmMain::ExecCommand(const QString &mCommand)

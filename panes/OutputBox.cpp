@@ -1,6 +1,5 @@
 #include "panes/OutputBox.h"
 
-#include <QScrollBar>
 #include <QTextCursor>
 
 OutputBox::OutputBox(QWidget *parent) : QPlainTextEdit(parent)
@@ -32,9 +31,8 @@ void OutputBox::flushPending()
     end.movePosition(QTextCursor::End);
     end.insertText(m_pending);
     m_pending.clear();
+    // The caret goes to the end, which brings the newest line into view.
     setTextCursor(end);
-    if (QScrollBar *bar = verticalScrollBar())
-        bar->setValue(bar->maximum());
 }
 
 void OutputBox::ClearOutput()

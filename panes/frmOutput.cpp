@@ -56,12 +56,23 @@ frmOutput::frmOutput(AssistantHooks hooks, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(QStringLiteral("Assistant Pane"));
-    setMinimumSize(160, 80);
+    // Room for a few lines of output above the command row and the tabs.
+    setMinimumSize(160, Twips::toPixels(1600, logicalDpiY()));
     buildControls();
     Form_Load();
+    // The pane is activated when the focus comes into it from outside.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && isAncestorOf(now) && !(old && isAncestorOf(old)))
+            Form_Activate();
+    });
 }
 
 frmOutput::~frmOutput() = default;
+
+QSize frmOutput::sizeHint() const
+{
+    return {Twips::toPixels(9000, logicalDpiX()), Twips::toPixels(2100, logicalDpiY())};
+}
 
 QString frmOutput::tasksFile()
 {

@@ -76,6 +76,9 @@ public:
     static QString notesFile();
     static QString recentFile();
 
+    // The first-start height of the bottom panel, 2100 twips.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
