@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,26 @@ TEST(ConsoleHelperRun, ABackgroundProgramHoldingTheOutputDoesNotKeepTheRunOpen)
     ConsoleHelper::run(batch("@sleep 5 &\r\necho started\r\n"), sink);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_EQ(sink.commands.first(), "sn:started");
+}
+
+TEST(ConsoleHelperRun, ProgramsWritingToThePipeHandOnEachLineAsTheyMakeIt)
+{
+    if (QStandardPaths::findExecutable("stdbuf").isEmpty())
+        GTEST_SKIP() << "coreutils' stdbuf is not installed";
+    struct TimedSink : ConsoleHelper::LineSink {
+        QElapsedTimer clock;
+        QList<qint64> at;
+        bool send(const QString &command) override
+        {
+            if (command.startsWith("sn:"))
+                at << clock.elapsed();
+            return true;
+        }
+    } sink;
+    sink.clock.start();
+    // sed writes through the C library, which holds output back for a pipe.
+    ConsoleHelper::run(batch("@(echo first; sleep 1; echo second) | sed -n p\r\n"), sink);
+    ASSERT_EQ(sink.at.size(), 2);
+    EXPECT_LT(sink.at[0], 700);
+    EXPECT_GE(sink.at[1], 900);
 }
