@@ -5,7 +5,12 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QFile>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QToolBar>
+
+#include "platform/panels/DockingPanelManager.h"
 
 namespace {
 
@@ -274,6 +279,52 @@ TEST_F(MenuRoutes, PrintMenusListsTheItemsInTheActiveDocument)
     const QString text = document->rt()->Text();
     EXPECT_TRUE(text.contains("mgoto\r\nGoto Line...\r\nfrmMain.ExecM \"&Goto Line...\"")) << text.left(200).toStdString();
     EXPECT_FALSE(text.contains("\r\n-\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+class ScriptEntryPoints : public DocumentsTest
+{
+};
+
+TEST_F(ScriptEntryPoints, SaveListBoxWritesEveryEntryAsALine)
+{
+    QListWidget list;
+    list.addItems({"first", "second entry", ""});
+    const QString target = TestSupport::path("list.txt");
+    TestSupport::writeFile("list.txt", "old content that goes");
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "SaveListBox", Q_ARG(QObject *, &list), Q_ARG(QString, target)));
+    EXPECT_EQ(TestSupport::readFile(target), QByteArray("first\r\nsecond entry\r\n\r\n"));
+    // A folder that does not exist: nothing written, nothing raised.
+    main->SaveListBox(&list, TestSupport::path("no/such/list.txt"));
+    EXPECT_FALSE(QFile::exists(TestSupport::path("no/such/list.txt")));
+}
+
+TEST_F(ScriptEntryPoints, RefreshPanelKeepsThePanelsStateAndVisibility)
+{
+    DockingPanel *panel = main->TTMain()->panel("lookpanel");
+    panel->setState(3);
+    main->RefreshPanel("lookpanel");
+    EXPECT_EQ(panel->state(), 3);
+    EXPECT_TRUE(panel->isVisible());
+    main->RefreshPanel(2);
+    EXPECT_TRUE(panel->isVisible());
+    main->RefreshPanel("nosuchpanel");
+}
+
+TEST_F(ScriptEntryPoints, ToggleLabelsShowsTheButtonDescriptionsWhileButtonLabelsIsChecked)
+{
+    main->LoadToolBars();
+    QAction *find = main->toolbarButton("find");
+    ASSERT_TRUE(main->menuItem("mnuLabels")->isChecked());
+    main->ToggleLabels(0);
+    EXPECT_EQ(find->iconText(), "Find");
+    EXPECT_EQ(main->tBar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    main->menuItem("mnuLabels")->setChecked(false);
+    main->ToggleLabels(0);
+    EXPECT_EQ(main->tBar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
 } // namespace
