@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include <QTest>
+
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/MenuTable.h"
 
@@ -325,6 +327,40 @@ TEST_F(ScriptEntryPoints, ToggleLabelsShowsTheButtonDescriptionsWhileButtonLabel
     main->menuItem("mnuLabels")->setChecked(false);
     main->ToggleLabels(0);
     EXPECT_EQ(main->tBar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+} // namespace
+
+namespace {
+
+using MenuBarClicks = DocumentsTest;
+
+TEST_F(MenuBarClicks, AMenuOpenedWithTheMouseStaysOpenWhileTheDocumentGetsTheFocus)
+{
+    frmDoc *document = open(file("focus.txt"));
+    ASSERT_NE(document, nullptr);
+    QMenuBar *bar = main->menuBar();
+    for (const char *name : {"view", "mnuSearch", "window"}) {
+        QMenu *menu = main->menu(name);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        EXPECT_TRUE(waitFor([&] { return menu->isVisible(); }, 2000)) << name;
+        menu->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MenuBarClicks, ARightClickOnAPanelInStateOnePopsUpTheViewMenu)
+{
+    DockingPanel *panel = main->TTMain()->panel("workpanel");
+    QMenu *view = main->menu("view");
+    main->TTMain_PanelMouseDown(panel, 2, QPoint(20, 20));
+    EXPECT_FALSE(view->isVisible());
+    panel->setState(1);
+    main->TTMain_PanelMouseDown(panel, 1, QPoint(20, 20));
+    EXPECT_FALSE(view->isVisible());
+    main->TTMain_PanelMouseDown(panel, 2, QPoint(20, 20));
+    EXPECT_TRUE(waitFor([&] { return view->isVisible(); }, 2000));
+    view->close();
 }
 
 } // namespace
