@@ -7,6 +7,7 @@
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "platform/KeyboardLocks.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QDragEnterEvent>
@@ -42,8 +43,9 @@ void frmMain::buildStatusBar()
         else
             statusBar()->addPermanentWidget(label);
     }
-    // Caps Lock and Num Lock are not told by every desktop: their panels stay
-    // neutral. Insert follows the active source view's typing mode.
+    // Caps Lock and Num Lock show their state where the desktop tells it and
+    // stay neutral where it does not. Insert follows the active source view's
+    // typing mode.
     m_keyPanels.setInterval(400);
     connect(&m_keyPanels, &QTimer::timeout, this, &frmMain::updateKeyPanels);
     m_keyPanels.start();
@@ -53,6 +55,9 @@ void frmMain::updateKeyPanels()
 {
     const SourceView *view = activeSourceView();
     m_statusPanels[4]->setEnabled(!view || !view->overwriteMode());
+    const KeyboardLocks::State locks = KeyboardLocks::current();
+    m_statusPanels[3]->setEnabled(locks.capsLock.value_or(true));
+    m_statusPanels[5]->setEnabled(locks.numLock.value_or(true));
 }
 
 void frmMain::stBar_PanelClick(int panel, const QPoint &globalPos)
