@@ -151,10 +151,17 @@ void frmMain::dropFiles(const QMimeData *data)
     const QList<QUrl> urls = data->urls();
     for (const QUrl &url : urls) {
         QString name = url.toLocalFile();
-        setEnabled(false);
-        // Enabled again whatever the open did.
-        const std::unique_ptr<frmMain, void (*)(frmMain *)> enableAgain(this, [](frmMain *main) { main->setEnabled(true); });
-        OpenDocumentFile(name);
+        {
+            setEnabled(false);
+            // Enabled again whatever the open did.
+            const std::unique_ptr<frmMain, void (*)(frmMain *)> enableAgain(this, [](frmMain *main) { main->setEnabled(true); });
+            OpenDocumentFile(name);
+        }
+        // A disabled frame activates no window: the opened one comes forward now.
+        if (frmDoc *document = FindOpenDocument(name)) {
+            m_mdi->setActiveSubWindow(document);
+            document->focusView();
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -137,6 +139,8 @@ TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
         opened << DocumentWindows[slot]->Filename;
     EXPECT_EQ(opened, names);
     EXPECT_TRUE(main->isEnabled());
+    // The last file opened is the one in front.
+    EXPECT_EQ(activeDocument(), DocumentWindows[3]);
 
     QMimeData text;
     text.setText("just some text");
@@ -146,6 +150,27 @@ TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
     EXPECT_FALSE(frmMain::acceptsDrop(&remote));
     main->dropFiles(&remote);
     EXPECT_EQ(windowCount(), 3);
+}
+
+TEST_F(WindowTabs, TheMainWindowRefusesTextAtDragOverAndOpensDroppedFiles)
+{
+    auto dragOver = [&](QMimeData *data) {
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(main, &enter);
+        return enter.isAccepted();
+    };
+    QMimeData text;
+    text.setText("dragged words");
+    EXPECT_FALSE(dragOver(&text));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file("dropped.txt"))});
+    ASSERT_TRUE(dragOver(&files));
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &drop);
+    QApplication::processEvents();
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_EQ(activeDocument()->Filename, TestSupport::path("dropped.txt"));
 }
 
 TEST_F(WindowTabs, AMissingDroppedFileLeavesTheWindowEnabled)
