@@ -45,6 +45,11 @@ public:
     virtual QList<QAction *> languageMenuItems() = 0;
     // Enables every toolbar button tagged "w".
     virtual void enableDocumentButtons() = 0;
+    // Enables or disables every toolbar button tagged "w".
+    virtual void setDocumentButtonsEnabled(bool enabled) = 0;
+    // Selects a file tab and runs the tab strip's click handling once, also
+    // when the tab was already selected.
+    virtual void selectFileTab(int index) = 0;
     // A button of a toolbar by the toolbar's name and the button's key.
     virtual void setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled) = 0;
     // The standard toolbar `tBar`.

@@ -31,10 +31,6 @@ struct DocumentNeighbours {
     std::function<bool(frmDoc &, int command, int option)> DesignCommand;
     std::function<bool(frmDoc &, int button)> PreviewButton;
 
-    // Document menus: comment and uncomment the selection.
-    DocumentStep CommentBlock;
-    DocumentStep UncommentBlock;
-
     // Autosave: write the copy, offer a left-over copy after opening, delete
     // it, and its path.
     DocumentStep AutoSave;

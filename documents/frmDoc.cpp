@@ -9,6 +9,7 @@
 #include "core/TextFiles.h"
 #include "core/WindowSettings.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentMenus.h"
 #include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "platform/explorer/SystemImageList.h"
@@ -346,7 +347,7 @@ void frmDoc::SetTab()
         host->windowFlag() = 1;
         const int tab = fileTabIndex();
         if (tab >= 0)
-            host->fileTabStrip()->setCurrentIndex(tab);
+            host->selectFileTab(tab);
     }
     m_rt->setFocus();
     if (m_dhEdit && m_dhEdit->isVisible())
@@ -474,14 +475,12 @@ bool frmDoc::tabMain_Click()
 
 bool frmDoc::UncommentBlock()
 {
-    const auto &step = documentNeighbours().UncommentBlock;
-    return step && step(*this);
+    return UncommentDocumentBlock(*this);
 }
 
 bool frmDoc::CommentBlock()
 {
-    const auto &step = documentNeighbours().CommentBlock;
-    return step && step(*this);
+    return CommentDocumentBlock(*this);
 }
 
 QVariant frmDoc::UpdateText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,9 @@ class QWidget;
 struct EditorNeighbours {
     using Step = std::function<bool()>;
 
+    // The main window's own steps (LoadToolBars, TTLoadPanels, SetMenuChecks,
+    // SaveToolBars, TTSavePanels) run its own members while their entries are
+    // empty; an entry set here runs instead.
     Step LoadToolBars;
     Step Inithtml;
     Step LoadPlugins;
@@ -22,7 +26,8 @@ struct EditorNeighbours {
     Step UnregisterAllLangs;
     Step LoadLanguages;
     Step TTLoadPanels;
-    std::function<bool(bool designView, int documentIndex)> UpdateViewModeMenus;
+    // Makes the menus follow the active document; empty: the documents' own routine.
+    std::function<bool(bool enabled, int viewMode)> UpdateViewModeMenus;
     Step RecoverAutosaveFiles;
     Step SetMenuChecks;
     Step SaveToolBars;
@@ -38,6 +43,18 @@ struct EditorNeighbours {
     std::function<bool(const QString &text, bool ifBreak, bool ifPrompt)> PutStatus;
     // The template editor's source view shows white space.
     std::function<bool(bool shown)> SetTemplateEditorWhitespace;
+
+    // Menu items whose handlers belong to other parts of the editor, by the
+    // item's control name (a top-level menu's own name for its opening);
+    // `index` is the element of an indexed item, -1 otherwise. An item with
+    // no entry does nothing.
+    QHash<QString, std::function<bool(int index)>> MenuClick;
+    // The library dialog: asks for a name and a folder of the library
+    // (`selection` true for the selection's export); false when it failed.
+    // An empty folder means the user cancelled.
+    std::function<bool(bool selection, QString &name, QString &folder)> GetLibPath;
+    // Shows the browser window, loading it first when needed.
+    Step ShowBrowser;
 
     // The windows hosted in the three docking panels.
     std::function<QWidget *()> CreateWorkPane;

@@ -4,6 +4,7 @@
 #include "automation/ScriptHost.h"
 
 #include "core/AppState.h"
+#include "core/EditorSettings.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
 #include "core/SecondCopyHandOff.h"
@@ -252,6 +253,8 @@ EditorNeighbours DefaultEditorNeighbours()
         QString path = fileName;
         return OpenDocumentFile(path);
     };
+    // The menu shortcuts win over the source view's own hotkeys.
+    neighbours.RemoveEditorHotkeys = [] { return RemoveEditorHotkeys(); };
     neighbours.SetTemplateEditorWhitespace = [](bool shown) {
         return frmDoc::templateEditor()->rt()->SetDisplayWhitespace(shown);
     };

@@ -3,10 +3,13 @@
 #include "core/Forms.h"
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandServer.h"
+#include "documents/DocumentMenus.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,17 +21,6 @@
 
 const QString frmMain::kCaption = QStringLiteral("Quorbel Editor Professional");
 
-namespace {
-
-QAction *checkItem(QMenu *menu, const QString &name, const QString &caption)
-{
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setCheckable(true);
-    return item;
-}
-
-} // namespace
 
 frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
     : QMainWindow(parent), m_neighbours(std::move(neighbours))
@@ -48,6 +40,11 @@ frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    qApp->removeEventFilter(this);
+    // The children that go with the window report nothing back to it.
+    m_panels->disconnect(this);
+    m_tbFiles->disconnect(this);
+    m_keyPanels.stop();
     if (documentHost() == this)
         setDocumentHost(nullptr);
 }
@@ -80,29 +77,25 @@ void frmMain::buildFrame()
     layout->addWidget(m_mdi, 1);
     setCentralWidget(central);
 
-    QMenu *view = menuBar()->addMenu(tr("&View"));
-    view->setObjectName(QStringLiteral("mnuView"));
-    m_statusbar2 = checkItem(view, QStringLiteral("statusbar2"), tr("&Status Bar"));
-    m_mnuWindowTabs = checkItem(view, QStringLiteral("mnuWindowTabs"), tr("&Window Tabs"));
-    m_whitespace = checkItem(view, QStringLiteral("whitespace"), tr("&White Spaces"));
-    m_mnuViewIndentation = checkItem(view, QStringLiteral("mnuViewIndentation"), tr("Allow &Language Indentation"));
-    QMenu *tools = menuBar()->addMenu(tr("&Tools"));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    m_mnuAutosave = checkItem(tools, QStringLiteral("mnuAutosave"), tr("&Enable Autosave"));
-
-    statusBar()->setObjectName(QStringLiteral("stBar"));
-    m_statusPicture = new QLabel(statusBar());
-    m_statusPicture->setObjectName(QStringLiteral("stBarPicture1"));
-    statusBar()->addWidget(m_statusPicture);
-    for (int panel = 0; panel < 3; ++panel) {
-        m_statusPanels[panel] = new QLabel(statusBar());
-        m_statusPanels[panel]->setObjectName(QStringLiteral("stBarPanel%1").arg(panel + 1));
-        statusBar()->addWidget(m_statusPanels[panel], panel == 0 ? 1 : 0);
-    }
-    m_statusbar2->setChecked(true);
-    m_mnuWindowTabs->setChecked(true);
+    buildMenus();
+    buildToolbars();
+    buildStatusBar();
 
     m_panels = new DockingPanelManager(1, this);
+    connect(m_panels, &DockingPanelManager::stateChange, this, [this] { SetMenuChecks(); });
+    connect(m_panels, &DockingPanelManager::visibilityChange, this, [this] { SetMenuChecks(); });
+    connect(m_panels, &DockingPanelManager::panelMouseDown, this,
+            [this](int, DockingPanel *panel, int button, int, int) {
+                TTMain_PanelMouseDown(panel, button, QCursor::pos());
+            });
+
+    connect(m_tbFiles, &QTabBar::currentChanged, this, [this] { tbFiles_Click(); });
+    connect(m_tbFiles, &QTabBar::tabBarClicked, this, [this](int index) {
+        // A click on the tab already selected changes nothing, so it runs here.
+        if (index >= 0 && index == m_tbFiles->currentIndex())
+            tbFiles_Click();
+    });
+    setAcceptDrops(true);
 }
 
 QMdiSubWindow *frmMain::activeChild() const
@@ -199,8 +192,6 @@ bool frmMain::setStatusBarChecked(bool checked)
 
 std::optional<int> frmMain::fileTabStripHeight() const
 {
-    if (m_picFiles->isHidden())
-        return 0;
     return Twips::fromPixels(m_picFiles->maximumHeight(), logicalDpiY());
 }
 
@@ -210,7 +201,8 @@ bool frmMain::setFileTabStripHeight(int twips)
         return false;
     const int pixels = Twips::toPixels(twips, logicalDpiY());
     m_picFiles->setFixedHeight(pixels);
-    m_picFiles->setVisible(pixels > 0);
+    // The strip shows while it holds tabs.
+    m_picFiles->setVisible(pixels > 0 && m_tbFiles->count() > 0);
     return true;
 }
 
@@ -277,6 +269,11 @@ void frmMain::setStatusText(int panel, const QString &text)
         m_statusPanels[panel - 1]->setText(text);
 }
 
+QLabel *frmMain::statusPanel(int panel) const
+{
+    return panel >= 1 && panel <= 6 ? m_statusPanels[panel - 1] : nullptr;
+}
+
 QString frmMain::statusText(int panel) const
 {
     return panel >= 1 && panel <= 3 ? m_statusPanels[panel - 1]->text() : QString();
@@ -323,10 +320,15 @@ QList<QAction *> frmMain::languageMenuItems()
 
 void frmMain::enableDocumentButtons()
 {
+    setDocumentButtonsEnabled(true);
+}
+
+void frmMain::setDocumentButtonsEnabled(bool enabled)
+{
     for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
         for (QAction *button : bar->actions()) {
             if (button->property("Tag").toString() == QLatin1String("w"))
-                button->setEnabled(true);
+                button->setEnabled(enabled);
         }
     }
 }
@@ -352,11 +354,14 @@ void frmMain::setHtmlBandVisible(bool shown)
     if (m_htmlBand == shown)
         return;
     m_htmlBand = shown;
-    if (QToolBar *band = findChild<QToolBar *>(QStringLiteral("HTMLToolbar"), Qt::FindDirectChildrenOnly))
-        band->setVisible(shown);
+    m_bandShown[3] = shown;
+    applyBands();
 }
 
 bool frmMain::updateViewModeMenus(bool enabled, int viewMode)
 {
-    return m_neighbours.UpdateViewModeMenus && m_neighbours.UpdateViewModeMenus(enabled, viewMode);
+    if (m_neighbours.UpdateViewModeMenus)
+        return m_neighbours.UpdateViewModeMenus(enabled, viewMode);
+    UpdateViewModeMenus(enabled, viewMode);
+    return true;
 }

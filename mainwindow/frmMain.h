@@ -8,17 +8,27 @@
 #include "platform/explorer/SystemImageList.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 
 class DdeCommandServer;
+class DockingPanel;
 class DockingPanelManager;
 class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMimeData;
 class QPlainTextEdit;
 class QTabBar;
+class QToolBar;
+struct MenuEntry;
+class SourceView;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 // The editor's main frame: the documents live in its MDI area, its panes in
 // three docking panels. Its load brings up every part of the program in a
@@ -91,6 +101,81 @@ public:
     Q_INVOKABLE QString Refresh_Library_Folder();
     Q_INVOKABLE void Active_Document_Properties();
 
+    // --- edit, view and search commands ---------------------------------------
+    Q_INVOKABLE void undofile();
+    Q_INVOKABLE void redofile();
+    Q_INVOKABLE void cutfile();
+    Q_INVOKABLE void copyfile();
+    Q_INVOKABLE void pastefile();
+    Q_INVOKABLE void deletefile();
+    Q_INVOKABLE void Select_All();
+    Q_INVOKABLE void Select_Line();
+    Q_INVOKABLE void Export_Selection_To_Library();
+    Q_INVOKABLE void Export_File_To_Library();
+    Q_INVOKABLE QString Clear_Output_Window();
+    Q_INVOKABLE void datetimefile();
+    Q_INVOKABLE void Lookup_Toolbar();
+    Q_INVOKABLE void Show_Workdesk();
+    Q_INVOKABLE void Assistor_Pane();
+    Q_INVOKABLE QString Status_Bar();
+    Q_INVOKABLE QString window_tabs();
+    Q_INVOKABLE void Browser();
+    Q_INVOKABLE void White_Spaces();
+    Q_INVOKABLE void findfile();
+    Q_INVOKABLE void Find_Next();
+    Q_INVOKABLE void Find_Previous();
+    Q_INVOKABLE void replacefile();
+    Q_INVOKABLE void Goto_Line();
+    Q_INVOKABLE QString Enable_Autosave();
+
+    // --- menus ------------------------------------------------------------------
+    // A click on a menu item, by its route.
+    void menuItemClicked(QAction *item);
+    // A top-level menu opens.
+    void menuOpened(QMenu *menu);
+    // A new element of an indexed menu item (`name`(index)), placed after the
+    // last element; it takes the route of element 0. Null when the item is
+    // not indexed or the element exists.
+    QAction *loadMenuItem(const QString &name, int index, const QString &caption);
+    // Removes a run-time element (never element 0).
+    bool unloadMenuItem(const QString &name, int index);
+    // The element `name`(index), or null.
+    QAction *menuElement(const QString &name, int index) const;
+    Q_INVOKABLE void PrintMenus();
+    Q_INVOKABLE void SaveListBox(QObject *theList, const QString &directory);
+
+    // --- toolbars and docking panels --------------------------------------------
+    Q_INVOKABLE bool LoadToolBars();
+    Q_INVOKABLE bool SaveToolBars();
+    Q_INVOKABLE void tb_Click(int index);
+    void cbMain_MouseDown(int button, const QPoint &globalPos);
+    void tBar_ButtonClick(QAction *button);
+    void tBar_ButtonMenuClick(QAction *item);
+    Q_INVOKABLE bool TTLoadPanels();
+    Q_INVOKABLE bool TTSavePanels();
+    Q_INVOKABLE bool SetMenuChecks();
+    Q_INVOKABLE void RefreshPanel(const QVariant &panel);
+    Q_INVOKABLE void ToggleLabels(const QVariant &state = QVariant());
+    void TTMain_PanelMouseDown(DockingPanel *panel, int button, const QPoint &globalPos);
+    // A band of the band area (1 to 4) and whether it shows.
+    QToolBar *band(int number) const;
+    bool bandVisible(int number) const;
+    bool bandAreaVisible() const { return m_bandArea; }
+    QToolBar *tBar() const { return m_tBar; }
+    QAction *toolbarButton(const QString &key) const;
+
+    // --- window tabs, status bar, file drop -------------------------------------
+    Q_INVOKABLE void tbFiles_Click();
+    void stBar_PanelClick(int panel, const QPoint &globalPos);
+    QLabel *statusPanel(int panel) const;
+    // The picture key of a file's type by its extension.
+    static QString FileIconKey(const QString &filename);
+    Q_INVOKABLE QString FileIcon(const QString &filename, bool ifWindow = false) const;
+    // Drag-over: whether the data may be dropped (local files only).
+    static bool acceptsDrop(const QMimeData *data);
+    // Opens every local file of the data, in order.
+    void dropFiles(const QMimeData *data);
+
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }
     QMdiArea *documentArea() override { return m_mdi; }
@@ -100,6 +185,8 @@ public:
     void setStatusText(int panel, const QString &text) override;
     QString statusText(int panel) const override;
     void setStatusIcon(int panel, const QIcon &icon) override;
+    void selectFileTab(int index) override;
+    void setDocumentButtonsEnabled(bool enabled) override;
     void repaintStatus() override;
     QAction *menuItem(const QString &name) override;
     QMenu *menu(const QString &name) override;
@@ -112,6 +199,8 @@ public:
     int &windowFlag() override { return WindowFlag; }
     void controlSize() override { ms_ControlSize(); }
     bool updateViewModeMenus(bool enabled, int viewMode) override;
+    // The three panels' View items and the visibility they mirror.
+    QAction *mnuOutput() const { return m_mnuOutput; }
     WindowSettingsTarget &viewSettingsTarget() override { return *this; }
     DockingPanelManager *TTMain() const { return m_panels; }
     QTimer &timAutosave() { return m_autosave; }
@@ -151,9 +240,23 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    QMenu *createPopupMenu() override;
 
 private:
     void buildFrame();
+    bool runOwnStep(const EditorNeighbours::Step &step, bool (frmMain::*member)());
+    void buildMenus();
+    void buildToolbars();
+    void buildStatusBar();
+    void applyBands();
+    void fillWindowList(QMenu *list);
+    void updateKeyPanels();
+    bool togglePanel(const char *item, const char *key);
+    SourceView *activeSourceView() const;
     void addPanels();
     void FlushTemp();
     void MDIForm_Activate();
@@ -182,8 +285,15 @@ private:
     QAction *m_mnuWindowTabs = nullptr;
     QAction *m_mnuViewIndentation = nullptr;
     QAction *m_whitespace = nullptr;
-    QLabel *m_statusPanels[3] = {nullptr, nullptr, nullptr};
+    QAction *m_mnuOutput = nullptr;
+    QLabel *m_statusPanels[6] = {};
     QLabel *m_statusPicture = nullptr;
+    QTimer m_keyPanels;
+    QToolBar *m_bands[4] = {};
+    bool m_bandShown[4] = {true, true, true, false};
+    bool m_bandArea = true;
+    QToolBar *m_tBar = nullptr;
+    QComboBox *m_cmbAddress = nullptr;
     bool m_htmlBand = false;
     bool m_templateWhitespace = false;
     bool m_unloaded = false;

@@ -47,6 +47,11 @@ const PanelSpec kPanels[] = {
 
 } // namespace
 
+bool frmMain::runOwnStep(const EditorNeighbours::Step &step, bool (frmMain::*member)())
+{
+    return step ? step() : (this->*member)();
+}
+
 void frmMain::MDIForm_Load()
 {
     ActivateCount = 0;
@@ -54,7 +59,7 @@ void frmMain::MDIForm_Load()
     WindowFlag = 0;
 
     PutSplashInfo(QStringLiteral("Loading Toolbars.."));
-    RunStep(m_neighbours.LoadToolBars);
+    runOwnStep(m_neighbours.LoadToolBars, &frmMain::LoadToolBars);
 
     PutSplashInfo(QStringLiteral("Initializing Editor Components.."));
     FlushTemp();
@@ -85,10 +90,9 @@ void frmMain::MDIForm_Load()
 
     PutSplashInfo(QStringLiteral("Initializing The Interface.."));
     m_panels->arrange();
-    RunStep(m_neighbours.TTLoadPanels);
+    runOwnStep(m_neighbours.TTLoadPanels, &frmMain::TTLoadPanels);
 
-    if (m_neighbours.UpdateViewModeMenus)
-        m_neighbours.UpdateViewModeMenus(false, -1);
+    updateViewModeMenus(false, -1);
 
     while (m_tbFiles->count() > 0)
         m_tbFiles->removeTab(0);
@@ -169,7 +173,7 @@ void frmMain::MDIForm_Activate()
 void frmMain::MDIForm_Resize()
 {
     ms_ControlSize();
-    RunStep(m_neighbours.SetMenuChecks);
+    runOwnStep(m_neighbours.SetMenuChecks, &frmMain::SetMenuChecks);
 }
 
 void frmMain::timAutosave_Timer()
@@ -197,10 +201,10 @@ void frmMain::MDIForm_Unload()
     setWindowTitle(QStringLiteral("Closing - ") + windowTitle());
     m_autosave.stop();
 
-    RunStep(m_neighbours.SaveToolBars);
+    runOwnStep(m_neighbours.SaveToolBars, &frmMain::SaveToolBars);
     SaveWindowSettings(*this);
     SaveWhitespaceSetting(*this);
-    RunStep(m_neighbours.TTSavePanels);
+    runOwnStep(m_neighbours.TTSavePanels, &frmMain::TTSavePanels);
 
     for (const char *name : {"frmLookup", "frmOutput", "frmWork"}) {
         if (QWidget *pane = Forms::find(QString::fromLatin1(name)))

@@ -132,14 +132,9 @@ TEST_F(DocumentWindow, ALanguageChosenForTheDocumentWinsOverItsExtension)
 
 TEST_F(DocumentWindow, TheLanguageMenuIsCheckedByTheDocumentsLanguage)
 {
-    QMenu *menu = main->menuBar()->addMenu(QStringLiteral("&Language"));
-    QStringList captions = {QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("CSS"), QStringLiteral("HTML")};
-    for (int i = 0; i < captions.size(); ++i) {
-        QAction *item = menu->addAction(captions.at(i));
-        item->setObjectName(QStringLiteral("lang"));
-        item->setProperty("Index", i);
-        item->setCheckable(true);
-    }
+    // The languages' own items follow "Normal Text" and its separator.
+    ASSERT_NE(main->loadMenuItem(QStringLiteral("lang"), 2, QStringLiteral("CSS")), nullptr);
+    ASSERT_NE(main->loadMenuItem(QStringLiteral("lang"), 3, QStringLiteral("HTML")), nullptr);
     const QList<QAction *> items = main->languageMenuItems();
     ASSERT_EQ(items.size(), 4);
     open(file(QStringLiteral("a.htm")));
@@ -152,16 +147,10 @@ TEST_F(DocumentWindow, TheLanguageMenuIsCheckedByTheDocumentsLanguage)
 
 TEST_F(DocumentWindow, SelectionDrivesTheEditItemsAndTheirButtons)
 {
-    QMenu *edit = main->menuBar()->addMenu(QStringLiteral("&Edit"));
-    for (const char *name : {"Cut", "Copy", "Delete", "mnuESel", "mnuExportFile", "mnuComment", "mnuUncomment"})
-        edit->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
-    auto *bar = main->addToolBar(QStringLiteral("Standard"));
-    bar->setObjectName(QStringLiteral("tBar"));
-    QAction *cut = bar->addAction(QStringLiteral("cut"));
-    cut->setProperty("Key", QStringLiteral("cut"));
-    QAction *document = bar->addAction(QStringLiteral("docs only"));
-    document->setProperty("Tag", QStringLiteral("w"));
-    document->setEnabled(false);
+    QAction *cut = main->toolbarButton(QStringLiteral("cut"));
+    QAction *document = main->toolbarButton(QStringLiteral("save_document"));
+    ASSERT_TRUE(cut && document);
+    EXPECT_FALSE(document->isEnabled());
 
     frmDoc *window = open(file(QStringLiteral("style.css"), "a  b\r\n   \r\n"));
     EXPECT_TRUE(document->isEnabled());

@@ -1,0 +1,188 @@
+#include "documents/DocumentMenus.h"
+
+#include "core/CallByName.h"
+#include "core/TextFiles.h"
+#include "documents/DocumentHost.h"
+#include "documents/frmDoc.h"
+#include "platform/sourceview/LanguageRegistry.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <optional>
+#include <QMenu>
+#include <QVariant>
+
+namespace {
+
+// The view mode of the main window's active child; nullopt when there is
+// none or it has no view mode (the browser window).
+std::optional<int> activeViewMode()
+{
+    DocumentHost *host = documentHost();
+    QWidget *main = host ? host->hostWindow() : nullptr;
+    QObject *child = main ? main->property("ActiveForm").value<QObject *>() : nullptr;
+    const QVariant mode = child ? child->property("ViewMode") : QVariant();
+    if (!mode.isValid())
+        return std::nullopt;
+    return mode.toInt();
+}
+
+QAction *item(DocumentHost *host, const QString &name)
+{
+    if (QMenu *menu = host->menu(name))
+        return menu->menuAction();
+    return host->menuItem(name);
+}
+
+} // namespace
+
+const QStringList &DocumentMenuItems()
+{
+    static const QStringList items = {
+        "Cut", "Copy", "paste", "Delete", "mnuExportFile", "mnuESel", "Find", "findnext", "findprev",
+        "selectall", "selectline", "undo", "redo", "mgoto", "replace", "datetime", "mnuExecuteBatch",
+        "mnuPrRun", "inbrowser", "LangCommand", "saveto", "save", "saveas", "saveall", "Printnow",
+        "printsetup", "properties", "mnuCloseDocument", "mnuBM", "mnuBMN", "mnuBMP", "mnuBMU", "mnuReopen",
+    };
+    return items;
+}
+
+const QStringList &DesignViewItems()
+{
+    static const QStringList items = {"D2D", "Table", "Format", "Insert", "FindBar1", "FindHT", "mnuGrid", "mnuDetails"};
+    return items;
+}
+
+const QStringList &SourceViewItems()
+{
+    static const QStringList items = {"mnuSearch", "mnuEbar1", "mnuComment", "mnuUncomment", "selectline", "language"};
+    return items;
+}
+
+void EnableDocumentCommands(bool enabled)
+{
+    DocumentHost *host = documentHost();
+    if (!host)
+        return;
+    for (const QString &name : DocumentMenuItems()) {
+        QAction *action = host->menuItem(name);
+        if (!action)
+            return;  // no error handling of its own: the first failure ends it
+        action->setEnabled(enabled);
+    }
+    host->setDocumentButtonsEnabled(enabled);
+}
+
+void UpdateViewModeMenus(bool enabled, int viewMode)
+{
+    DocumentHost *host = documentHost();
+    if (!host)
+        return;
+    int mode = viewMode;
+    if (viewMode == -1)
+        mode = activeViewMode().value_or(-1);
+    EnableDocumentCommands(enabled);
+    CallByName(host->hostWindow(), "DisableToolbar");
+    const bool design = mode == 1;
+    for (const QString &name : DesignViewItems()) {
+        if (QAction *action = item(host, name))
+            action->setVisible(design);
+    }
+    for (const QString &name : SourceViewItems()) {
+        if (QAction *action = item(host, name))
+            action->setVisible(!design);
+    }
+}
+
+void InsertTextAtCaret(SourceView *codeEditor, const QString &text)
+{
+    const int mode = activeViewMode().value_or(7);
+    if (mode == 0) {
+        if (!codeEditor)
+            return;
+        codeEditor->SetSelText(text);
+        const SourceRange range = codeEditor->GetSel(false);
+        codeEditor->SetCaretPos(range.endLine, range.startColumn + int(text.size()));
+        codeEditor->setFocus();
+    } else if (mode == 1) {
+        DocumentHost *host = documentHost();
+        QWidget *main = host ? host->hostWindow() : nullptr;
+        auto *document = main ? qobject_cast<frmDoc *>(main->property("ActiveForm").value<QObject *>()) : nullptr;
+        QWidget *design = document ? document->dhEdit() : nullptr;
+        if (!design)
+            return;
+        CallByName(design, "PasteHTML", Q_ARG(QString, text));
+        design->setFocus();
+    }
+}
+
+CommentMarks CommentMarksOf(const QString &language)
+{
+    CommentMarks marks;
+    const auto definition = language.isEmpty() ? nullptr : LanguageRegistry::find(language);
+    if (!definition)
+        return marks;
+    // A language with several line marks holds them one per line: the first
+    // is the one put in front of lines (the whole list would break them).
+    marks.line = definition->readBack(LanguageList::SingleLineComments).section(QLatin1Char('\n'), 0, 0);
+    marks.blockStart = GetPathHead(definition->readBack(LanguageList::MultiLineCommentStarts), QStringLiteral("\n"));
+    marks.blockEnd = GetPathHead(definition->readBack(LanguageList::MultiLineCommentEnds), QStringLiteral("\n"));
+    return marks;
+}
+
+CommentResult CommentText(const CommentMarks &marks, const QString &selection)
+{
+    if (!marks.line.isEmpty()) {
+        if (selection.isEmpty())
+            return {true, QString()};
+        QStringList pieces = selection.split(QLatin1Char('\n'));
+        for (QString &piece : pieces)
+            piece.prepend(marks.line);
+        return {true, pieces.join(QLatin1Char('\n'))};
+    }
+    if (marks.blockStart.isEmpty() || marks.blockEnd.isEmpty())
+        return {};
+    return {true, marks.blockStart + QLatin1Char(' ') + selection + QLatin1Char(' ') + marks.blockEnd};
+}
+
+CommentResult UncommentText(const CommentMarks &marks, const QString &selection)
+{
+    QString text = selection;
+    if (!marks.line.isEmpty()) {
+        text.remove(marks.line, Qt::CaseSensitive);
+        return {true, text};
+    }
+    if (marks.blockStart.isEmpty() || marks.blockEnd.isEmpty())
+        return {};
+    text.remove(marks.blockStart, Qt::CaseSensitive);
+    text.remove(marks.blockEnd, Qt::CaseSensitive);
+    return {true, text};
+}
+
+namespace {
+
+bool applyComment(frmDoc &document, bool comment)
+{
+    SourceView *view = document.rt();
+    if (!view || view->Language().isEmpty())
+        return false;
+    const CommentMarks marks = CommentMarksOf(view->Language());
+    const QString selection = view->SelText();
+    const CommentResult result = comment ? CommentText(marks, selection) : UncommentText(marks, selection);
+    if (!result.apply)
+        return false;
+    InsertTextAtCaret(view, result.text);
+    return true;
+}
+
+} // namespace
+
+bool CommentDocumentBlock(frmDoc &document)
+{
+    return applyComment(document, true);
+}
+
+bool UncommentDocumentBlock(frmDoc &document)
+{
+    return applyComment(document, false);
+}

@@ -1,0 +1,319 @@
+// The menu bar built from the menu table, the routes of its items, the
+// window list, the keys that belong to the editing views, and the two
+// developer aids SaveListBox and PrintMenus.
+#include "mainwindow/frmMain.h"
+
+#include "core/CallByName.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/MenuTable.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QPointer>
+#include <algorithm>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QSignalBlocker>
+
+namespace {
+
+const char *const kRowProperty = "MenuRow";
+
+const MenuEntry *entryOf(const QObject *object)
+{
+    const QVariant row = object ? object->property(kRowProperty) : QVariant();
+    if (!row.isValid())
+        return nullptr;
+    const auto table = MenuTable();
+    const int index = row.toInt();
+    return index >= 0 && index < int(table.size()) ? &table[index] : nullptr;
+}
+
+int indexOf(const QAction *item)
+{
+    const QVariant index = item->property("Index");
+    return index.isValid() ? index.toInt() : -1;
+}
+
+// The keys a person expects the editing view itself to handle.
+bool isEditingKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Delete)
+        return modifiers == Qt::NoModifier;
+    if (modifiers != Qt::ControlModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Z: case Qt::Key_Y: case Qt::Key_X: case Qt::Key_C: case Qt::Key_V: case Qt::Key_A:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widget lies in an editable source view or in a design view.
+bool insideEditingView(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *view = qobject_cast<SourceView *>(w))
+            return !view->isReadOnly();
+        if (w->objectName() == QLatin1String("dhEdit"))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+void frmMain::buildMenus()
+{
+    QHash<QString, QMenu *> menus;
+    const auto table = MenuTable();
+    for (int row = 0; row < int(table.size()); ++row) {
+        const MenuEntry &entry = table[row];
+        const QString name = QString::fromLatin1(entry.name);
+        const QString caption = QString::fromLatin1(entry.caption);
+        if (entry.isMenu()) {
+            QMenu *parentMenu = entry.parent ? menus.value(QString::fromLatin1(entry.parent)) : nullptr;
+            QMenu *menu = parentMenu ? parentMenu->addMenu(caption) : new QMenu(caption, menuBar());
+            if (!parentMenu && !(entry.state & MenuHidden))
+                menuBar()->addMenu(menu);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            menu->setProperty(kRowProperty, row);
+            menu->menuAction()->setProperty(kRowProperty, row);
+            menus.insert(name, menu);
+            if (entry.route == MenuRoute::WindowList)
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillWindowList(menu); });
+            else if (!entry.parent)
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuOpened(menu); });
+            continue;
+        }
+        QMenu *parentMenu = menus.value(QString::fromLatin1(entry.parent));
+        QAction *item = entry.isSeparator() ? parentMenu->addSeparator() : parentMenu->addAction(caption);
+        // A separator keeps its caption "-", as code that walks items reads it.
+        item->setText(caption);
+        item->setObjectName(name);
+        item->setProperty(kRowProperty, row);
+        if (entry.index >= 0)
+            item->setProperty("Index", entry.index);
+        if (*entry.shortcut)
+            item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        item->setCheckable(entry.state & MenuCheckable);
+        item->setChecked(entry.state & MenuChecked);
+        item->setVisible(!(entry.state & MenuHidden));
+        item->setEnabled(!(entry.state & MenuDisabled));
+        if (!entry.isSeparator())
+            connect(item, &QAction::triggered, this, [this, item] { menuItemClicked(item); });
+    }
+
+    m_statusbar2 = menuItem(QStringLiteral("statusbar2"));
+    m_mnuWindowTabs = menuItem(QStringLiteral("mnuWindowTabs"));
+    m_whitespace = menuItem(QStringLiteral("whitespace"));
+    m_mnuViewIndentation = menuItem(QStringLiteral("mnuViewIndentation"));
+    m_mnuAutosave = menuItem(QStringLiteral("mnuAutosave"));
+    m_mnuOutput = menuItem(QStringLiteral("mnuOutput"));
+    // The editing views keep their own keys (see eventFilter).
+    qApp->installEventFilter(this);
+}
+
+void frmMain::menuItemClicked(QAction *item)
+{
+    const MenuEntry *entry = entryOf(item);
+    if (!entry)
+        return;
+    // A check mark changes only where a handler changes it.
+    if (item->isCheckable()) {
+        const QSignalBlocker blocker(item);
+        item->setChecked(!item->isChecked());
+    }
+    const QString target = QString::fromLatin1(entry->target ? entry->target : "");
+    switch (entry->route) {
+    case MenuRoute::Caption:
+        ExecM(QString(item->text()));
+        break;
+    case MenuRoute::Fixed:
+        ExecM(target);
+        break;
+    case MenuRoute::Direct: {
+        const QString kind = target.section(QLatin1Char(':'), 0, 0);
+        const QByteArray member = target.section(QLatin1Char(':'), 1).toLatin1();
+        if (kind == QLatin1String("rt")) {
+            if (auto *document = qobject_cast<frmDoc *>(activeChild()))
+                document->rt()->ExecuteCmd(member.toInt());
+        } else if (kind == QLatin1String("child")) {
+            CallByName(activeChild(), member.constData());
+        } else {
+            CallByName(this, member.constData());
+        }
+        break;
+    }
+    case MenuRoute::Other:
+        if (const auto handler = m_neighbours.MenuClick.value(QString::fromLatin1(entry->name)))
+            handler(indexOf(item));
+        break;
+    case MenuRoute::Toolbars:
+        tb_Click(indexOf(item));
+        break;
+    case MenuRoute::None:
+    case MenuRoute::WindowList:
+        break;
+    }
+}
+
+void frmMain::menuOpened(QMenu *menu)
+{
+    const MenuEntry *entry = entryOf(menu);
+    if (!entry)
+        return;
+    if (entry->route == MenuRoute::Caption)
+        ExecM(QString(menu->title()));
+    else if (entry->route == MenuRoute::Other) {
+        if (const auto handler = m_neighbours.MenuClick.value(QString::fromLatin1(entry->name)))
+            handler(-1);
+    }
+}
+
+QAction *frmMain::menuElement(const QString &name, int index) const
+{
+    for (QAction *item : menuBar()->findChildren<QAction *>(name)) {
+        if (indexOf(item) == index)
+            return item;
+    }
+    return nullptr;
+}
+
+QAction *frmMain::loadMenuItem(const QString &name, int index, const QString &caption)
+{
+    QAction *first = menuElement(name, 0);
+    if (!first || index <= 0 || menuElement(name, index))
+        return nullptr;
+    auto *menu = qobject_cast<QMenu *>(first->parent());
+    if (!menu)
+        return nullptr;
+    // After the last element of the item.
+    const QList<QAction *> actions = menu->actions();
+    int last = int(actions.indexOf(first));
+    for (int i = last + 1; i < actions.size(); ++i) {
+        if (actions[i]->objectName() == name)
+            last = i;
+    }
+    QAction *before = last + 1 < actions.size() ? actions[last + 1] : nullptr;
+    auto *item = new QAction(caption, menu);
+    if (caption == QLatin1String("-"))
+        item->setSeparator(true);
+    item->setObjectName(name);
+    item->setProperty("Index", index);
+    item->setProperty(kRowProperty, first->property(kRowProperty));
+    item->setCheckable(first->isCheckable());
+    menu->insertAction(before, item);
+    connect(item, &QAction::triggered, this, [this, item] { menuItemClicked(item); });
+    return item;
+}
+
+bool frmMain::unloadMenuItem(const QString &name, int index)
+{
+    if (index <= 0)
+        return false;
+    QAction *item = menuElement(name, index);
+    if (!item)
+        return false;
+    delete item;
+    return true;
+}
+
+void frmMain::fillWindowList(QMenu *list)
+{
+    list->clear();
+    for (QMdiSubWindow *child : m_mdi->subWindowList()) {
+        QAction *item = list->addAction(child->windowTitle());
+        item->setCheckable(true);
+        item->setChecked(child == m_mdi->activeSubWindow());
+        QPointer<QMdiSubWindow> window = child;
+        connect(item, &QAction::triggered, this, [this, window] {
+            if (window)
+                m_mdi->setActiveSubWindow(window);
+        });
+    }
+}
+
+void frmMain::PrintMenus()
+{
+    auto *document = qobject_cast<frmDoc *>(activeChild());
+    if (!document)
+        return;
+    QStringList blocks;
+    const auto table = MenuTable();
+    for (QAction *item : menuBar()->findChildren<QAction *>()) {
+        if (item->objectName().isEmpty() || item->isSeparator() || item->text() == QLatin1String("-"))
+            continue;
+        QString caption = item->text();
+        caption.remove(QLatin1Char('&'));
+        blocks << item->objectName() + QStringLiteral("\r\n") + caption + QStringLiteral("\r\nfrmMain.ExecM \"")
+                      + item->text() + QLatin1Char('"');
+    }
+    document->rt()->SetText(blocks.join(QStringLiteral("\r\n\r\n")));
+}
+
+void frmMain::SaveListBox(QObject *theList, const QString &directory)
+{
+    auto *list = qobject_cast<QListWidget *>(theList);
+    if (!list)
+        return;
+    QSaveFile file(directory);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    for (int i = 0; i < list->count(); ++i)
+        file.write((list->item(i)->text() + QStringLiteral("\r\n")).toUtf8());
+    file.commit();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (widget && widget->window() == this && isEditingKey(key) && insideEditingView(widget)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != this)
+            break;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        for (int panel = 1; panel <= 6; ++panel) {
+            if (watched == m_statusPanels[panel - 1] && mouse->button() == Qt::LeftButton) {
+                stBar_PanelClick(panel, mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+        if (mouse->button() == Qt::RightButton) {
+            for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+                if (std::find(std::begin(m_bands), std::end(m_bands), w) != std::end(m_bands)) {
+                    cbMain_MouseDown(2, mouse->globalPosition().toPoint());
+                    return true;
+                }
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

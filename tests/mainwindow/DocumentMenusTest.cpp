@@ -1,0 +1,166 @@
+#include "DesignFake.h"
+#include "DocumentFixture.h"
+
+#include "documents/DocumentMenus.h"
+#include "platform/sourceview/LanguageRegistry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+const QStringList kTaggedKeys = {"close_document", "save_document", "save_all", "print", "undo", "redo", "cut",
+                                 "copy", "paste", "Delete", "find", "compile/build/preview", "show_file_in_browser"};
+const QStringList kUntaggedKeys = {"new_documenttb", "open_document", "open_project_folder", "editor_options",
+                                   "show_workdesk", "lookup_toolbox", "assistant_pane", "general_help"};
+
+class DocumentMenus : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        documentNeighbours().CreateDesignView = [this](frmDoc &) {
+            auto *fake = new FakeDesignView;
+            designs << fake;
+            return fake;
+        };
+        documentNeighbours().GetLangForExt = [](const QString &extension) {
+            return extension.toLower() == QLatin1String("c") ? QStringLiteral("CMarks") : QString();
+        };
+        LanguageDefinition c;
+        c.setList(LanguageList::SingleLineComments, "//");
+        LanguageRegistry::registerLanguage("CMarks", c);
+    }
+    void TearDown() override
+    {
+        DocumentsTest::TearDown();
+        LanguageRegistry::unregisterAll();
+    }
+
+    bool enabled(const QString &name) { return main->menuItem(name)->isEnabled(); }
+    bool shown(const QString &name)
+    {
+        QMenu *menu = main->menu(name);
+        return menu ? menu->menuAction()->isVisible() : main->menuItem(name)->isVisible();
+    }
+
+    void expectDocumentCommands(bool on)
+    {
+        // A hidden item counts as disabled; the others follow the document.
+        for (const QString &name : DocumentMenuItems()) {
+            if (shown(name)) {
+                EXPECT_EQ(enabled(name), on) << name.toStdString();
+            }
+        }
+        for (const QString &key : kTaggedKeys)
+            EXPECT_EQ(main->toolbarButton(key)->isEnabled(), on) << key.toStdString();
+        for (const QString &key : kUntaggedKeys)
+            EXPECT_TRUE(main->toolbarButton(key)->isEnabled()) << key.toStdString();
+        EXPECT_TRUE(enabled("mnuNew"));
+        EXPECT_TRUE(enabled("mnuOpen"));
+    }
+
+    void expectLayout(bool design)
+    {
+        for (const QString &name : DesignViewItems())
+            EXPECT_EQ(shown(name), design) << name.toStdString();
+        for (const QString &name : SourceViewItems())
+            EXPECT_EQ(shown(name), !design) << name.toStdString();
+    }
+
+    QList<FakeDesignView *> designs;
+};
+
+TEST_F(DocumentMenus, TheEnabledSetFollowsTheActiveDocumentAndItsView)
+{
+    EXPECT_EQ(DocumentMenuItems().size(), 33);
+    // No document: everything that needs one is off, the source layout shows.
+    expectDocumentCommands(false);
+    expectLayout(false);
+
+    frmDoc *document = open(file("notes.txt"));
+    ASSERT_NE(document, nullptr);
+    expectDocumentCommands(true);
+    expectLayout(false);
+
+    document->ViewMode = 1;
+    main->updateViewModeMenus(true, -1);
+    expectDocumentCommands(true);
+    expectLayout(true);
+
+    document->ViewMode = 0;
+    document->close();
+    QApplication::processEvents();
+    main->updateViewModeMenus(false, 0);
+    expectDocumentCommands(false);
+    expectLayout(false);
+}
+
+TEST_F(DocumentMenus, InsertTextAtCaretTypesIntoTheSourceView)
+{
+    frmDoc *document = open(file("insert.txt", "abc def"));
+    ASSERT_NE(document, nullptr);
+    SourceView *view = document->rt();
+    view->SetSelection(0, 4, 0, 7);
+    InsertTextAtCaret(view, "XYZ!");
+    EXPECT_EQ(view->Text(), "abc XYZ!");
+    view->SetCaretPos(0, 3);
+    InsertTextAtCaret(view, "--");
+    EXPECT_EQ(view->Text(), "abc-- XYZ!");
+    const SourceRange caret = view->GetSel(true);
+    EXPECT_EQ(caret.startColumn, 5);
+    EXPECT_TRUE(caret.isEmpty);
+}
+
+TEST_F(DocumentMenus, InsertTextAtCaretWithoutADocumentDoesNothing)
+{
+    SourceView loose;
+    loose.SetText("keep");
+    InsertTextAtCaret(&loose, "more");
+    EXPECT_EQ(loose.Text(), "keep");
+}
+
+TEST_F(DocumentMenus, InsertTextAtCaretPastesIntoTheDesignView)
+{
+    frmDoc *document = open(file("page.htm", "<p>x</p>"));
+    ASSERT_NE(document, nullptr);
+    ASSERT_FALSE(designs.isEmpty());
+    document->ViewMode = 1;
+    InsertTextAtCaret(document->rt(), "<b>new</b>");
+    EXPECT_EQ(designs.last()->pasted, QStringList{"<b>new</b>"});
+    EXPECT_EQ(document->rt()->Text(), "<p>x</p>");
+    document->ViewMode = 0;
+}
+
+TEST_F(DocumentMenus, CommentAndUncommentBlockFromTheEditMenu)
+{
+    frmDoc *document = open(file("main.c", "a\r\nb\r\nc\r\n"));
+    ASSERT_NE(document, nullptr);
+    document->rt_GotFocus();
+    ASSERT_EQ(document->rt()->Language(), "CMarks");
+    document->rt()->SetSelection(0, 0, 1, 1);
+    document->SetSelChange();
+    ASSERT_TRUE(enabled("mnuComment"));
+    main->menuItem("mnuComment")->trigger();
+    EXPECT_EQ(document->rt()->Text(), "//a\r\n//b\r\nc\r\n");
+    document->rt()->SetSelection(0, 0, 1, 3);
+    main->menuItem("mnuUncomment")->trigger();
+    EXPECT_EQ(document->rt()->Text(), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(DocumentMenus, PlainTextIsNeverCommented)
+{
+    frmDoc *document = open(file("plain.txt", "a\r\nb\r\n"));
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetSelection(0, 0, 1, 1);
+    document->SetSelChange();
+    EXPECT_FALSE(enabled("mnuComment"));
+    EXPECT_FALSE(document->CommentBlock());
+    EXPECT_FALSE(document->UncommentBlock());
+    EXPECT_EQ(document->rt()->Text(), "a\r\nb\r\n");
+}
+
+} // namespace
+

@@ -1,0 +1,234 @@
+#include "DocumentFixture.h"
+
+#include <QTest>
+
+#include "core/AppState.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+namespace {
+
+class EditCommands : public DocumentsTest
+{
+protected:
+    EditorNeighbours neighbours() override
+    {
+        EditorNeighbours n;
+        n.GetLibPath = [this](bool selection, QString &name, QString &folder) {
+            asked << (selection ? "selection" : "file");
+            presetName = name;
+            name = answerName;
+            folder = answerFolder;
+            return true;
+        };
+        return n;
+    }
+
+    QStringList asked;
+    QString presetName;
+    QString answerName = "notes";
+    QString answerFolder;
+};
+
+TEST_F(EditCommands, DeleteChangesNothingWithoutASelectionAndRemovesOne)
+{
+    frmDoc *document = open(file("d.txt", "abcdef"));
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetCaretPos(0, 2);
+    main->ExecM("delete");
+    EXPECT_EQ(document->rt()->Text(), "abcdef");
+    document->rt()->SetSelection(0, 1, 0, 3);
+    main->ExecM("&Delete");
+    EXPECT_EQ(document->rt()->Text(), "adef");
+}
+
+TEST_F(EditCommands, EditingKeysActInTheSourceViewItself)
+{
+    frmDoc *document = open(file("k.txt", "abcdef"));
+    ASSERT_NE(document, nullptr);
+    SourceView *view = document->rt();
+    view->setFocus();
+    view->SetCaretPos(0, 2);
+    // Del with nothing selected deletes the next character.
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(view->Text(), "abdef");
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->Text(), "abcdef");
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(view->Text(), "abdef");
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->SelText(), "abdef");
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(view->Text(), "");
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view->Text(), "abdefabdef");
+    // The menu items keep showing the keys.
+    EXPECT_EQ(main->menuItem("Delete")->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(main->menuItem("undo")->shortcut(), QKeySequence("Ctrl+Z"));
+}
+
+TEST_F(EditCommands, ExportPutsTheFileInsideTheChosenFolder)
+{
+    frmDoc *document = open(file("e.txt", "first line\r\nsecond"));
+    ASSERT_NE(document, nullptr);
+    const QString library = TestSupport::path("library");
+    QDir().mkpath(library);
+    const struct {
+        const char *what;
+        QString folder;
+        QString name;
+        bool selection;
+        QString file;
+        QByteArray content;
+    } cases[] = {
+        {"folder without separator", library, "notes", true, library + "/notes.txt", "first\r\n"},
+        {"folder with separator", library + "/", "whole", false, library + "/whole.txt", "first line\r\nsecond\r\n"},
+        {"name keeps its leading blank", library, " spaced", true, library + "/ spaced.txt", "first\r\n"},
+        {"same name replaces", library, "notes", false, library + "/notes.txt", "first line\r\nsecond\r\n"},
+    };
+    for (const auto &c : cases) {
+        document->rt()->SetSelection(0, 0, 0, 5);
+        answerFolder = c.folder;
+        answerName = c.name;
+        main->ExecM(c.selection ? "Export Selection To &Library" : "Export &File To Library");
+        EXPECT_EQ(TestSupport::readFile(c.file), c.content) << c.what;
+    }
+    EXPECT_EQ(presetName, "My Script");
+    EXPECT_EQ(asked, (QStringList{"selection", "file", "selection", "file"}));
+}
+
+TEST_F(EditCommands, ExportStopsQuietlyWhenThereIsNothingToWriteOrTheDialogWasCancelled)
+{
+    frmDoc *document = open(file("x.txt", "text"));
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetCaretPos(0, 0);
+    main->ExecM("export_selection_to_library");
+    EXPECT_TRUE(asked.isEmpty());
+    answerFolder.clear();
+    main->ExecM("export_file_to_library");
+    answerFolder = TestSupport::path("lib2");
+    answerName = "   ";
+    main->ExecM("export_file_to_library");
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(QDir(answerFolder).exists());
+}
+
+TEST_F(EditCommands, AFailedExportSaysSo)
+{
+    frmDoc *document = open(file("y.txt", "text"));
+    ASSERT_NE(document, nullptr);
+    answerFolder = TestSupport::path("no/such/folder");
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to export the file. Try entering a valid name");
+    main->ExecM("export_file_to_library");
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+}
+
+TEST_F(EditCommands, WhiteSpacesSwitchesEveryDocumentAndIsStored)
+{
+    frmDoc *first = open(file("w1.txt"));
+    frmDoc *second = open(file("w2.txt"));
+    ASSERT_TRUE(first && second);
+    const bool before = main->menuItem("whitespace")->isChecked();
+    main->ExecM("&White Spaces");
+    EXPECT_EQ(main->menuItem("whitespace")->isChecked(), !before);
+    EXPECT_EQ(first->rt()->DisplayWhitespace(), !before);
+    EXPECT_EQ(second->rt()->DisplayWhitespace(), !before);
+    EXPECT_TRUE(frmDoc::templateEditor()->rt()->DisplayWhitespace());
+    EXPECT_EQ(ToBoolean(ReadSetting(SettingsKeys::Whitespace)), !before);
+    main->ExecM("white_spaces");
+    EXPECT_EQ(first->rt()->DisplayWhitespace(), before);
+    EXPECT_TRUE(frmDoc::templateEditor()->rt()->DisplayWhitespace());
+}
+
+TEST_F(EditCommands, WindowTabsAndStatusBarFlipTheirMarksAndTheirParts)
+{
+    open(file("t.txt"));
+    ASSERT_TRUE(main->menuItem("mnuWindowTabs")->isChecked());
+    main->ExecM("window_tabs");
+    EXPECT_FALSE(main->menuItem("mnuWindowTabs")->isChecked());
+    EXPECT_EQ(main->fileTabStripHeight(), 0);
+    EXPECT_TRUE(main->findChild<QWidget *>("picFiles")->isHidden());
+    main->ExecM("window_tabs");
+    EXPECT_NEAR(*main->fileTabStripHeight(), 400, 15);
+    EXPECT_FALSE(main->findChild<QWidget *>("picFiles")->isHidden());
+
+    ASSERT_TRUE(main->menuItem("statusbar2")->isChecked());
+    main->ExecM("status_bar");
+    EXPECT_FALSE(main->menuItem("statusbar2")->isChecked());
+    EXPECT_TRUE(main->statusBar()->isHidden());
+    main->ExecM("status_bar");
+    EXPECT_FALSE(main->statusBar()->isHidden());
+}
+
+TEST_F(EditCommands, EnableAutosaveStoresItsStateAndDrivesTheTimer)
+{
+    ASSERT_TRUE(main->mnuAutosave()->isChecked());
+    ASSERT_TRUE(main->timAutosave().isActive());
+    main->ExecM("enable_autosave");
+    EXPECT_FALSE(main->timAutosave().isActive());
+    EXPECT_EQ(GetInterfaceSetting(QString(), "Autosave", "Value", "<missing>").toString(), "False");
+    main->ExecM("enable_autosave");
+    EXPECT_TRUE(main->timAutosave().isActive());
+    EXPECT_EQ(GetInterfaceSetting(QString(), "Autosave", "Value", "<missing>").toString(), "True");
+}
+
+TEST_F(EditCommands, DateTimeIsInsertedAtTheCaret)
+{
+    frmDoc *document = open(file("dt.txt", "[]"));
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetCaretPos(0, 1);
+    main->ExecM("Date/Time");
+    const QString text = document->rt()->Text();
+    EXPECT_TRUE(text.startsWith("[") && text.endsWith("]"));
+    EXPECT_GT(text.size(), 10);
+    EXPECT_TRUE(text.contains(QString::number(QDate::currentDate().year() % 100))) << text.toStdString();
+    // Without a document nothing happens.
+    document->close();
+    QApplication::processEvents();
+    main->ExecM("date/time");
+}
+
+TEST_F(EditCommands, ClearOutputWindowEmptiesTheOutputBox)
+{
+    auto *output = new QWidget;
+    output->setObjectName("frmOutputTest");
+    auto *box = new QPlainTextEdit(output);
+    box->setObjectName("txtOp");
+    box->setPlainText("old lines");
+    if (QWidget *standIn = Forms::find("frmOutput"))
+        standIn->setObjectName("outputStandIn");
+    output->setObjectName("frmOutput");
+    Forms::add(output);
+    EXPECT_EQ(main->ExecM("&Clear Output Window"), QString());
+    EXPECT_EQ(box->toPlainText(), "");
+    Forms::unload(output);
+    // Without the output box the command reports it.
+    EXPECT_NE(main->ExecM("clear_output_window"), QString());
+}
+
+TEST_F(EditCommands, SearchCommandsWithoutADocumentDoNothing)
+{
+    for (const char *command : {"undo", "redo", "cut", "copy", "paste", "delete", "select_all", "select_line",
+                                "find", "find_next", "find_previous", "replace", "goto_line"})
+        EXPECT_EQ(main->ExecM(command), QString()) << command;
+}
+
+TEST_F(EditCommands, SelectLineAndGotoLine)
+{
+    frmDoc *document = open(file("g.txt", "one\r\ntwo\r\nthree\r\n"));
+    ASSERT_NE(document, nullptr);
+    TestSupport::dialogs().expect("input", "3", "Go to line");
+    main->ExecM("&Goto Line...");
+    EXPECT_EQ(document->rt()->GetSel(true).startLine, 2);
+    main->ExecM("select_line");
+    EXPECT_EQ(document->rt()->SelText(), "three\r\n");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// A person at the keyboard: opens files, types, finds and replaces, goes to
+// a line, comments a block, switches documents by their tabs and saves, all
+// through the real main window's keys, menus and tabs.
+#include "DocumentFixture.h"
+
+#include <QTest>
+
+#include "core/AppState.h"
+#include "platform/sourceview/LanguageRegistry.h"
+#include "platform/sourceview/SourceViewFindDialog.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class KeyboardDrive : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        documentNeighbours().GetLangForExt = [](const QString &extension) {
+            return extension.toLower() == QLatin1String("c") ? QStringLiteral("CDrive") : QString();
+        };
+        LanguageDefinition c;
+        c.setList(LanguageList::SingleLineComments, "//");
+        LanguageRegistry::registerLanguage("CDrive", c);
+    }
+    void TearDown() override
+    {
+        DocumentsTest::TearDown();
+        LanguageRegistry::unregisterAll();
+    }
+
+    // A key as a person presses it: to the widget that has the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+        QTest::keyClick(target, key, modifiers);
+        QApplication::processEvents();
+    }
+    void type(const QString &text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QApplication::processEvents();
+    }
+    // The dialog goes away and the person is back in the text.
+    void backTo(frmDoc *document, QWidget *dialog)
+    {
+        dialog->hide();
+        QApplication::setActiveWindow(main);
+        document->rt()->setFocus();
+        QApplication::processEvents();
+    }
+    void clickTabOf(const frmDoc *document)
+    {
+        QTabBar *tabs = main->tbFiles();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabData(i).toString() == document->tabKey())
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        }
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
+{
+    const QString notes = file("notes.txt", "alpha\r\nbeta\r\ngamma\r\n");
+    const QString code = file("main.c", "int a;\r\nint b;\r\nint c;\r\n");
+    OpenFilter = QStringLiteral("All|*.*");
+
+    // Open both with Ctrl+O; the open dialog is answered.
+    TestSupport::dialogs().expect("open", notes, "Open File");
+    press(Qt::Key_O, Qt::ControlModifier);
+    TestSupport::dialogs().expect("open", code, "Open File");
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(windowCount(), 2);
+    frmDoc *textDoc = DocumentWindows[1];
+    frmDoc *codeDoc = DocumentWindows[2];
+    ASSERT_TRUE(textDoc && codeDoc);
+    ASSERT_EQ(main->activeChild(), codeDoc);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));
+
+    // Switch to the text document by its tab and type at the start.
+    clickTabOf(textDoc);
+    ASSERT_EQ(main->activeChild(), textDoc);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == textDoc->rt(); }, 2000));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    type("Hello ");
+    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\nbeta\r\ngamma\r\n");
+    EXPECT_TRUE(textDoc->Changed);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(textDoc->rt()->Text(), "Hello lpha\r\nbeta\r\ngamma\r\n");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\nbeta\r\ngamma\r\n");
+
+    // Find "beta" with Ctrl+F and the dialog's own field and button.
+    press(Qt::Key_F, Qt::ControlModifier);
+    SourceViewFindDialog *find = textDoc->rt()->findDialog();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(find->isVisible());
+    find->setFindText("beta");
+    find->findNext();
+    EXPECT_EQ(textDoc->rt()->SelText(), "beta");
+    backTo(textDoc, find);
+
+    // Replace "gamma" by "delta" with Ctrl+H.
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(find->isReplaceDialog());
+    find->setFindText("gamma");
+    find->setReplaceText("delta");
+    EXPECT_EQ(find->replaceAll(), 1);
+    backTo(textDoc, find);
+    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\nbeta\r\ndelta\r\n");
+
+    // Go to line 2 with Ctrl+G and type there.
+    TestSupport::dialogs().expect("input", "2", "Go to line");
+    press(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(textDoc->rt()->GetSel(true).startLine, 1);
+    textDoc->rt()->setFocus();
+    type(">");
+    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\n>beta\r\ndelta\r\n");
+
+    // Save with Ctrl+S.
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(TestSupport::readFile(notes), QByteArray("Hello alpha\r\n>beta\r\ndelta\r\n"));
+    EXPECT_FALSE(textDoc->Changed);
+
+    // To the code by its tab: select two lines with the keyboard, comment them.
+    clickTabOf(codeDoc);
+    ASSERT_EQ(main->activeChild(), codeDoc);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));
+    EXPECT_EQ(codeDoc->rt()->Language(), "CDrive");
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_TRUE(main->menuItem("mnuComment")->isEnabled());
+    press(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(codeDoc->rt()->Text(), "//int a;\r\n//int b;\r\nint c;\r\n");
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(TestSupport::readFile(code), QByteArray("//int a;\r\n//int b;\r\nint c;\r\n"));
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+}
+
+} // namespace

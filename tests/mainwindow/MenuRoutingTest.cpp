@@ -1,0 +1,366 @@
+#include "DocumentFixture.h"
+
+#include <QTest>
+
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/MenuTable.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QFile>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "platform/panels/DockingPanelManager.h"
+
+namespace {
+
+// Names that the caption route gives but no command bears: the dispatcher
+// then only brings the design view's text up to date and moves the focus.
+const QStringList kNonCommands = {"button_labels"};
+
+QAction *item(frmMain *main, const char *name, int index = -1)
+{
+    if (index >= 0)
+        return main->menuElement(QString::fromLatin1(name), index);
+    return main->menuItem(QString::fromLatin1(name));
+}
+
+TEST(MenuTable, EveryCaptionAndFixedRouteReachesACommandTheDispatcherKnows)
+{
+    frmMain main({});
+    int routed = 0;
+    for (const MenuEntry &entry : MenuTable()) {
+        if (entry.route != MenuRoute::Caption && entry.route != MenuRoute::Fixed)
+            continue;
+        QString text;
+        if (entry.route == MenuRoute::Fixed) {
+            text = QString::fromLatin1(entry.target);
+        } else if (entry.isMenu()) {
+            QMenu *menu = main.menu(QString::fromLatin1(entry.name));
+            ASSERT_NE(menu, nullptr) << entry.name;
+            text = menu->title();
+            // Opening a top-level menu passes a name that no command bears.
+            EXPECT_EQ(FindCommand(NormaliseCommandName(text)), nullptr) << entry.name;
+            continue;
+        } else {
+            QAction *action = item(&main, entry.name, entry.index);
+            ASSERT_NE(action, nullptr) << entry.name;
+            text = action->text();
+        }
+        const QString name = NormaliseCommandName(text);
+        ++routed;
+        if (kNonCommands.contains(name))
+            continue;
+        EXPECT_NE(FindCommand(name), nullptr) << entry.name << " -> " << name.toStdString();
+    }
+    EXPECT_EQ(routed, 59);  // 57 caption items besides the five menus, and the two fixed texts
+}
+
+TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
+{
+    frmMain main({});
+    const struct {
+        const char *item;
+        const char *command;
+    } cases[] = {
+        {"Web", "open_project_folder"}, {"saveall", "save_all"},  {"mgoto", "goto_line"},
+        {"datetime", "date/time"},      {"tilehor", "tile_horrizontal"}, {"cascade", "casade"},
+        {"about", "about_quorbel_editor"}, {"mnuOutput", "assistant_pane"}, {"statusbar2", "status_bar"},
+    };
+    for (const auto &c : cases) {
+        QString caption = item(&main, c.item)->text();
+        EXPECT_EQ(NormaliseCommandName(caption), QString::fromLatin1(c.command)) << c.item;
+    }
+}
+
+TEST(MenuTable, StartStatesAndShortcuts)
+{
+    frmMain main({});
+    const struct {
+        const char *item;
+        int index;
+        bool checked, visible, enabled;
+        const char *shortcut;
+    } cases[] = {
+        {"mnuNew", -1, false, true, true, "Ctrl+N"},
+        {"openftp", -1, false, true, true, "Ctrl+T"},
+        {"save", -1, false, true, true, "Ctrl+S"},
+        {"mnuexit", -1, false, true, true, "Ctrl+Q"},
+        {"Delete", -1, false, true, true, "Del"},
+        {"mnuComment", -1, false, true, false, "Shift+F8"},
+        {"mnuUncomment", -1, false, true, false, "Shift+F9"},
+        {"mnuEditScript", 0, false, true, false, ""},
+        {"mnuClear", -1, false, true, true, "Ctrl+F11"},
+        {"datetime", -1, false, true, true, "F7"},
+        {"findprev", -1, false, true, true, "Ctrl+F3"},
+        {"mnuBM", -1, false, true, true, "Ctrl+Shift+F3"},
+        {"mnuBMN", -1, false, true, true, "Ctrl+F7"},
+        {"mnuBMP", -1, false, true, true, "Ctrl+F8"},
+        {"mnuLookup", -1, true, true, true, "F4"},
+        {"mnuLook", 0, false, true, false, ""},
+        {"mnuOutput", -1, false, true, true, "Shift+F4"},
+        {"manager", -1, true, true, true, "Ctrl+R"},
+        {"mnuWindowTabs", -1, true, true, true, ""},
+        {"statusbar2", -1, true, true, true, ""},
+        {"mnuAutoLookup", -1, true, true, true, ""},
+        {"mnuLabels", -1, true, false, true, ""},
+        {"whitespace", -1, false, true, true, ""},
+        {"mnuGrid", -1, false, false, true, ""},
+        {"mnuDetails", -1, false, false, true, ""},
+        {"mnuOpenwith", -1, false, false, true, ""},
+        {"InsertSub", 1, false, true, true, "Ctrl+J"},
+        {"mnuExecuteBatch", -1, false, true, true, "Ctrl+F5"},
+        {"mnuPrRun", -1, false, true, true, "F6"},
+        {"mnuBack", -1, false, true, true, "Shift+F1"},
+        {"Plugin", 0, false, true, false, ""},
+        {"mnuScriptsSub", 0, false, true, false, ""},
+        {"mnuHelpChm", -1, false, true, true, "F1"},
+        {"about", -1, false, true, true, "Ctrl+F1"},
+    };
+    for (const auto &c : cases) {
+        QAction *action = item(&main, c.item, c.index);
+        ASSERT_NE(action, nullptr) << c.item;
+        EXPECT_EQ(action->isChecked(), c.checked) << c.item;
+        EXPECT_EQ(action->isVisible(), c.visible) << c.item;
+        if (c.visible) {  // a hidden item always reads as disabled
+            EXPECT_EQ(action->isEnabled(), c.enabled) << c.item;
+        }
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.item;
+    }
+    // The menu bar in its order; the zoom menu never shows in it.
+    QStringList bar;
+    for (QAction *menu : main.menuBar()->actions())
+        bar << menu->text();
+    EXPECT_EQ(bar, (QStringList{"&File", "&Edit", "&Search", "&View", "&Insert", "F&ormat", "T&able", "&Design",
+                                "&Run", "&Language", "&Browser", "&Tools", "&Plug-ins", "&Window", "&Help"}));
+    ASSERT_NE(main.menu("mnuZoom"), nullptr);
+    EXPECT_EQ(main.menu("mnuZoom")->actions().size(), 7);
+}
+
+class MenuRoutes : public DocumentsTest
+{
+protected:
+    EditorNeighbours neighbours() override
+    {
+        EditorNeighbours n;
+        for (const char *name : {"mnuViewF", "lang", "mnuHelpChm", "Insert", "mnuRecent"}) {
+            n.MenuClick.insert(QString::fromLatin1(name), [this, name](int index) {
+                clicks << QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
+                return true;
+            });
+        }
+        return n;
+    }
+    QStringList clicks;
+};
+
+TEST_F(MenuRoutes, ItemsOfOtherPartsReachTheirHandlerWithTheirIndex)
+{
+    item(main, "mnuViewF", 3)->trigger();
+    item(main, "lang", 0)->trigger();
+    item(main, "mnuHelpChm")->trigger();
+    item(main, "mnuRecent")->trigger();
+    emit main->menu("Insert")->aboutToShow();
+    // No handler: nothing happens.
+    item(main, "mnuCredits")->trigger();
+    EXPECT_EQ(clicks, (QStringList{"mnuViewF(3)", "lang(0)", "mnuHelpChm(-1)", "mnuRecent(-1)", "Insert(-1)"}));
+    // A handler that owns a check mark decides it; the click alone changes nothing.
+    EXPECT_FALSE(item(main, "lang", 0)->isChecked());
+}
+
+TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
+{
+    QAction *second = main->loadMenuItem("lang", 2, "HTML");
+    QAction *third = main->loadMenuItem("lang", 3, "C++");
+    ASSERT_TRUE(second && third);
+    EXPECT_EQ(main->loadMenuItem("lang", 2, "again"), nullptr);
+    EXPECT_EQ(main->loadMenuItem("mnuNew", 1, "not indexed"), nullptr);
+    QStringList captions;
+    for (QAction *action : main->menu("language")->actions())
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(captions, (QStringList{"Normal Text", "-", "HTML", "C++"}));
+    EXPECT_EQ(main->languageMenuItems().size(), 4);
+    third->trigger();
+    EXPECT_EQ(clicks, QStringList{"lang(3)"});
+    EXPECT_TRUE(main->unloadMenuItem("lang", 3));
+    EXPECT_FALSE(main->unloadMenuItem("lang", 0));
+}
+
+TEST_F(MenuRoutes, OpeningTheCaptionRoutedMenusBringsTheDesignViewTextUpToDate)
+{
+    int updates = 0;
+    documentNeighbours().UpdateText = [&](frmDoc &) {
+        ++updates;
+        return true;
+    };
+    frmDoc *document = open(file("page.htm", "<p>x</p>"));
+    ASSERT_NE(document, nullptr);
+    document->ViewMode = 1;
+    for (const char *menu : {"mnuSearch", "view", "language", "mnuTools", "window"})
+        emit main->menu(menu)->aboutToShow();
+    EXPECT_EQ(updates, 5);
+    for (const char *menu : {"File", "mnuEdit", "mnuRun", "help"})
+        emit main->menu(menu)->aboutToShow();
+    EXPECT_EQ(updates, 5);
+    // Refresh Lookup Folder runs its procedure itself, past the dispatcher.
+    item(main, "mnuRefreshlook")->trigger();
+    EXPECT_EQ(updates, 5);
+    item(main, "mnuRefreshLib")->trigger();
+    EXPECT_EQ(updates, 6);
+    document->ViewMode = 0;
+}
+
+TEST_F(MenuRoutes, BookmarkItemsWorkOnTheActiveSourceView)
+{
+    frmDoc *document = open(file("marks.txt", "one\r\ntwo\r\nthree\r\nfour\r\n"));
+    ASSERT_NE(document, nullptr);
+    SourceView *view = document->rt();
+    auto caretLine = [&] { return view->GetSel(true).startLine; };
+    view->SetCaretPos(1, 0);
+    item(main, "mnuBM")->trigger();
+    view->SetCaretPos(3, 0);
+    item(main, "mnuBM")->trigger();
+    EXPECT_EQ(view->bookmarkedLines(), (QList<int>{1, 3}));
+    view->SetCaretPos(0, 0);
+    item(main, "mnuBMN")->trigger();
+    EXPECT_EQ(caretLine(), 1);
+    item(main, "mnuBMN")->trigger();
+    EXPECT_EQ(caretLine(), 3);
+    item(main, "mnuBMP")->trigger();
+    EXPECT_EQ(caretLine(), 1);
+    // Toggling again removes the mark; clearing removes them all.
+    item(main, "mnuBM")->trigger();
+    EXPECT_EQ(view->bookmarkedLines(), QList<int>{3});
+    item(main, "mnuBMU")->trigger();
+    EXPECT_TRUE(view->bookmarkedLines().isEmpty());
+}
+
+TEST_F(MenuRoutes, DirectRoutesWithoutADocumentDoNothing)
+{
+    ASSERT_EQ(main->activeChild(), nullptr);
+    for (const char *name : {"mnuBM", "mnuBMU", "mnuBMN", "mnuBMP", "mnuComment", "mnuUncomment"}) {
+        QAction *action = item(main, name);
+        action->setEnabled(true);
+        action->trigger();
+    }
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(MenuRoutes, FixedRoutesIgnoreTheCaption)
+{
+    QAction *autosave = item(main, "mnuAutosave");
+    const bool before = autosave->isChecked();
+    autosave->setText("Something Else");
+    autosave->trigger();
+    EXPECT_EQ(autosave->isChecked(), !before);
+    autosave->trigger();
+    EXPECT_EQ(autosave->isChecked(), before);
+}
+
+TEST_F(MenuRoutes, TheWindowListNamesTheOpenWindowsAndBringsOneForward)
+{
+    frmDoc *first = open(file("first.txt"));
+    frmDoc *second = open(file("second.txt"));
+    ASSERT_TRUE(first && second);
+    QMenu *list = main->menu("mnuWindow");
+    emit list->aboutToShow();
+    ASSERT_EQ(list->actions().size(), 2);
+    EXPECT_TRUE(list->actions()[1]->isChecked());
+    list->actions()[0]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(main->activeChild(), first);
+}
+
+TEST_F(MenuRoutes, PrintMenusListsTheItemsInTheActiveDocument)
+{
+    frmDoc *document = open(file("menus.txt", ""));
+    ASSERT_NE(document, nullptr);
+    main->PrintMenus();
+    const QString text = document->rt()->Text();
+    EXPECT_TRUE(text.contains("mgoto\r\nGoto Line...\r\nfrmMain.ExecM \"&Goto Line...\"")) << text.left(200).toStdString();
+    EXPECT_FALSE(text.contains("\r\n-\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+class ScriptEntryPoints : public DocumentsTest
+{
+};
+
+TEST_F(ScriptEntryPoints, SaveListBoxWritesEveryEntryAsALine)
+{
+    QListWidget list;
+    list.addItems({"first", "second entry", ""});
+    const QString target = TestSupport::path("list.txt");
+    TestSupport::writeFile("list.txt", "old content that goes");
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "SaveListBox", Q_ARG(QObject *, &list), Q_ARG(QString, target)));
+    EXPECT_EQ(TestSupport::readFile(target), QByteArray("first\r\nsecond entry\r\n\r\n"));
+    // A folder that does not exist: nothing written, nothing raised.
+    main->SaveListBox(&list, TestSupport::path("no/such/list.txt"));
+    EXPECT_FALSE(QFile::exists(TestSupport::path("no/such/list.txt")));
+}
+
+TEST_F(ScriptEntryPoints, RefreshPanelKeepsThePanelsStateAndVisibility)
+{
+    DockingPanel *panel = main->TTMain()->panel("lookpanel");
+    panel->setState(3);
+    main->RefreshPanel("lookpanel");
+    EXPECT_EQ(panel->state(), 3);
+    EXPECT_TRUE(panel->isVisible());
+    main->RefreshPanel(2);
+    EXPECT_TRUE(panel->isVisible());
+    main->RefreshPanel("nosuchpanel");
+}
+
+TEST_F(ScriptEntryPoints, ToggleLabelsShowsTheButtonDescriptionsWhileButtonLabelsIsChecked)
+{
+    main->LoadToolBars();
+    QAction *find = main->toolbarButton("find");
+    ASSERT_TRUE(main->menuItem("mnuLabels")->isChecked());
+    main->ToggleLabels(0);
+    EXPECT_EQ(find->iconText(), "Find");
+    EXPECT_EQ(main->tBar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    main->menuItem("mnuLabels")->setChecked(false);
+    main->ToggleLabels(0);
+    EXPECT_EQ(main->tBar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+} // namespace
+
+namespace {
+
+using MenuBarClicks = DocumentsTest;
+
+TEST_F(MenuBarClicks, AMenuOpenedWithTheMouseStaysOpenWhileTheDocumentGetsTheFocus)
+{
+    frmDoc *document = open(file("focus.txt"));
+    ASSERT_NE(document, nullptr);
+    QMenuBar *bar = main->menuBar();
+    for (const char *name : {"view", "mnuSearch", "window"}) {
+        QMenu *menu = main->menu(name);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        EXPECT_TRUE(waitFor([&] { return menu->isVisible(); }, 2000)) << name;
+        menu->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MenuBarClicks, ARightClickOnAPanelInStateOnePopsUpTheViewMenu)
+{
+    DockingPanel *panel = main->TTMain()->panel("workpanel");
+    QMenu *view = main->menu("view");
+    main->TTMain_PanelMouseDown(panel, 2, QPoint(20, 20));
+    EXPECT_FALSE(view->isVisible());
+    panel->setState(1);
+    main->TTMain_PanelMouseDown(panel, 1, QPoint(20, 20));
+    EXPECT_FALSE(view->isVisible());
+    main->TTMain_PanelMouseDown(panel, 2, QPoint(20, 20));
+    EXPECT_TRUE(waitFor([&] { return view->isVisible(); }, 2000));
+    view->close();
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "DocumentFixture.h"
+
+#include <QTest>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+TEST(FileIcon, PictureKeysByExtension)
+{
+    const struct {
+        const char *name;
+        const char *key;
+    } cases[] = {
+        {"index.HTML", "HTM"}, {"page.htm", "HTM"},   {"x.jsp", "ASP"},     {"a.asp", "ASP"},   {"s.Js", "ASP"},
+        {"global.asa", "text"}, {"read.txt", "text"}, {"d.xml", "xml"},     {"q.sql", "sql"},   {"m.c", "c/c++"},
+        {"m.CPP", "c/c++"},    {"m.h", "c/c++"},      {"M.H", "c/c++"},     {"H", "c/c++"},     {"c", "c/c++"},
+        {"A.java", "java"},    {"i.ico", "Image"},    {"p.jpeg", "Image"},  {"p.PNG", "Image"},  {"t.tga", "Image"},
+        {"name.", "DOC"},      {"", "DOC"},           {"Makefile", "text"}, {"x.unknown", "text"},
+        {"dir.d/file", "text"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(frmMain::FileIconKey(c.name), QString::fromLatin1(c.key)) << c.name;
+    // Scripts and the FTP client reach it by name.
+    frmMain main({});
+    QString key;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&main, "FileIcon", Q_RETURN_ARG(QString, key), Q_ARG(QString, "x.HTML"),
+                                          Q_ARG(bool, false)));
+    EXPECT_EQ(key, "HTM");
+}
+
+class WindowTabs : public DocumentsTest
+{
+protected:
+    int tabOf(const frmDoc *document)
+    {
+        for (int i = 0; i < main->tbFiles()->count(); ++i) {
+            if (main->tbFiles()->tabData(i).toString() == document->tabKey())
+                return i;
+        }
+        return -1;
+    }
+    void clickTab(int index)
+    {
+        QTabBar *tabs = main->tbFiles();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(WindowTabs, ClickingATabBringsItsDocumentForward)
+{
+    frmDoc *first = open(file("one.txt"));
+    frmDoc *second = open(file("two.txt"));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(main->activeChild(), second);
+    clickTab(tabOf(first));
+    EXPECT_EQ(main->activeChild(), first);
+    clickTab(tabOf(second));
+    EXPECT_EQ(main->activeChild(), second);
+    EXPECT_EQ(currentTabKey(), second->tabKey());
+}
+
+TEST_F(WindowTabs, TheSkipFlagSwallowsExactlyOneClickAlsoOnTheCurrentTab)
+{
+    frmDoc *first = open(file("one.txt"));
+    frmDoc *second = open(file("two.txt"));
+    ASSERT_TRUE(first && second);
+    // A click on the tab already selected, while the flag is set: swallowed.
+    SkipTabClick = true;
+    main->mdiArea()->setActiveSubWindow(first);
+    SkipTabClick = true;
+    clickTab(tabOf(first));
+    EXPECT_FALSE(SkipTabClick);
+    // The next click acts.
+    clickTab(tabOf(second));
+    EXPECT_EQ(main->activeChild(), second);
+
+    SkipTabClick = true;
+    clickTab(tabOf(first));
+    EXPECT_FALSE(SkipTabClick);
+    EXPECT_EQ(main->activeChild(), second);
+    clickTab(tabOf(first));
+    EXPECT_EQ(main->activeChild(), first);
+}
+
+TEST_F(WindowTabs, SelectingATabFromCodeClearsTheWindowFlagOnceEvenWhenItWasCurrent)
+{
+    frmDoc *first = open(file("one.txt"));
+    frmDoc *second = open(file("two.txt"));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(currentTabKey(), second->tabKey());
+    second->SetTab();
+    EXPECT_EQ(main->WindowFlag, 0);
+    clickTab(tabOf(first));
+    EXPECT_EQ(main->activeChild(), first);
+}
+
+TEST_F(WindowTabs, AKeyThatNamesNoWindowDoesNothing)
+{
+    frmDoc *document = open(file("one.txt"));
+    ASSERT_NE(document, nullptr);
+    const int extra = main->tbFiles()->addTab("stray");
+    main->tbFiles()->setTabData(extra, "key77");
+    main->tbFiles()->setCurrentIndex(extra);
+    EXPECT_EQ(main->activeChild(), document);
+    main->tbFiles()->setTabData(extra, "keyx");
+    main->tbFiles_Click();
+    EXPECT_EQ(main->activeChild(), document);
+}
+
+TEST_F(WindowTabs, TheLastTabGoingHidesTheStrip)
+{
+    frmDoc *document = open(file("one.txt"));
+    ASSERT_NE(document, nullptr);
+    QWidget *strip = main->findChild<QWidget *>("picFiles");
+    EXPECT_FALSE(strip->isHidden());
+    document->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(strip->isHidden());
+}
+
+TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
+{
+    const QStringList names = {file("a.txt"), file("b.txt"), file("c.txt")};
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(names[0]), QUrl::fromLocalFile(names[1]), QUrl::fromLocalFile(names[2])});
+    EXPECT_TRUE(frmMain::acceptsDrop(&files));
+    main->dropFiles(&files);
+    QApplication::processEvents();
+    ASSERT_EQ(windowCount(), 3);
+    QStringList opened;
+    for (int slot = 1; slot <= 3; ++slot)
+        opened << DocumentWindows[slot]->Filename;
+    EXPECT_EQ(opened, names);
+    EXPECT_TRUE(main->isEnabled());
+    // The last file opened is the one in front.
+    EXPECT_EQ(activeDocument(), DocumentWindows[3]);
+
+    QMimeData text;
+    text.setText("just some text");
+    EXPECT_FALSE(frmMain::acceptsDrop(&text));
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.org/page.htm")});
+    EXPECT_FALSE(frmMain::acceptsDrop(&remote));
+    main->dropFiles(&remote);
+    EXPECT_EQ(windowCount(), 3);
+}
+
+TEST_F(WindowTabs, TheMainWindowRefusesTextAtDragOverAndOpensDroppedFiles)
+{
+    auto dragOver = [&](QMimeData *data) {
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(main, &enter);
+        return enter.isAccepted();
+    };
+    QMimeData text;
+    text.setText("dragged words");
+    EXPECT_FALSE(dragOver(&text));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file("dropped.txt"))});
+    ASSERT_TRUE(dragOver(&files));
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &drop);
+    QApplication::processEvents();
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_EQ(activeDocument()->Filename, TestSupport::path("dropped.txt"));
+}
+
+TEST_F(WindowTabs, AMissingDroppedFileLeavesTheWindowEnabled)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(TestSupport::path("gone.txt")), QUrl::fromLocalFile(file("here.txt"))});
+    TestSupport::dialogs().expect("msgbox", "OK");
+    main->dropFiles(&files);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(WindowTabs, StatusPanelsStartWithTheirTextsAndPopUpMenus)
+{
+    EXPECT_EQ(main->statusPanel(1)->text(), "Welcome to Quorbel Editor");
+    EXPECT_EQ(main->statusPanel(3)->text(), "Language");
+    EXPECT_EQ(main->statusPanel(4)->text(), "CAPS");
+    EXPECT_EQ(main->statusPanel(5)->text(), "INS");
+    EXPECT_EQ(main->statusPanel(6)->text(), "NUM");
+    EXPECT_EQ(main->statusPanel(2)->toolTip(), "Shows Cursor Position");
+    const struct {
+        int panel;
+        const char *menu;
+    } cases[] = {{1, "window"}, {2, "mnuSearch"}, {3, "language"}};
+    for (const auto &c : cases) {
+        QTest::mouseClick(main->statusPanel(c.panel), Qt::LeftButton);
+        QMenu *menu = main->menu(c.menu);
+        EXPECT_TRUE(waitFor([&] { return menu->isVisible(); }, 2000)) << c.menu;
+        menu->hide();
+    }
+}
+
+} // namespace
