@@ -56,7 +56,7 @@ frmAskSave::frmAskSave(QWidget *parent) : QDialog(parent)
     m_lstView->setColumns({tr("File"), tr("Path")});
     m_lstView->setSelectionMode(QAbstractItemView::MultiSelection);
     m_lstView->setRootIsDecorated(false);
-    m_lstView->header()->resizeSection(0, width() / 3);
+    m_lstView->header()->resizeSection(0, width() / 2 - 10);
     layout->addWidget(m_lstView, 1);
 
     auto *row = new QHBoxLayout;
