@@ -1,5 +1,8 @@
 #include "mainwindow/EditorStartup.h"
 
+#include "automation/LateBinding.h"
+#include "automation/ScriptHost.h"
+
 #include "core/AppState.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -12,7 +15,10 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
+#include "automation/ScriptHostObjects.h"
 #include "mainwindow/FtpWiring.h"
+#include "platform/designview/DesignViewControl.h"
+#include "platform/sourceview/SourceView.h"
 #include "mainwindow/frmMain.h"
 #include "platform/DialogSeam.h"
 
@@ -124,7 +130,20 @@ bool EditorStartup::focusMainWindow()
 
 bool EditorStartup::createScriptHost()
 {
-    return false;
+    // What the object model reaches through the program rather than by name.
+    EditorServices::openDocumentFile() = m_neighbours.OpenDocumentFile;
+    EditorServices::putStatus() = [putStatus = m_neighbours.PutStatus](const QString &text, bool ifBreak,
+                                                                          bool ifPrompt) {
+        if (putStatus)
+            putStatus(text, ifBreak, ifPrompt);
+    };
+    // The script host's own editor and designer controls, made on first use.
+    ScriptHostControls::setEditorFactory(
+        {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
+    ScriptHostControls::setDesignerFactory(
+        {&DesignViewControl::staticMetaObject,
+         [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
+    return CreateScriptHost();
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)
@@ -136,6 +155,7 @@ void EditorStartup::endWithCriticalError(const QString &message)
 EditorNeighbours DefaultEditorNeighbours()
 {
     EditorNeighbours neighbours;
+    neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
     neighbours.RegisterFileTypes = [] {
         RegisterFileTypes();
         return true;

@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
 qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
-qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
+qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libgl-dev
 libcurl4-openssl-dev libgtest-dev libgmock-dev
 qt6-multimedia-dev
 python3-pyftpdlib xdg-utils xvfb xauth"

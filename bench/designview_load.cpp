@@ -1,0 +1,211 @@
+// Times the design view on a 1 MB page: from selecting the "Design" tab to the
+// page shown and editable, and the copy back into the source, beside a plain
+// web view loading the same file by its address and a plain toHtml().
+//
+//   bench_designview_load [runs]     (offscreen unless QT_QPA_PLATFORM is set)
+
+#include "documents/DesignDocument.h"
+#include "documents/DesignViewSwitch.h"
+#include "platform/designview/DesignViewControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QByteArray makePage(qsizetype targetBytes)
+{
+    QByteArray page = "<?php require 'config.php'; ?>\n<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                      "<title><?= $title ?></title><link rel=\"stylesheet\" href=\"site.css\"></head>\n<body>\n";
+    int row = 0;
+    while (page.size() < targetBytes) {
+        page += "<h2>Section " + QByteArray::number(row) + "</h2>\n";
+        page += "<p class=\"intro\">Lorem ipsum dolor sit amet, <b>consectetur</b> adipiscing elit, sed do eiusmod "
+                "tempor incididunt ut <a href=\"page" + QByteArray::number(row) + ".html\">labore</a> et dolore "
+                "magna aliqua. \xce\xb1\xce\xb2\xce\xb3 <?php echo $counter[" + QByteArray::number(row) + "]; ?></p>\n";
+        page += "<table border=\"1\"><tr><td>a</td><td>b</td><td width=<?=$w?>>c</td></tr>\n"
+                "<?php foreach ($items as $i) { ?><tr><td><?= $i ?></td><td>x</td><td>y</td></tr><?php } ?>\n</table>\n";
+        ++row;
+    }
+    page += "</body></html>\n";
+    return page;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && !clock.hasExpired(timeoutMs))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+class BenchDocument : public DesignDocument
+{
+public:
+    BenchDocument(QString file, QString text, DesignViewControl *view)
+        : m_file(std::move(file)), m_text(std::move(text)), m_view(view) {}
+    QString filename() const override { return m_file; }
+    bool isUntitled() const override { return false; }
+    QString sourceText() const override { return m_text; }
+    void setSourceText(const QString &text) override { m_text = text; }
+    QString selectedText() const override { return QString(); }
+    void setSelectedText(const QString &) override {}
+    TextCodec::Encoding encoding() const override { return TextCodec::Encoding::Utf8; }
+    bool changed() const override { return m_changed; }
+    void setChanged(bool c) override { m_changed = c; }
+    bool dChanged() const override { return m_dChanged; }
+    void setDChanged(bool c) override { m_dChanged = c; }
+    int viewMode() const override { return m_mode; }
+    void setViewMode(int m) override { m_mode = m; }
+    bool designInitialized() const override { return m_initialized; }
+    void setDesignInitialized(bool i) override { m_initialized = i; }
+    void setCaptionMark(bool) override {}
+    DesignViewControl *designView() const override { return m_view; }
+    void showViews(bool, bool) override {}
+    void focusSourceView() override {}
+    void selectViewTab(int) override {}
+    void lockWindowUpdate(bool) override {}
+    void updateViewModeMenus() override {}
+    void sourceChanged() override { m_changed = true; }
+    void formResize() override {}
+    void formActivate() override {}
+    void enableAllHtmlButtons() override {}
+    QString execCommand(const QString &) override { return QString(); }
+
+private:
+    QString m_file;
+    QString m_text;
+    DesignViewControl *m_view;
+    bool m_changed = false, m_dChanged = false, m_initialized = false;
+    int m_mode = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("big.html"));
+    const QByteArray bytes = makePage(1024 * 1024);
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return 1;
+    }
+    const QString text = QString::fromUtf8(bytes);
+
+    std::vector<double> designLoad, copyBack, plainLoad, plainHtml, selectAllMs, boldAllMs;
+    DesignViewControl control;
+    control.resize(1024, 768);
+    control.show();
+    QWebEngineView plain;
+    plain.resize(1024, 768);
+    plain.show();
+
+    for (int run = 0; run < runs + 1; ++run) {   // the first run warms the engine up
+        BenchDocument doc(file, text, &control);
+        DesignViewSwitch viewSwitch(doc);
+        QElapsedTimer clock;
+        clock.start();
+        viewSwitch.tabMain_Click(2);
+        if (!control.waitForDocumentComplete(30000)) {
+            std::fprintf(stderr, "the design view never completed\n");
+            return 1;
+        }
+        const double load = clock.nsecsElapsed() / 1e6;
+
+        clock.restart();
+        control.ExecCommand(DesignCmd::SelectAll, DesignCmd::DontPromptUser);
+        const double selectAll = clock.nsecsElapsed() / 1e6;
+        control.evaluate(QStringLiteral("(function(){ const r = document.createRange();"
+                                        " r.selectNodeContents(document.querySelector('p.intro'));"
+                                        " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
+        control.Refresh(30000);
+        clock.restart();
+        control.ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser);
+        const double boldAll = clock.nsecsElapsed() / 1e6;
+
+        doc.setDChanged(true);   // as after a click into the page
+        clock.restart();
+        viewSwitch.tabMain_Click(1);
+        const double back = clock.nsecsElapsed() / 1e6;
+        if (!doc.sourceText().contains(QStringLiteral("<?php echo $counter[0]; ?>"))) {
+            std::fprintf(stderr, "the copy back lost a server block\n");
+            return 1;
+        }
+
+        bool finished = false;
+        bool loadedOk = false;
+        auto connection = QObject::connect(plain.page(), &QWebEnginePage::loadFinished, [&](bool ok) {
+            finished = true;
+            loadedOk = ok;
+        });
+        plain.setUrl(QUrl(QStringLiteral("about:blank")));
+        waitFor([&] { return finished; }, 30000);
+        finished = false;
+        clock.restart();
+        plain.load(QUrl::fromLocalFile(file));
+        waitFor([&] { return finished; }, 30000);
+        const double plainLoadMs = clock.nsecsElapsed() / 1e6;
+        QObject::disconnect(connection);
+
+        bool arrived = false;
+        qsizetype plainChars = 0;
+        clock.restart();
+        plain.page()->toHtml([&](const QString &html) {
+            arrived = true;
+            plainChars = html.size();
+        });
+        waitFor([&] { return arrived; }, 30000);
+        const double plainHtmlMs = clock.nsecsElapsed() / 1e6;
+
+        if (!loadedOk || plainChars < text.size() / 2) {
+            std::fprintf(stderr, "the plain view did not load the page (%lld characters)\n", static_cast<long long>(plainChars));
+            return 1;
+        }
+        if (run == 0)
+            continue;
+        designLoad.push_back(load);
+        selectAllMs.push_back(selectAll);
+        boldAllMs.push_back(boldAll);
+        copyBack.push_back(back);
+        plainLoad.push_back(plainLoadMs);
+        plainHtml.push_back(plainHtmlMs);
+        std::printf("run %d: design load %.0f ms, copy back %.0f ms, plain load %.0f ms, plain toHtml %.0f ms\n",
+                    run, load, back, plainLoadMs, plainHtmlMs);
+    }
+    std::printf("page %lld bytes; median of %d runs:\n", static_cast<long long>(bytes.size()), runs);
+    std::printf("  Design tab to editable: %.0f ms (plain view load by address: %.0f ms, ratio %.2f)\n",
+                median(designLoad), median(plainLoad), median(designLoad) / std::max(1.0, median(plainLoad)));
+    std::printf("  select all, status snapshot included: %.0f ms; bold on a paragraph: %.0f ms\n",
+                median(selectAllMs), median(boldAllMs));
+    std::printf("  copy back to the source: %.0f ms (plain toHtml: %.0f ms, ratio %.2f)\n",
+                median(copyBack), median(plainHtml), median(copyBack) / std::max(1.0, median(plainHtml)));
+    return 0;
+}

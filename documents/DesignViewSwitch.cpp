@@ -1,0 +1,210 @@
+#include "documents/DesignViewSwitch.h"
+
+#include "core/TextFiles.h"
+#include "documents/DesignDocument.h"
+#include "platform/DialogSeam.h"
+#include "platform/designview/DesignViewControl.h"
+
+namespace {
+
+const QString kEngineGenerator = QStringLiteral("MSHTML 6.00.2600.0");
+const QString kSiteAddress = QStringLiteral("http://www.quorbel.example");
+
+} // namespace
+
+const QString DesignViewSwitch::kUntitledMessage =
+    QStringLiteral("You should save this document before trying the design view");
+const QString DesignViewSwitch::kCantCreateMessage =
+    QStringLiteral("Unable to switch to design view. Can't create the design template");
+const QString DesignViewSwitch::kCantLoadMessage =
+    QStringLiteral("Unable to switch to design view. Kindly modify the document in source view");
+
+QString DesignViewSwitch::switchBackGenerator()
+{
+    return QStringLiteral("Quorbel Editor Freeware. ") + kSiteAddress;
+}
+
+QString DesignViewSwitch::updateTextGenerator()
+{
+    return QStringLiteral("Quorbel Editor By Quorbel Software. ") + kSiteAddress;
+}
+
+DesignViewSwitch::DesignViewSwitch(DesignDocument &document, QObject *parent)
+    : QObject(parent), m_doc(document)
+{
+    connectDesignView();
+}
+
+void DesignViewSwitch::connectDesignView()
+{
+    DesignViewControl *view = m_doc.designView();
+    if (!view)
+        return;
+    connect(view, &DesignViewControl::DocumentComplete, this, [this] {
+        m_doc.setDesignInitialized(true);
+        emit documentComplete();
+    });
+    connect(view, &DesignViewControl::DisplayChanged, this, [this, view] {
+        if (view->IsDirty()) {
+            m_doc.setChanged(true);
+            m_doc.setDChanged(true);
+            m_doc.setCaptionMark(true);
+        }
+        emit displayChanged();
+    });
+    connect(view, &DesignViewControl::ShowContextMenu, this, &DesignViewSwitch::showContextMenu);
+    connect(view, &DesignViewControl::ContextMenuAction, this, &DesignViewSwitch::contextMenuAction);
+    connect(view, &DesignViewControl::MouseDown, this, [this] { markDesignChange(); });
+    connect(view, &DesignViewControl::KeyPress, this, [this] { markDesignChange(); });
+    connect(view, &DesignViewControl::GotFocus, this, &DesignViewSwitch::designFocused);
+}
+
+void DesignViewSwitch::markDesignChange()
+{
+    m_doc.setDChanged(true);
+    m_doc.setCaptionMark(true);
+}
+
+QString DesignViewSwitch::designFilePath() const
+{
+    return m_doc.filename() + QStringLiteral(".tmp");
+}
+
+void DesignViewSwitch::tabMain_Click(int selectedTab)
+{
+    m_doc.lockWindowUpdate(true);
+    m_doc.setViewMode(selectedTab - 1);
+    m_doc.showViews(false, false);
+    if (selectedTab == 1)
+        toSource();
+    else
+        toDesign();
+}
+
+void DesignViewSwitch::toSource()
+{
+    m_doc.showViews(true, false);
+    m_doc.updateViewModeMenus();
+    m_doc.focusSourceView();
+    if (m_doc.designInitialized() && m_switchFailed) {
+        m_doc.lockWindowUpdate(false);
+        return;
+    }
+    if (m_doc.designInitialized()) {
+        // Only a design edit replaces the user's own source with the engine's
+        // writing of it; an unedited visit leaves every byte as it was.
+        if (m_doc.dChanged()) {
+            DesignViewControl *view = m_doc.designView();
+            const std::optional<QString> html = view ? view->DocumentHTML() : std::nullopt;
+            if (html) {
+                QString text = *html;
+                text.replace(kEngineGenerator, switchBackGenerator());
+                m_doc.setSourceText(text);
+                m_doc.setChanged(true);
+                m_doc.setCaptionMark(true);
+            }
+        }
+    } else {
+        m_doc.sourceChanged();
+    }
+    m_doc.formResize();
+    m_doc.lockWindowUpdate(false);
+    m_doc.enableAllHtmlButtons();
+}
+
+void DesignViewSwitch::fail(const QString &message)
+{
+    m_doc.lockWindowUpdate(false);
+    Dialogs::MsgBox(message, vbInformation);
+    m_switchFailed = true;
+    m_doc.selectViewTab(1);
+    tabMain_Click(1);
+}
+
+void DesignViewSwitch::toDesign()
+{
+    if (m_doc.isUntitled()) {
+        m_doc.showViews(true, false);
+        fail(kUntitledMessage);
+        m_doc.formActivate();
+        m_doc.lockWindowUpdate(false);
+        if (m_doc.viewMode() == 0)
+            m_doc.enableAllHtmlButtons();
+        return;
+    }
+    m_doc.showViews(false, true);
+    m_doc.updateViewModeMenus();
+    if (m_doc.filename().isEmpty()) {
+        fail(kUntitledMessage);
+        m_doc.formActivate();
+    } else if (!writeDesignFile()) {
+        fail(kCantCreateMessage);
+    } else if (!m_doc.designView() || !m_doc.designView()->LoadDocument(designFilePath())) {
+        // Also where a server block could not be kept: the switch is refused
+        // rather than losing it.
+        fail(kCantLoadMessage);
+    } else {
+        m_switchFailed = false;
+    }
+    m_doc.setDChanged(false);
+    m_doc.formResize();
+    m_doc.lockWindowUpdate(false);
+    if (m_doc.viewMode() == 0)
+        m_doc.enableAllHtmlButtons();
+}
+
+bool DesignViewSwitch::writeDesignFile()
+{
+    QString text = m_doc.sourceText();
+    text.replace(kDesignViewGeneratorTag, ProgramGeneratorTag(), Qt::CaseSensitive);
+    return WriteFileAtomically(designFilePath(), TextCodec::encode(text, m_doc.encoding()));
+}
+
+void DesignViewSwitch::UpdateText()
+{
+    if (!m_doc.dChanged() || m_switchFailed)
+        return;
+    DesignViewControl *view = m_doc.designView();
+    const std::optional<QString> html = view ? view->DocumentHTML() : std::nullopt;
+    if (!html)
+        return;
+    QString text = *html;
+    text.replace(kEngineGenerator, updateTextGenerator());
+    m_doc.setSourceText(text);
+    m_doc.setChanged(true);
+    m_doc.setCaptionMark(true);
+}
+
+bool DesignViewSwitch::DHUndo()
+{
+    DesignViewControl *view = m_doc.designView();
+    return view && view->ExecCommand(DesignCmd::Undo, DesignCmd::DoDefault).isValid();
+}
+
+bool DesignViewSwitch::DHRedo()
+{
+    DesignViewControl *view = m_doc.designView();
+    return view && view->ExecCommand(DesignCmd::Redo, DesignCmd::DoDefault).isValid();
+}
+
+void DesignViewSwitch::tbMain_ButtonClick(int buttonIndex)
+{
+    if (buttonIndex == 1) {
+        m_doc.execCommand(QStringLiteral("show_file_in_browser"));
+    } else if (buttonIndex == 3) {
+        m_doc.execCommand(QStringLiteral("save_document"));
+        m_doc.execCommand(QStringLiteral("show_file_in_browser"));
+    }
+}
+
+bool DesignViewSwitch::ReloadAfterSave()
+{
+    DesignViewControl *view = m_doc.designView();
+    if (!view || m_doc.viewMode() != 1 || m_switchFailed)
+        return false;
+    if (!writeDesignFile())
+        return false;
+    const bool reloaded = view->Reload();
+    m_doc.setDChanged(false);
+    return reloaded;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class DesignDocument;
+
+// The view tabs of a web document: the switch to the design view, which writes
+// the source text to "<file>.tmp" (in the document's own encoding) and loads
+// it into the design view, and the switch back, which copies the design view's
+// HTML into the source view when the design view holds a change. UpdateText
+// brings design changes into the source before a save, autosave, close or
+// command; the preview buttons save and preview.
+//
+// The design view's events act on this switch's own document, whichever
+// window is active; the forwarded signals let the main window refresh its
+// toolbar and menus when this document is the active one.
+class DesignViewSwitch : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString kUntitledMessage;
+    static const QString kCantCreateMessage;
+    static const QString kCantLoadMessage;
+    // What the design view's generator text becomes in the source.
+    static QString switchBackGenerator();
+    static QString updateTextGenerator();
+
+    explicit DesignViewSwitch(DesignDocument &document, QObject *parent = nullptr);
+
+    // Switches to the view of tab 1 ("Edit") or tab 2 ("Design").
+    void tabMain_Click(int selectedTab);
+    // Copies pending design changes into the source view.
+    void UpdateText();
+    // The design view's undo and redo; false when the control refuses.
+    bool DHUndo();
+    bool DHRedo();
+    // The preview toolbar: button 1 "Preview Now", button 3 "Save && Preview".
+    void tbMain_ButtonClick(int buttonIndex);
+    // After a save in the design view: the design file is rewritten from the
+    // saved source and the design view shows it again.
+    bool ReloadAfterSave();
+
+    bool designSwitchFailed() const { return m_switchFailed; }
+    QString designFilePath() const;
+
+signals:
+    // The design view's events, for the main window's refresh.
+    void documentComplete();
+    void displayChanged();
+    void showContextMenu(int x, int y);
+    void contextMenuAction(int index);
+    void designFocused();
+
+private:
+    void connectDesignView();
+    void toSource();
+    void toDesign();
+    bool writeDesignFile();
+    void fail(const QString &message);
+    void markDesignChange();
+
+    DesignDocument &m_doc;
+    bool m_switchFailed = false;
+};
