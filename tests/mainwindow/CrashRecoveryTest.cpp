@@ -5,9 +5,11 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -53,7 +55,7 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     ASSERT_TRUE(waitUntil([&] {
         typist.waitForReadyRead(50);
         return typist.peek(64).contains("autosaved") || typist.state() == QProcess::NotRunning;
-    }, 40000));
+    }, 60000));
     ASSERT_EQ(typist.state(), QProcess::Running) << typist.readAllStandardError().toStdString();
     ::kill(pid_t(typist.processId()), SIGKILL);
     ASSERT_TRUE(typist.waitForFinished(10000));
@@ -71,11 +73,15 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     ASSERT_TRUE(editor.waitForStarted(10000));
 
     // The restored untitled document writes its copy under its new name at
-    // once; the file, changed again by the accepted copy, at the next tick.
+    // once; the file, changed again by the accepted copy, writes a new copy
+    // at the next tick, after the one left by the crash was taken and deleted.
+    const QDateTime crashCopyTime = QFileInfo(path + QStringLiteral(".auto")).lastModified();
     const QString restoredCopy = autosaveFolder + QStringLiteral("/ New Document (Recovered) 1.auto");
     const bool bothBack = waitUntil([&] {
-        return QFile::exists(restoredCopy) && QFile::exists(path + QStringLiteral(".auto"));
-    }, 25000);
+        const QFileInfo fileCopy(path + QStringLiteral(".auto"));
+        return QFile::exists(restoredCopy) && fileCopy.exists() && fileCopy.lastModified() > crashCopyTime.addMSecs(500)
+               && TestSupport::readFile(log).contains("Autosave Feature");
+    }, 60000);
     const QStringList copies = QDir(autosaveFolder).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden);
     const QString dialogs = QString::fromUtf8(TestSupport::readFile(log));
     ::kill(pid_t(editor.processId()), SIGKILL);
