@@ -2,6 +2,7 @@
 // changes the active document and saves it with a menu command.
 #include "TestSupport.h"
 
+#include "automation/ScriptHost.h"
 #include "automation/frmScript.h"
 #include "core/Startup.h"
 #include "documents/frmDoc.h"
@@ -37,6 +38,23 @@ TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
 
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("ALPHA\r\nBETA\r\ngamma\r\n"));
     EXPECT_FALSE(document->Changed);
+    main->close();
+    QApplication::processEvents();
+}
+
+TEST(ScriptedEditing, AConsoleScriptLineSetsTheTextAndSavesIt)
+{
+    const QString path = TestSupport::writeFile("notes.txt", "old text\r\n");
+    EditorStartup startup(DefaultEditorNeighbours());
+    ASSERT_EQ(Main("\"" + path + "\"", startup), StartOutcome::Running);
+    QPointer<frmMain> main = startup.mainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(CreateScriptHost() || ScriptHost);
+
+    main->ExecCommand(QStringLiteral(":ExecSetText \"hello\" // ExecMenuCommand \"save_document\""));
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("hello"));
     main->close();
     QApplication::processEvents();
 }
