@@ -41,6 +41,8 @@ struct EditorNeighbours {
     std::function<bool(const QString &fileName)> OpenDocumentFile;
     // One line in the assistant pane's output box.
     std::function<bool(const QString &text, bool ifBreak, bool ifPrompt)> PutStatus;
+    // The console options dialog, shown modally; false when there is none.
+    Step ShowConsoleOptions;
     // The template editor's source view shows white space.
     std::function<bool(bool shown)> SetTemplateEditorWhitespace;
 

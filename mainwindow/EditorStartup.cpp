@@ -10,6 +10,8 @@
 #include "core/SecondCopyHandOff.h"
 #include "platform/dde/EditorLink.h"
 #include "core/frmSplash.h"
+#include "documents/Autosave.h"
+#include "documents/DocumentClosing.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -69,6 +71,8 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 {
     // The load already restores autosaved untitled documents into slots.
     EmptyDocumentTable();
+    Autosave::Install();
+    DocumentClosing::Install();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -255,6 +259,14 @@ EditorNeighbours DefaultEditorNeighbours()
     };
     // The menu shortcuts win over the source view's own hotkeys.
     neighbours.RemoveEditorHotkeys = [] { return RemoveEditorHotkeys(); };
+    neighbours.CloseAllWindows = [] {
+        auto *main = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+        return !main || main->Close_All_Windows().toBool();
+    };
+    neighbours.RecoverAutosaveFiles = [] {
+        Autosave::RecoverAutosaveFiles();
+        return true;
+    };
     neighbours.SetTemplateEditorWhitespace = [](bool shown) {
         return frmDoc::templateEditor()->rt()->SetDisplayWhitespace(shown);
     };

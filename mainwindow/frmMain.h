@@ -175,6 +175,31 @@ public:
     static bool acceptsDrop(const QMimeData *data);
     // Opens every local file of the data, in order.
     void dropFiles(const QMimeData *data);
+    // --- tool, window and help commands ---------------------------------
+    // Starts the binary editor without a file; "" or why it could not start.
+    Q_INVOKABLE QString Binary_Editor();
+    Q_INVOKABLE void Options();
+    Q_INVOKABLE void Tile_Horrizontal();
+    Q_INVOKABLE void Tile_Vertical();
+    Q_INVOKABLE void Arrange_Icons();
+    Q_INVOKABLE void Casade();
+    // Asks about changed documents, then closes every document window, the
+    // browser window and the picture viewer; false when the user cancelled.
+    Q_INVOKABLE QVariant Close_All_Windows();
+    Q_INVOKABLE void General_Help();
+    Q_INVOKABLE void Goto_Product_Website();
+    Q_INVOKABLE void Read_Product_License();
+    Q_INVOKABLE void showabout();
+    Q_INVOKABLE void Console_Color();
+    // Opens a help document or address with its associated program.
+    Q_INVOKABLE void ShowHelpDocument(const QVariant &Docpath);
+    Q_INVOKABLE void genhelp_Click();
+    Q_INVOKABLE void mnuQst_Click();
+    Q_INVOKABLE void mnuSubFolder_Click();
+    Q_INVOKABLE void mnuHelpChm_Click();
+    Q_INVOKABLE void mnuHWebsite_Click();
+    Q_INVOKABLE void mnuCredits_Click();
+    Q_INVOKABLE void mnuViewF_Click(int Index);
 
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }

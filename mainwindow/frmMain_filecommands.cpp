@@ -17,6 +17,7 @@
 #include "core/frmProperties.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentSave.h"
+#include "documents/frmAskSave.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/DocumentProperties.h"
@@ -147,8 +148,7 @@ void frmMain::Save_Document_As()
 
 QString frmMain::Save_All()
 {
-    if (QWidget *ask = Forms::find(QStringLiteral("frmAskSave")))
-        CallByName(ask, "AskSave");
+    frmAskSave::AskSave();
     return QString();
 }
 

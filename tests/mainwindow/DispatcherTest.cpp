@@ -148,6 +148,8 @@ TEST_F(Dispatcher, InTheDesignViewEveryDispatchFirstCopiesTheDesignBack)
 TEST_F(Dispatcher, TheFocusGoesBackToTheDocumentExceptAfterTheThreeCommands)
 {
     frmDoc *document = open(file(QStringLiteral("notes.txt")));
+    // No binary editor is really started.
+    setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-binary-editor")));
     auto *elsewhere = new QLineEdit(main);
     main->statusBar()->addWidget(elsewhere);
     elsewhere->show();

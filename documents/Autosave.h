@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class frmDoc;
+
+// The autosave copy of a document: a copy of its text written while it is
+// changed, so that edits survive a crash. A document with a file keeps its
+// copy beside the file (the name followed by ".auto"); an untitled one keeps
+// it in the program folder's "temp/autosave" under its caption.
+namespace Autosave {
+
+// The folder of the untitled documents' copies.
+QString folder();
+
+// The full path of the window's copy, from its current caption and file
+// name; "" when it has neither.
+QString GetAutosaveFile(const frmDoc &window);
+// Writes the copy when the document is changed; every failure is passed over.
+bool AutoSave(frmDoc &window);
+// Right after a file was opened: offers a copy left behind by a crash. Yes
+// loads it in place of the file's text and marks the document changed; the
+// copy is deleted after either answer (a copy that cannot be loaded stays).
+bool CheckAutoSave(frmDoc &window);
+// Deletes the copy; a missing copy is no failure.
+bool DelAutosaveFile(frmDoc &window);
+// At start-up: every untitled document's copy comes back as a new document,
+// marked changed. Each copy is read before any window is made and deleted
+// once its window holds the text. The number of documents restored.
+int RecoverAutosaveFiles();
+
+// Fills the documents' autosave members.
+void Install();
+
+} // namespace Autosave

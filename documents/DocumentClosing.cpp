@@ -1,0 +1,133 @@
+#include "documents/DocumentClosing.h"
+
+#include "core/CallByName.h"
+#include "documents/DocumentHost.h"
+#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentSave.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "platform/DialogSeam.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QIcon>
+#include <QMdiArea>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace DocumentClosing {
+
+namespace {
+
+void giveViewsFocus(frmDoc &window)
+{
+    window.rt()->setFocus();
+    if (QWidget *design = window.dhEdit(); design && design->isVisible())
+        design->setFocus();
+}
+
+int tabIndexOf(QTabBar *tabs, const QString &key)
+{
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (tabs->tabData(i).toString() == key)
+            return i;
+    }
+    return -1;
+}
+
+// Selects the tab and brings its window forward, as a click on it would.
+void selectTab(DocumentHost &host, QTabBar *tabs, int index)
+{
+    tabs->setCurrentIndex(index);
+    if (CallByName(host.hostWindow(), "tbFiles_Click"))
+        return;
+    const QString key = tabs->tabData(index).toString();
+    const int slot = key.mid(3).toInt();
+    if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] && host.documentArea())
+        host.documentArea()->setActiveSubWindow(DocumentWindows[slot]);
+}
+
+} // namespace
+
+bool QueryUnload(frmDoc &window)
+{
+    if (!ClosingAll && window.ViewMode == 1)
+        window.UpdateText();
+    if (!window.Changed)
+        return true;
+    const QString name = window.Filename.trimmed().isEmpty() ? window.Caption() : window.Filename;
+    const int answer = Dialogs::MsgBox(QStringLiteral("You have made changes to ") + name
+                                           + QStringLiteral(". Would you like to save your changes?"),
+                                       vbYesNoCancel | vbQuestion, QStringLiteral("Save"));
+    if (answer == vbYes) {
+        // A failed save or a cancelled Save As keeps the window and its text.
+        if (SaveDocumentByIndex(window.slot()) && !window.Changed)
+            return true;
+        giveViewsFocus(window);
+        return false;
+    }
+    if (answer == vbNo) {
+        window.DelAutosaveFile();
+        return true;
+    }
+    giveViewsFocus(window);
+    return false;
+}
+
+void Unloading(frmDoc &window)
+{
+    DocumentHost *host = documentHost();
+    QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
+    int closedTab = 0;
+    if (tabs) {
+        closedTab = tabIndexOf(tabs, window.tabKey());
+        if (closedTab >= 0) {
+            // The strip's own choice of a new current tab activates nothing.
+            SkipTabClick = true;
+            tabs->removeTab(closedTab);
+            SkipTabClick = false;
+        }
+    }
+    if (window.wroteDesignCopy() && !window.Filename.isEmpty()) {
+        QFile::remove(window.Filename + QStringLiteral(".tmp"));
+        window.setWroteDesignCopy(false);
+    }
+    QWidget *main = host ? host->hostWindow() : nullptr;
+    QWidget *strip = main ? main->findChild<QWidget *>(QStringLiteral("picFiles")) : nullptr;
+    if (tabs && tabs->count() == 0 && strip)
+        strip->hide();
+    if (host) {
+        host->setStatusText(1, QStringLiteral("Ready"));
+        host->setStatusIcon(1, QIcon());
+        host->setStatusText(2, QStringLiteral("Position"));
+        host->setStatusText(3, window.rt()->Language());
+        for (QToolBar *bar : main->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (QAction *button : bar->actions()) {
+                if (button->property("Tag").toString() == QLatin1String("w"))
+                    button->setEnabled(false);
+            }
+        }
+        const bool stripShown = strip ? !strip->isHidden() : tabs && tabs->count() > 0;
+        if (tabs && stripShown && !ClosingAll && closedTab > 0 && closedTab - 1 < tabs->count())
+            selectTab(*host, tabs, closedTab - 1);
+    }
+    window.ViewMode = 0;
+    if (host)
+        host->updateViewModeMenus(false, 0);
+    const int slot = window.slot();
+    if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] == &window)
+        SlotFree[slot] = true;
+    window.DelAutosaveFile();
+    if (main)
+        CallByName(main, "ResetRunMenu");
+}
+
+void Install()
+{
+    DocumentNeighbours &neighbours = documentNeighbours();
+    neighbours.QueryUnload = [](frmDoc &window) { return QueryUnload(window); };
+    neighbours.Unloading = [](frmDoc &window) { Unloading(window); };
+}
+
+} // namespace DocumentClosing

@@ -1,0 +1,179 @@
+// The Tools, Window and Help menus' commands: the binary editor, the editor
+// options, the window arrangements, closing every window, help documents,
+// the About box and the console colours.
+#include "mainwindow/frmMain.h"
+
+#include "core/AppState.h"
+#include "core/CallByName.h"
+#include "core/EditorSettings.h"
+#include "core/Forms.h"
+#include "core/ShellHelpers.h"
+#include "documents/DocumentOpen.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmAskSave.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/MdiArrangement.h"
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmCred.h"
+#include "platform/DialogSeam.h"
+#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QMdiArea>
+
+namespace {
+
+QString programPath(std::initializer_list<QString> parts)
+{
+    QStringList all{ProgramFolder::path()};
+    for (const QString &part : parts)
+        all << part;
+    return all.join(QLatin1Char('/'));
+}
+
+// The folders of View > Folders, by item.
+const char *const kProgramFolders[] = {"Library", "Assistants", "Lookup", "Plugins", "Scripts", "Templates", "Console"};
+
+// The program folder's own spelling of a folder name (names on disk keep
+// their case; the menu names them as the Windows folder did).
+QString programSubfolder(const QString &name)
+{
+    const QDir root(ProgramFolder::path());
+    for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return root.filePath(entry);
+    }
+    return root.filePath(name);
+}
+
+} // namespace
+
+QString frmMain::Binary_Editor()
+{
+    return StartBinaryEditor();
+}
+
+void frmMain::Options()
+{
+    frmDoc::templateEditor();
+    // The settings are written even when the dialog could not be shown.
+    if (!EditEditorOptions())
+        SaveEditorSettings();
+}
+
+void frmMain::Tile_Horrizontal()
+{
+    MdiArrangement::tileHorizontally(*m_mdi);
+}
+
+void frmMain::Tile_Vertical()
+{
+    MdiArrangement::tileVertically(*m_mdi);
+}
+
+void frmMain::Arrange_Icons()
+{
+    MdiArrangement::arrangeIcons(*m_mdi);
+}
+
+void frmMain::Casade()
+{
+    for (QMdiSubWindow *window : m_mdi->subWindowList()) {
+        if (window->isMaximized())
+            window->showNormal();
+    }
+    m_mdi->cascadeSubWindows();
+}
+
+QVariant frmMain::Close_All_Windows()
+{
+    if (frmAskSave::AskSave() == frmAskSave::kCancel)
+        return false;
+    ClosingAll = true;
+    for (QWidget *window : Forms::loaded()) {
+        if (!IsDocumentWindow(window))
+            continue;
+        window->setProperty("Changed", false);
+        Forms::unload(window);
+    }
+    ClosingAll = false;
+    CheckIfEditor();
+    Forms::unload(QStringLiteral("frmBrowser"));
+    Forms::unload(QStringLiteral("frmPic"));
+    return true;
+}
+
+void frmMain::General_Help()
+{
+    genhelp_Click();
+}
+
+void frmMain::Goto_Product_Website()
+{
+    ShellOpenDocument(MakerWebAddress, this);
+}
+
+void frmMain::Read_Product_License()
+{
+    ShellOpenDocument(programPath({QStringLiteral("docs"), QStringLiteral("License.htm")}), this);
+}
+
+void frmMain::showabout()
+{
+    frmAbout about(this);
+    Forms::add(&about);
+    about.exec();
+}
+
+void frmMain::Console_Color()
+{
+    RunStep(m_neighbours.ShowConsoleOptions);
+    if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
+        CallByName(output, "UpdateColors");
+}
+
+void frmMain::ShowHelpDocument(const QVariant &Docpath)
+{
+    // The shell's verdict on the document is its own to show.
+    ShellOpenDocument(Docpath.toString(), this);
+}
+
+void frmMain::genhelp_Click()
+{
+    ShowHelpDocument(programPath({QStringLiteral("docs"), QStringLiteral("hc"), QStringLiteral("default.htm")}));
+}
+
+void frmMain::mnuQst_Click()
+{
+    ShowHelpDocument(programPath({QStringLiteral("docs"), QStringLiteral("hc"), QStringLiteral("qst.htm")}));
+}
+
+void frmMain::mnuSubFolder_Click()
+{
+    ShowHelpDocument(programPath({QStringLiteral("aboutfolders.htm")}));
+}
+
+void frmMain::mnuHelpChm_Click()
+{
+    ShellOpenDocument(programPath({QStringLiteral("docs"), QStringLiteral("hc"), QStringLiteral("qehelp.chm")}), this);
+}
+
+void frmMain::mnuHWebsite_Click()
+{
+    ShellOpenDocument(MakerWebAddress, this);
+}
+
+void frmMain::mnuCredits_Click()
+{
+    frmCred credits(this);
+    Forms::add(&credits);
+    credits.exec();
+}
+
+void frmMain::mnuViewF_Click(int Index)
+{
+    if (Index < 0 || Index >= int(std::size(kProgramFolders)))
+        return;
+    ShellOpenDocument(programSubfolder(QString::fromLatin1(kProgramFolders[Index])), this);
+}

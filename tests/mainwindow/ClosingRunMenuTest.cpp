@@ -1,0 +1,64 @@
+// A closed document leaves the Run menu rebuilt for what is still open.
+#include "TestSupport.h"
+
+#include "core/Forms.h"
+#include "documents/Autosave.h"
+#include "documents/DocumentClosing.h"
+#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentOpen.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main window whose Run menu notes each rebuild and whether slot 1 was free then.
+class RunMenuMain : public frmMain
+{
+    Q_OBJECT
+public:
+    using frmMain::frmMain;
+    Q_INVOKABLE void ResetRunMenu() { rebuilds << SlotFree[1]; }
+    QList<bool> rebuilds;
+};
+
+TEST(ClosingRunMenu, TheRunMenuIsRebuiltAfterTheSlotIsFree)
+{
+    EmptyDocumentTable();
+    documentNeighbours() = DocumentNeighbours{};
+    DocumentClosing::Install();
+    Autosave::Install();
+    auto *main = new RunMenuMain(EditorNeighbours{});
+    main->MDIForm_Load();
+    main->show();
+    QApplication::processEvents();
+
+    QString path = TestSupport::writeFile(QStringLiteral("run.txt"), "text");
+    ASSERT_TRUE(OpenDocumentFile(path));
+    QApplication::processEvents();
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->slot(), 1);
+    main->rebuilds.clear();
+    document->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(main->rebuilds.isEmpty());
+    EXPECT_TRUE(main->rebuilds.last());
+
+    documentNeighbours() = DocumentNeighbours{};
+    for (QWidget *window : Forms::loaded()) {
+        if (window != main)
+            Forms::unload(window);
+    }
+    QApplication::processEvents();
+    delete main;
+    EmptyDocumentTable();
+}
+
+} // namespace
+
+#include "ClosingRunMenuTest.moc"

@@ -1,0 +1,223 @@
+// The Tools, Window and Help commands: the binary editor, the window
+// arrangements, help documents, the About box and the credits.
+#include "DocumentFixture.h"
+#include "ModalAnswer.h"
+
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmCred.h"
+#include "mainwindow/frmQuickHelp.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShellActions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+// A stand-in for the desktop's opener that notes every target it is given.
+class RecordingOpener
+{
+public:
+    RecordingOpener()
+    {
+        m_log = TestSupport::path(QStringLiteral("opened.log"));
+        const QString path = TestSupport::writeFile(
+            QStringLiteral("fake-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_log.toUtf8() + "'\nexit 0\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ShellActions::setOpenTool(path);
+    }
+    ~RecordingOpener() { ShellActions::setOpenTool(QStringLiteral("xdg-open")); }
+    QStringList opened() const
+    {
+        return QString::fromUtf8(TestSupport::readFile(m_log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QString m_log;
+};
+
+using ToolCommands = DocumentsTest;
+
+TEST_F(ToolCommands, TheBinaryEditorThatCannotStartReportsWhyAndShowsNothing)
+{
+    setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-such-program")));
+    const QString result = main->ExecM(QStringLiteral("binary_editor"));
+    EXPECT_TRUE(result.contains(QStringLiteral("no-such-program"))) << result.toStdString();
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+
+    setBinaryEditorProgram(TestSupport::binaryDir() + QStringLiteral("/argument_probe"));
+    qputenv("ARGUMENT_PROBE_FILE", TestSupport::path(QStringLiteral("args.txt")).toUtf8());
+    EXPECT_EQ(main->ExecM(QStringLiteral("binary_editor")), QString());
+    EXPECT_TRUE(waitFor([] { return QFile::exists(TestSupport::path(QStringLiteral("args.txt"))); }));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("args.txt"))), QByteArray());
+}
+
+TEST_F(ToolCommands, TheArrangementsPlaceTheWindows)
+{
+    for (const char *command : {"casade", "tile_horrizontal", "tile_vertical", "arrange_icons"})
+        EXPECT_EQ(main->ExecM(QString::fromLatin1(command)), QString()) << command << " with no window";
+
+    QList<frmDoc *> documents;
+    for (int i = 0; i < 3; ++i)
+        documents << open(file(QStringLiteral("w%1.txt").arg(i)));
+    const QRect room = main->mdiArea()->viewport()->rect();
+
+    main->ExecM(QStringLiteral("tile_horrizontal"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(documents.at(i)->isMaximized());
+        EXPECT_EQ(documents.at(i)->width(), room.width());
+        EXPECT_NEAR(documents.at(i)->y(), i * room.height() / 3, 1);
+    }
+    main->ExecM(QStringLiteral("tile_vertical"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(documents.at(i)->height(), room.height());
+        EXPECT_NEAR(documents.at(i)->x(), i * room.width() / 3, 1);
+    }
+    main->ExecM(QStringLiteral("casade"));
+    EXPECT_LT(documents.at(0)->y(), documents.at(2)->y());
+
+    // Minimised windows line up along the bottom; the others are not moved.
+    documents.at(0)->showMinimized();
+    documents.at(2)->showMinimized();
+    const QPoint open = documents.at(1)->pos();
+    main->ExecM(QStringLiteral("arrange_icons"));
+    EXPECT_EQ(documents.at(0)->geometry().bottom(), room.height() - 1);
+    EXPECT_EQ(documents.at(0)->x(), 0);
+    EXPECT_EQ(documents.at(2)->x(), documents.at(0)->width());
+    EXPECT_EQ(documents.at(2)->y(), documents.at(0)->y());
+    EXPECT_EQ(documents.at(1)->pos(), open);
+}
+
+TEST_F(ToolCommands, HelpDocumentsAndFoldersOpenWithTheDesktopsProgram)
+{
+    RecordingOpener opener;
+    const QString root = ProgramFolder::path();
+    // The folders on disk keep their own spelling.
+    QDir().mkpath(root + QStringLiteral("/library"));
+    main->ExecM(QStringLiteral("help_center"));
+    main->ExecM(QStringLiteral("general_help"));
+    main->ExecM(QStringLiteral("read_product_license"));
+    main->mnuQst_Click();
+    main->mnuSubFolder_Click();
+    main->mnuViewF_Click(6);
+    main->mnuViewF_Click(0);
+    main->mnuViewF_Click(7);
+    EXPECT_EQ(opener.opened(), QStringList({root + QStringLiteral("/docs/hc/default.htm"),
+                                            root + QStringLiteral("/docs/hc/default.htm"),
+                                            root + QStringLiteral("/docs/License.htm"),
+                                            root + QStringLiteral("/docs/hc/qst.htm"),
+                                            root + QStringLiteral("/aboutfolders.htm"),
+                                            root + QStringLiteral("/Console"),
+                                            root + QStringLiteral("/library")}));
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
+TEST_F(ToolCommands, TheShippedHelpDocumentsAreThere)
+{
+    for (const char *page : {"docs/hc/default.htm", "docs/hc/qst.htm", "docs/hc/pages/i_license.htm",
+                             "docs/License.htm", "docs/qh/compile.htm", "aboutfolders.htm"}) {
+        const QString path = ProgramFolder::shippedDataFolder() + QLatin1Char('/') + QString::fromLatin1(page);
+        EXPECT_TRUE(TestSupport::readFile(path).contains("</html>")) << page;
+    }
+}
+
+TEST_F(ToolCommands, F1WithTheCompiledHelpMissingShowsNothing)
+{
+    ShellActions::setOpenTool(QStringLiteral("xdg-open"));
+    const QString missing = ProgramFolder::path() + QStringLiteral("/docs/hc/qehelp.chm");
+    ASSERT_FALSE(QFile::exists(missing));
+    RecordingOpener opener;
+    main->mnuHelpChm_Click();
+    EXPECT_EQ(opener.opened(), QStringList{missing});
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
+TEST_F(ToolCommands, TheAboutWindowEnterClosesItEscOpensTheCredits)
+{
+    QString caption;
+    QString title;
+    QString version;
+    bool creditsShown = false;
+    QString creditsCaption;
+    auto seen = whenModalShown<frmAbout>([&](frmAbout &about) {
+        caption = about.windowTitle();
+        title = about.lblTitle()->text();
+        version = about.lblVersion()->text();
+        whenModalShown<frmCred>([&](frmCred &credits) {
+            creditsShown = true;
+            creditsCaption = credits.windowTitle();
+            QTest::keyClick(&credits, Qt::Key_Escape);
+        });
+        QTest::keyClick(&about, Qt::Key_Escape);
+        // Back in the About window: Enter is OK.
+        QTest::keyClick(&about, Qt::Key_Return);
+    });
+    EXPECT_EQ(main->ExecM(QStringLiteral("about_quorbel_editor")), QString());
+    EXPECT_TRUE(*seen);
+    EXPECT_TRUE(creditsShown);
+    EXPECT_EQ(caption, QStringLiteral("About Quorbel Editor Professional 3.0 Freeware"));
+    EXPECT_EQ(title, QStringLiteral("Quorbel Editor Professional 3.0 Freeware"));
+    EXPECT_EQ(version, QStringLiteral("Version 3.0.0"));
+    EXPECT_EQ(creditsCaption, QStringLiteral("Quorbel Editor Professional 3.0 Freeware Credits"));
+    EXPECT_EQ(Forms::find(QStringLiteral("frmAbout")), nullptr);
+}
+
+TEST_F(ToolCommands, TheLicencePageOpensInTheHelpWindowAndTheCaptionComesBack)
+{
+    QStringList captions;
+    QStringList sources;
+    auto note = [&](frmQuickHelp &help) {
+        captions << help.windowTitle();
+        sources << help.wb()->source().toLocalFile();
+        help.cmdClose_Click();
+    };
+    whenModalShown<frmQuickHelp>(note);
+    frmAbout about(main);
+    about.cmdLic_Click();
+    whenModalShown<frmQuickHelp>(note);
+    frmQuickHelp::ShowDoc(ProgramFolder::path() + QStringLiteral("/docs/qh/compile.htm"), QString(), main);
+    EXPECT_EQ(captions, QStringList({QStringLiteral("License.."), QStringLiteral("Quick Help")}));
+    EXPECT_EQ(sources, QStringList({ProgramFolder::path() + QStringLiteral("/docs/hc/pages/i_license.htm"),
+                                    ProgramFolder::path() + QStringLiteral("/docs/qh/compile.htm")}));
+}
+
+TEST_F(ToolCommands, ACreditsLinkOpensAnAddressOrAMailMessage)
+{
+    struct Case {
+        const char *tag;
+        const char *target;
+    } cases[] = {
+        {"http://example.org/a", "http://example.org/a"},
+        {"HTTPS://Example.org", "HTTPS://Example.org"},
+        {"someone@example.org", "mailto:someone@example.org"},
+        {"www.example.org/http://", "mailto:www.example.org/http://"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frmCred::LinkTarget(QString::fromLatin1(c.tag)), QString::fromLatin1(c.target)) << c.tag;
+
+    RecordingOpener opener;
+    frmCred credits(main);
+    ASSERT_FALSE(credits.lblLicense().isEmpty());
+    credits.lblLicense().first()->setProperty("Tag", QStringLiteral("writer@example.org"));
+    credits.lblLicense_Click(0);
+    EXPECT_EQ(opener.opened(), QStringList{QStringLiteral("mailto:writer@example.org")});
+}
+
+TEST_F(ToolCommands, WithoutASystemInformationToolTheMessageIsShown)
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", TestSupport::path(QStringLiteral("empty-bin")).toUtf8());
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("System Information Is Unavailable At This Time"));
+    frmAbout about(main);
+    about.StartSysInfo();
+    qputenv("PATH", path);
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("icon=0 | buttons=0")));
+}
+
+} // namespace
