@@ -6,6 +6,7 @@
 #include "core/SecondCopyHandOff.h"
 #include "platform/dde/EditorLink.h"
 #include "core/frmSplash.h"
+#include "documents/DocumentDesignView.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -56,6 +57,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 {
     // The load already restores autosaved untitled documents into slots.
     EmptyDocumentTable();
+    InstallDesignViewHooks();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);

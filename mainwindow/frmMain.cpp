@@ -103,6 +103,7 @@ void frmMain::buildFrame()
     m_mnuWindowTabs->setChecked(true);
 
     m_panels = new DockingPanelManager(1, this);
+    buildHtmlToolbar();
 }
 
 QMdiSubWindow *frmMain::activeChild() const
