@@ -36,6 +36,15 @@ bool DocumentDesignView::makeSwitch()
     QObject::connect(m_switch.get(), &DesignViewSwitch::displayChanged, &m_window,
                      [this] { tellMainWindow("dhEdit_DisplayChanged", true); });
     QObject::connect(m_switch.get(), &DesignViewSwitch::designFocused, &m_window, &frmDoc::dhEdit_GotFocus);
+    // The main window's context menu of the design view, where it has one.
+    QObject::connect(m_switch.get(), &DesignViewSwitch::showContextMenu, &m_window, [](int x, int y) {
+        if (DocumentHost *host = documentHost())
+            CallByName(host->hostWindow(), "dhEdit_ShowContextMenu", Q_ARG(int, x), Q_ARG(int, y));
+    });
+    QObject::connect(m_switch.get(), &DesignViewSwitch::contextMenuAction, &m_window, [](int index) {
+        if (DocumentHost *host = documentHost())
+            CallByName(host->hostWindow(), "dhEdit_ContextMenuAction", Q_ARG(int, index));
+    });
     return true;
 }
 

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class DesignViewSwitch;
 class DocumentDesignView;
 class QTabBar;
 class QVBoxLayout;

@@ -12,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // The web views (design view, browser) share their GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
     Dialogs::installFromEnvironment();
