@@ -211,3 +211,10 @@ QString ExpandFilePlaceholdersForShell(const QString &fileName, const QString &c
         return commandText;
     return ShellExpander(std::move(values), commandText).run();
 }
+
+QString ExpandPlaceholderValuesForShell(const QList<FilePlaceholderValue> &values, const QString &commandText)
+{
+    if (values.isEmpty())
+        return commandText;
+    return ShellExpander(values, commandText).run();
+}

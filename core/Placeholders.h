@@ -33,3 +33,7 @@ QString ExpandFilePlaceholders(const QString &fileName, const QString &commandTe
 // arithmetic, here-documents) is left as it stands. A command that hands a
 // value on to another interpreter (sh -c, eval) is the user's own doing.
 QString ExpandFilePlaceholdersForShell(const QString &fileName, const QString &commandText);
+
+// The same one-pass shell form with the values given (any placeholders, any
+// values), for callers that choose the values themselves.
+QString ExpandPlaceholderValuesForShell(const QList<FilePlaceholderValue> &values, const QString &commandText);

@@ -138,15 +138,18 @@ void DocumentDesignView::selectViewTab(int tab)
 
 void DocumentDesignView::lockWindowUpdate(bool locked)
 {
+    // The window's own body stops repainting while its views change places;
+    // the frame around it (whose web views paint through GL) is left alone,
+    // as it would not repaint them again afterwards.
     if (locked) {
-        DocumentHost *host = documentHost();
-        QWidget *desktop = host ? host->hostWindow() : m_window.window();
-        if (!m_lockedWindow && desktop && desktop->updatesEnabled()) {
-            m_lockedWindow = desktop;
-            desktop->setUpdatesEnabled(false);
+        QWidget *body = m_window.widget();
+        if (!m_lockedWindow && body && body->updatesEnabled()) {
+            m_lockedWindow = body;
+            body->setUpdatesEnabled(false);
         }
     } else if (m_lockedWindow) {
         m_lockedWindow->setUpdatesEnabled(true);
+        m_lockedWindow->update();
         m_lockedWindow = nullptr;
     }
 }

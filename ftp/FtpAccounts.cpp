@@ -1,5 +1,6 @@
 #include "ftp/FtpAccounts.h"
 
+#include "core/Registry.h"
 #include "ftp/modEncrypt.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextCodec.h"
@@ -7,15 +8,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
 namespace {
-
-bool representable(const QString &text)
-{
-    return TextCodec::fromWindows1252(TextCodec::toWindows1252(text)) == text;
-}
 
 bool appendText(QByteArray &out, const QString &text)
 {
@@ -93,32 +90,54 @@ bool IsPlainAccountName(const QString &accountName)
            && !accountName.contains(QChar(0));
 }
 
-bool WriteAccountRecord(const QString &accountName, const QString &host, const QString &userName,
-                        const QString &password, bool anonymous, int port)
+bool IsWindows1252Text(const QString &text)
 {
-    if (!IsPlainAccountName(accountName) || port < 1 || port > 65535)
+    return TextCodec::fromWindows1252(TextCodec::toWindows1252(text)) == text;
+}
+
+QString AnonymousPassword()
+{
+    return GetInterfaceSetting(QString(), QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"),
+                               QStringLiteral("guestq@"))
+        .toString();
+}
+
+bool WriteAccountRecord(const QString &accountName, const QString &host, const QString &userName,
+                        const QString &password, bool anonymous, int port, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
         return false;
-    if (!representable(accountName) || !representable(host) || !representable(userName)
-        || !representable(password))
-        return false;
+    };
+    if (!IsPlainAccountName(accountName))
+        return fail(QStringLiteral("The account name cannot be used as a file name."));
+    if (port < 1 || port > 65535)
+        return fail(QStringLiteral("The port number is not from 1 to 65535."));
+    if (!IsWindows1252Text(accountName) || !IsWindows1252Text(host) || !IsWindows1252Text(userName)
+        || !IsWindows1252Text(password))
+        return fail(QStringLiteral("The account holds characters that Western European (Windows-1252) "
+                                   "text cannot hold."));
     QByteArray record;
     if (!appendText(record, accountName) || !appendText(record, host)
         || !appendText(record, userName) || !appendText(record, Base64Encode(password)))
-        return false;
+        return fail(QStringLiteral("A field of the account is too long."));
     appendNumber(record, anonymous ? 1 : 0);
     appendNumber(record, qint16(quint16(port)));
 
     const QString folder = FtpAccountsFolder();
     if (!QDir().mkpath(folder))
-        return false;
+        return fail(QStringLiteral("The folder %1 cannot be created.").arg(folder));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = AccountFilePath(accountName);
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("A folder named %1 stands where the account file goes.").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (file.write(record) != record.size() || !file.commit())
-        return false;
+        return fail(file.errorString());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
@@ -138,9 +157,9 @@ bool ReadAccountRecord(const QString &path, AccountRecord &record)
     return true;
 }
 
-QStringList FtpAccountNames(bool anyCase)
+QList<FtpAccountFile> FtpAccountFiles(bool anyCase)
 {
-    QStringList names;
+    QList<FtpAccountFile> accounts;
     const QDir folder(FtpAccountsFolder());
     const QStringList files
         = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
@@ -149,8 +168,16 @@ QStringList FtpAccountNames(bool anyCase)
         const bool account = anyCase ? tail.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0
                                      : tail == QLatin1String("ftp");
         if (account && file.size() >= 3)
-            names.append(file.left(std::max<qsizetype>(0, file.size() - 4)));
+            accounts.append({file.left(std::max<qsizetype>(0, file.size() - 4)), file});
     }
+    return accounts;
+}
+
+QStringList FtpAccountNames(bool anyCase)
+{
+    QStringList names;
+    for (const FtpAccountFile &account : FtpAccountFiles(anyCase))
+        names.append(account.accountName);
     return names;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class QComboBox;
@@ -38,12 +39,28 @@ bool IsPlainAccountName(const QString &accountName);
 // a name that is not plain, a port out of range and a stored password or
 // texts that Windows-1252 cannot hold. `password` is the clear text and is
 // encoded here.
+// `error`, when given, receives what went wrong.
 bool WriteAccountRecord(const QString &accountName, const QString &host, const QString &userName,
-                        const QString &password, bool anonymous, int port);
+                        const QString &password, bool anonymous, int port, QString *error = nullptr);
+
+// Whether Windows-1252 holds every character of the text.
+bool IsWindows1252Text(const QString &text);
+
+// The password that anonymous accounts get (the interface setting "FTP",
+// "AnonymousPassword", default "guestq@").
+QString AnonymousPassword();
 
 // Reads the record of a file; what the file does not hold stays empty or 0.
 // False when the file cannot be opened.
 bool ReadAccountRecord(const QString &path, AccountRecord &record);
+
+// An account file found in the folder: the name it is listed under and the
+// file's own name.
+struct FtpAccountFile {
+    QString accountName;
+    QString fileName;
+};
+QList<FtpAccountFile> FtpAccountFiles(bool anyCase);
 
 // The account names in the folder, in the folder's order (sorted by name,
 // ignoring case): files whose names end with "ftp" (exactly, or in any case

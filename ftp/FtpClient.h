@@ -14,10 +14,15 @@
 // Shutting down: UnloadFtpWindows() cancels running transfers and ends the
 //   session.
 // The document layer and the assistant pane plug in through
-//   FtpServices::installDocuments() and FtpServices::installOutput().
+//   FtpServices::installDocuments() and FtpServices::installOutput(); the
+//   editor's input window (frmInput::GetInput) through
+//   FtpServices::installInput() (without it the browser's prompts use the
+//   dialog seam's input box).
+// The browser's accounts dialog is frmAccount (toolbar "Accounts", Ctrl+A).
 
 #include "ftp/FtpServices.h"
 #include "ftp/FtpTempCopy.h"
+#include "ftp/frmAccount.h"
 #include "ftp/frmFTP.h"
 #include "ftp/frmUpload.h"
 

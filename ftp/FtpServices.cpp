@@ -1,5 +1,7 @@
 #include "ftp/FtpServices.h"
 
+#include "platform/DialogSeam.h"
+
 bool FtpDocuments::OpenFtpDownloadedText(const QByteArray &, const QString &, const QString &,
                                          const QString &)
 {
@@ -19,8 +21,20 @@ void FtpOutput::PutStatus(const QString &, bool, bool)
 {
 }
 
+QString FtpInput::GetInput(const QString &prompt, const QString &title, const QString &defaultText,
+                          const QString &)
+{
+    return Dialogs::InputBox(prompt, title, defaultText).value_or(QString());
+}
+
 namespace FtpServices {
 namespace {
+
+std::unique_ptr<FtpInput> &inputSlot()
+{
+    static std::unique_ptr<FtpInput> slot = std::make_unique<FtpInput>();
+    return slot;
+}
 
 std::unique_ptr<FtpDocuments> &documentsSlot()
 {
@@ -44,6 +58,18 @@ FtpDocuments &documents()
 FtpOutput &output()
 {
     return *outputSlot();
+}
+
+FtpInput &input()
+{
+    return *inputSlot();
+}
+
+std::unique_ptr<FtpInput> installInput(std::unique_ptr<FtpInput> input)
+{
+    std::unique_ptr<FtpInput> old = std::move(inputSlot());
+    inputSlot() = input ? std::move(input) : std::make_unique<FtpInput>();
+    return old;
 }
 
 std::unique_ptr<FtpDocuments> installDocuments(std::unique_ptr<FtpDocuments> documents)

@@ -8,7 +8,7 @@
 // What the FTP client needs from the rest of the editor, behind small
 // interfaces: the document layer (open a downloaded text as a document bound
 // to its server, mark or close a document, switch the document commands) and
-// the assistant pane (output lines). Until the editor installs its own, the
+// the assistant pane (output lines) and the input box that asks for a name. Until the editor installs its own, the
 // default implementations do nothing and report failure.
 
 class FtpDocuments
@@ -39,15 +39,29 @@ public:
     virtual void PutStatus(const QString &text, bool ifBreak, bool ifPrompt);
 };
 
+class FtpInput
+{
+public:
+    virtual ~FtpInput() = default;
+    // Asks the user for one line of text: the prompt, the box's title, the
+    // text proposed in the box and a hint shown on the box. The text as
+    // typed, or "" when the user cancelled. The default asks through the
+    // dialog seam's input box; the editor installs its own input window.
+    virtual QString GetInput(const QString &prompt, const QString &title, const QString &defaultText,
+                             const QString &status);
+};
+
 namespace FtpServices {
 
 FtpDocuments &documents();
 FtpOutput &output();
+FtpInput &input();
 
 // Installs the editor's implementations (null restores the quiet defaults);
 // returns the one replaced.
 std::unique_ptr<FtpDocuments> installDocuments(std::unique_ptr<FtpDocuments> documents);
 std::unique_ptr<FtpOutput> installOutput(std::unique_ptr<FtpOutput> output);
+std::unique_ptr<FtpInput> installInput(std::unique_ptr<FtpInput> input);
 
 } // namespace FtpServices
 

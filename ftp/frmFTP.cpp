@@ -18,9 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSplitter>
+#include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -98,6 +99,13 @@ void frmFTP::buildControls()
 {
     setWindowTitle(QStringLiteral("Open From FTP"));
     auto *layout = new QVBoxLayout(this);
+    // The panes are laid out in twips from the window's edge (SizeControls);
+    // the window itself may become as narrow as the layout rule allows.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setContentsMargins(toPixels(45), toPixels(45), toPixels(45), toPixels(45));
+    auto *menuBar = new QMenuBar(this);
+    buildMenus(menuBar);
+    layout->setMenuBar(menuBar);
 
     tbMain = new QToolBar(this);
     struct Button {
@@ -121,12 +129,7 @@ void frmFTP::buildControls()
         const QString key = QString::fromLatin1(button.key);
         if (key.isEmpty())
             continue;
-        connect(action, &QAction::triggered, this, [this, key] {
-            if (key == QLatin1String("refresh"))
-                RefreshView();
-            else
-                emit toolbarClicked(key);
-        });
+        connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
     }
     layout->addWidget(tbMain);
 
@@ -144,15 +147,7 @@ void frmFTP::buildControls()
     top->addWidget(txtFilter);
     layout->addLayout(top);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    tvMain = new QTreeWidget(splitter);
-    tvMain->setHeaderHidden(true);
-    lstMain = new ListView(splitter);
-    lstMain->setColumns({QStringLiteral("Filename"), QStringLiteral("Size"),
-                         QStringLiteral("Date Created"), QStringLiteral("Date Modified")});
-    lstMain->setRootIsDecorated(false);
-    splitter->setStretchFactor(1, 2);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(buildSplitArea(), 1);
 
     auto *bottom = new QGridLayout;
     bottom->addWidget(new QLabel(QStringLiteral("File Name:"), this), 0, 0);
@@ -178,12 +173,13 @@ void frmFTP::buildControls()
 
     connect(cmdConnect, &QPushButton::clicked, this, &frmFTP::cmdConnect_Click);
     connect(cmdOpen, &QPushButton::clicked, this, &frmFTP::cmdOpen_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmFTP::cmdCancel_Click);
     connect(lstMain, &QTreeWidget::itemSelectionChanged, this, &frmFTP::lstMain_Click);
     connect(lstMain, &QTreeWidget::itemDoubleClicked, this, [this] { lstMain_DblClick(); });
     connect(tvMain, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *node) { tvMain_NodeClick(node); });
-    resize(QSize(526, 402));
+    setMinimumHeight(layout->minimumSize().height());
+    resize(QSize(toPixels(7890), toPixels(6030)));
 }
 
 bool frmFTP::isOpenMode() const
@@ -229,6 +225,27 @@ QTreeWidgetItem *frmFTP::nodeByKey(const QString &key) const
     while (!pending.isEmpty()) {
         QTreeWidgetItem *node = pending.takeFirst();
         if (nodeKey(node) == key)
+            return node;
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *frmFTP::nodeForFolder(const QString &dir) const
+{
+    if (QTreeWidgetItem *exact = nodeByKey(dir))
+        return exact;
+    // The server spells a folder with single slashes, while keys below a
+    // login folder of "/" begin with two: the same folder either way.
+    static const QRegularExpression slashes(QStringLiteral("/{2,}"));
+    const QString wanted = QString(dir).replace(slashes, QStringLiteral("/"));
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < tvMain->topLevelItemCount(); ++i)
+        pending.append(tvMain->topLevelItem(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *node = pending.takeFirst();
+        if (nodeKey(node).replace(slashes, QStringLiteral("/")) == wanted)
             return node;
         for (int i = 0; i < node->childCount(); ++i)
             pending.append(node->child(i));
@@ -373,9 +390,11 @@ void frmFTP::ListDir(const QString &dirGiven)
                 row->setText(3, FileTimeToLocalDate(entry.modified));
                 continue;
             }
-            const QString key = dir + QLatin1Char('/') + entry.name;
-            QTreeWidgetItem *parent = nodeByKey(dir);
-            if (!parent || nodeByKey(key))
+            QTreeWidgetItem *parent = nodeForFolder(dir);
+            if (!parent)
+                continue;
+            const QString key = nodeKey(parent) + QLatin1Char('/') + entry.name;
+            if (nodeByKey(key))
                 continue;
             auto *node = new QTreeWidgetItem(parent, {entry.name});
             node->setData(0, Qt::UserRole, key);
@@ -392,6 +411,7 @@ void frmFTP::tvMain_NodeClick(QTreeWidgetItem *node)
         node = tvMain->currentItem();
     if (!node)
         return;
+    tvMain->setCurrentItem(node);
     node->setExpanded(true);
     qDeleteAll(node->takeChildren());
     const QString key = nodeKey(node);

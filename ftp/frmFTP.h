@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <mutex>
 #include <optional>
 
@@ -58,6 +60,28 @@ public:
     void lstMain_DblClick();
     void tvMain_NodeClick(QTreeWidgetItem *node);
     void RefreshView();
+    // The toolbar's operations by button key: "setup", "refresh", "rename",
+    // "create", "delete"; any other key does nothing.
+    void tbMain_ButtonClick(const QString &key);
+    // The Close button (also "&Exit" and Esc): the progress bar to 0, then
+    // the window closes, which ends the session.
+    void cmdCancel_Click();
+
+    // Layout, in twips measured from the window's outer left edge: the tree
+    // left of the splitter, the list right of it. The tree and the list stay
+    // 1500 from either edge; the drag bar may go to 500.
+    void SizeControls(int x);
+    int WidthTwips() const;
+    int treeWidthTwips() const { return m_treeWidth; }
+    int splitterLeftTwips() const { return m_splitterLeft; }
+    int listLeftTwips() const { return m_listLeft; }
+    int listWidthTwips() const { return m_listWidth; }
+    int dragBarLeftTwips() const { return m_barLeft; }
+    bool SplitterMoving() const { return m_splitterMoving; }
+    // The splitter's mouse events; `xInImage` is in twips from its left.
+    void imgSplitter_MouseDown();
+    void imgSplitter_MouseMove(int xInImage);
+    void imgSplitter_MouseUp();
 
     // Controls.
     QComboBox *cboAccount = nullptr;
@@ -72,25 +96,55 @@ public:
     QPushButton *cmdCancel = nullptr;
     QCheckBox *chkClose = nullptr;
     QLabel *lblDir = nullptr;
+    QWidget *imgSplitter = nullptr;
+    QWidget *picSplitter = nullptr;
+
+    // Menus.
+    QAction *mnuAccounts = nullptr;
+    QAction *mnuConnect = nullptr;
+    QAction *mnuRefresh = nullptr;
+    QAction *mnuExit = nullptr;
+    QAction *mnuNewdir = nullptr;
+    QAction *mnuRename = nullptr;
+    QAction *mnuDelete = nullptr;
 
     QString RootDir() const { return m_rootDir; }
     QString RemoteAccount() const { return m_remoteAccount; }
     QTreeWidgetItem *nodeByKey(const QString &key) const;
+    // The node of a folder: by its key, else by the same path spelled with
+    // single slashes.
+    QTreeWidgetItem *nodeForFolder(const QString &dir) const;
     static QString nodeKey(const QTreeWidgetItem *node);
     QAction *toolbarButton(const QString &key) const;
     TransferProgress progress() const;
     bool transferRunning() const { return m_busy > 0; }
 
-signals:
-    // A toolbar button whose operation another part of the window carries out.
-    void toolbarClicked(const QString &key);
-
 public slots:
     void done(int result) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit frmFTP(QWidget *parent = nullptr);
     void buildControls();
+    void buildMenus(class QMenuBar *bar);
+    QWidget *buildSplitArea();
+    void placePanes();
+    int toPixels(int twips) const;
+    int toTwips(int pixels) const;
+
+    // The toolbar's server operations.
+    void renameFile();
+    void createDirectory();
+    void deleteSelection();
+    // Runs one server call off the user-interface thread, after any call
+    // already running on the session.
+    FtpSession::Result runOnSession(const std::function<FtpSession::Result(FtpSession &)> &call);
+    void runIfEnabled(QAction *button, const QString &key);
 
     enum class ConnectMessages { Browser, OnDemand };
     bool connectSession(ConnectMessages messages);
@@ -114,6 +168,13 @@ private:
     int m_busy = 0;
     bool m_cancelled = false;
     bool m_unloadPending = false;
+    QWidget *m_splitArea = nullptr;
+    int m_treeWidth = 2655;
+    int m_splitterLeft = 2655;
+    int m_listLeft = 2745;
+    int m_listWidth = 5130;
+    int m_barLeft = 2655;
+    bool m_splitterMoving = false;
     mutable std::mutex m_progressMutex;
     TransferProgress m_progress;
 };

@@ -1,5 +1,8 @@
 #include "mainwindow/EditorStartup.h"
 
+#include "automation/LateBinding.h"
+#include "automation/ScriptHost.h"
+
 #include "core/AppState.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -11,9 +14,16 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
+#include "automation/ScriptHostObjects.h"
+#include "automation/frmScript.h"
 #include "mainwindow/FtpWiring.h"
+#include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
+#include "panes/ConsoleScriptHost.h"
+#include "panes/frmOutput.h"
 #include "platform/DialogSeam.h"
+#include "platform/Twips.h"
+#include "platform/panels/DockingPanelManager.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -83,7 +93,13 @@ bool EditorStartup::closeSplash()
 
 bool EditorStartup::layoutPanes()
 {
-    return false;
+    // Each pane lays itself out once; a pane that is not there is skipped.
+    for (const char *name : {"frmWork", "frmLookup", "frmOutput"}) {
+        QWidget *pane = Forms::find(QString::fromLatin1(name));
+        if (pane && pane->metaObject()->indexOfMethod("Form_Resize()") >= 0)
+            QMetaObject::invokeMethod(pane, "Form_Resize");
+    }
+    return true;
 }
 
 bool EditorStartup::registerFileTypes()
@@ -122,7 +138,25 @@ bool EditorStartup::focusMainWindow()
 
 bool EditorStartup::createScriptHost()
 {
-    return false;
+    // What the object model reaches through the program rather than by name.
+    EditorServices::openDocumentFile() = m_neighbours.OpenDocumentFile;
+    EditorServices::putStatus() = [putStatus = m_neighbours.PutStatus](const QString &text, bool ifBreak,
+                                                                          bool ifPrompt) {
+        if (putStatus)
+            putStatus(text, ifBreak, ifPrompt);
+    };
+    // The script host's own editor and designer controls, made on first use.
+    ScriptHostControls::setEditorFactory(
+        {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
+    ScriptHostControls::setDesignerFactory(
+        {&DesignViewControl::staticMetaObject,
+         [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
+    // The console's script lines ("::", ":$", ":") run on a host of their own.
+    ConsoleScriptHost::install([](const QString &caption, const QString &script) {
+        DoScript(caption, script);
+        return true;
+    });
+    return CreateScriptHost();
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)
@@ -131,9 +165,75 @@ void EditorStartup::endWithCriticalError(const QString &message)
     std::exit(Dialogs::finalExitCode(1));
 }
 
+namespace {
+
+frmMain *runningMainWindow()
+{
+    return qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+}
+
+// The active document's Filename, asked by name: "" without a document.
+QString activeDocumentFilename()
+{
+    frmMain *main = runningMainWindow();
+    QMdiSubWindow *child = main ? main->activeChild() : nullptr;
+    QObject *document = child ? child->widget() : nullptr;
+    if (!document)
+        return QString();
+    const QVariant property = document->property("Filename");
+    if (property.isValid())
+        return property.toString();
+    QString name;
+    QMetaObject::invokeMethod(document, "Filename", Q_RETURN_ARG(QString, name));
+    return name;
+}
+
+// The usable area of the panel "outpanel" in twips: client left, client
+// top, width allowance, height allowance.
+std::optional<std::array<int, 4>> outputPanelArea()
+{
+    frmMain *main = runningMainWindow();
+    DockingPanelManager *panels = main ? main->TTMain() : nullptr;
+    const QString key = QStringLiteral("outpanel");
+    const auto insets = panels ? panels->insets(key) : std::nullopt;
+    DockingPanel *panel = panels ? panels->panel(key) : nullptr;
+    QWidget *pane = panel && panel->dock() ? panel->dock()->widget() : nullptr;
+    if (!insets || !pane)
+        return std::nullopt;
+    const int dpiX = pane->logicalDpiX();
+    const int dpiY = pane->logicalDpiY();
+    const auto [left, top, right, bottom] = *insets;
+    return std::array<int, 4>{Twips::fromPixels(left, dpiX), Twips::fromPixels(top, dpiY),
+                              Twips::fromPixels(left + pane->width() - right, dpiX),
+                              Twips::fromPixels(top + pane->height() - bottom, dpiY)};
+}
+
+} // namespace
+
+AssistantHooks DefaultAssistantHooks()
+{
+    AssistantHooks hooks;
+    hooks.ActiveDocumentFilename = activeDocumentFilename;
+    hooks.DoScript = ConsoleScriptHost::run;
+    hooks.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
+        if (frmMain *main = runningMainWindow())
+            main->PutStatus(text, ifBreak, ifPrompt);
+    };
+    hooks.PanelArea = outputPanelArea;
+    return hooks;
+}
+
 EditorNeighbours DefaultEditorNeighbours()
 {
     EditorNeighbours neighbours;
+    neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
+    neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+    neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
+        frmMain *main = runningMainWindow();
+        if (main)
+            main->PutStatus(text, ifBreak, ifPrompt);
+        return main != nullptr;
+    };
     neighbours.RegisterFileTypes = [] {
         RegisterFileTypes();
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/StartupServices.h"
 #include "mainwindow/EditorNeighbours.h"
+#include "panes/AssistantHooks.h"
 #include "platform/dde/SingleInstanceLock.h"
 
 #include <QPointer>
@@ -43,3 +44,5 @@ private:
 
 // The editor's parts as far as they exist, wired for the main window.
 EditorNeighbours DefaultEditorNeighbours();
+// The assistant pane's calls into the running editor.
+AssistantHooks DefaultAssistantHooks();

@@ -1,5 +1,6 @@
 #include "mainwindow/FtpWiring.h"
 
+#include "core/frmInput.h"
 #include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
@@ -60,6 +61,17 @@ private:
     QPointer<frmMain> m_main;
 };
 
+// The FTP browser's prompts use the editor's own input window.
+class EditorFtpInput : public FtpInput
+{
+public:
+    QString GetInput(const QString &prompt, const QString &title, const QString &defaultText,
+                     const QString &status) override
+    {
+        return frmInput::GetInput(prompt, title, defaultText, status);
+    }
+};
+
 // The bytes a document writes for its local copy: its own encoding and line ends.
 QByteArray documentBytes(frmDoc &window)
 {
@@ -72,6 +84,7 @@ void InstallFtpServices(frmMain &main)
 {
     FtpServices::installDocuments(std::make_unique<EditorFtpDocuments>(main));
     FtpServices::installOutput(std::make_unique<EditorFtpOutput>(main));
+    FtpServices::installInput(std::make_unique<EditorFtpInput>());
     QPointer<frmMain> owner(&main);
     documentNeighbours().UploadDocument = [owner](frmDoc &window) {
         return UploadFtpDocument(window.FTPAccount, window.FTPFileName, documentBytes(window), window.FTPDir,

@@ -262,8 +262,7 @@ void frmMain::openDocumentFile(const QString &fileName)
 
 void frmMain::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 {
-    if (m_neighbours.PutStatus)
-        m_neighbours.PutStatus(text, ifBreak, ifPrompt);
+    PutStatus(text, ifBreak, ifPrompt);
 }
 
 // --- what the document windows need of the frame ----------------------------

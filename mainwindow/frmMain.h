@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QPlainTextEdit;
 class QTabBar;
 
 // The editor's main frame: the documents live in its MDI area, its panes in
@@ -43,6 +44,10 @@ public:
     Q_INVOKABLE void PutSplashInfo(const QVariant &info);
     Q_INVOKABLE void ms_ControlSize();
 
+    // The one writer of lines into the assistant pane's output box: a
+    // prompt line gets "-> " in front, IfBreak an empty line before it.
+    Q_INVOKABLE void PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt);
+
     int WindowFlag = 0;
     int ActivateCount = 0;
     bool SkipNextCommand = false;
@@ -61,7 +66,7 @@ public:
     Q_INVOKABLE QString ExecM(const QString &menuText);
     QString ExecCmd(QString &menuText);
     Q_INVOKABLE QString ExecCmd(const QString &menuText);
-    // One console command line, run in the assistant pane.
+    // One console command line, run in the assistant pane (shown, on its Output page).
     Q_INVOKABLE void ExecCommand(const QString &mCommand);
     Q_INVOKABLE void CheckIfEditor() {}
     Q_INVOKABLE void RefreshFilelist() {}
@@ -174,6 +179,10 @@ private:
     void buildHtmlToolbar();
     frmDoc *activeDesignDocument() const;
     void UpdateFontCombos();
+    // Shows the panel "outpanel" unless the View item says it is shown.
+    void showAssistantPane();
+    void selectOutputPage();
+    QWidget *outputPane() const;
 
     EditorNeighbours m_neighbours;
     HtmlToolbar *m_html = nullptr;
@@ -195,4 +204,6 @@ private:
     bool m_htmlBand = false;
     bool m_templateWhitespace = false;
     bool m_unloaded = false;
+    mutable QPointer<QPlainTextEdit> m_txtOp;
+    mutable QPointer<QTabBar> m_outputTabs;
 };

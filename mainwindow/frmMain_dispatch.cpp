@@ -144,19 +144,6 @@ void frmMain::refocusActiveChild()
     child->setFocus();
 }
 
-void frmMain::ExecCommand(const QString &mCommand)
-{
-    QAction *pane = menuItem(QStringLiteral("mnuOutput"));
-    if (!pane || !pane->isChecked())
-        CallByName(this, "Assistor_Pane");
-    QWidget *output = Forms::find(QStringLiteral("frmOutput"));
-    if (!output)
-        return;
-    if (auto *tabs = output->findChild<QTabBar *>(QStringLiteral("tbMain")); tabs && tabs->count() > 0)
-        tabs->setCurrentIndex(0);
-    CallByName(output, "ExecuteCommand", Q_ARG(QString, mCommand));
-}
-
 QString frmMain::UnloadAndEnd()
 {
     if (!close())

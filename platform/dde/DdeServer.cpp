@@ -80,12 +80,15 @@ private:
             m_socket->skip(DdeWire::kHeaderSize);
             const QString command = QString::fromUtf8(m_socket->read(size));
             m_socket->write(&DdeWire::kAccepted, 1);
-            m_socket->flush();
             QPointer<DdeServer> server(m_server);
             emit server->executeReceived(command, m_peerPid);
             if (!server)
                 return;
         }
+        // The answers of the commands read in one go leave together; a
+        // handler that waits in an event loop of its own lets them out too.
+        if (alive && m_socket)
+            m_socket->flush();
         if (alive)
             m_busy = false;
         if (alive && m_closed)

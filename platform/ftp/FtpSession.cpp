@@ -540,6 +540,18 @@ FtpSession::Result FtpSession::removeFile(const QString &name)
     return runQuoted({QStringLiteral("DELE ") + absolutePath(name)});
 }
 
+FtpSession::Result FtpSession::removeFiles(const QStringList &names)
+{
+    QStringList commands;
+    for (const QString &name : names) {
+        if (!name.isEmpty() && !holdsLineBreakOrNul(name))
+            commands.append(QStringLiteral("DELE ") + absolutePath(name));
+    }
+    if (commands.isEmpty())
+        return Private::failure(FtpErrors::kInvalidUrl);
+    return runQuoted(commands, true);
+}
+
 FtpSession::Result FtpSession::makeDirectory(const QString &name)
 {
     if (name.isEmpty())
@@ -554,7 +566,7 @@ FtpSession::Result FtpSession::removeDirectory(const QString &name)
     return runQuoted({QStringLiteral("RMD ") + absolutePath(name)});
 }
 
-FtpSession::Result FtpSession::runQuoted(const QStringList &commands)
+FtpSession::Result FtpSession::runQuoted(const QStringList &commands, bool goOnAfterRefusal)
 {
     if (!isOpen())
         return Private::failure(FtpErrors::kInvalidHandle);
@@ -566,8 +578,10 @@ FtpSession::Result FtpSession::runQuoted(const QStringList &commands)
     d->abortFlag = false;
     d->prepare();
     curl_slist *list = nullptr;
+    // A leading "*" lets the library go on when the server refuses a command.
+    const QByteArray prefix = goOnAfterRefusal ? QByteArray("*") : QByteArray();
     for (const QString &command : commands)
-        list = curl_slist_append(list, command.toUtf8().constData());
+        list = curl_slist_append(list, (prefix + command.toUtf8()).constData());
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
     return d->perform(d->baseUrl(), list);
 }

@@ -70,6 +70,10 @@ public:
     Result upload(const QString &name, const QByteArray &bytes, const Progress &progress = {});
     Result rename(const QString &from, const QString &to);
     Result removeFile(const QString &name);
+    // Removes the files in order over the one connection; a file the server
+    // refuses (or a name the protocol cannot carry) does not stop the rest.
+    // The result is that of the batch as a whole.
+    Result removeFiles(const QStringList &names);
     Result makeDirectory(const QString &name);
     Result removeDirectory(const QString &name);
 
@@ -86,7 +90,7 @@ public:
     QString absolutePath(const QString &name) const;
 
 private:
-    Result runQuoted(const QStringList &commands);
+    Result runQuoted(const QStringList &commands, bool goOnAfterRefusal = false);
 
     struct Private;
     std::unique_ptr<Private> d;

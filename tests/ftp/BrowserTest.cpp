@@ -328,7 +328,15 @@ TEST_F(SlowBrowser, DroppedConnectionDuringADownloadOpensNothing)
     ASSERT_TRUE(FtpConnected());
     browser->txtFile->setText("big.txt");
     TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
-    QTimer::singleShot(600, [this] { server->kill(); });
+    // The server goes once the first bytes have arrived, however slow the machine is.
+    QTimer dropper;
+    QObject::connect(&dropper, &QTimer::timeout, [this, &dropper] {
+        if (browser->progress().value() > 0) {
+            dropper.stop();
+            server->kill();
+        }
+    });
+    dropper.start(20);
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.opened.empty());
     EXPECT_GT(browser->progress().value(), 0);

@@ -273,7 +273,7 @@ TEST_F(DesignViewWiring, AnUntitledPageStaysInTheSourceView)
     EXPECT_EQ(document->ViewMode, 0);
     EXPECT_EQ(document->tabMain()->currentIndex(), 0);
     EXPECT_TRUE(document->rt()->isVisibleTo(document));
-    EXPECT_TRUE(main->updatesEnabled());
+    EXPECT_TRUE(document->widget()->updatesEnabled());   // repainting again
 }
 
 TEST_F(DesignViewWiring, ClosingTheWindowRemovesTheDesignFile)

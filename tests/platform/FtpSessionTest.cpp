@@ -159,6 +159,27 @@ TEST(FtpSession, RenamesDeletesAndMakesFolders)
     EXPECT_EQ(injected.error, FtpErrors::kInvalidUrl);
 }
 
+TEST(FtpSession, RemovesABatchOfFilesPastTheOnesTheServerRefuses)
+{
+    FtpTestServer server;
+    REQUIRE_SERVER(server);
+    for (const char *name : {"a.txt", "b c.txt", "sub/d.txt", "e.txt"})
+        server.writeFile(name, "x");
+    FtpSession session;
+    ASSERT_TRUE(session.open("127.0.0.1", server.port(), server.user(), server.password()).ok);
+    ASSERT_TRUE(session.changeDirectory("sub").ok);
+    // A missing file, a name with a line break and an absolute path among them.
+    const auto removed = session.removeFiles({"d.txt", "missing.txt", "x\r\nRMD /sub", "/a.txt", "/b c.txt"});
+    EXPECT_TRUE(removed.ok);
+    for (const char *gone : {"a.txt", "b c.txt", "sub/d.txt"})
+        EXPECT_FALSE(QFileInfo::exists(server.path(gone))) << gone;
+    EXPECT_TRUE(QFileInfo::exists(server.path("e.txt")));
+    EXPECT_TRUE(QFileInfo(server.path("sub")).isDir());
+    EXPECT_EQ(session.removeFiles({}).error, FtpErrors::kInvalidUrl);
+    session.close();
+    EXPECT_EQ(session.removeFiles({"e.txt"}).error, FtpErrors::kInvalidHandle);
+}
+
 TEST(FtpSession, FailuresMapToTheSystemsNumbers)
 {
     FtpTestServer server;

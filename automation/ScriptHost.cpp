@@ -1,0 +1,19 @@
+#include "automation/ScriptHost.h"
+
+#include "automation/IConnect.h"
+
+IConnect *ScriptHost = nullptr;
+
+bool CreateScriptHost()
+{
+    delete ScriptHost;
+    ScriptHost = new IConnect;
+    return true;
+}
+
+bool ReleaseScriptHost()
+{
+    delete ScriptHost;
+    ScriptHost = nullptr;
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class IConnect;
+
+// The object model instance that start-up creates last and the main
+// window's unload lets go of. It is handed to no plug-in or script: each of
+// those gets an IConnect of its own.
+extern IConnect *ScriptHost;
+
+bool CreateScriptHost();
+bool ReleaseScriptHost();

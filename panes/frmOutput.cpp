@@ -1,0 +1,363 @@
+#include "panes/frmOutput.h"
+
+#include "core/AppState.h"
+#include "core/Forms.h"
+#include "core/ListFiles.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
+#include "panes/ConsoleRunner.h"
+#include "panes/OutputBox.h"
+#include "panes/TabStrip.h"
+#include "platform/ListView.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+ListView *makeList(QWidget *parent, const QString &name, const QStringList &columns)
+{
+    auto *list = new ListView(parent);
+    list->setObjectName(name);
+    list->setColumns(columns);
+    list->setRootIsDecorated(false);
+    list->setAlternatingRowColors(false);
+    list->hide();
+    return list;
+}
+
+QToolBar *makeSideBar(QWidget *parent, const QString &name)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setOrientation(Qt::Vertical);
+    bar->setIconSize(QSize(16, 16));
+    bar->hide();
+    return bar;
+}
+
+} // namespace
+
+frmOutput::frmOutput(AssistantHooks hooks, QWidget *parent)
+    : QWidget(parent), m_hooks(std::move(hooks)), m_runner(new ConsoleRunner(this))
+{
+    setObjectName(QStringLiteral("frmOutput"));
+    setWindowTitle(QStringLiteral("Assistant Pane"));
+    // Room for a few lines of output above the command row and the tabs.
+    setMinimumSize(160, Twips::toPixels(1600, logicalDpiY()));
+    buildControls();
+    Form_Load();
+    // The pane is activated when the focus comes into it from outside.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && isAncestorOf(now) && !(old && isAncestorOf(old)))
+            Form_Activate();
+    });
+}
+
+frmOutput::~frmOutput() = default;
+
+QSize frmOutput::sizeHint() const
+{
+    return {Twips::toPixels(9000, logicalDpiX()), Twips::toPixels(2100, logicalDpiY())};
+}
+
+QString frmOutput::tasksFile()
+{
+    return AppDataFolder + QStringLiteral("tasks.dat");
+}
+
+QString frmOutput::notesFile()
+{
+    return AppDataFolder + QStringLiteral("notes.dat");
+}
+
+QString frmOutput::recentFile()
+{
+    return AppDataFolder + QStringLiteral("recent.dat");
+}
+
+void frmOutput::buildControls()
+{
+    QStyle *style = QApplication::style();
+    m_imgMain.add(QStringLiteral("output"), style->standardIcon(QStyle::SP_ComputerIcon));
+    m_imgMain.add(QStringLiteral("done"), style->standardIcon(QStyle::SP_DialogApplyButton));
+    m_imgMain.add(QStringLiteral("note"), style->standardIcon(QStyle::SP_FileIcon));
+    m_imgMain.add(QStringLiteral("task"), style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_imgMain.add(QStringLiteral("assistant"), style->standardIcon(QStyle::SP_DesktopIcon));
+    m_imgMain.add(QStringLiteral("recent"), style->standardIcon(QStyle::SP_DirOpenIcon));
+
+    m_tbMain = new TabStrip(this);
+    m_tbMain->setObjectName(QStringLiteral("tbMain"));
+    m_tbMain->addTab(QStringLiteral("Output"), QStringLiteral("Output Window"), *m_imgMain.icon(1));
+    m_tbMain->addTab(QStringLiteral("Tasks"), QStringLiteral("Tasks Pane"), *m_imgMain.icon(4));
+    m_tbMain->addTab(QStringLiteral("Notes"), QStringLiteral("Notes Pane"), *m_imgMain.icon(3));
+    m_tbMain->addTab(QStringLiteral("Recent"), QStringLiteral("Recent Files"), *m_imgMain.icon(6));
+    connect(m_tbMain, &TabStrip::clicked, this, &frmOutput::tbMain_Click);
+    connect(m_tbMain, &TabStrip::rightClicked, this, &frmOutput::tbMain_MouseDown);
+
+    const int dpiX = logicalDpiX();
+    const int dpiY = logicalDpiY();
+
+    m_txtOp = new OutputBox(this);
+    m_txtOp->setObjectName(QStringLiteral("txtOp"));
+    m_txtOp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtOp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont console(QStringLiteral("Courier New"));
+    console.setStyleHint(QFont::TypeWriter);
+    console.setPointSizeF(8.25);
+    m_txtOp->setFont(console);
+    QPalette colours = m_txtOp->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    m_txtOp->setPalette(colours);
+    m_txtOp->move(m_txtOp->x(), Twips::toPixels(75, dpiY));
+
+    m_txtCom = new QComboBox(this);
+    m_txtCom->setObjectName(QStringLiteral("txtCom"));
+    m_txtCom->setEditable(true);
+    m_txtCom->setInsertPolicy(QComboBox::NoInsert);
+    m_txtCom->setDuplicatesEnabled(true);
+    m_txtCom->setToolTip(QStringLiteral("You can execute console commands here.  eg: dir c:\\"));
+    m_txtCom->setFont(console);
+    m_txtCom->installEventFilter(this);
+    if (m_txtCom->lineEdit())
+        m_txtCom->lineEdit()->installEventFilter(this);
+
+    m_cmdRun = new QPushButton(QStringLiteral(">"), this);
+    m_cmdRun->setObjectName(QStringLiteral("cmdRun"));
+    m_cmdRun->setIcon(style->standardIcon(QStyle::SP_MediaPlay));
+    m_cmdRun->setToolTip(QStringLiteral("Click here to run this command"));
+    m_cmdRun->resize(Twips::toPixels(405, dpiX), Twips::toPixels(300, dpiY));
+    connect(m_cmdRun, &QPushButton::clicked, this, &frmOutput::cmdRun_Click);
+
+    m_lstTodo = makeList(this, QStringLiteral("lstTodo"),
+                         {QStringLiteral("Task"), QStringLiteral("Status"), QStringLiteral("Progress"),
+                          QStringLiteral("Details"), QStringLiteral("Category"), QStringLiteral("Modified At")});
+    m_lstTodo->setCheckboxes(true);
+    m_lstTodo->setSmallIcons(&m_imgMain);
+    m_lstNotes = makeList(this, QStringLiteral("lstNotes"),
+                          {QStringLiteral("Subject"), QStringLiteral("Category"), QStringLiteral("Notes"),
+                           QStringLiteral("Date")});
+    m_lstNotes->setSmallIcons(&m_imgMain);
+    m_lstRec = makeList(this, QStringLiteral("lstRec"),
+                        {QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
+    m_lstRec->setToolTip(QStringLiteral(" Double Click A File To Open."));
+    m_lstRec->setSmallIcons(&m_imgMain);
+
+    m_tbTasks = makeSideBar(this, QStringLiteral("tbTasks"));
+    m_tbNotes = makeSideBar(this, QStringLiteral("tbNotes"));
+    m_tbRec = makeSideBar(this, QStringLiteral("tbRec"));
+    for (QToolBar *bar : {m_tbTasks, m_tbNotes, m_tbRec})
+        bar->resize(Twips::toPixels(330, dpiX), bar->height());
+
+    m_picFocus = new QWidget(this);
+    m_picFocus->setObjectName(QStringLiteral("picFocus"));
+    m_picFocus->setFocusPolicy(Qt::TabFocus);
+    m_picFocus->resize(Twips::toPixels(30, dpiX), Twips::toPixels(270, dpiY));
+    m_picFocus->installEventFilter(this);
+
+    m_mnuView = new QMenu(QStringLiteral("&View"), this);
+    m_mnuView->setObjectName(QStringLiteral("mnuView"));
+    const QStringList pages{QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes")};
+    for (int i = 0; i < pages.size(); ++i) {
+        QAction *item = m_mnuView->addAction(pages.at(i));
+        item->setObjectName(QStringLiteral("mnuV%1").arg(i));
+        connect(item, &QAction::triggered, this, [this, i] { mnuV_Click(i); });
+    }
+    m_mnuView->addSeparator();
+    QMenu *viewStyle = m_mnuView->addMenu(QStringLiteral("&View"));
+    viewStyle->addAction(QStringLiteral("&Details"))->setObjectName(QStringLiteral("mnuDetails"));
+    viewStyle->addAction(QStringLiteral("&List"))->setObjectName(QStringLiteral("mnuList"));
+    m_mnuBreak = m_mnuView->addSeparator();
+    m_mnuBreak->setObjectName(QStringLiteral("mnuBreak"));
+    m_mnuSTasks = m_mnuView->addMenu(QStringLiteral("&Tasks"));
+    m_mnuSTasks->setObjectName(QStringLiteral("mnuSTasks"));
+    m_mnuSNotes = m_mnuView->addMenu(QStringLiteral("&Notes"));
+    m_mnuSNotes->setObjectName(QStringLiteral("mnuSNotes"));
+
+    m_txtOp->hide();
+    m_txtCom->hide();
+    m_cmdRun->hide();
+}
+
+void frmOutput::Form_Load()
+{
+    tbMain_Click(m_tbMain->selectedIndex());
+    LoadListViewFromFile(tasksFile(), m_lstTodo, true);
+    LoadListViewFromFile(notesFile(), m_lstNotes, true);
+    LoadListViewFromFile(recentFile(), m_lstRec, false);
+    if (m_hooks.SetIcons)
+        m_hooks.SetIcons(*this, 0);
+    if (m_hooks.SortTasks)
+        m_hooks.SortTasks(*this, 5);
+    // A tab that does not exist (yet) is not selected.
+    if (const auto pane = ToWholeNumber(ReadSetting(SettingsKeys::OutputPaneTab)))
+        SelectTab(int(std::clamp<long long>(*pane, -1, 1000000)));
+    m_lstNotes->header()->setSortIndicator(m_lstNotes->header()->sortIndicatorSection(), Qt::DescendingOrder);
+    m_lstTodo->header()->setSortIndicator(m_lstTodo->header()->sortIndicatorSection(), Qt::DescendingOrder);
+    LastAssistantIndex = 0;
+    if (m_hooks.LoadAssistantPlugs)
+        m_hooks.LoadAssistantPlugs(*this);
+    Form_Resize();
+}
+
+bool frmOutput::SelectTab(int index)
+{
+    return m_tbMain->select(index);
+}
+
+int frmOutput::SelectedTab() const
+{
+    return m_tbMain->selectedIndex();
+}
+
+int frmOutput::addAssistantTab(const QString &caption, const QIcon &icon, QWidget *control)
+{
+    const int index = int(AssistantControls.size());
+    control->setParent(this);
+    control->hide();
+    AssistantControls.push_back(control);
+    AssistantConnectors.push_back(nullptr);
+    m_tbMain->addTab(caption, QString(), icon.isNull() ? *m_imgMain.icon(5) : icon,
+                     QStringLiteral("k") + QString::number(index));
+    LastAssistantIndex = index;
+    Form_Resize();
+    return index;
+}
+
+void frmOutput::tbMain_Click(int index)
+{
+    for (QWidget *control : {static_cast<QWidget *>(m_tbNotes), static_cast<QWidget *>(m_tbTasks),
+                             static_cast<QWidget *>(m_tbRec), static_cast<QWidget *>(m_txtCom),
+                             static_cast<QWidget *>(m_cmdRun), static_cast<QWidget *>(m_lstTodo),
+                             static_cast<QWidget *>(m_lstNotes), static_cast<QWidget *>(m_lstRec),
+                             static_cast<QWidget *>(m_txtOp)})
+        control->hide();
+    for (int i = 0; i <= LastAssistantIndex && i < int(AssistantControls.size()); ++i) {
+        if (AssistantControls[size_t(i)])
+            AssistantControls[size_t(i)]->hide();
+    }
+    switch (index) {
+    case 1:
+        m_txtOp->show();
+        m_txtCom->show();
+        m_cmdRun->show();
+        break;
+    case 2:
+        m_lstTodo->show();
+        m_tbTasks->show();
+        break;
+    case 3:
+        m_lstNotes->show();
+        m_tbNotes->show();
+        break;
+    case 4:
+        m_lstRec->show();
+        m_tbRec->show();
+        break;
+    default: {
+        const int plugin = m_tbMain->tag(index).remove(QLatin1Char('k')).toInt();
+        if (plugin >= 0 && plugin < int(AssistantControls.size()) && AssistantControls[size_t(plugin)]) {
+            AssistantControls[size_t(plugin)]->show();
+            AssistantControls[size_t(plugin)]->raise();
+        }
+        break;
+    }
+    }
+    Form_Resize();
+}
+
+void frmOutput::tbMain_MouseDown(const QPoint &globalPos)
+{
+    m_mnuSNotes->menuAction()->setVisible(false);
+    m_mnuSTasks->menuAction()->setVisible(false);
+    m_mnuBreak->setVisible(false);
+    m_mnuView->popup(globalPos);
+}
+
+void frmOutput::mnuV_Click(int index)
+{
+    SelectTab(index + 1);
+}
+
+void frmOutput::Form_Activate()
+{
+    Form_Resize();
+    UpdateColors();
+}
+
+void frmOutput::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+void frmOutput::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+bool frmOutput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picFocus && event->type() == QEvent::FocusIn) {
+        if (m_txtCom->isVisible())
+            m_txtCom->setFocus();
+        return false;
+    }
+    if ((watched == m_txtCom || (m_txtCom && watched == m_txtCom->lineEdit()))
+        && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            txtCom_KeyDown(13, key->modifiers());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmOutput::closeEvent(QCloseEvent *event)
+{
+    // The window's own close command leaves the pane alone: it lives until
+    // the program's shut-down unloads it (which takes it out of the loaded
+    // windows first).
+    if (!m_unloaded && Forms::find(objectName()) == this) {
+        event->ignore();
+        return;
+    }
+    if (!m_unloaded)
+        Form_Unload();
+    event->accept();
+}
+
+void frmOutput::Form_Unload()
+{
+    m_unloaded = true;
+    SaveListViewToFile(tasksFile(), m_lstTodo);
+    SaveListViewToFile(notesFile(), m_lstNotes);
+    SaveListViewToFile(recentFile(), m_lstRec);
+    SaveSetting(SettingsKeys::OutputPaneTab, m_tbMain->selectedIndex());
+    for (QPointer<QWidget> &control : AssistantControls) {
+        if (control)
+            control->deleteLater();
+        control = nullptr;
+    }
+    for (QPointer<QObject> &connector : AssistantConnectors) {
+        if (connector)
+            connector->deleteLater();
+        connector = nullptr;
+    }
+}

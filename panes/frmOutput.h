@@ -1,0 +1,123 @@
+#pragma once
+
+#include "panes/AssistantHooks.h"
+#include "platform/ImageList.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class ConsoleRunner;
+class ListView;
+class OutputBox;
+class QComboBox;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+class TabStrip;
+
+// The assistant pane "Assistant Pane", docked at the bottom of the main
+// window in the panel "outpanel": a tab strip with the pages Output (the
+// console), Tasks, Notes and Recent, and one page per assistant plug-in.
+// It loads its three list files when it is made and writes them, with the
+// selected tab, only when it unloads at exit.
+class frmOutput : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmOutput(AssistantHooks hooks = {}, QWidget *parent = nullptr);
+    ~frmOutput() override;
+
+    // The pane's loading; the constructor runs it.
+    void Form_Load();
+
+    Q_INVOKABLE void cmdRun_Click();
+    Q_INVOKABLE void Form_Resize();
+    Q_INVOKABLE void UpdateColors();
+    Q_INVOKABLE void ExecuteCommand(const QString &Com);
+    Q_INVOKABLE QString ExecuteApp(const QString &sCmdline);
+    // Selects a tab (1-based) as a click on it does; false when it does not exist.
+    Q_INVOKABLE bool SelectTab(int index);
+    Q_INVOKABLE int SelectedTab() const;
+    // Commands issued between these two run one after another (one source).
+    Q_INVOKABLE void BeginCommandSource();
+    Q_INVOKABLE void EndCommandSource();
+    // Runs the lines in order as one source.
+    Q_INVOKABLE void ExecuteCommands(const QStringList &lines);
+
+    // Adds a plug-in tab showing `control`; its index among the plug-ins.
+    int addAssistantTab(const QString &caption, const QIcon &icon, QWidget *control);
+
+    TabStrip *tbMain() const { return m_tbMain; }
+    OutputBox *txtOp() const { return m_txtOp; }
+    QComboBox *txtCom() const { return m_txtCom; }
+    QPushButton *cmdRun() const { return m_cmdRun; }
+    ListView *lstTodo() const { return m_lstTodo; }
+    ListView *lstNotes() const { return m_lstNotes; }
+    ListView *lstRec() const { return m_lstRec; }
+    QToolBar *tbTasks() const { return m_tbTasks; }
+    QToolBar *tbNotes() const { return m_tbNotes; }
+    QToolBar *tbRec() const { return m_tbRec; }
+    QWidget *picFocus() const { return m_picFocus; }
+    QMenu *mnuView() const { return m_mnuView; }
+    const ImageList &imgMain() const { return m_imgMain; }
+    ConsoleRunner &runner() const { return *m_runner; }
+    AssistantHooks &hooks() { return m_hooks; }
+
+    std::vector<QPointer<QWidget>> AssistantControls;
+    std::vector<QPointer<QObject>> AssistantConnectors;
+    int LastAssistantIndex = 0;
+
+    // The list files, below the program's data folder.
+    static QString tasksFile();
+    static QString notesFile();
+    static QString recentFile();
+
+    // The first-start height of the bottom panel, 2100 twips.
+    QSize sizeHint() const override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void tbMain_Click(int index);
+    void tbMain_MouseDown(const QPoint &globalPos);
+    void mnuV_Click(int index);
+    void Form_Activate();
+    void Form_Unload();
+    void txtCom_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    // The console line, typed or from code.
+    void runLine(const QString &line, bool typed);
+    void putStatus(const QString &text, bool ifBreak, bool ifPrompt);
+    void clearOutput();
+    void addToHistory(const QString &typed);
+    bool startHelper(const QString &batchFile, bool ownFile, const QString &folder);
+    QString activeFilename() const;
+
+    AssistantHooks m_hooks;
+    ImageList m_imgMain;
+    TabStrip *m_tbMain = nullptr;
+    OutputBox *m_txtOp = nullptr;
+    QComboBox *m_txtCom = nullptr;
+    QPushButton *m_cmdRun = nullptr;
+    ListView *m_lstTodo = nullptr;
+    ListView *m_lstNotes = nullptr;
+    ListView *m_lstRec = nullptr;
+    QToolBar *m_tbTasks = nullptr;
+    QToolBar *m_tbNotes = nullptr;
+    QToolBar *m_tbRec = nullptr;
+    QWidget *m_picFocus = nullptr;
+    QMenu *m_mnuView = nullptr;
+    QMenu *m_mnuSTasks = nullptr;
+    QMenu *m_mnuSNotes = nullptr;
+    QAction *m_mnuBreak = nullptr;
+    ConsoleRunner *m_runner = nullptr;
+    bool m_unloaded = false;
+};

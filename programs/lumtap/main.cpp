@@ -1,0 +1,21 @@
+// lumtap: runs a console batch file and sends its output lines to the
+// editor's assistant pane.
+#include "platform/console/ConsoleHelper.h"
+#include "platform/dde/EditorLink.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString error;
+    const auto options = ConsoleHelper::parseArguments(app.arguments().mid(1), &error);
+    if (!options) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    ConsoleHelper::EditorSink editor(EditorLink::service(), EditorLink::windowTopic());
+    return ConsoleHelper::run(*options, editor);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "core/AppState.h"
+#include "panes/ConsoleRunner.h"
+#include "panes/frmOutput.h"
+#include "platform/ProgramFolder.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include "panes/OutputBox.h"
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A pane whose calls into the editor are recorded, with a stand-in helper
+// program that logs each run: "start|own-or-kept|folder|batch text", then
+// "end|batch text" a moment later.
+class PaneFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::prepare();
+        SetProgramFolders(ProgramFolder::path());
+        m_log = TestSupport::path("helper.log");
+        const QString helper = TestSupport::writeFile(
+            "helper.sh",
+            QStringLiteral("#!/bin/sh\n"
+                           "if [ \"$1\" = --delete ]; then own=own; shift; else own=kept; fi\n"
+                           "text=$(tr -d '\\r' < \"$1\")\n"
+                           "printf 'start|%s|%s|%s\\n' \"$own\" \"$(pwd)\" \"$text\" >> '%1'\n"
+                           "sleep 0.1\n"
+                           "printf 'end|%s\\n' \"$text\" >> '%1'\n"
+                           "[ $own = own ] && rm -f \"$1\"\n"
+                           "exit 0\n")
+                .arg(m_log)
+                .toUtf8());
+        QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ConsoleRunner::setHelperProgram(helper);
+    }
+
+    void TearDown() override
+    {
+        m_pane.reset();
+        ConsoleRunner::setHelperProgram(QString());
+    }
+
+    virtual AssistantHooks hooks()
+    {
+        AssistantHooks h;
+        h.PutStatus = [this](const QString &text, bool ifBreak, bool ifPrompt) {
+            if (!text.trimmed().isEmpty())
+                echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? "-> " : "", ifBreak ? "[break]" : "", text);
+        };
+        h.DoScript = [this](const QString &caption, const QString &script) {
+            scripts << caption + " | " + script;
+            return true;
+        };
+        h.ActiveDocumentFilename = [this] { return document; };
+        h.PanelArea = [this] { return area; };
+        return h;
+    }
+
+    frmOutput &pane()
+    {
+        if (!m_pane)
+            m_pane = std::make_unique<frmOutput>(hooks());
+        return *m_pane;
+    }
+
+    void type(const QString &line)
+    {
+        pane().txtCom()->setEditText(line);
+        pane().cmdRun_Click();
+    }
+
+    // Waits until every helper of the pane has ended.
+    bool waitForHelpers(int ms = 10000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (pane().runner().pending() > 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+        QCoreApplication::processEvents();
+        return pane().runner().pending() == 0;
+    }
+
+    QStringList helperLog() const
+    {
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QStringList history()
+    {
+        QStringList items;
+        for (int i = 0; i < pane().txtCom()->count(); ++i)
+            items << pane().txtCom()->itemText(i);
+        return items;
+    }
+
+    QStringList batchFilesLeft() const
+    {
+        return QDir(ProgramFolder::path()).entryList({"consrun*"}, QDir::Files);
+    }
+
+    QStringList echoes;
+    QStringList scripts;
+    QString document;
+    std::optional<std::array<int, 4>> area = std::array<int, 4>{0, 0, 0, 0};
+
+private:
+    QString m_log;
+    std::unique_ptr<frmOutput> m_pane;
+};
