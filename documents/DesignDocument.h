@@ -51,4 +51,7 @@ public:
     virtual void enableAllHtmlButtons() = 0;
     // Runs a command of the main window by name; its error text or "".
     virtual QString execCommand(const QString &name) = 0;
+    // The switch wrote the design file beside the document; the window
+    // deletes it again when it closes.
+    virtual void designCopyWritten() {}
 };

@@ -157,7 +157,10 @@ bool DesignViewSwitch::writeDesignFile()
 {
     QString text = m_doc.sourceText();
     text.replace(kDesignViewGeneratorTag, ProgramGeneratorTag(), Qt::CaseSensitive);
-    return WriteFileAtomically(designFilePath(), TextCodec::encode(text, m_doc.encoding()));
+    if (!WriteFileAtomically(designFilePath(), TextCodec::encode(text, m_doc.encoding())))
+        return false;
+    m_doc.designCopyWritten();
+    return true;
 }
 
 void DesignViewSwitch::UpdateText()

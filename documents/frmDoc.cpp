@@ -8,6 +8,7 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "core/WindowSettings.h"
+#include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentNeighbours.h"
@@ -101,20 +102,15 @@ void frmDoc::buildBody()
 {
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
+    m_bodyLayout = layout;
     layout->setContentsMargins(1, 1, 0, 0);
     layout->setSpacing(0);
 
     m_rt = new SourceView(body);
     m_rt->setObjectName(QStringLiteral("rt"));
     layout->addWidget(m_rt, 1);
-    if (const auto &create = documentNeighbours().CreateDesignView)
-        m_dhEdit = create(*this);
-    if (m_dhEdit) {
-        m_dhEdit->setParent(body);
-        m_dhEdit->setObjectName(QStringLiteral("dhEdit"));
-        m_dhEdit->hide();
-        layout->addWidget(m_dhEdit, 1);
-    }
+    // The design view (`dhEdit`) joins below the source view when a web
+    // page first switches to it.
 
     m_bottomRow = new QWidget(body);
     auto *row = new QHBoxLayout(m_bottomRow);
@@ -180,10 +176,43 @@ int frmDoc::fileTabIndex() const
     return -1;
 }
 
+QWidget *frmDoc::ensureDesignView()
+{
+    if (m_dhEdit)
+        return m_dhEdit;
+    const auto &create = documentNeighbours().CreateDesignView;
+    m_dhEdit = create ? create(*this) : nullptr;
+    if (!m_dhEdit)
+        return nullptr;
+    m_dhEdit->setParent(widget());
+    m_dhEdit->setObjectName(QStringLiteral("dhEdit"));
+    m_dhEdit->hide();
+    m_bodyLayout->insertWidget(m_bodyLayout->indexOf(m_rt) + 1, m_dhEdit, 1);
+    DocumentHost *host = documentHost();
+    m_dhEdit->setProperty("ShowBorders", isChecked(host, QStringLiteral("mnuGrid")));
+    m_dhEdit->setProperty("ShowDetails", isChecked(host, QStringLiteral("mnuDetails")));
+    return m_dhEdit;
+}
+
+DocumentDesignView &frmDoc::designSide()
+{
+    if (!m_design)
+        m_design = std::make_unique<DocumentDesignView>(*this);
+    return *m_design;
+}
+
+void frmDoc::dhEdit_GotFocus()
+{
+    m_rt->SetLanguage(LanguageForExtension(GetPathTail(Filename, QStringLiteral("."))).toLower());
+    SetLang();
+    VerifyMenus();
+    if (DocumentHost *host = documentHost())
+        host->repaintStatus();
+}
+
 void frmDoc::Form_Load()
 {
     DHTMLEditInitialized = false;
-    m_designSwitchFailed = false;
     Ftp = false;
     ViewMode = 0;
     ApplyEditorSettings(*m_rt);

@@ -4,7 +4,11 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <memory>
+
+class DocumentDesignView;
 class QTabBar;
+class QVBoxLayout;
 class QToolBar;
 class SourceView;
 
@@ -73,6 +77,12 @@ public:
     // delete that file again.
     void setWroteDesignCopy(bool wrote) { m_wroteDesignCopy = wrote; }
     bool wroteDesignCopy() const { return m_wroteDesignCopy; }
+    // The design-view side of the window (what the view switch and the HTML
+    // toolbar work on); its design view is made when first needed.
+    DocumentDesignView &designSide();
+    QWidget *ensureDesignView();
+    // Every focus of the design view: the language by the file's extension.
+    void dhEdit_GotFocus();
 
     Q_INVOKABLE void AddToList(const QVariant &index);
     // Stops at its first failing step and reports it (false).
@@ -107,6 +117,7 @@ public:
     void focusView();
 
 protected:
+    friend class DocumentDesignView;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -129,7 +140,8 @@ private:
     QToolBar *m_tbMain = nullptr;
     QWidget *m_dhEdit = nullptr;
     QWidget *m_bottomRow = nullptr;
-    bool m_designSwitchFailed = false;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    std::unique_ptr<DocumentDesignView> m_design;
     bool m_wroteDesignCopy = false;
     bool m_unloaded = false;
 };

@@ -12,6 +12,7 @@
 #include "core/frmSplash.h"
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
+#include "documents/DocumentDesignView.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -73,6 +74,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
     EmptyDocumentTable();
     Autosave::Install();
     DocumentClosing::Install();
+    InstallDesignViewHooks();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);

@@ -78,6 +78,8 @@ void frmMain::buildFrame()
     setCentralWidget(central);
 
     buildMenus();
+    // The HTML toolbar is the tool bar strip's fourth band.
+    buildHtmlToolbar();
     buildToolbars();
     buildStatusBar();
 

@@ -15,6 +15,8 @@
 class DdeCommandServer;
 class DockingPanel;
 class DockingPanelManager;
+class HtmlToolbar;
+class frmDoc;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -235,6 +237,17 @@ public:
     EditorNeighbours &neighbours() { return m_neighbours; }
     bool isUnloaded() const { return m_unloaded; }
 
+    // --- HTML layer (frmMain_design.cpp) -----------------------------------
+    // The HTML toolbar band, "HTMLToolbar", formats the active web document.
+    HtmlToolbar *htmlToolbar() const { return m_html; }
+    Q_INVOKABLE void Inithtml();
+    Q_INVOKABLE void DisableToolbar();
+    Q_INVOKABLE QVariant EnableAllHtmlButtons();
+    Q_INVOKABLE int GetColor(const QVariant &defColor, int bLeft = 0, int bTop = 0);
+    // The active document's design view loaded a page, or its display changed.
+    Q_INVOKABLE void dhEdit_DocumentComplete();
+    Q_INVOKABLE void dhEdit_DisplayChanged();
+
     // WindowSettingsTarget
     std::optional<int> windowState() const override;
     bool setWindowState(int state) override;
@@ -291,12 +304,16 @@ private:
     void timAutosave_Timer();
     QString runCommand(const struct CommandEntry &entry, int viewMode);
     void refocusActiveChild();
+    void buildHtmlToolbar();
+    frmDoc *activeDesignDocument() const;
+    void UpdateFontCombos();
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();
     QWidget *outputPane() const;
 
     EditorNeighbours m_neighbours;
+    HtmlToolbar *m_html = nullptr;
     QMdiArea *m_mdi = nullptr;
     QWidget *m_picFiles = nullptr;
     QTabBar *m_tbFiles = nullptr;

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTabBar>
 
 namespace {
@@ -225,8 +226,12 @@ void frmMain::MDIForm_Unload()
             Forms::unload(window);
         }
     }
-    for (QWidget *window : Forms::loaded()) {
-        if (window != this) {
+    // Unloading one window can take others with it: hold them weakly.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *window : Forms::loaded())
+        others << window;
+    for (const QPointer<QWidget> &window : others) {
+        if (window && window != this) {
             emit windowUnloading(window->objectName());
             Forms::unload(window);
         }

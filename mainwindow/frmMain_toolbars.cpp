@@ -2,6 +2,7 @@
 // drop-down menus, View > Toolbars, and the docking panels' stored
 // visibility and View menu checks.
 #include "mainwindow/frmMain.h"
+#include "webdesign/HtmlToolbar.h"
 
 #include "core/CallByName.h"
 #include "core/CommandText.h"
@@ -86,7 +87,9 @@ void frmMain::buildToolbars()
     for (int i = 0; i < 4; ++i) {
         if (i == 1 || i == 3)
             addToolBarBreak();
-        auto *band = new QToolBar(QString::fromLatin1(kBandTags[i]), this);
+        // Band 4 is the HTML toolbar, made with its buttons before the bands.
+        QToolBar *band = i == 3 && m_html ? m_html->tbMain() : new QToolBar(QString::fromLatin1(kBandTags[i]), this);
+        band->setWindowTitle(QString::fromLatin1(kBandTags[i]));
         band->setObjectName(QString::fromLatin1(names[i]));
         band->setIconSize(QSize(16, 16));
         band->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -113,7 +116,8 @@ void frmMain::buildToolbars()
         connect(button, &QAction::triggered, this, [this, button] { tBar_ButtonClick(button); });
         if (spec.dropDown) {
             auto *menu = new QMenu(this);
-            menu->setObjectName(QStringLiteral("tBarMenu_") + key);
+            // Named after its button: the language loader fills "new_documenttb".
+            menu->setObjectName(key);
             for (const ToolbarMenuItem &item : StandardToolbarMenus()) {
                 if (qstrcmp(item.button, spec.key) != 0)
                     continue;

@@ -33,8 +33,10 @@ namespace {
 const QString kBaseMark = QStringLiteral("data-dvx-base");
 
 // Our base element goes right after the doctype (before it, it would change
-// how the engine lays the page out), or first when there is none. A page that
-// names its own base keeps it and gets none of ours.
+// how the engine lays the page out), or, when there is none, after the
+// comments that open the page: these hold the server blocks written before
+// <html>, which would otherwise move into the head. A page that names its
+// own base keeps it and gets none of ours.
 QString withBase(const QString &masked, const QString &folder)
 {
     static const QRegularExpression ownBase(QStringLiteral("<base[\\s>]"),
@@ -48,7 +50,11 @@ QString withBase(const QString &masked, const QString &folder)
                              .arg(QUrl::fromLocalFile(folder + QLatin1Char('/')).toString(QUrl::FullyEncoded)
                                       .toHtmlEscaped(),
                                   kBaseMark);
-    const QRegularExpressionMatch match = doctype.match(masked);
+    static const QRegularExpression leadingComments(QStringLiteral("^(\\s*(?:<!--.*?-->\\s*)*)"),
+                                                    QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch match = doctype.match(masked);
+    if (!match.hasMatch())
+        match = leadingComments.match(masked);
     const qsizetype at = match.hasMatch() ? match.capturedEnd(1) : 0;
     return masked.left(at) + base + masked.mid(at);
 }

@@ -8,10 +8,11 @@
 #include "platform/TerminationSignal.h"
 
 #include <QApplication>
-#include <QPointer>
 
 int main(int argc, char **argv)
 {
+    // The web views (design view, browser) share their GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
     Dialogs::installFromEnvironment();
@@ -19,14 +20,23 @@ int main(int argc, char **argv)
     ProgramFolder::prepare();
 
     EditorStartup startup(DefaultEditorNeighbours());
+    // Asked to end (logout, shutdown): close as the user would, with the
+    // questions; a request that comes while the editor starts is kept for
+    // the moment it stands.
+    bool endRequested = false;
+    bool started = false;
+    TerminationSignal::install(&app, [&] {
+        endRequested = true;
+        if (frmMain *window = startup.mainWindow(); window && started)
+            window->close();
+    });
     switch (Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
     case StartOutcome::Running: {
-        // Asked to end (logout, shutdown): close as the user would, with the questions.
-        QPointer<frmMain> window = startup.mainWindow();
-        TerminationSignal::install(&app, [window] {
-            if (window)
-                window->close();
-        });
+        started = true;
+        if (endRequested) {
+            if (frmMain *window = startup.mainWindow())
+                QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+        }
         return Dialogs::finalExitCode(app.exec());
     }
     case StartOutcome::HandedOff:

@@ -11,6 +11,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,8 +41,12 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget *window : Forms::loaded()) {
-            if (window != main)
+        // Unloading one window can take others with it: hold them weakly.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : Forms::loaded())
+            windows << window;
+        for (const QPointer<QWidget> &window : windows) {
+            if (window && window != main)
                 Forms::unload(window);
         }
         QApplication::processEvents();

@@ -126,6 +126,8 @@ TEST_F(DocumentMenus, InsertTextAtCaretPastesIntoTheDesignView)
 {
     frmDoc *document = open(file("page.htm", "<p>x</p>"));
     ASSERT_NE(document, nullptr);
+    // The design view is made the first time it is needed.
+    ASSERT_NE(document->ensureDesignView(), nullptr);
     ASSERT_FALSE(designs.isEmpty());
     document->ViewMode = 1;
     InsertTextAtCaret(document->rt(), "<b>new</b>");

@@ -28,16 +28,9 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
     frmMain main(DefaultEditorNeighbours());
-    QMenu *language = main.menuBar()->addMenu(QStringLiteral("&Language"));
-    language->setObjectName(QStringLiteral("language"));
-    for (int index : {0, 1}) {
-        QAction *item = language->addAction(index == 0 ? QStringLiteral("Normal Text") : QStringLiteral("-"));
-        item->setSeparator(index == 1);
-        item->setObjectName(QStringLiteral("lang"));
-        item->setProperty("Index", index);
-    }
-    auto *newMenu = new QMenu(&main);
-    newMenu->setObjectName(QStringLiteral("new_documenttb"));
+    // The main window's own Language menu and New drop-down.
+    auto *newMenu = main.findChild<QMenu *>(QStringLiteral("new_documenttb"));
+    ASSERT_NE(newMenu, nullptr);
     InstallLanguageServices(main);
 
     ASSERT_TRUE(RunStep(main.neighbours().UnregisterAllLangs));

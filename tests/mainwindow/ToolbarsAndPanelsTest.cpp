@@ -124,6 +124,9 @@ TEST_F(Toolbars, UndoInTheDesignViewGoesToTheDesignControlAndNotTheDispatcher)
     };
     frmDoc *document = open(file("page.htm", "<p>x</p>"));
     ASSERT_NE(document, nullptr);
+    // The design view is made the first time it is needed.
+    ASSERT_NE(document->ensureDesignView(), nullptr);
+    ASSERT_FALSE(designs.isEmpty());
     document->ViewMode = 1;
     main->toolbarButton("undo")->trigger();
     main->toolbarButton("redo")->trigger();

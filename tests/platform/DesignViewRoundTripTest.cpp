@@ -121,6 +121,17 @@ TEST_F(DesignViewTest, ServerBlocksSurviveTheTripInEveryPlace)
     EXPECT_TRUE(edited.contains(QStringLiteral("<?php echo $name; ?> world")));
 }
 
+TEST_F(DesignViewTest, BlocksBeforeThePageWithoutADoctypeStayBeforeIt)
+{
+    load("<?php session_start(); ?>\n<!-- note -->\n<html><head><title>t</title></head>"
+         "<body><p>x</p></body></html>");
+    const QString text = html();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?php session_start(); ?>"))) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("<!-- note -->")), text.indexOf(QStringLiteral("<html")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("dvx"))) << text.toStdString();
+}
+
 TEST_F(DesignViewTest, AnUneditedPageReportsClean)
 {
     load("<html><body><p>plain</p></body></html>");

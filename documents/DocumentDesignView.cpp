@@ -1,0 +1,211 @@
+// The design-view side of the document window.
+#include "documents/DocumentDesignView.h"
+
+#include "core/CallByName.h"
+#include "documents/DesignViewSwitch.h"
+#include "documents/DocumentHost.h"
+#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "platform/designview/DesignViewControl.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QMdiArea>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+DocumentDesignView::DocumentDesignView(frmDoc &window) : m_window(window) {}
+
+DocumentDesignView::~DocumentDesignView()
+{
+    // The switch goes first, so no late event of the design view reaches it.
+    m_switch.reset();
+    if (m_lockedWindow)
+        m_lockedWindow->setUpdatesEnabled(true);
+}
+
+bool DocumentDesignView::makeSwitch()
+{
+    if (m_switch)
+        return true;
+    if (!m_window.ensureDesignView() || !designView())
+        return false;
+    m_switch = std::make_unique<DesignViewSwitch>(*this);
+    QObject::connect(m_switch.get(), &DesignViewSwitch::documentComplete, &m_window,
+                     [this] { tellMainWindow("dhEdit_DocumentComplete", false); });
+    QObject::connect(m_switch.get(), &DesignViewSwitch::displayChanged, &m_window,
+                     [this] { tellMainWindow("dhEdit_DisplayChanged", true); });
+    QObject::connect(m_switch.get(), &DesignViewSwitch::designFocused, &m_window, &frmDoc::dhEdit_GotFocus);
+    // The main window's context menu of the design view, where it has one.
+    QObject::connect(m_switch.get(), &DesignViewSwitch::showContextMenu, &m_window, [](int x, int y) {
+        if (DocumentHost *host = documentHost())
+            CallByName(host->hostWindow(), "dhEdit_ShowContextMenu", Q_ARG(int, x), Q_ARG(int, y));
+    });
+    QObject::connect(m_switch.get(), &DesignViewSwitch::contextMenuAction, &m_window, [](int index) {
+        if (DocumentHost *host = documentHost())
+            CallByName(host->hostWindow(), "dhEdit_ContextMenuAction", Q_ARG(int, index));
+    });
+    return true;
+}
+
+void DocumentDesignView::tellMainWindow(const char *handler, bool onlyWhenActive)
+{
+    DocumentHost *host = documentHost();
+    if (!host)
+        return;
+    if (onlyWhenActive) {
+        QMdiArea *area = host->documentArea();
+        if (!area || area->activeSubWindow() != &m_window)
+            return;
+    }
+    CallByName(host->hostWindow(), handler);
+}
+
+bool DocumentDesignView::switchToSelectedTab()
+{
+    const int tab = m_window.tabMain()->currentIndex() + 1;
+    if (!makeSwitch()) {
+        selectViewTab(1);
+        return false;
+    }
+    m_switch->tabMain_Click(tab);
+    return true;
+}
+
+bool DocumentDesignView::previewButton(int button)
+{
+    if (m_switch) {
+        m_switch->tbMain_ButtonClick(button);
+        return true;
+    }
+    // The preview buttons need no design view.
+    DesignViewSwitch(*this).tbMain_ButtonClick(button);
+    return true;
+}
+
+QString DocumentDesignView::filename() const { return m_window.Filename; }
+bool DocumentDesignView::isUntitled() const { return IsUntitledDocument(&m_window); }
+QString DocumentDesignView::sourceText() const { return m_window.rt()->Text(); }
+void DocumentDesignView::setSourceText(const QString &text)
+{
+    // The design view gives lines ending in LF; a document whose lines end
+    // in CR LF keeps them.
+    SourceView *source = m_window.rt();
+    if (!text.contains(QLatin1Char('\r')) && source->Text().contains(QLatin1String("\r\n"))) {
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        source->SetText(lines);
+        return;
+    }
+    source->SetText(text);
+}
+QString DocumentDesignView::selectedText() const { return m_window.rt()->SelText(); }
+void DocumentDesignView::setSelectedText(const QString &text) { m_window.rt()->SetSelText(text); }
+TextCodec::Encoding DocumentDesignView::encoding() const { return m_window.rt()->fileEncoding(); }
+bool DocumentDesignView::changed() const { return m_window.Changed; }
+void DocumentDesignView::setChanged(bool changed) { m_window.Changed = changed; }
+bool DocumentDesignView::dChanged() const { return m_window.DChanged; }
+void DocumentDesignView::setDChanged(bool changed) { m_window.DChanged = changed; }
+int DocumentDesignView::viewMode() const { return m_window.ViewMode; }
+void DocumentDesignView::setViewMode(int mode) { m_window.ViewMode = mode; }
+bool DocumentDesignView::designInitialized() const { return m_window.DHTMLEditInitialized; }
+void DocumentDesignView::setDesignInitialized(bool initialized) { m_window.DHTMLEditInitialized = initialized; }
+void DocumentDesignView::setCaptionMark(bool changed) { m_window.SetCaption(changed); }
+
+DesignViewControl *DocumentDesignView::designView() const
+{
+    return qobject_cast<DesignViewControl *>(m_window.dhEdit());
+}
+
+void DocumentDesignView::showViews(bool source, bool design)
+{
+    m_window.rt()->setVisible(source);
+    if (QWidget *view = m_window.dhEdit())
+        view->setVisible(design);
+}
+
+void DocumentDesignView::focusSourceView()
+{
+    m_window.rt()->setFocus();
+}
+
+void DocumentDesignView::selectViewTab(int tab)
+{
+    // Only the tab: the switch runs the steps of that view itself.
+    const QSignalBlocker quiet(m_window.tabMain());
+    m_window.tabMain()->setCurrentIndex(tab - 1);
+}
+
+void DocumentDesignView::lockWindowUpdate(bool locked)
+{
+    // The window's own body stops repainting while its views change places;
+    // the frame around it (whose web views paint through GL) is left alone,
+    // as it would not repaint them again afterwards.
+    if (locked) {
+        QWidget *body = m_window.widget();
+        if (!m_lockedWindow && body && body->updatesEnabled()) {
+            m_lockedWindow = body;
+            body->setUpdatesEnabled(false);
+        }
+    } else if (m_lockedWindow) {
+        m_lockedWindow->setUpdatesEnabled(true);
+        m_lockedWindow->update();
+        m_lockedWindow = nullptr;
+    }
+}
+
+void DocumentDesignView::updateViewModeMenus() { m_window.VerifyMenus(); }
+void DocumentDesignView::sourceChanged() { m_window.rt_Change(); }
+void DocumentDesignView::formResize() { m_window.Form_Resize(); }
+void DocumentDesignView::formActivate() { m_window.Form_Activate(); }
+
+void DocumentDesignView::enableAllHtmlButtons()
+{
+    if (DocumentHost *host = documentHost())
+        CallByName(host->hostWindow(), "EnableAllHtmlButtons");
+}
+
+QString DocumentDesignView::execCommand(const QString &name)
+{
+    DocumentHost *host = documentHost();
+    QString result;
+    if (host && HasMember(host->hostWindow(), "ExecM"))
+        QMetaObject::invokeMethod(host->hostWindow(), "ExecM", Q_RETURN_ARG(QString, result), Q_ARG(QString, name));
+    return result;
+}
+
+void DocumentDesignView::designCopyWritten()
+{
+    m_window.setWroteDesignCopy(true);
+}
+
+void InstallDesignViewHooks()
+{
+    DocumentNeighbours &hooks = documentNeighbours();
+    hooks.CreateDesignView = [](frmDoc &) -> QWidget * { return new DesignViewControl; };
+    hooks.SwitchView = [](frmDoc &window) { return window.designSide().switchToSelectedTab(); };
+    hooks.UpdateText = [](frmDoc &window) {
+        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
+        if (!viewSwitch)
+            return false;
+        viewSwitch->UpdateText();
+        return true;
+    };
+    hooks.DesignUndo = [](frmDoc &window) {
+        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
+        return viewSwitch && viewSwitch->DHUndo();
+    };
+    hooks.DesignRedo = [](frmDoc &window) {
+        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
+        return viewSwitch && viewSwitch->DHRedo();
+    };
+    hooks.ReloadDesignView = [](frmDoc &window) {
+        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
+        return viewSwitch && viewSwitch->ReloadAfterSave();
+    };
+    hooks.DesignCommand = [](frmDoc &window, int command, int option) {
+        DesignViewControl *view = window.designSide().designView();
+        return view && view->ExecCommand(command, option).isValid();
+    };
+    hooks.PreviewButton = [](frmDoc &window, int button) { return window.designSide().previewButton(button); };
+}

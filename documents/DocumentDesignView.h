@@ -1,0 +1,73 @@
+#pragma once
+
+#include "documents/DesignDocument.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class DesignViewSwitch;
+class frmDoc;
+
+// The design-view side of a document window: what the view switch and the
+// HTML toolbar ask of the window, and the switch itself, made together with
+// the design view the first time the "Design" tab is chosen.
+class DocumentDesignView : public DesignDocument
+{
+public:
+    explicit DocumentDesignView(frmDoc &window);
+    ~DocumentDesignView() override;
+
+    // The switch, once the design view exists; null before.
+    DesignViewSwitch *viewSwitch() const { return m_switch.get(); }
+    // Runs the switch for the view tab that is selected now; false when the
+    // window has no design view and cannot make one.
+    bool switchToSelectedTab();
+    // The preview toolbar's buttons (1 "Preview Now", 3 "Save && Preview").
+    bool previewButton(int button);
+
+    QString filename() const override;
+    bool isUntitled() const override;
+    QString sourceText() const override;
+    void setSourceText(const QString &text) override;
+    QString selectedText() const override;
+    void setSelectedText(const QString &text) override;
+    TextCodec::Encoding encoding() const override;
+    bool changed() const override;
+    void setChanged(bool changed) override;
+    bool dChanged() const override;
+    void setDChanged(bool changed) override;
+    int viewMode() const override;
+    void setViewMode(int mode) override;
+    bool designInitialized() const override;
+    void setDesignInitialized(bool initialized) override;
+    void setCaptionMark(bool changed) override;
+    DesignViewControl *designView() const override;
+    void showViews(bool source, bool design) override;
+    void focusSourceView() override;
+    void selectViewTab(int tab) override;
+    void lockWindowUpdate(bool locked) override;
+    void updateViewModeMenus() override;
+    void sourceChanged() override;
+    void formResize() override;
+    void formActivate() override;
+    void enableAllHtmlButtons() override;
+    QString execCommand(const QString &name) override;
+    void designCopyWritten() override;
+
+private:
+    bool makeSwitch();
+    // The main window's handler of that name, when this window is the
+    // active one (or always, for the load's end).
+    void tellMainWindow(const char *handler, bool onlyWhenActive);
+
+    frmDoc &m_window;
+    std::unique_ptr<DesignViewSwitch> m_switch;
+    QPointer<QWidget> m_lockedWindow;
+};
+
+// Fills the documents' design-view entries: every document window of a web
+// page gets its design view on demand, with the switch, UpdateText, undo and
+// redo, the reload after a save, design commands and the preview buttons.
+void InstallDesignViewHooks();

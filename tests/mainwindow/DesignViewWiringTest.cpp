@@ -1,0 +1,321 @@
+// A web page in the running editor: the "Design" tab, edits in the design
+// view and the HTML toolbar, the way back to the source, saving.
+#include "DocumentFixture.h"
+
+#include "core/AppState.h"
+#include "core/Startup.h"
+#include "documents/DocumentDesignView.h"
+#include "mainwindow/EditorStartup.h"
+#include "platform/designview/DesignViewControl.h"
+#include "platform/sourceview/LanguageRegistry.h"
+#include "webdesign/HtmlToolbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <QWebEngineView>
+
+namespace {
+
+// Every server block of the page, as the user wrote it.
+const char *const kBlocks[] = {
+    "<?php $title = 'Shop'; ?>",
+    "<?= $title ?>",
+    "<% Response.Write(\"asp\") %>",
+    "<?php echo $name; ?>",
+    "<?php foreach ($rows as $r): ?>",
+    "<?php endforeach; ?>",
+};
+
+const QByteArray kPage =
+    "<?php $title = 'Shop'; ?>\r\n"
+    "<!DOCTYPE html>\r\n"
+    "<html><head><title><?= $title ?></title></head>\r\n"
+    "<body>\r\n"
+    "<p id=\"p\">Hello <?php echo $name; ?></p>\r\n"
+    "<p id=\"q\">plain words</p>\r\n"
+    "<table><?php foreach ($rows as $r): ?><tr><td>cell</td></tr><?php endforeach; ?></table>\r\n"
+    "<div class=\"<% Response.Write(\"asp\") %>\">x</div>\r\n"
+    "</body></html>\r\n";
+
+DesignViewControl *designView(frmDoc *document)
+{
+    return qobject_cast<DesignViewControl *>(document->dhEdit());
+}
+
+void selectContents(DesignViewControl *view, const QString &css)
+{
+    view->evaluate(QStringLiteral("(function(){ const r = document.createRange();"
+                                  " r.selectNodeContents(document.querySelector('%1'));"
+                                  " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
+                       .arg(css));
+    view->Refresh();
+}
+
+// The page has the input focus: keys typed now reach it.
+bool pageHasFocus(DesignViewControl *view)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!view->evaluate(QStringLiteral("document.hasFocus()")).toBool()) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void typeInto(DesignViewControl *view, const QString &css, const QString &keys)
+{
+    view->evaluate(QStringLiteral("(function(){ let n = document.querySelector('%1');"
+                                  " while (n.firstChild) n = n.firstChild; const r = document.createRange();"
+                                  " r.setStart(n, 0); r.collapse(true); getSelection().removeAllRanges();"
+                                  " getSelection().addRange(r); })()")
+                       .arg(css));
+    view->SetFocus();
+    ASSERT_TRUE(pageHasFocus(view));
+    QTest::keyClicks(view->view()->focusProxy(), keys);
+}
+
+void expectEveryBlock(const QString &text)
+{
+    for (const char *block : kBlocks)
+        EXPECT_TRUE(text.contains(QString::fromLatin1(block))) << block << " missing in\n" << text.toStdString();
+}
+
+class DesignViewWiring : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        InstallDesignViewHooks();
+        for (const char *name : {"HTML", "PHP"})
+            LanguageRegistry::registerLanguage(QString::fromLatin1(name), LanguageDefinition{});
+        documentNeighbours().GetLangForExt = [](const QString &ext) {
+            if (ext.compare(QLatin1String("php"), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("PHP");
+            if (ext.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("HTML");
+            return QString();
+        };
+    }
+    void TearDown() override
+    {
+        DocumentsTest::TearDown();
+        LanguageRegistry::unregisterAll();
+    }
+
+    // Chooses the "Design" tab as a person would and waits for the page.
+    void toDesign(frmDoc *document)
+    {
+        document->tabMain()->setCurrentIndex(1);
+        ASSERT_EQ(document->ViewMode, 1);
+        ASSERT_NE(designView(document), nullptr);
+        ASSERT_TRUE(designView(document)->waitForDocumentComplete(10000));
+        QApplication::processEvents();
+    }
+
+    void toSource(frmDoc *document)
+    {
+        document->tabMain()->setCurrentIndex(0);
+        ASSERT_EQ(document->ViewMode, 0);
+    }
+
+    QAction *htmlButton(const char *key) const { return main->htmlToolbar()->button(QString::fromLatin1(key)); }
+};
+
+} // namespace
+
+TEST_F(DesignViewWiring, TheDesignTabShowsThePageAndTheToolbarBoldsIt)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    ASSERT_NE(document, nullptr);
+    document->Form_Activate();
+    EXPECT_TRUE(document->tabMain()->isVisibleTo(document));
+    EXPECT_TRUE(main->htmlBandVisible());
+    QToolBar *band = main->findChild<QToolBar *>(QStringLiteral("HTMLToolbar"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band, main->htmlToolbar()->tbMain());
+    EXPECT_EQ(document->dhEdit(), nullptr);   // made on demand
+
+    toDesign(document);
+    EXPECT_TRUE(document->dhEdit()->isVisibleTo(document));
+    EXPECT_FALSE(document->rt()->isVisibleTo(document));
+    EXPECT_TRUE(document->DHTMLEditInitialized);
+    EXPECT_EQ(TestSupport::readFile(document->Filename + QStringLiteral(".tmp")), kPage);
+    EXPECT_TRUE(document->wroteDesignCopy());
+
+    DesignViewControl *view = designView(document);
+    selectContents(view, QStringLiteral("#q"));
+    QApplication::processEvents();
+    // The display change of the active document enables the buttons.
+    ASSERT_TRUE(htmlButton("Bold")->isEnabled());
+    htmlButton("Bold")->trigger();
+    ASSERT_TRUE(waitFor([&] { return document->DChanged; }));
+    EXPECT_TRUE(htmlButton("Bold")->isChecked());
+    EXPECT_EQ(tabText(document), QStringLiteral("shop.php *"));
+
+    toSource(document);
+    const QString source = document->rt()->Text();
+    EXPECT_TRUE(source.contains(QStringLiteral("<b>plain words</b>"))) << source.toStdString();
+    expectEveryBlock(source);
+    EXPECT_FALSE(source.contains(QStringLiteral("contenteditable"), Qt::CaseInsensitive));
+    EXPECT_TRUE(document->Changed);
+    EXPECT_TRUE(document->rt()->isVisibleTo(document));
+    EXPECT_FALSE(document->dhEdit()->isVisibleTo(document));
+    // Back in the source view the toolbar wraps tags again.
+    EXPECT_TRUE(htmlButton("Italic")->isEnabled());
+    EXPECT_FALSE(htmlButton("Bold")->isChecked());
+}
+
+TEST_F(DesignViewWiring, AVisitWithoutAnEditKeepsEveryByte)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    const QString before = document->rt()->Text();
+    toDesign(document);
+    toSource(document);
+    EXPECT_EQ(document->rt()->Text(), before);
+    EXPECT_FALSE(document->Changed);
+}
+
+TEST_F(DesignViewWiring, SavingInTheDesignViewWritesEachEdit)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    toDesign(document);
+    DesignViewControl *view = designView(document);
+    typeInto(view, QStringLiteral("#p"), QStringLiteral("One "));
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
+    QString saved = TextCodec::decodeText(TestSupport::readFile(document->Filename));
+    EXPECT_TRUE(saved.contains(QStringLiteral("One Hello <?php echo $name; ?>"))) << saved.toStdString();
+    EXPECT_EQ(document->ViewMode, 1);
+    EXPECT_FALSE(document->Changed);
+    EXPECT_EQ(tabText(document), QStringLiteral("shop.php"));
+    // The design view shows what was saved, so the next edit keeps the first.
+    ASSERT_TRUE(view->waitForDocumentComplete(10000));
+    typeInto(view, QStringLiteral("#p"), QStringLiteral("Two "));
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
+    saved = TextCodec::decodeText(TestSupport::readFile(document->Filename));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Two One Hello <?php echo $name; ?>"))) << saved.toStdString();
+    expectEveryBlock(saved);
+    EXPECT_FALSE(QString(saved).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')));   // still CR LF
+}
+
+TEST_F(DesignViewWiring, EditCommandsRunInTheDesignView)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    toDesign(document);
+    selectContents(designView(document), QStringLiteral("#q"));
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Delete")), QString());
+    ASSERT_TRUE(waitFor([&] { return document->DChanged; }));
+    toSource(document);
+    const QString source = document->rt()->Text();
+    EXPECT_FALSE(source.contains(QStringLiteral("plain words"))) << source.toStdString();
+    expectEveryBlock(source);
+}
+
+TEST_F(DesignViewWiring, SaveAndPreviewSavesTheDesignViewsState)
+{
+    frmDoc *document = open(file(QStringLiteral("page.html"), "<html><body><p id=\"p\">text</p></body></html>"));
+    toDesign(document);
+    typeInto(designView(document), QStringLiteral("#p"), QStringLiteral("new "));
+    QAction *saveAndPreview = nullptr;
+    for (QAction *button : document->tbMain()->actions()) {
+        if (button->data().toInt() == 3)
+            saveAndPreview = button;
+    }
+    ASSERT_NE(saveAndPreview, nullptr);
+    saveAndPreview->trigger();
+    const QString saved = TextCodec::decodeText(TestSupport::readFile(document->Filename));
+    EXPECT_TRUE(saved.contains(QStringLiteral("new text"))) << saved.toStdString();
+    EXPECT_FALSE(document->Changed);
+}
+
+TEST_F(DesignViewWiring, TheHtmlToolbarWrapsTheSourceSelection)
+{
+    frmDoc *document = open(file(QStringLiteral("page.html"), "<p>one two</p>\r\n"));
+    document->rt_GotFocus();   // a web page's source view enables the buttons
+    struct Case {
+        const char *key;
+        const char *expected;
+    } cases[] = {
+        {"Bold", "<p>one <b>two</b></p>\r\n"},
+        {"Center", "<p>one <p align=\"center\"><b>two</b></p></p>\r\n"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(htmlButton(c.key)->isEnabled()) << c.key;
+        // "two" and whatever wraps it already
+        const QString text = document->rt()->Text();
+        const int start = int(text.indexOf(QLatin1String("two")));
+        const int from = int(text.lastIndexOf(QLatin1String("one ")) + 4);
+        const int to = int(text.indexOf(QLatin1String("</p>"), start));
+        ASSERT_TRUE(document->rt()->SetSelection(0, from, 0, to));
+        htmlButton(c.key)->trigger();
+        EXPECT_EQ(document->rt()->Text(), QString::fromLatin1(c.expected)) << c.key;
+    }
+    EXPECT_TRUE(document->DChanged);
+    EXPECT_EQ(tabText(document), QStringLiteral("page.html *"));
+    EXPECT_EQ(document->ViewMode, 0);
+    EXPECT_EQ(document->dhEdit(), nullptr);   // no design view was needed
+}
+
+TEST_F(DesignViewWiring, AnUntitledPageStaysInTheSourceView)
+{
+    frmDoc *document = CreateNewDocument(QStringLiteral("html"));
+    ASSERT_NE(document, nullptr);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("You should save this document before trying the design view"));
+    document->tabMain()->setCurrentIndex(1);
+    EXPECT_EQ(document->ViewMode, 0);
+    EXPECT_EQ(document->tabMain()->currentIndex(), 0);
+    EXPECT_TRUE(document->rt()->isVisibleTo(document));
+    EXPECT_TRUE(document->widget()->updatesEnabled());   // repainting again
+}
+
+TEST_F(DesignViewWiring, ClosingTheWindowRemovesTheDesignFile)
+{
+    frmDoc *document = open(file(QStringLiteral("page.html"), "<html><body><p>x</p></body></html>"));
+    toDesign(document);
+    const QString designFile = document->Filename + QStringLiteral(".tmp");
+    EXPECT_TRUE(QFile::exists(designFile));
+    document->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(designFile));
+}
+
+// The editor as the program starts it: the command line's page, the design
+// view, a keystroke and Ctrl+S's command.
+TEST(DesignViewInEditor, TheStartedEditorEditsAPageInTheDesignView)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("site/shop.php"), kPage);
+    EditorStartup startup(DefaultEditorNeighbours());
+    ASSERT_EQ(Main(QStringLiteral("\"") + path + QStringLiteral("\""), startup), StartOutcome::Running);
+    QPointer<frmMain> main = startup.mainWindow();
+    ASSERT_TRUE(main);
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    EXPECT_GT(main->htmlToolbar()->FontSizeCombo()->count(), 0);   // Inithtml ran
+
+    document->tabMain()->setCurrentIndex(1);
+    DesignViewControl *view = designView(document);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->waitForDocumentComplete(10000));
+    typeInto(view, QStringLiteral("#q"), QStringLiteral("Some "));
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
+    const QString saved = TextCodec::decodeText(TestSupport::readFile(path));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Some plain words"))) << saved.toStdString();
+    expectEveryBlock(saved);
+
+    document->tabMain()->setCurrentIndex(0);
+    EXPECT_TRUE(document->rt()->Text().contains(QStringLiteral("Some plain words")));
+
+    main->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+}
