@@ -59,6 +59,12 @@ FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &question
 {
 }
 
+void FileOperations::commitTypedValue()
+{
+    if (commitPendingEdit)
+        commitPendingEdit();
+}
+
 bool FileOperations::settleUnsavedBytes()
 {
     if (!m_state.Dirty)
@@ -88,6 +94,7 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
 FileOperations::OpenResult FileOperations::open()
 {
     BinaryEditorState &s = m_state;
+    commitTypedValue();
     if (!settleUnsavedBytes())
         return OpenResult::Abandoned;
 
@@ -176,6 +183,7 @@ FileOperations::OpenResult FileOperations::open()
 bool FileOperations::save()
 {
     BinaryEditorState &s = m_state;
+    commitTypedValue();
     s.SaveFailed = true;
     const auto chosen = m_questions.chooseSavePath(s.OpenFilePath);
     if (!chosen || chosen->isEmpty())
@@ -201,7 +209,10 @@ bool FileOperations::autoSaveTick()
     if (!s.FileLoaded || !s.AutoSaveEnabled)
         return false;
     ++s.AutoSaveTicks;
-    if (s.AutoSaveTicks < s.AutoSaveInterval || !s.DirtySinceAutoSave)
+    if (s.AutoSaveTicks < s.AutoSaveInterval)
+        return false;
+    commitTypedValue();
+    if (!s.DirtySinceAutoSave)
         return false;
     if (beforeAutoSave)
         beforeAutoSave();
@@ -223,6 +234,7 @@ bool FileOperations::autoSaveTick()
 
 bool FileOperations::queryClose()
 {
+    commitTypedValue();
     if (!settleUnsavedBytes())
         return false;
     deleteOwnTempFile(m_state.OpenFilePath);

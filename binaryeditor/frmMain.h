@@ -2,6 +2,7 @@
 
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/FileOperations.h"
+#include "binaryeditor/PageNavigation.h"
 #include "binaryeditor/PageModel.h"
 #include "binaryeditor/PagePainter.h"
 #include "binaryeditor/PendingFeatures.h"
@@ -27,7 +28,10 @@ class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
 // recent list, the status bar and the start and close of the program.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow,
+                private EditCommands,
+                private NavigationCommands,
+                private PointerSelection
 {
     Q_OBJECT
 public:
@@ -54,6 +58,45 @@ public:
     Q_INVOKABLE void mnuHelpTip_Click();
     Q_INVOKABLE void mnuHelpAbout_Click();
 
+    // Editing (frmMain_edit.cpp).
+    Q_INVOKABLE void imgEdit_Click();
+    Q_INVOKABLE void cmdViewMode_Click();
+    Q_INVOKABLE void cmdEditMode_Click();
+    Q_INVOKABLE void PopUpOverWrite_Click();
+    Q_INVOKABLE int FilterHexKey(int mInkey) const;
+    Q_INVOKABLE bool CommitPendingEdit();
+    Q_INVOKABLE void StoreEditedByte(double x, double y);
+    bool overwriteOn() const;
+
+    // Navigation (frmMain_navigation.cpp).
+    Q_INVOKABLE void ShowFirstPage();
+    Q_INVOKABLE void ShowPreviousPage();
+    Q_INVOKABLE void ScrollLineUp();
+    Q_INVOKABLE void ShowLastPage();
+    Q_INVOKABLE void ShowNextPage();
+    Q_INVOKABLE void ScrollLineDown();
+    Q_INVOKABLE void cmdLeft_Click();
+    Q_INVOKABLE void cmdRight_Click();
+    Q_INVOKABLE void cmdBtn_Click(int index);
+    // A released key: the key's code as the program counts them (33 PgUp,
+    // 34 PgDn, 35 End, 36 Home, 37 to 40 the arrows, 46 Delete) and whether
+    // Shift, Ctrl or Alt was held.
+    Q_INVOKABLE void Form_KeyUp(int keyCode, bool modifier);
+
+    // Pointer selection (frmMain_selection.cpp).
+    Q_INVOKABLE void picHexDisp_MouseUp(int button, double x, double y);
+    Q_INVOKABLE void picChrDisp_MouseUp(int button, double x, double y);
+
+    // The edit cell's place on the page grid.
+    int cellRow() const { return m_cellRow; }
+    int cellColumn() const { return m_cellColumn; }
+    // The byte under the edit cell (1-based).
+    std::int64_t byteUnderCell() const;
+    QLineEdit *editCell() const { return m_editCell; }
+    // Draws the page with the cell's byte in the edit colours and refills
+    // the cell from its byte.
+    void finishEditMove();
+
     // What the last ShowPage drew, and the layout it drew with.
     const BinEditor::PageContent &lastPage() const { return m_lastPage; }
     const BinEditor::LayoutResult &layoutResult() const { return m_layout; }
@@ -69,6 +112,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildMenus();
@@ -82,6 +126,29 @@ private:
     void unload();
     int screenWidth() const;
     void showBareWindowMessage();
+    void buildModePictures();
+    void setModePicture(int which);  // 0 view, 1 edit, 2 none
+    void showOverwritePicture();
+    bool editCellEvent(QEvent *event);
+    bool previewKeyRelease(QObject *watched, QEvent *event);
+    void placeEditCell(int row, int column);
+    void writeReadout(std::int32_t byteNumber);
+    BinEditor::NavPosition navigationPosition() const;
+    void runNavigation(BinEditor::NavOp op);
+
+    // The feature interfaces the menus and buttons reach.
+    void toggleEditMode() override { imgEdit_Click(); }
+    void toggleOverwrite() override { PopUpOverWrite_Click(); }
+    void firstPage() override { ShowFirstPage(); }
+    void pageUp() override { ShowPreviousPage(); }
+    void lineUp() override { ScrollLineUp(); }
+    void byteLeft() override { cmdLeft_Click(); }
+    void byteRight() override { cmdRight_Click(); }
+    void lineDown() override { ScrollLineDown(); }
+    void pageDown() override { ShowNextPage(); }
+    void endPage() override { ShowLastPage(); }
+    void hexPaneReleased(int button, double x, double y) override { picHexDisp_MouseUp(button, x, y); }
+    void charPaneReleased(int button, double x, double y) override { picChrDisp_MouseUp(button, x, y); }
 
     BinaryEditorState m_state;
     DialogQuestions m_dialogQuestions;
@@ -94,9 +161,6 @@ private:
     QPointer<frmTipOfDay> m_tipWindow;
 
     // The later features; they do nothing yet.
-    EditCommands m_noEdit;
-    NavigationCommands m_noNavigation;
-    PointerSelection m_noSelection;
     SearchCommands m_noSearch;
     PrintCommands m_noPrinting;
     PreferencesCommands m_noPreferences;
@@ -127,6 +191,10 @@ private:
     QToolButton *m_cmdFindNext = nullptr;
     QToolButton *m_cmdGoTo = nullptr;
     QToolButton *m_cmdViewMode = nullptr;
+    QToolButton *m_cmdEditMode = nullptr;
+    QLabel *m_imgEdit = nullptr;          // the hidden mode picture
+    QLabel *m_imgOverWriteOn = nullptr;
+    QLabel *m_imgOverwriteOff = nullptr;
     QToolButton *m_cmdPreferences = nullptr;
     QToolButton *m_cmdExit = nullptr;
     QToolButton *m_cmdHelp = nullptr;
@@ -135,6 +203,13 @@ private:
 
     std::array<QAction *, 7> m_recentActions{};
     QAction *m_mnuEditMode = nullptr;
+    QAction *m_mnuOverwrite = nullptr;
+    int m_cellRow = 0;
+    int m_cellColumn = 0;
+    // The key release being handled, so its way up through the parents does
+    // not act a second time.
+    const QEvent *m_keyInHand = nullptr;
+    QPointer<QObject> m_keyReceiver;
 
     bool m_ended = false;
     bool m_unloaded = false;
