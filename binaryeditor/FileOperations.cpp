@@ -166,9 +166,10 @@ FileOperations::OpenResult FileOperations::open()
     s.FileData = bytes;
     s.FileSize = static_cast<std::int32_t>(length);
     s.FileLoaded = true;
-    s.TextCopy = bytes;  // one character per byte, shared until the buffer changes
+    // The search starts again at the file's start; its text and options stay.
     s.TextCopySelStart = 0;
     s.TextCopySelLength = 0;
+    s.LastFoundPos = 0;
     if (!s.NoRecent)
         RecentFiles::addToTop(s.RecentFiles, path);
     s.OpenFilePath = path;

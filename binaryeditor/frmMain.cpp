@@ -44,7 +44,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_features.edit = this;
     m_features.navigation = this;
     m_features.selection = this;
-    m_features.search = &m_noSearch;
+    m_features.search = this;
     m_features.printing = &m_noPrinting;
     m_features.preferences = &m_noPreferences;
 
@@ -285,7 +285,7 @@ void frmMain::buildToolbarStrip()
     connect(m_cmdSave, &QToolButton::clicked, this, [this] { cmdSave_Click(); });
     connect(m_cmdPrintPage, &QToolButton::clicked, this,
             [this] { m_features.printing->printCurrentPage(); });
-    connect(m_cmdFind, &QToolButton::clicked, this, [this] { m_features.search->find(); });
+    connect(m_cmdFind, &QToolButton::clicked, this, [this] { cmdFind_Click(); });
     connect(m_cmdFindNext, &QToolButton::clicked, this, [this] { m_features.search->findNext(); });
     connect(m_cmdGoTo, &QToolButton::clicked, this, [this] { m_features.search->goTo(); });
     connect(m_cmdViewMode, &QToolButton::clicked, this, [this] { cmdViewMode_Click(); });

@@ -24,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
+class frmFind;
 class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
@@ -31,7 +32,8 @@ class frmTipOfDay;
 class frmMain : public QMainWindow,
                 private EditCommands,
                 private NavigationCommands,
-                private PointerSelection
+                private PointerSelection,
+                private SearchCommands
 {
     Q_OBJECT
 public:
@@ -86,6 +88,24 @@ public:
     // Pointer selection (frmMain_selection.cpp).
     Q_INVOKABLE void picHexDisp_MouseUp(int button, double x, double y);
     Q_INVOKABLE void picChrDisp_MouseUp(int button, double x, double y);
+
+    // Search and Go To (frmMain_search.cpp). The hidden search controls:
+    // the text, the type (hex or character) and the case box.
+    void setSearchText(const QString &text) { m_txbSearch = text; }
+    void setSearchHex(bool hex);
+    void setSearchCaseSensitive(bool exact) { m_ckbCaseSensitive = exact; }
+    const QString &searchText() const { return m_txbSearch; }
+    bool searchIsHex() const { return m_searchHex; }
+    Q_INVOKABLE void cmdSearchFromStart_Click();
+    Q_INVOKABLE void cmdSearchOrFindNext_Click();
+    Q_INVOKABLE void mnuSearchFind_Click();
+    Q_INVOKABLE void cmdFind_Click();
+    Q_INVOKABLE void mnuSearchFindNext_Click();
+    Q_INVOKABLE void mnuSearchGoTo_Click();
+    Q_INVOKABLE int FilterNumericKey(int inkey) const;
+    frmFind *findDialog() const;
+    // Shows the page that holds byte i (1-based).
+    void showPageOfByte(std::int64_t byte);
 
     // The edit cell's place on the page grid.
     int cellRow() const { return m_cellRow; }
@@ -147,6 +167,15 @@ private:
     void lineDown() override { ScrollLineDown(); }
     void pageDown() override { ShowNextPage(); }
     void endPage() override { ShowLastPage(); }
+    void find() override { mnuSearchFind_Click(); }
+    void findNext() override { mnuSearchFindNext_Click(); }
+    void searchFromStart() override { cmdSearchFromStart_Click(); }
+    void goTo() override { mnuSearchGoTo_Click(); }
+    frmFind *loadFindDialog();
+    void FindTextNext();
+    void FindHexNext();
+    void showHit(std::int64_t start, std::int64_t length);
+    void searchedToEnd();
     void hexPaneReleased(int button, double x, double y) override { picHexDisp_MouseUp(button, x, y); }
     void charPaneReleased(int button, double x, double y) override { picChrDisp_MouseUp(button, x, y); }
 
@@ -159,9 +188,12 @@ private:
     AutoSaveSound *m_sound = nullptr;
     QTimer *m_autoSaveTimer = nullptr;
     QPointer<frmTipOfDay> m_tipWindow;
+    QPointer<frmFind> m_find;
+    QString m_txbSearch;
+    bool m_searchHex = false;
+    bool m_ckbCaseSensitive = true;
 
     // The later features; they do nothing yet.
-    SearchCommands m_noSearch;
     PrintCommands m_noPrinting;
     PreferencesCommands m_noPreferences;
     PendingFeatures m_features;
