@@ -46,7 +46,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_features.selection = this;
     m_features.search = this;
     m_features.printing = &m_noPrinting;
-    m_features.preferences = &m_noPreferences;
+    m_features.preferences = this;
 
     m_files = std::make_unique<FileOperations>(m_state, *m_questions);
     m_ownViewer = std::make_unique<QuickHelpViewer>(m_state, this);
@@ -55,7 +55,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_files->beforeAutoSave = [this] {
         m_panels[0]->setText(m_panels[1]->text());  // panel 0 keeps the text meanwhile
         m_panels[1]->setText(QStringLiteral("Auto-Saving"));
-        m_sound->play(m_state.AppDir + BinEditor::kSoundName);
+        if (m_state.AutoSaveSound)  // the "Sound" box of the preferences
+            m_sound->play(m_state.AppDir + BinEditor::kSoundName);
     };
     m_files->afterAutoSave = [this] { m_panels[1]->setText(m_panels[0]->text()); };
     m_files->commitPendingEdit = [this] {

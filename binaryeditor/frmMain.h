@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AutoSaveSound;
@@ -25,6 +26,7 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class frmFind;
+class frmPreferences;
 class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
@@ -33,7 +35,8 @@ class frmMain : public QMainWindow,
                 private EditCommands,
                 private NavigationCommands,
                 private PointerSelection,
-                private SearchCommands
+                private SearchCommands,
+                private PreferencesCommands
 {
     Q_OBJECT
 public:
@@ -107,6 +110,13 @@ public:
     // Shows the page that holds byte i (1-based).
     void showPageOfByte(std::int64_t byte);
 
+    // Preferences (frmMain_preferences.cpp): the dialog, and the redraw
+    // after its Apply, which keeps the edit cell on its place.
+    Q_INVOKABLE void cmdPreferences_Click();
+    void redrawAfterPreferences();
+    // Hands the dialog, once made, to a test before it is shown.
+    std::function<void(frmPreferences &)> onPreferencesShown;
+
     // The edit cell's place on the page grid.
     int cellRow() const { return m_cellRow; }
     int cellColumn() const { return m_cellColumn; }
@@ -171,6 +181,7 @@ private:
     void findNext() override { mnuSearchFindNext_Click(); }
     void searchFromStart() override { cmdSearchFromStart_Click(); }
     void goTo() override { mnuSearchGoTo_Click(); }
+    void showPreferences() override { cmdPreferences_Click(); }
     frmFind *loadFindDialog();
     void FindTextNext();
     void FindHexNext();
@@ -195,7 +206,6 @@ private:
 
     // The later features; they do nothing yet.
     PrintCommands m_noPrinting;
-    PreferencesCommands m_noPreferences;
     PendingFeatures m_features;
 
     BinEditor::PagePainter m_painter;
