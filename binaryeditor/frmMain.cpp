@@ -45,7 +45,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_features.navigation = this;
     m_features.selection = this;
     m_features.search = this;
-    m_features.printing = &m_noPrinting;
+    m_features.printing = this;
     m_features.preferences = this;
 
     m_files = std::make_unique<FileOperations>(m_state, *m_questions);

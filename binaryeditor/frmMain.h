@@ -9,6 +9,7 @@
 #include "binaryeditor/UserQuestions.h"
 #include "binaryeditor/WindowLayout.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -27,6 +28,7 @@ class QTimer;
 class QToolButton;
 class frmFind;
 class frmPreferences;
+class QPrinter;
 class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
@@ -36,7 +38,8 @@ class frmMain : public QMainWindow,
                 private NavigationCommands,
                 private PointerSelection,
                 private SearchCommands,
-                private PreferencesCommands
+                private PreferencesCommands,
+                private PrintCommands
 {
     Q_OBJECT
 public:
@@ -110,6 +113,12 @@ public:
     // Shows the page that holds byte i (1-based).
     void showPageOfByte(std::int64_t byte);
 
+    // The page print (frmMain_print.cpp): the composed pane pictures, and
+    // a hook that sees the printer before the print dialog does.
+    Q_INVOKABLE void cmdPrintPage_Click();
+    QImage composedPage() const;
+    std::function<void(QPrinter &)> onPrinterMade;
+
     // Preferences (frmMain_preferences.cpp): the dialog, and the redraw
     // after its Apply, which keeps the edit cell on its place.
     Q_INVOKABLE void cmdPreferences_Click();
@@ -182,6 +191,7 @@ private:
     void searchFromStart() override { cmdSearchFromStart_Click(); }
     void goTo() override { mnuSearchGoTo_Click(); }
     void showPreferences() override { cmdPreferences_Click(); }
+    void printCurrentPage() override { cmdPrintPage_Click(); }
     frmFind *loadFindDialog();
     void FindTextNext();
     void FindHexNext();
@@ -205,7 +215,6 @@ private:
     bool m_ckbCaseSensitive = true;
 
     // The later features; they do nothing yet.
-    PrintCommands m_noPrinting;
     PendingFeatures m_features;
 
     BinEditor::PagePainter m_painter;

@@ -48,6 +48,8 @@ void frmMain::EnableFileCommands(bool enabled)
 {
     m_cmdSave->setEnabled(enabled);
     m_cmdPrintPage->setEnabled(enabled);
+    if (QAction *print = action(QStringLiteral("mnuFilePrint")))
+        print->setEnabled(enabled);
     m_cmdFind->setEnabled(enabled);
     m_cmdFindNext->setEnabled(enabled);
     setModePicture(m_state.FileLoaded ? 0 : 2);
