@@ -146,6 +146,7 @@ public:
     // Seams for the questions and the document viewer.
     void setQuestions(UserQuestions *questions);
     void setDocumentViewer(DocumentViewer *viewer);
+    AutoSaveSound *autoSaveSound() const { return m_sound; }
     void setScreenWidthForFirstRun(int pixels) { m_screenWidthOverride = pixels; }
 
 protected:

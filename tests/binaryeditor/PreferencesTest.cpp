@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "binaryeditor/AutoSaveSound.h"
 #include "binaryeditor/ByteCells.h"
 #include "binaryeditor/frmColor.h"
 #include "binaryeditor/frmPreferences.h"
@@ -208,4 +209,27 @@ TEST(ColorPicker, CustomSwatchesAndMore)
     picker.Picture2_Click(3);
     EXPECT_EQ(picker.chosen(), std::optional<std::int32_t>(255));
     EXPECT_EQ(frmColor::presetColor(15), 255);
+}
+
+TEST(Preferences, TheAutoSaveClicksOnlyWhileSoundIsChecked)
+{
+    OpenEditor e(countingBytes(100));
+    ASSERT_TRUE(e.started);
+    e.s().AutoSaveInterval = 0;
+    auto autoSave = [&e] {
+        e.s().FileData[0] = char(e.s().FileData[0] + 1);
+        e.s().Dirty = true;
+        e.s().DirtySinceAutoSave = true;
+        e.window.AutoSaveTimer_Timer();
+    };
+    autoSave();
+    EXPECT_EQ(e.window.autoSaveSound()->requests(), 0);
+    frmPreferences dialog(e.s(), e.window);
+    dialog.chkBox(3)->setChecked(true);
+    dialog.txtInterval()->setText(QStringLiteral("0"));
+    dialog.cmdApply_Click();
+    autoSave();
+    EXPECT_EQ(e.window.autoSaveSound()->requests(), 1);
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("Byte(s) changed"));
+    EXPECT_TRUE(e.window.close());
 }
