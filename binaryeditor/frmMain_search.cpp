@@ -193,8 +193,14 @@ void frmMain::mnuSearchGoTo_Click()
     BinaryEditorState &s = m_state;
     if (!s.FileLoaded)
         return;
-    const std::optional<QString> entry = Dialogs::InputBox(
-        QStringLiteral("Byte Number"), QStringLiteral("Quorbel BinEditor - Go To"), QString());
+    // The Go To box: "Go To" on Enter, "Cancel" on Esc.
+    Dialogs::InputBoxRequest request;
+    request.prompt = QStringLiteral("Byte Number");
+    request.title = QStringLiteral("Quorbel BinEditor - Go To");
+    request.acceptText = QStringLiteral("Go To");
+    request.cancelText = QStringLiteral("Cancel");
+    request.textTip = QStringLiteral("Press OK to continue.");
+    const std::optional<QString> entry = Dialogs::provider().inputBox(request);
     if (!entry || entry->isEmpty())
         return;
     const std::optional<double> x = BinEditor::leadingNumber(*entry);

@@ -27,6 +27,10 @@ struct InputBoxRequest {
     QString prompt;
     QString title;
     QString defaultText;
+    // Optional: the captions of the two buttons and the text box's tip.
+    QString acceptText;
+    QString cancelText;
+    QString textTip;
 };
 
 struct FileDialogRequest {
