@@ -30,7 +30,7 @@ void frmMain::cmdPrintPage_Click()
     printer.setPrintRange(QPrinter::AllPages);
     if (onPrinterMade)
         onPrinterMade(printer);
-    if (!Dialogs::provider().print(printer, QStringLiteral("Print")))
+    if (!Dialogs::provider().print(printer, QStringLiteral("Print"), false))
         return;  // cancelled: nothing printed, nothing said
     const QScreen *screen = this->screen();
     const double dpiX = screen ? screen->logicalDotsPerInchX() : 96;

@@ -162,9 +162,14 @@ std::optional<Dialogs::FontChoice> QtDialogProvider::chooseFont(const Dialogs::F
                                chosen.italic(), chosen.underline(), chosen.strikeOut()};
 }
 
-bool QtDialogProvider::print(QPrinter &printer, const QString &title)
+bool QtDialogProvider::print(QPrinter &printer, const QString &title, bool pageChoices)
 {
     QPrintDialog dialog(&printer, Dialogs::parentWindow());
+    if (!pageChoices) {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    }
     dialog.setWindowTitle(titleOr(title));
     return dialog.exec() == QDialog::Accepted;
 }
