@@ -8,6 +8,7 @@ AutoSaveSound::AutoSaveSound(QObject *parent) : QObject(parent) {}
 
 void AutoSaveSound::play(const QString &wavPath)
 {
+    ++m_requests;
     if (!QFileInfo(wavPath).isFile())
         return;
     if (!m_effect)

@@ -13,8 +13,11 @@ class AutoSaveSound : public QObject
 public:
     explicit AutoSaveSound(QObject *parent = nullptr);
     void play(const QString &wavPath);
+    // How many times the click was asked for.
+    int requests() const { return m_requests; }
 
 private:
     QSoundEffect *m_effect = nullptr;
     QString m_source;
+    int m_requests = 0;
 };

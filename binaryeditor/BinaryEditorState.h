@@ -93,9 +93,8 @@ struct BinaryEditorState
     // recovery, deleted once their changes are saved or dropped.
     QSet<QString> OwnTempFiles;
 
-    // The text copy for the character search: one character per byte, so a
-    // position in it is a byte number. Filled at every open.
-    QByteArray TextCopy;
+    // The character search's place: the last hit's start (0-based) and
+    // length, over the bytes as they are now (a position is a byte number).
     std::int32_t TextCopySelStart = 0;
     std::int32_t TextCopySelLength = 0;
 

@@ -59,6 +59,12 @@ FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &question
 {
 }
 
+void FileOperations::commitTypedValue()
+{
+    if (commitPendingEdit)
+        commitPendingEdit();
+}
+
 bool FileOperations::settleUnsavedBytes()
 {
     if (!m_state.Dirty)
@@ -88,6 +94,7 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
 FileOperations::OpenResult FileOperations::open()
 {
     BinaryEditorState &s = m_state;
+    commitTypedValue();
     if (!settleUnsavedBytes())
         return OpenResult::Abandoned;
 
@@ -159,9 +166,10 @@ FileOperations::OpenResult FileOperations::open()
     s.FileData = bytes;
     s.FileSize = static_cast<std::int32_t>(length);
     s.FileLoaded = true;
-    s.TextCopy = bytes;  // one character per byte, shared until the buffer changes
+    // The search starts again at the file's start; its text and options stay.
     s.TextCopySelStart = 0;
     s.TextCopySelLength = 0;
+    s.LastFoundPos = 0;
     if (!s.NoRecent)
         RecentFiles::addToTop(s.RecentFiles, path);
     s.OpenFilePath = path;
@@ -176,6 +184,7 @@ FileOperations::OpenResult FileOperations::open()
 bool FileOperations::save()
 {
     BinaryEditorState &s = m_state;
+    commitTypedValue();
     s.SaveFailed = true;
     const auto chosen = m_questions.chooseSavePath(s.OpenFilePath);
     if (!chosen || chosen->isEmpty())
@@ -201,7 +210,10 @@ bool FileOperations::autoSaveTick()
     if (!s.FileLoaded || !s.AutoSaveEnabled)
         return false;
     ++s.AutoSaveTicks;
-    if (s.AutoSaveTicks < s.AutoSaveInterval || !s.DirtySinceAutoSave)
+    if (s.AutoSaveTicks < s.AutoSaveInterval)
+        return false;
+    commitTypedValue();
+    if (!s.DirtySinceAutoSave)
         return false;
     if (beforeAutoSave)
         beforeAutoSave();
@@ -223,6 +235,7 @@ bool FileOperations::autoSaveTick()
 
 bool FileOperations::queryClose()
 {
+    commitTypedValue();
     if (!settleUnsavedBytes())
         return false;
     deleteOwnTempFile(m_state.OpenFilePath);

@@ -31,6 +31,11 @@ public:
     // The close question; false when the close is to be cancelled.
     bool queryClose();
 
+    // Stores a value typed into the edit cell and not yet stored; run first
+    // by the open, the save, the close and a due auto-save, so no typed byte
+    // is lost or left out of a question.
+    std::function<void()> commitPendingEdit;
+
     // Called around an auto-save (status text, sound).
     std::function<void()> beforeAutoSave;
     std::function<void()> afterAutoSave;
@@ -44,6 +49,7 @@ public:
 private:
     // Asks about unsaved bytes; false when the caller is to stop.
     bool settleUnsavedBytes();
+    void commitTypedValue();
     void deleteOwnTempFile(const QString &openPath);
 
     BinaryEditorState &m_state;

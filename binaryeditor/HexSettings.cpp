@@ -1,5 +1,7 @@
 #include "binaryeditor/HexSettings.h"
 
+#include "binaryeditor/LeadingNumber.h"
+
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/RecentFiles.h"
 #include "binaryeditor/SharedOps.h"
@@ -71,14 +73,10 @@ bool readBoolean(const QString &text, bool fallback)
 
 long long readNumber(const QString &text)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const auto match = leading.match(text);
-    if (!match.hasMatch())
+    const std::optional<double> value = BinEditor::leadingNumber(text);
+    if (!value || std::fabs(*value) > 9.0e15)
         return 0;
-    const double value = match.captured(1).toDouble();
-    if (!std::isfinite(value) || std::fabs(value) > 9.0e15)
-        return 0;
-    return static_cast<long long>(std::nearbyint(value));
+    return static_cast<long long>(std::nearbyint(*value));
 }
 
 QString fontValue(const QString &name, double size, bool bold, bool italic)

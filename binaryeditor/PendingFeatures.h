@@ -27,7 +27,7 @@ public:
     virtual void byteRight() {}
     virtual void lineDown() {}
     virtual void pageDown() {}
-    virtual void lastPage() {}
+    virtual void endPage() {}
 };
 
 class PointerSelection

@@ -7,6 +7,7 @@
 #include "binaryeditor/frmQuickHelp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -40,12 +41,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(BinEditor::kWindowCaption);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
-    m_features.edit = &m_noEdit;
-    m_features.navigation = &m_noNavigation;
-    m_features.selection = &m_noSelection;
-    m_features.search = &m_noSearch;
-    m_features.printing = &m_noPrinting;
-    m_features.preferences = &m_noPreferences;
+    m_features.edit = this;
+    m_features.navigation = this;
+    m_features.selection = this;
+    m_features.search = this;
+    m_features.printing = this;
+    m_features.preferences = this;
 
     m_files = std::make_unique<FileOperations>(m_state, *m_questions);
     m_ownViewer = std::make_unique<QuickHelpViewer>(m_state, this);
@@ -54,19 +55,26 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_files->beforeAutoSave = [this] {
         m_panels[0]->setText(m_panels[1]->text());  // panel 0 keeps the text meanwhile
         m_panels[1]->setText(QStringLiteral("Auto-Saving"));
-        m_sound->play(m_state.AppDir + BinEditor::kSoundName);
+        if (m_state.AutoSaveSound)  // the "Sound" box of the preferences
+            m_sound->play(m_state.AppDir + BinEditor::kSoundName);
     };
     m_files->afterAutoSave = [this] { m_panels[1]->setText(m_panels[0]->text()); };
+    m_files->commitPendingEdit = [this] {
+        if (CommitPendingEdit())
+            finishEditMove();
+    };
 
     m_central = new QWidget(this);
     m_central->setObjectName(QStringLiteral("frmMainClient"));
-    m_central->installEventFilter(this);
     setCentralWidget(m_central);
     buildMenus();
     buildToolbarStrip();
     buildPanes();
     buildNavigation();
     buildStatusBar();
+    buildModePictures();
+    // The key preview: every key released anywhere in this window.
+    qApp->installEventFilter(this);
 
     m_autoSaveTimer = new QTimer(this);
     m_autoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
@@ -82,9 +90,11 @@ void frmMain::setQuestions(UserQuestions *questions)
     m_questions = questions ? questions : &m_dialogQuestions;
     auto before = m_files->beforeAutoSave;
     auto after = m_files->afterAutoSave;
+    auto commit = m_files->commitPendingEdit;
     m_files = std::make_unique<FileOperations>(m_state, *m_questions);
     m_files->beforeAutoSave = before;
     m_files->afterAutoSave = after;
+    m_files->commitPendingEdit = commit;
 }
 
 void frmMain::setDocumentViewer(DocumentViewer *viewer)
@@ -161,11 +171,11 @@ void frmMain::buildMenus()
     m_mnuEditMode = add(edit, QStringLiteral("mnuEditMode"), QStringLiteral("&Edit Mode"),
                         [this] { m_features.edit->toggleEditMode(); });
     m_mnuEditMode->setCheckable(true);
-    QAction *overwrite = add(edit, QStringLiteral("mnuEditOverwrite"),
+    m_mnuOverwrite = add(edit, QStringLiteral("mnuEditOverwrite"),
                              QStringLiteral("Overwrite in edit"),
                              [this] { m_features.edit->toggleOverwrite(); });
-    overwrite->setCheckable(true);
-    overwrite->setChecked(true);
+    m_mnuOverwrite->setCheckable(true);
+    m_mnuOverwrite->setChecked(true);
 
     QMenu *search = menuBar()->addMenu(QStringLiteral("&Search"));
     add(search, QStringLiteral("mnuSearchFind"), QStringLiteral("&Find..."),
@@ -187,7 +197,7 @@ void frmMain::buildMenus()
     add(search, QStringLiteral("mnuSearchPageDown"), QStringLiteral("Page Down"),
         [this] { m_features.navigation->pageDown(); });
     add(search, QStringLiteral("mnuSearchEnd"), QStringLiteral("End Page"),
-        [this] { m_features.navigation->lastPage(); });
+        [this] { m_features.navigation->endPage(); });
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction *statusBarEntry = hidden(add(view, QStringLiteral("mnuViewStatusBar"),
@@ -248,11 +258,11 @@ void frmMain::buildToolbarStrip()
     m_cmdViewMode = toolButton(m_headerStrip, QStringLiteral("cmdViewMode"),
                                QStringLiteral("Toggles between View/Edit Mode"),
                                QStyle::SP_FileIcon, QStringLiteral("V"));
-    auto *cmdEditMode = toolButton(m_headerStrip, QStringLiteral("cmdEditMode"),
+    m_cmdEditMode = toolButton(m_headerStrip, QStringLiteral("cmdEditMode"),
                                    QStringLiteral("Toggles between View/Edit Mode"),
                                    QStyle::SP_FileIcon, QStringLiteral("E"));
-    cmdEditMode->hide();
-    cmdEditMode->setEnabled(false);
+    m_cmdEditMode->hide();
+    m_cmdEditMode->setEnabled(false);
     m_cmdPreferences = toolButton(m_headerStrip, QStringLiteral("cmdPreferences"),
                                   QStringLiteral("Set Preferences"), QStyle::SP_FileDialogDetailedView);
     m_cmdHelp = toolButton(m_headerStrip, QStringLiteral("cmdHelp"), QStringLiteral("Help Contents"),
@@ -265,6 +275,7 @@ void frmMain::buildToolbarStrip()
     place(m_cmdFind);
     place(m_cmdFindNext);
     place(m_cmdGoTo, 6);
+    m_cmdEditMode->move(x, 0);  // the pair shares one place
     place(m_cmdViewMode, 6);
     place(m_cmdPreferences);
     place(m_cmdHelp, 6);
@@ -275,11 +286,11 @@ void frmMain::buildToolbarStrip()
     connect(m_cmdSave, &QToolButton::clicked, this, [this] { cmdSave_Click(); });
     connect(m_cmdPrintPage, &QToolButton::clicked, this,
             [this] { m_features.printing->printCurrentPage(); });
-    connect(m_cmdFind, &QToolButton::clicked, this, [this] { m_features.search->find(); });
+    connect(m_cmdFind, &QToolButton::clicked, this, [this] { cmdFind_Click(); });
     connect(m_cmdFindNext, &QToolButton::clicked, this, [this] { m_features.search->findNext(); });
     connect(m_cmdGoTo, &QToolButton::clicked, this, [this] { m_features.search->goTo(); });
-    connect(m_cmdViewMode, &QToolButton::clicked, this,
-            [this] { m_features.edit->toggleEditMode(); });
+    connect(m_cmdViewMode, &QToolButton::clicked, this, [this] { cmdViewMode_Click(); });
+    connect(m_cmdEditMode, &QToolButton::clicked, this, [this] { cmdEditMode_Click(); });
     connect(m_cmdPreferences, &QToolButton::clicked, this,
             [this] { m_features.preferences->showPreferences(); });
     connect(m_cmdHelp, &QToolButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -316,6 +327,11 @@ void frmMain::buildPanes()
     m_editCell->setFrame(false);
     m_editCell->setAlignment(Qt::AlignCenter);
     m_editCell->setStyleSheet(QStringLiteral("background: red; color: yellow;"));
+    // Only hex digits reach the cell: no paste, drop, undo or context menu.
+    m_editCell->setAcceptDrops(false);
+    m_editCell->setContextMenuPolicy(Qt::NoContextMenu);
+    m_editCell->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_editCell->setTextMargins(0, 0, 0, 0);
     m_editCell->hide();
 
     m_chrHeading = new QLabel(QStringLiteral("Character Display"), m_container);
@@ -340,32 +356,44 @@ void frmMain::buildNavigation()
         const char *tip;
         void (NavigationCommands::*command)();
     };
+    // Top to bottom: first page, page up, line up, the two byte buttons
+    // side by side, line down, page down, last page.
     const Nav buttons[] = {
-        {"cmdBtn0", "|<", "First page", &NavigationCommands::firstPage},
-        {"cmdBtn1", "<<", "Page up", &NavigationCommands::pageUp},
-        {"cmdBtn2", "^", "Line up", &NavigationCommands::lineUp},
-        {"cmdLeft", "<", "Byte left", &NavigationCommands::byteLeft},
-        {"cmdRight", ">", "Byte right", &NavigationCommands::byteRight},
-        {"cmdBtn3", "v", "Line down", &NavigationCommands::lineDown},
-        {"cmdBtn4", ">>", "Page down", &NavigationCommands::pageDown},
-        {"cmdBtn5", ">|", "Last page", &NavigationCommands::lastPage},
+        {"cmdBtn0", "|<", "Display the first page (Home or Ctrl+Home)", &NavigationCommands::firstPage},
+        {"cmdBtn1", "<<", "Move up one page (PgUp)", &NavigationCommands::pageUp},
+        {"cmdBtn2", "^", "Move up ine line (UpArrow)", &NavigationCommands::lineUp},
+        {"cmdLeft", "<", "Move Left one character", &NavigationCommands::byteLeft},
+        {"cmdRight", ">", "Move Right one character", &NavigationCommands::byteRight},
+        {"cmdBtn5", "v", "Move Down one line (DnArrow)", &NavigationCommands::lineDown},
+        {"cmdBtn4", ">>", "Move Down one page (PgDn)", &NavigationCommands::pageDown},
+        {"cmdBtn3", ">|", "Display the last page (End or Ctrl+End)", &NavigationCommands::endPage},
     };
     int y = 0;
     for (const Nav &nav : buttons) {
         auto *button = new QToolButton(m_navFrame);
-        button->setObjectName(QLatin1String(nav.name));
+        const QLatin1String name(nav.name);
+        button->setObjectName(name);
         button->setText(QLatin1String(nav.text));
         button->setToolTip(QLatin1String(nav.tip));
-        button->setGeometry(0, y, 105, 26);
-        y += 30;
+        button->setFocusPolicy(Qt::NoFocus);
+        if (name == QLatin1String("cmdLeft")) {
+            button->setGeometry(0, y, 51, 26);
+            m_cmdLeft = button;
+        } else if (name == QLatin1String("cmdRight")) {
+            button->setGeometry(54, y, 51, 26);
+            m_cmdRight = button;
+            y += 30;
+        } else {
+            button->setGeometry(0, y, 105, 26);
+            y += 30;
+        }
+        NavigationCommands *commands = this;
         const auto command = nav.command;
         connect(button, &QToolButton::clicked, this,
-                [this, command] { (m_features.navigation->*command)(); });
-        if (QLatin1String(nav.name) == QLatin1String("cmdLeft"))
-            m_cmdLeft = button;
-        if (QLatin1String(nav.name) == QLatin1String("cmdRight"))
-            m_cmdRight = button;
+                [commands, command] { (commands->*command)(); });
     }
+    m_cmdLeft->setEnabled(false);
+    m_cmdRight->setEnabled(false);
     m_navFrame->setFixedSize(105, y);
 }
 

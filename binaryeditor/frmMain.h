@@ -2,16 +2,19 @@
 
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/FileOperations.h"
+#include "binaryeditor/PageNavigation.h"
 #include "binaryeditor/PageModel.h"
 #include "binaryeditor/PagePainter.h"
 #include "binaryeditor/PendingFeatures.h"
 #include "binaryeditor/UserQuestions.h"
 #include "binaryeditor/WindowLayout.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AutoSaveSound;
@@ -23,11 +26,20 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
+class frmFind;
+class frmPreferences;
+class QPrinter;
 class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
 // recent list, the status bar and the start and close of the program.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow,
+                private EditCommands,
+                private NavigationCommands,
+                private PointerSelection,
+                private SearchCommands,
+                private PreferencesCommands,
+                private PrintCommands
 {
     Q_OBJECT
 public:
@@ -54,6 +66,76 @@ public:
     Q_INVOKABLE void mnuHelpTip_Click();
     Q_INVOKABLE void mnuHelpAbout_Click();
 
+    // Editing (frmMain_edit.cpp).
+    Q_INVOKABLE void imgEdit_Click();
+    Q_INVOKABLE void cmdViewMode_Click();
+    Q_INVOKABLE void cmdEditMode_Click();
+    Q_INVOKABLE void PopUpOverWrite_Click();
+    Q_INVOKABLE int FilterHexKey(int mInkey) const;
+    Q_INVOKABLE bool CommitPendingEdit();
+    Q_INVOKABLE void StoreEditedByte(double x, double y);
+    bool overwriteOn() const;
+
+    // Navigation (frmMain_navigation.cpp).
+    Q_INVOKABLE void ShowFirstPage();
+    Q_INVOKABLE void ShowPreviousPage();
+    Q_INVOKABLE void ScrollLineUp();
+    Q_INVOKABLE void ShowLastPage();
+    Q_INVOKABLE void ShowNextPage();
+    Q_INVOKABLE void ScrollLineDown();
+    Q_INVOKABLE void cmdLeft_Click();
+    Q_INVOKABLE void cmdRight_Click();
+    Q_INVOKABLE void cmdBtn_Click(int index);
+    // A released key: the key's code as the program counts them (33 PgUp,
+    // 34 PgDn, 35 End, 36 Home, 37 to 40 the arrows, 46 Delete) and whether
+    // Shift, Ctrl or Alt was held.
+    Q_INVOKABLE void Form_KeyUp(int keyCode, bool modifier);
+
+    // Pointer selection (frmMain_selection.cpp).
+    Q_INVOKABLE void picHexDisp_MouseUp(int button, double x, double y);
+    Q_INVOKABLE void picChrDisp_MouseUp(int button, double x, double y);
+
+    // Search and Go To (frmMain_search.cpp). The hidden search controls:
+    // the text, the type (hex or character) and the case box.
+    void setSearchText(const QString &text) { m_txbSearch = text; }
+    void setSearchHex(bool hex);
+    void setSearchCaseSensitive(bool exact) { m_ckbCaseSensitive = exact; }
+    const QString &searchText() const { return m_txbSearch; }
+    bool searchIsHex() const { return m_searchHex; }
+    Q_INVOKABLE void cmdSearchFromStart_Click();
+    Q_INVOKABLE void cmdSearchOrFindNext_Click();
+    Q_INVOKABLE void mnuSearchFind_Click();
+    Q_INVOKABLE void cmdFind_Click();
+    Q_INVOKABLE void mnuSearchFindNext_Click();
+    Q_INVOKABLE void mnuSearchGoTo_Click();
+    Q_INVOKABLE int FilterNumericKey(int inkey) const;
+    frmFind *findDialog() const;
+    // Shows the page that holds byte i (1-based).
+    void showPageOfByte(std::int64_t byte);
+
+    // The page print (frmMain_print.cpp): the composed pane pictures, and
+    // a hook that sees the printer before the print dialog does.
+    Q_INVOKABLE void cmdPrintPage_Click();
+    QImage composedPage() const;
+    std::function<void(QPrinter &)> onPrinterMade;
+
+    // Preferences (frmMain_preferences.cpp): the dialog, and the redraw
+    // after its Apply, which keeps the edit cell on its place.
+    Q_INVOKABLE void cmdPreferences_Click();
+    void redrawAfterPreferences();
+    // Hands the dialog, once made, to a test before it is shown.
+    std::function<void(frmPreferences &)> onPreferencesShown;
+
+    // The edit cell's place on the page grid.
+    int cellRow() const { return m_cellRow; }
+    int cellColumn() const { return m_cellColumn; }
+    // The byte under the edit cell (1-based).
+    std::int64_t byteUnderCell() const;
+    QLineEdit *editCell() const { return m_editCell; }
+    // Draws the page with the cell's byte in the edit colours and refills
+    // the cell from its byte.
+    void finishEditMove();
+
     // What the last ShowPage drew, and the layout it drew with.
     const BinEditor::PageContent &lastPage() const { return m_lastPage; }
     const BinEditor::LayoutResult &layoutResult() const { return m_layout; }
@@ -64,11 +146,13 @@ public:
     // Seams for the questions and the document viewer.
     void setQuestions(UserQuestions *questions);
     void setDocumentViewer(DocumentViewer *viewer);
+    AutoSaveSound *autoSaveSound() const { return m_sound; }
     void setScreenWidthForFirstRun(int pixels) { m_screenWidthOverride = pixels; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildMenus();
@@ -82,6 +166,40 @@ private:
     void unload();
     int screenWidth() const;
     void showBareWindowMessage();
+    void buildModePictures();
+    void setModePicture(int which);  // 0 view, 1 edit, 2 none
+    void showOverwritePicture();
+    bool editCellEvent(QEvent *event);
+    bool previewKeyRelease(QObject *watched, QEvent *event);
+    void placeEditCell(int row, int column);
+    void writeReadout(std::int32_t byteNumber);
+    BinEditor::NavPosition navigationPosition() const;
+    void runNavigation(BinEditor::NavOp op);
+
+    // The feature interfaces the menus and buttons reach.
+    void toggleEditMode() override { imgEdit_Click(); }
+    void toggleOverwrite() override { PopUpOverWrite_Click(); }
+    void firstPage() override { ShowFirstPage(); }
+    void pageUp() override { ShowPreviousPage(); }
+    void lineUp() override { ScrollLineUp(); }
+    void byteLeft() override { cmdLeft_Click(); }
+    void byteRight() override { cmdRight_Click(); }
+    void lineDown() override { ScrollLineDown(); }
+    void pageDown() override { ShowNextPage(); }
+    void endPage() override { ShowLastPage(); }
+    void find() override { mnuSearchFind_Click(); }
+    void findNext() override { mnuSearchFindNext_Click(); }
+    void searchFromStart() override { cmdSearchFromStart_Click(); }
+    void goTo() override { mnuSearchGoTo_Click(); }
+    void showPreferences() override { cmdPreferences_Click(); }
+    void printCurrentPage() override { cmdPrintPage_Click(); }
+    frmFind *loadFindDialog();
+    void FindTextNext();
+    void FindHexNext();
+    void showHit(std::int64_t start, std::int64_t length);
+    void searchedToEnd();
+    void hexPaneReleased(int button, double x, double y) override { picHexDisp_MouseUp(button, x, y); }
+    void charPaneReleased(int button, double x, double y) override { picChrDisp_MouseUp(button, x, y); }
 
     BinaryEditorState m_state;
     DialogQuestions m_dialogQuestions;
@@ -92,14 +210,12 @@ private:
     AutoSaveSound *m_sound = nullptr;
     QTimer *m_autoSaveTimer = nullptr;
     QPointer<frmTipOfDay> m_tipWindow;
+    QPointer<frmFind> m_find;
+    QString m_txbSearch;
+    bool m_searchHex = false;
+    bool m_ckbCaseSensitive = true;
 
     // The later features; they do nothing yet.
-    EditCommands m_noEdit;
-    NavigationCommands m_noNavigation;
-    PointerSelection m_noSelection;
-    SearchCommands m_noSearch;
-    PrintCommands m_noPrinting;
-    PreferencesCommands m_noPreferences;
     PendingFeatures m_features;
 
     BinEditor::PagePainter m_painter;
@@ -127,6 +243,10 @@ private:
     QToolButton *m_cmdFindNext = nullptr;
     QToolButton *m_cmdGoTo = nullptr;
     QToolButton *m_cmdViewMode = nullptr;
+    QToolButton *m_cmdEditMode = nullptr;
+    QLabel *m_imgEdit = nullptr;          // the hidden mode picture
+    QLabel *m_imgOverWriteOn = nullptr;
+    QLabel *m_imgOverwriteOff = nullptr;
     QToolButton *m_cmdPreferences = nullptr;
     QToolButton *m_cmdExit = nullptr;
     QToolButton *m_cmdHelp = nullptr;
@@ -135,6 +255,13 @@ private:
 
     std::array<QAction *, 7> m_recentActions{};
     QAction *m_mnuEditMode = nullptr;
+    QAction *m_mnuOverwrite = nullptr;
+    int m_cellRow = 0;
+    int m_cellColumn = 0;
+    // The key release being handled, so its way up through the parents does
+    // not act a second time.
+    const QEvent *m_keyInHand = nullptr;
+    QPointer<QObject> m_keyReceiver;
 
     bool m_ended = false;
     bool m_unloaded = false;

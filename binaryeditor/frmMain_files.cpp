@@ -25,16 +25,22 @@ void frmMain::afterOpen()
     BinaryEditorState &s = m_state;
     m_panels[1]->setToolTip(s.OpenFilePath);
     SetWindowSize();
-    m_editCell->move(0, 0);
+    // Back to view mode, the cell at the top left corner.
+    s.EditMode = false;
+    placeEditCell(0, 0);
     s.pageStart = 1;
     s.pageEnd = s.mPageSize;
     ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
-    // Back to view mode.
-    s.EditMode = false;
-    m_cmdViewMode->setToolTip(QStringLiteral("View Mode is on.  Toggle View/Edit Mode."));
+    setModePicture(0);
     m_editCell->hide();
+    m_imgOverWriteOn->hide();
+    m_imgOverwriteOff->hide();
     m_panels[6]->setText(QStringLiteral("View Mode"));
     m_mnuEditMode->setChecked(false);
+    m_cmdEditMode->hide();
+    m_cmdEditMode->setEnabled(false);
+    m_cmdViewMode->show();
+    m_cmdViewMode->setEnabled(true);
     EnableFileCommands(true);
 }
 
@@ -42,13 +48,16 @@ void frmMain::EnableFileCommands(bool enabled)
 {
     m_cmdSave->setEnabled(enabled);
     m_cmdPrintPage->setEnabled(enabled);
+    if (QAction *print = action(QStringLiteral("mnuFilePrint")))
+        print->setEnabled(enabled);
     m_cmdFind->setEnabled(enabled);
     m_cmdFindNext->setEnabled(enabled);
-    m_cmdViewMode->setEnabled(m_state.FileLoaded);
+    setModePicture(m_state.FileLoaded ? 0 : 2);
     if (enabled && m_state.ViewOnly) {
         m_cmdSave->setEnabled(false);
         m_cmdFileOpen->setEnabled(false);
-        m_cmdViewMode->setEnabled(false);
+        m_imgEdit->setEnabled(false);
+        setModePicture(2);
     }
     if (!m_state.EditMode) {
         m_cmdLeft->setEnabled(false);

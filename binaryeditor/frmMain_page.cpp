@@ -104,6 +104,7 @@ void frmMain::SetWindowSize()
     m_editCell->hide();
     m_editCell->clear();
     m_editCell->resize(l.editCell);
+    placeEditCell(m_cellRow, m_cellColumn);
 
     // The toolbar strip's buttons always fit.
     const int clientWidth =
@@ -157,14 +158,15 @@ void frmMain::ShowPage(bool hilit, int inStart, int inEnd, int inPaint1, int inP
     m_columnHeader->picture().swap(pictures.columnHeader);
 
     if (s.EditMode && s.FileSize > 0) {
-        // The edit cell stays on a byte of the page.
-        QPoint cell = m_editCell->pos();
-        if (BinEditor::ByteIndexAt(s, cell.x(), cell.y()) > s.pageEnd) {
-            const int k = s.pageEnd - s.pageStart;
-            cell = QPoint((k % s.CharsInRow) * s.HexCellW, BinEditor::NoFraction(double(k) / s.CharsInRow) * s.HexRowH);
-            m_editCell->move(cell);
-        }
+        // The edit cell stays on a byte of the page, and is filled from it
+        // with its caret before the first digit.
+        BinEditor::NavPosition at = navigationPosition();
+        BinEditor::keepCellOnPage(at);
+        placeEditCell(int(at.cellRow), int(at.cellColumn));
+        const int border = m_hexPane->border();
+        const QPoint cell = m_editCell->pos() - QPoint(border, border);
         m_editCell->setText(BinEditor::HexTextAt(s, cell.x() + 2, cell.y() + 2));
+        m_editCell->setCursorPosition(0);
         s.EditTextAtPlace = m_editCell->text();
         m_editCell->setFocus();
     }
@@ -176,6 +178,14 @@ void frmMain::ShowPage(bool hilit, int inStart, int inEnd, int inPaint1, int inP
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editCell && editCellEvent(event))
+        return true;
+    if (event->type() == QEvent::KeyRelease) {
+        previewKeyRelease(watched, event);  // never consumes the key
+    } else if (event->type() == QEvent::KeyPress) {
+        m_keyInHand = nullptr;  // a new key
+        m_keyReceiver = nullptr;
+    }
     // Only a release over the window's own background, not one that a pane
     // or label passed on to its parent.
     if (watched == m_central && event->type() == QEvent::MouseButtonRelease) {

@@ -48,7 +48,7 @@ bool frmMain::startUp(const QStringList &arguments)
     s.FindChar = 1;
     s.FindMatchCase = 1;
     m_editCell->hide();
-    m_editCell->move(0, 0);
+    placeEditCell(0, 0);
     s.Dirty = false;
     s.DirtySinceAutoSave = false;
     s.ViewOnly = false;

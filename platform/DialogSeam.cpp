@@ -79,7 +79,11 @@ int MsgBox(const QString &text, int flags, const QString &title)
 
 std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    return provider().inputBox({prompt, title, defaultText});
+    InputBoxRequest request;
+    request.prompt = prompt;
+    request.title = title;
+    request.defaultText = defaultText;
+    return provider().inputBox(request);
 }
 
 QStringList qtNameFilters(const QString &filter)

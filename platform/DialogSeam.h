@@ -27,6 +27,10 @@ struct InputBoxRequest {
     QString prompt;
     QString title;
     QString defaultText;
+    // Optional: the captions of the two buttons and the text box's tip.
+    QString acceptText;
+    QString cancelText;
+    QString textTip;
 };
 
 struct FileDialogRequest {
@@ -65,7 +69,8 @@ public:
     virtual std::optional<int> chooseColor(ColorRequest &request) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice &initial, const QString &title) = 0;
     // True when the user accepted the print dialog (printer set up in place).
-    virtual bool print(QPrinter &printer, const QString &title) = 0;
+    // pageChoices false: no page range, selection or current-page choice.
+    virtual bool print(QPrinter &printer, const QString &title, bool pageChoices = true) = 0;
 };
 
 // The title of boxes that name none; each program sets its own at start.

@@ -85,13 +85,22 @@ int QtDialogProvider::messageBox(const Dialogs::MessageBoxRequest &request)
 
 std::optional<QString> QtDialogProvider::inputBox(const Dialogs::InputBoxRequest &request)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(Dialogs::parentWindow(), titleOr(request.title),
-                                               request.prompt, QLineEdit::Normal,
-                                               request.defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(Dialogs::parentWindow());
+    dialog.setWindowTitle(titleOr(request.title));
+    dialog.setLabelText(request.prompt);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(request.defaultText);
+    if (!request.acceptText.isEmpty())
+        dialog.setOkButtonText(request.acceptText);
+    if (!request.cancelText.isEmpty())
+        dialog.setCancelButtonText(request.cancelText);
+    if (!request.textTip.isEmpty()) {
+        if (auto *edit = dialog.findChild<QLineEdit *>())
+            edit->setToolTip(request.textTip);
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QStringList> QtDialogProvider::openFile(const Dialogs::FileDialogRequest &request)
@@ -153,9 +162,14 @@ std::optional<Dialogs::FontChoice> QtDialogProvider::chooseFont(const Dialogs::F
                                chosen.italic(), chosen.underline(), chosen.strikeOut()};
 }
 
-bool QtDialogProvider::print(QPrinter &printer, const QString &title)
+bool QtDialogProvider::print(QPrinter &printer, const QString &title, bool pageChoices)
 {
     QPrintDialog dialog(&printer, Dialogs::parentWindow());
+    if (!pageChoices) {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    }
     dialog.setWindowTitle(titleOr(title));
     return dialog.exec() == QDialog::Accepted;
 }

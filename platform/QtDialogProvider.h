@@ -14,5 +14,5 @@ public:
     std::optional<int> chooseColor(Dialogs::ColorRequest &request) override;
     std::optional<Dialogs::FontChoice> chooseFont(const Dialogs::FontChoice &initial,
                                                   const QString &title) override;
-    bool print(QPrinter &printer, const QString &title) override;
+    bool print(QPrinter &printer, const QString &title, bool pageChoices = true) override;
 };

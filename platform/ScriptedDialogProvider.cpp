@@ -183,7 +183,7 @@ std::optional<Dialogs::FontChoice> ScriptedDialogProvider::chooseFont(const Dial
     return choice;
 }
 
-bool ScriptedDialogProvider::print(QPrinter &, const QString &title)
+bool ScriptedDialogProvider::print(QPrinter &, const QString &title, bool)
 {
     const QString line = QStringLiteral("print | title=%1").arg(title);
     const auto answer = take(QStringLiteral("print"), title, line);

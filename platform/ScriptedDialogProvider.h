@@ -47,7 +47,7 @@ public:
     std::optional<int> chooseColor(Dialogs::ColorRequest &request) override;
     std::optional<Dialogs::FontChoice> chooseFont(const Dialogs::FontChoice &initial,
                                                   const QString &title) override;
-    bool print(QPrinter &printer, const QString &title) override;
+    bool print(QPrinter &printer, const QString &title, bool pageChoices = true) override;
 
 private:
     // The next answer when it fits kind and text; nullopt (logged, reported) otherwise.

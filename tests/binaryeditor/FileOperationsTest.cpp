@@ -74,7 +74,7 @@ TEST(FileOpen, OpenTakesABackupAndResetsState)
     EXPECT_TRUE(run.state.FileLoaded);
     EXPECT_EQ(run.state.FileSize, 256);
     EXPECT_EQ(run.state.FileData, allByteValues());
-    EXPECT_EQ(run.state.TextCopy.size(), 256);  // one character per byte
+    EXPECT_EQ(run.state.LastFoundPos, 0);
     EXPECT_EQ(run.state.OpenFilePath, path);
     EXPECT_EQ(run.state.RecentFiles[1], path);
     EXPECT_EQ(run.state.pageStart, 1);

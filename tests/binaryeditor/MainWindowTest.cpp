@@ -127,26 +127,6 @@ TEST(MainWindow, ViewerShowsTheDocumentUnderItsCaption)
     EXPECT_FALSE(state.ShowReadme);
 }
 
-TEST(MainWindow, LaterFeaturesAreReachableAndDoNothingYet)
-{
-    const QString path = TestSupport::writeFile(QStringLiteral("f.bin"), counting(64));
-    frmMain window;
-    window.setScreenWidthForFirstRun(1024);
-    ASSERT_TRUE(window.startUp({path}));
-    const QByteArray before = window.state().FileData;
-    for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
-                             "mnuEditMode", "mnuSearchFind", "mnuSearchFindNext",
-                             "mnuSearchGoTo", "mnuSearchHome", "mnuSearchPageDown",
-                             "mnuSearchEnd", "mnuFilePrint", "mnuOptionsPreferences"}) {
-        QAction *entry = window.action(QLatin1String(name));
-        ASSERT_NE(entry, nullptr) << name;
-        entry->trigger();
-    }
-    EXPECT_EQ(window.state().FileData, before);
-    EXPECT_FALSE(window.state().Dirty);
-    EXPECT_TRUE(window.close());
-}
-
 TEST(MainWindow, AutoSaveTickShowsItselfAndRestoresTheStatus)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("auto.bin"), counting(32));

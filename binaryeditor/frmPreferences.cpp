@@ -1,0 +1,275 @@
+#include "binaryeditor/frmPreferences.h"
+
+#include "binaryeditor/BinaryEditorState.h"
+#include "binaryeditor/ByteCells.h"
+#include "binaryeditor/HexSettings.h"
+#include "binaryeditor/LeadingNumber.h"
+#include "binaryeditor/SharedOps.h"
+#include "binaryeditor/frmColor.h"
+#include "binaryeditor/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A colour box that reports a click.
+class ColorBox : public QLabel
+{
+public:
+    ColorBox(std::function<void()> clicked, QWidget *parent)
+        : QLabel(parent), m_clicked(std::move(clicked))
+    {
+        setFixedSize(40, 20);
+        setFrameShape(QFrame::Box);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+// A whole number the person typed, half to even; nullopt when too large.
+std::optional<double> typedWhole(const QString &text)
+{
+    const std::optional<double> value = BinEditor::leadingNumber(text);
+    if (!value)
+        return std::nullopt;
+    return std::nearbyint(*value);
+}
+
+std::int32_t cellCount(const QString &text)
+{
+    const std::optional<double> value = typedWhole(text);
+    if (!value)
+        return HexSettings::kMaxCells;
+    return static_cast<std::int32_t>(
+        std::clamp<double>(*value, HexSettings::kMinCells, HexSettings::kMaxCells));
+}
+
+} // namespace
+
+frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main)
+    : QDialog(&main), m_state(state), m_main(main)
+{
+    setObjectName(QStringLiteral("frmPreferences"));
+    setWindowTitle(QStringLiteral("Quorbel BinEditor - Preferences"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint);
+    pickColor = [this]() -> std::optional<std::int32_t> {
+        frmColor picker(this);
+        picker.exec();
+        return picker.chosen();
+    };
+
+    auto *misc = new QGroupBox(QStringLiteral("Misc Options"), this);
+    auto *miscLayout = new QVBoxLayout(misc);
+    const char *miscCaptions[3] = {"Make backup copies", "Load last file on Startup",
+                                   "Show Tips on Startup"};
+    for (int i = 0; i < 3; ++i) {
+        m_chkBox[i] = new QCheckBox(QLatin1String(miscCaptions[i]), misc);
+        miscLayout->addWidget(m_chkBox[i]);
+    }
+
+    auto *autoSave = new QGroupBox(QStringLiteral("AutoSave"), this);
+    auto *autoLayout = new QGridLayout(autoSave);
+    m_autoSave = new QCheckBox(QStringLiteral("Autosave"), autoSave);
+    m_interval = new QLineEdit(autoSave);
+    m_interval->setObjectName(QStringLiteral("txtInterval"));
+    m_intervalLabel = new QLabel(QStringLiteral("Interval in seconds."), autoSave);
+    m_chkBox[3] = new QCheckBox(QStringLiteral("Sound"), autoSave);
+    autoLayout->addWidget(m_autoSave, 0, 0);
+    autoLayout->addWidget(m_interval, 1, 0);
+    autoLayout->addWidget(m_intervalLabel, 1, 1);
+    autoLayout->addWidget(m_chkBox[3], 2, 0);
+    connect(m_autoSave, &QCheckBox::clicked, this, [this] { chkAutoSave_Click(); });
+
+    auto *colors = new QGroupBox(QStringLiteral("Colors"), this);
+    auto *colorLayout = new QHBoxLayout(colors);
+    const char *frames[2] = {"Hex Display", "Chr Display"};
+    for (int f = 0; f < 2; ++f) {
+        auto *frame = new QGroupBox(QLatin1String(frames[f]), colors);
+        auto *grid = new QGridLayout(frame);
+        for (int k = 0; k < 2; ++k) {
+            const int index = f * 2 + k;
+            grid->addWidget(new QLabel(k == 0 ? QStringLiteral("Foreground")
+                                              : QStringLiteral("Background"), frame),
+                            k, 0);
+            auto *box = new ColorBox([this, index] { txtColor_Click(index); }, frame);
+            box->setObjectName(QStringLiteral("txtColor%1").arg(index));
+            m_colorBoxes[index] = box;
+            grid->addWidget(box, k, 1);
+        }
+        colorLayout->addWidget(frame);
+    }
+
+    auto *fonts = new QGroupBox(QStringLiteral("Fonts"), this);
+    auto *fontLayout = new QGridLayout(fonts);
+    m_fontName = new QComboBox(fonts);
+    m_fontName->setEditable(true);
+    m_fontName->addItems({QStringLiteral("Courier"), QStringLiteral("Courier New"),
+                          QStringLiteral("Terminal")});
+    m_fontSize = new QLineEdit(fonts);
+    m_bold = new QCheckBox(QStringLiteral("Bold"), fonts);
+    m_italic = new QCheckBox(QStringLiteral("Italic"), fonts);
+    m_italic->setEnabled(false);
+    fontLayout->addWidget(new QLabel(QStringLiteral("Font Name:"), fonts), 0, 0);
+    fontLayout->addWidget(m_fontName, 0, 1);
+    fontLayout->addWidget(new QLabel(QStringLiteral("Font Size:"), fonts), 1, 0);
+    fontLayout->addWidget(m_fontSize, 1, 1);
+    fontLayout->addWidget(m_bold, 2, 0);
+    fontLayout->addWidget(m_italic, 2, 1);
+
+    auto *shape = new QGroupBox(QStringLiteral("Rows && Columns"), this);
+    auto *shapeLayout = new QGridLayout(shape);
+    m_rows = new QComboBox(shape);
+    m_rows->setEditable(true);
+    for (int n : {4, 8, 16, 24, 32})
+        m_rows->addItem(QString::number(n));
+    m_columns = new QComboBox(shape);
+    m_columns->setEditable(true);
+    for (int n : {4, 8, 12, 16, 20, 24, 28, 32})
+        m_columns->addItem(QString::number(n));
+    shapeLayout->addWidget(new QLabel(QStringLiteral("Rows"), shape), 0, 0);
+    shapeLayout->addWidget(m_rows, 0, 1);
+    shapeLayout->addWidget(new QLabel(QStringLiteral("Columns"), shape), 1, 0);
+    shapeLayout->addWidget(m_columns, 1, 1);
+
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto *apply = new QPushButton(QStringLiteral("&Apply"), this);
+    auto *exit = new QPushButton(QStringLiteral("E&xit"), this);
+    connect(cancel, &QPushButton::clicked, this, &frmPreferences::cmdCancel_Click);
+    connect(apply, &QPushButton::clicked, this, &frmPreferences::cmdApply_Click);
+    connect(exit, &QPushButton::clicked, this, &frmPreferences::cmdExit_Click);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(misc, 0, 0);
+    grid->addWidget(autoSave, 0, 1);
+    grid->addWidget(colors, 1, 0, 1, 2);
+    grid->addWidget(fonts, 2, 0);
+    grid->addWidget(shape, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(apply);
+    buttons->addWidget(exit);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+
+    load();
+    adjustSize();
+    setFixedSize(sizeHint());
+    BinEditor::CenterFormOver(&main, this);
+}
+
+void frmPreferences::setBoxColor(int index, std::int32_t color)
+{
+    m_colors[index] = color;
+    QPalette p = m_colorBoxes[index]->palette();
+    p.setColor(QPalette::Window, BinEditor::colorFromValue(color));
+    m_colorBoxes[index]->setPalette(p);
+}
+
+void frmPreferences::load()
+{
+    const BinaryEditorState &s = m_state;
+    setBoxColor(0, s.HexForeColor);
+    setBoxColor(1, s.HexBackColor);
+    setBoxColor(2, s.ChrForeColor);
+    setBoxColor(3, s.ChrBackColor);
+    m_autoSave->setChecked(s.AutoSaveEnabled);
+    m_interval->setText(QString::number(s.AutoSaveInterval));
+    chkAutoSave_Click();
+    m_chkBox[0]->setChecked(s.MakeBackup);
+    m_chkBox[1]->setChecked(s.LoadLastFile);
+    m_chkBox[2]->setChecked(s.ShowTips);
+    m_chkBox[3]->setChecked(s.AutoSaveSound);
+    m_fontName->setCurrentText(s.ViewFont.family());
+    m_fontSize->setText(QString::number(std::lround(s.ViewFont.pointSizeF())));
+    m_bold->setChecked(s.ViewFont.bold());
+    m_italic->setChecked(s.ViewFont.italic());
+    m_rows->setCurrentText(QString::number(s.CharsInCol));
+    m_columns->setCurrentText(QString::number(s.CharsInRow));
+}
+
+void frmPreferences::chkAutoSave_Click()
+{
+    m_interval->setEnabled(m_autoSave->isChecked());
+    m_intervalLabel->setEnabled(m_autoSave->isChecked());
+}
+
+void frmPreferences::txtColor_Click(int index)
+{
+    if (!pickColor)
+        return;
+    if (const std::optional<std::int32_t> color = pickColor())
+        setBoxColor(index, *color);
+}
+
+void frmPreferences::cmdApply_Click()
+{
+    BinaryEditorState &s = m_state;
+    s.HexForeColor = m_colors[0];
+    s.HexBackColor = m_colors[1];
+    s.ChrForeColor = m_colors[2];
+    s.ChrBackColor = m_colors[3];
+    s.LoadLastFile = m_chkBox[1]->isChecked();
+    s.MakeBackup = m_chkBox[0]->isChecked();
+    s.ShowTips = m_chkBox[2]->isChecked();
+    s.AutoSaveEnabled = m_autoSave->isChecked();
+    s.AutoSaveSound = m_chkBox[3]->isChecked();
+
+    // The interval as typed; negative is 0, beyond 32 bits the largest value.
+    const std::optional<double> interval = typedWhole(m_interval->text());
+    const double maxInterval = std::numeric_limits<std::int32_t>::max();
+    s.AutoSaveInterval = static_cast<std::int32_t>(
+        interval ? std::clamp(*interval, 0.0, maxInterval) : maxInterval);
+
+    // The view font: the name as typed (drawn with the system's fixed-pitch
+    // substitute when it lacks it), a size the view can take.
+    QFont font = s.ViewFont;
+    font.setFamily(m_fontName->currentText());
+    font.setStyleHint(QFont::TypeWriter);
+    const std::optional<double> size = BinEditor::leadingNumber(m_fontSize->text());
+    font.setPointSizeF(std::clamp(size.value_or(HexSettings::kMaxFontSize),
+                                  double(HexSettings::kMinFontSize),
+                                  double(HexSettings::kMaxFontSize)));
+    font.setBold(m_bold->isChecked());
+    font.setItalic(m_italic->isChecked());
+    s.ViewFont = font;
+
+    s.setPageShape(cellCount(m_columns->currentText()), cellCount(m_rows->currentText()));
+    QApplication::processEvents();
+    s.pageEnd = s.pageStart + s.mPageSize - 1;
+    m_main.SetWindowSize();
+    m_main.redrawAfterPreferences();
+}
+
+void frmPreferences::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmPreferences::cmdExit_Click()
+{
+    cmdApply_Click();
+    accept();
+}

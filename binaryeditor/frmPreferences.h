@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class frmMain;
+struct BinaryEditorState;
+
+// The Preferences dialog: options, colours, the view font and the page
+// shape, applied to the running editor at once. The settings file takes
+// them when the program ends.
+class frmPreferences : public QDialog
+{
+    Q_OBJECT
+public:
+    frmPreferences(BinaryEditorState &state, frmMain &main);
+
+    Q_INVOKABLE void cmdApply_Click();
+    Q_INVOKABLE void cmdCancel_Click();
+    Q_INVOKABLE void cmdExit_Click();
+    Q_INVOKABLE void txtColor_Click(int index);
+
+    // Picks a colour for a box; nullopt leaves the box as it was. By
+    // default the colour picker, shown modally.
+    std::function<std::optional<std::int32_t>()> pickColor;
+
+    std::int32_t boxColor(int index) const { return m_colors[index]; }
+    void setBoxColor(int index, std::int32_t color);
+    QCheckBox *chkBox(int index) const { return m_chkBox[index]; }
+    QCheckBox *chkAutoSave() const { return m_autoSave; }
+    QLineEdit *txtInterval() const { return m_interval; }
+    QLabel *lblInterval() const { return m_intervalLabel; }
+    QComboBox *cmbFontName() const { return m_fontName; }
+    QLineEdit *txtFontSize() const { return m_fontSize; }
+    QCheckBox *chkFontsBold() const { return m_bold; }
+    QComboBox *cmbRows() const { return m_rows; }
+    QComboBox *cmbColumns() const { return m_columns; }
+
+private:
+    void load();
+    void chkAutoSave_Click();
+
+    BinaryEditorState &m_state;
+    frmMain &m_main;
+    std::array<std::int32_t, 4> m_colors{};
+    std::array<QLabel *, 4> m_colorBoxes{};
+    std::array<QCheckBox *, 4> m_chkBox{};
+    QCheckBox *m_autoSave = nullptr;
+    QLineEdit *m_interval = nullptr;
+    QLabel *m_intervalLabel = nullptr;
+    QComboBox *m_fontName = nullptr;
+    QLineEdit *m_fontSize = nullptr;
+    QCheckBox *m_bold = nullptr;
+    QCheckBox *m_italic = nullptr;
+    QComboBox *m_rows = nullptr;
+    QComboBox *m_columns = nullptr;
+};
