@@ -32,7 +32,7 @@ public:
     {
         return m_inner.chooseFont(f, t);
     }
-    bool print(QPrinter &p, const QString &t) override { return m_inner.print(p, t); }
+    bool print(QPrinter &p, const QString &t, bool pageChoices) override { return m_inner.print(p, t, pageChoices); }
 
 private:
     Dialogs::Provider &m_inner;
