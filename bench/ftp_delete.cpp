@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include "FtpBench.h"
+
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -28,48 +30,10 @@
 #include <cstdio>
 #include <vector>
 
+using namespace FtpBench;
+
 namespace {
 
-const char kServer[] = R"PY(
-import logging, sys
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
-authorizer = DummyAuthorizer()
-authorizer.add_user(sys.argv[3], sys.argv[4], sys.argv[2], perm='elradfmwMT')
-FTPHandler.authorizer = authorizer
-logging.basicConfig(level=logging.CRITICAL)
-FTPServer(('127.0.0.1', int(sys.argv[1])), FTPHandler).serve_forever()
-)PY";
-
-const QString kUser = QStringLiteral("bench");
-const QString kPassword = QStringLiteral("bench-pass");
-
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
-bool waitForServer(int port)
-{
-    const QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired()) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (probe.waitForConnected(300) && probe.waitForReadyRead(3000))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void makeFiles(const QString &folder, int count)
 {
