@@ -128,6 +128,8 @@ SourceView *TemplateEditorView()
 
 bool ApplyEditorSettings(SourceView &view)
 {
+    // The styles are applied once, however many values are read.
+    const SourceView::StyleBatch batch(view);
     for (const SourceViewColorSetting &color : SettingsKeys::EditorColors) {
         const std::optional<int> number = wholeNumber(ReadSetting(color.setting));
         if (!number || !view.SetColor(color.colorClass, *number))

@@ -89,6 +89,24 @@ public:
     explicit SourceView(QWidget *parent = nullptr);
     ~SourceView() override;
 
+    // While one lives, colour and font changes are gathered and the styles
+    // are applied once, when it goes (loading many settings at once).
+    class StyleBatch
+    {
+    public:
+        explicit StyleBatch(SourceView &view) : m_view(view) { ++m_view.m_styleBatchDepth; }
+        ~StyleBatch()
+        {
+            if (--m_view.m_styleBatchDepth == 0 && m_view.m_stylesPending)
+                m_view.applyStyles();
+        }
+        StyleBatch(const StyleBatch &) = delete;
+        StyleBatch &operator=(const StyleBatch &) = delete;
+
+    private:
+        SourceView &m_view;
+    };
+
     // Text.
     QString Text() const;
     void SetText(const QString &text);
@@ -255,6 +273,8 @@ private:
     bool m_crlf = false;
     bool m_expandTabs = false;
     bool m_normalizeCase = false;
+    int m_styleBatchDepth = 0;
+    bool m_stylesPending = false;
     int m_highlightedLine = -1;
     bool m_loading = false;
     bool m_changePending = false;

@@ -80,6 +80,11 @@ QFont SourceView::styleFont(int styleClass) const
 
 void SourceView::applyStyles()
 {
+    if (m_styleBatchDepth > 0) {
+        m_stylesPending = true;
+        return;
+    }
+    m_stylesPending = false;
     const QColor window = resolvedColor(0);
     m_lexer->setDefaultPaper(window);
     m_lexer->setDefaultColor(resolvedColor(4));
