@@ -151,21 +151,3 @@ void DoScript(const QString &name, const QString &script)
     QString copy = name;
     DoScript(copy, script);
 }
-
-QString ConsoleLineScript(const QString &rest)
-{
-    QString body = rest;
-    body.replace(QStringLiteral("//"), QStringLiteral("\r\n"));
-    return QStringLiteral("Sub Main() \r\n") + body + QStringLiteral("\r\nEnd Sub");
-}
-
-// One call with the whole rest as its text: a "//" in a name or path stays.
-QString MenuCommandLineScript(const QString &rest)
-{
-    return QStringLiteral("Sub Main() \r\nExecMenuCommand \"") + rest + QStringLiteral("\"\r\nEnd Sub");
-}
-
-QString ConsoleScriptLineScript(const QString &rest)
-{
-    return QStringLiteral("Sub Main() \r\nExecConsoleScript \"") + rest + QStringLiteral("\"\r\nEnd Sub");
-}

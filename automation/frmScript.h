@@ -64,10 +64,3 @@ private:
 void DoScript(QString &name, const QString &script);
 void DoScript(const QString &name, const QString &script);
 
-// The script a console line that begins with ":" stands for: `rest` is the
-// line after the ":", each "//" in it starting a new statement.
-QString ConsoleLineScript(const QString &rest);
-// The script of a "::" line (run a command by name) and of a ":$" line (run a
-// console script file); double quotes in `rest` are doubled by the console.
-QString MenuCommandLineScript(const QString &rest);
-QString ConsoleScriptLineScript(const QString &rest);

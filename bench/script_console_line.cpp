@@ -1,4 +1,4 @@
-// Links: automation core platform
+// Links: automation panes core platform
 // Times a ":" console line from the moment the console hands it on to the
 // moment its first statement runs: a new script host window, its objects,
 // the script built from the line, Sub Main. Beside it, in the same run, the
@@ -6,6 +6,7 @@
 #include "automation/IConnect.h"
 #include "automation/LateBinding.h"
 #include "automation/frmScript.h"
+#include "panes/ConsoleSyntax.h"
 #include "platform/vbscript/ScriptControl.h"
 
 #include <QApplication>
@@ -34,13 +35,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The first statement of both scripts reports through the output line.
     EditorServices::putStatus() = [](const QString &, bool, bool) { g_firstStatementAt = g_clock.nsecsElapsed(); };
-    const QString line = QStringLiteral("ExecDebugPrint \"first\" // x = 1");
+    const QString line = QStringLiteral(":ExecDebugPrint \"first\" // x = 1");
+    // The script the console makes of the line.
+    const QString script = ConsoleSyntax::inlineScript(ConsoleSyntax::route(line, QString()).scriptCode);
     constexpr int kRounds = 200;
     std::vector<double> host;
     std::vector<double> floor;
     for (int round = 0; round < kRounds + 5; ++round) {
         g_clock.start();
-        DoScript(QStringLiteral("Console Script"), ConsoleLineScript(line));
+        DoScript(QStringLiteral("Console Script"), script);
         const double hostMs = double(g_firstStatementAt) / 1e6;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -49,7 +52,7 @@ int main(int argc, char **argv)
             ScriptControl control;
             IConnect connector;
             control.addObject(QStringLiteral("QE_SCRIPT"), &connector, true);
-            if (control.addCode(ConsoleLineScript(line)))
+            if (control.addCode(script))
                 control.run(QStringLiteral("main"));
         }
         const double floorMs = double(g_firstStatementAt) / 1e6;

@@ -6,6 +6,7 @@
 // the workdesk with its project tree.
 
 #include "automation/frmScript.h"
+#include "panes/ConsoleSyntax.h"
 #include "core/Forms.h"
 #include "core/TextFiles.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -162,16 +163,13 @@ public:
             return QStringLiteral("Division by zero");
         return QString();
     }
-    // The console: ":" lines are scripts, as the assistant pane runs them.
+    // The console: its script lines run on the host as the assistant pane runs them.
     Q_INVOKABLE void ExecCommand(const QString &line)
     {
         console << line;
-        if (line.startsWith(QLatin1String("::")))
-            DoScript(QStringLiteral("Workdesk Script"), MenuCommandLineScript(line.mid(2)));
-        else if (line.startsWith(QLatin1String(":$")))
-            DoScript(QStringLiteral("Workdesk Script"), ConsoleScriptLineScript(line.mid(2)));
-        else if (line.startsWith(QLatin1Char(':')))
-            DoScript(QStringLiteral("Workdesk Script"), ConsoleLineScript(line.mid(1)));
+        const ConsoleSyntax::Route route = ConsoleSyntax::route(line, QString());
+        if (route.kind == ConsoleSyntax::Kind::Script)
+            DoScript(QStringLiteral("Workdesk Script"), ConsoleSyntax::inlineScript(route.scriptCode));
     }
     Q_INVOKABLE void PutStatus(const QString &text, bool ifBreak, bool ifPrompt)
     {

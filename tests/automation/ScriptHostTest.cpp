@@ -266,15 +266,6 @@ TEST(ScriptHost, ConsoleLineSavesTheDocument)
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
-TEST(ScriptHost, ConsoleLineScriptsAreBuiltAsTheConsoleRunsThem)
-{
-    EXPECT_EQ(ConsoleLineScript(QStringLiteral("a // b")), QStringLiteral("Sub Main() \r\na \r\n b\r\nEnd Sub"));
-    EXPECT_EQ(MenuCommandLineScript(QStringLiteral("save_document")),
-              QStringLiteral("Sub Main() \r\nExecMenuCommand \"save_document\"\r\nEnd Sub"));
-    EXPECT_EQ(ConsoleScriptLineScript(QStringLiteral("/tmp//x.con")),
-              QStringLiteral("Sub Main() \r\nExecConsoleScript \"/tmp//x.con\"\r\nEnd Sub"));
-}
-
 // Members that need their argument as text fail the call on Null; the ones
 // that disable the main window enable it again all the same.
 TEST(ScriptHost, NullWhereTextIsNeededIsAScriptError)
