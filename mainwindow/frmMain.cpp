@@ -238,8 +238,8 @@ bool frmMain::setWhitespaceChecked(bool checked)
 
 bool frmMain::setTemplateEditorShowsWhitespace(bool shown)
 {
-    // The template editor reads this when it is first made.
-    m_templateWhitespace = shown;
+    // Without a template editor there is nothing to show it in, and the
+    // view settings go on to the caret line.
     if (m_neighbours.SetTemplateEditorWhitespace)
         return m_neighbours.SetTemplateEditorWhitespace(shown);
     return true;

@@ -337,7 +337,6 @@ private:
     QToolBar *m_tBar = nullptr;
     QComboBox *m_cmbAddress = nullptr;
     bool m_htmlBand = false;
-    bool m_templateWhitespace = false;
     bool m_unloaded = false;
     mutable QPointer<QPlainTextEdit> m_txtOp;
     mutable QPointer<QTabBar> m_outputTabs;
