@@ -1,5 +1,6 @@
 // The editor as a program: the real start-up opens the command line's file,
-// a person types and saves; and the built Dalvex started as a process.
+// a person types and saves; and the built Dalvex started as a process, on
+// its own virtual X display when a person's keys must reach it.
 #include "TestSupport.h"
 
 #include "core/AppState.h"
@@ -12,14 +13,19 @@
 #include "platform/sourceview/SourceView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QPointer>
 #include <QProcess>
 #include <QTabBar>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
 
 namespace {
 
@@ -107,6 +113,118 @@ TEST(EditorSmoke, TheBuiltEditorOpensItsCommandLineFileThroughTheDocumentRoad)
         EXPECT_TRUE(run.log.first().contains(c.logged)) << run.log.first().toStdString();
         EXPECT_FALSE(run.log.first().startsWith(QLatin1String("UNEXPECTED"))) << c.what;
     }
+}
+
+// A private virtual X display (Xvfb) for one test, and the keyboard of a
+// person sitting at it (xdotool).
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        m_xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (m_xvfb.isEmpty() || m_xdotool.isEmpty())
+            return;
+        // Xvfb picks a free display number and writes it to descriptor 1.
+        m_server.start(m_xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(5000))
+            return;
+        QByteArray number;
+        QElapsedTimer timer;
+        timer.start();
+        while (!number.contains('\n') && timer.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+            m_server.waitForReadyRead(200);
+            number += m_server.readAllStandardOutput();
+        }
+        if (number.contains('\n'))
+            m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    ~VirtualDisplay()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+
+    QString missing() const
+    {
+        if (m_xvfb.isEmpty() || m_xdotool.isEmpty())
+            return QStringLiteral("Xvfb and xdotool are needed (scripts/install-deps.sh installs them)");
+        return m_display.isEmpty() ? QStringLiteral("Xvfb did not start") : QString();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    // Runs xdotool with the arguments; its output, or nullopt when it failed.
+    std::optional<QString> xdotool(const QStringList &arguments, int timeoutMs = 20000) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
+        tool.start(m_xdotool, arguments);
+        if (!tool.waitForFinished(timeoutMs) || tool.exitCode() != 0) {
+            tool.kill();
+            tool.waitForFinished(1000);
+            return std::nullopt;
+        }
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
+private:
+    QString m_xvfb;
+    QString m_xdotool;
+    QProcess m_server;
+    QString m_display;
+};
+
+TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
+{
+    VirtualDisplay display;
+    ASSERT_EQ(display.missing(), QString());
+    const QString path = TestSupport::writeFile(QStringLiteral("to do.txt"), "first line\r\nsecond line\r\n");
+
+    QProcess editor;
+    QProcessEnvironment env = display.environment();
+    const QString logPath = TestSupport::path(QStringLiteral("dialogs.log"));
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(QStringLiteral("dialogs.txt"), ""));
+    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), logPath);
+    editor.setProcessEnvironment(env);
+    editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {path});
+    ASSERT_TRUE(editor.waitForStarted(10000));
+
+    // The main window names the active document in its title.
+    const auto window = display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                         QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                         QStringLiteral("to do\\.txt")});
+    ASSERT_TRUE(window.has_value()) << "the editor's window never showed the file";
+    // The caret starts at the top of the file; Ctrl+S saves.
+    ASSERT_TRUE(display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                                 QStringLiteral("typed ")}));
+    ASSERT_TRUE(display.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
+
+    const QByteArray expected("typed first line\r\nsecond line\r\n");
+    QElapsedTimer timer;
+    timer.start();
+    while (TestSupport::readFile(path) != expected && timer.elapsed() < 10000)
+        QTest::qWait(100);
+    EXPECT_EQ(TestSupport::readFile(path), expected);
+
+    // Saved, so closing asks nothing and the editor ends by itself.
+    ::kill(pid_t(editor.processId()), SIGTERM);
+    EXPECT_TRUE(editor.waitForFinished(15000));
+    if (editor.state() != QProcess::NotRunning) {
+        editor.kill();
+        editor.waitForFinished(5000);
+    }
+    EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
 }
 
 } // namespace
