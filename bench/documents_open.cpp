@@ -107,6 +107,28 @@ double loadIntoBareViews(const QStringList &files, bool withSettings = false)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The same number of bare views, each in a maximised MDI window of its own,
+// opened and closed like the documents: what Qt's windows cost by themselves.
+double loadIntoMdiWindows(QMdiArea &area, const QStringList &files)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &path : files) {
+        auto *view = new SourceView;
+        view->OpenFile(path);
+        QMdiSubWindow *window = area.addSubWindow(view);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->showMaximized();
+        area.setActiveSubWindow(window);
+        view->setFocus();
+    }
+    settle();
+    for (QMdiSubWindow *window : area.subWindowList())
+        window->close();
+    settle();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,6 +169,11 @@ int main(int argc, char **argv)
     const double floorSmall = loadIntoBareViews(small);
     const double settingsSmall = loadIntoBareViews(small, true);
     const double documentsSmall = openAndCloseDocuments(*main, small);
+    QMdiArea bareArea;
+    bareArea.resize(main->mdiArea()->size());
+    bareArea.show();
+    loadIntoMdiWindows(bareArea, small.mid(0, 3));
+    const double mdiSmall = loadIntoMdiWindows(bareArea, small);
 
     QElapsedTimer timer;
     timer.start();
@@ -166,6 +193,8 @@ int main(int argc, char **argv)
     std::printf("99 x 100 KB: OpenDocumentFile open+close %.1f ms, bare OpenFile %.1f ms, ratio %.2f\n", documentsSmall,
                 floorSmall, documentsSmall / floorSmall);
     std::printf("             (bare views with the editor settings applied: %.1f ms)\n", settingsSmall);
+    std::printf("             (bare views in maximised MDI windows, shown: %.1f ms; documents / that %.2f)\n",
+                mdiSmall, documentsSmall / mdiSmall);
     std::printf("1 x 50 MB:   OpenDocumentFile %.1f ms, bare OpenFile %.1f ms, ratio %.2f\n", documentLarge, floorLarge,
                 documentLarge / floorLarge);
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList())

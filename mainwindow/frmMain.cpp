@@ -298,16 +298,28 @@ void frmMain::repaintStatus()
 // the document windows' own children are never searched.
 QAction *frmMain::menuItem(const QString &name)
 {
-    if (auto *item = findChild<QAction *>(name, Qt::FindDirectChildrenOnly))
-        return item;
-    return menuBar()->findChild<QAction *>(name);
+    // Documents ask for the same few dozen items at every activation: the
+    // first match is remembered while it lives and keeps its name.
+    if (const auto cached = m_menuItemCache.value(name); cached && cached->objectName() == name)
+        return cached;
+    QAction *item = findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+    if (!item)
+        item = menuBar()->findChild<QAction *>(name);
+    if (item)
+        m_menuItemCache.insert(name, item);
+    return item;
 }
 
 QMenu *frmMain::menu(const QString &name)
 {
-    if (auto *found = findChild<QMenu *>(name, Qt::FindDirectChildrenOnly))
-        return found;
-    return menuBar()->findChild<QMenu *>(name);
+    if (const auto cached = m_menuCache.value(name); cached && cached->objectName() == name)
+        return cached;
+    QMenu *found = findChild<QMenu *>(name, Qt::FindDirectChildrenOnly);
+    if (!found)
+        found = menuBar()->findChild<QMenu *>(name);
+    if (found)
+        m_menuCache.insert(name, found);
+    return found;
 }
 
 QList<QAction *> frmMain::languageMenuItems()

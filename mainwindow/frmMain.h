@@ -7,7 +7,9 @@
 #include "mainwindow/EditorNeighbours.h"
 #include "platform/explorer/SystemImageList.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
@@ -340,4 +342,6 @@ private:
     bool m_unloaded = false;
     mutable QPointer<QPlainTextEdit> m_txtOp;
     mutable QPointer<QTabBar> m_outputTabs;
+    QHash<QString, QPointer<QAction>> m_menuItemCache;
+    QHash<QString, QPointer<QMenu>> m_menuCache;
 };

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QToolBar>
@@ -143,7 +142,11 @@ void HtmlToolbar::DisableToolbar()
     m_fontSizeCombo->setEnabled(false);
     for (const ButtonInfo &info : kButtons)
         button(QString::fromLatin1(info.key))->setEnabled(false);
-    QCoreApplication::processEvents();
+    // The switched-off band shows at once. Only the band is painted: running
+    // the whole event queue here would repaint every window and let clicks
+    // and timers run in the middle of whatever called this.
+    if (m_tbMain && m_tbMain->isVisible())
+        m_tbMain->repaint();
 }
 
 void HtmlToolbar::EnableAllHtmlButtons()
