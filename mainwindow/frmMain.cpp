@@ -82,6 +82,7 @@ void frmMain::buildFrame()
     buildHtmlToolbar();
     buildToolbars();
     buildStatusBar();
+    m_notMenus.clear();
 
     m_panels = new DockingPanelManager(1, this);
     connect(m_panels, &DockingPanelManager::stateChange, this, [this] { SetMenuChecks(); });
@@ -314,11 +315,17 @@ QMenu *frmMain::menu(const QString &name)
 {
     if (const auto cached = m_menuCache.value(name); cached && cached->objectName() == name)
         return cached;
+    // The menus are all made with the window; a name that names none stays
+    // so until a menu element is loaded.
+    if (m_notMenus.contains(name))
+        return nullptr;
     QMenu *found = findChild<QMenu *>(name, Qt::FindDirectChildrenOnly);
     if (!found)
         found = menuBar()->findChild<QMenu *>(name);
     if (found)
         m_menuCache.insert(name, found);
+    else
+        m_notMenus.insert(name);
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/explorer/SystemImageList.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPoint>
@@ -344,4 +345,5 @@ private:
     mutable QPointer<QTabBar> m_outputTabs;
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
+    QSet<QString> m_notMenus;
 };

@@ -196,6 +196,7 @@ QAction *frmMain::menuElement(const QString &name, int index) const
 
 QAction *frmMain::loadMenuItem(const QString &name, int index, const QString &caption)
 {
+    m_notMenus.clear();
     QAction *first = menuElement(name, 0);
     if (!first || index <= 0 || menuElement(name, index))
         return nullptr;
