@@ -60,7 +60,7 @@ frmWork::~frmWork() = default;
 
 QSize frmWork::sizeHint() const
 {
-    return {Twips::toPixels(3600, logicalDpiX()), Twips::toPixels(7000, logicalDpiY())};
+    return {Twips::toPixels(4400, logicalDpiX()), Twips::toPixels(7000, logicalDpiY())};
 }
 
 QAction *frmWork::addButton(QToolBar *bar, const QString &key, const QString &toolTip, int icon)

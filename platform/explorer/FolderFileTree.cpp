@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -496,4 +497,10 @@ void FolderFileTree::keyPressEvent(QKeyEvent *event)
         }
     }
     QTreeView::keyPressEvent(event);
+}
+
+void FolderFileTree::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The owner shows menus from MouseClick: no window around the tree shows its own.
+    event->accept();
 }
