@@ -169,10 +169,10 @@ void frmWork::buildScriptPage()
                    {"cmdLoad", "Load", &frmWork::cmdLoad_Click},
                    {"cmdSave", "Save", &frmWork::cmdSave_Click},
                    {"cmdRun", "Run", &frmWork::cmdRun_Click}};
-    for (const auto &spec : buttons) {
-        auto *button = new QPushButton(QString::fromLatin1(spec.caption), m_picScriptBt);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        connect(button, &QPushButton::clicked, this, spec.handler);
+    for (const auto &entry : buttons) {
+        auto *button = new QPushButton(QString::fromLatin1(entry.caption), m_picScriptBt);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        connect(button, &QPushButton::clicked, this, entry.handler);
         row->addWidget(button);
     }
     row->addStretch(1);
