@@ -197,14 +197,14 @@ QVariant IConnect::ExecSetProjectFolder(QVariant &Foldername)
 {
     QString folder;
     if (toText(Foldername, folder))
-        LateBinding::call(projectTree(), QStringLiteral("ShowFolder"), QVariantList{folder});
+        LateBinding::call(projectTree(), QStringLiteral("SetRoot"), QVariantList{folder});
     return QVariant();
 }
 
 QVariant IConnect::ExecGetProjectFolder()
 {
     QVariant folder;
-    if (!LateBinding::call(projectTree(), QStringLiteral("SelectedPath"), QVariantList(), &folder))
+    if (!LateBinding::call(projectTree(), QStringLiteral("CurrentFolder"), QVariantList(), &folder))
         return QVariant();
     return folder;
 }

@@ -46,13 +46,10 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     Forms::add(this);
-    m_tree->ShowFolder(QStringLiteral("ROOT"), QString(), false);
+    m_tree->SetRoot(QStringLiteral("ROOT"), QString(), false);
 }
 
-frmLoad::~frmLoad()
-{
-    m_tree->ShowFolder();
-}
+frmLoad::~frmLoad() = default;
 
 void frmLoad::cmdNew_Click()
 {
@@ -66,11 +63,11 @@ void frmLoad::cmdCancel_Click()
 
 void frmLoad::cmdLoad_Click()
 {
-    const QString selected = m_tree->SelectedPath();
+    const QString selected = m_tree->CurrentFolder();
     SharedFileDialog().initialDir = selected;
     if (QWidget *work = Forms::find(QStringLiteral("frmWork"))) {
         if (auto *tree = work->findChild<FolderFileTree *>(QStringLiteral("fftMain")))
-            tree->ShowFolder(selected, QString(), true);
+            tree->SetRoot(selected, QString(), true);
     }
     SaveInterfaceSetting(QString(), SettingsKeys::ProjectPath.section, SettingsKeys::ProjectPath.value, selected);
     QString command = QStringLiteral("cd ") + selected;

@@ -26,6 +26,7 @@
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
 #include "panes/frmOutput.h"
+#include "panes/frmWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -196,13 +197,12 @@ QString activeDocumentFilename()
     return name;
 }
 
-// The usable area of the panel "outpanel" in twips: client left, client
-// top, width allowance, height allowance.
-std::optional<std::array<int, 4>> outputPanelArea()
+// The usable area of a docking panel in twips: client left, client top,
+// width allowance, height allowance.
+std::optional<std::array<int, 4>> panelArea(const QString &key)
 {
     frmMain *main = runningMainWindow();
     DockingPanelManager *panels = main ? main->TTMain() : nullptr;
-    const QString key = QStringLiteral("outpanel");
     const auto insets = panels ? panels->insets(key) : std::nullopt;
     DockingPanel *panel = panels ? panels->panel(key) : nullptr;
     QWidget *pane = panel && panel->dock() ? panel->dock()->widget() : nullptr;
@@ -216,7 +216,34 @@ std::optional<std::array<int, 4>> outputPanelArea()
                               Twips::fromPixels(top + pane->height() - bottom, dpiY)};
 }
 
+std::optional<std::array<int, 4>> outputPanelArea()
+{
+    return panelArea(QStringLiteral("outpanel"));
+}
+
 } // namespace
+
+WorkdeskHooks DefaultWorkdeskHooks()
+{
+    WorkdeskHooks hooks;
+    hooks.OpenDocumentFile = [](const QString &path) {
+        QString name = path;
+        return OpenDocumentFile(name, false, false);
+    };
+    hooks.InsertFile = [](const QString &path) {
+        if (frmMain *main = runningMainWindow())
+            main->InsertFile(path);
+    };
+    hooks.ExecM = [](const QString &command) {
+        if (frmMain *main = runningMainWindow())
+            main->ExecM(command);
+    };
+    hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
+    hooks.PanelArea = [] { return panelArea(QStringLiteral("workpanel")); };
+    // The trees' file context menu and the All Files explorer come with
+    // their own parts: until then the entries stay empty.
+    return hooks;
+}
 
 AssistantHooks DefaultAssistantHooks()
 {
@@ -245,6 +272,7 @@ EditorNeighbours DefaultEditorNeighbours()
     };
     neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
     neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+    neighbours.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
     neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
         frmMain *main = runningMainWindow();
         if (main)

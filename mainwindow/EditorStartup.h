@@ -3,6 +3,7 @@
 #include "core/StartupServices.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "panes/AssistantHooks.h"
+#include "panes/WorkdeskHooks.h"
 #include "platform/dde/SingleInstanceLock.h"
 
 #include <QPointer>
@@ -46,3 +47,5 @@ private:
 EditorNeighbours DefaultEditorNeighbours();
 // The assistant pane's calls into the running editor.
 AssistantHooks DefaultAssistantHooks();
+// The workdesk's ways into the rest of the editor.
+WorkdeskHooks DefaultWorkdeskHooks();

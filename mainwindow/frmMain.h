@@ -61,6 +61,10 @@ public:
     // prompt line gets "-> " in front, IfBreak an empty line before it.
     Q_INVOKABLE void PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt);
 
+    // Inserts the whole text file at the caret of the active document, each
+    // line ending in CR LF; a file that cannot be read gives a message.
+    Q_INVOKABLE void InsertFile(const QString &File);
+
     int WindowFlag = 0;
     int ActivateCount = 0;
     bool SkipNextCommand = false;

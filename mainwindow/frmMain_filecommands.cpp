@@ -80,7 +80,7 @@ void frmMain::Close_Document()
 void frmMain::Open_Document()
 {
     FolderFileTree *tree = workdeskTree("fftMain");
-    const QString project = tree ? tree->SelectedPath() : QString();
+    const QString project = tree ? tree->CurrentFolder() : QString();
     Dialogs::FileDialogRequest &dialog = SharedFileDialog();
     dialog.initialDir = project.isEmpty() ? ProgramFolder::path() : project;
     dialog.filterIndex = 0;
@@ -89,8 +89,8 @@ void frmMain::Open_Document()
         return;
     if (!OpenDocumentFile(name))
         return;
-    if (tree && TrimBlanks(tree->SelectedPath()).isEmpty())
-        tree->ShowFolder(GetPathHead(name, QStringLiteral("/")));
+    if (tree && TrimBlanks(tree->CurrentFolder()).isEmpty())
+        tree->SetRoot(GetPathHead(name, QStringLiteral("/")));
 }
 
 QString frmMain::Open_Project_Folder()

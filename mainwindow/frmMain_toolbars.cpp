@@ -291,7 +291,7 @@ bool frmMain::TTLoadPanels()
         return true;
     QWidget *work = Forms::find(QStringLiteral("frmWork"));
     if (auto *tree = work ? work->findChild<FolderFileTree *>(QStringLiteral("fftMain")) : nullptr)
-        tree->ShowFolder(dir);
+        tree->SetRoot(dir);
     SharedFileDialog().initialDir = dir;
     QString command = QStringLiteral("cd ") + dir;
     ChangeDirCommand(command);

@@ -167,12 +167,13 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
 
     auto *dialog = new frmLoad;
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load Project Directory"));
-    ASSERT_TRUE(dialog->fftMain()->ShowFolder(folder));
+    ASSERT_TRUE(dialog->fftMain()->SetRoot(folder));
     dialog->cmdLoad_Click();
-    EXPECT_EQ(SharedFileDialog().initialDir, folder);
-    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), folder);
+    EXPECT_EQ(SharedFileDialog().initialDir, folder + "/");
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), folder + "/");
     EXPECT_EQ(QDir::currentPath(), folder);
-    EXPECT_EQ(tree->SelectedPath(), folder);
+    EXPECT_EQ(tree->CurrentFolder(), folder + "/");
+    EXPECT_EQ(tree->rootFolder(), folder);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Forms::find(QStringLiteral("frmLoad")), nullptr);
@@ -181,7 +182,7 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
     // Cancel changes nothing.
     SaveSetting(SettingsKeys::ProjectPath, QStringLiteral("/kept"));
     auto *cancelled = new frmLoad;
-    cancelled->fftMain()->ShowFolder(TestSupport::home());
+    cancelled->fftMain()->SetRoot(TestSupport::home());
     cancelled->cmdCancel_Click();
     EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QStringLiteral("/kept"));
     EXPECT_EQ(QDir::currentPath(), folder);

@@ -93,7 +93,7 @@ TEST_F(Dispatcher, ReportedFailuresComeBackAsTextAndSkippedOnesDoNot)
     work->setObjectName(QStringLiteral("frmWork"));
     auto *library = new FolderFileTree(work);
     library->setObjectName(QStringLiteral("fftLib"));
-    ASSERT_TRUE(library->ShowFolder(TestSupport::home()));
+    ASSERT_TRUE(library->SetRoot(TestSupport::home()));
     if (QWidget *standIn = Forms::find(QStringLiteral("frmWork")))
         standIn->setObjectName(QStringLiteral("workStandIn"));
     Forms::add(work);

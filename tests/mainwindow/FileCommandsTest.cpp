@@ -59,14 +59,14 @@ TEST_F(FileCommands, OpenDocumentShowsTheOpenDialogAndShowsTheFilesFolderWhenNoP
     EXPECT_EQ(activeDocument()->Filename, path);
     EXPECT_EQ(SharedFileDialog().filter, QStringLiteral("All Files|*.*;*|C Source|*.c"));
     EXPECT_EQ(SharedFileDialog().initialDir, ProgramFolder::path());
-    EXPECT_EQ(tree->SelectedPath(), TestSupport::path(QStringLiteral("src")));
+    EXPECT_EQ(tree->CurrentFolder(), TestSupport::path(QStringLiteral("src/")));
 
     // With a project shown, the dialog starts there and the tree stays.
     const QString second = file(QStringLiteral("elsewhere/b.txt"));
     TestSupport::dialogs().expect(QStringLiteral("open"), second);
     main->ExecM(QStringLiteral("open_document"));
-    EXPECT_EQ(SharedFileDialog().initialDir, TestSupport::path(QStringLiteral("src")));
-    EXPECT_EQ(tree->SelectedPath(), TestSupport::path(QStringLiteral("src")));
+    EXPECT_EQ(SharedFileDialog().initialDir, TestSupport::path(QStringLiteral("src/")));
+    EXPECT_EQ(tree->CurrentFolder(), TestSupport::path(QStringLiteral("src/")));
 
     // Cancelled: nothing opens, nothing is reported.
     TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
@@ -84,7 +84,7 @@ TEST_F(FileCommands, CloseProjectFolderAsksThenClearsTheTreeAndTheStoredFolder)
     for (const Case &c : cases) {
         FolderFileTree *tree = workdesk();
         file(QStringLiteral("project/a.txt"));
-        ASSERT_TRUE(tree->ShowFolder(TestSupport::path(QStringLiteral("project"))));
+        ASSERT_TRUE(tree->SetRoot(TestSupport::path(QStringLiteral("project"))));
         ASSERT_TRUE(waitFor([&] { return tree->nodeCount() > 0; }));
         SaveSetting(SettingsKeys::ProjectPath, TestSupport::path(QStringLiteral("project")));
         closeAllAnswer = c.closeAll;

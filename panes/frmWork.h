@@ -1,0 +1,113 @@
+#pragma once
+
+#include "panes/WorkdeskHooks.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class FolderFileTree;
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolBar;
+class SourceView;
+class TabStrip;
+
+// The workdesk "Workdesk", docked on the right of the main window in the
+// panel "workpanel". Four pages on the tab strip: Project (the project
+// folder tree with its toolbar and "View :" filter), All Files (the file
+// explorer), Library (the library folder tree with its toolbar) and Script
+// (a script editor with New, Load, Save and Run). The workdesk never picks
+// the project folder itself: the rest of the editor roots its project tree.
+class frmWork : public QWidget
+{
+    Q_OBJECT
+    // The Script page's text changed since the last New, save or first set-up.
+    Q_PROPERTY(bool mChanged MEMBER mChanged)
+    // The script file shown on the Script page ("" for a new script).
+    Q_PROPERTY(QString mCurFile MEMBER mCurFile)
+
+public:
+    explicit frmWork(WorkdeskHooks hooks = {}, QWidget *parent = nullptr);
+    ~frmWork() override;
+
+    // Refreshes the project tree without a pattern.
+    Q_INVOKABLE void RefreshAll();
+    // The set-up; run at construction and again after every language
+    // reload, which refreshes the lists and settings but keeps the Script
+    // page's text, file name and change flag.
+    Q_INVOKABLE void Form_Load();
+    // Lays the pages out inside the panel's usable area.
+    Q_INVOKABLE void Form_Resize();
+
+    // The tab strip's click: shows the page of tab `index` (1 to 4).
+    Q_INVOKABLE void tbMain_Click(int index);
+    // The filter list's choice: the project tree with the chosen pattern.
+    Q_INVOKABLE void cmbMain_Click();
+    // A toolbar button by its key on the project or the library toolbar.
+    Q_INVOKABLE void tbProj_ButtonClick(const QString &key);
+    Q_INVOKABLE void tbLib_ButtonClick(const QString &key);
+    // The Script page's buttons.
+    Q_INVOKABLE void cmdNew_Click();
+    Q_INVOKABLE void cmdLoad_Click();
+    Q_INVOKABLE void cmdSave_Click();
+    Q_INVOKABLE void cmdRun_Click();
+
+    bool mChanged = false;
+    QString mCurFile;
+
+    static const QString kSaveQuestion;
+    static const QString kScriptFilter;
+    static const QString kRunCaption;
+
+    TabStrip *tbMain() const { return m_tbMain; }
+    FolderFileTree *fftMain() const { return m_fftMain; }
+    FolderFileTree *fftLib() const { return m_fftLib; }
+    QWidget *fflMain() const { return m_fflMain; }
+    QToolBar *tbProj() const { return m_tbProj; }
+    QToolBar *tbLib() const { return m_tbLib; }
+    QWidget *picProj() const { return m_picProj; }
+    QComboBox *cmbMain() const { return m_cmbMain; }
+    QWidget *picScript() const { return m_picScript; }
+    QWidget *picScriptBt() const { return m_picScriptBt; }
+    SourceView *cmScript() const { return m_cmScript; }
+    // The file patterns of the filter list's items, by item.
+    const QStringList &filterPatterns() const { return m_patterns; }
+    WorkdeskHooks &hooks() { return m_hooks; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void buildScriptPage();
+    QAction *addButton(QToolBar *bar, const QString &key, const QString &toolTip, int icon);
+    void toolbarButton(FolderFileTree *tree, const QString &key);
+    void treeMouseClick(FolderFileTree *tree, int button, int shift, int x, int y);
+    // The save question; false when the user cancelled or the save did not happen.
+    bool askToSave();
+    // Loads `name` (asking for one when it is blank).
+    void loadScript(QString name);
+    // Saves to `name` (asking for one when it is empty); true when saved or
+    // nothing needed saving, false when cancelled or failed.
+    bool saveScript(QString &name);
+
+    WorkdeskHooks m_hooks;
+    TabStrip *m_tbMain = nullptr;
+    FolderFileTree *m_fftMain = nullptr;
+    FolderFileTree *m_fftLib = nullptr;
+    QWidget *m_fflMain = nullptr;
+    QToolBar *m_tbProj = nullptr;
+    QToolBar *m_tbLib = nullptr;
+    QWidget *m_picProj = nullptr;
+    QLabel *m_lblView = nullptr;
+    QComboBox *m_cmbMain = nullptr;
+    QWidget *m_picScript = nullptr;
+    QWidget *m_picScriptBt = nullptr;
+    SourceView *m_cmScript = nullptr;
+    QStringList m_patterns;
+    bool m_loaded = false;
+};

@@ -1,0 +1,95 @@
+#include "DocumentFixture.h"
+
+#include "core/AppState.h"
+#include "mainwindow/EditorStartup.h"
+#include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
+
+namespace {
+
+using InsertFile = DocumentsTest;
+
+TEST_F(InsertFile, EveryLineOfTheFileGoesInAtTheCaretEndingInCrLf)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString inserted;
+    } cases[] = {
+        {"crlf.txt", "one\r\ntwo\r\nthree", "one\r\ntwo\r\nthree\r\n"},
+        {"lf.txt", "one\ntwo\nthree\n", "one\r\ntwo\r\nthree\r\n"},
+        {"cr.txt", "one\rtwo\rthree\r", "one\r\ntwo\r\nthree\r\n"},
+        {"mixed.txt", "a\nb\r\nc", "a\nb\r\nc\r\n"},
+        {"blank.txt", "\r\n\r\nx\r\n", "\r\n\r\nx\r\n"},
+        {"latin.txt", "caf\xe9\r\n", QString::fromUtf8("caf\u00e9\r\n")},
+        {"empty.txt", "", ""},
+    };
+    for (const Case &c : cases) {
+        frmDoc *document = open(file(QStringLiteral("doc-%1").arg(c.name), "[]"));
+        ASSERT_NE(document, nullptr);
+        document->rt()->SetCaretPos(0, 1);
+        QVariant argument = file(QString::fromLatin1(c.name), c.bytes);
+        // Scripts reach it by name on the main window.
+        ASSERT_TRUE(QMetaObject::invokeMethod(main, "InsertFile", Q_ARG(QString, argument.toString())));
+        EXPECT_EQ(document->rt()->Text(), "[" + c.inserted + "]") << c.name;
+    }
+}
+
+TEST_F(InsertFile, AMissingFileGivesTheMessageAndInsertsNothing)
+{
+    frmDoc *document = open(file("doc.txt", "kept"));
+    ASSERT_NE(document, nullptr);
+    const QString missing = TestSupport::path("no/such.txt");
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the file " + missing + ". Kindly try again");
+    main->InsertFile(missing);
+    EXPECT_EQ(document->rt()->Text(), "kept");
+    const QString shown = TestSupport::dialogs().log().last();
+    EXPECT_TRUE(shown.contains("title=" + AppTitle)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("icon=64")) << shown.toStdString();
+
+    // A folder is no file either.
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the file " + TestSupport::home());
+    main->InsertFile(TestSupport::home());
+
+    // Without a document the file is read and nothing happens.
+    document->close();
+    QApplication::processEvents();
+    main->InsertFile(file("x.txt", "x"));
+    EXPECT_EQ(activeDocument(), nullptr);
+}
+
+// The real workdesk wired to the editor: a project file opens, a library
+// file is inserted into the active document.
+class WiredWorkdesk : public DocumentsTest
+{
+protected:
+    EditorNeighbours neighbours() override
+    {
+        SetProgramFolders(TestSupport::path("program"));
+        TestSupport::writeFile("program/library/three.txt", "first\nsecond\nthird\n");
+        EditorNeighbours n;
+        n.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
+        return n;
+    }
+};
+
+TEST_F(WiredWorkdesk, ProjectFilesOpenAndLibraryFilesGoInAtTheCaret)
+{
+    auto *work = qobject_cast<frmWork *>(Forms::find("frmWork"));
+    ASSERT_NE(work, nullptr);
+    const QString page = file("project/page.htm", "<p></p>");
+    ASSERT_TRUE(work->fftMain()->SetRoot(TestSupport::path("project")));
+    emit work->fftMain()->FileDblClick(page);
+    frmDoc *document = activeDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->Filename, page);
+
+    document->rt()->SetCaretPos(0, 3);
+    emit work->fftLib()->FileDblClick(LibraryFolder + "three.txt");
+    EXPECT_EQ(document->rt()->Text(), "<p>first\r\nsecond\r\nthird\r\n</p>");
+
+    // The project tree's current folder, as the open dialog starts there.
+    EXPECT_EQ(work->fftMain()->CurrentFolder(), TestSupport::path("project/"));
+}
+
+} // namespace

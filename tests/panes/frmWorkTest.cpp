@@ -1,0 +1,477 @@
+#include "TestSupport.h"
+
+#include "core/AppState.h"
+#include "panes/TabStrip.h"
+#include "panes/frmWork.h"
+#include "platform/Twips.h"
+#include "platform/explorer/FolderFileTree.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Workdesk : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProgramFolders(TestSupport::path("program"));
+        QDir().mkpath(ScriptsFolder);
+        OpenFilter = "Web Pages - htm|*.htm;*.html|Text - txt|*.txt";
+        TestSupport::writeFile("program/library/snippets/table.txt", "<table>");
+        project = TestSupport::path("project");
+        TestSupport::writeFile("project/index.htm", "<p>");
+        TestSupport::writeFile("project/notes.txt", "n");
+        TestSupport::writeFile("project/sub/more.htm", "m");
+    }
+
+    void TearDown() override { OpenFilter = kStartOpenFilter; }
+
+    WorkdeskHooks hooks()
+    {
+        WorkdeskHooks h;
+        h.OpenDocumentFile = [this](const QString &path) {
+            calls << "open " + path;
+            return true;
+        };
+        h.InsertFile = [this](const QString &path) { calls << "insert " + path; };
+        h.ExecM = [this](const QString &command) { calls << "exec " + command; };
+        h.DoScript = [this](const QString &caption, const QString &script) { calls << caption + ": " + script; };
+        h.FileContextMenu = [this](FolderFileTree *tree, const QString &key, int, int, int shift) {
+            calls << QStringLiteral("menu %1 %2 %3").arg(tree->objectName(), key).arg(shift);
+            return menuAnswer;
+        };
+        h.PanelArea = [this] { return area; };
+        return h;
+    }
+
+    frmWork &work()
+    {
+        if (!m_work) {
+            m_work = std::make_unique<frmWork>(hooks());
+            m_work->resize(420, 700);
+            m_work->show();
+            QApplication::processEvents();
+        }
+        return *m_work;
+    }
+
+    // Types into the script editor as the user does.
+    void type(const QString &text)
+    {
+        work().cmScript()->SetText(text);
+    }
+
+    QString project;
+    QStringList calls;
+    bool menuAnswer = false;
+    std::optional<std::array<int, 4>> area;
+    std::unique_ptr<frmWork> m_work;
+};
+
+QString rowsOf(FolderFileTree *tree, const QString &key)
+{
+    QStringList names;
+    for (const QString &child : tree->childKeys(key))
+        names << QFileInfo(child).fileName();
+    return names.join(',');
+}
+
+TEST_F(Workdesk, SetUpShowsTheProjectPageTheLibraryAndTheFilterList)
+{
+    EXPECT_EQ(work().windowTitle(), "Workdesk");
+    EXPECT_EQ(work().tbMain()->count(), 4);
+    const QStringList captions{"Project", "All Files", "Library", "Script"};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(work().tbMain()->caption(i), captions.at(i - 1));
+    EXPECT_EQ(work().tbMain()->selectedIndex(), 1);
+
+    FolderFileTree *library = work().fftLib();
+    EXPECT_EQ(library->rootFolder(), TestSupport::path("program/library"));
+    EXPECT_EQ(library->rootNode()->text, "Library");
+    EXPECT_EQ(library->CurrentFolder(), LibraryFolder);
+    EXPECT_TRUE(library->node(LibraryFolder + "snippets/table.txt")) << "files are shown";
+    EXPECT_EQ(library->toolTip(), "Double Click To Insert");
+    EXPECT_EQ(work().fftMain()->toolTip(), "Double Click To Open. Right Click For Context Menu");
+    EXPECT_EQ(work().fflMain()->toolTip(), "Double Click To Open. Right Click For Context Menu");
+
+    QComboBox *filter = work().cmbMain();
+    ASSERT_EQ(filter->count(), 3);
+    EXPECT_EQ(filter->itemText(0), "All Files");
+    EXPECT_EQ(filter->itemText(2), "Text - txt");
+    EXPECT_EQ(filter->currentIndex(), 0);
+    EXPECT_EQ(work().filterPatterns().mid(0, 3), (QStringList{"*.*;*", "*.htm;*.html", "*.txt"}));
+
+    EXPECT_FALSE(work().mChanged);
+    EXPECT_EQ(work().mCurFile, "");
+    EXPECT_EQ(work().cmScript()->FontSize(), 8);
+    // Reachable by name.
+    EXPECT_EQ(work().property("mChanged").toBool(), false);
+    EXPECT_TRUE(work().setProperty("mCurFile", "/x.vbs"));
+    EXPECT_EQ(work().mCurFile, "/x.vbs");
+}
+
+TEST_F(Workdesk, EachTabShowsItsOwnPage)
+{
+    struct Case {
+        int tab;
+        QStringList shown;
+    } cases[] = {
+        {1, {"fftMain", "tbProj", "picProj"}},
+        {2, {"fflMain"}},
+        {3, {"fftLib", "tbLib"}},
+        {4, {"picScript"}},
+    };
+    const QStringList pages{"fftMain", "tbProj", "picProj", "fflMain", "fftLib", "tbLib", "picScript"};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(work().tbMain()->select(c.tab));
+        for (const QString &page : pages) {
+            auto *control = work().findChild<QWidget *>(page);
+            ASSERT_NE(control, nullptr) << page.toStdString();
+            EXPECT_EQ(control->isVisible(), c.shown.contains(page)) << c.tab << " " << page.toStdString();
+        }
+    }
+}
+
+TEST_F(Workdesk, TheFilterChangesOnlyTheProjectTree)
+{
+    ASSERT_TRUE(work().fftMain()->SetRoot(project, "", true));
+    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,index.htm,notes.txt");
+    work().cmbMain()->setCurrentIndex(1);
+    work().cmbMain_Click();
+    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,index.htm");
+    EXPECT_EQ(work().fftMain()->filePattern(), "*.htm;*.html");
+    EXPECT_EQ(work().fftLib()->filePattern(), "");
+    EXPECT_TRUE(work().fftLib()->node(LibraryFolder + "snippets/table.txt"));
+
+    // Through the list itself, as a click on an item.
+    work().cmbMain()->setCurrentIndex(2);
+    emit work().cmbMain()->activated(2);
+    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,notes.txt");
+
+    // Back to "All Files".
+    work().cmbMain()->setCurrentIndex(0);
+    work().cmbMain_Click();
+    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,index.htm,notes.txt");
+}
+
+TEST_F(Workdesk, ToolbarKeysNewAndRefreshActOnTheTreeOthersGoToExecMAsStored)
+{
+    ASSERT_TRUE(work().fftMain()->SetRoot(project));
+    struct Button {
+        const char *bar;
+        const char *key;
+        const char *tip;
+    } buttons[] = {
+        {"tbProj", "open_project_folder", "Open Project Folder"},
+        {"tbProj", "close_project_folder", "Close Project Folder"},
+        {"tbProj", "new", "Create Folder"},
+        {"tbProj", "refresh", "Refresh"},
+        {"tbLib", "Export_File_To_Library", "Export File To Library"},
+        {"tbLib", "Export_Selection_To_Library", "Export Selection To Library"},
+        {"tbLib", "new", "Create Folder"},
+        {"tbLib", "refresh", ""},
+    };
+    for (const Button &b : buttons) {
+        auto *bar = work().findChild<QToolBar *>(b.bar);
+        ASSERT_NE(bar, nullptr);
+        QAction *button = nullptr;
+        for (QAction *action : bar->actions()) {
+            if (action->data().toString() == QLatin1String(b.key))
+                button = action;
+        }
+        ASSERT_NE(button, nullptr) << b.key;
+        EXPECT_EQ(button->toolTip().isEmpty() ? QString() : button->toolTip(), QString::fromLatin1(b.tip)) << b.key;
+    }
+
+    // Pressed buttons.
+    auto press = [&](const char *bar, const char *key) {
+        for (QAction *action : work().findChild<QToolBar *>(bar)->actions()) {
+            if (action->data().toString() == QLatin1String(key))
+                action->trigger();
+        }
+    };
+    press("tbProj", "new");
+    EXPECT_TRUE(QFileInfo(project + "/New Folder").isDir());
+    press("tbLib", "new");
+    EXPECT_TRUE(QFileInfo(LibraryFolder + "New Folder").isDir());
+    press("tbProj", "open_project_folder");
+    press("tbLib", "Export_Selection_To_Library");
+    EXPECT_EQ(calls, (QStringList{"exec open_project_folder", "exec Export_Selection_To_Library"}));
+
+    // Keys in other cases.
+    calls.clear();
+    work().tbProj_ButtonClick("NEW");
+    EXPECT_TRUE(QFileInfo(project + "/New Folder/New Folder").isDir()) << "inside the selected folder";
+    TestSupport::writeFile("project/late.txt", "l");
+    work().tbProj_ButtonClick("Refresh");
+    EXPECT_TRUE(work().fftMain()->node(project + "/late.txt"));
+    work().tbLib_ButtonClick("Close_Project_Folder");
+    EXPECT_EQ(calls, QStringList{"exec Close_Project_Folder"});
+}
+
+TEST_F(Workdesk, DoubleClicksOpenProjectFilesAndInsertLibraryFiles)
+{
+    ASSERT_TRUE(work().fftMain()->SetRoot(project));
+    emit work().fftMain()->FileDblClick(project + "/index.htm");
+    emit work().fftLib()->FileDblClick(LibraryFolder + "snippets/table.txt");
+    EXPECT_EQ(calls, (QStringList{"open " + project + "/index.htm", "insert " + LibraryFolder + "snippets/table.txt"}));
+
+    // A real double-click on the project tree's file.
+    calls.clear();
+    FolderFileTree *tree = work().fftMain();
+    const QModelIndex root = tree->model()->index(0, 0);
+    const QRect row = tree->visualRect(tree->model()->index(1, 0, root));  // index.htm
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(calls, QStringList{"open " + project + "/index.htm"});
+}
+
+TEST_F(Workdesk, RightClickOnTheRootDoesNothingOnANodeItSelectsAndAsksForTheMenu)
+{
+    FolderFileTree *tree = work().fftMain();
+    ASSERT_TRUE(tree->SetRoot(project));
+    work().cmbMain()->setCurrentIndex(1);
+    work().cmbMain_Click();
+    QApplication::processEvents();
+    const QModelIndex root = tree->model()->index(0, 0);
+    const QPoint rootPoint = tree->visualRect(root).center();
+    const QPoint filePoint = tree->visualRect(tree->model()->index(1, 0, root)).center();  // index.htm
+    ASSERT_TRUE(tree->selectNode(project + "/sub"));
+
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, rootPoint);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(tree->isSelected(project + "/sub"));
+
+    // A command carried out: the tree is refreshed without the filter's pattern.
+    menuAnswer = true;
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::ControlModifier, filePoint);
+    EXPECT_EQ(calls, QStringList{"menu fftMain " + project + "/index.htm 2"});
+    EXPECT_TRUE(tree->isSelected(project + "/index.htm"));
+    EXPECT_EQ(tree->filePattern(), "");
+    EXPECT_TRUE(tree->node(project + "/notes.txt"));
+
+    // No command: no refresh. A left click selects without a menu.
+    menuAnswer = false;
+    tree->RefreshTree("*.htm");
+    calls.clear();
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, filePoint);
+    EXPECT_EQ(tree->filePattern(), "*.htm");
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rootPoint);
+    EXPECT_EQ(calls.size(), 1);
+
+    // The library tree asks the same way, for itself.
+    work().tbMain()->select(3);
+    FolderFileTree *library = work().fftLib();
+    ASSERT_TRUE(library->selectNode(LibraryFolder + "snippets/table.txt"));
+    QApplication::processEvents();
+    const QPoint libraryFile = library->visualRect(library->currentIndex()).center();
+    QTest::mouseClick(library->viewport(), Qt::RightButton, Qt::NoModifier, libraryFile);
+    EXPECT_EQ(calls.last(), "menu fftLib " + LibraryFolder + "snippets/table.txt 0");
+}
+
+TEST_F(Workdesk, MovingOverTheProjectTreeChangesItsTip)
+{
+    FolderFileTree *tree = work().fftMain();
+    QTest::mouseMove(tree->viewport(), QPoint(20, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(21, 21), tree->viewport()->mapToGlobal(QPointF(21, 21)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    EXPECT_EQ(tree->toolTip(), "Double Click A File To Open");
+    EXPECT_EQ(work().fftLib()->toolTip(), "Double Click To Insert");
+}
+
+TEST_F(Workdesk, SaveOnAnUnchangedScriptDoesNothing)
+{
+    work().cmdSave_Click();  // no dialog: the answerer fails the test on any box
+    EXPECT_EQ(work().mCurFile, "");
+    const QString file = TestSupport::writeFile("program/scripts/kept.vbs", "old");
+    work().mCurFile = file;
+    work().cmdSave_Click();
+    EXPECT_EQ(TestSupport::readFile(file), "old");
+}
+
+TEST_F(Workdesk, SaveAsksForANameOnceAndWritesTheScript)
+{
+    type("Sub Main\r\nEnd Sub\r\n");
+    EXPECT_TRUE(work().mChanged);
+    const QString chosen = TestSupport::path("program/scripts/first");
+    TestSupport::dialogs().expect("save", chosen, "Save");
+    work().cmdSave_Click();
+    EXPECT_EQ(work().mCurFile, chosen + ".vbs") << "the default extension";
+    EXPECT_FALSE(work().mChanged);
+    EXPECT_EQ(TestSupport::readFile(chosen + ".vbs"), "Sub Main\r\nEnd Sub\r\n");
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(frmWork::kScriptFilter));
+
+    type("Sub Main\r\nx = 1\r\nEnd Sub\r\n");
+    work().cmdSave_Click();  // no dialog now
+    EXPECT_EQ(TestSupport::readFile(chosen + ".vbs"), "Sub Main\r\nx = 1\r\nEnd Sub\r\n");
+
+    // A failed save says so and keeps the change flag and the name.
+    QDir().mkpath(TestSupport::path("program/scripts/folder.vbs"));
+    work().mCurFile = TestSupport::path("program/scripts/folder.vbs");
+    type("changed");
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to save the file. ");
+    work().cmdSave_Click();
+    EXPECT_TRUE(work().mChanged);
+    EXPECT_EQ(work().mCurFile, TestSupport::path("program/scripts/folder.vbs"));
+}
+
+TEST_F(Workdesk, NewAsksAboutChangesAndACancelledSaveKeepsTheScript)
+{
+    const QString saved = TestSupport::path("program/scripts/saved.vbs");
+    struct Case {
+        const char *answer;
+        const char *saveAnswer;  // null: no save dialog
+        bool cleared;
+        bool written;
+    } cases[] = {
+        {"No", nullptr, true, false},
+        {"Cancel", nullptr, false, false},
+        {"Yes", "<cancel>", false, false},
+        {"Yes", "saved.vbs", true, true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(saved);
+        work().mCurFile.clear();
+        type("text of the script");
+        TestSupport::dialogs().expect("msgbox", c.answer, frmWork::kSaveQuestion);
+        if (c.saveAnswer)
+            TestSupport::dialogs().expect("save", QString(c.saveAnswer) == "<cancel>" ? "<cancel>" : saved);
+        work().cmdNew_Click();
+        EXPECT_EQ(work().cmScript()->Text().isEmpty(), c.cleared) << c.answer;
+        EXPECT_EQ(work().mChanged, !c.cleared) << c.answer;
+        EXPECT_EQ(QFileInfo::exists(saved), c.written) << c.answer;
+        if (c.cleared) {
+            EXPECT_EQ(work().mCurFile, "") << c.answer;
+        }
+    }
+    const QString question = TestSupport::dialogs().log().first();
+    EXPECT_TRUE(question.contains("title=Save")) << question.toStdString();
+    EXPECT_TRUE(question.contains("icon=32")) << question.toStdString();
+
+    // Without changes New asks nothing.
+    type("x");
+    TestSupport::dialogs().expect("msgbox", "No", frmWork::kSaveQuestion);
+    work().cmdNew_Click();
+    work().cmdNew_Click();
+    EXPECT_EQ(work().cmScript()->Text(), "");
+}
+
+TEST_F(Workdesk, LoadReadsTheChosenFileOrMakesANewNameTheScriptsFile)
+{
+    const QString file = TestSupport::writeFile("program/scripts/hello.vbs", "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
+    TestSupport::dialogs().expect("open", file, "Open");
+    work().cmdLoad_Click();
+    EXPECT_EQ(work().cmScript()->Text(), "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
+    EXPECT_EQ(work().mCurFile, file);
+    EXPECT_FALSE(work().mChanged);
+
+    // A name of no file keeps the text; a later save creates it.
+    const QString fresh = TestSupport::path("program/scripts/fresh.vbs");
+    TestSupport::dialogs().expect("open", fresh);
+    work().cmdLoad_Click();
+    EXPECT_EQ(work().cmScript()->Text(), "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
+    EXPECT_EQ(work().mCurFile, fresh);
+    type("Sub Main\r\nEnd Sub");
+    work().cmdSave_Click();
+    EXPECT_EQ(TestSupport::readFile(fresh), "Sub Main\r\nEnd Sub");
+
+    // Cancelled open dialog: nothing changes.
+    TestSupport::dialogs().expect("open", "<cancel>");
+    work().cmdLoad_Click();
+    EXPECT_EQ(work().mCurFile, fresh);
+
+    // Changed text, Yes, save cancelled: no open dialog, the text stays.
+    work().mCurFile.clear();
+    type("unsaved");
+    TestSupport::dialogs().expect("msgbox", "Yes", frmWork::kSaveQuestion);
+    TestSupport::dialogs().expect("save", "<cancel>");
+    work().cmdLoad_Click();
+    EXPECT_EQ(work().cmScript()->Text(), "unsaved");
+    EXPECT_TRUE(work().mChanged);
+
+    // A file that cannot be read: the message, the old name stays.
+    work().mCurFile = file;
+    const QString unreadable = TestSupport::path("program/scripts/dir.vbs");
+    QDir().mkpath(unreadable);
+    TestSupport::dialogs().expect("msgbox", "No", frmWork::kSaveQuestion);
+    TestSupport::dialogs().expect("open", unreadable);
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open file " + unreadable + ". ");
+    work().cmdLoad_Click();
+    EXPECT_EQ(work().mCurFile, file);
+    EXPECT_EQ(work().cmScript()->Text(), "unsaved");
+}
+
+TEST_F(Workdesk, RunHandsTheTextToTheScriptHostWithoutSaving)
+{
+    type("Sub Main\r\nEnd Sub");
+    work().cmdRun_Click();
+    EXPECT_EQ(calls, QStringList{"Workdesk Script: Sub Main\r\nEnd Sub"});
+    EXPECT_TRUE(work().mChanged);
+    auto *run = work().findChild<QPushButton *>("cmdRun");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->text(), "Run");
+    run->click();
+    EXPECT_EQ(calls.size(), 2);
+}
+
+TEST_F(Workdesk, ALanguageReloadRefreshesTheListsButKeepsTheScript)
+{
+    const QString file = TestSupport::path("program/scripts/kept.vbs");
+    work().mCurFile = file;
+    type("my script");
+    OpenFilter = "Only C - c|*.c";
+    ASSERT_TRUE(QMetaObject::invokeMethod(&work(), "Form_Load"));
+    EXPECT_EQ(work().cmScript()->Text(), "my script");
+    EXPECT_EQ(work().mCurFile, file);
+    EXPECT_TRUE(work().mChanged);
+    ASSERT_EQ(work().cmbMain()->count(), 2);
+    EXPECT_EQ(work().cmbMain()->itemText(1), "Only C - c");
+    EXPECT_EQ(work().filterPatterns().at(1), "*.c");
+}
+
+TEST_F(Workdesk, TheLayoutFollowsThePanelsUsableArea)
+{
+    area = std::array<int, 4>{120, 90, 240, 180};
+    work().Form_Resize();
+    const int dpiX = work().logicalDpiX();
+    const int dpiY = work().logicalDpiY();
+    auto twipsX = [&](int pixels) { return Twips::fromPixels(pixels, dpiX); };
+    auto twipsY = [&](int pixels) { return Twips::fromPixels(pixels, dpiY); };
+    const int SW = twipsX(work().width());
+    const int SH = twipsY(work().height());
+    const int slack = 30;  // one pixel either way
+    const QRect strip = work().tbMain()->geometry();
+    EXPECT_NEAR(twipsX(strip.x()), 120, slack);
+    EXPECT_NEAR(twipsY(strip.y()), 90, slack);
+    EXPECT_NEAR(twipsX(strip.width()), SW - 240, slack);
+    EXPECT_NEAR(twipsY(strip.height()), SH - 180, slack);
+    const QRect tree = work().fftMain()->geometry();
+    EXPECT_NEAR(twipsX(tree.x()), 170, slack);
+    EXPECT_NEAR(twipsX(tree.width()), SW - 100 - 240, slack);
+    EXPECT_NEAR(twipsY(tree.y() + tree.height()), SH - 450, slack);
+    EXPECT_GT(tree.y(), work().picProj()->geometry().y());
+    const QRect all = work().fflMain()->geometry();
+    EXPECT_NEAR(twipsY(all.height()), SH - 400 - 180, slack);
+
+    // An unreadable area, or values beyond 16 bits, count as 0: the pages fill the pane.
+    for (const auto &unreadable : {std::optional<std::array<int, 4>>{}, std::optional(std::array<int, 4>{40000, 0, 0, 0})}) {
+        area = unreadable;
+        work().Form_Resize();
+        EXPECT_EQ(work().tbMain()->geometry(), work().rect());
+    }
+}
+
+} // namespace
