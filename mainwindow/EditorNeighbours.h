@@ -57,6 +57,11 @@ struct EditorNeighbours {
     std::function<bool(bool selection, QString &name, QString &folder)> GetLibPath;
     // Shows the browser window, loading it first when needed.
     Step ShowBrowser;
+    // The Language Manager: its guidance for a file extension that has no
+    // language or no run command (`frmLang.SetLanguage`), and the manager
+    // shown modally. Empty: the window "frmLang" is asked by name.
+    std::function<bool(const QString &extension)> SetLanguageGuidance;
+    Step ShowLanguageManager;
 
     // The windows hosted in the three docking panels.
     std::function<QWidget *()> CreateWorkPane;

@@ -186,7 +186,13 @@ QString activeDocumentFilename()
 {
     frmMain *main = runningMainWindow();
     QMdiSubWindow *child = main ? main->activeChild() : nullptr;
-    QObject *document = child ? child->widget() : nullptr;
+    if (!child)
+        return QString();
+    // A document window is the child itself; other windows hold theirs inside.
+    const QVariant own = child->property("Filename");
+    if (own.isValid())
+        return own.toString();
+    QObject *document = child->widget();
     if (!document)
         return QString();
     const QVariant property = document->property("Filename");

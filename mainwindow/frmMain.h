@@ -210,6 +210,21 @@ public:
     Q_INVOKABLE void mnuCredits_Click();
     Q_INVOKABLE void mnuViewF_Click(int Index);
 
+    // --- Run menu and Language menu (frmMain_run.cpp, frmMain_language.cpp) ---
+    // Rebuilds the Run menu's language items from the checked language's definition.
+    Q_INVOKABLE void ResetRunMenu();
+    Q_INVOKABLE void LangCommand_Click(int Index);
+    Q_INVOKABLE void Compile_And_Run();
+    Q_INVOKABLE void Execute_Batch();
+    Q_INVOKABLE void Run_With_Program();
+    Q_INVOKABLE void lang_Click(int Index);
+    Q_INVOKABLE void SetLang(const QString &LangName);
+    Q_INVOKABLE void mnuAutoLookup_Click();
+    Q_INVOKABLE void mnuLook_Click(int Index);
+    Q_INVOKABLE void InsOther_Click(int Index);
+    Q_INVOKABLE void mnuViewIndentation_Click();
+    Q_INVOKABLE void mnuLangEdit_Click();
+
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }
     QMdiArea *documentArea() override { return m_mdi; }
@@ -317,6 +332,10 @@ private:
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();
+    // The Run and Language menus' items reach the handlers above.
+    void installLanguageMenuHandlers();
+    void checkLanguageItem(const QString &language);
+    void batchFinished(int exitCode);
     QWidget *outputPane() const;
 
     EditorNeighbours m_neighbours;

@@ -98,15 +98,17 @@ std::optional<QString> ConsoleRunner::writeBatchFile(const QString &line, QStrin
     return file.fileName();
 }
 
-bool ConsoleRunner::run(const QString &batchFile, bool ownFile, const QString &folder)
+bool ConsoleRunner::run(const QString &batchFile, bool ownFile, const QString &folder, Finished finished)
 {
     const int source = m_currentSource ? m_currentSource : m_nextSource++;
     if (m_failedSources.count(source)) {
         if (ownFile)
             QFile::remove(batchFile);
+        if (finished)
+            finished(-1);
         return false;
     }
-    Job job{batchFile, ownFile, folder.isEmpty() ? QDir::currentPath() : folder};
+    Job job{batchFile, ownFile, folder.isEmpty() ? QDir::currentPath() : folder, std::move(finished)};
     Queue &queue = m_sources[source];
     if (queue.running || !queue.waiting.empty()) {
         queue.waiting.push_back(job);
@@ -138,17 +140,22 @@ bool ConsoleRunner::start(int source, const Job &job)
         if (source == m_currentSource)
             m_failedSources.insert(source);
         Dialogs::MsgBox(QStringLiteral("Unable to execute the console application"), vbCritical | vbOKOnly);
+        if (job.finished)
+            job.finished(-1);
         emit commandFinished(-1);
         if (pending() == 0)
             emit allFinished();
         return false;
     }
     m_sources[source].running = process;
-    connect(process, &QProcess::finished, this, [this, source, process](int exitCode) {
+    connect(process, &QProcess::finished, this, [this, source, process, finished = job.finished](int exitCode) {
         auto found = m_sources.find(source);
         if (found != m_sources.end() && found->second.running == process)
             found->second.running = nullptr;
         process->deleteLater();
+        // The helper has had every line it sent answered, so its output is in.
+        if (finished)
+            finished(exitCode);
         emit commandFinished(exitCode);
         startNext(source);
         if (pending() == 0)
@@ -179,11 +186,14 @@ void ConsoleRunner::dropSource(int source)
     auto found = m_sources.find(source);
     if (found == m_sources.end())
         return;
-    for (const Job &job : found->second.waiting) {
+    const std::deque<Job> dropped = std::move(found->second.waiting);
+    m_sources.erase(found);
+    for (const Job &job : dropped) {
         if (job.ownFile)
             QFile::remove(job.batchFile);
+        if (job.finished)
+            job.finished(-1);
     }
-    m_sources.erase(found);
 }
 
 int ConsoleRunner::pending() const

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,11 +47,17 @@ public:
     // nullopt with the reason in `error`.
     std::optional<QString> writeBatchFile(const QString &line, QString *error = nullptr);
 
+    // Told once how one command ended: the helper's exit code, after all its
+    // output has been handed over, or -1 when the helper could not be
+    // started. Not told when the runner goes first.
+    using Finished = std::function<void(int exitCode)>;
+
     // Runs the helper on the batch file in `folder` (the current folder when
     // empty), after the earlier commands of the same source. `ownFile`: the
     // helper removes the file. False when the helper could not be started now
     // (the user was told); a queued command reports when its turn comes.
-    bool run(const QString &batchFile, bool ownFile, const QString &folder = QString());
+    bool run(const QString &batchFile, bool ownFile, const QString &folder = QString(),
+             Finished finished = {});
 
     // Running and queued commands.
     int pending() const;
@@ -69,6 +76,7 @@ private:
         QString batchFile;
         bool ownFile = false;
         QString folder;
+        Finished finished;
     };
     struct Queue {
         std::deque<Job> waiting;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class ConsoleRunner;
@@ -47,6 +48,10 @@ public:
     Q_INVOKABLE void EndCommandSource();
     // Runs the lines in order as one source.
     Q_INVOKABLE void ExecuteCommands(const QStringList &lines);
+    // Runs a batch file of the user's (never removed) through the helper in
+    // `folder`; `finished` as ConsoleRunner::Finished. False when the helper
+    // could not be started (the user was told).
+    bool ExecuteBatchFile(const QString &batchFile, const QString &folder, std::function<void(int)> finished);
 
     // Adds a plug-in tab showing `control`; its index among the plug-ins.
     int addAssistantTab(const QString &caption, const QIcon &icon, QWidget *control);

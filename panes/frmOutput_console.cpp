@@ -52,6 +52,11 @@ QString frmOutput::ExecuteApp(const QString &sCmdline)
     return QString();
 }
 
+bool frmOutput::ExecuteBatchFile(const QString &batchFile, const QString &folder, std::function<void(int)> finished)
+{
+    return m_runner->run(batchFile, false, folder, std::move(finished));
+}
+
 bool frmOutput::startHelper(const QString &batchFile, bool ownFile, const QString &folder)
 {
     return m_runner->run(batchFile, ownFile, folder);

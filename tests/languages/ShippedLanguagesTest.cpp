@@ -57,7 +57,8 @@ const std::vector<ShippedCase> &shippedCases()
          {{"Check Syntax", "node"}, {"Run With Node", "node"}}},
         {"CPP", {"c", "cpp", "cc", "cxx", "h", "hpp", "hh", "hxx"}, "#include <x>\nint main() { return 0; } /* c */",
          {{"#include", S::Keyword}, {"int", S::Keyword}, {"0", S::Number}, {"/* c */", S::Comment}},
-         {{"Compile C++ File", "g++"}, {"Compile C File", "gcc"}, {"Run Program", "$fpath/$fname"}}},
+         {{"Compile And Run C++ File", "g++"}, {"Compile C++ File", "g++"}, {"Compile C File", "gcc"},
+          {"Run Program", "$fpath/$fname"}}},
         {"CSharp", {"cs"}, "using System; class A { string s = \"x\"; }",
          {{"using", S::Keyword}, {"string", S::Keyword}, {"\"x\"", S::String}},
          {{"Compile", "mcs"}, {"Run", "mono"}}},
@@ -131,7 +132,10 @@ TEST_P(ShippedLanguage, LoadsColoursAndRuns)
         EXPECT_EQ(commands[qsizetype(i)].menuName, QLatin1String(c.commands[i].first));
         const QString firstLine = commands[qsizetype(i)].lines.split(QStringLiteral("\r\n")).first();
         EXPECT_EQ(firstLine.section(QLatin1Char(' '), 0, 0), QLatin1String(c.commands[i].second));
-        EXPECT_TRUE(commands[qsizetype(i)].lines.contains(QStringLiteral("$fpath"))) << "commands name files by full path";
+        const QString &lines = commands[qsizetype(i)].lines;
+        EXPECT_TRUE(lines.contains(QStringLiteral("$fpath")) || lines.contains(QStringLiteral("$fnameext")))
+            << "commands name files by full path";
+        EXPECT_FALSE(lines.contains(QStringLiteral("/$fnameext"))) << "$fnameext is the full name already";
         EXPECT_FALSE(commands[qsizetype(i)].lines.contains(QStringLiteral("$fpath$"))) << "$fpath has no trailing /";
     }
     LanguageFileRecord record;

@@ -1,5 +1,9 @@
 #include "DocumentFixture.h"
 
+#include "platform/ShellActions.h"
+
+#include <QFile>
+
 #include "mainwindow/CommandTable.h"
 #include "platform/explorer/FolderFileTree.h"
 
@@ -150,6 +154,10 @@ TEST_F(Dispatcher, TheFocusGoesBackToTheDocumentExceptAfterTheThreeCommands)
     frmDoc *document = open(file(QStringLiteral("notes.txt")));
     // No binary editor is really started.
     setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-binary-editor")));
+    // Nor an associated program: a stand-in opener says it opened the file.
+    const QString opener = TestSupport::writeFile(QStringLiteral("open-ok"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ShellActions::setOpenTool(opener);
     auto *elsewhere = new QLineEdit(main);
     main->statusBar()->addWidget(elsewhere);
     elsewhere->show();
@@ -166,6 +174,7 @@ TEST_F(Dispatcher, TheFocusGoesBackToTheDocumentExceptAfterTheThreeCommands)
         main->ExecM(QString::fromLatin1(name));
         EXPECT_TRUE(document->rt()->hasFocus()) << name;
     }
+    ShellActions::setOpenTool(QStringLiteral("xdg-open"));
 }
 
 } // namespace

@@ -1,0 +1,196 @@
+// The Language menu and the handlers that tie a document to its language:
+// the language chosen for the active document, the lookup items of the
+// Insert and View menus, the indentation and auto-lookup toggles and the
+// Language Manager.
+#include "mainwindow/frmMain.h"
+
+#include "core/CallByName.h"
+#include "core/Forms.h"
+#include "core/ShellHelpers.h"
+#include "documents/DocumentMenus.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "languages/DocumentTypes.h"
+#include "languages/RunCommands.h"
+#include "panes/TabStrip.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+
+const QString kLang = QStringLiteral("lang");
+
+frmDoc *activeDocument(const frmMain &main)
+{
+    auto *document = qobject_cast<frmDoc *>(main.activeChild());
+    return IsDocumentWindow(document) ? document : nullptr;
+}
+
+QWidget *lookupToolbox()
+{
+    return Forms::find(QStringLiteral("frmLookup"));
+}
+
+} // namespace
+
+void frmMain::installLanguageMenuHandlers()
+{
+    // Another part may take an item over; the main window's own handler
+    // stands only where none is set.
+    auto own = [this](const char *name, std::function<bool(int)> handler) {
+        const QString key = QString::fromLatin1(name);
+        if (!m_neighbours.MenuClick.value(key))
+            m_neighbours.MenuClick.insert(key, std::move(handler));
+    };
+    own("LangCommand", [this](int index) { LangCommand_Click(index); return true; });
+    own("lang", [this](int index) { lang_Click(index); return true; });
+    own("mnuAutoLookup", [this](int) { mnuAutoLookup_Click(); return true; });
+    own("mnuLook", [this](int index) { mnuLook_Click(index); return true; });
+    own("InsOther", [this](int index) { InsOther_Click(index); return true; });
+    own("mnuViewIndentation", [this](int) { mnuViewIndentation_Click(); return true; });
+    own("mnuLangEdit", [this](int) { mnuLangEdit_Click(); return true; });
+
+    // The languages the reload adds to the Language menu carry no route of
+    // the menu table; their clicks reach the same handler here.
+    if (QMenu *languages = menu(QStringLiteral("language"))) {
+        connect(languages, &QMenu::triggered, this, [this](QAction *item) {
+            if (item->objectName() != kLang || item->property("MenuRow").isValid() || item->isSeparator())
+                return;
+            // The check mark is the handler's to set, not the click's.
+            {
+                const QSignalBlocker blocker(item);
+                item->setChecked(!item->isChecked());
+            }
+            if (const auto handler = m_neighbours.MenuClick.value(kLang))
+                handler(item->property("Index").toInt());
+        });
+    }
+    if (QAction *first = menuElement(QStringLiteral("LangCommand"), 0))
+        first->setProperty("Tag", kGuidanceTag);
+}
+
+void frmMain::checkLanguageItem(const QString &language)
+{
+    const QList<QAction *> items = languageMenuItems();
+    for (QAction *item : items)
+        item->setChecked(false);
+    if (language.isEmpty()) {
+        if (QAction *normal = menuElement(kLang, 0))
+            normal->setChecked(true);
+        return;
+    }
+    for (QAction *item : items) {
+        if (!item->isSeparator() && item->text() == language) {
+            item->setChecked(true);
+            return;
+        }
+    }
+}
+
+void frmMain::lang_Click(int Index)
+{
+    frmDoc *document = activeDocument(*this);
+    if (!document)
+        return;
+    SourceView *view = document->rt();
+    if (Index == 0) {
+        view->SetLanguage(QString());
+        document->NewExt = QStringLiteral("Txt");
+    } else if (QAction *item = menuElement(kLang, Index)) {
+        view->SetLanguage(item->text());
+        document->NewExt = GetExtForLang(item->text());
+    }
+    if (IsUntitledDocument(document)) {
+        const QString caption = QStringLiteral("> New Document (%1) %2").arg(document->NewExt).arg(document->NewCount);
+        document->setCaptionText(caption);
+        // The tab keeps its mark of unsaved changes.
+        const bool changed = document->Changed || document->DChanged;
+        for (int tab = 0; tab < m_tbFiles->count(); ++tab) {
+            if (m_tbFiles->tabData(tab).toString() == document->tabKey())
+                m_tbFiles->setTabText(tab, changed ? caption + QStringLiteral(" *") : caption);
+        }
+    }
+    const QString language = view->Language();
+    checkLanguageItem(language);
+    setStatusText(3, language);
+    if (QWidget *lookup = lookupToolbox()) {
+        if (auto *tags = lookup->findChild<QComboBox *>(QStringLiteral("cmbTags"))) {
+            QString text = language;
+            SelectComboText(tags, text);
+        }
+    }
+    setStatusText(1, QStringLiteral("Editing ") + document->shortName());
+    document->SetTabVisible();
+}
+
+void frmMain::SetLang(const QString &LangName)
+{
+    frmDoc *document = activeDocument(*this);
+    if (!document)
+        return;
+    SourceView *view = document->rt();
+    view->SetLanguage(QString());
+    if (LangName.toLower() != QLatin1String("normal text"))
+        view->SetLanguage(LangName);
+    const QString language = view->Language();
+    checkLanguageItem(language);
+    setStatusText(3, language);
+}
+
+void frmMain::mnuAutoLookup_Click()
+{
+    QAction *item = menuItem(QStringLiteral("mnuAutoLookup"));
+    if (!item)
+        return;
+    item->setChecked(!item->isChecked());
+    QWidget *lookup = lookupToolbox();
+    auto *toolbar = lookup ? lookup->findChild<QToolBar *>(QStringLiteral("tb")) : nullptr;
+    const QList<QAction *> buttons = toolbar ? toolbar->actions() : QList<QAction *>();
+    if (buttons.isEmpty())
+        return;
+    buttons.first()->setCheckable(true);
+    buttons.first()->setChecked(item->isChecked());
+}
+
+void frmMain::mnuLook_Click(int Index)
+{
+    QWidget *lookup = lookupToolbox();
+    if (!lookup)
+        return;
+    if (auto *strip = lookup->findChild<TabStrip *>(QStringLiteral("tbFiles")))
+        strip->select(Index);
+    else if (auto *tabs = lookup->findChild<QTabBar *>(QStringLiteral("tbFiles")))
+        tabs->setCurrentIndex(Index - 1);
+}
+
+void frmMain::InsOther_Click(int Index)
+{
+    frmDoc *document = activeDocument(*this);
+    QAction *item = menuElement(QStringLiteral("InsOther"), Index);
+    if (!document || !item)
+        return;
+    InsertTextAtCaret(document->rt(), item->property("Tag").toString());
+}
+
+void frmMain::mnuViewIndentation_Click()
+{
+    if (!m_mnuViewIndentation)
+        return;
+    m_mnuViewIndentation->setChecked(!m_mnuViewIndentation->isChecked());
+    if (frmDoc *document = activeDocument(*this))
+        document->SetLang();
+}
+
+void frmMain::mnuLangEdit_Click()
+{
+    if (m_neighbours.ShowLanguageManager)
+        m_neighbours.ShowLanguageManager();
+    else
+        CallByName(Forms::find(QStringLiteral("frmLang")), "exec");
+}

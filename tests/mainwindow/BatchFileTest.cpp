@@ -1,0 +1,89 @@
+// The Run menu's batch-file command: the project's "compile.bat" runs in
+// the project folder through the console helper.
+#include "ConsoleHostFixture.h"
+
+#include "languages/RunCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class BatchFile : public ConsoleHost
+{
+protected:
+    void run() { main->ExecM(QStringLiteral("compile_using_batch_file")); }
+};
+
+QString flat(QString text)
+{
+    return text.replace("\r", "\\r").replace("\n", "\\n");
+}
+
+TEST_F(BatchFile, WithoutAProjectOrItsBatchFileTheHelpBoxShows)
+{
+    QDir().mkpath(TestSupport::path("empty project"));
+    QDir().mkpath(TestSupport::path("folder project/compile.bat"));
+    TestSupport::writeFile("other project/compile.cmd", "echo\r\n");
+    const QString help = "msgbox | title=Compile Using Batch Files.. | icon=64 | buttons=0 | text="
+                         + flat(CompileBatchHelpText()) + " | answer=OK";
+    for (const QString &project : {QString(), QStringLiteral("   "), TestSupport::path("empty project"),
+                                   TestSupport::path("folder project"), TestSupport::path("other project"),
+                                   TestSupport::path("no such project")}) {
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().expect("msgbox", "OK", "Compile.bat");
+        projectTree->setProperty("CurrentFolder", project);
+        run();
+        EXPECT_EQ(TestSupport::dialogs().log(), QStringList{help}) << project.toStdString();
+    }
+    EXPECT_EQ(box(), QString());
+}
+
+TEST_F(BatchFile, TheBatchRunsInItsProjectAndTheEndComesAfterItsOutput)
+{
+    const QString project = TestSupport::path("my project; $HOME 'x'");
+    const struct {
+        const char *batchName;
+        QString folder;
+    } cases[] = {
+        {"compile.bat", project},
+        {"Compile.bat", project + "/"},
+    };
+    for (const auto &c : cases) {
+        QDir(project).removeRecursively();
+        const QString batch = TestSupport::writeFile(QFileInfo(project).fileName() + "/" + c.batchName,
+                                                     "@echo first in $(pwd)\r\nsleep 0.3\r\necho last\r\n");
+        projectTree->setProperty("CurrentFolder", c.folder);
+        pane->txtOp()->ClearOutput();
+        run();
+        ASSERT_TRUE(waitForText("Finished At", 15000)) << box().toStdString();
+        const QStringList lines = box().split('\n');
+        ASSERT_EQ(lines.size(), 7) << box().toStdString();
+        const QRegularExpression stamp(R"(^-> -{27}\[(Starting|Finished) At .+\]-{27}$)");
+        EXPECT_TRUE(stamp.match(lines[0]).hasMatch() && lines[0].contains("Starting")) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], "first in " + project);
+        EXPECT_EQ(lines[2], "last");
+        EXPECT_EQ(lines[3], "-> " + project);  // the helper's prompt: where the batch ended
+        EXPECT_EQ(lines[4], "-> Compilation Done..");
+        EXPECT_TRUE(stamp.match(lines[5]).hasMatch() && lines[5].contains("Finished")) << lines[5].toStdString();
+        EXPECT_EQ(lines[6], QString());
+        EXPECT_TRUE(QFile::exists(batch)) << "the user's batch file stays";
+    }
+}
+
+TEST_F(BatchFile, AHelperThatCannotStartIsReportedInsteadOfTheEnd)
+{
+    TestSupport::writeFile("proj/compile.bat", "echo hi\r\n");
+    projectTree->setProperty("CurrentFolder", TestSupport::path("proj"));
+    ConsoleRunner::setHelperProgram(TestSupport::path("no-such-lumtap"));
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to execute the console application");
+    run();
+    QApplication::processEvents();
+    EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
+    EXPECT_TRUE(box().contains("Starting At"));
+    EXPECT_FALSE(box().contains("Compilation Done..")) << box().toStdString();
+    EXPECT_FALSE(box().contains("Finished At"));
+}
+
+} // namespace

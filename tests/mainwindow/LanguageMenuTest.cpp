@@ -1,0 +1,218 @@
+// The Language menu and the language handlers of the main window.
+#include "RunMenuFixture.h"
+
+#include "core/CallByName.h"
+#include "panes/TabStrip.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
+
+namespace {
+
+class LanguageMenu : public RunMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        // A language that names no extension.
+        define("Bare.qel2", "Name=Bare\r\nKeywords=y\r\n");
+        RunMenuTest::SetUp();
+    }
+
+    EditorNeighbours neighbours() override
+    {
+        EditorNeighbours n = RunMenuTest::neighbours();
+        n.ShowLanguageManager = [this] {
+            ++managerShown;
+            return true;
+        };
+        // A lookup toolbox with the controls the handlers reach.
+        n.CreateLookupPane = []() -> QWidget * {
+            auto *pane = new QWidget;
+            auto *tags = new QComboBox(pane);
+            tags->setObjectName("cmbTags");
+            tags->addItems({"html", "c", "python"});
+            auto *toolbar = new QToolBar(pane);
+            toolbar->setObjectName("tb");
+            toolbar->addAction("Auto");
+            toolbar->addAction("Other");
+            auto *tabs = new TabStrip(pane);
+            tabs->setObjectName("tbFiles");
+            for (const char *caption : {"One", "Two", "Three"})
+                tabs->addTab(caption, QString(), QIcon());
+            return pane;
+        };
+        return n;
+    }
+
+    // Chooses the Language menu item with that caption, as a click does.
+    void choose(const QString &caption)
+    {
+        for (QAction *item : main->languageMenuItems()) {
+            if (item->text() == caption) {
+                item->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no language item " << caption.toStdString();
+    }
+
+    QStringList checkedLanguages() const
+    {
+        QStringList checked;
+        for (QAction *item : main->languageMenuItems()) {
+            if (item->isChecked())
+                checked << item->text();
+        }
+        return checked;
+    }
+
+    QWidget *lookup() const { return Forms::find("frmLookup"); }
+
+    int managerShown = 0;
+};
+
+TEST_F(LanguageMenu, AnUntitledDocumentIsRenamedForTheChosenLanguage)
+{
+    CreateNewDocument("txt");
+    CreateNewDocument("txt");
+    frmDoc *third = CreateNewDocument("txt");
+    ASSERT_NE(third, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(activeDocument(), third);
+    ASSERT_EQ(third->NewCount, 3);
+    const struct {
+        const char *language;
+        const char *caption;
+        const char *checked;
+    } cases[] = {
+        {"C", "> New Document (c) 3", "C"},
+        {"Normal Text", "> New Document (Txt) 3", "Normal Text"},
+        {"Bare", "> New Document () 3", "Bare"},
+        {"Python", "> New Document (py) 3", "Python"},
+    };
+    for (const auto &c : cases) {
+        choose(c.language);
+        EXPECT_EQ(third->Caption(), c.caption) << c.language;
+        EXPECT_EQ(tabText(third), c.caption) << c.language;
+        EXPECT_EQ(checkedLanguages(), QStringList{c.checked}) << c.language;
+        const QString language = c.language == QLatin1String("Normal Text") ? QString() : c.language;
+        EXPECT_EQ(third->rt()->Language(), language);
+        EXPECT_EQ(main->statusText(3), language) << c.language;
+        EXPECT_EQ(main->statusText(1), QStringLiteral("Editing ") + c.caption) << c.language;
+    }
+}
+
+TEST_F(LanguageMenu, ASavedDocumentKeepsItsCaptionAndItsChosenLanguage)
+{
+    const QString path = file("notes.txt");
+    frmDoc *notes = open(path);
+    ASSERT_NE(notes, nullptr);
+    const QString tab = tabText(notes);
+    choose("C");
+    EXPECT_EQ(notes->Caption(), path);
+    EXPECT_EQ(tabText(notes), tab);
+    EXPECT_EQ(notes->NewExt, "c");
+    // Another window and back: the choice stays.
+    ASSERT_NE(open(file("other.py")), nullptr);
+    main->mdiArea()->setActiveSubWindow(notes);
+    QApplication::processEvents();
+    notes->focusView();
+    EXPECT_EQ(notes->rt()->Language(), "C");
+    EXPECT_EQ(checkedLanguages(), QStringList{"C"});
+    // The lookup toolbox follows the choice, and the web controls show only for web languages.
+    EXPECT_EQ(lookup()->findChild<QComboBox *>("cmbTags")->currentText(), "c");
+    EXPECT_FALSE(notes->tabMain()->isVisibleTo(notes));
+}
+
+TEST_F(LanguageMenu, SetLangTakesNormalTextInAnyLetterCase)
+{
+    frmDoc *document = open(file("prog.c"));
+    ASSERT_NE(document, nullptr);
+    const QString caption = document->Caption();
+    const QString newExt = document->NewExt;
+    for (const char *name : {"normal text", "NORMAL TEXT", "Normal Text", "nOrMaL tExT"}) {
+        // Scripts reach it by name.
+        ASSERT_TRUE(CallByName(main, "SetLang", Q_ARG(QString, QString::fromLatin1("Python"))));
+        EXPECT_EQ(document->rt()->Language(), "Python");
+        EXPECT_EQ(checkedLanguages(), QStringList{"Python"});
+        EXPECT_EQ(main->statusText(3), "Python");
+        main->SetLang(QString::fromLatin1(name));
+        EXPECT_EQ(document->rt()->Language(), QString()) << name;
+        EXPECT_EQ(checkedLanguages(), QStringList{"Normal Text"}) << name;
+    }
+    // A name no definition carries leaves plain text.
+    main->SetLang("Cobol");
+    EXPECT_EQ(document->rt()->Language(), QString());
+    EXPECT_EQ(document->Caption(), caption);
+    EXPECT_EQ(document->NewExt, newExt);
+}
+
+TEST_F(LanguageMenu, WithoutADocumentTheLanguageHandlersDoNothing)
+{
+    const QString panel = main->statusText(3);
+    choose("C");
+    main->SetLang("C");
+    EXPECT_EQ(checkedLanguages(), QStringList());
+    EXPECT_EQ(main->statusText(3), panel);
+}
+
+TEST_F(LanguageMenu, TheIndentationToggleAppliesToTheActiveDocumentAtOnce)
+{
+    frmDoc *document = open(file("prog.c"));
+    ASSERT_NE(document, nullptr);
+    QAction *toggle = main->menuItem("mnuViewIndentation");
+    const bool before = toggle->isChecked();
+    for (int round = 0; round < 2; ++round) {
+        toggle->trigger();
+        const bool checked = toggle->isChecked();
+        EXPECT_NE(checked, round == 0 ? before : !before);
+        EXPECT_EQ(document->rt()->AutoIndentMode(),
+                  checked ? SourceView::IndentLanguage : SourceView::IndentPreviousLine);
+    }
+    // Plain text has no indentation, whatever the toggle says.
+    main->SetLang("Normal Text");
+    toggle->trigger();
+    EXPECT_EQ(document->rt()->AutoIndentMode(), SourceView::IndentOff);
+}
+
+TEST_F(LanguageMenu, TheAutoLookupToggleMovesTheToolboxButton)
+{
+    QAction *toggle = main->menuItem("mnuAutoLookup");
+    ASSERT_TRUE(toggle->isChecked());
+    QAction *button = lookup()->findChild<QToolBar *>("tb")->actions().first();
+    toggle->trigger();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(button->isChecked());
+    // The toolbox's own button reaches the same member by name.
+    ASSERT_TRUE(CallByName(main, "mnuAutoLookup_Click"));
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(button->isChecked());
+}
+
+TEST_F(LanguageMenu, LookupTabsAndInsertItemsReachTheToolboxAndTheDocument)
+{
+    QAction *tab = main->loadMenuItem("mnuLook", 2, "&Two");
+    ASSERT_NE(tab, nullptr);
+    tab->trigger();
+    EXPECT_EQ(lookup()->findChild<TabStrip *>("tbFiles")->selectedIndex(), 2);
+
+    frmDoc *document = open(file("page.c", ""));
+    ASSERT_NE(document, nullptr);
+    QAction *snippet = main->loadMenuItem("InsOther", 1, "Greeting");
+    ASSERT_NE(snippet, nullptr);
+    snippet->setProperty("Tag", "hello\r\nworld");
+    snippet->trigger();
+    EXPECT_EQ(document->rt()->Text(), "hello\r\nworld");
+    EXPECT_TRUE(document->Changed);
+    document->Changed = false;  // closes without asking
+}
+
+TEST_F(LanguageMenu, TheLanguageManagerIsReachedThroughItsHook)
+{
+    main->menuItem("mnuLangEdit")->trigger();
+    EXPECT_EQ(managerShown, 1);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The Run menu follows the active document's language and runs its
+// commands through the assistant pane's console.
+#include "RunMenuFixture.h"
+
+#include "platform/ShellActions.h"
+#include "platform/panels/DockingPanelManager.h"
+
+#include <QFile>
+
+namespace {
+
+const QStringList kGuidance{"&Set Compiler Options => s"};
+const QStringList kC{"Build => cc $fnameext", "Run => ./a.out", "Check => lint $fnameext"};
+
+QString msgbox(const QString &title, const QString &text)
+{
+    return QStringLiteral("msgbox | title=%1 | icon=64 | buttons=0 | text=%2 | answer=OK").arg(title, text);
+}
+
+TEST_F(RunMenuTest, TheItemsFollowTheDocumentThatBecomesActive)
+{
+    frmDoc *c = open(file("one.c", "int x;\r\n"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(runItems(), kC);
+    // The items stand in order above the batch-file command.
+    const QList<QAction *> actions = main->menu("mnuRun")->actions();
+    ASSERT_GE(actions.size(), 4);
+    EXPECT_EQ(actions[3]->objectName(), "mnuRunbreak1");
+
+    const QHash<QString, QStringList> byExtension = {
+        {"py", {"Run Python => python3 $fnameext"}},
+        {"txt", kGuidance},  // Normal Text
+        {"pln", kGuidance},  // a language without commands
+        {"mlt", {"Build And Run => make|  |./run"}},
+        {"c", kC},
+    };
+    for (const char *name : {"two.py", "notes.txt", "three.pln", "four.mlt", "five.c"}) {
+        ASSERT_NE(open(file(QString::fromLatin1(name), "x\r\n")), nullptr) << name;
+        EXPECT_EQ(runItems(), byExtension.value(QString::fromLatin1(name).section('.', 1))) << name;
+    }
+    // Back to an earlier window, then closing windows: the one that is
+    // active afterwards decides.
+    main->mdiArea()->setActiveSubWindow(c);
+    QApplication::processEvents();
+    EXPECT_EQ(runItems(), kC);
+    while (windowCount() > 1) {
+        activeDocument()->close();
+        QApplication::processEvents();
+        ASSERT_NE(activeDocument(), nullptr);
+        const QString extension = activeDocument()->Filename.section('.', -1);
+        EXPECT_EQ(runItems(), byExtension.value(extension)) << extension.toStdString();
+    }
+}
+
+TEST_F(RunMenuTest, AMissingDefinitionFileGivesTheGuidanceItem)
+{
+    ASSERT_NE(open(file("one.c")), nullptr);
+    ASSERT_EQ(runItems(), kC);
+    QFile::remove(LanguageFolder + "C.qel2");
+    main->ResetRunMenu();
+    EXPECT_EQ(runItems(), kGuidance);
+    EXPECT_EQ(runItem(1), nullptr) << "the earlier items are unloaded";
+}
+
+TEST_F(RunMenuTest, ACommandRunsItsNonBlankLinesInOrderThroughTheConsole)
+{
+    ASSERT_NE(open(file("job.mlt")), nullptr);
+    main->TTMain()->hide("outpanel");
+    main->mnuOutput()->setChecked(false);
+    runItem(0)->trigger();
+    EXPECT_EQ(console, QStringList({"<one source>", "make", "./run", "</one source>"}));
+    EXPECT_TRUE(main->mnuOutput()->isChecked());
+    EXPECT_TRUE(main->TTMain()->panel("outpanel")->isVisible());
+
+    console.clear();
+    ASSERT_NE(open(file("prog.c")), nullptr);
+    runItem(2)->trigger();
+    EXPECT_EQ(console, QStringList({"<one source>", "lint $fnameext", "</one source>"}));
+}
+
+TEST_F(RunMenuTest, TheRunCommandRebuildsTheItemsAndRunsTheFirst)
+{
+    ASSERT_NE(open(file("prog.c")), nullptr);
+    // Items left over from elsewhere are not what runs.
+    runItem(0)->setProperty("Tag", "stale");
+    EXPECT_EQ(main->ExecM(QStringLiteral("compile/build/preview")), QString());
+    EXPECT_EQ(console, QStringList({"<one source>", "cc $fnameext", "</one source>"}));
+}
+
+TEST_F(RunMenuTest, AnUntitledDocumentIsNotRun)
+{
+    frmDoc *untitled = CreateNewDocument("c");
+    ASSERT_NE(untitled, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(activeDocument(), untitled);
+    TestSupport::dialogs().expect("msgbox", "OK", "compile or build");
+    main->ExecM(QStringLiteral("compile/build/preview"));
+    TestSupport::dialogs().expect("msgbox", "OK", "preview");
+    main->ExecM(QStringLiteral("run_with_associated_program"));
+    EXPECT_EQ(TestSupport::dialogs().log(),
+              QStringList({msgbox("Not Saved", "Kindly save the document before trying to compile or build it."),
+                           msgbox("Not Saved", "Kindly save the document before trying to preview it.")}));
+    EXPECT_EQ(console, QStringList());
+    EXPECT_EQ(guidance, QStringList());
+}
+
+TEST_F(RunMenuTest, WithoutADocumentOnlyTheAssociatedProgramSaysSo)
+{
+    ASSERT_EQ(main->activeChild(), nullptr);
+    main->ExecM(QStringLiteral("compile/build/preview"));
+    TestSupport::dialogs().expect("msgbox", "OK", "preview");
+    main->ExecM(QStringLiteral("run_with_associated_program"));
+    EXPECT_EQ(TestSupport::dialogs().log(),
+              QStringList{msgbox("Not Saved", "Kindly save the document before trying to preview it.")});
+    EXPECT_EQ(console, QStringList());
+    EXPECT_EQ(guidance, QStringList());
+}
+
+TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtension)
+{
+    const struct {
+        const char *file;
+        const char *extension;
+    } cases[] = {
+        {"notes.txt", "txt"},
+        {"words.pln", "pln"},
+        {"my.project/Makefile", "Makefile"},
+        {"archive.tar.zz", "zz"},
+    };
+    for (const auto &c : cases) {
+        guidance.clear();
+        ASSERT_NE(open(file(QString::fromLatin1(c.file))), nullptr) << c.file;
+        main->ExecM(QStringLiteral("compile/build/preview"));
+        EXPECT_EQ(guidance, QStringList{QString::fromLatin1(c.extension)}) << c.file;
+    }
+    EXPECT_EQ(console, QStringList());
+}
+
+// Puts a stand-in for the desktop's opener in place for one test.
+class StandInOpener
+{
+public:
+    explicit StandInOpener(const QByteArray &body)
+    {
+        const QString path = TestSupport::writeFile("stand-in-open", "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ShellActions::setOpenTool(path);
+    }
+    ~StandInOpener() { ShellActions::setOpenTool("xdg-open"); }
+};
+
+TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)
+{
+    const QString path = file("my page; 1.c");
+    ASSERT_NE(open(path), nullptr);
+    {
+        StandInOpener opener("printf '%s' \"$1\" > '" + TestSupport::path("opened.txt").toUtf8() + "'");
+        main->ExecM(QStringLiteral("run_with_associated_program"));
+        EXPECT_EQ(TestSupport::dialogs().log(), QStringList());
+        EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(TestSupport::path("opened.txt"))), path);
+    }
+    {
+        StandInOpener opener("exit 3");
+        TestSupport::dialogs().expect("msgbox", "OK", "association");
+        main->ExecM(QStringLiteral("run_with_associated_program"));
+        EXPECT_EQ(TestSupport::dialogs().log(),
+                  QStringList{msgbox("No Program Associated",
+                                     "Unable to execute the file. Kindly set an association for this file type, from "
+                                     "Windows explorer and then try again.")});
+    }
+}
+
+} // namespace
