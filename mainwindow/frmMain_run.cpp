@@ -35,14 +35,10 @@ QString projectFolder()
 {
     QWidget *work = Forms::find(QStringLiteral("frmWork"));
     QObject *tree = work ? work->findChild<QObject *>(QStringLiteral("fftMain")) : nullptr;
-    if (!tree)
-        return QString();
-    const QVariant current = tree->property("CurrentFolder");
-    if (current.isValid())
-        return current.toString();
     if (auto *files = qobject_cast<FolderFileTree *>(tree))
-        return files->SelectedPath().isEmpty() ? QString() : files->rootFolder();
-    return QString();
+        return files->CurrentFolder();
+    // Another tree control answers through its property of that name.
+    return tree ? tree->property("CurrentFolder").toString() : QString();
 }
 
 // The current date and time as the user's locale writes them: short date, long time.
