@@ -4,6 +4,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/CommandLine.h"
 #include "platform/DialogSeam.h"
+#include "platform/PlainSeparatorStyle.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignal.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
+    PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();
     Dialogs::setApplicationTitle(AppTitle);
     ProgramFolder::prepare();
