@@ -1,5 +1,7 @@
 #include "documents/DocumentOpen.h"
 
+#include "core/FtpTempCopy.h"
+
 #include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/FileNames.h"
@@ -38,26 +40,6 @@ void showWindowLimit()
 
 // One name of the temporary copy's path: separators, "%" and names of dots
 // only are written as escapes, so the name stays one folder level.
-QString safePathPart(const QString &part)
-{
-    QString out;
-    for (const QChar c : part) {
-        if (c == QLatin1Char('%'))
-            out += QStringLiteral("%25");
-        else if (c == QLatin1Char('/'))
-            out += QStringLiteral("%2F");
-        else if (c == QLatin1Char('\\'))
-            out += QStringLiteral("%5C");
-        else if (c == QChar(0))
-            out += QStringLiteral("%00");
-        else
-            out += c;
-    }
-    if (!out.isEmpty() && out.count(QLatin1Char('.')) == out.size())
-        out.replace(QLatin1Char('.'), QStringLiteral("%2E"));
-    return out;
-}
-
 frmDoc *newDocumentWindow(int slot)
 {
     DocumentHost *host = documentHost();
@@ -217,31 +199,14 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     return true;
 }
 
-QString FtpTemporaryCopyPath(const QString &account, const QString &remoteFolder, const QString &remoteName)
-{
-    QStringList parts{ProgramFolder::path(), QStringLiteral("temp"), QStringLiteral("ftp"), safePathPart(account)};
-    for (const QString &folder : remoteFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        parts << safePathPart(folder);
-    parts << safePathPart(remoteName);
-    QString path = parts.join(QLatin1Char('/'));
-    return path;
-}
-
 bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName,
                            QString &remoteFolder, const QString &account)
 {
     if (!downloaded)
         return false;
-    const QString copy = FtpTemporaryCopyPath(account, remoteFolder, remoteName);
     QString error;
-    if (!QDir().mkpath(QFileInfo(copy).absolutePath())) {
-        error = QStringLiteral("Path not found");
-    } else {
-        QSaveFile file(copy);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            error = file.errorString();
-    }
-    if (!error.isEmpty()) {
+    const QString copy = WriteFtpTempCopy(bytes, account, remoteFolder, remoteName, &error);
+    if (copy.isEmpty()) {
         Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + error,
                         vbCritical | vbOKOnly, QStringLiteral("Error"));
         return false;

@@ -20,8 +20,6 @@ bool OpenDocumentFile(QString &path, bool pictureOnly = false, bool fromFtp = fa
 // downloaded open an empty document.
 bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName,
                            QString &remoteFolder, const QString &account);
-// Where that copy lives; no remote name or folder can lead it out of the temp folder.
-QString FtpTemporaryCopyPath(const QString &account, const QString &remoteFolder, const QString &remoteName);
 
 // A new untitled document of the file type (an extension without dot) from
 // its template, or restored from an autosave copy when `recoverFile` is given.

@@ -21,7 +21,6 @@
 // The browser's accounts dialog is frmAccount (toolbar "Accounts", Ctrl+A).
 
 #include "ftp/FtpServices.h"
-#include "ftp/FtpTempCopy.h"
 #include "ftp/frmAccount.h"
 #include "ftp/frmFTP.h"
 #include "ftp/frmUpload.h"

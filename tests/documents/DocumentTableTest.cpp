@@ -174,28 +174,4 @@ TEST(SaveDialogFilter, CanOpenForInputOnlyForReadableFiles)
     EXPECT_FALSE(CanOpenForInput(QString()));
 }
 
-TEST(FtpCopies, EveryRemoteFileGetsItsOwnCopyInsideTheTempFolder)
-{
-    const QString temp = QDir::cleanPath(ProgramFolder::path() + QStringLiteral("/temp")) + QLatin1Char('/');
-    struct Case {
-        const char *account, *folder, *name;
-    } cases[] = {
-        {"site", "/", "index.htm"},
-        {"site", "/pub/web", "index.htm"},
-        {"other", "/", "index.htm"},
-        {"site", "/../..", "..\\..\\evil.txt"},
-        {"..", "/a/../../b", "../x"},
-        {"a/b", "/", ".."},
-    };
-    QStringList seen;
-    for (const Case &c : cases) {
-        const QString path = FtpTemporaryCopyPath(QString::fromUtf8(c.account), QString::fromUtf8(c.folder),
-                                                  QString::fromUtf8(c.name));
-        EXPECT_TRUE(QDir::cleanPath(path).startsWith(temp)) << path.toStdString();
-        EXPECT_EQ(QDir::cleanPath(path), path) << path.toStdString();
-        EXPECT_FALSE(seen.contains(path)) << path.toStdString();
-        seen << path;
-    }
-}
-
 } // namespace

@@ -27,6 +27,9 @@ protected:
             folder = answerFolder;
             return true;
         };
+        n.SetTemplateEditorWhitespace = [](bool shown) {
+            return frmDoc::templateEditor()->rt()->SetDisplayWhitespace(shown);
+        };
         return n;
     }
 

@@ -1,4 +1,4 @@
-#include "ftp/FtpTempCopy.h"
+#include "core/FtpTempCopy.h"
 
 #include "platform/ProgramFolder.h"
 
