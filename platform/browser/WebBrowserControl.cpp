@@ -1,0 +1,185 @@
+#include "platform/browser/WebBrowserControl.h"
+
+#include "platform/DialogSeam.h"
+#include "platform/browser/BrowserPages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// A page whose script boxes and file choosers are the suite's own, and
+// whose requests for new windows open in the same view.
+class BrowserPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &msg) override
+    {
+        Dialogs::MsgBox(msg, vbOKOnly | vbExclamation);
+    }
+
+    bool javaScriptConfirm(const QUrl &, const QString &msg) override
+    {
+        return Dialogs::MsgBox(msg, vbOKCancel | vbQuestion) == vbOK;
+    }
+
+    bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) override
+    {
+        const std::optional<QString> answer = Dialogs::InputBox(msg, QString(), defaultValue);
+        if (!answer)
+            return false;
+        *result = *answer;
+        return true;
+    }
+
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &) override
+    {
+        Dialogs::FileDialogRequest request;
+        request.title = tr("Choose File");
+        request.filter = tr("All Files (*.*)|*");
+        request.fileName = oldFiles.value(0);
+        request.multiSelect = mode == FileSelectionMode::FileSelectOpenMultiple;
+        return Dialogs::provider().openFile(request).value_or(QStringList());
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override { return this; }
+};
+
+} // namespace
+
+WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(QStringLiteral("view"));
+    m_view->setPage(new BrowserPage(m_view));
+    layout->addWidget(m_view);
+    connect(m_view, &QWebEngineView::loadStarted, this, &WebBrowserControl::onLoadStarted);
+    connect(m_view, &QWebEngineView::loadFinished, this, &WebBrowserControl::onLoadFinished);
+    connect(m_view->page(), &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
+}
+
+WebBrowserControl::~WebBrowserControl()
+{
+    // A load that ends while the view goes reports nothing.
+    m_view->disconnect(this);
+}
+
+QUrl WebBrowserControl::addressFromText(const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return QUrl();
+    return QUrl::fromUserInput(address);
+}
+
+QString WebBrowserControl::addressProblem(const QUrl &url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return tr("The address is not valid: %1").arg(url.toString());
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return tr("The file %1 cannot be found.").arg(QDir::toNativeSeparators(url.toLocalFile()));
+    return QString();
+}
+
+bool WebBrowserControl::Navigate(const QString &address)
+{
+    const QUrl url = addressFromText(address);
+    if (url.isEmpty()) {
+        emit StatusTextChange(tr("The address is not valid: %1").arg(address));
+        return false;
+    }
+    return navigate(url);
+}
+
+bool WebBrowserControl::navigate(const QUrl &url)
+{
+    const QString problem = addressProblem(url);
+    if (!problem.isEmpty()) {
+        emit StatusTextChange(problem);
+        return false;
+    }
+    m_busy = true;
+    m_stopped = false;
+    m_view->setUrl(url);
+    return true;
+}
+
+void WebBrowserControl::GoBack()
+{
+    if (!m_view->history()->canGoBack())
+        return;
+    m_busy = true;
+    m_view->back();
+}
+
+void WebBrowserControl::GoForward()
+{
+    if (!m_view->history()->canGoForward())
+        return;
+    m_busy = true;
+    m_view->forward();
+}
+
+void WebBrowserControl::GoHome()
+{
+    navigate(QUrl::fromLocalFile(BrowserPages::homePage()));
+}
+
+void WebBrowserControl::GoSearch()
+{
+    navigate(BrowserPages::searchPage());
+}
+
+void WebBrowserControl::Stop()
+{
+    m_stopped = true;
+    m_busy = false;
+    m_view->stop();
+}
+
+void WebBrowserControl::Refresh()
+{
+    if (m_view->url().isEmpty())
+        return;
+    m_busy = true;
+    m_stopped = false;
+    m_view->reload();
+}
+
+QString WebBrowserControl::LocationName() const
+{
+    return m_view->title();
+}
+
+QString WebBrowserControl::LocationURL() const
+{
+    return m_view->url().toString(QUrl::FullyEncoded);
+}
+
+QString WebBrowserControl::LocationText() const
+{
+    const QUrl url = m_view->url();
+    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+}
+
+void WebBrowserControl::onLoadStarted()
+{
+    m_busy = true;
+    emit StatusTextChange(tr("Opening page %1...").arg(LocationText()));
+}
+
+void WebBrowserControl::onLoadFinished(bool ok)
+{
+    m_busy = false;
+    emit StatusTextChange(ok || m_stopped ? tr("Done") : tr("The page could not be loaded."));
+    m_stopped = false;
+    emit DownloadComplete();
+}
