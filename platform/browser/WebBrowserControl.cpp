@@ -3,6 +3,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/browser/BrowserPages.h"
 
+#include <QWebEngineLoadingInfo>
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -62,8 +63,8 @@ WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent)
     m_view->setObjectName(QStringLiteral("view"));
     m_view->setPage(new BrowserPage(m_view));
     layout->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadStarted, this, &WebBrowserControl::onLoadStarted);
-    connect(m_view, &QWebEngineView::loadFinished, this, &WebBrowserControl::onLoadFinished);
+    connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &WebBrowserControl::onLoadingChanged);
+    connect(m_view, &QWebEngineView::urlChanged, this, &WebBrowserControl::onUrlChanged);
     connect(m_view->page(), &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
 }
 
@@ -106,8 +107,7 @@ bool WebBrowserControl::navigate(const QUrl &url)
         emit StatusTextChange(problem);
         return false;
     }
-    m_busy = true;
-    m_stopped = false;
+    beginRequest(url);
     m_view->setUrl(url);
     return true;
 }
@@ -116,7 +116,7 @@ void WebBrowserControl::GoBack()
 {
     if (!m_view->history()->canGoBack())
         return;
-    m_busy = true;
+    beginRequest(m_view->history()->backItem().url());
     m_view->back();
 }
 
@@ -124,7 +124,7 @@ void WebBrowserControl::GoForward()
 {
     if (!m_view->history()->canGoForward())
         return;
-    m_busy = true;
+    beginRequest(m_view->history()->forwardItem().url());
     m_view->forward();
 }
 
@@ -142,6 +142,7 @@ void WebBrowserControl::Stop()
 {
     m_stopped = true;
     m_busy = false;
+    m_sameDocument = false;
     m_view->stop();
 }
 
@@ -149,8 +150,7 @@ void WebBrowserControl::Refresh()
 {
     if (m_view->url().isEmpty())
         return;
-    m_busy = true;
-    m_stopped = false;
+    beginRequest(QUrl());
     m_view->reload();
 }
 
@@ -170,15 +170,46 @@ QString WebBrowserControl::LocationText() const
     return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
 }
 
-void WebBrowserControl::onLoadStarted()
+void WebBrowserControl::beginRequest(const QUrl &target)
 {
     m_busy = true;
-    emit StatusTextChange(tr("Opening page %1...").arg(LocationText()));
+    m_stopped = false;
+    // A move to another place of the page shown loads nothing: the new
+    // address alone ends it.
+    const QUrl current = m_view->url();
+    m_sameDocument = target.isValid() && !current.isEmpty()
+                     && current.adjusted(QUrl::RemoveFragment) == target.adjusted(QUrl::RemoveFragment)
+                     && (current != target || target.hasFragment());
+    m_target = target;
 }
 
-void WebBrowserControl::onLoadFinished(bool ok)
+void WebBrowserControl::onUrlChanged(const QUrl &url)
+{
+    if (m_busy && m_sameDocument && url == m_target) {
+        m_sameDocument = false;
+        finishLoad(true);
+    }
+}
+
+void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_busy = true;
+        emit StatusTextChange(tr("Opening page %1...").arg(LocationText()));
+        return;
+    }
+    // The end of a load that a newer request replaced (the page shows
+    // another address by now) is not the end of the newer one; a stopped
+    // load ends as a load.
+    if (!m_stopped && info.url() != m_view->url())
+        return;
+    finishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+}
+
+void WebBrowserControl::finishLoad(bool ok)
 {
     m_busy = false;
+    m_sameDocument = false;
     emit StatusTextChange(ok || m_stopped ? tr("Done") : tr("The page could not be loaded."));
     m_stopped = false;
     emit DownloadComplete();

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 // The web browser control: one page with its history, shown in a web engine
@@ -63,10 +64,16 @@ signals:
     void DownloadComplete();
 
 private:
-    void onLoadStarted();
-    void onLoadFinished(bool ok);
+    // A navigation, a move in the history or a refresh is asked for.
+    void beginRequest(const QUrl &target);
+    void onUrlChanged(const QUrl &url);
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void finishLoad(bool ok);
 
     QWebEngineView *m_view = nullptr;
     bool m_busy = false;
     bool m_stopped = false;
+    // The request moves inside the page shown, to m_target.
+    bool m_sameDocument = false;
+    QUrl m_target;
 };

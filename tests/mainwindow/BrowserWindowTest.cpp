@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "HttpTestServer.h"
 
+#include "automation/IConnect.h"
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/WebBrowserControl.h"
 #include "webdesign/frmBrowser.h"
@@ -18,6 +19,7 @@ class BrowserWindow : public DocumentsTest
 {
 protected:
     static frmBrowser *browser() { return frmBrowser::existing(); }
+    static bool eventually(const std::function<bool()> &condition) { return waitFor(condition, kLoadTimeout); }
     static WebBrowserControl *control() { return browser() ? browser()->brwWebBrowser() : nullptr; }
 
     // The page is shown and its load has ended.
@@ -111,6 +113,13 @@ TEST_F(BrowserWindow, EveryBrowserMenuCommandCreatesTheWindowOnFirstUse)
         EXPECT_EQ(tabKeys(), QStringList{"Browser"}) << caption;
         closeBrowser();
     }
+    // Closing every window takes the browser window and its tab too.
+    main->ExecM(QStringLiteral("browser"));
+    ASSERT_NE(browser(), nullptr);
+    main->ExecM(QStringLiteral("Close All Windows"));
+    EXPECT_EQ(browser(), nullptr);
+    EXPECT_EQ(tabKeys(), QStringList());
+    EXPECT_FALSE(stripShown());
 }
 
 TEST_F(BrowserWindow, HomeReportsAMissingHomePageAndOtherwiseShowsIt)
@@ -123,7 +132,7 @@ TEST_F(BrowserWindow, HomeReportsAMissingHomePageAndOtherwiseShowsIt)
     EXPECT_EQ(main->ExecM(QStringLiteral("&Home")), QString());
     ASSERT_TRUE(shows(home));
     EXPECT_TRUE(browser()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(browser()->Caption(), QStringLiteral("Help"), kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("Help"); })) << browser()->Caption().toStdString();
     // The window's own home key goes there too.
     ASSERT_TRUE(control()->Navigate(QStringLiteral("about:blank")));
     ASSERT_TRUE(shows(QStringLiteral("about:blank")));
@@ -139,15 +148,15 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
     typeAddress(local);
     ASSERT_TRUE(shows(local));
     EXPECT_TRUE(browser()->isMaximized());
-    QTRY_COMPARE_WITH_TIMEOUT(browser()->Caption(), QStringLiteral("First"), kLoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(main->statusText(1), QStringLiteral("Done"), kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("First"); })) << browser()->Caption().toStdString();
+    EXPECT_TRUE(eventually([&] { return main->statusText(1) == QStringLiteral("Done"); })) << main->statusText(1).toStdString();
     EXPECT_EQ(main->cmbAddress()->currentText(), local);
 
     const QString web = server.url("/again.html");
     typeAddress(web);
     ASSERT_TRUE(shows(web));
     typeAddress(web);
-    QTRY_COMPARE_WITH_TIMEOUT(server.count("/again.html"), 2, kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return server.count("/again.html") == 2; })) << server.count("/again.html");
     ASSERT_TRUE(shows(web));
 
     main->cmbAddress()->setEditText(QStringLiteral("half typed"));
@@ -226,7 +235,7 @@ TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
     ASSERT_TRUE(server.listening());
     typeAddress(server.url("/slow-first.html"));
     ASSERT_NE(browser(), nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(server.count("/slow-first.html"), 1, kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-first.html") == 1; })) << server.count("/slow-first.html");
     EXPECT_EQ(browser()->Caption(), QStringLiteral("Working..."));
     EXPECT_TRUE(browser()->timTimer().isActive());
 
@@ -237,11 +246,10 @@ TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
     EXPECT_EQ(browser()->Caption(), control()->LocationName());
 
     typeAddress(server.url("/slow-second.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(server.count("/slow-second.html"), 1, kLoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(browser()->Caption(), QStringLiteral("Working..."), kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-second.html") == 1; })) << server.count("/slow-second.html");
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("Working..."); })) << browser()->Caption().toStdString();
     server.releaseSlow();
-    QTRY_COMPARE_WITH_TIMEOUT(browser()->Caption(), TestSupport::HttpTestServer::titleFor("/slow-second.html"),
-                              kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == TestSupport::HttpTestServer::titleFor("/slow-second.html"); })) << browser()->Caption().toStdString();
     EXPECT_FALSE(browser()->timTimer().isActive());
 }
 
@@ -353,6 +361,21 @@ TEST_F(BrowserWindow, ThePreviewShowsTheDocumentFileOrItsAddressUnderTheWebInfBa
     EXPECT_FALSE(control()->Busy());
     EXPECT_EQ(control()->LocationText(), before);
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(BrowserWindow, AnAddressFromAScriptIsShownUnchanged)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    // Even with a document that was never saved active.
+    main->ExecM(QStringLiteral("New Document"));
+    IConnect model;
+    QVariant address = server.url("/from%20script.html?x=1");
+    model.ExecURLOpen(address);
+    ASSERT_TRUE(shows(server.url("/from%20script.html?x=1")));
+    EXPECT_EQ(server.requests(), QStringList{"/from%20script.html?x=1"});
+    EXPECT_TRUE(browser()->isVisible());
+    EXPECT_TRUE(main->isEnabled());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/browser/WebBrowserControl.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -10,9 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int kLoadTimeout = 20000;
+
+// Waits, running the event loop, until the condition holds; false on time-out.
+bool eventually(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > kLoadTimeout)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 
 class WebBrowserControlTest : public testing::Test
 {
@@ -73,8 +89,8 @@ TEST_F(WebBrowserControlTest, WebAddressesReadBackAsThemselvesAndRunThePagesScri
         "scripted.html", "<html><head><title>before</title></head><body><script>document.title='after';"
                          "alert('hello from the page');</script></body></html>");
     ASSERT_TRUE(load(scripted));
-    QTRY_COMPARE_WITH_TIMEOUT(control.LocationName(), QStringLiteral("after"), kLoadTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(TestSupport::dialogs().pendingCount(), 0, kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return control.LocationName() == QStringLiteral("after"); })) << control.LocationName().toStdString();
+    EXPECT_TRUE(eventually([&] { return TestSupport::dialogs().pendingCount() == 0; })) << TestSupport::dialogs().pendingCount();
 }
 
 TEST_F(WebBrowserControlTest, AddressesThatCannotBeShownFailAtOnceWithTheReasonAsStatus)
@@ -113,24 +129,24 @@ TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
     ASSERT_TRUE(control.Navigate(server.url("/slow-one.html")));
     // Busy from the request on, not only once the engine starts.
     EXPECT_TRUE(control.Busy());
-    QTRY_COMPARE_WITH_TIMEOUT(server.count("/slow-one.html"), 1, kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-one.html") == 1; })) << server.count("/slow-one.html");
     QTest::qWait(100);
     EXPECT_TRUE(control.Busy());
     EXPECT_EQ(done.count(), 0);
     control.Stop();
     EXPECT_FALSE(control.Busy());
     // The stopped load ends as a load.
-    QTRY_VERIFY_WITH_TIMEOUT(done.count() >= 1, kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return done.count() >= 1; }));
     EXPECT_FALSE(control.Busy());
 
     // A load that runs to its end.
     done.clear();
     status.clear();
     ASSERT_TRUE(control.Navigate(server.url("/slow-two.html")));
-    QTRY_COMPARE_WITH_TIMEOUT(server.count("/slow-two.html"), 1, kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-two.html") == 1; })) << server.count("/slow-two.html");
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();
-    QTRY_VERIFY_WITH_TIMEOUT(done.count() >= 1, kLoadTimeout);
+    EXPECT_TRUE(eventually([&] { return done.count() >= 1; }));
     EXPECT_FALSE(control.Busy());
     EXPECT_EQ(control.LocationName(), TestSupport::HttpTestServer::titleFor("/slow-two.html"));
     ASSERT_FALSE(status.isEmpty());
@@ -173,6 +189,27 @@ TEST_F(WebBrowserControlTest, BackForwardAndRefreshWalkTheHistoryAndDoNothingAtI
         EXPECT_EQ(done.count() > 0, s.loads) << s.name;
         EXPECT_EQ(control.LocationText(), s.expected) << s.name;
     }
+}
+
+TEST_F(WebBrowserControlTest, ANewRequestKeepsTheControlBusyUntilItsOwnLoadEnds)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(control.Navigate(server.url("/slow-replaced.html")));
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-replaced.html") == 1; }));
+    // The replaced load ends while the new one is asked for: still busy.
+    ASSERT_TRUE(control.Navigate(server.url("/slow-newer.html")));
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-newer.html") == 1; }));
+    QTest::qWait(200);
+    EXPECT_TRUE(control.Busy());
+    server.releaseSlow();
+    EXPECT_TRUE(eventually([&] { return !control.Busy(); }));
+    EXPECT_EQ(control.LocationText(), server.url("/slow-newer.html"));
+
+    // A move inside the page ends too.
+    ASSERT_TRUE(control.Navigate(server.url("/slow-newer.html#part")));
+    EXPECT_TRUE(eventually([&] { return !control.Busy(); }));
+    EXPECT_EQ(control.LocationText(), server.url("/slow-newer.html#part"));
 }
 
 } // namespace
