@@ -55,8 +55,6 @@ struct EditorNeighbours {
     // (`selection` true for the selection's export); false when it failed.
     // An empty folder means the user cancelled.
     std::function<bool(bool selection, QString &name, QString &folder)> GetLibPath;
-    // Shows the browser window, loading it first when needed.
-    Step ShowBrowser;
     // The Language Manager: its guidance for a file extension that has no
     // language or no run command (`frmLang.SetLanguage`), and the manager
     // shown modally. Empty: the window "frmLang" is asked by name.

@@ -259,6 +259,24 @@ public:
     EditorNeighbours &neighbours() { return m_neighbours; }
     bool isUnloaded() const { return m_unloaded; }
 
+    // --- browser window (frmMain_browser.cpp) --------------------------------
+    // Navigates to the home page and shows the browser; the reason when the
+    // home page cannot be shown.
+    Q_INVOKABLE QString Home();
+    Q_INVOKABLE void Go_Back();
+    Q_INVOKABLE void Go_Forward();
+    Q_INVOKABLE void StopBrowser();
+    Q_INVOKABLE void Refresh();
+    // Shows the address, or with "" the active document, in the browser.
+    Q_INVOKABLE void Show_File_in_Browser(const QString &address);
+    Q_INVOKABLE void cmbAddress_Click();
+    Q_INVOKABLE void cmbAddress_KeyDown(int keyCode);
+    Q_INVOKABLE void cmbAddress_KeyPress(int keyAscii);
+    Q_INVOKABLE void tNetbar_ButtonClick(const QString &key);
+    // Shows the address box and browser toolbar bands, their View items checked.
+    Q_INVOKABLE void ShowBrowserBands();
+    QComboBox *cmbAddress() const { return m_cmbAddress; }
+
     // --- HTML layer (frmMain_design.cpp) -----------------------------------
     // The HTML toolbar band, "HTMLToolbar", formats the active web document.
     HtmlToolbar *htmlToolbar() const { return m_html; }
@@ -327,6 +345,7 @@ private:
     QString runCommand(const struct CommandEntry &entry, int viewMode);
     void refocusActiveChild();
     void buildHtmlToolbar();
+    void wireAddressBox();
     frmDoc *activeDesignDocument() const;
     void UpdateFontCombos();
     // Shows the panel "outpanel" unless the View item says it is shown.

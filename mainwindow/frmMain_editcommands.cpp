@@ -188,14 +188,6 @@ QString frmMain::window_tabs()
     return QString();
 }
 
-void frmMain::Browser()
-{
-    if (RunStep(m_neighbours.ShowBrowser))
-        return;
-    if (QWidget *browser = Forms::find(QStringLiteral("frmBrowser")))
-        browser->show();
-}
-
 void frmMain::White_Spaces()
 {
     const bool show = !m_whitespace->isChecked();

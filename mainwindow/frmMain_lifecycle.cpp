@@ -1,6 +1,7 @@
 // The main window's load, activation, resize, autosave tick and shut-down.
 #include "mainwindow/frmMain.h"
 
+#include "core/CallByName.h"
 #include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
@@ -183,8 +184,8 @@ void frmMain::timAutosave_Timer()
     if (QMdiSubWindow *child = activeChild()) {
         if (child->metaObject()->indexOfMethod("AutoSave()") >= 0)
             QMetaObject::invokeMethod(child, "AutoSave");
-        else if (child->widget())
-            QMetaObject::invokeMethod(child->widget(), "AutoSave");
+        else
+            CallByName(child->widget(), "AutoSave");
     }
 }
 

@@ -145,10 +145,7 @@ void frmMain::buildToolbars()
         QAction *button = m_bands[1]->addAction(style()->standardIcon(netPictures[i]), QString::fromLatin1(netButtons[i][0]));
         button->setProperty("Key", QString::fromLatin1(netButtons[i][0]));
         button->setToolTip(QString::fromLatin1(netButtons[i][1]));
-        connect(button, &QAction::triggered, this, [this, i] {
-            if (const auto handler = m_neighbours.MenuClick.value(QStringLiteral("tNetbar")))
-                handler(i);
-        });
+        connect(button, &QAction::triggered, this, [this, button] { tNetbar_ButtonClick(button->property("Key").toString()); });
     }
 
     auto *caption = new QLabel(tr("Address "), m_bands[2]);
@@ -159,6 +156,7 @@ void frmMain::buildToolbars()
     m_cmbAddress->setMinimumWidth(Twips::toPixels(4680, logicalDpiX()) / 2);
     m_cmbAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_bands[2]->addWidget(m_cmbAddress);
+    wireAddressBox();
     applyBands();
 }
 

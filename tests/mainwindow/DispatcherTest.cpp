@@ -163,12 +163,17 @@ TEST_F(Dispatcher, TheFocusGoesBackToTheDocumentExceptAfterTheThreeCommands)
     elsewhere->show();
     QApplication::processEvents();
 
-    for (const char *name : {"Run With Associated Program", "Show File In Browser", "Binary Editor"}) {
+    for (const char *name : {"Run With Associated Program", "Binary Editor", "Show File In Browser"}) {
         elsewhere->setFocus();
         ASSERT_TRUE(elsewhere->hasFocus());
         main->ExecM(QString::fromLatin1(name));
-        EXPECT_TRUE(elsewhere->hasFocus()) << name;
+        EXPECT_FALSE(document->rt()->hasFocus()) << name;
+        // The preview brings the browser window forward instead.
+        if (qstrcmp(name, "Show File In Browser") != 0) {
+            EXPECT_TRUE(elsewhere->hasFocus()) << name;
+        }
     }
+    main->mdiArea()->setActiveSubWindow(document);
     for (const char *name : {"toolbar", "no such thing", "print setup nothing"}) {
         elsewhere->setFocus();
         main->ExecM(QString::fromLatin1(name));

@@ -1,0 +1,216 @@
+#include "platform/browser/WebBrowserControl.h"
+
+#include "platform/DialogSeam.h"
+#include "platform/browser/BrowserPages.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QDir>
+#include <QFileInfo>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// A page whose script boxes and file choosers are the suite's own, and
+// whose requests for new windows open in the same view.
+class BrowserPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptAlert(const QUrl &, const QString &msg) override
+    {
+        Dialogs::MsgBox(msg, vbOKOnly | vbExclamation);
+    }
+
+    bool javaScriptConfirm(const QUrl &, const QString &msg) override
+    {
+        return Dialogs::MsgBox(msg, vbOKCancel | vbQuestion) == vbOK;
+    }
+
+    bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) override
+    {
+        const std::optional<QString> answer = Dialogs::InputBox(msg, QString(), defaultValue);
+        if (!answer)
+            return false;
+        *result = *answer;
+        return true;
+    }
+
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &) override
+    {
+        Dialogs::FileDialogRequest request;
+        request.title = tr("Choose File");
+        request.filter = tr("All Files (*.*)|*");
+        request.fileName = oldFiles.value(0);
+        request.multiSelect = mode == FileSelectionMode::FileSelectOpenMultiple;
+        return Dialogs::provider().openFile(request).value_or(QStringList());
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override { return this; }
+};
+
+} // namespace
+
+WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(QStringLiteral("view"));
+    m_view->setPage(new BrowserPage(m_view));
+    layout->addWidget(m_view);
+    connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &WebBrowserControl::onLoadingChanged);
+    connect(m_view, &QWebEngineView::urlChanged, this, &WebBrowserControl::onUrlChanged);
+    connect(m_view->page(), &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
+}
+
+WebBrowserControl::~WebBrowserControl()
+{
+    // A load that ends while the view goes reports nothing.
+    m_view->disconnect(this);
+}
+
+QUrl WebBrowserControl::addressFromText(const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return QUrl();
+    return QUrl::fromUserInput(address);
+}
+
+QString WebBrowserControl::addressProblem(const QUrl &url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return tr("The address is not valid: %1").arg(url.toString());
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return tr("The file %1 cannot be found.").arg(QDir::toNativeSeparators(url.toLocalFile()));
+    return QString();
+}
+
+bool WebBrowserControl::Navigate(const QString &address)
+{
+    const QUrl url = addressFromText(address);
+    if (url.isEmpty()) {
+        emit StatusTextChange(tr("The address is not valid: %1").arg(address));
+        return false;
+    }
+    return navigate(url);
+}
+
+bool WebBrowserControl::navigate(const QUrl &url)
+{
+    const QString problem = addressProblem(url);
+    if (!problem.isEmpty()) {
+        emit StatusTextChange(problem);
+        return false;
+    }
+    beginRequest(url);
+    m_view->setUrl(url);
+    return true;
+}
+
+void WebBrowserControl::GoBack()
+{
+    if (!m_view->history()->canGoBack())
+        return;
+    beginRequest(m_view->history()->backItem().url());
+    m_view->back();
+}
+
+void WebBrowserControl::GoForward()
+{
+    if (!m_view->history()->canGoForward())
+        return;
+    beginRequest(m_view->history()->forwardItem().url());
+    m_view->forward();
+}
+
+void WebBrowserControl::GoHome()
+{
+    navigate(QUrl::fromLocalFile(BrowserPages::homePage()));
+}
+
+void WebBrowserControl::GoSearch()
+{
+    navigate(BrowserPages::searchPage());
+}
+
+void WebBrowserControl::Stop()
+{
+    m_stopped = true;
+    m_busy = false;
+    m_sameDocument = false;
+    m_view->stop();
+}
+
+void WebBrowserControl::Refresh()
+{
+    if (m_view->url().isEmpty())
+        return;
+    beginRequest(QUrl());
+    m_view->reload();
+}
+
+QString WebBrowserControl::LocationName() const
+{
+    return m_view->title();
+}
+
+QString WebBrowserControl::LocationURL() const
+{
+    return m_view->url().toString(QUrl::FullyEncoded);
+}
+
+QString WebBrowserControl::LocationText() const
+{
+    const QUrl url = m_view->url();
+    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+}
+
+void WebBrowserControl::beginRequest(const QUrl &target)
+{
+    m_busy = true;
+    m_stopped = false;
+    // A move to another place of the page shown loads nothing: the new
+    // address alone ends it.
+    const QUrl current = m_view->url();
+    m_sameDocument = target.isValid() && !current.isEmpty()
+                     && current.adjusted(QUrl::RemoveFragment) == target.adjusted(QUrl::RemoveFragment)
+                     && (current != target || target.hasFragment());
+    m_target = target;
+}
+
+void WebBrowserControl::onUrlChanged(const QUrl &url)
+{
+    if (m_busy && m_sameDocument && url == m_target) {
+        m_sameDocument = false;
+        finishLoad(true);
+    }
+}
+
+void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_busy = true;
+        emit StatusTextChange(tr("Opening page %1...").arg(LocationText()));
+        return;
+    }
+    // The end of a load that a newer request replaced (the page shows
+    // another address by now) is not the end of the newer one; a stopped
+    // load ends as a load.
+    if (!m_stopped && info.url() != m_view->url())
+        return;
+    finishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+}
+
+void WebBrowserControl::finishLoad(bool ok)
+{
+    m_busy = false;
+    m_sameDocument = false;
+    emit StatusTextChange(ok || m_stopped ? tr("Done") : tr("The page could not be loaded."));
+    m_stopped = false;
+    emit DownloadComplete();
+}

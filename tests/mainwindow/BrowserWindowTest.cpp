@@ -1,0 +1,381 @@
+#include "DocumentFixture.h"
+#include "HttpTestServer.h"
+
+#include "automation/IConnect.h"
+#include "platform/browser/BrowserPages.h"
+#include "platform/browser/WebBrowserControl.h"
+#include "webdesign/frmBrowser.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kLoadTimeout = 20000;
+
+class BrowserWindow : public DocumentsTest
+{
+protected:
+    static frmBrowser *browser() { return frmBrowser::existing(); }
+    static bool eventually(const std::function<bool()> &condition) { return waitFor(condition, kLoadTimeout); }
+    static WebBrowserControl *control() { return browser() ? browser()->brwWebBrowser() : nullptr; }
+
+    // The page is shown and its load has ended.
+    bool shows(const QString &locationText)
+    {
+        return waitFor([&] { return control() && !control()->Busy() && control()->LocationText() == locationText; },
+                       kLoadTimeout);
+    }
+
+    QString page(const QString &name, const QString &title)
+    {
+        return file(name, "<html><head><title>" + title.toUtf8() + "</title></head><body>x</body></html>");
+    }
+
+    void typeAddress(const QString &text)
+    {
+        main->cmbAddress()->setEditText(text);
+        QTest::keyClick(main->cmbAddress(), Qt::Key_Return);
+    }
+
+    QStringList addressList() const
+    {
+        QStringList items;
+        for (int i = 0; i < main->cmbAddress()->count(); ++i)
+            items << main->cmbAddress()->itemText(i);
+        return items;
+    }
+
+    QStringList tabKeys() const
+    {
+        QStringList keys;
+        for (int i = 0; i < main->tbFiles()->count(); ++i)
+            keys << main->tbFiles()->tabData(i).toString();
+        return keys;
+    }
+
+    bool stripShown() const { return !main->findChild<QWidget *>(QStringLiteral("picFiles"))->isHidden(); }
+
+    void closeBrowser()
+    {
+        ASSERT_NE(browser(), nullptr);
+        browser()->close();
+        ASSERT_TRUE(waitFor([] { return browser() == nullptr; }));
+    }
+
+    QAction *netButton(const QString &key) const
+    {
+        for (QAction *button : main->band(2)->actions()) {
+            if (button->property("Key").toString() == key)
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(BrowserWindow, OpensAsTheLeftmostTabAndClosingTheOnlyTabHidesTheStrip)
+{
+    const struct {
+        bool withDocument;
+        QStringList tabsAfterClose;
+        bool stripAfterClose;
+    } cases[] = {{false, {}, false}, {true, {"key1"}, true}};
+    for (const auto &c : cases) {
+        if (c.withDocument) {
+            ASSERT_NE(open(file("notes.txt")), nullptr);
+        }
+        EXPECT_EQ(main->ExecM(QStringLiteral("&Browser")), QString());
+        ASSERT_NE(browser(), nullptr);
+        EXPECT_EQ(Forms::find(QStringLiteral("frmBrowser")), browser());
+        EXPECT_TRUE(browser()->isVisible());
+        EXPECT_EQ(main->activeChild(), browser());
+        ASSERT_EQ(tabKeys().value(0), QStringLiteral("Browser")) << c.withDocument;
+        EXPECT_EQ(main->tbFiles()->tabText(0), QStringLiteral("Browser"));
+        EXPECT_EQ(main->tbFiles()->currentIndex(), 0);
+        EXPECT_EQ(tabKeys().size(), c.withDocument ? 2 : 1);
+        EXPECT_TRUE(stripShown());
+
+        closeBrowser();
+        EXPECT_EQ(tabKeys(), c.tabsAfterClose) << c.withDocument;
+        EXPECT_EQ(stripShown(), c.stripAfterClose) << c.withDocument;
+    }
+}
+
+TEST_F(BrowserWindow, EveryBrowserMenuCommandCreatesTheWindowOnFirstUse)
+{
+    for (const char *caption : {"&Go Back", "&Go Forward", "&Stop", "&Refresh", "&Browser"}) {
+        ASSERT_EQ(browser(), nullptr) << caption;
+        EXPECT_EQ(main->ExecM(QString::fromLatin1(caption)), QString()) << caption;
+        ASSERT_NE(browser(), nullptr) << caption;
+        EXPECT_TRUE(browser()->isVisible()) << caption;
+        EXPECT_EQ(tabKeys(), QStringList{"Browser"}) << caption;
+        closeBrowser();
+    }
+    // Closing every window takes the browser window and its tab too.
+    main->ExecM(QStringLiteral("browser"));
+    ASSERT_NE(browser(), nullptr);
+    main->ExecM(QStringLiteral("Close All Windows"));
+    EXPECT_EQ(browser(), nullptr);
+    EXPECT_EQ(tabKeys(), QStringList());
+    EXPECT_FALSE(stripShown());
+}
+
+TEST_F(BrowserWindow, HomeReportsAMissingHomePageAndOtherwiseShowsIt)
+{
+    const QString failure = main->ExecM(QStringLiteral("&Home"));
+    EXPECT_TRUE(failure.contains(QLatin1String("cannot be found"))) << failure.toStdString();
+    EXPECT_EQ(browser(), nullptr);
+
+    const QString home = TestSupport::writeFile(BrowserPages::homePage(), "<html><head><title>Help</title></head></html>");
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Home")), QString());
+    ASSERT_TRUE(shows(home));
+    EXPECT_TRUE(browser()->isVisible());
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("Help"); })) << browser()->Caption().toStdString();
+    // The window's own home key goes there too.
+    ASSERT_TRUE(control()->Navigate(QStringLiteral("about:blank")));
+    ASSERT_TRUE(shows(QStringLiteral("about:blank")));
+    browser()->DoAction(QStringLiteral("Home"));
+    EXPECT_TRUE(shows(home));
+}
+
+TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEmptiesIt)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    const QString local = page("first page.html", "First");
+    typeAddress(local);
+    ASSERT_TRUE(shows(local));
+    EXPECT_TRUE(browser()->isMaximized());
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("First"); })) << browser()->Caption().toStdString();
+    EXPECT_TRUE(eventually([&] { return main->statusText(1) == QStringLiteral("Done"); })) << main->statusText(1).toStdString();
+    EXPECT_EQ(main->cmbAddress()->currentText(), local);
+
+    const QString web = server.url("/again.html");
+    typeAddress(web);
+    ASSERT_TRUE(shows(web));
+    typeAddress(web);
+    EXPECT_TRUE(eventually([&] { return server.count("/again.html") == 2; })) << server.count("/again.html");
+    ASSERT_TRUE(shows(web));
+
+    main->cmbAddress()->setEditText(QStringLiteral("half typed"));
+    QTest::keyClick(main->cmbAddress(), Qt::Key_Escape);
+    EXPECT_EQ(main->cmbAddress()->currentText(), QString());
+    QTest::qWait(200);
+    EXPECT_FALSE(control()->Busy());
+    EXPECT_EQ(control()->LocationText(), web);
+    EXPECT_EQ(server.requests(), (QStringList{"/again.html", "/again.html"}));
+}
+
+TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    const QString local = page("sub folder/local.html", "Local");
+    const struct {
+        QString address;   // what is visited
+        QString listed;    // what the list then starts with
+    } visits[] = {
+        {server.url("/a.html"), server.url("/a.html")},
+        {server.url("/B.html"), server.url("/B.html")},
+        {server.url("/a.html"), server.url("/a.html")},
+        // Letter case counts.
+        {server.url("/A.html"), server.url("/A.html")},
+        // A web address holding "file" stays as it is; a file address is its path.
+        {server.url("/proFILE.html"), server.url("/proFILE.html")},
+        {QUrl::fromLocalFile(local).toString(), local},
+    };
+    for (const auto &v : visits) {
+        main->Show_File_in_Browser(v.address);
+        ASSERT_TRUE(waitFor([&] { return addressList().value(0) == v.listed && !control()->Busy(); }, kLoadTimeout))
+            << v.address.toStdString() << " | " << addressList().join(QLatin1Char(' ')).toStdString();
+    }
+    QStringList list = addressList();
+    list.removeAll(QStringLiteral("about:blank"));
+    EXPECT_EQ(list, (QStringList{local, server.url("/proFILE.html"), server.url("/A.html"), server.url("/a.html"),
+                                 server.url("/B.html")}));
+    EXPECT_EQ(main->cmbAddress()->currentText(), local);
+
+    // The list belongs to the main window: it outlives the browser window.
+    closeBrowser();
+    EXPECT_EQ(addressList().value(0), local);
+}
+
+TEST_F(BrowserWindow, ChoosingAnEntryNavigatesToItButTheListsOwnRewriteDoesNot)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    for (const char *target : {"/one.html", "/two.html"}) {
+        typeAddress(server.url(target));
+        ASSERT_TRUE(shows(server.url(target)));
+        ASSERT_TRUE(waitFor([&] { return addressList().value(0) == server.url(target); }));
+    }
+    const int row = main->cmbAddress()->findText(server.url("/one.html"));
+    ASSERT_GT(row, 0);
+    main->cmbAddress()->setCurrentIndex(row);
+    emit main->cmbAddress()->activated(row);
+    ASSERT_TRUE(shows(server.url("/one.html")));
+    ASSERT_TRUE(waitFor([&] { return addressList().value(0) == server.url("/one.html"); }));
+    QTest::qWait(300);
+    EXPECT_EQ(server.requests(), (QStringList{"/one.html", "/two.html", "/one.html"}));
+
+    // While the window rewrites the list, a click does not navigate.
+    browser()->setProperty("mbDontNavigateNow", true);
+    main->cmbAddress()->setEditText(server.url("/three.html"));
+    main->cmbAddress_Click();
+    browser()->setProperty("mbDontNavigateNow", false);
+    QTest::qWait(300);
+    EXPECT_EQ(server.count("/three.html"), 0);
+}
+
+TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    typeAddress(server.url("/slow-first.html"));
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-first.html") == 1; })) << server.count("/slow-first.html");
+    EXPECT_EQ(browser()->Caption(), QStringLiteral("Working..."));
+    EXPECT_TRUE(browser()->timTimer().isActive());
+
+    browser()->DoAction(QStringLiteral("Stop"));
+    EXPECT_FALSE(browser()->timTimer().isActive());
+    EXPECT_FALSE(control()->Busy());
+    EXPECT_NE(browser()->Caption(), QStringLiteral("Working..."));
+    EXPECT_EQ(browser()->Caption(), control()->LocationName());
+
+    typeAddress(server.url("/slow-second.html"));
+    EXPECT_TRUE(eventually([&] { return server.count("/slow-second.html") == 1; })) << server.count("/slow-second.html");
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("Working..."); })) << browser()->Caption().toStdString();
+    server.releaseSlow();
+    EXPECT_TRUE(eventually([&] { return browser()->Caption() == TestSupport::HttpTestServer::titleFor("/slow-second.html"); })) << browser()->Caption().toStdString();
+    EXPECT_FALSE(browser()->timTimer().isActive());
+}
+
+TEST_F(BrowserWindow, TheBrowserToolbarMovesThroughTheHistoryAndShowsTheWindow)
+{
+    const QString first = page("first.html", "First");
+    const QString second = page("second.html", "Second");
+    typeAddress(first);
+    ASSERT_TRUE(shows(first));
+    typeAddress(second);
+    ASSERT_TRUE(shows(second));
+    const struct {
+        const char *key;
+        QString expected;
+    } presses[] = {{"Back", first}, {"Back", first}, {"Forward", second}, {"Refresh", second}};
+    for (const auto &p : presses) {
+        browser()->hide();
+        QAction *button = netButton(QString::fromLatin1(p.key));
+        ASSERT_NE(button, nullptr) << p.key;
+        button->trigger();
+        EXPECT_TRUE(browser()->isVisible()) << p.key;
+        EXPECT_TRUE(shows(p.expected)) << p.key;
+    }
+}
+
+TEST_F(BrowserWindow, ActivationShowsTheBrowserBandsAndSwitchesTheDocumentCommandsOff)
+{
+    frmDoc *document = open(file("notes.txt"));
+    ASSERT_NE(document, nullptr);
+    main->tb_Click(1);
+    main->tb_Click(2);
+    ASSERT_FALSE(main->bandVisible(2));
+    ASSERT_FALSE(main->bandVisible(3));
+    QAction *preview = main->toolbarButton(QStringLiteral("show_file_in_browser"));
+    ASSERT_TRUE(preview->isEnabled());
+
+    main->ExecM(QStringLiteral("browser"));
+    EXPECT_EQ(main->statusText(1), QStringLiteral("Ready"));
+    EXPECT_TRUE(main->bandVisible(2));
+    EXPECT_TRUE(main->bandVisible(3));
+    EXPECT_TRUE(main->menuElement(QStringLiteral("tb"), 1)->isChecked());
+    EXPECT_TRUE(main->menuElement(QStringLiteral("tb"), 2)->isChecked());
+    EXPECT_FALSE(preview->isEnabled());
+
+    // The document's own activation switches them on again.
+    main->mdiArea()->setActiveSubWindow(document);
+    QApplication::processEvents();
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_EQ(main->tbFiles()->tabData(main->tbFiles()->currentIndex()).toString(), document->tabKey());
+    // Its tab brings the browser back, maximised.
+    main->tbFiles()->setCurrentIndex(0);
+    EXPECT_EQ(main->activeChild(), browser());
+    EXPECT_TRUE(browser()->isMaximized());
+}
+
+TEST_F(BrowserWindow, WithoutADocumentOrWithAnUntitledOneThePreviewAsksToSave)
+{
+    for (const bool untitled : {false, true}) {
+        if (untitled)
+            main->ExecM(QStringLiteral("New Document"));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("Kindly save the document before trying to preview it."));
+        main->ExecM(QStringLiteral("Show File in &Browser"));
+        EXPECT_EQ(browser(), nullptr) << untitled;
+        ASSERT_FALSE(TestSupport::dialogs().log().isEmpty());
+        EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QLatin1String("title=Not Saved | icon=64"))) << untitled;
+    }
+}
+
+TEST_F(BrowserWindow, ThePreviewShowsTheDocumentFileOrItsAddressUnderTheWebInfBase)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    const struct {
+        const char *folder;
+        QByteArray webInf;   // empty: no file
+        QString expected;    // empty: the document's own path
+    } cases[] = {
+        {"plain", {}, {}},
+        {"blank", "\r\n", {}},
+        {"served", server.url("/site").toUtf8() + "\r\n", server.url("/site/with%20blank%23%3F%25.html")},
+    };
+    for (const auto &c : cases) {
+        const QString folder = QString::fromLatin1(c.folder);
+        const QString path = page(folder + QStringLiteral("/with blank#?%.html"), QStringLiteral("Preview"));
+        if (!c.webInf.isEmpty())
+            file(folder + QStringLiteral("/web.inf"), c.webInf);
+        frmDoc *document = open(path);
+        ASSERT_NE(document, nullptr);
+        main->ExecM(QStringLiteral("show_file_in_browser"));
+        ASSERT_NE(browser(), nullptr);
+        const QString expected = c.expected.isEmpty() ? path : c.expected;
+        EXPECT_TRUE(shows(expected)) << c.folder << " " << control()->LocationText().toStdString();
+        EXPECT_EQ(main->activeChild(), browser());
+        EXPECT_TRUE(browser()->isMaximized());
+        EXPECT_EQ(main->tbFiles()->currentIndex(), 0);
+        main->mdiArea()->setActiveSubWindow(document);
+    }
+    EXPECT_EQ(server.requests(), QStringList{"/site/with%20blank%23%3F%25.html"});
+
+    // With the browser itself active the preview only shows it again.
+    main->tbFiles()->setCurrentIndex(0);
+    ASSERT_EQ(main->activeChild(), browser());
+    const QString before = control()->LocationText();
+    browser()->showNormal();
+    main->ExecM(QStringLiteral("show_file_in_browser"));
+    EXPECT_TRUE(browser()->isMaximized());
+    QTest::qWait(200);
+    EXPECT_FALSE(control()->Busy());
+    EXPECT_EQ(control()->LocationText(), before);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(BrowserWindow, AnAddressFromAScriptIsShownUnchanged)
+{
+    TestSupport::HttpTestServer server;
+    ASSERT_TRUE(server.listening());
+    // Even with a document that was never saved active.
+    main->ExecM(QStringLiteral("New Document"));
+    IConnect model;
+    QVariant address = server.url("/from%20script.html?x=1");
+    model.ExecURLOpen(address);
+    ASSERT_TRUE(shows(server.url("/from%20script.html?x=1")));
+    EXPECT_EQ(server.requests(), QStringList{"/from%20script.html?x=1"});
+    EXPECT_TRUE(browser()->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+}
+
+} // namespace
