@@ -47,6 +47,11 @@ QList<QWidget *> loaded()
     return out;
 }
 
+void remove(QWidget *window)
+{
+    std::erase_if(windows(), [window](const QPointer<QWidget> &w) { return w == window; });
+}
+
 bool unload(QWidget *window)
 {
     if (!window)

@@ -16,5 +16,7 @@ QList<QWidget *> loaded();
 // Closes and deletes the window; false when no window of that name is loaded.
 bool unload(const QString &name);
 bool unload(QWidget *window);
+// Drops a window that unloaded itself and only waits for its deletion.
+void remove(QWidget *window);
 
 } // namespace Forms

@@ -122,6 +122,7 @@ void frmBrowser::Form_Unload()
     // The next use makes a new window, also while this one awaits deletion.
     if (g_browser == this)
         g_browser = nullptr;
+    Forms::remove(this);
     m_timTimer.stop();
     DocumentHost *host = documentHost();
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
