@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QObject>
@@ -12,12 +14,18 @@ inline bool HasMember(const QObject *target, const char *name)
 {
     if (!target)
         return false;
+    // Classes do not change while the program runs: each class is searched
+    // once per member name.
     const QMetaObject *meta = target->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        if (meta->method(i).name() == name)
-            return true;
-    }
-    return false;
+    static QHash<QPair<const QMetaObject *, QByteArray>, bool> known;
+    const QPair<const QMetaObject *, QByteArray> key(meta, QByteArray(name));
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    bool has = false;
+    for (int i = 0; i < meta->methodCount() && !has; ++i)
+        has = meta->method(i).name() == name;
+    known.insert(key, has);
+    return has;
 }
 
 template <typename... Args>

@@ -7,6 +7,8 @@
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -347,12 +349,22 @@ void frmMain::enableDocumentButtons()
 
 void frmMain::setDocumentButtonsEnabled(bool enabled)
 {
-    for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
-        for (QAction *button : bar->actions()) {
-            if (button->property("Tag").toString() == QLatin1String("w"))
-                button->setEnabled(enabled);
+    // The buttons tagged "w" are found once; every document activation
+    // switches them.
+    const bool stale = m_documentButtons.isEmpty()
+                       || std::any_of(m_documentButtons.cbegin(), m_documentButtons.cend(),
+                                      [](const QPointer<QAction> &button) { return button.isNull(); });
+    if (stale) {
+        m_documentButtons.clear();
+        for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (QAction *button : bar->actions()) {
+                if (button->property("Tag").toString() == QLatin1String("w"))
+                    m_documentButtons.append(button);
+            }
         }
     }
+    for (const QPointer<QAction> &button : std::as_const(m_documentButtons))
+        button->setEnabled(enabled);
 }
 
 void frmMain::setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled)

@@ -388,4 +388,5 @@ private:
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
     QSet<QString> m_notMenus;
+    QList<QPointer<QAction>> m_documentButtons;
 };
