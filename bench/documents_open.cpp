@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
@@ -174,6 +176,16 @@ int main(int argc, char **argv)
     bareArea.show();
     loadIntoMdiWindows(bareArea, small.mid(0, 3));
     const double mdiSmall = loadIntoMdiWindows(bareArea, small);
+    // The same inside a main window with a menu bar, where a maximised
+    // window's buttons move into the menu bar.
+    QMainWindow bareMain;
+    bareMain.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Open"));
+    auto *framedArea = new QMdiArea;
+    bareMain.setCentralWidget(framedArea);
+    bareMain.resize(main->size());
+    bareMain.show();
+    loadIntoMdiWindows(*framedArea, small.mid(0, 3));
+    const double framedSmall = loadIntoMdiWindows(*framedArea, small);
 
     QElapsedTimer timer;
     timer.start();
@@ -195,6 +207,8 @@ int main(int argc, char **argv)
     std::printf("             (bare views with the editor settings applied: %.1f ms)\n", settingsSmall);
     std::printf("             (bare views in maximised MDI windows, shown: %.1f ms; documents / that %.2f)\n",
                 mdiSmall, documentsSmall / mdiSmall);
+    std::printf("             (the same in a main window with a menu bar: %.1f ms; documents / that %.2f)\n",
+                framedSmall, documentsSmall / framedSmall);
     std::printf("1 x 50 MB:   OpenDocumentFile %.1f ms, bare OpenFile %.1f ms, ratio %.2f\n", documentLarge, floorLarge,
                 documentLarge / floorLarge);
     for (QMdiSubWindow *window : main->mdiArea()->subWindowList())
