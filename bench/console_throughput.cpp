@@ -8,6 +8,7 @@
 //
 // Runs in a private home (its own conversation socket), so a running editor
 // is not disturbed. QT_QPA_PLATFORM=offscreen works.
+#include "BenchHome.h"
 #include "core/AppState.h"
 #include "core/Forms.h"
 #include "mainwindow/EditorStartup.h"
@@ -32,12 +33,7 @@ int main(int argc, char **argv)
 {
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
     QTemporaryDir home;
-    for (const char *name : {"DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, folder.toLocal8Bit());
-    }
+    useBenchHome(home);
     QApplication app(argc, argv);
     ProgramFolder::prepare();
     SetProgramFolders(ProgramFolder::path());

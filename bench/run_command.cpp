@@ -6,6 +6,7 @@
 //
 // Runs in a private home (its own conversation socket), so a running editor
 // is not disturbed. QT_QPA_PLATFORM=offscreen works.
+#include "BenchHome.h"
 #include "core/AppState.h"
 #include "core/Forms.h"
 #include "documents/DocumentClosing.h"
@@ -61,12 +62,7 @@ int main(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     QTemporaryDir home;
-    for (const char *name : {"DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, folder.toLocal8Bit());
-    }
+    useBenchHome(home);
     QApplication app(argc, argv);
     ProgramFolder::prepare();
     SetProgramFolders(ProgramFolder::path());
