@@ -115,7 +115,9 @@ double loadIntoMdiWindows(QMdiArea &area, const QStringList &files)
 {
     QElapsedTimer timer;
     timer.start();
+    std::vector<double> each;
     for (const QString &path : files) {
+        const qint64 before = timer.nsecsElapsed();
         auto *view = new SourceView;
         view->OpenFile(path);
         QMdiSubWindow *window = area.addSubWindow(view);
@@ -123,6 +125,15 @@ double loadIntoMdiWindows(QMdiArea &area, const QStringList &files)
         window->showMaximized();
         area.setActiveSubWindow(window);
         view->setFocus();
+        each.push_back(double(timer.nsecsElapsed() - before) / 1e6);
+    }
+    if (files.size() > 20) {
+        double first = 0, last = 0;
+        for (int i = 0; i < 10; ++i) {
+            first += each[i];
+            last += each[each.size() - 1 - i];
+        }
+        std::printf("  (bare MDI: first ten opens %.1f ms, last ten %.1f ms)\n", first, last);
     }
     settle();
     for (QMdiSubWindow *window : area.subWindowList())
