@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "platform/explorer/FolderFileTree.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScreen>
@@ -47,6 +48,21 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
         move(screen->availableGeometry().center() - rect().center());
     Forms::add(this);
     m_tree->SetRoot(QStringLiteral("ROOT"), QString(), false);
+    // The whole hierarchy shows, opened at the project folder (else the
+    // home folder), so the usual choice is at hand.
+    if (!m_tree->selectNode(startFolder()))
+        m_tree->selectNode(QDir::homePath());
+}
+
+QString frmLoad::startFolder()
+{
+    if (QWidget *work = Forms::find(QStringLiteral("frmWork"))) {
+        if (auto *tree = work->findChild<FolderFileTree *>(QStringLiteral("fftMain"))) {
+            if (const QString folder = tree->CurrentFolder(); !folder.isEmpty())
+                return folder;
+        }
+    }
+    return ReadSetting(SettingsKeys::ProjectPath).toString();
 }
 
 frmLoad::~frmLoad() = default;

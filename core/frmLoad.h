@@ -21,5 +21,9 @@ public:
     void cmdCancel_Click();
 
 private:
+    // The folder the tree opens at: the workdesk's project folder, else the
+    // stored one.
+    static QString startFolder();
+
     FolderFileTree *m_tree;
 };

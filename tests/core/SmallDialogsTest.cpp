@@ -167,6 +167,9 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
 
     auto *dialog = new frmLoad;
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load Project Directory"));
+    // Nothing loaded and nothing stored yet: the tree opens at the home folder.
+    EXPECT_EQ(dialog->fftMain()->rootFolder(), QStringLiteral("/"));
+    EXPECT_EQ(dialog->fftMain()->CurrentFolder(), QDir::homePath() + "/");
     ASSERT_TRUE(dialog->fftMain()->SetRoot(folder));
     dialog->cmdLoad_Click();
     EXPECT_EQ(SharedFileDialog().initialDir, folder + "/");
@@ -186,6 +189,43 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
     cancelled->cmdCancel_Click();
     EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QStringLiteral("/kept"));
     EXPECT_EQ(QDir::currentPath(), folder);
+}
+
+TEST(ProjectFolderDialog, TheTreeOpensAtTheProjectFolderElseTheStoredOneElseHome)
+{
+    const QString shown = TestSupport::path(QStringLiteral("shown project/src"));
+    const QString stored = TestSupport::path(QStringLiteral("stored project"));
+    QDir().mkpath(shown);
+    QDir().mkpath(stored);
+    const struct {
+        const char *what;
+        QString workdesk;  // the workdesk tree's root ("" shows nothing)
+        QString setting;
+        QString expected;
+    } cases[] = {
+        {"the workdesk's project", shown, stored, shown + "/"},
+        {"the stored project", QString(), stored + "/", stored + "/"},
+        {"a stored folder that is gone", QString(), TestSupport::path(QStringLiteral("gone")) + "/",
+         QDir::homePath() + "/"},
+    };
+    for (const auto &c : cases) {
+        auto *work = new QWidget;
+        work->setObjectName(QStringLiteral("frmWork"));
+        auto *tree = new FolderFileTree(work);
+        tree->setObjectName(QStringLiteral("fftMain"));
+        if (c.workdesk.isEmpty())
+            tree->clearNodes();
+        else
+            ASSERT_TRUE(tree->SetRoot(c.workdesk)) << c.what;
+        Forms::add(work);
+        SaveSetting(SettingsKeys::ProjectPath, c.setting);
+
+        frmLoad dialog;
+        EXPECT_EQ(dialog.fftMain()->rootFolder(), QStringLiteral("/")) << c.what;
+        EXPECT_EQ(dialog.fftMain()->CurrentFolder(), c.expected) << c.what;
+        Forms::unload(work);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(PropertiesDialog, ItCentresOverItsOwnerEvenWhenTheOwnerIsSmaller)
