@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -60,15 +59,10 @@ void frmMain::installLanguageMenuHandlers()
     // the menu table; their clicks reach the same handler here.
     if (QMenu *languages = menu(QStringLiteral("language"))) {
         connect(languages, &QMenu::triggered, this, [this](QAction *item) {
+            // Items of the menu table have a click route of their own.
             if (item->objectName() != kLang || item->property("MenuRow").isValid() || item->isSeparator())
                 return;
-            // The check mark is the handler's to set, not the click's.
-            {
-                const QSignalBlocker blocker(item);
-                item->setChecked(!item->isChecked());
-            }
-            if (const auto handler = m_neighbours.MenuClick.value(kLang))
-                handler(item->property("Index").toInt());
+            menuItemClicked(item);
         });
     }
     if (QAction *first = menuElement(QStringLiteral("LangCommand"), 0))

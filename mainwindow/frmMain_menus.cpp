@@ -131,6 +131,10 @@ void frmMain::buildMenus()
 void frmMain::menuItemClicked(QAction *item)
 {
     const MenuEntry *entry = entryOf(item);
+    // An element another part added to an indexed item (the languages of the
+    // Language menu) takes the route of element 0, as loaded elements do.
+    if (!entry && indexOf(item) > 0)
+        entry = entryOf(menuElement(item->objectName(), 0));
     if (!entry)
         return;
     // A check mark changes only where a handler changes it.
