@@ -23,9 +23,10 @@ protected:
     {
         ProgramFolder::prepare();
         SetProgramFolders(ProgramFolder::path());
-        EditorNeighbours neighbours;
-        neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
-        main = new frmMain(neighbours);
+        EditorNeighbours n = neighbours();
+        n.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+        main = new frmMain(n);
+        prepare(*main);
         main->MDIForm_Load();
         main->resize(1000, 700);
         main->show();
@@ -40,6 +41,10 @@ protected:
             Forms::unload(window);
         QApplication::processEvents();
     }
+
+    // The other parts the test wires, and what it does to the window before its load.
+    virtual EditorNeighbours neighbours() { return {}; }
+    virtual void prepare(frmMain &) {}
 
     QString box() const { return pane->txtOp()->Text(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AssistantPaneHost.h"
 #include "TestSupport.h"
 
 #include "core/AppState.h"
@@ -20,17 +21,26 @@
 
 // The real main window, the real assistant pane and the real console
 // helper, with a workdesk whose project folder the test sets.
-class ConsoleHost : public testing::Test
+class ConsoleHost : public AssistantPaneHost
 {
 protected:
     void SetUp() override
     {
-        ProgramFolder::prepare();
-        SetProgramFolders(ProgramFolder::path());
         EmptyDocumentTable();
         ConsoleRunner::setHelperProgram(TestSupport::binaryDir() + "/lumtap");
-        EditorNeighbours n = neighbours();
-        n.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+        AssistantPaneHost::SetUp();
+    }
+
+    void TearDown() override
+    {
+        AssistantPaneHost::TearDown();
+        ConsoleRunner::setHelperProgram(QString());
+        EmptyDocumentTable();
+    }
+
+    EditorNeighbours neighbours() override
+    {
+        EditorNeighbours n = consoleNeighbours();
         n.CreateWorkPane = [this]() -> QWidget * {
             auto *work = new QWidget;
             projectTree = new QObject(work);
@@ -38,29 +48,10 @@ protected:
             projectTree->setProperty("CurrentFolder", QString());
             return work;
         };
-        main = new frmMain(n);
-        prepare(*main);
-        main->MDIForm_Load();
-        main->resize(1000, 700);
-        main->show();
-        QApplication::processEvents();
-        pane = qobject_cast<frmOutput *>(Forms::find("frmOutput"));
-        ASSERT_NE(pane, nullptr);
+        return n;
     }
-
-    void TearDown() override
-    {
-        for (QWidget *window : Forms::loaded())
-            Forms::unload(window);
-        QApplication::processEvents();
-        ConsoleRunner::setHelperProgram(QString());
-        EmptyDocumentTable();
-    }
-
-    virtual EditorNeighbours neighbours() { return {}; }
-    virtual void prepare(frmMain &) {}
-
-    QString box() const { return pane->txtOp()->Text(); }
+    // The parts a console test wires besides the workdesk stand-in.
+    virtual EditorNeighbours consoleNeighbours() { return {}; }
 
     // Runs the event loop until the box holds the text.
     bool waitForText(const QString &text, int milliseconds)
@@ -76,7 +67,5 @@ protected:
         return true;
     }
 
-    frmMain *main = nullptr;
-    frmOutput *pane = nullptr;
     QObject *projectTree = nullptr;
 };

@@ -22,7 +22,7 @@ namespace {
 class RunCommandEndToEnd : public ConsoleHost
 {
 protected:
-    EditorNeighbours neighbours() override
+    EditorNeighbours consoleNeighbours() override
     {
         EditorNeighbours n;
         n.LoadLanguages = [] {
