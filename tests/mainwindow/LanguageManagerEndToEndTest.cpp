@@ -20,6 +20,7 @@
 #include "panes/OutputBox.h"
 #include "panes/frmOutput.h"
 #include "platform/ListView.h"
+#include "platform/ProgramFolder.h"
 #include "platform/sourceview/LanguageRegistry.h"
 #include "platform/sourceview/SourceLexer.h"
 #include "platform/sourceview/SourceView.h"
@@ -44,6 +45,8 @@ class LanguageManagerInEditor : public testing::Test
 protected:
     void SetUp() override
     {
+        // The program folder with the shipped languages, as the program starts with it.
+        ASSERT_TRUE(ProgramFolder::prepare());
         startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
         ASSERT_EQ(Main(QString(), *startup), StartOutcome::Running);
         main = startup->mainWindow();
@@ -155,6 +158,28 @@ TEST_F(LanguageManagerInEditor, AnEditedKeywordColoursADocumentAlreadyOpen)
         manager.cmdEdit->click();
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return document->rt()->styleAt(0) == SourceLexer::Keyword; }, 10000));
+}
+
+TEST_F(LanguageManagerInEditor, SetCompilerOptionsGuidesToTheManager)
+{
+    frmDoc *document = open(QStringLiteral("notes/plan.xyz"), "plan\r\n");
+    ASSERT_NE(document, nullptr);
+    QAction *guidance = main->menuElement(QStringLiteral("LangCommand"), 0);
+    ASSERT_NE(guidance, nullptr);
+    EXPECT_EQ(guidance->text(), QStringLiteral("&Set Compiler Options"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("You should associate files with extension 'xyz'"));
+    QObject scope;
+    bool modal = false;
+    const auto seen = onModal<frmLang>(scope, [&](frmLang &manager) {
+        modal = manager.isModal();
+        manager.cmdClose->click();
+    });
+    guidance->trigger();
+    EXPECT_TRUE(*seen);
+    EXPECT_TRUE(modal);
+    ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
+    EXPECT_TRUE(TestSupport::dialogs().log().first().contains(QStringLiteral("title=Unknown Language Association")));
 }
 
 TEST_F(LanguageManagerInEditor, TheAddCommandHelpShowsTheCompilePage)
