@@ -133,11 +133,12 @@ void frmLang::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    // A manager loaded by name goes with its window; the reload runs either way.
-    if (Forms::loaded().contains(this)) {
-        Forms::remove(this);
-        deleteLater();
-    }
+    // The shut-down unloads the manager by name (it is no longer among the
+    // loaded windows then): the editor is going, nothing is reloaded.
+    if (!Forms::loaded().contains(this))
+        return;
+    Forms::remove(this);
+    deleteLater();
     LoadLanguages();
 }
 

@@ -52,8 +52,8 @@ private:
     void centreOnScreen();
     // Runs the Edit Language dialog's action on the list's behalf.
     void runDefinitionAction(const QString &action, const QString &file);
-    // Every way out (Close, Esc, the close box) unloads the manager and
-    // reloads the languages.
+    // Every way out the user takes (Close, Esc, the close box) unloads the
+    // manager and reloads the languages.
     void unload();
 
     // Counts the refills, so an edit can tell whether its entry is still there.
