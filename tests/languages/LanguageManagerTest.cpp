@@ -140,6 +140,19 @@ TEST_F(LanguageManager, ACancelledEditKeepsTheEntrySelectedAndASavedOneRefillsTh
     EXPECT_EQ(manager.lstMain->count(), 1);
 }
 
+TEST_F(LanguageManager, DeleteRemovesTheSelectedDefinitionFromTheList)
+{
+    definition(QStringLiteral("CPP.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp"));
+    definition(QStringLiteral("Java.qel2"), QStringLiteral("Java"), QStringLiteral("java"));
+    frmLang manager;
+    select(manager, QStringLiteral("CPP"));
+    expectBox(QStringLiteral("delete the language CPP?"), QStringLiteral("Yes"));
+    manager.cmdDel_Click();
+    EXPECT_EQ(entries(manager), QStringList{"Java"});
+    EXPECT_EQ(manager.fr->title(), QStringLiteral("Language Definitions - [1 Total]"));
+    EXPECT_EQ(folderFiles(), QStringList{"Java.qel2"});
+}
+
 TEST_F(LanguageManager, EveryCloseReloadsTheLanguages)
 {
     LoadLanguages();
