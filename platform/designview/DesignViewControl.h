@@ -107,7 +107,7 @@ public:
     QMenu *contextMenu() const { return m_menu; }
     QStringList blockFormatNames() const { return m_blockFormats; }
     // Runs script in the editing scripts' own world (tests and tools).
-    QVariant evaluate(const QString &script, int timeoutMs = 2000);
+    QVariant evaluate(const QString &script, int timeoutMs = 10000);
 
 signals:
     void DocumentComplete();

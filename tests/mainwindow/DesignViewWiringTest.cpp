@@ -58,15 +58,8 @@ void selectContents(DesignViewControl *view, const QString &css)
 // The page has the input focus: keys typed now reach it.
 bool pageHasFocus(DesignViewControl *view)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!view->evaluate(QStringLiteral("document.hasFocus()")).toBool()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
+    return TestSupport::waitUntil([view] { return view->evaluate(QStringLiteral("document.hasFocus()")).toBool(); },
+                                  TestSupport::kProgramCeilingMs);
 }
 
 void typeInto(DesignViewControl *view, const QString &css, const QString &keys)

@@ -1,4 +1,5 @@
 #include "DesignViewFixture.h"
+#include "PageRoundTrip.h"
 
 #include "platform/TextCodec.h"
 #include "platform/designview/DesignPage.h"
@@ -194,7 +195,8 @@ TEST_F(DesignViewTest, PageScriptsNeverRunAndNothingRemoteLoads)
 
     // The page never navigates away by itself.
     control().evaluate(QStringLiteral("location.href = 'file:///etc/hostname'"));
-    QTest::qWait(200);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control().view()->page()));
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control().view()->page()));
     EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(),
               QStringLiteral("x"));
 }

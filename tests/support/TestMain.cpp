@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,11 @@ namespace TestSupport {
 QString home()
 {
     return g_home ? g_home->path() : QString();
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
 }
 
 QString path(const QString &relative)
