@@ -48,7 +48,7 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     }, TestSupport::kProgramCeilingMs));
     ASSERT_EQ(typist.state(), QProcess::Running) << typist.readAllStandardError().toStdString();
     ::kill(pid_t(typist.processId()), SIGKILL);
-    ASSERT_TRUE(typist.waitForFinished(10000));
+    ASSERT_TRUE(typist.waitForFinished(TestSupport::kProgramCeilingMs));
     EXPECT_EQ(typist.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("saved text\n"));
     ASSERT_TRUE(QFile::exists(path + QStringLiteral(".auto")));
@@ -75,7 +75,7 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     const QStringList copies = QDir(autosaveFolder).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden);
     const QString dialogs = QString::fromUtf8(TestSupport::readFile(log));
     ::kill(pid_t(editor.processId()), SIGKILL);
-    editor.waitForFinished(10000);
+    editor.waitForFinished(TestSupport::kProgramCeilingMs);
 
     ASSERT_TRUE(bothBack) << dialogs.toStdString() << copies.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(dialogs.count(QStringLiteral("title=Autosave Feature")), 1) << dialogs.toStdString();

@@ -109,7 +109,7 @@ protected:
         document->tabMain()->setCurrentIndex(1);
         ASSERT_EQ(document->ViewMode, 1);
         ASSERT_NE(designView(document), nullptr);
-        ASSERT_TRUE(designView(document)->waitForDocumentComplete(10000));
+        ASSERT_TRUE(designView(document)->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
         QApplication::processEvents();
     }
 
@@ -189,7 +189,7 @@ TEST_F(DesignViewWiring, SavingInTheDesignViewWritesEachEdit)
     EXPECT_FALSE(document->Changed);
     EXPECT_EQ(tabText(document), QStringLiteral("shop.php"));
     // The design view shows what was saved, so the next edit keeps the first.
-    ASSERT_TRUE(view->waitForDocumentComplete(10000));
+    ASSERT_TRUE(view->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     typeInto(view, QStringLiteral("#p"), QStringLiteral("Two "));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
     saved = TextCodec::decodeText(TestSupport::readFile(document->Filename));
@@ -296,7 +296,7 @@ TEST(DesignViewInEditor, TheStartedEditorEditsAPageInTheDesignView)
     document->tabMain()->setCurrentIndex(1);
     DesignViewControl *view = designView(document);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->waitForDocumentComplete(10000));
+    ASSERT_TRUE(view->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     typeInto(view, QStringLiteral("#q"), QStringLiteral("Some "));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
     const QString saved = TextCodec::decodeText(TestSupport::readFile(path));

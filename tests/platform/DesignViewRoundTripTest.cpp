@@ -173,7 +173,7 @@ TEST_F(DesignViewTest, ReloadShowsTheFileAsItNowStands)
     EXPECT_EQ(control().CurrentDocumentPath(), file);
     TestSupport::writeFile(file, "<html><body><p>second <?php x(); ?></p></body></html>");
     ASSERT_TRUE(control().Reload());
-    ASSERT_TRUE(control().waitForDocumentComplete(10000));
+    ASSERT_TRUE(control().waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(html().contains(QStringLiteral("<p>second <?php x(); ?></p>"))) << html().toStdString();
 }
 

@@ -39,6 +39,10 @@ constexpr int kProgramCeilingMs = 60000;  // a started program, a web page
 // Runs the event loop until `done` holds or the ceiling passes; returns done().
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = kEventCeilingMs);
 
+// Runs `act` once, from the event loop, as soon as `condition` holds (for
+// example "bytes are on their way"), however long that takes on a slow machine.
+void whenTrue(const std::function<bool()> &condition, const std::function<void()> &act);
+
 } // namespace TestSupport
 
 namespace TestSupport {
