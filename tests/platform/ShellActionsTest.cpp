@@ -58,9 +58,7 @@ TEST(ShellActions, StartProgramPassesArgumentsApart)
 {
     const QString out = TestSupport::path("args.txt");
     ASSERT_TRUE(ShellActions::startProgram("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "$HOME;"}));
-    for (int i = 0; i < 100 && !QFile::exists(out); ++i)
-        QThread::msleep(20);
-    QThread::msleep(50);
+    TestSupport::waitUntil([&] { return TestSupport::readFile(out) == "a b|$HOME;|"; }, TestSupport::kProgramCeilingMs);
     EXPECT_EQ(TestSupport::readFile(out), QByteArray("a b|$HOME;|"));
     EXPECT_FALSE(ShellActions::startProgram(TestSupport::path("missing-program"), {}));
 }
