@@ -250,6 +250,12 @@ void frmPic::closeEvent(QCloseEvent *event)
     if (event->isAccepted()) {
         m_showing = false;
         Forms::remove(this);
+        // The main window takes over once this one is gone, so a file
+        // opened next lands in front.
+        if (isActiveWindow() && m_owner) {
+            QMetaObject::invokeMethod(
+                m_owner, [owner = m_owner] { owner->activateWindow(); }, Qt::QueuedConnection);
+        }
     }
 }
 

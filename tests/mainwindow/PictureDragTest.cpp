@@ -61,6 +61,7 @@ TEST_F(PictureDrag, ALeftDragMovesOnlyTheOutlineAndOnlyWhereThePictureIsLarger)
         PictureImage *image = window->imgMain();
         const QPoint start = image->pos();
         const QPoint from(300, 200);
+        mouse(image, QEvent::MouseMove, from - image->pos(), Qt::NoButton, Qt::NoButton);
         mouse(image, QEvent::MouseButtonPress, from - image->pos(), Qt::LeftButton, Qt::LeftButton);
         EXPECT_TRUE(window->Dragging()) << c.what;
         EXPECT_EQ(image->cursor().shape(), Qt::ClosedHandCursor) << c.what;

@@ -55,6 +55,17 @@ protected:
         return window;
     }
 
+    // The file shows in the viewer and opened no document window or tab.
+    void expectInViewerOnly(const QString &path) const
+    {
+        frmPic *window = viewer();
+        ASSERT_NE(window, nullptr) << path.toStdString();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorbel Picture Viewer - ") + path);
+        EXPECT_EQ(windowCount(), 0);
+        EXPECT_EQ(main->tbFiles()->count(), 0);
+    }
+
     QMenu *zoomMenu() const { return main ? main->menu(QStringLiteral("mnuZoom")) : nullptr; }
 
     // Pixels of the viewer's screen as twips.
@@ -75,6 +86,7 @@ protected:
     static void drag(frmPic *window, QPoint from, QPoint by, Qt::MouseButton button = Qt::LeftButton)
     {
         PictureImage *image = window->imgMain();
+        mouse(image, QEvent::MouseMove, from - image->pos(), Qt::NoButton, Qt::NoButton);
         mouse(image, QEvent::MouseButtonPress, from - image->pos(), button, button);
         const QPoint to = from + by;
         mouse(image, QEvent::MouseMove, to - image->pos(), Qt::NoButton, button);

@@ -9,8 +9,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <cmath>
-
 namespace {
 
 // A 1 x 1 GIF: Qt reads the format but does not write it.
@@ -117,18 +115,19 @@ TEST_F(PictureViewerTest, OpenedFilesGoToTheViewerFirstAndPicturesBecomeNoDocume
     const QString shot = picture(QStringLiteral("shot.png"), {40, 30});
     QString name = shot;
     EXPECT_TRUE(OpenDocumentFile(name));
-    ASSERT_NE(viewer(), nullptr);
-    EXPECT_TRUE(viewer()->isVisible());
-    EXPECT_EQ(viewer()->windowTitle(), kCaptionPrefix + shot);
-    EXPECT_EQ(windowCount(), 0);
-    EXPECT_EQ(main->tbFiles()->count(), 0);
+    expectInViewerOnly(shot);
     EXPECT_TRUE(output->recent.isEmpty());
     EXPECT_TRUE(main->isEnabled());
 
     // A text file closes the viewer and opens as a document.
     const QString notes = file(QStringLiteral("notes.txt"));
     QPointer<frmPic> shownIn = viewer();
-    ASSERT_NE(open(notes), nullptr);
+    name = notes;
+    EXPECT_TRUE(OpenDocumentFile(name));
+    // The main window takes over from the closed viewer, with the document.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeDocument() != nullptr; }, 10000));
+    ASSERT_NE(activeDocument(), nullptr);
+    EXPECT_EQ(activeDocument()->Filename, notes);
     EXPECT_EQ(windowCount(), 1);
     EXPECT_EQ(output->recent, QStringList{notes});
     EXPECT_TRUE(main->isEnabled());
@@ -152,11 +151,7 @@ TEST_F(PictureViewerTest, AfterCloseAllWindowsTheNextPictureShowsInANewViewer)
 
     name = shot;
     EXPECT_TRUE(OpenDocumentFile(name));
-    ASSERT_NE(viewer(), nullptr);
-    EXPECT_TRUE(viewer()->isVisible());
-    EXPECT_EQ(viewer()->windowTitle(), kCaptionPrefix + shot);
-    EXPECT_EQ(windowCount(), 0);
-    EXPECT_EQ(main->tbFiles()->count(), 0);
+    expectInViewerOnly(shot);
 }
 
 TEST_F(PictureViewerTest, FittingHandlesEachSideOnItsOwnAndCentresThePicture)
@@ -230,15 +225,15 @@ TEST_F(PictureViewerTest, FitReadsTheFileAgainAndAResizeKeepsTheSizeButCentresAg
     frmPic *window = show(path);
     PictureImage *image = window->imgMain();
     main->menuElement(QStringLiteral("mnuZ"), 4)->trigger();  // 200 %
-    picture(QStringLiteral("changing.png"), {120, 90}, "png", Qt::blue);
+    picture(QStringLiteral("changing.png"), {150, 100}, "png", Qt::blue);
     window->cmdFit()->click();
-    EXPECT_EQ(image->picture().size(), QSize(120, 90));
+    EXPECT_EQ(image->picture().size(), QSize(150, 100));
     EXPECT_EQ(image->picture().pixel(0, 0), QColor(Qt::blue).rgb());
-    EXPECT_DOUBLE_EQ(image->Width(), twips(window, 120));
+    EXPECT_DOUBLE_EQ(image->Width(), twips(window, 150));
     EXPECT_FALSE(image->Stretch());
 
     // Dragged off centre, then the window is resized.
-    main->menuElement(QStringLiteral("mnuZ"), 6)->trigger();  // 500 %: 600 x 450
+    main->menuElement(QStringLiteral("mnuZ"), 6)->trigger();  // 500 %: 750 x 500
     drag(window, QPoint(300, 200), QPoint(-40, -30));
     ASSERT_NE(image->Left(), window->viewWidth() / 2 - image->Width() / 2);
     const double width = image->Width();
@@ -318,7 +313,10 @@ TEST_F(PictureViewerTest, ZoomingInStopsAtTheSizeLimitWithoutACrash)
     }
     // 20000 px times 1.1 to the 41st power stays below a million; one more does not.
     EXPECT_EQ(grew, 41);
-    EXPECT_DOUBLE_EQ(image->Width(), twips(window, 20000) * std::pow(1.1, 41));
+    double expected = twips(window, 20000);
+    for (int step = 0; step < 41; ++step)
+        expected += expected * 10 / 100;
+    EXPECT_DOUBLE_EQ(image->Width(), expected);
     QApplication::processEvents();
     EXPECT_TRUE(image->isVisible());
 }
