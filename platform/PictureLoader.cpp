@@ -64,8 +64,9 @@ QByteArray readerName(Format format)
     return QByteArray();
 }
 
-// The decoders of these formats fill a picture that ends early with blank
-// rows and call it read; a whole file ends with the format's closing mark.
+// A whole file ends with its format's closing mark (JPEG's end of image,
+// PNG's last chunk). The JPEG decoder fills a picture that ends early with
+// grey rows and calls it read, so the mark is looked for first.
 bool endsWhole(QFile &file, Format format)
 {
     QByteArray mark;
