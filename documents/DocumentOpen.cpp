@@ -9,10 +9,12 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
+#include "platform/PictureLoader.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellActions.h"
 #include "platform/sourceview/SourceView.h"
@@ -51,6 +53,18 @@ frmDoc *newDocumentWindow(int slot)
     DocumentWindows[slot] = window;
     SlotFree[slot] = false;
     return window;
+}
+
+// The viewer a file is offered to: the loaded one (which closes when the
+// file is no picture), else, for a file whose first bytes announce a
+// picture, a new one. Other files make no window.
+QWidget *pictureViewerFor(const QString &path)
+{
+    if (QWidget *loaded = Forms::find(QStringLiteral("frmPic")))
+        return loaded;
+    if (!documentNeighbours().PictureViewer || PictureLoader::formatOfFile(path) == PictureLoader::Format::None)
+        return nullptr;
+    return PictureViewer();
 }
 
 void unloadFailedWindow(frmDoc *window)
@@ -115,7 +129,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (path.isEmpty())
         return false;
 
-    if (QWidget *viewer = Forms::find(QStringLiteral("frmPic"))) {
+    if (QWidget *viewer = pictureViewerFor(path)) {
         bool shown = false;
         if (CallByName(viewer, "ShowImage", Q_RETURN_ARG(bool, shown), Q_ARG(QString, path)) && shown)
             return true;

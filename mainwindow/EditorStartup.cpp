@@ -13,6 +13,7 @@
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/DocumentDesignView.h"
+#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -31,6 +32,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
+#include "webdesign/frmPic.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -77,6 +79,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
     Autosave::Install();
     DocumentClosing::Install();
     InstallDesignViewHooks();
+    InstallPictureViewer();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -93,7 +96,8 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 
 bool EditorStartup::loadPictureViewer()
 {
-    return false;
+    // Loaded hidden: the first picture shows in it.
+    return PictureViewer() != nullptr;
 }
 
 bool EditorStartup::closeSplash()
@@ -141,6 +145,12 @@ bool EditorStartup::focusMainWindow()
         return false;
     m_main->activateWindow();
     m_main->raise();
+    // The windows it owns (the picture viewer) stay above it, also where no
+    // window manager keeps them there.
+    for (QWidget *owned : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (owned->isWindow() && owned->isVisible())
+            owned->raise();
+    }
     if (QMdiSubWindow *child = m_main->activeChild())
         child->setFocus();
     return true;
@@ -229,6 +239,11 @@ std::optional<std::array<int, 4>> outputPanelArea()
 }
 
 } // namespace
+
+void InstallPictureViewer()
+{
+    documentNeighbours().PictureViewer = []() -> QWidget * { return frmPic::load(); };
+}
 
 WorkdeskHooks DefaultWorkdeskHooks()
 {

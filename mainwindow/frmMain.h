@@ -210,6 +210,10 @@ public:
     Q_INVOKABLE void mnuCredits_Click();
     Q_INVOKABLE void mnuViewF_Click(int Index);
 
+    // --- The picture viewer's zoom menu (frmMain_picture.cpp) ---
+    // Zooms the viewer's picture to the item's percentage ("&25%" to "&500%").
+    Q_INVOKABLE void mnuZ_Click(int Index);
+
     // --- Run menu and Language menu (frmMain_run.cpp, frmMain_language.cpp) ---
     // Rebuilds the Run menu's language items from the checked language's definition.
     Q_INVOKABLE void ResetRunMenu();
@@ -353,6 +357,9 @@ private:
     void selectOutputPage();
     // The Run and Language menus' items reach the handlers above.
     void installLanguageMenuHandlers();
+    // The main window's own handler of an item routed to `MenuClick`,
+    // unless another part set one.
+    void ownMenuClick(const QString &name, std::function<bool(int)> handler);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
     QWidget *outputPane() const;

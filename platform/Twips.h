@@ -20,4 +20,10 @@ inline int fromPixels(double pixels, double logicalDpi)
     return static_cast<int>(std::lround(pixels * kPerInch / logicalDpi));
 }
 
+// The same without rounding, for sizes kept as real numbers.
+inline double exactFromPixels(double pixels, double logicalDpi)
+{
+    return logicalDpi <= 0 ? 0.0 : pixels * kPerInch / logicalDpi;
+}
+
 } // namespace Twips

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QPointer>
 #include <QProcess>
@@ -244,6 +245,60 @@ TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
         editor.waitForFinished(5000);
     }
     EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
+}
+
+TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileClosesIt)
+{
+    VirtualDisplay display;
+    ASSERT_EQ(display.missing(), QString());
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString picture = TestSupport::path(QStringLiteral("holiday shot.png"));
+    ASSERT_TRUE(image.save(picture));
+    const QString notes = TestSupport::writeFile(QStringLiteral("trip notes.txt"), "packed\r\n");
+
+    QProcessEnvironment env = display.environment();
+    const QString logPath = TestSupport::path(QStringLiteral("dialogs.log"));
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(QStringLiteral("dialogs.txt"), ""));
+    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), logPath);
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {picture});
+    ASSERT_TRUE(editor.waitForStarted(10000));
+
+    const QString viewerTitle = QStringLiteral("^Quorbel Picture Viewer - .*/holiday shot\\.png$");
+    ASSERT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), viewerTitle}, 60000))
+        << "the viewer never showed the picture";
+    // The main window shows no document: its title names none.
+    EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QStringLiteral("^Quorbel Editor Professional$")}, 60000));
+    EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
+
+    // A second start hands the text file to the running editor.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {notes});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QStringLiteral("trip notes\\.txt")}, 60000))
+        << "the text file never opened as a document";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QStringLiteral("^Quorbel Picture Viewer")});
+        },
+        60000))
+        << "the viewer stayed open";
+    EXPECT_TRUE(second.waitForFinished(60000));
+
+    ::kill(pid_t(editor.processId()), SIGTERM);
+    EXPECT_TRUE(editor.waitForFinished(15000));
+    if (editor.state() != QProcess::NotRunning) {
+        editor.kill();
+        editor.waitForFinished(5000);
+    }
     EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
 }
 
