@@ -1,3 +1,4 @@
+#include "StandInOpener.h"
 #include "TestSupport.h"
 
 #include "platform/ShellActions.h"
@@ -8,19 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Puts a stand-in opener in place for one test.
-class FakeOpener
-{
-public:
-    explicit FakeOpener(const QByteArray &body)
-    {
-        const QString path = TestSupport::writeFile("fake-open", "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ShellActions::setOpenTool(path);
-    }
-    ~FakeOpener() { ShellActions::setOpenTool("xdg-open"); }
-};
 
 TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
 {
@@ -36,7 +24,7 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
         {"exec >/dev/null 2>&1; sleep 5", true, 0},  // still running after the wait: handed over
     };
     for (const Case &c : cases) {
-        FakeOpener opener(c.body);
+        StandInOpener opener(c.body);
         const int result = ShellActions::openWithAssociatedProgram("/some dir/it's a file;x.txt");
         if (c.success)
             EXPECT_GT(result, 32) << c.body.constData();
