@@ -102,6 +102,11 @@ QString StartBinaryEditor(const QString &fileName)
     return QString();
 }
 
+void ShowBinaryEditorFailure()
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
+}
+
 frmDoc *FindOpenDocument(const QString &path)
 {
     for (QWidget *window : Forms::loaded()) {
@@ -157,7 +162,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
                                                                 "need to open this file?"),
                                            vbQuestion | vbYesNo, QStringLiteral("Quorbel Editor Freeware"));
         if (answer == vbYes && !StartBinaryEditor(path).isEmpty())
-            Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
+            ShowBinaryEditorFailure();
         return true;
     }
 

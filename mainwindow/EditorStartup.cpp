@@ -29,6 +29,7 @@
 #include "panes/ConsoleScriptHost.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -262,8 +263,11 @@ WorkdeskHooks DefaultWorkdeskHooks()
     };
     hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
     hooks.PanelArea = [] { return panelArea(QStringLiteral("workpanel")); };
-    // The trees' file context menu and the All Files explorer come with
-    // their own parts: until then the entries stay empty.
+    hooks.FileContextMenu = [](FolderFileTree *tree, const QString &key, int x, int y, int shift) {
+        frmMain *main = runningMainWindow();
+        return main && tree && main->FileContextMenu(tree->TreeControl(), key, x, y, shift);
+    };
+    // The All Files explorer comes with its own part: until then it stays empty.
     return hooks;
 }
 

@@ -110,6 +110,17 @@ public:
     Q_INVOKABLE QString Refresh_Library_Folder();
     Q_INVOKABLE void Active_Document_Properties();
 
+    // --- file context menus (frmMain_filemenu.cpp) -------------------------------
+    // The file context menu of FilPath at x, y: twips of the client area of
+    // the control objLB (a scroll area's viewport), which gets the focus
+    // first. True when an entry other than "&Open Now" was chosen, so the
+    // caller refreshes its view; false for "&Open Now", a dismissed menu, a
+    // control that is no window, and a path that names nothing (no menu).
+    Q_INVOKABLE bool FileContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+    // The same for a list: only over one of its items (else false, no
+    // menu, and the focus stays where it was).
+    Q_INVOKABLE bool ShellContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+
     // --- edit, view and search commands ---------------------------------------
     Q_INVOKABLE void undofile();
     Q_INVOKABLE void redofile();

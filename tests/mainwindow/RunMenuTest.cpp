@@ -1,6 +1,7 @@
 // The Run menu follows the active document's language and runs its
 // commands through the assistant pane's console.
 #include "RunMenuFixture.h"
+#include "StandInOpener.h"
 
 #include "DocumentRecorders.h"
 

@@ -20,4 +20,10 @@ public:
     ~StandInOpener() { ShellActions::setOpenTool("xdg-open"); }
     StandInOpener(const StandInOpener &) = delete;
     StandInOpener &operator=(const StandInOpener &) = delete;
+
+    // A body that writes each argument on a line of its own to the file.
+    static QByteArray recordingArguments(const QString &file)
+    {
+        return "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + file.toUtf8() + "'";
+    }
 };
