@@ -88,6 +88,12 @@ QString StartBinaryEditor(const QString &fileName)
     return QString();
 }
 
+void ReportUnableToOpen(const QString &path)
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
+                    vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+}
+
 frmDoc *FindOpenDocument(const QString &path)
 {
     for (QWidget *window : Forms::loaded()) {
@@ -106,8 +112,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
-                        vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+        ReportUnableToOpen(path);
         return false;
     }
     if (const auto longName = GetLongFileName(path); longName && *longName != path)

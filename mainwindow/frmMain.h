@@ -225,6 +225,21 @@ public:
     Q_INVOKABLE void mnuViewIndentation_Click();
     Q_INVOKABLE void mnuLangEdit_Click();
 
+    // --- recent, task and note menus (frmMain_recent.cpp) ----------------------
+    // Shows the assistant pane's recent-files list.
+    Q_INVOKABLE void mnuRecent_Click();
+    // Loads the active document's file again, dropping the changes since the
+    // last save; the file is checked before the window closes.
+    Q_INVOKABLE void mnuReopen_Click();
+    // The Tools menu's task and note items (0 add, 1 open, 2 delete) run the
+    // assistant pane's actions on its Tasks or Notes page.
+    Q_INVOKABLE void task_Click(int Index);
+    Q_INVOKABLE void note_Click(int Index);
+    // A timing aid for scripts (frmMain_stresstest.cpp): opens the number of
+    // new documents asked for, closes every window and reports both times.
+    // Returns an empty variant.
+    Q_INVOKABLE QVariant StressTest();
+
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }
     QMdiArea *documentArea() override { return m_mdi; }
@@ -351,8 +366,15 @@ private:
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();
+    // Sets the click handler of a menu item of the route "other" unless
+    // another part of the editor has set one.
+    void ownMenuHandler(const char *name, std::function<bool(int)> handler);
     // The Run and Language menus' items reach the handlers above.
     void installLanguageMenuHandlers();
+    // The File and Tools items that lead into the assistant pane reach the handlers above.
+    void installRecentMenuHandlers();
+    // Shows the assistant pane on its page `tab` (1-based).
+    QWidget *showAssistantPage(int tab);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
     QWidget *outputPane() const;

@@ -176,6 +176,15 @@ void frmMain::menuItemClicked(QAction *item)
     }
 }
 
+void frmMain::ownMenuHandler(const char *name, std::function<bool(int)> handler)
+{
+    // Another part may take an item over; the main window's own handler
+    // stands only where none is set.
+    const QString key = QString::fromLatin1(name);
+    if (!m_neighbours.MenuClick.value(key))
+        m_neighbours.MenuClick.insert(key, std::move(handler));
+}
+
 void frmMain::menuOpened(QMenu *menu)
 {
     const MenuEntry *entry = entryOf(menu);
