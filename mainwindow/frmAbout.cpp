@@ -106,6 +106,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     Form_Load();
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+    // Enter closes the window: the links take the focus only by Tab or a click.
+    m_cmdOK->setFocus();
 }
 
 void frmAbout::Form_Load()

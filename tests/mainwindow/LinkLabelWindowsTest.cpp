@@ -1,5 +1,6 @@
 // The link labels of the About and credits windows, and re-opening a
 // document, in the main window as the program starts it.
+#include "DocumentFixture.h"
 #include "ModalAnswer.h"
 #include "RecordingOpener.h"
 #include "TestSupport.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -51,15 +53,7 @@ protected:
 
     frmDoc *active() const { return qobject_cast<frmDoc *>(main->activeChild()); }
 
-    QString tabText(const frmDoc *document) const
-    {
-        QTabBar *tabs = main->tbFiles();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabData(i).toString() == document->tabKey())
-                return tabs->tabText(i);
-        }
-        return QStringLiteral("<no tab>");
-    }
+    QString tabText(const frmDoc *document) const { return FileTabText(main, document); }
 
     // A saved file, then edited.
     frmDoc *editedFile(const QString &name)
@@ -153,12 +147,13 @@ TEST_F(StartedEditor, TheAboutWindowsLinksLookLikeLinksAndOpenTheCredits)
     bool creditsShown = false;
     QStringList captions;
     auto shown = whenModalShown<frmAbout>([&](frmAbout &about) {
+        // OK has the focus, so Enter still closes the window.
+        EXPECT_EQ(about.focusWidget(), about.cmdOK());
         for (LabelControl *link : about.lblLicense()) {
             captions << link->Caption();
             EXPECT_EQ(link->BackColor(), 16777215u);
             EXPECT_EQ(link->BackStyle(), 1);
-            // The link that has the focus is red.
-            EXPECT_EQ(link->ForeColor(), link->hasFocus() ? 255u : 16711680u);
+            EXPECT_EQ(link->ForeColor(), 16711680u);
             EXPECT_TRUE(link->Font().underline());
             EXPECT_DOUBLE_EQ(link->Font().pointSizeF(), 8.25);
             EXPECT_EQ(link->MousePointer(), 99);
