@@ -22,6 +22,7 @@
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageLoader.h"
+#include "languages/frmLang.h"
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
@@ -277,6 +278,16 @@ EditorNeighbours DefaultEditorNeighbours()
         return true;
     };
     neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
+    // Tools > Language Manager, and the Run menu's guidance for a document
+    // whose language has no command.
+    neighbours.ShowLanguageManager = [] {
+        frmLang::ShowManager();
+        return true;
+    };
+    neighbours.SetLanguageGuidance = [](const QString &extension) {
+        frmLang::ShowGuidance(extension);
+        return true;
+    };
     neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
     neighbours.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
     neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
