@@ -1,4 +1,5 @@
 // Times the source view against a bare QScintilla editor on large files.
+// Links: platform
 //
 //   bench_sourceview [folder]
 //
@@ -8,10 +9,15 @@
 //   open     a 100 MB C file to the first page shown
 //   line     a file of one 10 MB line: first page shown, caret to the end
 //   typing   1,000 characters typed in the middle of the 100 MB file
+//   replace  Replace All of 143,952 matches in a 20 MB C file
+// The source view's cases run twice, with the accessibility bridge off and
+// forced on ("-a11y": every event goes to a handler that asks what a screen
+// reader's bridge asks), to show what assistive technologies cost.
 // The floor is a bare QsciScintilla given the same bytes (no lexer, no text
 // conversion); for the long line QScintilla's own C++ lexer is the peer.
 #include "platform/sourceview/LanguageRegistry.h"
 #include "platform/sourceview/SourceView.h"
+#include "tests/support/ForcedAccessibility.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
@@ -36,6 +42,8 @@ namespace {
 constexpr qint64 kLargeFileBytes = 100LL * 1024 * 1024;
 constexpr qint64 kLongLineBytes = 10LL * 1024 * 1024;
 constexpr int kTypedCharacters = 1000;
+constexpr int kReplaceMatches = 143952;
+constexpr int kReplaceLineBytes = 146;  // 143,952 such lines: 20 MB
 
 void writeLargeFile(const QString &path)
 {
@@ -73,6 +81,52 @@ void writeLongLine(const QString &path)
         line += "int value = compute(1, \"text\") + 0x2A; /* note */ ";
     line += "\n";
     file.write(line);
+}
+
+void writeReplaceFile(const QString &path)
+{
+    QFile file(path);
+    if (file.exists() && file.size() == qint64(kReplaceMatches) * kReplaceLineBytes)
+        return;
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray block;
+    for (int n = 0; n < kReplaceMatches; ++n) {
+        QByteArray line = "static inline int function_" + QByteArray::number(n)
+                          + "(int argument) { return argument * 42 + 0x1F; } /* helper */";
+        line = line.leftJustified(kReplaceLineBytes - 1, ' ') + '\n';
+        block += line;
+        if (block.size() > (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    }
+    file.write(block);
+}
+
+// What a screen reader's bridge does with each event: the change's text and
+// the caret's offset are asked for.
+qint64 g_accessibleEvents = 0;
+
+void bridgeLikeHandler(QAccessibleEvent *event)
+{
+    ++g_accessibleEvents;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    QAccessibleTextInterface *text = iface ? iface->textInterface() : nullptr;
+    if (!text)
+        return;
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+        g_accessibleEvents += static_cast<QAccessibleTextInsertEvent *>(event)->textInserted().size() > 0;
+        break;
+    case QAccessible::TextUpdated:
+        g_accessibleEvents += static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted().size() > 0;
+        break;
+    case QAccessible::TextCaretMoved:
+        g_accessibleEvents += text->cursorPosition() >= 0;
+        break;
+    default:
+        break;
+    }
 }
 
 void registerC()
@@ -140,6 +194,10 @@ void showFirstPage(QsciScintilla &view)
 int runCase(const QString &name, const QString &path, int keys)
 {
     registerC();
+    if (name.endsWith(QLatin1String("-a11y"))) {
+        QAccessible::installUpdateHandler(bridgeLikeHandler);
+        forceAccessibility(true);
+    }
     QElapsedTimer timer;
     const bool ours = name.startsWith(QLatin1String("ours"));
     std::unique_ptr<QsciScintilla> view;
@@ -169,6 +227,22 @@ int runCase(const QString &name, const QString &path, int keys)
     showFirstPage(*view);
     const double openMs = timer.nsecsElapsed() / 1e6;
 
+    if (name.contains(QLatin1String("replace"))) {
+        auto *source = static_cast<SourceView *>(view.get());
+        SourceViewSearch &search = SourceViewSearch::current();
+        search.text = QStringLiteral("inline");
+        search.replacement = QStringLiteral("INLINE");
+        search.matchCase = true;
+        timer.restart();
+        const int count = source->replaceAll();
+        QApplication::processEvents();
+        source->viewport()->repaint();
+        const double replaceMs = timer.nsecsElapsed() / 1e6;
+        if (count != kReplaceMatches)
+            std::fprintf(stderr, "replaced %d, not %d\n", count, kReplaceMatches);
+        std::printf("%.1f %ld\n", replaceMs, peakKilobytes());
+        return 0;
+    }
     if (!name.contains(QLatin1String("typing"))) {
         std::printf("%.1f %ld\n", openMs, peakKilobytes());
         return 0;
@@ -240,6 +314,9 @@ int main(int argc, char **argv)
     const QString longLine = QDir(folder).filePath(QStringLiteral("sourceview-bench-longline.c"));
     writeLargeFile(large);
     writeLongLine(longLine);
+    const QString replaceFile = QDir(folder).filePath(QStringLiteral("sourceview-bench-20mb-inline.c"));
+    writeReplaceFile(replaceFile);
+    readAll(replaceFile);
     readAll(large);  // warm the cache
     readAll(longLine);
 
@@ -281,5 +358,22 @@ int main(int argc, char **argv)
                .arg(floorTyping.averageKeyMs, 0, 'f', 3).arg(floorTyping.longestKeyMs, 0, 'f', 2)
                .arg(oursTyping.averageKeyMs, 0, 'f', 3).arg(oursTyping.longestKeyMs, 0, 'f', 2)
                .arg(oursTyping.averageKeyMs / floorTyping.averageKeyMs, 0, 'f', 2);
+    out.flush();
+    // Accessibility off and forced on, in the same run.
+    const Result openOn = best(QStringLiteral("ours-open-a11y"), large);
+    out << QStringLiteral("(d) accessibility off/on: open 100 MB %1 / %2 ms (ratio %3), peak %4 / %5 MB\n")
+               .arg(oursOpen.ms, 0, 'f', 1).arg(openOn.ms, 0, 'f', 1).arg(openOn.ms / oursOpen.ms, 0, 'f', 2)
+               .arg(oursOpen.peakKb / 1024).arg(openOn.peakKb / 1024);
+    const Result typingOn = runChild(QStringLiteral("ours-typing-a11y"), large);
+    out << QStringLiteral("    1,000 keys in the middle: %1 / %2 ms average (ratio %3), %4 / %5 ms longest\n")
+               .arg(oursTyping.averageKeyMs, 0, 'f', 3).arg(typingOn.averageKeyMs, 0, 'f', 3)
+               .arg(typingOn.averageKeyMs / oursTyping.averageKeyMs, 0, 'f', 2)
+               .arg(oursTyping.longestKeyMs, 0, 'f', 2).arg(typingOn.longestKeyMs, 0, 'f', 2);
+    const Result replaceOff = best(QStringLiteral("ours-replace"), replaceFile);
+    const Result replaceOn = best(QStringLiteral("ours-replace-a11y"), replaceFile);
+    out << QStringLiteral("    Replace All of %1 matches in 20 MB: %2 / %3 ms (ratio %4), peak %5 / %6 MB\n")
+               .arg(kReplaceMatches).arg(replaceOff.ms, 0, 'f', 1).arg(replaceOn.ms, 0, 'f', 1)
+               .arg(replaceOn.ms / replaceOff.ms, 0, 'f', 2).arg(replaceOff.peakKb / 1024)
+               .arg(replaceOn.peakKb / 1024);
     return 0;
 }

@@ -44,52 +44,28 @@ int codeOf(Qt::KeyboardModifiers modifiers)
     return code;
 }
 
-// While no assistive technology listens, a view gets a plain accessible
-// object. The editing component's own one turns every text change and caret
-// move into a character count from the start of the document, which makes
-// each keystroke cost time in proportion to the size of the file.
-class PlainSourceAccessible : public QAccessibleWidget
+// Every view gets its own accessible object (see SourceViewAccessible.cpp),
+// also one made before an assistive technology started. The component's own
+// reports of a change, which count the characters from the start of the
+// document, are never asked for: it is told of a change before it happens,
+// the view notes it then and reports it once the edit is done.
+void keepAccessibilityCheap(SourceView *view)
 {
-public:
-    explicit PlainSourceAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::EditableText)
-    {
-    }
-};
-
-QAccessibleInterface *plainSourceAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("SourceView") && object->isWidgetType() && !QAccessible::isActive())
-        return new PlainSourceAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-bool keepAccessibilityCheap(SourceView *view)
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(plainSourceAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    if (QAccessible::isActive())
-        return false;
-    QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(view);
-    if (existing && !dynamic_cast<PlainSourceAccessible *>(existing))
+    SourceViewAccessibility::installFactory();
+    if (QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(view);
+        existing && !existing->textInterface())
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
-    // The component is told of a change before it happens, not after: its
-    // report after the change is what counts the characters. The view raises
-    // its change event once the edit is done (see flushPendingChange).
     view->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
                         long(QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
                              | QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGEFOLD
                              | QsciScintillaBase::SC_MOD_CHANGEMARGIN | QsciScintillaBase::SC_MOD_CHANGEANNOTATION));
-    return true;
 }
 
 } // namespace
 
 SourceView::SourceView(QWidget *parent)
     : QsciScintilla(parent)
+    , m_accessibility(std::make_unique<SourceViewAccessibility>(*this))
 {
     m_colors.fill(-1);
     m_fontStyles.fill(Normal);
@@ -120,7 +96,11 @@ SourceView::SourceView(QWidget *parent)
     // when the edit is done: at the end of the member or input event that
     // made it, or else from the event loop.
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int, int, int, int, int, int) {
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                if (type & SC_MOD_BEFOREINSERT)
+                    m_accessibility->noteBeforeInsert(position, length);
+                else if (type & SC_MOD_BEFOREDELETE)
+                    m_accessibility->noteBeforeDelete(position, length);
                 const int textChange = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
                 if (!(type & textChange) || m_changePending)
                     return;
@@ -128,8 +108,10 @@ SourceView::SourceView(QWidget *parent)
                 m_changeTimer.start();
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & SC_UPDATE_SELECTION)
+        if (updated & SC_UPDATE_SELECTION) {
+            m_accessibility->noteSelectionMoved();
             emit SelChange();
+        }
         if (m_numbering && marginType(kLineNumberMargin) != NumberMargin)
             fillLineNumberTexts();
     });
@@ -155,6 +137,7 @@ SourceView::~SourceView() = default;
 
 void SourceView::flushPendingChange()
 {
+    m_accessibility->flush();
     if (!m_changePending)
         return;
     m_changePending = false;
@@ -177,6 +160,7 @@ QString SourceView::Text() const
 
 void SourceView::SetText(const QString &text)
 {
+    const BulkEdit bulk(*this);
     setText(text);
     flushPendingChange();
 }
@@ -192,11 +176,23 @@ void SourceView::SetSelText(const QString &text)
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long start = std::min(anchor, caret);
     const QByteArray bytes = text.toUtf8();
+    const BulkEdit bulk(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, start, std::max(anchor, caret));
     SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SETSEL, start, start + bytes.size());
+    flushPendingChange();
+}
+
+void SourceView::replaceBytes(long start, long end, const QByteArray &bytes)
+{
+    const BulkEdit bulk(*this);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, start, end);
+    SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_GOTOPOS, start + long(bytes.size()));
     flushPendingChange();
 }
 
@@ -343,18 +339,21 @@ void SourceView::SetFocus()
 
 void SourceView::Undo()
 {
+    const BulkEdit bulk(*this);
     undo();
     flushPendingChange();
 }
 
 void SourceView::Redo()
 {
+    const BulkEdit bulk(*this);
     redo();
     flushPendingChange();
 }
 
 void SourceView::Cut()
 {
+    const BulkEdit bulk(*this);
     cut();
     flushPendingChange();
 }
@@ -366,6 +365,7 @@ void SourceView::Copy()
 
 void SourceView::Paste()
 {
+    const BulkEdit bulk(*this);
     paste();
     flushPendingChange();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/sourceview/LanguageRegistry.h"
+#include "platform/sourceview/SourceViewAccessibility.h"
 #include "platform/sourceview/SourceViewFindDialog.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -11,6 +12,7 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 
 class SourceLexer;
 
@@ -107,6 +109,21 @@ public:
         SourceView &m_view;
     };
 
+    // While one lives, the edits made are one change for assistive
+    // technologies, reported when the outermost one goes (replace all, a
+    // paste, the whole text set at once).
+    class BulkEdit
+    {
+    public:
+        explicit BulkEdit(SourceView &view) : m_view(view) { m_view.m_accessibility->beginBulk(); }
+        ~BulkEdit() { m_view.m_accessibility->endBulk(); }
+        BulkEdit(const BulkEdit &) = delete;
+        BulkEdit &operator=(const BulkEdit &) = delete;
+
+    private:
+        SourceView &m_view;
+    };
+
     // Text.
     QString Text() const;
     void SetText(const QString &text);
@@ -114,6 +131,12 @@ public:
     QString SelText() const;
     void SetSelText(const QString &text);
     int LineCount() const;
+    // The text as the control holds it: UTF-8.
+    QByteArray documentBytes() const;
+    // Replaces bytes [start, end) as one undo step; the caret goes after them.
+    void replaceBytes(long start, long end, const QByteArray &bytes);
+    // What assistive technologies are told of this view.
+    SourceViewAccessibility &accessibility() const { return *m_accessibility; }
 
     // "" is plain text; a name no language is registered under fails.
     QString Language() const { return m_languageName; }
@@ -253,7 +276,6 @@ private:
     bool moveToBookmark(bool forward);
     int positionOf(int line, int column) const;
     void columnOf(int position, int &line, int &column) const;
-    QByteArray documentBytes() const;
 
     SourceLexer *m_lexer = nullptr;
     QString m_languageName;
@@ -286,4 +308,5 @@ private:
     QString m_printOutputFile;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
     QPointer<SourceViewFindDialog> m_findDialog;
+    std::unique_ptr<SourceViewAccessibility> m_accessibility;
 };

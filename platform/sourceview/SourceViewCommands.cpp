@@ -206,6 +206,8 @@ int SourceView::replaceAll()
     SendScintilla(SCI_SETSEARCHFLAGS, searchFlags(search));
     int count = 0;
     long position = 0;
+    // One undo step, and one change for assistive technologies.
+    const BulkEdit bulk(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
     for (;;) {
         const long length = SendScintilla(SCI_GETLENGTH);

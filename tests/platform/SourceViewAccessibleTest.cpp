@@ -1,0 +1,316 @@
+// The source view's accessible object, with the accessibility bridge forced
+// on in this process: its events go to a handler that records them.
+#include "SourceViewFixtures.h"
+
+#include "platform/TextCodec.h"
+#include "support/ForcedAccessibility.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace SourceViewFixtures;
+
+namespace {
+
+struct SeenEvent {
+    QAccessible::Event type;
+    int position = -1;
+    QString removed;
+    QString inserted;
+};
+
+std::vector<SeenEvent> *g_seen = nullptr;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    if (!g_seen)
+        return;
+    SeenEvent seen{event->type()};
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
+        seen.position = inserted->changePosition();
+        seen.inserted = inserted->textInserted();
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
+        seen.position = removed->changePosition();
+        seen.removed = removed->textRemoved();
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
+        seen.position = updated->changePosition();
+        seen.removed = updated->textRemoved();
+        seen.inserted = updated->textInserted();
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        seen.position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
+        break;
+    default:
+        return;
+    }
+    g_seen->push_back(seen);
+}
+
+class SourceViewAccessibleTest : public SourceViewTest
+{
+protected:
+    void SetUp() override
+    {
+        SourceViewTest::SetUp();
+        g_seen = &m_seen;
+        m_previousHandler = QAccessible::installUpdateHandler(recordEvent);
+        forceAccessibility(true);
+        ASSERT_TRUE(QAccessible::isActive());
+    }
+    void TearDown() override
+    {
+        forceAccessibility(false);
+        QAccessible::installUpdateHandler(m_previousHandler);
+        g_seen = nullptr;
+        SourceViewTest::TearDown();
+    }
+
+    static QAccessibleTextInterface *textOf(SourceView &view)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
+        return iface ? iface->textInterface() : nullptr;
+    }
+    std::vector<SeenEvent> textChanges() const
+    {
+        std::vector<SeenEvent> changes;
+        for (const SeenEvent &seen : m_seen)
+            if (seen.type != QAccessible::TextCaretMoved)
+                changes.push_back(seen);
+        return changes;
+    }
+    // The text an assistive technology holds after applying the changes seen.
+    QString replayed(QString text) const
+    {
+        for (const SeenEvent &change : textChanges())
+            text = text.left(change.position) + change.inserted
+                   + text.mid(change.position + change.removed.size());
+        return text;
+    }
+
+    std::vector<SeenEvent> m_seen;
+    QAccessible::UpdateHandler m_previousHandler = nullptr;
+};
+
+const char *const kSamples[] = {
+    "plain ASCII\nsecond line\n",
+    "caf\xc3\xa9 na\xc3\xafve\r\n\xc3\x84rger",                         // two-byte characters
+    "\xe2\x82\xac 12\n\xe4\xb8\xad\xe6\x96\x87 text",                    // three-byte characters
+    "smile \xf0\x9f\x98\x80 and \xf0\x9d\x84\x9e clef\n\xf0\x9f\x98\x80", // four-byte characters
+    "",
+};
+
+TEST_F(SourceViewAccessibleTest, TheAccessibleTextIsTheDocumentsText)
+{
+    for (const char *sample : kSamples) {
+        SCOPED_TRACE(sample);
+        SourceView view;
+        view.show();
+        const QString text = QString::fromUtf8(sample);
+        view.SetText(text);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
+        ASSERT_TRUE(iface && iface->textInterface() && iface->editableTextInterface() && iface->valueInterface());
+        QAccessibleTextInterface *accessible = iface->textInterface();
+        EXPECT_EQ(accessible->characterCount(), text.size());
+        EXPECT_EQ(accessible->text(0, accessible->characterCount()), text);
+        EXPECT_EQ(iface->valueInterface()->currentValue().toString(), text);
+        EXPECT_TRUE(iface->state().editable);
+        EXPECT_TRUE(iface->state().multiLine);
+    }
+}
+
+// Offsets at every character boundary map to the byte position of the same
+// place and back; the caret set by offset lands there.
+void expectRoundTrip(SourceView &view, QAccessibleTextInterface *accessible, const QString &text)
+{
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        if (offset < text.size() && text.at(offset).isLowSurrogate())
+            continue;
+        SCOPED_TRACE(offset);
+        const long position = long(text.left(offset).toUtf8().size());
+        EXPECT_EQ(view.accessibility().positionOf(offset), position);
+        EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+        accessible->setCursorPosition(offset);
+        EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), position);
+        EXPECT_EQ(accessible->cursorPosition(), offset);
+        EXPECT_EQ(accessible->text(offset, text.size()), text.mid(offset));
+    }
+}
+
+TEST_F(SourceViewAccessibleTest, OffsetsAndPositionsRoundTrip)
+{
+    for (const char *sample : kSamples) {
+        SCOPED_TRACE(sample);
+        SourceView view;
+        view.show();
+        const QString text = QString::fromUtf8(sample);
+        view.SetText(text);
+        expectRoundTrip(view, textOf(view), text);
+    }
+}
+
+TEST_F(SourceViewAccessibleTest, AWindows1252DocumentCountsItsCharacters)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("old.txt"));
+    const QByteArray bytes("caf\xe9 na\xefve \x80 \x93quoted\x94\r\nline two\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    SourceView view;
+    view.show();
+    ASSERT_TRUE(view.OpenFile(path));
+    ASSERT_EQ(view.fileEncoding(), TextCodec::Encoding::Windows1252);
+    const QString text = TextCodec::fromWindows1252(bytes);
+    QAccessibleTextInterface *accessible = textOf(view);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->text(0, accessible->characterCount()), text);
+    expectRoundTrip(view, accessible, text);
+}
+
+TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
+{
+    SourceView view;
+    view.show();
+    const QString start = QString::fromUtf8("\xe2\x82\xac one\n\xf0\x9f\x98\x80 two caf\xc3\xa9\nthree");
+    view.SetText(start);
+    ASSERT_TRUE(view.SetCaretPos(1, 5));  // after "😀 two"
+    QAccessibleTextInterface *accessible = textOf(view);
+    const int caret = accessible->cursorPosition();
+    EXPECT_EQ(caret, 12);
+    m_seen.clear();
+
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+    QApplication::sendEvent(&view, &typed);
+    QString expected = start.left(caret) + QStringLiteral("é") + start.mid(caret);
+    EXPECT_EQ(view.Text(), expected);
+    EXPECT_EQ(accessible->text(0, accessible->characterCount()), expected);
+    EXPECT_EQ(accessible->cursorPosition(), caret + 1);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(textChanges().front().type, QAccessible::TextInserted);
+    EXPECT_EQ(textChanges().front().position, caret);
+    EXPECT_EQ(textChanges().front().inserted, QStringLiteral("é"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_seen.empty() && m_seen.back().type == QAccessible::TextCaretMoved
+                                 && m_seen.back().position == caret + 1, 10000);
+
+    m_seen.clear();
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    expected = start.left(caret - 1) + start.mid(caret);
+    EXPECT_EQ(accessible->text(0, accessible->characterCount()), expected);
+    EXPECT_EQ(accessible->cursorPosition(), caret - 1);
+    ASSERT_EQ(textChanges().size(), 2u);
+    EXPECT_EQ(textChanges().back().type, QAccessible::TextRemoved);
+    EXPECT_EQ(textChanges().back().position, caret - 1);
+    EXPECT_EQ(textChanges().back().removed, QStringLiteral("o"));
+    EXPECT_EQ(replayed(start.left(caret) + QStringLiteral("é") + start.mid(caret)), expected);
+
+    // Through the accessible object itself.
+    auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
+    m_seen.clear();
+    const QString before = view.Text();
+    editable->insertText(2, QStringLiteral("𝄞"));
+    editable->deleteText(0, 1);
+    expected = QStringLiteral(" 𝄞") + before.mid(2);
+    EXPECT_EQ(view.Text(), expected);
+    EXPECT_EQ(accessible->text(0, accessible->characterCount()), expected);
+    EXPECT_EQ(replayed(before), expected);
+}
+
+TEST_F(SourceViewAccessibleTest, ReplaceAllIsOneChangeAndOneUndoStep)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QString::fromUtf8("static inline int f%1(void) { return 1; } /* \xe2\x82\xac inline */\n").arg(i);
+    view.SetText(text);
+    EXPECT_TRUE(view.ExecuteCmd(SourceView::CmdFindReplace));
+    SourceViewFindDialog *dialog = view.findDialog();
+    ASSERT_TRUE(dialog);
+    dialog->setFindText(QStringLiteral("inline"));
+    dialog->setReplaceText(QStringLiteral("INLINE"));
+    m_seen.clear();
+    EXPECT_EQ(dialog->replaceAll(), 400);
+    QString expected = text;
+    expected.replace(QStringLiteral("inline"), QStringLiteral("INLINE"));
+    EXPECT_EQ(view.Text(), expected);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(textChanges().front().type, QAccessible::TextUpdated);
+    EXPECT_EQ(replayed(text), expected);
+    EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), expected);
+
+    m_seen.clear();
+    view.Undo();
+    EXPECT_EQ(view.Text(), text);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(expected), text);
+}
+
+TEST_F(SourceViewAccessibleTest, ASetTextOrPasteIsOneChange)
+{
+    SourceView view;
+    view.show();
+    view.SetText(QStringLiteral("old\ntext"));
+    m_seen.clear();
+    view.SetText(QStringLiteral("new\ntext\nlonger"));
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(QStringLiteral("old\ntext")), QStringLiteral("new\ntext\nlonger"));
+
+    ASSERT_TRUE(view.SetSelection(1, 0, 1, 4));
+    m_seen.clear();
+    view.SetSelText(QStringLiteral("pasted"));
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(QStringLiteral("new\ntext\nlonger")), QStringLiteral("new\npasted\nlonger"));
+}
+
+TEST_F(SourceViewAccessibleTest, TextUnitsAroundAnOffsetComeFromItsLine)
+{
+    SourceView view;
+    view.show();
+    view.SetText(QString::fromUtf8("first line\nsecond \xf0\x9f\x98\x80 word\nlast"));
+    QAccessibleTextInterface *accessible = textOf(view);
+    struct Case {
+        int offset;
+        QAccessible::TextBoundaryType boundary;
+        const char *expected;
+        int start, end;
+    };
+    const Case cases[] = {
+        {3, QAccessible::LineBoundary, "first line\n", 0, 11},
+        {13, QAccessible::LineBoundary, "second \xf0\x9f\x98\x80 word\n", 11, 26},
+        {27, QAccessible::LineBoundary, "last", 26, 30},
+        {13, QAccessible::WordBoundary, "second", 11, 17},
+        {18, QAccessible::CharBoundary, "\xf0\x9f\x98\x80", 18, 20},
+        {0, QAccessible::CharBoundary, "f", 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.offset);
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(accessible->textAtOffset(c.offset, c.boundary, &start, &end), QString::fromUtf8(c.expected));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+    }
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(accessible->textAfterOffset(3, QAccessible::LineBoundary, &start, &end),
+              QString::fromUtf8("second \xf0\x9f\x98\x80 word\n"));
+    EXPECT_EQ(accessible->textBeforeOffset(13, QAccessible::LineBoundary, &start, &end), QStringLiteral("first line\n"));
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 11));
+}
+
+} // namespace
