@@ -1,6 +1,7 @@
 #include "platform/sourceview/SourceViewAccessibility.h"
 
 #include "platform/sourceview/SourceView.h"
+#include "platform/sourceview/SourceViewCharacterIndex.h"
 
 #include <QAccessible>
 
@@ -8,66 +9,33 @@
 
 SourceViewAccessibility::SourceViewAccessibility(SourceView &view)
     : m_view(view)
+    , m_index(std::make_unique<SourceViewCharacterIndex>(view))
 {
 }
 
-SourceViewAccessibility::~SourceViewAccessibility()
-{
-    if (m_indexAllocated)
-        m_view.SendScintilla(QsciScintillaBase::SCI_RELEASELINECHARACTERINDEX,
-                             long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-}
+SourceViewAccessibility::~SourceViewAccessibility() = default;
 
 bool SourceViewAccessibility::listening() const
 {
     return QAccessible::isActive() && m_view.isVisible();
 }
 
-void SourceViewAccessibility::ensureIndex() const
+int SourceViewAccessibility::offsetOf(long position)
 {
-    if (m_indexAllocated)
-        return;
-    m_view.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
-                         long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-    m_indexAllocated = true;
+    settleInsertion();
+    return m_index->offsetOf(position);
 }
 
-int SourceViewAccessibility::offsetOf(long position) const
+long SourceViewAccessibility::positionOf(int offset)
 {
-    ensureIndex();
-    position = std::clamp(position, 0L, m_view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    const long line = m_view.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
-    const long lineStart = m_view.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-    const long lineOffset = m_view.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line,
-                                                 long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-    return int(lineOffset + m_view.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, lineStart, position));
+    settleInsertion();
+    return m_index->positionOf(offset);
 }
 
-long SourceViewAccessibility::positionOf(int offset) const
+int SourceViewAccessibility::characterCount()
 {
-    ensureIndex();
-    offset = std::clamp(offset, 0, characterCount());
-    const long line = m_view.SendScintilla(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, long(offset),
-                                           long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-    const long lineStart = m_view.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-    const long lineOffset = m_view.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line,
-                                                 long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-    if (offset == lineOffset)
-        return lineStart;
-    const long position = m_view.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineStart,
-                                               long(offset - lineOffset));
-    return position > 0 ? position : m_view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-}
-
-int SourceViewAccessibility::characterCount() const
-{
-    ensureIndex();
-    const long lines = m_view.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    const long lastStart = m_view.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, lines - 1);
-    const long lastOffset = m_view.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, lines - 1,
-                                                 long(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-    const long length = m_view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    return int(lastOffset + m_view.SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, lastStart, length));
+    settleInsertion();
+    return m_index->characterCount();
 }
 
 QString SourceViewAccessibility::textBetween(long start, long end) const
@@ -89,7 +57,11 @@ QString SourceViewAccessibility::textBetween(long start, long end) const
 void SourceViewAccessibility::noteBeforeInsert(long position, long length)
 {
     settleInsertion();
-    if (!listening() || length <= 0)
+    if (!listening()) {
+        m_index->clear();
+        return;
+    }
+    if (length <= 0)
         return;
     m_unsettledPosition = position;
     m_unsettledLength = length;
@@ -103,26 +75,39 @@ void SourceViewAccessibility::settleInsertion()
     const long length = std::exchange(m_unsettledLength, 0);
     const auto *bytes = reinterpret_cast<const char *>(
         m_view.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
-    if (bytes)
-        noteEdit({position, QByteArray(bytes, length), {}}, true);
+    if (!bytes) {
+        m_index->clear();
+        return;
+    }
+    QByteArray inserted(bytes, length);
+    m_index->inserted(position, inserted);
+    noteEdit({position, std::move(inserted), {}}, true);
 }
 
 void SourceViewAccessibility::noteBeforeDelete(long position, long length)
 {
     settleInsertion();
-    if (!listening() || length <= 0)
+    if (!listening()) {
+        m_index->clear();
+        return;
+    }
+    if (length <= 0)
         return;
     const auto *bytes = reinterpret_cast<const char *>(
         m_view.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
-    noteEdit({position, {}, QByteArray(bytes ? bytes : "", bytes ? length : 0)}, false);
+    QByteArray removed(bytes ? bytes : "", bytes ? length : 0);
+    // Offsets of a removal count in the text before it.
+    const int offset = m_bulkDepth == 0 ? m_index->offsetOf(position) : 0;
+    m_index->removing(position, removed);
+    noteEdit({position, {}, std::move(removed)}, false, offset);
 }
 
 // `made`: the edit is already in the text (an insertion), not yet (a removal).
-void SourceViewAccessibility::noteEdit(Edit edit, bool made)
+void SourceViewAccessibility::noteEdit(Edit edit, bool made, int offset)
 {
     if (m_bulkDepth == 0) {
         const bool inserted = !edit.inserted.isEmpty();
-        m_pending.push_back({offsetOf(edit.position), QString::fromUtf8(inserted ? edit.inserted : edit.removed),
+        m_pending.push_back({inserted ? m_index->offsetOf(edit.position) : offset, QString::fromUtf8(inserted ? edit.inserted : edit.removed),
                              inserted});
         return;
     }

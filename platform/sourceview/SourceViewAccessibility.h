@@ -3,15 +3,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class SourceView;
+class SourceViewCharacterIndex;
 
 // What a source view tells assistive technologies, and the conversions they
 // need. Their offsets count UTF-16 characters, the control's positions bytes
-// of UTF-8: the control keeps a per-line count of characters up to date with
-// every edit (asked for the first time a conversion is needed), so each
-// conversion costs in proportion to one line, never to the whole file.
+// of UTF-8: a SourceViewCharacterIndex, kept up to date with every edit while
+// they listen, converts, so a conversion costs in proportion to a short
+// stretch of text, never to the whole file.
 //
 // Changes are noted as the control announces them and reported once the edit
 // is done. Inside a bulk edit (replace all, a paste, a script setting the
@@ -30,9 +32,9 @@ public:
     static void installFactory();
 
     // Conversions between character offsets and byte positions.
-    int offsetOf(long position) const;
-    long positionOf(int offset) const;
-    int characterCount() const;
+    int offsetOf(long position);
+    long positionOf(int offset);
+    int characterCount();
     // The text between two byte positions.
     QString textBetween(long start, long end) const;
 
@@ -60,14 +62,13 @@ private:
     };
 
     bool listening() const;
-    void ensureIndex() const;
     void settleInsertion();
-    void noteEdit(Edit edit, bool made);
+    void noteEdit(Edit edit, bool made, int offset = 0);
     void widenRange(long position, long removedLength, long insertedLength);
     void sendCoalesced();
 
     SourceView &m_view;
-    mutable bool m_indexAllocated = false;
+    std::unique_ptr<SourceViewCharacterIndex> m_index;
     int m_bulkDepth = 0;
     // An insertion announced, its bytes not yet read.
     long m_unsettledPosition = 0;

@@ -314,3 +314,45 @@ TEST_F(SourceViewAccessibleTest, TextUnitsAroundAnOffsetComeFromItsLine)
 }
 
 } // namespace
+
+namespace {
+
+// A text over several of the index's 64 KB stretches, edited in the middle:
+// offsets far from the start still match the text's own.
+TEST_F(SourceViewAccessibleTest, ALongTextKeepsItsOffsetsThroughEdits)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; text.size() < 150000; ++i)
+        text += QString::fromUtf8("line %1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n").arg(i);
+    view.SetText(text);
+    QAccessibleTextInterface *accessible = textOf(view);
+    auto expectMatches = [&](const QString &expected) {
+        EXPECT_EQ(accessible->characterCount(), expected.size());
+        for (int offset = 0; offset <= expected.size(); offset += 7919) {
+            if (offset < expected.size() && expected.at(offset).isLowSurrogate())
+                continue;
+            SCOPED_TRACE(offset);
+            const long position = long(expected.left(offset).toUtf8().size());
+            EXPECT_EQ(view.accessibility().positionOf(offset), position);
+            EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+            int end = std::min(offset + 20, int(expected.size()));
+            if (end < expected.size() && expected.at(end).isLowSurrogate())
+                ++end;
+            EXPECT_EQ(accessible->text(offset, end), expected.mid(offset, end - offset));
+        }
+    };
+    expectMatches(text);
+    auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
+    const int middle = int(text.indexOf(QStringLiteral("line 2000 ")));
+    editable->insertText(middle, QString::fromUtf8("\xf0\x9f\x98\x80\xc3\xa9 inserted\n"));
+    text.insert(middle, QString::fromUtf8("\xf0\x9f\x98\x80\xc3\xa9 inserted\n"));
+    expectMatches(text);
+    editable->deleteText(middle - 5000, middle + 5000);
+    text.remove(middle - 5000, 10000);
+    expectMatches(text);
+    EXPECT_EQ(view.Text(), text);
+}
+
+} // namespace
