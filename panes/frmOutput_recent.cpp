@@ -12,9 +12,41 @@
 #include "platform/ListView.h"
 #include "platform/explorer/FolderFileTree.h"
 
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QSignalBlocker>
+
 namespace {
 
 const QString kSeparator = QStringLiteral("/");
+
+// Whether the files of a list exist: a folder that holds many of them is read
+// once, the few files of other folders are looked up one by one.
+class ExistingFiles
+{
+public:
+    static constexpr int kFolderListingFrom = 16;
+
+    explicit ExistingFiles(const QHash<QString, int> &filesPerFolder) : m_filesPerFolder(filesPerFolder) {}
+
+    bool exists(const QString &folder, const QString &name)
+    {
+        if (m_filesPerFolder.value(folder) < kFolderListingFrom)
+            return !GetLongFileName(folder + kSeparator + name).value_or(QString()).isEmpty();
+        auto listed = m_folders.find(folder);
+        if (listed == m_folders.end()) {
+            const QStringList names = QDir(folder.isEmpty() ? kSeparator : folder)
+                                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            listed = m_folders.insert(folder, QSet<QString>(names.begin(), names.end()));
+        }
+        return listed->contains(name);
+    }
+
+private:
+    QHash<QString, int> m_filesPerFolder;
+    QHash<QString, QSet<QString>> m_folders;
+};
 
 bool hasIcon(const QTreeWidgetItem *entry)
 {
@@ -62,16 +94,31 @@ void frmOutput::SetIcons(int Index)
         setRecentIcon(m_lstRec->topLevelItem(Index - 1), tree);
         return;
     }
+    QHash<QString, int> filesPerFolder;
+    for (int row = 0; row < m_lstRec->topLevelItemCount(); ++row)
+        ++filesPerFolder[m_lstRec->topLevelItem(row)->text(1)];
+    ExistingFiles files(filesPerFolder);
     for (int row = m_lstRec->topLevelItemCount() - 1; row >= 0; --row) {
         const QTreeWidgetItem *entry = m_lstRec->topLevelItem(row);
-        if (GetLongFileName(recentPath(entry)).value_or(QString()).isEmpty())
+        if (!files.exists(entry->text(1), entry->text(0)))
             delete entry;
     }
-    for (int row = 0; row < m_lstRec->topLevelItemCount(); ++row) {
+    // Each file type's icon is asked for once; the list is drawn again once
+    // at the end rather than for every row.
+    QSet<QString> typesKnown;
+    const QSignalBlocker quiet(m_lstRec->model());
+    for (int row = 0; row < m_lstRec->topLevelItemCount() && tree; ++row) {
         QTreeWidgetItem *entry = m_lstRec->topLevelItem(row);
-        if (!hasIcon(entry))
-            setRecentIcon(entry, tree);
+        if (hasIcon(entry))
+            continue;
+        const QString key = tree->FileIconKey(entry->text(0));
+        if (!typesKnown.contains(key)) {
+            tree->AddFileIcon(recentPath(entry));
+            typesKnown.insert(key);
+        }
+        m_lstRec->setItemSmallIcon(entry, key);
     }
+    m_lstRec->viewport()->update();
 }
 
 void frmOutput::setRecentIcon(QTreeWidgetItem *entry, FolderFileTree *tree)
