@@ -192,18 +192,27 @@ bool publishMimePackage(const QString &packageName, const QList<MimeTypeDefiniti
     return true;
 }
 
-bool publishDesktopEntries(const QList<DesktopEntry> &entries)
+bool publishDesktopEntries(const QList<DesktopEntry> &entries, const QStringList &withdrawn, bool *changed)
 {
     const QString folder = applicationsFolder();
     bool ok = true;
-    bool changed = false;
+    bool anyChange = false;
     for (const DesktopEntry &entry : entries) {
         const WriteResult result = writeIfChanged(Paths::join({folder, entry.fileName}), desktopEntryText(entry));
         ok = ok && result != WriteResult::Failed;
-        changed = changed || result == WriteResult::Written;
+        anyChange = anyChange || result == WriteResult::Written;
     }
-    if (changed)
+    for (const QString &fileName : withdrawn) {
+        const QString path = Paths::join({folder, fileName});
+        if (QFileInfo::exists(path)) {
+            ok = QFile::remove(path) && ok;
+            anyChange = true;
+        }
+    }
+    if (anyChange)
         runCacheTool(QStringLiteral("update-desktop-database"), folder);
+    if (changed)
+        *changed = anyChange;
     return ok;
 }
 

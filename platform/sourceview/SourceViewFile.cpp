@@ -4,6 +4,7 @@
 #include "platform/DialogSeam.h"
 
 #include <Qsci/qsciprinter.h>
+#include <QPrinterInfo>
 
 #include <QFile>
 #include <QFileInfo>
@@ -149,8 +150,13 @@ bool SourceView::PrintContents(int, int flags)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_printOutputFile);
     }
-    if (!(flags & PrintDefaultPrinter)) {
+    m_printCancelled = false;
+    // With no printer set up the print dialog is shown all the same: it
+    // offers printing to a PDF file.
+    const bool printerThere = !m_printOutputFile.isEmpty() || !QPrinterInfo::defaultPrinter().isNull();
+    if (!(flags & PrintDefaultPrinter) || !printerThere) {
         if (!Dialogs::provider().print(printer, tr("Print"))) {
+            m_printCancelled = true;
             m_lastError = tr("Printing was cancelled.");
             return false;
         }
