@@ -143,7 +143,8 @@ QByteArray desktopEntryText(const DesktopEntry &entry)
     };
     text += QStringLiteral("[Desktop Entry]\n");
     line("Type", QStringLiteral("Application"));
-    line("Version", QStringLiteral("1.5"));
+    // The newest version the desktop's own validator (desktop-file-utils 0.26) knows.
+    line("Version", QStringLiteral("1.4"));
     line("Name", escapeValue(entry.name));
     line("Exec", escapeValue(execArgument(entry.program)) + QStringLiteral(" %f"));
     line("TryExec", escapeValue(entry.program));

@@ -4,6 +4,7 @@
 #include "platform/DialogSeam.h"
 
 #include <Qsci/qsciprinter.h>
+#include <QPainter>
 #include <QPrinterInfo>
 
 #include <QFile>
@@ -167,7 +168,9 @@ bool SourceView::PrintContents(int, int flags)
     }
     SendScintilla(SCI_SETPRINTCOLOURMODE,
                   (flags & PrintColor) ? long(SC_PRINT_NORMAL) : long(SC_PRINT_BLACKONWHITE));
-    if (!printer.printRange(this)) {
+    // A printer or file that cannot be opened leaves the painter inactive.
+    QPainter painter;
+    if (!painter.begin(&printer) || !printer.printRange(this, painter)) {
         m_lastError = tr("The text could not be printed.");
         return false;
     }

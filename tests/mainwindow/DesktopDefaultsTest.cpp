@@ -188,8 +188,11 @@ TEST_P(DesktopDefaults, StartingTheEditorKeepsEveryOtherTypesDefaultAndOffersIts
     EXPECT_TRUE(list.contains("[Added Associations]\n")) << list.toStdString();
     for (const QString &type : kOtherTypes)
         EXPECT_TRUE(list.contains(type + "=" + kOurEntries[0] + ";" + kOurEntries[1] + ";\n")) << list.toStdString();
-    if (!c.userList.isEmpty())
+    // The user's own lines stay as they were; a repaired one keeps the user's choice.
+    if (!c.userList.isEmpty() && !c.olderVersionBefore)
         EXPECT_TRUE(list.startsWith(QString::fromUtf8(c.userList))) << list.toStdString();
+    if (c.olderVersionBefore)
+        EXPECT_FALSE(list.section("[Added Associations]", 0, 0).contains("orvane-")) << list.toStdString();
 
     // Every entry written is valid and runs a program that is there.
     const QStringList written =

@@ -96,6 +96,7 @@ TEST_F(ToolCommands, TheArrangementsPlaceTheWindows)
 TEST_F(ToolCommands, HelpPagesShowInTheHelpWindowAndFoldersOpenWithTheDesktopsProgram)
 {
     // No desktop program is asked for our own pages: help works without a browser.
+    ASSERT_TRUE(ProgramFolder::prepare());
     RecordingOpener opener;
     const QString root = ProgramFolder::path();
     struct Case {
@@ -136,6 +137,7 @@ TEST_F(ToolCommands, HelpPagesShowInTheHelpWindowAndFoldersOpenWithTheDesktopsPr
 
 TEST_F(ToolCommands, AHelpPageThatIsGoneIsReported)
 {
+    ASSERT_TRUE(ProgramFolder::prepare());
     const QString page = ProgramFolder::path() + QStringLiteral("/docs/hc/qst.htm");
     ASSERT_TRUE(QFile::remove(page));
     TestSupport::dialogs().expect("msgbox", "OK", "cannot be found");
