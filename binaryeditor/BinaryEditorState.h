@@ -93,6 +93,12 @@ struct BinaryEditorState
     // recovery, deleted once their changes are saved or dropped.
     QSet<QString> OwnTempFiles;
 
+    // Why the open file's backup could not be made (empty when it was made
+    // or not asked for): edit mode is refused while backups are asked for.
+    QString BackupFailure;
+    // An auto-save failure was reported and not yet followed by a success.
+    bool AutoSaveFailureReported = false;
+
     // The character search's place: the last hit's start (0-based) and
     // length, over the bytes as they are now (a position is a byte number).
     std::int32_t TextCopySelStart = 0;

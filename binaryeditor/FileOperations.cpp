@@ -9,13 +9,24 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kOpenOperation = QStringLiteral("cmdFileOpen_Click");
 const QString kSaveOperation = QStringLiteral("CmdSave");
+const QString kAutoSaveOperation = QStringLiteral("AutoSaveTimer_Timer");
 
-// Error numbers as the program reports them.
-int errorNumberFor(const QFileDevice &file, const QString &path)
+enum class Access { Read, Write };
+
+bool userMay(const QString &path, int mode)
+{
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Error numbers as the program reports them; one cause gives one number,
+// whichever operation met it.
+int errorNumberFor(const QFileDevice &file, const QString &path, Access access)
 {
     switch (file.error()) {
     case QFileDevice::ReadError:
@@ -29,24 +40,57 @@ int errorNumberFor(const QFileDevice &file, const QString &path)
         break;
     }
     const QFileInfo info(path);
-    if (!QFileInfo(info.absolutePath()).isDir())
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
         return 76;  // path not found
-    if (!info.exists())
-        return 53;  // file not found
-    if (!info.isReadable() || !QFileInfo(info.absolutePath()).isWritable())
-        return 70;
-    return 75;      // path/file access error
+    if (access == Access::Read) {
+        if (!info.exists())
+            return 53;  // file not found
+        return userMay(path, R_OK) ? 75 : 70;
+    }
+    // A file is written over, or made new in its folder.
+    if (info.exists() && !info.isDir())
+        return userMay(path, W_OK) ? 75 : 70;
+    return info.isDir() || userMay(folder, W_OK) ? 75 : 70;  // path/file access error
 }
 
+// Writes over the file itself, for a folder that takes no new file.
+bool writeInPlace(const QString &target, const QString &path, const QByteArray &bytes,
+                  int &errorNumber, QString &description)
+{
+    QFile file(target);
+    if (file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size()
+        && file.resize(bytes.size()) && file.flush()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    errorNumber = errorNumberFor(file, path, Access::Write);
+    description = file.errorString();
+    return false;
+}
+
+// The whole file is written to a temporary file beside it, which then takes
+// its name, so a failed write leaves the old file whole. Where the folder
+// cannot take that temporary file but the file itself can be written, it is
+// written in place.
 bool writeWhole(const QString &path, const QByteArray &bytes, int &errorNumber,
                 QString &description)
 {
     // Through a link, the file it points to is written; the link stays.
     const QFileInfo info(path);
-    QSaveFile file(info.isSymLink() ? info.symLinkTarget() : path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (QFileInfo(target).isFile() && userMay(target, W_OK))
+            return writeInPlace(target, path, bytes, errorNumber, description);
+        errorNumber = errorNumberFor(file, path, Access::Write);
+        description = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) == bytes.size() && file.commit())
         return true;
-    errorNumber = errorNumberFor(file, path);
+    errorNumber = errorNumberFor(file, path, Access::Write);
     description = file.errorString();
     file.cancelWriting();
     return false;
@@ -130,7 +174,8 @@ FileOperations::OpenResult FileOperations::open()
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_questions.reportError(kOpenOperation, errorNumberFor(file, path), file.errorString());
+        m_questions.reportError(kOpenOperation, errorNumberFor(file, path, Access::Read),
+                                file.errorString());
         return OpenResult::Failed;
     }
     const qint64 length = file.size();
@@ -149,13 +194,14 @@ FileOperations::OpenResult FileOperations::open()
     }
     file.close();
 
+    // A backup that cannot be made keeps the file from being changed, not
+    // from being shown: edit mode asks for the backup (BackupFailure).
+    QString backupFailure;
     if (s.MakeBackup) {
         int number = 0;
         QString description;
-        if (!writeWhole(backupPath(path), bytes, number, description)) {
-            m_questions.reportError(kOpenOperation, number, description);
-            return OpenResult::Failed;
-        }
+        if (!writeWhole(backupPath(path), bytes, number, description))
+            backupFailure = description;
     }
 
     // The file replaces the one that was open: its changes were saved or
@@ -178,6 +224,8 @@ FileOperations::OpenResult FileOperations::open()
     s.Dirty = false;
     s.DirtySinceAutoSave = false;
     s.EditMode = false;
+    s.BackupFailure = backupFailure;
+    s.AutoSaveFailureReported = false;
     return OpenResult::Opened;
 }
 
@@ -222,14 +270,21 @@ bool FileOperations::autoSaveTick()
     QString description;
     const bool written = writeWhole(temp, s.FileData.left(s.FileSize), number, description);
     // A copy that cannot be written is tried again after the next interval;
-    // the program goes on either way.
+    // the program goes on either way. The failure is reported once, until a
+    // copy is written again or another file is opened.
     s.AutoSaveTicks = 0;
     if (written) {
         s.OwnTempFiles.insert(temp);
         s.DirtySinceAutoSave = false;
+        s.AutoSaveFailureReported = false;
     }
     if (afterAutoSave)
         afterAutoSave();
+    if (!written && !s.AutoSaveFailureReported) {
+        // Marked first: the timer ticks on while the report is shown.
+        s.AutoSaveFailureReported = true;
+        m_questions.reportError(kAutoSaveOperation, number, description);
+    }
     return written;
 }
 

@@ -165,10 +165,17 @@ private:
     void afterOpen();
     void unload();
     int screenWidth() const;
+    // Makes the page shape smaller (fewer columns for the width, fewer rows
+    // for the height) until the window fits the screen's available area;
+    // true when the shape changed. The settings keep the shape at exit.
+    bool fitToScreen();
     void showBareWindowMessage();
     void buildModePictures();
     void setModePicture(int which);  // 0 view, 1 edit, 2 none
     void showOverwritePicture();
+    // True (after saying why) when the open file may not be changed because
+    // its backup could not be made.
+    bool refuseEditWithoutBackup();
     bool editCellEvent(QEvent *event);
     bool previewKeyRelease(QObject *watched, QEvent *event);
     void placeEditCell(int row, int column);

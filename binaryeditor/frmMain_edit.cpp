@@ -4,6 +4,7 @@
 
 #include "binaryeditor/ByteCells.h"
 #include "binaryeditor/PaneWidget.h"
+#include "platform/DialogSeam.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -145,6 +146,8 @@ void frmMain::imgEdit_Click()
         m_hexPane->setFocus();
         return;
     }
+    if (refuseEditWithoutBackup())
+        return;
     s.EditMode = true;
     setModePicture(1);
     m_panels[6]->setText(QStringLiteral("Edit Mode"));
@@ -159,8 +162,25 @@ void frmMain::imgEdit_Click()
     s.EditTextAtPlace = m_editCell->text();
 }
 
+bool frmMain::refuseEditWithoutBackup()
+{
+    const BinaryEditorState &s = m_state;
+    if (!s.MakeBackup || s.BackupFailure.isEmpty())
+        return false;
+    m_mnuEditMode->setChecked(false);
+    Dialogs::MsgBox(QStringLiteral("No backup copy of this file could be made:") + QLatin1Char('\r')
+                        + FileOperations::backupPath(s.OpenFilePath) + QLatin1Char('\r')
+                        + s.BackupFailure + QLatin1Char('\r') + QLatin1Char('\r')
+                        + QStringLiteral("The file is open for viewing only. To edit it without a ")
+                        + QStringLiteral("backup, turn off \"Make backup copies\" in Preferences."),
+                    vbOKOnly | vbExclamation, BinEditor::kTitle);
+    return true;
+}
+
 void frmMain::cmdViewMode_Click()
 {
+    if (!m_state.EditMode && refuseEditWithoutBackup())
+        return;
     m_cmdViewMode->hide();
     m_cmdViewMode->setEnabled(false);
     m_cmdEditMode->show();

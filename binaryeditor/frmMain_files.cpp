@@ -25,6 +25,8 @@ void frmMain::afterOpen()
     BinaryEditorState &s = m_state;
     m_panels[1]->setToolTip(s.OpenFilePath);
     SetWindowSize();
+    // A larger file has a wider offset column.
+    fitToScreen();
     // Back to view mode, the cell at the top left corner.
     s.EditMode = false;
     placeEditCell(0, 0);

@@ -1,6 +1,7 @@
 // The main window's layout and page drawing.
 #include "binaryeditor/frmMain.h"
 
+#include "binaryeditor/HexSettings.h"
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/SharedOps.h"
 #include "platform/DialogSeam.h"
@@ -120,6 +121,35 @@ void frmMain::SetWindowSize()
 
     applyStatusPanels(m_central->width());
     update();
+}
+
+bool frmMain::fitToScreen()
+{
+    BinaryEditorState &s = m_state;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || s.CharsInRow < 1 || s.CharsInCol < 1)
+        return false;
+    const QSize area = screen->availableGeometry().size();
+    // What the window manager's frame adds (known once the window is shown).
+    const QSize frame = frameGeometry().size() - size();
+    // The next smaller count that the Preferences lists offer.
+    auto smaller = [](std::int32_t count) {
+        return std::max<std::int32_t>(HexSettings::kMinCells, (count - 1) / 4 * 4);
+    };
+    bool changed = false;
+    while (width() + frame.width() > area.width() && s.CharsInRow > HexSettings::kMinCells) {
+        s.setPageShape(smaller(s.CharsInRow), s.CharsInCol);
+        SetWindowSize();
+        changed = true;
+    }
+    while (height() + frame.height() > area.height() && s.CharsInCol > HexSettings::kMinCells) {
+        s.setPageShape(s.CharsInRow, smaller(s.CharsInCol));
+        SetWindowSize();
+        changed = true;
+    }
+    if (changed)
+        s.pageEnd = s.pageStart + s.mPageSize - 1;
+    return changed;
 }
 
 void frmMain::applyStatusPanels(int statusBarWidth)

@@ -95,10 +95,18 @@ bool frmMain::startUp(const QStringList &arguments)
         return false;
 
     SetWindowSize();
+    // A page shape stored for (or chosen by) a larger screen is made to fit
+    // this one, before and again once the window's frame is known.
+    if (fitToScreen())
+        ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
     QApplication::processEvents();
     BinEditor::CenterFormOnScreen(this);
     show();
     QApplication::processEvents();
+    if (fitToScreen()) {
+        ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
+        BinEditor::CenterFormOnScreen(this);
+    }
 
     if (line.empty && s.ShowReadme)
         m_viewer->showDoc(s.AppDir + BinEditor::kReadmePath, QStringLiteral("Tarvik Readme File"));

@@ -141,12 +141,15 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main)
 
     auto *shape = new QGroupBox(QStringLiteral("Rows && Columns"), this);
     auto *shapeLayout = new QGridLayout(shape);
+    // What is typed is what is taken: no completion from the list.
     m_rows = new QComboBox(shape);
     m_rows->setEditable(true);
+    m_rows->setCompleter(nullptr);
     for (int n : {4, 8, 16, 24, 32})
         m_rows->addItem(QString::number(n));
     m_columns = new QComboBox(shape);
     m_columns->setEditable(true);
+    m_columns->setCompleter(nullptr);
     for (int n : {4, 8, 12, 16, 20, 24, 28, 32})
         m_columns->addItem(QString::number(n));
     shapeLayout->addWidget(new QLabel(QStringLiteral("Rows"), shape), 0, 0);

@@ -35,3 +35,5 @@ void setBinaryEditorProgram(const QString &program);
 // Starts the binary editor, with the file when one is given. "" on success,
 // else why it could not start.
 QString StartBinaryEditor(const QString &fileName = QString());
+// The box that says the binary editor could not be started.
+void ShowBinaryEditorFailure();

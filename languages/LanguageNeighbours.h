@@ -3,6 +3,8 @@
 #include <functional>
 
 class QMenu;
+class QString;
+class QWidget;
 
 // What the language reload reaches in the windows around it. An entry left
 // empty (or returning null) makes its step fail quietly; the reload goes on.
@@ -22,6 +24,9 @@ struct LanguageNeighbours {
     std::function<bool()> ReloadWorkdesk;
     // Reruns the lookup toolbox's set-up (`frmLookup.Form_Load`).
     std::function<bool()> ReloadLookupToolbox;
+    // Shows a help page of the program folder in the Quick Help window, with
+    // its own caption, modal over the owner (`frmQuickHelp.ShowDoc`).
+    std::function<void(const QString &page, QWidget *owner)> ShowQuickHelp;
 };
 
 LanguageNeighbours &languageNeighbours();

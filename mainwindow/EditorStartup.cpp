@@ -14,6 +14,7 @@
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/DocumentDesignView.h"
+#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -24,15 +25,18 @@
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageLoader.h"
+#include "languages/frmLang.h"
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
+#include "webdesign/frmPic.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -79,6 +83,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
     Autosave::Install();
     DocumentClosing::Install();
     InstallDesignViewHooks();
+    InstallPictureViewer();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -95,7 +100,8 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 
 bool EditorStartup::loadPictureViewer()
 {
-    return false;
+    // Loaded hidden: the first picture shows in it.
+    return PictureViewer() != nullptr;
 }
 
 bool EditorStartup::closeSplash()
@@ -162,6 +168,12 @@ bool EditorStartup::focusMainWindow()
         return false;
     m_main->activateWindow();
     m_main->raise();
+    // The windows it owns (the picture viewer) stay above it, also where no
+    // window manager keeps them there.
+    for (QWidget *owned : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (owned->isWindow() && owned->isVisible())
+            owned->raise();
+    }
     if (QMdiSubWindow *child = m_main->activeChild())
         child->setFocus();
     return true;
@@ -251,6 +263,11 @@ std::optional<std::array<int, 4>> outputPanelArea()
 
 } // namespace
 
+void InstallPictureViewer()
+{
+    documentNeighbours().PictureViewer = []() -> QWidget * { return frmPic::load(); };
+}
+
 WorkdeskHooks DefaultWorkdeskHooks()
 {
     WorkdeskHooks hooks;
@@ -268,8 +285,11 @@ WorkdeskHooks DefaultWorkdeskHooks()
     };
     hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
     hooks.PanelArea = [] { return panelArea(QStringLiteral("workpanel")); };
-    // The trees' file context menu and the All Files explorer come with
-    // their own parts: until then the entries stay empty.
+    hooks.FileContextMenu = [](FolderFileTree *tree, const QString &key, int x, int y, int shift) {
+        frmMain *main = runningMainWindow();
+        return main && tree && main->FileContextMenu(tree->TreeControl(), key, x, y, shift);
+    };
+    // The All Files explorer comes with its own part: until then it stays empty.
     return hooks;
 }
 
@@ -299,6 +319,16 @@ EditorNeighbours DefaultEditorNeighbours()
         return true;
     };
     neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
+    // Tools > Language Manager, and the Run menu's guidance for a document
+    // whose language has no command.
+    neighbours.ShowLanguageManager = [] {
+        frmLang::ShowManager();
+        return true;
+    };
+    neighbours.SetLanguageGuidance = [](const QString &extension) {
+        frmLang::ShowGuidance(extension);
+        return true;
+    };
     neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
     neighbours.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
     neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {

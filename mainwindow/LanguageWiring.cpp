@@ -6,6 +6,7 @@
 #include "languages/DocumentTypes.h"
 #include "languages/LanguageNeighbours.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmQuickHelp.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -31,4 +32,5 @@ void InstallLanguageServices(frmMain &main)
     hooks.ReloadLookupToolbox = [] {
         return CallByName(Forms::find(QStringLiteral("frmLookup")), "Form_Load");
     };
+    hooks.ShowQuickHelp = [](const QString &page, QWidget *owner) { frmQuickHelp::ShowDoc(page, QString(), owner); };
 }

@@ -9,5 +9,6 @@ void InstallLanguageQueries();
 // Joins the language reload to the main window's Language menu (the menu
 // named "language"), to the New button's drop-down (the menu named
 // "new_documenttb") and to the set-ups of the workdesk and the lookup
-// toolbox. A window or menu that is not there yet is skipped quietly.
+// toolbox, and gives the language dialogs the Quick Help window. A window
+// or menu that is not there yet is skipped quietly.
 void InstallLanguageServices(frmMain &main);

@@ -110,6 +110,17 @@ public:
     Q_INVOKABLE QString Refresh_Library_Folder();
     Q_INVOKABLE void Active_Document_Properties();
 
+    // --- file context menus (frmMain_filemenu.cpp) -------------------------------
+    // The file context menu of FilPath at x, y: twips of the client area of
+    // the control objLB (a scroll area's viewport), which gets the focus
+    // first. True when an entry other than "&Open Now" was chosen, so the
+    // caller refreshes its view; false for "&Open Now", a dismissed menu, a
+    // control that is no window, and a path that names nothing (no menu).
+    Q_INVOKABLE bool FileContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+    // The same for a list: only over one of its items (else false, no
+    // menu, and the focus stays where it was).
+    Q_INVOKABLE bool ShellContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+
     // --- edit, view and search commands ---------------------------------------
     Q_INVOKABLE void undofile();
     Q_INVOKABLE void redofile();
@@ -209,6 +220,10 @@ public:
     Q_INVOKABLE void mnuHWebsite_Click();
     Q_INVOKABLE void mnuCredits_Click();
     Q_INVOKABLE void mnuViewF_Click(int Index);
+
+    // --- The picture viewer's zoom menu (frmMain_picture.cpp) ---
+    // Zooms the viewer's picture to the item's percentage ("&25%" to "&500%").
+    Q_INVOKABLE void mnuZ_Click(int Index);
 
     // --- Run menu and Language menu (frmMain_run.cpp, frmMain_language.cpp) ---
     // Rebuilds the Run menu's language items from the checked language's definition.
@@ -353,6 +368,9 @@ private:
     void selectOutputPage();
     // The Run and Language menus' items reach the handlers above.
     void installLanguageMenuHandlers();
+    // The main window's own handler of an item routed to `MenuClick`,
+    // unless another part set one.
+    void ownMenuClick(const QString &name, std::function<bool(int)> handler);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
     QWidget *outputPane() const;

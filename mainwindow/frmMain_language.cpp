@@ -40,12 +40,8 @@ QWidget *lookupToolbox()
 
 void frmMain::installLanguageMenuHandlers()
 {
-    // Another part may take an item over; the main window's own handler
-    // stands only where none is set.
     auto own = [this](const char *name, std::function<bool(int)> handler) {
-        const QString key = QString::fromLatin1(name);
-        if (!m_neighbours.MenuClick.value(key))
-            m_neighbours.MenuClick.insert(key, std::move(handler));
+        ownMenuClick(QString::fromLatin1(name), std::move(handler));
     };
     own("LangCommand", [this](int index) { LangCommand_Click(index); return true; });
     own("lang", [this](int index) { lang_Click(index); return true; });

@@ -211,9 +211,6 @@ void frmMain::Run_With_Program()
         return;
     }
     const QString filename = child->property("Filename").toString();
-    if (ShellOpenDocument(filename, this) < 33) {
-        Dialogs::MsgBox(QStringLiteral("Unable to execute the file. Kindly set an association for this file type, "
-                                       "from Windows explorer and then try again."),
-                        vbInformation | vbOKOnly, QStringLiteral("No Program Associated"));
-    }
+    if (ShellOpenDocument(filename, this) < 33)
+        ShowNoProgramAssociated();
 }

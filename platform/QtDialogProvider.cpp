@@ -1,5 +1,7 @@
 #include "platform/QtDialogProvider.h"
 
+#include "platform/WholeNameFileDialog.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -43,9 +45,9 @@ QString titleOr(const QString &title)
     return title.isEmpty() ? Dialogs::applicationTitle() : title;
 }
 
-QFileDialog *makeFileDialog(const Dialogs::FileDialogRequest &request)
+WholeNameFileDialog *makeFileDialog(const Dialogs::FileDialogRequest &request)
 {
-    auto *dialog = new QFileDialog(Dialogs::parentWindow(), titleOr(request.title), request.initialDir);
+    auto *dialog = new WholeNameFileDialog(Dialogs::parentWindow(), titleOr(request.title), request.initialDir);
     const QStringList filters = Dialogs::qtNameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
@@ -105,22 +107,22 @@ std::optional<QString> QtDialogProvider::inputBox(const Dialogs::InputBoxRequest
 
 std::optional<QStringList> QtDialogProvider::openFile(const Dialogs::FileDialogRequest &request)
 {
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(request));
+    std::unique_ptr<WholeNameFileDialog> dialog(makeFileDialog(request));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted || dialog->chosenFiles().isEmpty())
         return std::nullopt;
-    return dialog->selectedFiles();
+    return dialog->chosenFiles();
 }
 
 std::optional<QString> QtDialogProvider::saveFile(const Dialogs::FileDialogRequest &request)
 {
-    std::unique_ptr<QFileDialog> dialog(makeFileDialog(request));
+    std::unique_ptr<WholeNameFileDialog> dialog(makeFileDialog(request));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted || dialog->chosenFiles().isEmpty())
         return std::nullopt;
-    return dialog->selectedFiles().first();
+    return dialog->chosenFiles().first();
 }
 
 std::optional<QString> QtDialogProvider::chooseFolder(const QString &title, const QString &initialDir)

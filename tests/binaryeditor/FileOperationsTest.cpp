@@ -122,17 +122,24 @@ TEST(FileOpen, RefusedFilesLeaveTheOpenFileWhole)
         EXPECT_EQ(run.openPath(locked), FileOperations::OpenResult::Failed);
     }
 
-    // A backup that cannot be written: the error report, the open file stays.
-    const QString blocked = TestSupport::writeFile(QStringLiteral("blocked.bin"), QByteArray("xy"));
-    QDir().mkpath(blocked + QStringLiteral(".bak"));
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
-                     QStringLiteral("cmdFileOpen_Click\r\n"));
-    EXPECT_EQ(run.openPath(blocked), FileOperations::OpenResult::Failed);
-
     EXPECT_EQ(run.state.OpenFilePath, good);
     EXPECT_EQ(run.state.FileSize, 5);
     EXPECT_EQ(run.state.FileData, QByteArray("12345"));
     EXPECT_EQ(run.state.RecentFiles[1], gone);  // only the recent click reordered
+    EXPECT_TRUE(run.state.BackupFailure.isEmpty());
+
+    // A backup that cannot be written: the file is shown, without a word, and
+    // keeps why (edit mode refuses to change a file that has no backup).
+    const QString blocked = TestSupport::writeFile(QStringLiteral("blocked.bin"), QByteArray("xy"));
+    QDir().mkpath(blocked + QStringLiteral(".bak"));
+    EXPECT_EQ(run.openPath(blocked), FileOperations::OpenResult::Opened);
+    EXPECT_EQ(run.state.OpenFilePath, blocked);
+    EXPECT_EQ(run.state.FileData, QByteArray("xy"));
+    EXPECT_FALSE(run.state.BackupFailure.isEmpty());
+    EXPECT_TRUE(QFileInfo(blocked + QStringLiteral(".bak")).isDir());
+    // The next file whose backup is made has no such reason.
+    ASSERT_EQ(run.openPath(good), FileOperations::OpenResult::Opened);
+    EXPECT_TRUE(run.state.BackupFailure.isEmpty());
 }
 
 TEST(FileOpen, DialogCancelEndsSilently)

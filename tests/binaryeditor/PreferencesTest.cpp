@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "RealDialogs.h"
 
 #include "binaryeditor/AutoSaveSound.h"
 #include "binaryeditor/ByteCells.h"
@@ -232,4 +233,48 @@ TEST(Preferences, TheAutoSaveClicksOnlyWhileSoundIsChecked)
     EXPECT_EQ(e.window.autoSaveSound()->requests(), 1);
     dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("Byte(s) changed"));
     EXPECT_TRUE(e.window.close());
+}
+
+TEST(Preferences, RowsAndColumnsTakeWhatIsTypedWithoutCompletion)
+{
+    struct Case {
+        const char *rows, *columns;
+        int rowsAfter, columnsAfter;
+    } cases[] = {
+        {"3", "2", 4, 4},     // not 32 and 20 from the lists: then raised to 4
+        {"2", "1", 4, 4},     // not 24 and 12
+        {"1", "3", 4, 4},     // not 16 and 32
+        {"8", "12", 8, 12},   // whole list entries, as typed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows);
+        OpenEditor e(countingBytes(3000));
+        ASSERT_TRUE(e.started);
+        e.window.show();
+        QString rowsShown, columnsShown;
+        RealDialogs real;
+        // The dialog as the button shows it (modal); typed into as a person does.
+        real.then([&](QWidget &window) {
+            auto *dialog = qobject_cast<frmPreferences *>(&window);
+            if (!dialog || !QTest::qWaitForWindowActive(dialog))
+                return false;
+            for (auto [box, typed] : {std::pair{dialog->cmbRows(), c.rows},
+                                      std::pair{dialog->cmbColumns(), c.columns}}) {
+                box->setFocus();
+                box->lineEdit()->selectAll();
+                QTest::keyClicks(box->lineEdit(), QLatin1String(typed));
+            }
+            rowsShown = dialog->cmbRows()->currentText();
+            columnsShown = dialog->cmbColumns()->currentText();
+            dialog->cmdExit_Click();
+            return true;
+        });
+        e.child<QToolButton>("cmdPreferences")->click();
+        EXPECT_EQ(real.stepsLeft(), 0);
+        EXPECT_TRUE(real.unexpected().isEmpty());
+        EXPECT_EQ(rowsShown, QLatin1String(c.rows));
+        EXPECT_EQ(columnsShown, QLatin1String(c.columns));
+        EXPECT_EQ(e.s().CharsInCol, c.rowsAfter);
+        EXPECT_EQ(e.s().CharsInRow, c.columnsAfter);
+    }
 }

@@ -1,9 +1,14 @@
 #include "EditorFixture.h"
+#include "RealDialogs.h"
 
 #include "binaryeditor/PagePrint.h"
 #include "binaryeditor/PaneWidget.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
 #include <QFile>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -146,4 +151,37 @@ TEST(PagePrint, AJobThatCannotStartIsReported)
     e.window.cmdPrintPage_Click();
     EXPECT_EQ(dialogs().pendingCount(), 0);
     EXPECT_TRUE(dialogs().log().last().contains(QStringLiteral("title=Quorbel BinEditor")));
+}
+
+TEST(PagePrint, WithoutAPrinterTheRealDialogPrintsToAPdfFile)
+{
+    OpenEditor e(countingBytes(100));
+    ASSERT_TRUE(e.started);
+    e.window.show();
+    const QString pdf = TestSupport::path(QStringLiteral("out/page.pdf"));
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    QStringList choices;
+    RealDialogs real;
+    real.then([&](QWidget &window) {
+        auto *dialog = qobject_cast<QPrintDialog *>(&window);
+        auto *printers = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+        auto *file = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+        if (!printers || !file)
+            return false;
+        for (int i = 0; i < printers->count(); ++i)
+            choices << printers->itemText(i);
+        const int toFile = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+        if (toFile >= 0)
+            printers->setCurrentIndex(toFile);
+        file->setText(pdf);
+        QTimer::singleShot(0, dialog, &QDialog::accept);
+        return true;
+    });
+    e.child<QToolButton>("cmdPrintPage")->click();
+    EXPECT_EQ(real.stepsLeft(), 0);
+    EXPECT_TRUE(real.unexpected().isEmpty()) << real.unexpected().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(choices.filter(QStringLiteral("PDF")).size() == 1) << choices.join(QLatin1Char('|')).toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
 }

@@ -58,15 +58,8 @@ void selectContents(DesignViewControl *view, const QString &css)
 // The page has the input focus: keys typed now reach it.
 bool pageHasFocus(DesignViewControl *view)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!view->evaluate(QStringLiteral("document.hasFocus()")).toBool()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
+    return TestSupport::waitUntil([view] { return view->evaluate(QStringLiteral("document.hasFocus()")).toBool(); },
+                                  TestSupport::kProgramCeilingMs);
 }
 
 void typeInto(DesignViewControl *view, const QString &css, const QString &keys)
@@ -116,7 +109,7 @@ protected:
         document->tabMain()->setCurrentIndex(1);
         ASSERT_EQ(document->ViewMode, 1);
         ASSERT_NE(designView(document), nullptr);
-        ASSERT_TRUE(designView(document)->waitForDocumentComplete(10000));
+        ASSERT_TRUE(designView(document)->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
         QApplication::processEvents();
     }
 
@@ -196,7 +189,7 @@ TEST_F(DesignViewWiring, SavingInTheDesignViewWritesEachEdit)
     EXPECT_FALSE(document->Changed);
     EXPECT_EQ(tabText(document), QStringLiteral("shop.php"));
     // The design view shows what was saved, so the next edit keeps the first.
-    ASSERT_TRUE(view->waitForDocumentComplete(10000));
+    ASSERT_TRUE(view->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     typeInto(view, QStringLiteral("#p"), QStringLiteral("Two "));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
     saved = TextCodec::decodeText(TestSupport::readFile(document->Filename));
@@ -303,7 +296,7 @@ TEST(DesignViewInEditor, TheStartedEditorEditsAPageInTheDesignView)
     document->tabMain()->setCurrentIndex(1);
     DesignViewControl *view = designView(document);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->waitForDocumentComplete(10000));
+    ASSERT_TRUE(view->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     typeInto(view, QStringLiteral("#q"), QStringLiteral("Some "));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
     const QString saved = TextCodec::decodeText(TestSupport::readFile(path));

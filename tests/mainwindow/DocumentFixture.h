@@ -93,17 +93,9 @@ protected:
         return tabs->currentIndex() < 0 ? QString() : tabs->tabData(tabs->currentIndex()).toString();
     }
 
-    static bool waitFor(const std::function<bool()> &done, int milliseconds = 5000)
+    static bool waitFor(const std::function<bool()> &done, int milliseconds = TestSupport::kEventCeilingMs)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QApplication::processEvents();
-            QThread::msleep(5);
-        }
-        return true;
+        return TestSupport::waitUntil(done, milliseconds);
     }
 
     frmMain *main = nullptr;

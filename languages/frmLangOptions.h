@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class ListView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class SourceView;
+
+// "Add Command": edits one Run command of the language open in the Edit
+// Language dialog, working directly on the rows of that dialog's command
+// list (row text: the menu name; second column: the command lines, joined
+// by CR LF). Nothing reaches a file until the Edit Language dialog saves.
+class frmLangOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    // `commands` is the Edit Language dialog's command list; `owner` the
+    // window it opens over.
+    frmLangOptions(ListView *commands, QWidget *owner);
+
+    // "new" (no row) and "edit" show the dialog modal and return when it has
+    // closed; "delete" removes the row at once, asking nothing. The word is
+    // taken in any letter case.
+    Q_INVOKABLE void DoAction(const QString &action, QTreeWidgetItem *row = nullptr);
+
+    // The dialog while it is shown (tests and scripts answer it).
+    static frmLangOptions *loaded();
+
+    Q_INVOKABLE void cmdOK_Click();
+    Q_INVOKABLE void cmdCancel_Click();
+    Q_INVOKABLE void cmdHelp_Click();
+
+    QLineEdit *txtCommand = nullptr;
+    SourceView *txtCom = nullptr;
+    QPushButton *cmdHelp = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+private:
+    void buildControls();
+
+    ListView *m_commands = nullptr;
+    QTreeWidgetItem *m_row = nullptr;
+    QString m_mode;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/DialogSeam.h"
+#include "platform/QtDialogProvider.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+// Shows the real Qt dialogs for as long as it lives, and acts on each modal
+// window as it comes up with the next step; a window no step takes is
+// recorded and closed, so a test never hangs on it.
+class RealDialogs
+{
+public:
+    using Step = std::function<bool(QWidget &)>;  // false: not the window it waits for
+
+    RealDialogs() : m_previous(Dialogs::install(std::make_unique<QtDialogProvider>()))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start();
+    }
+    ~RealDialogs() { Dialogs::install(std::move(m_previous)); }
+
+    void then(Step step) { m_steps.push_back(std::move(step)); }
+    int stepsLeft() const { return int(m_steps.size()); }
+    const QStringList &unexpected() const { return m_unexpected; }
+
+private:
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (modal == m_acted) {
+            // Still open long after it was answered: recorded and closed.
+            if (++m_ticksSinceActed == kPatienceTicks) {
+                m_unexpected << QStringLiteral("still open: ") + modal->windowTitle();
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            }
+            return;
+        }
+        m_acted = modal;
+        m_ticksSinceActed = 0;
+        if (!m_steps.empty() && m_steps.front()(*modal)) {
+            m_steps.pop_front();
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        m_unexpected << (box ? box->text() : QString::fromLatin1(modal->metaObject()->className()));
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    }
+
+    static constexpr int kPatienceTicks = 500;  // 10 s
+
+    std::unique_ptr<Dialogs::Provider> m_previous;
+    int m_ticksSinceActed = 0;
+    std::deque<Step> m_steps;
+    QStringList m_unexpected;
+    QPointer<QWidget> m_acted;
+    QTimer m_timer;
+};
