@@ -6,6 +6,7 @@
 #include "documents/DocumentHost.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "platform/explorer/SystemImageList.h"
+#include "webdesign/DesignControl.h"
 
 #include <QHash>
 #include <QSet>
@@ -303,6 +304,29 @@ public:
     Q_INVOKABLE void dhEdit_DocumentComplete();
     Q_INVOKABLE void dhEdit_DisplayChanged();
 
+    // --- design-view menus (frmMain_designmenus.cpp) -------------------------
+    // The openings of the Insert, Format, Table and Design menus and the
+    // clicks on their items; each acts on the active document's design view.
+    Q_INVOKABLE void Insert_Click();
+    Q_INVOKABLE void InsertSub_Click(int Index);
+    Q_INVOKABLE void InsertHTML_Click();
+    Q_INVOKABLE void Format_Click();
+    Q_INVOKABLE void FormatSub_Click(int Index);
+    Q_INVOKABLE void mnuFont_Click();
+    Q_INVOKABLE void mnuBold_Click();
+    Q_INVOKABLE void mnuItalic_Click();
+    Q_INVOKABLE void mnuUnderline_Click();
+    Q_INVOKABLE void mnuFR_Click();
+    Q_INVOKABLE void Table_Click();
+    Q_INVOKABLE void TableSub_Click(int Index);
+    Q_INVOKABLE void D2D_Click();
+    Q_INVOKABLE void D2DSub_Click(int Index);
+    Q_INVOKABLE void mnuGrid_Click();
+    Q_INVOKABLE void mnuDetails_Click();
+    // The design view of the active document window while it shows its
+    // design view; empty otherwise.
+    DesignControl activeDesignControl() const;
+
     // WindowSettingsTarget
     std::optional<int> windowState() const override;
     bool setWindowState(int state) override;
@@ -361,8 +385,14 @@ private:
     void refocusActiveChild();
     void buildHtmlToolbar();
     void wireAddressBox();
-    frmDoc *activeDesignDocument() const;
     void UpdateFontCombos();
+    void installDesignMenuHandlers();
+    // Sets an item's enabled state from a command's status; id 0 and a
+    // failed query leave it as it was.
+    void EnableByStatus(QAction *item, int command);
+    // The first Design item's caption and state by the absolute-position status.
+    void showAbsoluteItem();
+    void toggleDesignerOption(const QString &itemName, const QString &property);
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();
