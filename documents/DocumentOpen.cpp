@@ -53,6 +53,13 @@ frmDoc *newDocumentWindow(int slot)
     return window;
 }
 
+// The open failure box, with the reason the file could not be read.
+void showOpenFailure(const QString &path, const QString &reason)
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". ") + reason,
+                    vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+}
+
 void unloadFailedWindow(frmDoc *window)
 {
     if (!window)
@@ -114,6 +121,11 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
         path = *longName;
     if (path.isEmpty())
         return false;
+    // A file too large or not readable is refused before any of it is read.
+    if (const QString problem = SourceView::fileLoadProblem(path); !problem.isEmpty()) {
+        showOpenFailure(path, problem);
+        return false;
+    }
 
     if (QWidget *viewer = Forms::find(QStringLiteral("frmPic"))) {
         bool shown = false;
@@ -168,7 +180,9 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     }
 
     if (!window->rt()->OpenFile(path)) {
+        const QString reason = window->rt()->LastError();
         unloadFailedWindow(window);
+        showOpenFailure(path, reason);
         return false;
     }
     window->Filename = path;
