@@ -9,10 +9,12 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
+#include "platform/PictureLoader.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellActions.h"
 #include "platform/sourceview/SourceView.h"
@@ -53,11 +55,16 @@ frmDoc *newDocumentWindow(int slot)
     return window;
 }
 
-// The open failure box, with the reason the file could not be read.
-void showOpenFailure(const QString &path, const QString &reason)
+// The viewer a file is offered to: the loaded one (which closes when the
+// file is no picture), else, for a file whose first bytes announce a
+// picture, a new one. Other files make no window.
+QWidget *pictureViewerFor(const QString &path)
 {
-    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". ") + reason,
-                    vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+    if (QWidget *loaded = Forms::find(QStringLiteral("frmPic")))
+        return loaded;
+    if (!documentNeighbours().PictureViewer || PictureLoader::formatOfFile(path) == PictureLoader::Format::None)
+        return nullptr;
+    return PictureViewer();
 }
 
 void unloadFailedWindow(frmDoc *window)
@@ -95,6 +102,18 @@ QString StartBinaryEditor(const QString &fileName)
     return QString();
 }
 
+void ShowBinaryEditorFailure()
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
+}
+
+void ReportUnableToOpen(const QString &path, const QString &reason)
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". ")
+                        + (reason.isEmpty() ? QStringLiteral("The file may not exists.") : reason),
+                    vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+}
+
 frmDoc *FindOpenDocument(const QString &path)
 {
     for (QWidget *window : Forms::loaded()) {
@@ -113,27 +132,26 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
-                        vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+        ReportUnableToOpen(path);
         return false;
     }
     if (const auto longName = GetLongFileName(path); longName && *longName != path)
         path = *longName;
     if (path.isEmpty())
         return false;
-    // A file too large or not readable is refused before any of it is read.
-    if (const QString problem = SourceView::fileLoadProblem(path); !problem.isEmpty()) {
-        showOpenFailure(path, problem);
-        return false;
-    }
 
-    if (QWidget *viewer = Forms::find(QStringLiteral("frmPic"))) {
+    if (QWidget *viewer = pictureViewerFor(path)) {
         bool shown = false;
         if (CallByName(viewer, "ShowImage", Q_RETURN_ARG(bool, shown), Q_ARG(QString, path)) && shown)
             return true;
     }
     if (pictureOnly)
         return true;
+    // A file too large for the editor or not readable is refused before any of it is read.
+    if (const QString problem = SourceView::fileLoadProblem(path); !problem.isEmpty()) {
+        ReportUnableToOpen(path, problem);
+        return false;
+    }
 
     if (frmDoc *open = FindOpenDocument(path)) {
         open->showMaximized();
@@ -155,7 +173,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
                                                                 "need to open this file?"),
                                            vbQuestion | vbYesNo, QStringLiteral("Quorbel Editor Freeware"));
         if (answer == vbYes && !StartBinaryEditor(path).isEmpty())
-            Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
+            ShowBinaryEditorFailure();
         return true;
     }
 
@@ -182,7 +200,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (!window->rt()->OpenFile(path)) {
         const QString reason = window->rt()->LastError();
         unloadFailedWindow(window);
-        showOpenFailure(path, reason);
+        ReportUnableToOpen(path, reason);
         return false;
     }
     window->Filename = path;

@@ -13,6 +13,7 @@
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/DocumentDesignView.h"
+#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -28,9 +29,11 @@
 #include "panes/ConsoleScriptHost.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
+#include "webdesign/frmPic.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -77,6 +80,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
     Autosave::Install();
     DocumentClosing::Install();
     InstallDesignViewHooks();
+    InstallPictureViewer();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -93,7 +97,8 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 
 bool EditorStartup::loadPictureViewer()
 {
-    return false;
+    // Loaded hidden: the first picture shows in it.
+    return PictureViewer() != nullptr;
 }
 
 bool EditorStartup::closeSplash()
@@ -141,6 +146,12 @@ bool EditorStartup::focusMainWindow()
         return false;
     m_main->activateWindow();
     m_main->raise();
+    // The windows it owns (the picture viewer) stay above it, also where no
+    // window manager keeps them there.
+    for (QWidget *owned : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (owned->isWindow() && owned->isVisible())
+            owned->raise();
+    }
     if (QMdiSubWindow *child = m_main->activeChild())
         child->setFocus();
     return true;
@@ -230,6 +241,11 @@ std::optional<std::array<int, 4>> outputPanelArea()
 
 } // namespace
 
+void InstallPictureViewer()
+{
+    documentNeighbours().PictureViewer = []() -> QWidget * { return frmPic::load(); };
+}
+
 WorkdeskHooks DefaultWorkdeskHooks()
 {
     WorkdeskHooks hooks;
@@ -247,8 +263,11 @@ WorkdeskHooks DefaultWorkdeskHooks()
     };
     hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
     hooks.PanelArea = [] { return panelArea(QStringLiteral("workpanel")); };
-    // The trees' file context menu and the All Files explorer come with
-    // their own parts: until then the entries stay empty.
+    hooks.FileContextMenu = [](FolderFileTree *tree, const QString &key, int x, int y, int shift) {
+        frmMain *main = runningMainWindow();
+        return main && tree && main->FileContextMenu(tree->TreeControl(), key, x, y, shift);
+    };
+    // The All Files explorer comes with its own part: until then it stays empty.
     return hooks;
 }
 

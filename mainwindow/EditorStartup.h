@@ -43,6 +43,9 @@ private:
     QPointer<frmMain> m_main;
 };
 
+// Gives the documents the picture viewer, made again on its next use after
+// it was unloaded.
+void InstallPictureViewer();
 // The editor's parts as far as they exist, wired for the main window.
 EditorNeighbours DefaultEditorNeighbours();
 // The assistant pane's calls into the running editor.

@@ -448,7 +448,7 @@ TEST_F(SlowBrowserOperations, ADeleteWaitsForTheRunningDownloadWhileTheWindowRes
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
     bool deleted = false;
-    QTimer::singleShot(300, [&] {
+    TestSupport::whenTrue([&] { return browser->progress().value() > 0; }, [&] {
         selectFiles({"old.txt"});
         browser->tbMain_ButtonClick("delete");
         deleted = !QFileInfo::exists(server->path("old.txt"));

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <signal.h>
 
@@ -51,7 +52,7 @@ public:
     QProcess &process() { return m_process; }
     QString errors() const { return QString::fromLocal8Bit(TestSupport::readFile(m_errFile)); }
     QString dialogLog() const { return QString::fromUtf8(TestSupport::readFile(m_logFile)); }
-    bool finished(int ms = 15000) { return m_process.waitForFinished(ms); }
+    bool finished(int ms = TestSupport::kProgramCeilingMs) { return m_process.waitForFinished(ms); }
     bool running()
     {
         m_process.waitForFinished(0);  // lets the process object notice an end
@@ -64,17 +65,9 @@ private:
     QString m_logFile;
 };
 
-template <typename Condition>
-bool waitUntil(Condition condition, int ms = 15000)
+bool waitUntil(const std::function<bool()> &condition, int ms = TestSupport::kProgramCeilingMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(25);
-    }
-    return true;
+    return TestSupport::waitUntil(condition, ms);
 }
 
 const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";
@@ -124,10 +117,10 @@ TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
     ASSERT_TRUE(waitUntil(editorAnswers));
     // The copy that lost hands "/nointro" on as a file name and ends.
     ASSERT_TRUE(waitUntil([&] { return !a.running() || !b.running(); }));
-    QThread::msleep(300);
-    EXPECT_NE(a.running(), b.running());
+    // The survivor opening the handed-over name proves the hand-off is over.
     ProgramRun &editor = a.running() ? a : b;
     EXPECT_TRUE(waitUntil([&] { return editor.dialogLog().contains(unableToOpen("/nointro")); }));
+    EXPECT_NE(a.running(), b.running());
 }
 
 TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)

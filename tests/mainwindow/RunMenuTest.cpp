@@ -1,6 +1,9 @@
 // The Run menu follows the active document's language and runs its
 // commands through the assistant pane's console.
 #include "RunMenuFixture.h"
+#include "StandInOpener.h"
+
+#include "DocumentRecorders.h"
 
 #include "platform/ShellActions.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -135,19 +138,6 @@ TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtens
     }
     EXPECT_EQ(console, QStringList());
 }
-
-// Puts a stand-in for the desktop's opener in place for one test.
-class StandInOpener
-{
-public:
-    explicit StandInOpener(const QByteArray &body)
-    {
-        const QString path = TestSupport::writeFile("stand-in-open", "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ShellActions::setOpenTool(path);
-    }
-    ~StandInOpener() { ShellActions::setOpenTool("xdg-open"); }
-};
 
 TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)
 {
