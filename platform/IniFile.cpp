@@ -342,6 +342,14 @@ bool IniFile::hasSection(const QString &section)
     return findSection(section) != nullptr;
 }
 
+bool IniFile::hasSectionStartingWith(const QString &prefix)
+{
+    reloadIfChanged();
+    const QString start = prefix.toCaseFolded();
+    const auto it = m_sectionIndex.lowerBound(start);
+    return it != m_sectionIndex.end() && it.key().startsWith(start);
+}
+
 QStringList IniFile::sections()
 {
     reloadIfChanged();

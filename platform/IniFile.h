@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -33,6 +34,8 @@ public:
     bool ensureSection(const QString &section);
     bool removeSection(const QString &section);
     bool hasSection(const QString &section);
+    // Whether a section's name starts with the prefix (without regard to case).
+    bool hasSectionStartingWith(const QString &prefix);
 
     QStringList sections();
     QStringList keys(const QString &section);
@@ -76,7 +79,7 @@ private:
     QString m_path;
     ValueStyle m_style;
     std::vector<Section> m_sections;
-    QHash<QString, int> m_sectionIndex; // folded section name -> its first section
+    QMap<QString, int> m_sectionIndex;  // folded section name -> its first section, in name order
     bool m_loaded = false;
     QDateTime m_stamp;
     qint64 m_size = -1;

@@ -159,9 +159,10 @@ TEST(FileOpen, NamesAtTheLengthLimitOpenAndKeepWhyTheirBackupFailed)
         EXPECT_EQ(run.state.FileData, QByteArray("long"));
         const bool backupMade = QFileInfo(path + QStringLiteral(".bak")).isFile();
         EXPECT_EQ(run.state.BackupFailure.isEmpty(), backupMade) << c.nameBytes;
-        if (!backupMade)
+        if (!backupMade) {
             EXPECT_TRUE(run.state.BackupFailure.contains(QStringLiteral("too long"), Qt::CaseInsensitive))
                 << run.state.BackupFailure.toStdString();
+        }
     }
 }
 

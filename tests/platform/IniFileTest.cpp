@@ -153,6 +153,10 @@ TEST(IniFile, LookupsAfterEveryKindOfChangeFindTheFirstOfEqualNames)
     IniFile again(path);
     EXPECT_EQ(again.keys("tail"), (QStringList{"b", "c", "d"}));
     EXPECT_EQ(again.sections(), (QStringList{"dup", "Tail", "New"}));
+    EXPECT_TRUE(again.hasSectionStartingWith("TA"));
+    EXPECT_TRUE(again.hasSectionStartingWith("new"));
+    EXPECT_FALSE(again.hasSectionStartingWith("Tails"));
+    EXPECT_FALSE(again.hasSectionStartingWith("z"));
 }
 
 TEST(IniFile, ThousandsOfSectionsWrittenInOneBatchAreAllFoundAgain)

@@ -23,10 +23,10 @@ End Sub
 Sub Main()
     On Error Resume Next
     Dim x
-    x = Eval(Repeat("(", 5000) & "1" & Repeat(")", 5000))
-    ExpectOutOfStack "5,000 nested parentheses"
-    x = Eval(Repeat("Twice(", 5000) & "1" & Repeat(")", 5000))
-    ExpectOutOfStack "5,000 nested calls"
+    x = Eval(Repeat("(", 20000) & "1" & Repeat(")", 20000))
+    ExpectOutOfStack "20,000 nested parentheses"
+    x = Eval(Repeat("Twice(", 20000) & "1" & Repeat(")", 20000))
+    ExpectOutOfStack "20,000 nested calls"
     x = Eval(Repeat("Not ", 100000) & "True")
     ExpectOutOfStack "100,000 Not"
     x = Eval(Repeat("-", 100000) & "1")
@@ -43,7 +43,7 @@ Sub Main()
 
     ' Flat chains of one operator, however long.
     AssertEqual Eval("0" & Repeat(" + 1", 200000)), 200000, "a 200,000-term sum"
-    AssertEqual Eval("2" & Repeat(" ^ 1", 50000)), 2, "50,000 powers"
+    AssertEqual Eval("2" & Repeat(" ^ 1", 50000)), CDbl(2), "50,000 powers"
     AssertEqual Eval("100000" & Repeat(" - 1", 100000)), 0, "100,000 differences"
     AssertEqual Eval("True" & Repeat(" And True", 100000)), True, "100,000 Ands"
     AssertEqual Eval("1" & Repeat(" * 1", 100000)), 1, "100,000 products"
@@ -51,6 +51,6 @@ Sub Main()
     AssertEqual x, 50000, "50,000 line continuations"
     ' The operators still apply left to right.
     AssertEqual Eval("10 - 3 - 2"), 5, "subtraction is left-associative"
-    AssertEqual Eval("2 ^ 3 ^ 2"), 64, "powers are left-associative"
-    AssertEqual Eval("1 + 2 * 3 - 4 / 2"), 5, "precedence across a chain"
+    AssertEqual Eval("2 ^ 3 ^ 2"), CDbl(64), "powers are left-associative"
+    AssertEqual Eval("1 + 2 * 3 - 4 / 2"), CDbl(5), "precedence across a chain"
 End Sub
