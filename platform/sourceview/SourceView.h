@@ -187,6 +187,14 @@ public:
 
     // Files. Failures give false and leave their reason in LastError().
     Q_INVOKABLE bool OpenFile(const QString &path);
+    // Why the file at path cannot be loaded, found before reading any of it
+    // (too large, no permission); "" when nothing stands in the way.
+    static QString fileLoadProblem(const QString &path);
+    // The largest file the view loads. Loading needs about three bytes of
+    // memory per byte of file (the bytes read, the text and its colouring in
+    // the control), so this keeps a load near 1.5 GB, well under the control's
+    // own limit of 2 GB.
+    static constexpr qint64 kLargestFile = qint64(512) << 20;
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
     QString LastError() const { return m_lastError; }

@@ -37,8 +37,25 @@ bool fitsWindows1252(const QString &text)
 
 } // namespace
 
+QString SourceView::fileLoadProblem(const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size > kLargestFile)
+        return tr("The file is too large for the editor (%1 MB; the editor opens files of up to %2 MB).")
+            .arg((size + (1 << 20) - 1) >> 20)
+            .arg(kLargestFile >> 20);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QString();
+}
+
 bool SourceView::OpenFile(const QString &path)
 {
+    if (const QString problem = fileLoadProblem(path); !problem.isEmpty()) {
+        m_lastError = problem;
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_lastError = file.errorString();
