@@ -74,6 +74,12 @@ TEST_F(DocumentMenus, TheEnabledSetFollowsTheActiveDocumentAndItsView)
 
     frmDoc *document = open(file("notes.txt"));
     ASSERT_NE(document, nullptr);
+    // With nothing selected the items that act on the selection stay off;
+    // a selection brings them on with the rest.
+    for (const char *name : {"Cut", "Copy", "Delete", "mnuESel"})
+        EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
+    document->rt()->SetSelection(0, 0, 0, 4);
+    document->SetSelChange();
     expectDocumentCommands(true);
     expectLayout(false);
 
