@@ -13,10 +13,12 @@
 #include "panes/LookupList.h"
 #include "panes/TabStrip.h"
 #include "panes/frmLookup.h"
+#include "platform/ProgramFolder.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
@@ -110,4 +112,21 @@ protected:
     }
 
     frmLookup *lookup = nullptr;
+};
+
+// The same with the shipped language definitions and lookup files.
+class ShippedLookup : public LookupToolboxTest
+{
+protected:
+    void writeLanguages() override
+    {
+        const QString data = ProgramFolder::shippedDataFolder();
+        for (const char *folder : {"language", "lookup"}) {
+            QDirIterator files(data + QLatin1Char('/') + QLatin1String(folder), QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                TestSupport::writeFile(QStringLiteral("program/") + path.mid(data.size() + 1), TestSupport::readFile(path));
+            }
+        }
+    }
 };

@@ -8,7 +8,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextCodec.h"
 
-#include <QDirIterator>
 
 namespace {
 
@@ -36,22 +35,6 @@ QStringList shippedLanguageNames()
     }
     return names;
 }
-
-class ShippedLookup : public LookupToolboxTest
-{
-protected:
-    void writeLanguages() override
-    {
-        const QString data = ProgramFolder::shippedDataFolder();
-        for (const char *folder : {"language", "lookup"}) {
-            QDirIterator files(data + QLatin1Char('/') + QLatin1String(folder), QDir::Files, QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                const QString path = files.next();
-                TestSupport::writeFile(QStringLiteral("program/") + path.mid(data.size() + 1), TestSupport::readFile(path));
-            }
-        }
-    }
-};
 
 TEST(ShippedLookupFiles, HeadersBodiesAndIcons)
 {
