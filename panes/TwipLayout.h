@@ -59,4 +59,14 @@ inline int inset(const std::optional<std::array<int, 4>> &area, int which)
     return value;
 }
 
+// The four values of a panel's usable area: client left, client top, width
+// allowance, height allowance, each counted as 0 when unreadable.
+struct PanelInsets {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+inline PanelInsets insetsOf(const std::optional<std::array<int, 4>> &area)
+{
+    return {inset(area, 0), inset(area, 1), inset(area, 2), inset(area, 3)};
+}
+
 } // namespace PaneLayout

@@ -17,10 +17,7 @@ using namespace PaneLayout;
 void frmLookup::Form_Resize()
 {
     const auto area = m_hooks.PanelArea ? m_hooks.PanelArea() : std::nullopt;
-    const int L = inset(area, 0);
-    const int T = inset(area, 1);
-    const int W = inset(area, 2);
-    const int H = inset(area, 3);
+    const auto [L, T, W, H] = insetsOf(area);
     const TwipLayout layout(*this);
 
     layout.place(m_picTag, L, T, layout.innerWidth(this) - W, layout.innerHeight(this) - H);

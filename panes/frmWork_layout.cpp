@@ -25,10 +25,7 @@ void frmWork::resizeEvent(QResizeEvent *event)
 void frmWork::Form_Resize()
 {
     const auto area = m_hooks.PanelArea ? m_hooks.PanelArea() : std::nullopt;
-    const int L = inset(area, 0);
-    const int T = inset(area, 1);
-    const int W = inset(area, 2);
-    const int H = inset(area, 3);
+    const auto [L, T, W, H] = insetsOf(area);
     const TwipLayout layout(*this);
     const int SW = layout.innerWidth(this);
     const int SH = layout.innerHeight(this);
