@@ -193,13 +193,17 @@ void frmLookup::clearInsertMenu()
 {
     if (!m_hooks.MenuElement)
         return;
-    for (int index = 1; m_hooks.MenuElement(kInsOther, index); ++index) {
+    // From the last element down: each is then found at the menu's end.
+    for (int index = m_lastInsertIndex; index >= 1; --index) {
         if (m_hooks.UnloadMenuItem)
             m_hooks.UnloadMenuItem(kInsOther, index);
-        // A removed element is gone; an element that stayed is at least hidden.
-        if (QAction *left = m_hooks.MenuElement(kInsOther, index))
+    }
+    for (int index = 1; QAction *left = m_hooks.MenuElement(kInsOther, index); ++index) {
+        // An element another part added: removed, or at least hidden.
+        if (!m_hooks.UnloadMenuItem || !m_hooks.UnloadMenuItem(kInsOther, index))
             left->setVisible(false);
     }
+    m_lastInsertIndex = 0;
     if (QAction *first = m_hooks.MenuElement(kInsOther, 0)) {
         first->setVisible(false);
         first->setSeparator(false);
@@ -255,6 +259,7 @@ void frmLookup::LoadTagFiles()
     m_frMain->setVisible(any);
     m_lblBack->setVisible(!any);
 
+    m_lastInsertIndex = lastIndex;
     rebuildTabsMenu();
     if (m_hooks.MenuElement) {
         QAction *last = m_hooks.MenuElement(kInsOther, lastIndex);

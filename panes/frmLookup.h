@@ -94,4 +94,6 @@ private:
     QStringList m_imageOrder;
     QHash<QString, QIcon> m_images;
     bool m_unloaded = false;
+    // The index of the last Insert menu item the tab set added.
+    int m_lastInsertIndex = 0;
 };
