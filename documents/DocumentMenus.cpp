@@ -1,5 +1,7 @@
 #include "documents/DocumentMenus.h"
 
+#include <QRegularExpression>
+
 #include "core/CallByName.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
@@ -8,6 +10,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
+#include <algorithm>
 #include <optional>
 #include <QMenu>
 #include <QVariant>
@@ -94,15 +97,39 @@ void UpdateViewModeMenus(bool enabled, int viewMode)
     }
 }
 
+namespace {
+
+// The text with each CR LF turned into the document's own line end, which its
+// first line end decides; a document without one takes the text as it is.
+QString textInLineEndsOf(const QString &document, const QString &text)
+{
+    const auto end = std::find_if(document.cbegin(), document.cend(),
+                                  [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    const qsizetype at = end - document.cbegin();
+    if (end == document.cend() || !text.contains(QLatin1String("\r\n")))
+        return text;
+    QString lineEnd;
+    if (document.at(at) == QLatin1Char('\n'))
+        lineEnd = QStringLiteral("\n");
+    else if (at + 1 < document.size() && document.at(at + 1) == QLatin1Char('\n'))
+        return text;
+    else
+        lineEnd = QStringLiteral("\r");
+    return QString(text).replace(QLatin1String("\r\n"), lineEnd);
+}
+
+} // namespace
+
 void InsertTextAtCaret(SourceView *codeEditor, const QString &text)
 {
     const int mode = activeViewMode().value_or(7);
     if (mode == 0) {
         if (!codeEditor)
             return;
-        codeEditor->SetSelText(text);
-        const SourceRange range = codeEditor->GetSel(false);
-        codeEditor->SetCaretPos(range.endLine, range.startColumn + int(text.size()));
+        codeEditor->SetSelText(textInLineEndsOf(codeEditor->Text(), text));
+        // The inserted text is selected: the caret goes behind it.
+        const SourceRange range = codeEditor->GetSel(true);
+        codeEditor->SetCaretPos(range.endLine, range.endColumn);
         codeEditor->setFocus();
     } else if (mode == 1) {
         DocumentHost *host = documentHost();

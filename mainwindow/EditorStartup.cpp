@@ -14,6 +14,7 @@
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/DocumentDesignView.h"
+#include "documents/DocumentMenus.h"
 #include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
 #include "panes/frmDir.h"
+#include "panes/frmLookup.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -305,6 +307,57 @@ WorkdeskHooks DefaultWorkdeskHooks()
     return hooks;
 }
 
+LookupHooks DefaultLookupHooks()
+{
+    LookupHooks hooks;
+    hooks.MenuElement = [](const QString &name, int index) -> QAction * {
+        frmMain *main = runningMainWindow();
+        return main ? main->menuElement(name, index) : nullptr;
+    };
+    hooks.LoadMenuItem = [](const QString &name, int index, const QString &caption) -> QAction * {
+        frmMain *main = runningMainWindow();
+        return main ? main->loadMenuItem(name, index, caption) : nullptr;
+    };
+    hooks.UnloadMenuItem = [](const QString &name, int index) {
+        frmMain *main = runningMainWindow();
+        return main && main->unloadMenuItem(name, index);
+    };
+    hooks.Menu = [](const QString &name) -> QMenu * {
+        frmMain *main = runningMainWindow();
+        return main ? main->menu(name) : nullptr;
+    };
+    hooks.LanguageNames = [] {
+        QStringList names;
+        frmMain *main = runningMainWindow();
+        const QList<QAction *> items = main ? main->languageMenuItems() : QList<QAction *>();
+        for (qsizetype i = 1; i < items.size(); ++i)
+            names << (items.at(i)->isSeparator() ? QStringLiteral("-") : items.at(i)->text());
+        return names;
+    };
+    hooks.InsertText = [](const QString &text) {
+        frmMain *main = runningMainWindow();
+        auto *document = main ? qobject_cast<frmDoc *>(main->activeChild()) : nullptr;
+        if (IsDocumentWindow(document))
+            InsertTextAtCaret(document->rt(), text);
+    };
+    hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
+    hooks.ExecM = [](const QString &command) {
+        if (frmMain *main = runningMainWindow())
+            main->ExecM(command);
+    };
+    hooks.AutoLookupChecked = [] {
+        frmMain *main = runningMainWindow();
+        QAction *item = main ? main->menuItem(QStringLiteral("mnuAutoLookup")) : nullptr;
+        return item && item->isChecked();
+    };
+    hooks.AutoLookupClick = [] {
+        if (frmMain *main = runningMainWindow())
+            main->mnuAutoLookup_Click();
+    };
+    hooks.PanelArea = [] { return panelArea(QStringLiteral("lookpanel")); };
+    return hooks;
+}
+
 AssistantHooks DefaultAssistantHooks()
 {
     AssistantHooks hooks;
@@ -349,6 +402,7 @@ EditorNeighbours DefaultEditorNeighbours()
     };
     neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
     neighbours.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
+    neighbours.CreateLookupPane = []() -> QWidget * { return new frmLookup(DefaultLookupHooks()); };
     neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
         frmMain *main = runningMainWindow();
         if (main)

@@ -3,6 +3,7 @@
 #include "core/StartupServices.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "panes/AssistantHooks.h"
+#include "panes/LookupHooks.h"
 #include "panes/WorkdeskHooks.h"
 #include "platform/dde/SingleInstanceLock.h"
 
@@ -55,3 +56,5 @@ EditorNeighbours DefaultEditorNeighbours();
 AssistantHooks DefaultAssistantHooks();
 // The workdesk's ways into the rest of the editor.
 WorkdeskHooks DefaultWorkdeskHooks();
+// The lookup toolbox's way into the main window, its menus and the documents.
+LookupHooks DefaultLookupHooks();

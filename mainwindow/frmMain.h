@@ -455,5 +455,7 @@ private:
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
     QSet<QString> m_notMenus;
+    // Element 0 of each indexed menu item looked up so far.
+    mutable QHash<QString, QPointer<QAction>> m_firstElements;
     QList<QPointer<QAction>> m_documentButtons;
 };

@@ -199,6 +199,28 @@ void frmMain::menuOpened(QMenu *menu)
 
 QAction *frmMain::menuElement(const QString &name, int index) const
 {
+    // The elements of an indexed item live in the menu of element 0, those
+    // added at run time last: look there from the end first.
+    QPointer<QAction> first = m_firstElements.value(name);
+    if (!first || first->objectName() != name || indexOf(first) != 0) {
+        first = nullptr;
+        for (QAction *item : menuBar()->findChildren<QAction *>(name)) {
+            if (indexOf(item) == 0)
+                first = item;
+        }
+        if (first)
+            m_firstElements.insert(name, first);
+    }
+    if (first && index == 0)
+        return first;
+    if (auto *menu = first ? qobject_cast<QMenu *>(first->parent()) : nullptr) {
+        const QList<QAction *> actions = menu->actions();
+        for (qsizetype i = actions.size() - 1; i >= 0; --i) {
+            if (actions[i]->objectName() == name && indexOf(actions[i]) == index)
+                return actions[i];
+        }
+        return nullptr;
+    }
     for (QAction *item : menuBar()->findChildren<QAction *>(name)) {
         if (indexOf(item) == index)
             return item;

@@ -2,6 +2,7 @@
 #include "panes/frmWork.h"
 
 #include "panes/TabStrip.h"
+#include "panes/TwipLayout.h"
 #include "platform/Twips.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/sourceview/SourceView.h"
@@ -12,56 +13,8 @@
 
 #include <limits>
 
-namespace {
 
-struct TwipRect {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-// Converts between a control's pixels and twips with the pane's resolution.
-class TwipLayout
-{
-public:
-    explicit TwipLayout(const QWidget &pane) : m_dpiX(pane.logicalDpiX()), m_dpiY(pane.logicalDpiY()) {}
-
-    TwipRect rectOf(const QWidget *control) const
-    {
-        const QRect r = control->geometry();
-        return {Twips::fromPixels(r.x(), m_dpiX), Twips::fromPixels(r.y(), m_dpiY), Twips::fromPixels(r.width(), m_dpiX),
-                Twips::fromPixels(r.height(), m_dpiY)};
-    }
-    int innerWidth(const QWidget *control) const { return Twips::fromPixels(control->width(), m_dpiX); }
-    int innerHeight(const QWidget *control) const { return Twips::fromPixels(control->height(), m_dpiY); }
-
-    // Places a control; a height left out keeps its own. A negative size
-    // fails and leaves the control where it was.
-    bool place(QWidget *control, int left, int top, int width, std::optional<int> height = std::nullopt) const
-    {
-        if (!control || width < 0 || (height && *height < 0))
-            return false;
-        const int pixelHeight = height ? Twips::toPixels(*height, m_dpiY) : control->height();
-        control->setGeometry(Twips::toPixels(left, m_dpiX), Twips::toPixels(top, m_dpiY),
-                             Twips::toPixels(width, m_dpiX), pixelHeight);
-        return true;
-    }
-
-private:
-    int m_dpiX;
-    int m_dpiY;
-};
-
-// An inset that cannot be read, or does not fit 16 bits, counts as 0.
-int inset(const std::optional<std::array<int, 4>> &area, int which)
-{
-    if (!area)
-        return 0;
-    const int value = (*area)[size_t(which)];
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        return 0;
-    return value;
-}
-
-} // namespace
+using namespace PaneLayout;
 
 void frmWork::resizeEvent(QResizeEvent *event)
 {
@@ -72,10 +25,7 @@ void frmWork::resizeEvent(QResizeEvent *event)
 void frmWork::Form_Resize()
 {
     const auto area = m_hooks.PanelArea ? m_hooks.PanelArea() : std::nullopt;
-    const int L = inset(area, 0);
-    const int T = inset(area, 1);
-    const int W = inset(area, 2);
-    const int H = inset(area, 3);
+    const auto [L, T, W, H] = insetsOf(area);
     const TwipLayout layout(*this);
     const int SW = layout.innerWidth(this);
     const int SH = layout.innerHeight(this);

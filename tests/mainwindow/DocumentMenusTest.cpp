@@ -112,6 +112,38 @@ TEST_F(DocumentMenus, InsertTextAtCaretTypesIntoTheSourceView)
     EXPECT_TRUE(caret.isEmpty);
 }
 
+struct MultiLineInsertCase {
+    const char *title;
+    const char *document;
+    const char *inserted;
+    const char *expected;
+    int caretLine;
+    int caretColumn;
+};
+
+TEST_F(DocumentMenus, InsertTextAtCaretPutsTheCaretBehindABlockInTheDocumentsLineEnds)
+{
+    const MultiLineInsertCase cases[] = {
+        {"no line end yet", "abcdef", "X\r\nY", "abcX\r\nYdef", 1, 1},
+        {"CR LF document", "abcdef\r\nz", "X\r\nY", "abcX\r\nYdef\r\nz", 1, 1},
+        {"LF document", "abcdef\nz", "X\r\nYY", "abcX\nYYdef\nz", 1, 2},
+        {"CR document", "abcdef\rz", "X\r\nY\r\n", "abcX\rY\rdef\rz", 2, 0},
+    };
+    for (const MultiLineInsertCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        frmDoc *document = open(file(QStringLiteral("block%1.txt").arg(&c - cases), c.document));
+        ASSERT_NE(document, nullptr);
+        SourceView *view = document->rt();
+        view->SetCaretPos(0, 3);
+        InsertTextAtCaret(view, QString::fromLatin1(c.inserted));
+        EXPECT_EQ(view->Text(), QString::fromLatin1(c.expected));
+        const SourceRange caret = view->GetSel(true);
+        EXPECT_TRUE(caret.isEmpty);
+        EXPECT_EQ(caret.startLine, c.caretLine);
+        EXPECT_EQ(caret.startColumn, c.caretColumn);
+    }
+}
+
 TEST_F(DocumentMenus, InsertTextAtCaretWithoutADocumentDoesNothing)
 {
     SourceView loose;

@@ -1,0 +1,438 @@
+#include "panes/frmLookup.h"
+
+#include "core/AppState.h"
+#include "core/Forms.h"
+#include "core/Registry.h"
+#include "core/ShellHelpers.h"
+#include "core/TextFiles.h"
+#include "languages/DefinitionLines.h"
+#include "panes/LookupList.h"
+#include "panes/TabStrip.h"
+#include "platform/PictureLoader.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kInsOther = QStringLiteral("InsOther");
+const QString kMnuLook = QStringLiteral("mnuLook");
+const QString kSection = QStringLiteral("Lookup");
+const QString kPaneKey = QStringLiteral("Pane");
+constexpr int kTextRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kPlaceholderRole = Qt::UserRole + 2;
+
+struct BuiltInImage {
+    const char *name;
+    QStyle::StandardPixmap pixmap;
+};
+const BuiltInImage kBuiltInImages[] = {
+    {"def", QStyle::SP_FileIcon}, {"group", QStyle::SP_FileDialogDetailedView}, {"script", QStyle::SP_MediaPlay}};
+
+// The lookup files of the folder: names ending in ".luk" in any letter case,
+// hidden ones included, by name ignoring case (byte order breaks ties).
+QStringList lookupFiles(const QString &folder)
+{
+    QStringList names;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.endsWith(QLatin1String(".luk"), Qt::CaseInsensitive))
+            names << name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+} // namespace
+
+const QString frmLookup::kNoEntries = QStringLiteral("  <no entries>");
+
+frmLookup::frmLookup(LookupHooks hooks, QWidget *parent) : QWidget(parent), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("frmLookup"));
+    setWindowTitle(QStringLiteral("Lookup"));
+    setWindowFlags(windowFlags() | Qt::Tool);
+    buildControls();
+    Form_Load();
+}
+
+frmLookup::~frmLookup() = default;
+
+QSize frmLookup::sizeHint() const
+{
+    return {Twips::toPixels(3600, logicalDpiX()), Twips::toPixels(7000, logicalDpiY())};
+}
+
+void frmLookup::buildControls()
+{
+    m_picTag = new QWidget(this);
+    m_picTag->setObjectName(QStringLiteral("picTag"));
+
+    m_cmbTags = new QComboBox(m_picTag);
+    m_cmbTags->setObjectName(QStringLiteral("cmbTags"));
+    m_cmbTags->setEditable(false);
+    connect(m_cmbTags, &QComboBox::currentIndexChanged, this, [this] { cmbTags_Click(); });
+
+    m_tb = new QToolBar(m_picTag);
+    m_tb->setObjectName(QStringLiteral("tb"));
+    m_tb->setIconSize(QSize(16, 16));
+    m_autoButton = m_tb->addAction(QApplication::style()->standardIcon(QStyle::SP_BrowserReload),
+                                   QStringLiteral("Automatically Change Lookup Toolbox"));
+    m_autoButton->setObjectName(QStringLiteral("auto"));
+    m_autoButton->setToolTip(QStringLiteral("Automatically Change Lookup Toolbox"));
+    m_autoButton->setCheckable(true);
+    connect(m_autoButton, &QAction::triggered, this, [this] { tb_ButtonClick(); });
+    m_tb->resize(m_tb->sizeHint());
+
+    m_frMain = new QFrame(m_picTag);
+    m_frMain->setObjectName(QStringLiteral("frMain"));
+    m_frMain->setFrameShape(QFrame::HLine);
+    m_frMain->setFrameShadow(QFrame::Sunken);
+    m_frMain->resize(m_frMain->width(), Twips::toPixels(60, logicalDpiY()));
+
+    m_tbFiles = new TabStrip(m_picTag);
+    m_tbFiles->setObjectName(QStringLiteral("tbFiles"));
+    m_tbFiles->setToolTip(QStringLiteral("Right Click For Toolbar List"));
+    m_tbFiles->setFrameShape(QFrame::NoFrame);
+    m_tbFiles->resize(m_tbFiles->width(), m_tbFiles->bar()->sizeHint().height());
+    connect(m_tbFiles, &TabStrip::clicked, this, [this] { tbFiles_Click(); });
+    connect(m_tbFiles, &TabStrip::rightClicked, this, [this](const QPoint &at) {
+        if (QMenu *tabs = m_hooks.Menu ? m_hooks.Menu(QStringLiteral("mnuLookuptabs")) : nullptr)
+            tabs->popup(at);
+    });
+
+    m_lstTags = new LookupList(m_picTag);
+    m_lstTags->setObjectName(QStringLiteral("lstTags"));
+    connect(m_lstTags, &LookupList::entryClicked, this, [this] { lstTags_Click(); });
+
+    m_lblBack = new QLabel(QStringLiteral("<No Entries>"), m_picTag);
+    m_lblBack->setObjectName(QStringLiteral("lblBack"));
+    m_lblBack->setAlignment(Qt::AlignCenter);
+    m_lblBack->setTextFormat(Qt::PlainText);
+
+    for (const BuiltInImage &image : kBuiltInImages) {
+        const QString name = QString::fromLatin1(image.name);
+        m_imageOrder << name;
+        m_images.insert(name, QApplication::style()->standardIcon(image.pixmap));
+    }
+}
+
+QStringList frmLookup::imageNames() const
+{
+    return m_imageOrder;
+}
+
+void frmLookup::Form_Load()
+{
+    {
+        const QSignalBlocker quiet(m_cmbTags);
+        m_cmbTags->clear();
+    }
+    LoadTagFiles();
+    {
+        const QSignalBlocker quiet(m_cmbTags);
+        const QStringList languages = m_hooks.LanguageNames ? m_hooks.LanguageNames() : QStringList();
+        for (const QString &language : languages) {
+            if (!language.isEmpty() && language != QLatin1String("-"))
+                m_cmbTags->addItem(language);
+        }
+        // Nothing is chosen until the selections below, so each one that
+        // lands on an item loads its tabs.
+        m_cmbTags->setCurrentIndex(-1);
+    }
+    QString html = QStringLiteral("HTML");
+    SelectComboText(m_cmbTags, html);
+    const QString stored =
+        GetInterfaceSetting(QString(), kSection, kPaneKey, QString::number(m_cmbTags->currentIndex())).toString();
+    const double position = std::nearbyint(LeadingNumber(stored));
+    if (position >= 0 && position < m_cmbTags->count())
+        m_cmbTags->setCurrentIndex(int(position));
+    if (m_hooks.AutoLookupChecked)
+        m_autoButton->setChecked(m_hooks.AutoLookupChecked());
+    Form_Resize();
+}
+
+void frmLookup::cmbTags_Click()
+{
+    LoadTagFiles();
+    if (m_tbFiles->count() > 0)
+        m_tbFiles->select(1);
+}
+
+void frmLookup::tbFiles_Click()
+{
+    const int tab = m_tbFiles->selectedIndex();
+    if (tab >= 1)
+        LoadTags(m_tbFiles->tag(tab));
+}
+
+void frmLookup::tb_ButtonClick()
+{
+    if (m_hooks.AutoLookupClick)
+        m_hooks.AutoLookupClick();
+}
+
+void frmLookup::clearInsertMenu()
+{
+    if (!m_hooks.MenuElement)
+        return;
+    // From the last element down: each is then found at the menu's end.
+    for (int index = m_lastInsertIndex; index >= 1; --index) {
+        if (m_hooks.UnloadMenuItem)
+            m_hooks.UnloadMenuItem(kInsOther, index);
+    }
+    for (int index = 1; QAction *left = m_hooks.MenuElement(kInsOther, index); ++index) {
+        // An element another part added: removed, or at least hidden.
+        if (!m_hooks.UnloadMenuItem || !m_hooks.UnloadMenuItem(kInsOther, index))
+            left->setVisible(false);
+    }
+    m_lastInsertIndex = 0;
+    if (QAction *first = m_hooks.MenuElement(kInsOther, 0)) {
+        first->setVisible(false);
+        first->setSeparator(false);
+        first->setText(QString());
+        first->setProperty("Tag", QString());
+    }
+}
+
+void frmLookup::LoadTagFiles()
+{
+    clearInsertMenu();
+    int lastIndex = 0;
+    QAction *noTabs = m_hooks.MenuElement ? m_hooks.MenuElement(kMnuLook, 0) : nullptr;
+    if (noTabs)
+        noTabs->setVisible(true);
+    {
+        const QSignalBlocker quiet(m_tbFiles);
+        while (m_tbFiles->count() > 0)
+            m_tbFiles->removeTab(m_tbFiles->count());
+    }
+    m_lstTags->clear();
+
+    struct Tab {
+        QString caption, desc, path;
+    };
+    QList<Tab> tabs;
+    const QString language = m_cmbTags->currentText();
+    const QString folder = QDir(LookupFolder).absolutePath() + QLatin1Char('/');
+    for (const QString &name : lookupFiles(folder)) {
+        const QString path = folder + name;
+        const std::optional<LookupFile::Header> header = LookupFile::ReadHeader(path);
+        if (!header)
+            continue;
+        const LookupFile::LangMatch match = LookupFile::MatchLanguage(header->lang, language);
+        if (match.html)
+            LoadToMenu(path, lastIndex);
+        if (!match.offered)
+            continue;
+        const Tab tab{header->caption, header->desc, path};
+        if (header->high)
+            tabs.prepend(tab);
+        else
+            tabs.append(tab);
+    }
+    {
+        const QSignalBlocker quiet(m_tbFiles);
+        for (const Tab &tab : tabs)
+            m_tbFiles->addTab(tab.caption, tab.desc, QIcon(), tab.path);
+    }
+    const bool any = !tabs.isEmpty();
+    m_lstTags->setEnabled(any);
+    m_lstTags->setVisible(any);
+    m_frMain->setVisible(any);
+    m_lblBack->setVisible(!any);
+
+    m_lastInsertIndex = lastIndex;
+    rebuildTabsMenu();
+    if (m_hooks.MenuElement) {
+        QAction *last = m_hooks.MenuElement(kInsOther, lastIndex);
+        if (last && last->text() == QLatin1String("-"))
+            last->setVisible(false);
+    }
+}
+
+void frmLookup::rebuildTabsMenu()
+{
+    if (!m_hooks.MenuElement)
+        return;
+    for (int index = 1; m_hooks.MenuElement(kMnuLook, index); ++index) {
+        if (!m_hooks.UnloadMenuItem || !m_hooks.UnloadMenuItem(kMnuLook, index))
+            break;
+    }
+    for (int tab = 1; tab <= m_tbFiles->count(); ++tab) {
+        QAction *item = m_hooks.LoadMenuItem ? m_hooks.LoadMenuItem(kMnuLook, tab, QStringLiteral("&") + m_tbFiles->caption(tab))
+                                             : nullptr;
+        if (!item)
+            continue;
+        item->setVisible(true);
+        item->setEnabled(true);
+    }
+    if (QAction *noTabs = m_hooks.MenuElement(kMnuLook, 0))
+        noTabs->setVisible(m_tbFiles->count() == 0);
+}
+
+void frmLookup::LoadToMenu(const QString &path, int &lastIndex)
+{
+    const auto blocks = LookupFile::LoadToMenu(path);
+    if (!m_hooks.MenuElement)
+        return;
+    if (!blocks) {
+        if (QAction *first = m_hooks.MenuElement(kInsOther, 0))
+            first->setVisible(false);
+        return;
+    }
+    auto newItem = [this](int index, const QString &caption) -> QAction * {
+        if (index == 0) {
+            QAction *first = m_hooks.MenuElement(kInsOther, 0);
+            if (first)
+                first->setText(caption);
+            return first;
+        }
+        return m_hooks.LoadMenuItem ? m_hooks.LoadMenuItem(kInsOther, index, caption) : nullptr;
+    };
+    if (lastIndex > 0)
+        ++lastIndex;
+    if (QAction *separator = newItem(lastIndex, QStringLiteral("-"))) {
+        separator->setSeparator(true);
+        separator->setVisible(true);
+    }
+    for (const LookupFile::Block &block : *blocks) {
+        ++lastIndex;
+        if (QAction *item = newItem(lastIndex, block.caption)) {
+            item->setProperty("Tag", block.text);
+            item->setVisible(true);
+        }
+    }
+}
+
+bool frmLookup::GetCommand(const QString &path, const QStringList &keys, QStringList &values)
+{
+    return LookupFile::GetCommand(path, keys, values);
+}
+
+LookupFile::Display frmLookup::startDisplay() const
+{
+    LookupFile::Display display;
+    display.fontName = m_cmbTags->font().family();
+    display.fontSize = m_cmbTags->font().pointSizeF();
+    return display;
+}
+
+QString frmLookup::imageFor(const LookupFile::Entry &entry)
+{
+    if (entry.icon.isEmpty())
+        return entry.defaultImage();
+    const QString name = GetPathTail(entry.icon, QStringLiteral("/"));
+    if (!m_images.contains(name)) {
+        const QImage picture = PictureLoader::load(entry.icon);
+        if (picture.isNull())
+            return entry.defaultImage();
+        m_images.insert(name, QIcon(QPixmap::fromImage(picture.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+        m_imageOrder << name;
+    }
+    return name;
+}
+
+void frmLookup::addEntry(const LookupFile::Entry &entry)
+{
+    auto *item = new QTreeWidgetItem(m_lstTags);
+    item->setText(0, QStringLiteral("  ") + entry.caption);
+    item->setText(1, entry.kindMarker());
+    item->setData(0, kTextRole, entry.text);
+    const QString image = imageFor(entry);
+    item->setData(0, kImageRole, image);
+    item->setIcon(0, m_images.value(image));
+    if (entry.bold) {
+        QFont font = m_lstTags->font();
+        font.setBold(true);
+        item->setFont(0, font);
+    }
+}
+
+void frmLookup::LoadTags(const QString &path)
+{
+    m_lstTags->clear();
+    const LookupFile::Display start = startDisplay();
+    while (m_imageOrder.size() > int(std::size(kBuiltInImages)))
+        m_images.remove(m_imageOrder.takeLast());
+
+    const LookupFile::Tags tags = LookupFile::LoadTags(path, start, QDir(LookupFolder).absolutePath());
+    const LookupFile::Display &display = tags.display;
+    QFont font = m_cmbTags->font();
+    font.setFamily(display.fontName);
+    if (display.fontSize > 0)
+        font.setPointSizeF(display.fontSize);
+    font.setBold(display.bold);
+    m_lstTags->setFont(font);
+    const QImage picture = display.picture.isEmpty() ? QImage() : PictureLoader::load(display.picture);
+    m_lstTags->setBackground(display.color.value_or(QApplication::palette().color(QPalette::Button)), picture,
+                             display.pictureAlign);
+    if (!tags.read) {
+        auto *item = new QTreeWidgetItem(m_lstTags);
+        item->setText(0, kNoEntries);
+        item->setData(0, kPlaceholderRole, true);
+        return;
+    }
+    for (const LookupFile::Entry &entry : tags.entries)
+        addEntry(entry);
+}
+
+void frmLookup::lstTags_Click()
+{
+    QTreeWidgetItem *item = m_lstTags->currentItem();
+    if (!item || item->data(0, kPlaceholderRole).toBool())
+        return;
+    // The script may refill the toolbox while it runs: the item goes with it.
+    const QString text = item->data(0, kTextRole).toString();
+    const QString caption = item->text(0);
+    if (item->text(1) != QLatin1String("s")) {
+        if (m_hooks.InsertText)
+            m_hooks.InsertText(text);
+    } else if (m_hooks.DoScript) {
+        m_hooks.DoScript(caption, text);
+    }
+}
+
+void frmLookup::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmLookup::closeEvent(QCloseEvent *event)
+{
+    // The user's close leaves the pane alone: it lives until the program's
+    // shut-down unloads it (which takes it out of the loaded windows first).
+    if (!m_unloaded && Forms::find(objectName()) == this) {
+        event->ignore();
+        return;
+    }
+    if (!m_unloaded)
+        Form_Unload();
+    event->accept();
+}
+
+void frmLookup::Form_Unload()
+{
+    m_unloaded = true;
+    if (m_hooks.ExecM)
+        m_hooks.ExecM(QStringLiteral("lookup_toolbox"));
+    SaveInterfaceSetting(QString(), kSection, kPaneKey, QString::number(m_cmbTags->currentIndex()));
+}
