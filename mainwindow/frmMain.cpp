@@ -37,6 +37,7 @@ frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
         return true;
     });
     installDesignMenuHandlers();
+    installRecentMenuHandlers();
     // Other programs can hand files over from the window's creation on;
     // until the start-up is done they wait in PendingOpenFiles.
     m_dde = new DdeCommandServer(this, this);

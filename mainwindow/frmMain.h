@@ -242,6 +242,21 @@ public:
     Q_INVOKABLE void mnuViewIndentation_Click();
     Q_INVOKABLE void mnuLangEdit_Click();
 
+    // --- recent, task and note menus (frmMain_recent.cpp) ----------------------
+    // Shows the assistant pane's recent-files list.
+    Q_INVOKABLE void mnuRecent_Click();
+    // Loads the active document's file again, dropping the changes since the
+    // last save; the file is checked before the window closes.
+    Q_INVOKABLE void mnuReopen_Click();
+    // The Tools menu's task and note items (0 add, 1 open, 2 delete) run the
+    // assistant pane's actions on its Tasks or Notes page.
+    Q_INVOKABLE void task_Click(int Index);
+    Q_INVOKABLE void note_Click(int Index);
+    // A timing aid for scripts (frmMain_stresstest.cpp): opens the number of
+    // new documents asked for, closes every window and reports both times.
+    // Returns an empty variant.
+    Q_INVOKABLE QVariant StressTest();
+
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }
     QMdiArea *documentArea() override { return m_mdi; }
@@ -422,6 +437,10 @@ private:
     // The main window's own handler of an item routed to `MenuClick`,
     // unless another part set one.
     void ownMenuClick(const QString &name, std::function<bool(int)> handler);
+    // The File and Tools items that lead into the assistant pane reach the handlers above.
+    void installRecentMenuHandlers();
+    // Shows the assistant pane on its page `tab` (1-based).
+    QWidget *showAssistantPage(int tab);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
     QWidget *outputPane() const;
