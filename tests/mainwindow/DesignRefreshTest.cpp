@@ -374,7 +374,12 @@ TEST_F(DesignRefresh, ChoicesFromTheBoxesListsReachTheDesignView)
     EXPECT_EQ(design->commands, QStringList{QStringLiteral("5044/2/") + fontNames.value(2)});
 }
 
-TEST_F(DesignRefresh, WithoutADocumentWindowNoChoiceSendsAnything)
+// Starts the browser window, and so the web engine.
+class DesignRefreshBrowser : public DesignRefresh
+{
+};
+
+TEST_F(DesignRefreshBrowser, WithoutADocumentWindowNoChoiceSendsAnything)
 {
     FakeDesignView *design = designPage();
     ASSERT_NE(design, nullptr);
