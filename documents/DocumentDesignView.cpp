@@ -36,14 +36,16 @@ bool DocumentDesignView::makeSwitch()
     QObject::connect(m_switch.get(), &DesignViewSwitch::displayChanged, &m_window,
                      [this] { tellMainWindow("dhEdit_DisplayChanged", true); });
     QObject::connect(m_switch.get(), &DesignViewSwitch::designFocused, &m_window, &frmDoc::dhEdit_GotFocus);
-    // The main window's context menu of the design view, where it has one.
-    QObject::connect(m_switch.get(), &DesignViewSwitch::showContextMenu, &m_window, [](int x, int y) {
+    // The main window's context menu of the design view, for this window.
+    QObject::connect(m_switch.get(), &DesignViewSwitch::showContextMenu, &m_window, [this](int x, int y) {
         if (DocumentHost *host = documentHost())
-            CallByName(host->hostWindow(), "dhEdit_ShowContextMenu", Q_ARG(int, x), Q_ARG(int, y));
+            CallByName(host->hostWindow(), "dhEdit_ShowContextMenu", Q_ARG(QObject *, &m_window), Q_ARG(int, x),
+                       Q_ARG(int, y));
     });
-    QObject::connect(m_switch.get(), &DesignViewSwitch::contextMenuAction, &m_window, [](int index) {
+    QObject::connect(m_switch.get(), &DesignViewSwitch::contextMenuAction, &m_window, [this](int index) {
         if (DocumentHost *host = documentHost())
-            CallByName(host->hostWindow(), "dhEdit_ContextMenuAction", Q_ARG(int, index));
+            CallByName(host->hostWindow(), "dhEdit_ContextMenuAction", Q_ARG(QObject *, &m_window),
+                       Q_ARG(int, index));
     });
     return true;
 }
@@ -58,7 +60,7 @@ void DocumentDesignView::tellMainWindow(const char *handler, bool onlyWhenActive
         if (!area || area->activeSubWindow() != &m_window)
             return;
     }
-    CallByName(host->hostWindow(), handler);
+    CallByName(host->hostWindow(), handler, Q_ARG(QObject *, &m_window));
 }
 
 bool DocumentDesignView::switchToSelectedTab()

@@ -58,8 +58,8 @@ public:
 
 private:
     bool makeSwitch();
-    // The main window's handler of that name, when this window is the
-    // active one (or always, for the load's end).
+    // The main window's handler of that name, told this window, when this
+    // window is the active one (or always, for the load's end).
     void tellMainWindow(const char *handler, bool onlyWhenActive);
 
     frmDoc &m_window;

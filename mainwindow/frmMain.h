@@ -6,6 +6,7 @@
 #include "documents/DocumentHost.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "platform/explorer/SystemImageList.h"
+#include "webdesign/DesignContextMenu.h"
 #include "webdesign/DesignControl.h"
 
 #include <QHash>
@@ -315,9 +316,23 @@ public:
     Q_INVOKABLE void DisableToolbar();
     Q_INVOKABLE QVariant EnableAllHtmlButtons();
     Q_INVOKABLE int GetColor(const QVariant &defColor, int bLeft = 0, int bTop = 0);
-    // The active document's design view loaded a page, or its display changed.
+    // A document window's design view loaded a page, or its display changed:
+    // the window passed is the one whose view raised the event; without one
+    // they act on the active document window.
     Q_INVOKABLE void dhEdit_DocumentComplete();
+    Q_INVOKABLE void dhEdit_DocumentComplete(QObject *window);
     Q_INVOKABLE void dhEdit_DisplayChanged();
+    Q_INVOKABLE void dhEdit_DisplayChanged(QObject *window);
+    // Enables a menu item or toolbar button by the status of a command of the
+    // active design view; a failed query disables it.
+    Q_INVOKABLE void CheckState(QObject *Object, int Command);
+    // The design view's context menu (frmMain_designcontext.cpp): built for,
+    // handed to and acted on by the view of the window that asked (the
+    // active document window's, without one).
+    Q_INVOKABLE void dhEdit_ShowContextMenu(int x, int y);
+    Q_INVOKABLE void dhEdit_ShowContextMenu(QObject *window, int x, int y);
+    Q_INVOKABLE void dhEdit_ContextMenuAction(int itemIndex);
+    Q_INVOKABLE void dhEdit_ContextMenuAction(QObject *window, int itemIndex);
 
     // --- design-view menus (frmMain_designmenus.cpp) -------------------------
     // The openings of the Insert, Format, Table and Design menus and the
@@ -401,6 +416,12 @@ private:
     void buildHtmlToolbar();
     void wireAddressBox();
     void UpdateFontCombos();
+    // The block-format names of a document window's design view, into the
+    // style box and the Format menu's block-format items.
+    void readBlockFormatNames(const DesignControl &design);
+    // The design view of a window passed by an event, or of the active
+    // document window.
+    DesignControl designControlOf(QObject *window) const;
     void installDesignMenuHandlers();
     // Sets an item's enabled state from a command's status; id 0 and a
     // failed query leave it as it was.
@@ -426,6 +447,7 @@ private:
 
     EditorNeighbours m_neighbours;
     HtmlToolbar *m_html = nullptr;
+    DesignContextMenu m_designContextMenu;
     QMdiArea *m_mdi = nullptr;
     QWidget *m_picFiles = nullptr;
     QTabBar *m_tbFiles = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/designview/DesignParams.h"
 #include "webdesign/HtmlCommandTables.h"
 #include "webdesign/HtmlToolbar.h"
+#include "webdesign/ListChoice.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,24 +17,29 @@
 
 namespace {
 
-// Edit items that follow one design command each: menu items by name, and
-// buttons of the standard toolbar by key.
+// The edit items that follow one design command each, in the order they are
+// refreshed: menu items by name (and index, for an item of a control array),
+// then buttons of the standard toolbar by key.
 struct CommandItem {
     const char *name;
+    int index;   // -1: a single item
     int command;
 };
 
 const CommandItem kEditMenuItems[] = {
-    {"undo", DesignCmd::Undo},       {"redo", DesignCmd::Redo},       {"Cut", DesignCmd::Cut},
-    {"Copy", DesignCmd::Copy},       {"paste", DesignCmd::Paste},     {"Delete", DesignCmd::Delete},
-    {"selectall", DesignCmd::SelectAll}, {"FindHT", DesignCmd::FindText}, {"mnuBold", DesignCmd::Bold},
-    {"mnuItalic", DesignCmd::Italic}, {"mnuUnderline", DesignCmd::Underline}, {"mnuFont", DesignCmd::Font},
+    {"undo", -1, DesignCmd::Undo},           {"redo", -1, DesignCmd::Redo},
+    {"Cut", -1, DesignCmd::Cut},             {"Copy", -1, DesignCmd::Copy},
+    {"paste", -1, DesignCmd::Paste},         {"Delete", -1, DesignCmd::Delete},
+    {"selectall", -1, DesignCmd::SelectAll}, {"FindHT", -1, DesignCmd::FindText},
+    {"InsertSub", 1, DesignCmd::Hyperlink},  {"mnuBold", -1, DesignCmd::Bold},
+    {"mnuItalic", -1, DesignCmd::Italic},    {"mnuUnderline", -1, DesignCmd::Underline},
+    {"mnuFont", -1, DesignCmd::Font},
 };
 
 const CommandItem kEditButtons[] = {
-    {"undo", DesignCmd::Undo}, {"redo", DesignCmd::Redo},     {"cut", DesignCmd::Cut},
-    {"copy", DesignCmd::Copy}, {"paste", DesignCmd::Paste},   {"Delete", DesignCmd::Delete},
-    {"find", DesignCmd::FindText},
+    {"undo", -1, DesignCmd::Undo}, {"redo", -1, DesignCmd::Redo},   {"cut", -1, DesignCmd::Cut},
+    {"copy", -1, DesignCmd::Copy}, {"paste", -1, DesignCmd::Paste}, {"Delete", -1, DesignCmd::Delete},
+    {"find", -1, DesignCmd::FindText},
 };
 
 } // namespace
@@ -54,21 +60,18 @@ void frmMain::buildHtmlToolbar()
         };
     }
 
-    // A choice from a box's list goes to the active design view.
-    connect(m_html->cmbStyle(), &QComboBox::activated, this, [this](int index) {
-        const DesignControl design = activeDesignControl();
-        if (index >= 0 && design.isAvailable(DesignCmd::SetBlockFormat))
-            design.ExecCommand(DesignCmd::SetBlockFormat, DesignCmd::DontPromptUser, m_html->cmbStyle()->itemText(index));
-    });
-    connect(m_html->FontCombo(), &QComboBox::activated, this, [this](int index) {
+    // A choice from a box's list goes to the active design view; text typed
+    // into a box applies nothing.
+    connect(new ListChoice(m_html->cmbStyle()), &ListChoice::chosen, this, &frmMain::FormatSub_Click);
+    connect(new ListChoice(m_html->FontCombo()), &ListChoice::chosen, this, [this](int index) {
         const DesignControl design = activeDesignControl();
         const QStringList &names = m_html->FontNames();
-        if (index >= 0 && index < names.size() && design.isAvailable(DesignCmd::SetFontName))
+        if (index < names.size() && design.isAvailable(DesignCmd::SetFontName))
             design.ExecCommand(DesignCmd::SetFontName, DesignCmd::DontPromptUser, names.at(index));
     });
-    connect(m_html->FontSizeCombo(), &QComboBox::activated, this, [this](int index) {
+    connect(new ListChoice(m_html->FontSizeCombo()), &ListChoice::chosen, this, [this](int index) {
         const DesignControl design = activeDesignControl();
-        if (design && index >= 0)
+        if (design)
             design.ExecCommand(DesignCmd::SetFontSize, DesignCmd::DontPromptUser, index + 1);
     });
 }
@@ -94,29 +97,70 @@ int frmMain::GetColor(const QVariant &defColor, int bLeft, int bTop)
     return m_html->GetColor(defColor, bLeft, bTop);
 }
 
+DesignControl frmMain::designControlOf(QObject *window) const
+{
+    if (!window)
+        return activeDesignControl();
+    auto *document = qobject_cast<frmDoc *>(window);
+    return DesignControl(document ? document->dhEdit() : nullptr);
+}
+
 void frmMain::dhEdit_DocumentComplete()
 {
-    const DesignControl design = activeDesignControl();
-    if (!design)
+    dhEdit_DocumentComplete(activeChild());
+}
+
+void frmMain::dhEdit_DocumentComplete(QObject *window)
+{
+    auto *document = qobject_cast<frmDoc *>(window);
+    if (!document)
         return;
+    const DesignControl design(document->dhEdit());
+    if (design)
+        readBlockFormatNames(design);
+    // The boxes show the active design view's font and size; the size box
+    // keeps its text (no entry is selected and nothing is sent).
+    UpdateFontCombos();
+    document->DHTMLEditInitialized = true;
+}
+
+void frmMain::readBlockFormatNames(const DesignControl &design)
+{
     BlockFormatNamesParam names;
-    design.ExecCommand(DesignCmd::GetBlockFormatNames, DesignCmd::DontPromptUser, QVariant::fromValue<QObject *>(&names));
+    if (!design.ExecCommand(DesignCmd::GetBlockFormatNames, DesignCmd::DontPromptUser,
+                            QVariant::fromValue<QObject *>(&names)))
+        names.setNames({});
     QComboBox *styles = m_html->cmbStyle();
     const QSignalBlocker quiet(styles);
     styles->clear();
     styles->addItems(names.Names());
-    // The block-format items of the Format menu carry the first sixteen names.
+    // The block-format items of the Format menu carry the first sixteen
+    // names; items past the last name keep their captions.
     for (int i = 0; i < names.Names().size(); ++i) {
         if (QAction *item = menuElement(QStringLiteral("FormatSub"), i))
             item->setText(names.Names().at(i));
     }
-    UpdateFontCombos();
 }
 
 void frmMain::dhEdit_DisplayChanged()
 {
-    const DesignControl design = activeDesignControl();
-    if (!design)
+    dhEdit_DisplayChanged(activeChild());
+}
+
+void frmMain::dhEdit_DisplayChanged(QObject *window)
+{
+    auto *document = qobject_cast<frmDoc *>(window);
+    if (!document)
+        return;
+    const DesignControl design(document->dhEdit());
+    if (design.IsDirty().value_or(false)) {
+        document->Changed = true;
+        document->DChanged = true;
+        document->SetCaption(true);
+    }
+    // The toolbar, the boxes, the status bar and the menus follow the active
+    // window's design view only.
+    if (document != activeChild() || document->ViewMode != 1)
         return;
     for (const HtmlCommandTables::ButtonCommand &entry : HtmlCommandTables::HtmlButtons) {
         QAction *button = m_html->button(QString::fromLatin1(entry.key));
@@ -129,22 +173,28 @@ void frmMain::dhEdit_DisplayChanged()
     }
     UpdateFontCombos();
     if (design.isAvailable(DesignCmd::GetBlockFormat)) {
-        const QString format =
-            design.ExecCommand(DesignCmd::GetBlockFormat, DesignCmd::DontPromptUser).value_or(QVariant()).toString();
-        setStatusText(1, format);
-        QComboBox *styles = m_html->cmbStyle();
-        const QSignalBlocker quiet(styles);
-        styles->setEnabled(true);
-        const int index = styles->findText(format);
-        if (index >= 0)
-            styles->setCurrentIndex(index);
+        const std::optional<QVariant> format = design.ExecCommand(DesignCmd::GetBlockFormat, DesignCmd::DontPromptUser);
+        setStatusText(1, format ? format->toString() : QString());
+        // Checks the format's item and moves the style box to it; applies nothing.
+        Format_Click();
     }
     for (const CommandItem &item : kEditMenuItems) {
-        if (QAction *action = menuItem(QString::fromLatin1(item.name)))
-            action->setEnabled(design.isAvailable(item.command));
+        const QString name = QString::fromLatin1(item.name);
+        CheckState(item.index < 0 ? menuItem(name) : menuElement(name, item.index), item.command);
     }
     for (const CommandItem &item : kEditButtons)
-        setToolbarButtonEnabled(QStringLiteral("tBar"), QString::fromLatin1(item.name), design.isAvailable(item.command));
+        CheckState(toolbarButton(QString::fromLatin1(item.name)), item.command);
+}
+
+void frmMain::CheckState(QObject *Object, int Command)
+{
+    auto *item = qobject_cast<QAction *>(Object);
+    if (!item)
+        return;
+    int status = 2;   // a failed query disables the item
+    if (const std::optional<int> read = activeDesignControl().QueryStatus(Command))
+        status = *read;
+    item->setEnabled(IsAvailableStatus(status));
 }
 
 void frmMain::UpdateFontCombos()

@@ -60,3 +60,17 @@ bool DesignControl::setDisplayOption(const QString &property, bool on) const
 {
     return LateBinding::setProperty(m_view, property, on);
 }
+
+std::optional<bool> DesignControl::IsDirty() const
+{
+    const QVariant dirty = LateBinding::property(m_view, QStringLiteral("IsDirty"));
+    if (!dirty.isValid())
+        return std::nullopt;
+    return dirty.toBool();
+}
+
+bool DesignControl::SetContextMenu(const QStringList &captions, const QList<int> &states) const
+{
+    return LateBinding::call(m_view, QStringLiteral("SetContextMenu"),
+                             QVariantList{QVariant::fromValue(captions), QVariant::fromValue(states)});
+}

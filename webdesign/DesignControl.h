@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointer>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -10,10 +12,10 @@ class QObject;
 
 // The one way the HTML layer reaches a document's design view: through the
 // view's members by name (`QueryStatus`, `ExecCommand`, `SelectionType`,
-// `PasteHTML`, `SetFocus`, and the properties `ShowBorders` and
-// `ShowDetails`), so any view that offers them serves. A missing view, a
-// missing member or a call that gives no answer counts as a failed call:
-// nullopt or false, and the caller skips that step.
+// `PasteHTML`, `SetFocus`, `SetContextMenu`, and the properties
+// `ShowBorders`, `ShowDetails` and `IsDirty`), so any view that offers them
+// serves. A missing view, a missing member or a call that gives no answer
+// counts as a failed call: nullopt or false, and the caller skips that step.
 class DesignControl
 {
 public:
@@ -38,6 +40,12 @@ public:
     // Sets a display property ("ShowBorders", "ShowDetails"); false when
     // the view does not take it.
     bool setDisplayOption(const QString &property, bool on) const;
+    // The view's edits since its page loaded; nullopt when it cannot be read.
+    std::optional<bool> IsDirty() const;
+    // Hands the view the context menu it asked for: one caption and one
+    // state per entry (an empty caption is a separator, state 2 greys the
+    // entry out). False when the view does not take it.
+    bool SetContextMenu(const QStringList &captions, const QList<int> &states) const;
 
 private:
     QPointer<QObject> m_view;

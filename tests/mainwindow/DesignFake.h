@@ -11,12 +11,15 @@
 // queries and read commands from what the test set, records the HTML pasted
 // into it and the commands it was asked to run ("id/option", or
 // "id/option/value"; an object value is recorded by its class name, and its
-// properties as they were then in lastObject), and can be told to fail calls.
+// properties as they were then in lastObject), fills the block-format names
+// object with blockFormats, records the queries and the context menus
+// handed to it, and can be told to fail calls.
 class FakeDesignView : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(bool ShowBorders READ ShowBorders WRITE setShowBorders)
     Q_PROPERTY(bool ShowDetails READ ShowDetails WRITE setShowDetails)
+    Q_PROPERTY(bool IsDirty READ IsDirty)
 public:
     using QWidget::QWidget;
 
@@ -40,17 +43,27 @@ public:
         commands << line;
         if (failingCommands.contains(id))
             return QVariant();
+        if (auto *object = value.value<QObject *>(); object && id == 5012)
+            object->setProperty("Names", blockFormats);
         return results.value(id, true);
     }
     // An invalid answer is a query that failed.
     Q_INVOKABLE QVariant QueryStatus(int id) const
     {
-        if (failingQueries.contains(id))
+        queried << id;
+        if (answersNoQuery || failingQueries.contains(id))
             return QVariant();
         return statuses.value(id, 0);
     }
     Q_INVOKABLE QVariant SelectionType() const { return selectionKind; }
     Q_INVOKABLE void SetFocus() { ++focusCalls; }
+    Q_INVOKABLE void SetContextMenu(const QStringList &captions, const QList<int> &states)
+    {
+        menuCaptions = captions;
+        menuStates = states;
+        ++menuCalls;
+    }
+    bool IsDirty() const { return dirty; }
 
     bool ShowBorders() const { return showBorders; }
     void setShowBorders(bool on)
@@ -77,4 +90,11 @@ public:
     bool showBorders = false;
     bool showDetails = false;
     bool refuseDisplay = false;        // keeps its display values
+    bool answersNoQuery = false;       // every status query fails
+    bool dirty = false;
+    QStringList blockFormats;          // what GetBlockFormatNames fills in
+    mutable QList<int> queried;        // status queries, in order
+    QStringList menuCaptions;          // the last context menu handed over
+    QList<int> menuStates;
+    int menuCalls = 0;
 };
