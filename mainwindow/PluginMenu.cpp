@@ -12,18 +12,24 @@
 #include <QAction>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace PluginMenu {
 
 namespace {
 
 const QString kItem = QStringLiteral("Plugin");
 
+// The number of elements: one more than the highest index.
 int itemCount(const frmMain &frmMnu)
 {
-    int count = 0;
-    while (frmMnu.menuElement(kItem, count))
-        ++count;
-    return count;
+    QAction *first = frmMnu.menuElement(kItem, 0);
+    if (!first)
+        return 0;
+    int highest = 0;
+    for (const QAction *item : first->parent()->findChildren<QAction *>(kItem, Qt::FindDirectChildrenOnly))
+        highest = std::max(highest, item->property("Index").toInt());
+    return highest + 1;
 }
 
 void setCaption(QAction *item, const QString &caption)

@@ -15,6 +15,7 @@
 #include <QPluginLoader>
 
 #include <algorithm>
+#include <memory>
 
 namespace ClassRegistry {
 
@@ -25,6 +26,8 @@ struct LibraryInfo {
     qint64 size = -1;
     QDateTime modified;
     QStringList classes;
+    // Kept, so that loading the library later does not read its metadata again.
+    std::shared_ptr<QPluginLoader> reader;
 };
 
 QHash<QString, LibraryInfo> &libraryCache()
@@ -47,7 +50,8 @@ const QStringList &cachedClasses(const QFileInfo &file)
     if (info.size != file.size() || info.modified != file.lastModified()) {
         info.size = file.size();
         info.modified = file.lastModified();
-        info.classes = classesOf(file.absoluteFilePath());
+        info.reader = std::make_shared<QPluginLoader>(file.absoluteFilePath());
+        info.classes = classesIn(info.reader->metaData());
     }
     return info.classes;
 }
@@ -108,7 +112,11 @@ QStringList folders()
 
 QStringList classesOf(const QString &libraryPath)
 {
-    const QJsonObject data = QPluginLoader(libraryPath).metaData();
+    return classesIn(QPluginLoader(libraryPath).metaData());
+}
+
+QStringList classesIn(const QJsonObject &data)
+{
     if (data.value(QLatin1String("IID")).toString() != QLatin1String(DalvexClassFactory_iid))
         return {};
     QStringList classes;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QJsonObject;
 class QObject;
 class QWidget;
 
@@ -43,5 +44,7 @@ QString libraryOf(const QString &className);
 // The class names a library's metadata lists (empty for a file that is no
 // plug-in library of ours). Does not load the library.
 QStringList classesOf(const QString &libraryPath);
+// The class names a library's metadata (as QPluginLoader::metaData gives it) lists.
+QStringList classesIn(const QJsonObject &metaData);
 
 } // namespace ClassRegistry

@@ -110,7 +110,7 @@ TEST_F(PluginsInEditor, HtmlEntitiesInsertsTheChosenEntityAtTheCaret)
     EXPECT_EQ(tabs->caption(5), "HTML Entities");
     EXPECT_EQ(tabs->tag(5), "k0");
 
-    SourceView *rt = open("page.htm", "<b></b>");
+    SourceView *rt = open("page.txt", "<b></b>");
     ASSERT_TRUE(rt);
     rt->SetSelection(0, 3, 0, 3);
     ASSERT_TRUE(pane->SelectTab(5));
