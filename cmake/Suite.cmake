@@ -26,12 +26,25 @@ function(suite_tests lib dir)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_link_libraries(${target} PRIVATE testsupport ${lib})
   add_dependencies(${target} suite_data)
+  # Tests that start a web engine weigh two processors each, so that on a
+  # small machine a few of them run at once, not dozens that starve each other.
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${SUITE_OUTPUT_DIR}
     DISCOVERY_TIMEOUT 120
+    TEST_FILTER "-${SUITE_WEB_TEST_SUITES}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
                TIMEOUT 300)
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${SUITE_OUTPUT_DIR}
+    DISCOVERY_TIMEOUT 120
+    TEST_FILTER "${SUITE_WEB_TEST_SUITES}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
+               TIMEOUT 300 PROCESSORS 2)
 endfunction()
+
+# The test suites whose tests start a web engine, by name: a suite that shows
+# web pages carries "DesignView", "Browser" or "Web" in its name.
+set(SUITE_WEB_TEST_SUITES "*DesignView*.*:*Browser*.*:*Web*.*")
 
 # suite_class_library(<target> <output folder> <sources...>): a plug-in library
 # of classes for the class registry (platform/classes/DalvexPlugin.h), named

@@ -38,6 +38,13 @@ int ShellOpenDocument(const QString &target, QWidget *owner)
     return qBound(0, result, 32767);
 }
 
+void ShowNoProgramAssociated()
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to execute the file. Kindly set an association for this file type, "
+                                   "from Windows explorer and then try again."),
+                    vbInformation | vbOKOnly, QStringLiteral("No Program Associated"));
+}
+
 void RemoveSystemMenuItem(QWidget *window)
 {
     if (!window)

@@ -10,6 +10,8 @@ class QWidget;
 // Opens a document or address with its associated program. Above 32 on
 // success, 32 or less on failure (0 when nothing could be started).
 int ShellOpenDocument(const QString &target, QWidget *owner = nullptr);
+// The box that says a file could not be opened with an associated program.
+void ShowNoProgramAssociated();
 
 // Takes the window's close button away and ignores the window manager's
 // request to close it; the program can still close it.

@@ -1,9 +1,19 @@
 #include "documents/DocumentNeighbours.h"
 
+#include "core/Forms.h"
+
 DocumentNeighbours &documentNeighbours()
 {
     static DocumentNeighbours neighbours;
     return neighbours;
+}
+
+QWidget *PictureViewer()
+{
+    if (QWidget *loaded = Forms::find(QStringLiteral("frmPic")))
+        return loaded;
+    const auto &make = documentNeighbours().PictureViewer;
+    return make ? make() : nullptr;
 }
 
 QString LanguageForExtension(const QString &extension)

@@ -45,9 +45,17 @@ struct DocumentNeighbours {
 
     // FTP: uploads the document's text to its server; true when it went up.
     DocumentStep UploadDocument;
+
+    // The picture viewer ("frmPic"): the loaded one, else a new one, made
+    // hidden and registered by its name; null when there is none to make.
+    std::function<QWidget *()> PictureViewer;
 };
 
 DocumentNeighbours &documentNeighbours();
+
+// The loaded picture viewer, else one made by the entry above; null when
+// neither is there.
+QWidget *PictureViewer();
 
 // The extension table's language for an extension; "" when there is no
 // table or it names none.

@@ -9,10 +9,12 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
+#include "platform/PictureLoader.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellActions.h"
 #include "platform/sourceview/SourceView.h"
@@ -53,6 +55,18 @@ frmDoc *newDocumentWindow(int slot)
     return window;
 }
 
+// The viewer a file is offered to: the loaded one (which closes when the
+// file is no picture), else, for a file whose first bytes announce a
+// picture, a new one. Other files make no window.
+QWidget *pictureViewerFor(const QString &path)
+{
+    if (QWidget *loaded = Forms::find(QStringLiteral("frmPic")))
+        return loaded;
+    if (!documentNeighbours().PictureViewer || PictureLoader::formatOfFile(path) == PictureLoader::Format::None)
+        return nullptr;
+    return PictureViewer();
+}
+
 void unloadFailedWindow(frmDoc *window)
 {
     if (!window)
@@ -88,6 +102,17 @@ QString StartBinaryEditor(const QString &fileName)
     return QString();
 }
 
+void ShowBinaryEditorFailure()
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
+}
+
+void ReportUnableToOpen(const QString &path)
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
+                    vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+}
+
 frmDoc *FindOpenDocument(const QString &path)
 {
     for (QWidget *window : Forms::loaded()) {
@@ -106,8 +131,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
-                        vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+        ReportUnableToOpen(path);
         return false;
     }
     if (const auto longName = GetLongFileName(path); longName && *longName != path)
@@ -115,7 +139,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (path.isEmpty())
         return false;
 
-    if (QWidget *viewer = Forms::find(QStringLiteral("frmPic"))) {
+    if (QWidget *viewer = pictureViewerFor(path)) {
         bool shown = false;
         if (CallByName(viewer, "ShowImage", Q_RETURN_ARG(bool, shown), Q_ARG(QString, path)) && shown)
             return true;
@@ -143,7 +167,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
                                                                 "need to open this file?"),
                                            vbQuestion | vbYesNo, QStringLiteral("Quorbel Editor Freeware"));
         if (answer == vbYes && !StartBinaryEditor(path).isEmpty())
-            Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
+            ShowBinaryEditorFailure();
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "automation/ScriptHost.h"
 
 #include "core/AppState.h"
+#include "core/DesktopIntegration.h"
 #include "core/EditorSettings.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -13,12 +14,14 @@
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/DocumentDesignView.h"
+#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
 #include "automation/ScriptHostObjects.h"
 #include "automation/frmScript.h"
+#include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/AssistantPlugs.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/PluginMenu.h"
@@ -30,14 +33,19 @@
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
+#include "panes/frmDir.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
+#include "platform/Paths.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
+#include "webdesign/frmPic.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <cstdlib>
 #include <exception>
@@ -81,6 +89,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
     Autosave::Install();
     DocumentClosing::Install();
     InstallDesignViewHooks();
+    InstallPictureViewer();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -97,7 +106,8 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 
 bool EditorStartup::loadPictureViewer()
 {
-    return false;
+    // Loaded hidden: the first picture shows in it.
+    return PictureViewer() != nullptr;
 }
 
 bool EditorStartup::closeSplash()
@@ -121,12 +131,31 @@ bool EditorStartup::registerFileTypes()
     return RunStep(m_neighbours.RegisterFileTypes);
 }
 
+bool EditorStartup::refreshDesktopFiles()
+{
+    return RunStep(m_neighbours.RefreshDesktopFiles);
+}
+
 bool EditorStartup::showMainWindow()
 {
     if (!m_main)
         return false;
     m_main->show();
+    reportMissingHandOff();
     return true;
+}
+
+void EditorStartup::reportMissingHandOff()
+{
+    // Without its socket the editor still edits, but nothing can be handed
+    // to it (a second start, the launcher): the user hears of it once.
+    DdeCommandServer *server = m_main->ddeServer();
+    if (!server || server->isListening())
+        return;
+    const QString message = QStringLiteral("Files cannot be handed over to this editor from other programs: ")
+                            + server->errorString();
+    qWarning("%s", qPrintable(message));
+    Dialogs::MsgBox(message, vbExclamation | vbOKOnly, AppTitle);
 }
 
 bool EditorStartup::showWelcome()
@@ -145,6 +174,12 @@ bool EditorStartup::focusMainWindow()
         return false;
     m_main->activateWindow();
     m_main->raise();
+    // The windows it owns (the picture viewer) stay above it, also where no
+    // window manager keeps them there.
+    for (QWidget *owned : m_main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (owned->isWindow() && owned->isVisible())
+            owned->raise();
+    }
     if (QMdiSubWindow *child = m_main->activeChild())
         child->setFocus();
     return true;
@@ -232,7 +267,22 @@ std::optional<std::array<int, 4>> outputPanelArea()
     return panelArea(QStringLiteral("outpanel"));
 }
 
+// The library dialog of the export commands: one instance, kept with the main
+// window, so the folder of its last OK stays.
+frmDir &libraryDialog()
+{
+    static QPointer<frmDir> dialog;
+    if (!dialog)
+        dialog = new frmDir(Dialogs::parentWindow());
+    return *dialog;
+}
+
 } // namespace
+
+void InstallPictureViewer()
+{
+    documentNeighbours().PictureViewer = []() -> QWidget * { return frmPic::load(); };
+}
 
 WorkdeskHooks DefaultWorkdeskHooks()
 {
@@ -251,8 +301,11 @@ WorkdeskHooks DefaultWorkdeskHooks()
     };
     hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
     hooks.PanelArea = [] { return panelArea(QStringLiteral("workpanel")); };
-    // The trees' file context menu and the All Files explorer come with
-    // their own parts: until then the entries stay empty.
+    hooks.FileContextMenu = [](FolderFileTree *tree, const QString &key, int x, int y, int shift) {
+        frmMain *main = runningMainWindow();
+        return main && tree && main->FileContextMenu(tree->TreeControl(), key, x, y, shift);
+    };
+    // The All Files explorer comes with its own part: until then it stays empty.
     return hooks;
 }
 
@@ -266,6 +319,12 @@ AssistantHooks DefaultAssistantHooks()
             main->PutStatus(text, ifBreak, ifPrompt);
     };
     hooks.PanelArea = outputPanelArea;
+    hooks.OpenDocumentFile = [](const QString &path) {
+        QString name = path;
+        return OpenDocumentFile(name, false, false);
+    };
+    // The task and note editors come with their own part: until then their
+    // entries stay empty and the lists' actions do nothing.
     hooks.LoadAssistantPlugs = [](frmOutput &pane) {
         AssistantPlugs::LoadAssistantPlugs(pane);
         return true;
@@ -344,6 +403,7 @@ EditorNeighbours DefaultEditorNeighbours()
         RegisterFileTypes();
         return true;
     };
+    neighbours.RefreshDesktopFiles = [] { return RepublishFileTypesToDesktop(Paths::programDirectory()); };
     neighbours.OpenDocumentFile = [](const QString &fileName) {
         QString path = fileName;
         return OpenDocumentFile(path);
@@ -356,6 +416,12 @@ EditorNeighbours DefaultEditorNeighbours()
     };
     neighbours.RecoverAutosaveFiles = [] {
         Autosave::RecoverAutosaveFiles();
+        return true;
+    };
+    neighbours.GetLibPath = [](bool selection, QString &name, QString &folder) {
+        name = libraryDialog().GetLibPath(folder, QStringLiteral("Export To Library"),
+                                          QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
+                                          selection, true);
         return true;
     };
     neighbours.SetTemplateEditorWhitespace = [](bool shown) {

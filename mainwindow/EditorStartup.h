@@ -29,6 +29,7 @@ public:
     bool closeSplash() override;
     bool layoutPanes() override;
     bool registerFileTypes() override;
+    bool refreshDesktopFiles() override;
     bool showMainWindow() override;
     bool showWelcome() override;
     bool openDocumentFile(const QString &fileName) override;
@@ -37,12 +38,17 @@ public:
     void endWithCriticalError(const QString &message) override;
 
 private:
+    // Tells the user when the hand-off socket could not be made.
+    void reportMissingHandOff();
     EditorNeighbours m_neighbours;
     SingleInstanceLock m_instanceLock;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
 };
 
+// Gives the documents the picture viewer, made again on its next use after
+// it was unloaded.
+void InstallPictureViewer();
 // The editor's parts as far as they exist, wired for the main window.
 EditorNeighbours DefaultEditorNeighbours();
 // The assistant pane's calls into the running editor.

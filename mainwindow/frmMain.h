@@ -6,6 +6,7 @@
 #include "documents/DocumentHost.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "platform/explorer/SystemImageList.h"
+#include "webdesign/DesignControl.h"
 
 #include <QHash>
 #include <QSet>
@@ -110,6 +111,17 @@ public:
     Q_INVOKABLE QString Refresh_Library_Folder();
     Q_INVOKABLE void Active_Document_Properties();
 
+    // --- file context menus (frmMain_filemenu.cpp) -------------------------------
+    // The file context menu of FilPath at x, y: twips of the client area of
+    // the control objLB (a scroll area's viewport), which gets the focus
+    // first. True when an entry other than "&Open Now" was chosen, so the
+    // caller refreshes its view; false for "&Open Now", a dismissed menu, a
+    // control that is no window, and a path that names nothing (no menu).
+    Q_INVOKABLE bool FileContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+    // The same for a list: only over one of its items (else false, no
+    // menu, and the focus stays where it was).
+    Q_INVOKABLE bool ShellContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+
     // --- edit, view and search commands ---------------------------------------
     Q_INVOKABLE void undofile();
     Q_INVOKABLE void redofile();
@@ -210,6 +222,10 @@ public:
     Q_INVOKABLE void mnuCredits_Click();
     Q_INVOKABLE void mnuViewF_Click(int Index);
 
+    // --- The picture viewer's zoom menu (frmMain_picture.cpp) ---
+    // Zooms the viewer's picture to the item's percentage ("&25%" to "&500%").
+    Q_INVOKABLE void mnuZ_Click(int Index);
+
     // --- Run menu and Language menu (frmMain_run.cpp, frmMain_language.cpp) ---
     // Rebuilds the Run menu's language items from the checked language's definition.
     Q_INVOKABLE void ResetRunMenu();
@@ -224,6 +240,21 @@ public:
     Q_INVOKABLE void InsOther_Click(int Index);
     Q_INVOKABLE void mnuViewIndentation_Click();
     Q_INVOKABLE void mnuLangEdit_Click();
+
+    // --- recent, task and note menus (frmMain_recent.cpp) ----------------------
+    // Shows the assistant pane's recent-files list.
+    Q_INVOKABLE void mnuRecent_Click();
+    // Loads the active document's file again, dropping the changes since the
+    // last save; the file is checked before the window closes.
+    Q_INVOKABLE void mnuReopen_Click();
+    // The Tools menu's task and note items (0 add, 1 open, 2 delete) run the
+    // assistant pane's actions on its Tasks or Notes page.
+    Q_INVOKABLE void task_Click(int Index);
+    Q_INVOKABLE void note_Click(int Index);
+    // A timing aid for scripts (frmMain_stresstest.cpp): opens the number of
+    // new documents asked for, closes every window and reports both times.
+    // Returns an empty variant.
+    Q_INVOKABLE QVariant StressTest();
 
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }
@@ -288,6 +319,29 @@ public:
     Q_INVOKABLE void dhEdit_DocumentComplete();
     Q_INVOKABLE void dhEdit_DisplayChanged();
 
+    // --- design-view menus (frmMain_designmenus.cpp) -------------------------
+    // The openings of the Insert, Format, Table and Design menus and the
+    // clicks on their items; each acts on the active document's design view.
+    Q_INVOKABLE void Insert_Click();
+    Q_INVOKABLE void InsertSub_Click(int Index);
+    Q_INVOKABLE void InsertHTML_Click();
+    Q_INVOKABLE void Format_Click();
+    Q_INVOKABLE void FormatSub_Click(int Index);
+    Q_INVOKABLE void mnuFont_Click();
+    Q_INVOKABLE void mnuBold_Click();
+    Q_INVOKABLE void mnuItalic_Click();
+    Q_INVOKABLE void mnuUnderline_Click();
+    Q_INVOKABLE void mnuFR_Click();
+    Q_INVOKABLE void Table_Click();
+    Q_INVOKABLE void TableSub_Click(int Index);
+    Q_INVOKABLE void D2D_Click();
+    Q_INVOKABLE void D2DSub_Click(int Index);
+    Q_INVOKABLE void mnuGrid_Click();
+    Q_INVOKABLE void mnuDetails_Click();
+    // The design view of the active document window while it shows its
+    // design view; empty otherwise.
+    DesignControl activeDesignControl() const;
+
     // WindowSettingsTarget
     std::optional<int> windowState() const override;
     bool setWindowState(int state) override;
@@ -346,13 +400,26 @@ private:
     void refocusActiveChild();
     void buildHtmlToolbar();
     void wireAddressBox();
-    frmDoc *activeDesignDocument() const;
     void UpdateFontCombos();
+    void installDesignMenuHandlers();
+    // Sets an item's enabled state from a command's status; id 0 and a
+    // failed query leave it as it was.
+    void EnableByStatus(QAction *item, int command);
+    // The first Design item's caption and state by the absolute-position status.
+    void showAbsoluteItem();
+    void toggleDesignerOption(const QString &itemName, const QString &property);
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();
     // The Run and Language menus' items reach the handlers above.
     void installLanguageMenuHandlers();
+    // The main window's own handler of an item routed to `MenuClick`,
+    // unless another part set one.
+    void ownMenuClick(const QString &name, std::function<bool(int)> handler);
+    // The File and Tools items that lead into the assistant pane reach the handlers above.
+    void installRecentMenuHandlers();
+    // Shows the assistant pane on its page `tab` (1-based).
+    QWidget *showAssistantPage(int tab);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
     QWidget *outputPane() const;

@@ -176,6 +176,14 @@ void frmMain::menuItemClicked(QAction *item)
     }
 }
 
+void frmMain::ownMenuClick(const QString &name, std::function<bool(int)> handler)
+{
+    // Another part may take an item over; the main window's own handler
+    // stands only where none is set.
+    if (!m_neighbours.MenuClick.value(name))
+        m_neighbours.MenuClick.insert(name, std::move(handler));
+}
+
 void frmMain::menuOpened(QMenu *menu)
 {
     const MenuEntry *entry = entryOf(menu);

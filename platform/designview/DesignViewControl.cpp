@@ -352,6 +352,20 @@ bool DesignViewControl::confirmed() const
     return m_confirmedSeq >= m_seq && m_confirmedKeys >= m_keysSent;
 }
 
+namespace {
+int g_confirmCeilingMs = 2000;
+}
+
+int DesignViewControl::confirmCeilingMs()
+{
+    return g_confirmCeilingMs;
+}
+
+void DesignViewControl::setConfirmCeilingMs(int ms)
+{
+    g_confirmCeilingMs = ms;
+}
+
 bool DesignViewControl::waitForConfirmation(int timeoutMs)
 {
     if (waitUntil([this] { return confirmed(); }, timeoutMs))
@@ -431,7 +445,7 @@ std::optional<QString> DesignViewControl::DocumentHTML()
     };
     if (!current()) {
         runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
-        if (!waitUntil(current, kConfirmTimeoutMs))
+        if (!waitUntil(current, confirmCeilingMs()))
             resyncAfterTimeout();
     }
     if (m_htmlVersion < 0)

@@ -29,7 +29,7 @@ class QWebEngineView;
 // of keys it has seen; QueryStatus and the read commands answer from the last
 // snapshot. ExecCommand waits (bounded) until the page confirms it. The HTML
 // arrives debounced; DocumentHTML() first makes sure the page has confirmed
-// every key and command sent to it, waiting at most kConfirmTimeoutMs.
+// every key and command sent to it, waiting at most confirmCeilingMs().
 //
 // Server-side blocks are masked before every load and every paste of HTML and
 // restored in DocumentHTML(), byte for byte.
@@ -42,7 +42,12 @@ class DesignViewControl : public QWidget
     Q_PROPERTY(QString CurrentDocumentPath READ CurrentDocumentPath)
     Q_PROPERTY(bool Busy READ Busy)
 public:
-    static constexpr int kConfirmTimeoutMs = 500;
+    // How long a command, a refresh or a read of the HTML waits at most for the
+    // page to confirm what was sent to it (a page that confirms sooner ends
+    // the wait sooner). Long enough for a busy machine: a read that gave up
+    // early could miss the last keys typed.
+    static int confirmCeilingMs();
+    static void setConfirmCeilingMs(int ms);
 
     explicit DesignViewControl(QWidget *parent = nullptr);
     ~DesignViewControl() override;
@@ -97,9 +102,9 @@ public:
 
     // Waits (bounded) until the page has confirmed every command and key sent
     // to it; true when it has.
-    bool waitForConfirmation(int timeoutMs = kConfirmTimeoutMs);
+    bool waitForConfirmation(int timeoutMs = confirmCeilingMs());
     // Asks the page for a fresh snapshot and waits (bounded) for it.
-    bool Refresh(int timeoutMs = kConfirmTimeoutMs);
+    bool Refresh(int timeoutMs = confirmCeilingMs());
     // Waits (bounded) until the load in progress has completed.
     bool waitForDocumentComplete(int timeoutMs);
 
@@ -107,7 +112,7 @@ public:
     QMenu *contextMenu() const { return m_menu; }
     QStringList blockFormatNames() const { return m_blockFormats; }
     // Runs script in the editing scripts' own world (tests and tools).
-    QVariant evaluate(const QString &script, int timeoutMs = 2000);
+    QVariant evaluate(const QString &script, int timeoutMs = 10000);
 
 signals:
     void DocumentComplete();

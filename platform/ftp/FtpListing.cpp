@@ -130,29 +130,32 @@ bool isDotEntry(const Entry &entry)
     return entry.name == QLatin1String(".") || entry.name == QLatin1String("..");
 }
 
-bool wildcardMatch(const QString &name, qsizetype n, const QString &pattern, qsizetype p)
+// "*" and "?" matched without regard to case, in linear time: on a mismatch
+// only the last star's span grows, so no name or pattern can make it crawl.
+bool wildcardMatch(const QString &name, const QString &pattern)
 {
-    while (p < pattern.size()) {
-        const QChar c = pattern.at(p);
-        if (c == QLatin1Char('*')) {
-            while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
-                ++p;
-            if (p == pattern.size())
-                return true;
-            for (qsizetype start = n; start <= name.size(); ++start) {
-                if (wildcardMatch(name, start, pattern, p))
-                    return true;
-            }
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype starAt = -1;    // the pattern just after the last star seen
+    qsizetype starName = 0;   // where that star's span ends in the name
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
+            starAt = ++p;
+            starName = n;
+        } else if (p < pattern.size()
+                   && (pattern.at(p) == QLatin1Char('?') || pattern.at(p).toCaseFolded() == name.at(n).toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starAt >= 0) {
+            p = starAt;
+            n = ++starName;
+        } else {
             return false;
         }
-        if (n >= name.size())
-            return false;
-        if (c != QLatin1Char('?') && c.toCaseFolded() != name.at(n).toCaseFolded())
-            return false;
-        ++n;
-        ++p;
     }
-    return n == name.size();
+    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
 }
 
 } // namespace
@@ -220,11 +223,11 @@ std::vector<Entry> parseList(const QByteArray &reply, const QDateTime &now)
 
 bool matchesPattern(const QString &name, const QString &pattern)
 {
-    if (pattern.isEmpty() || wildcardMatch(name, 0, pattern, 0))
+    if (pattern.isEmpty() || wildcardMatch(name, pattern))
         return true;
     // "name.*" also stands for "name" without any extension.
     if (pattern.endsWith(QLatin1String(".*")) && !name.contains(QLatin1Char('.')))
-        return wildcardMatch(name, 0, pattern.left(pattern.size() - 2), 0);
+        return wildcardMatch(name, pattern.left(pattern.size() - 2));
     return false;
 }
 

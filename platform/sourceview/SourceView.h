@@ -194,7 +194,11 @@ public:
     Q_INVOKABLE bool IsModified() const;
 
     // Prints the text; deviceContext is unused. False when nothing was printed.
+    // Without PrintDefaultPrinter, or with no printer set up, the print dialog
+    // asks first.
     Q_INVOKABLE bool PrintContents(int deviceContext, int flags);
+    // The last PrintContents failed because the user cancelled its dialog.
+    bool printWasCancelled() const { return m_printCancelled; }
 
     // Prints into this PDF file instead of on a printer (previews, tests); empty: the printer.
     void setPrintOutputFile(const QString &path) { m_printOutputFile = path; }
@@ -214,6 +218,8 @@ public:
 signals:
     // The text changed: raised once the edit is done, also for a file loaded.
     void Change();
+    // The caret or the selection moved, or the text changed (the caret
+    // position and the line count may be different).
     void SelChange();
     void GotFocus();
     // Mouse codes as above; setting *handled keeps the view from its own handling.
@@ -284,6 +290,7 @@ private:
     int m_filledNumberLast = -1;
     QString m_lastError;
     QString m_printOutputFile;
+    bool m_printCancelled = false;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
     QPointer<SourceViewFindDialog> m_findDialog;
 };

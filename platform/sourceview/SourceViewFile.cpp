@@ -4,6 +4,8 @@
 #include "platform/DialogSeam.h"
 
 #include <Qsci/qsciprinter.h>
+#include <QPainter>
+#include <QPrinterInfo>
 
 #include <QFile>
 #include <QFileInfo>
@@ -149,8 +151,13 @@ bool SourceView::PrintContents(int, int flags)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_printOutputFile);
     }
-    if (!(flags & PrintDefaultPrinter)) {
+    m_printCancelled = false;
+    // With no printer set up the print dialog is shown all the same: it
+    // offers printing to a PDF file.
+    const bool printerThere = !m_printOutputFile.isEmpty() || !QPrinterInfo::defaultPrinter().isNull();
+    if (!(flags & PrintDefaultPrinter) || !printerThere) {
         if (!Dialogs::provider().print(printer, tr("Print"))) {
+            m_printCancelled = true;
             m_lastError = tr("Printing was cancelled.");
             return false;
         }
@@ -161,7 +168,9 @@ bool SourceView::PrintContents(int, int flags)
     }
     SendScintilla(SCI_SETPRINTCOLOURMODE,
                   (flags & PrintColor) ? long(SC_PRINT_NORMAL) : long(SC_PRINT_BLACKONWHITE));
-    if (!printer.printRange(this)) {
+    // A printer or file that cannot be opened leaves the painter inactive.
+    QPainter painter;
+    if (!painter.begin(&printer) || !printer.printRange(this, painter)) {
         m_lastError = tr("The text could not be printed.");
         return false;
     }

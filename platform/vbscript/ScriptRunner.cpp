@@ -157,6 +157,9 @@ int runScriptFile(const QString &path, QTextStream &out, QTextStream &err)
     ScriptControl control;
     WScriptObject wscript(path, out);
     CheckObject checks(err);
+    // A file runs to its end however busy the machine is, unless it asks for
+    // a time-out of its own.
+    control.setTimeout(-1);
     if (const QString t = directive(code, QStringLiteral("timeout")); !t.isEmpty())
         control.setTimeout(t.toInt());
     if (const QString now = directive(code, QStringLiteral("now")); !now.isEmpty())

@@ -116,7 +116,7 @@ TEST(ScriptHost, TimeInAMessageBoxDoesNotCount)
     public:
         int messageBox(const Dialogs::MessageBoxRequest &request) override
         {
-            QThread::msleep(700);
+            QThread::msleep(2500);  // a person reading the box, far beyond the script's time-out
             return ScriptedDialogProvider::messageBox(request);
         }
     };
@@ -125,7 +125,7 @@ TEST(ScriptHost, TimeInAMessageBoxDoesNotCount)
     slow->expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("wait"));
     SlowAnswers *answers = slow.get();
     auto previous = Dialogs::install(std::move(slow));
-    run(QStringLiteral("Patient"), recording(QStringLiteral("MsgBox \"wait\"\r\nR \"after\"")), 400);
+    run(QStringLiteral("Patient"), recording(QStringLiteral("MsgBox \"wait\"\r\nR \"after\"")), 1000);
     Dialogs::install(std::move(previous));
     (void)answers;
     EXPECT_EQ(texts(editor.main->recorded), QStringList{QStringLiteral("after")});

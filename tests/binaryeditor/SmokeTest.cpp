@@ -21,19 +21,19 @@ TEST(TarvikProgram, EndsOnSigtermThroughTheNormalClose)
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
     tarvik.setProcessEnvironment(env);
     tarvik.start(TestSupport::binaryDir() + QStringLiteral("/Tarvik"), {file});
-    ASSERT_TRUE(tarvik.waitForStarted(10000));
+    ASSERT_TRUE(tarvik.waitForStarted(TestSupport::kProgramCeilingMs));
 
     // Running: the program folder was seeded and the backup taken.
     const QString tips = qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/Tarvik_tips.txt");
-    for (int i = 0; i < 100 && !QFileInfo::exists(file + QStringLiteral(".bak")); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral(".bak")));
+    // The backup comes after the handler of SIGTERM is in place, so the
+    // signal below is taken whenever the event loop gets to it.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(file + QStringLiteral(".bak")); },
+                                       TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(QFileInfo::exists(tips));
     EXPECT_TRUE(TestSupport::readFile(ini).isEmpty());  // written only at the close
-    QThread::msleep(300);
 
     ::kill(tarvik.processId(), SIGTERM);
-    ASSERT_TRUE(tarvik.waitForFinished(15000));
+    ASSERT_TRUE(tarvik.waitForFinished(TestSupport::kProgramCeilingMs));
     EXPECT_EQ(tarvik.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tarvik.exitCode(), 0) << tarvik.readAllStandardError().toStdString();
     ASSERT_TRUE(QFileInfo::exists(ini));

@@ -17,7 +17,7 @@ namespace DesktopTest {
 
 QByteArray fixture(const QString &name, const QString &programFolder)
 {
-    const QString folder = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures/";
+    const QString folder = QStringLiteral(SUITE_TESTS_SOURCE_DIR "/core/fixtures/");
     QByteArray bytes = TestSupport::readFile(folder + name);
     if (bytes.isEmpty())
         ADD_FAILURE() << "missing fixture " << name.toStdString();

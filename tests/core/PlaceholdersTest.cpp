@@ -76,7 +76,7 @@ QString ArgumentsSeenByShell(const QString &command)
 {
     QProcess shell;
     shell.start("/bin/sh", {"-c", command});
-    if (!shell.waitForFinished(10000))
+    if (!shell.waitForFinished(TestSupport::kProgramCeilingMs))
         return "<timeout>";
     return QString::fromUtf8(shell.readAllStandardOutput());
 }

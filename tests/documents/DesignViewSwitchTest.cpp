@@ -99,7 +99,7 @@ protected:
         doc->tab = 2;
         viewSwitch->tabMain_Click(2);
         if (doc->mode == 1) {
-            ASSERT_TRUE(s_view->waitForDocumentComplete(10000));
+            ASSERT_TRUE(s_view->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
         }
     }
     void toSource()
@@ -201,7 +201,7 @@ TEST_F(DesignViewSwitchTest, EditSaveEditSaveKeepsBothEdits)
         TestSupport::writeFile(doc->file, TextCodec::encode(doc->text, doc->textEncoding));
         doc->isChanged = doc->isDChanged = false;
         ASSERT_TRUE(viewSwitch->ReloadAfterSave());
-        ASSERT_TRUE(s_view->waitForDocumentComplete(10000));
+        ASSERT_TRUE(s_view->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     }
     const QString saved = TextCodec::decodeText(TestSupport::readFile(doc->file));
     EXPECT_TRUE(saved.contains(QStringLiteral("Two One Hello <?php echo $name; ?>"))) << saved.toStdString();
@@ -303,7 +303,7 @@ TEST_F(DesignViewSwitchTest, EventsActOnTheWindowWhoseViewRaisedThem)
     other.text = QStringLiteral("<html><body><p id=\"p\">o</p></body></html>");
     other.tab = 2;
     otherSwitch.tabMain_Click(2);
-    ASSERT_TRUE(otherView.waitForDocumentComplete(10000));
+    ASSERT_TRUE(otherView.waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(other.initialized);
     EXPECT_FALSE(doc->initialized);
     QTest::keyClick(otherView.view()->focusProxy(), Qt::Key_X);

@@ -426,6 +426,22 @@ TEST_F(BrowserOperations, AfterAnUploadClosedTheSessionRenameAndCreateAreReporte
     EXPECT_TRUE(QFileInfo::exists(server->path("up.txt")));
 }
 
+TEST_F(BrowserOperations, ARefreshAgainstAServerThatWentAwayKeepsTheListAndIsReported)
+{
+    server->writeFile("a.txt", "a\n");
+    server->writeFile("b.txt", "b\n");
+    connectBrowser();
+    ASSERT_EQ(listedFiles(), QStringList({"a.txt", "b.txt"}));
+    server->kill();
+
+    TestSupport::dialogs().expect("msgbox", "OK", kReportBox);
+    browser->mnuRefresh->trigger();
+    EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
+    ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join('|').toStdString();
+    EXPECT_TRUE(recorders.output[2].startsWith("ListDir error code: ")) << recorders.output[2].toStdString();
+    EXPECT_EQ(listedFiles(), QStringList({"a.txt", "b.txt"}));
+}
+
 class SlowBrowserOperations : public BrowserOperations
 {
     FtpTestServer::Options options() const override
@@ -448,7 +464,7 @@ TEST_F(SlowBrowserOperations, ADeleteWaitsForTheRunningDownloadWhileTheWindowRes
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
     bool deleted = false;
-    QTimer::singleShot(300, [&] {
+    TestSupport::whenTrue([&] { return browser->progress().value() > 0; }, [&] {
         selectFiles({"old.txt"});
         browser->tbMain_ButtonClick("delete");
         deleted = !QFileInfo::exists(server->path("old.txt"));

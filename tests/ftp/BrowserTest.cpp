@@ -349,7 +349,7 @@ TEST_F(SlowBrowser, ClosingTheWindowCancelsTheDownloadAndEndsTheSession)
     ASSERT_TRUE(FtpConnected());
     browser->show();
     browser->txtFile->setText("big.txt");
-    QTimer::singleShot(400, [this] { browser->reject(); });
+    TestSupport::whenTrue([this] { return browser->progress().value() > 0; }, [this] { browser->reject(); });
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.opened.empty());
     EXPECT_FALSE(browser->transferRunning());

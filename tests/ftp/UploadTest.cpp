@@ -6,6 +6,7 @@
 #include "ftp/frmFTP.h"
 #include "ftp/frmUpload.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -133,6 +134,17 @@ TEST_F(Upload, FailuresWriteTheReportAndFail)
         EXPECT_FALSE(line.contains(server->password()));
 }
 
+// The upload window shows bytes on their way to the server.
+bool bytesFlow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *upload = qobject_cast<frmUpload *>(window);
+        if (upload && upload->isVisible() && upload->progress().value() > 0)
+            return true;
+    }
+    return false;
+}
+
 class SlowUpload : public Upload
 {
     FtpTestServer::Options options() const override
@@ -146,7 +158,7 @@ class SlowUpload : public Upload
 TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
 {
     TestSupport::dialogs().expect("msgbox", "OK", "Kindly see the output window for details");
-    QTimer::singleShot(700, [this] { server->kill(); });
+    TestSupport::whenTrue(bytesFlow, [this] { server->kill(); });
     EXPECT_FALSE(UploadFtpDocument("work", "big.txt", QByteArray(4 * 1024 * 1024, 'y'), "/web"));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_FALSE(FtpConnected());
@@ -154,7 +166,7 @@ TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
 
 TEST_F(SlowUpload, CancelledUploadFailsQuietly)
 {
-    QTimer::singleShot(500, [] { CancelFtpUploads(); });
+    TestSupport::whenTrue(bytesFlow, [] { CancelFtpUploads(); });
     EXPECT_FALSE(UploadFtpDocument("work", "big.txt", QByteArray(4 * 1024 * 1024, 'y'), "/web"));
     EXPECT_TRUE(recorders.output.isEmpty());
 }

@@ -57,7 +57,7 @@ TEST_F(BatchFile, TheBatchRunsInItsProjectAndTheEndComesAfterItsOutput)
         projectTree->setProperty("CurrentFolder", c.folder);
         pane->txtOp()->ClearOutput();
         run();
-        ASSERT_TRUE(waitForText("Finished At", 15000)) << box().toStdString();
+        ASSERT_TRUE(waitForText("Finished At", TestSupport::kProgramCeilingMs)) << box().toStdString();
         const QStringList lines = box().split('\n');
         ASSERT_EQ(lines.size(), 7) << box().toStdString();
         const QRegularExpression stamp(R"(^-> -{27}\[(Starting|Finished) At .+\]-{27}$)");

@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 #include "HttpTestServer.h"
+#include "PageRoundTrip.h"
 
 #include "automation/IConnect.h"
 #include "platform/browser/BrowserPages.h"
@@ -9,11 +10,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTest>
+#include <QWebEngineView>
 #include <QToolBar>
 
 namespace {
 
-constexpr int kLoadTimeout = 20000;
+constexpr int kLoadTimeout = TestSupport::kProgramCeilingMs;
 
 class BrowserWindow : public DocumentsTest
 {
@@ -162,10 +164,13 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
     main->cmbAddress()->setEditText(QStringLiteral("half typed"));
     QTest::keyClick(main->cmbAddress(), Qt::Key_Escape);
     EXPECT_EQ(main->cmbAddress()->currentText(), QString());
-    QTest::qWait(200);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control()->view()->page()));
     EXPECT_FALSE(control()->Busy());
     EXPECT_EQ(control()->LocationText(), web);
-    EXPECT_EQ(server.requests(), (QStringList{"/again.html", "/again.html"}));
+    // A page asked for afterwards is the next request the server sees.
+    typeAddress(server.url("/after.html"));
+    ASSERT_TRUE(shows(server.url("/after.html")));
+    EXPECT_EQ(server.requests(), (QStringList{"/again.html", "/again.html", "/after.html"}));
 }
 
 TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
@@ -217,16 +222,18 @@ TEST_F(BrowserWindow, ChoosingAnEntryNavigatesToItButTheListsOwnRewriteDoesNot)
     emit main->cmbAddress()->activated(row);
     ASSERT_TRUE(shows(server.url("/one.html")));
     ASSERT_TRUE(waitFor([&] { return addressList().value(0) == server.url("/one.html"); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control()->view()->page()));
     EXPECT_EQ(server.requests(), (QStringList{"/one.html", "/two.html", "/one.html"}));
 
-    // While the window rewrites the list, a click does not navigate.
+    // While the window rewrites the list, a click does not navigate: the next
+    // request the server sees is the page asked for afterwards.
     browser()->setProperty("mbDontNavigateNow", true);
     main->cmbAddress()->setEditText(server.url("/three.html"));
     main->cmbAddress_Click();
     browser()->setProperty("mbDontNavigateNow", false);
-    QTest::qWait(300);
-    EXPECT_EQ(server.count("/three.html"), 0);
+    typeAddress(server.url("/four.html"));
+    ASSERT_TRUE(shows(server.url("/four.html")));
+    EXPECT_EQ(server.requests(), (QStringList{"/one.html", "/two.html", "/one.html", "/four.html"}));
 }
 
 TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
@@ -357,10 +364,33 @@ TEST_F(BrowserWindow, ThePreviewShowsTheDocumentFileOrItsAddressUnderTheWebInfBa
     browser()->showNormal();
     main->ExecM(QStringLiteral("show_file_in_browser"));
     EXPECT_TRUE(browser()->isMaximized());
-    QTest::qWait(200);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control()->view()->page()));
     EXPECT_FALSE(control()->Busy());
     EXPECT_EQ(control()->LocationText(), before);
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(BrowserWindow, APageOfAServerLanguagePreviewsAsHtmlFromItsFile)
+{
+    // Without a "web.inf" no server runs the page: it is shown as the HTML it
+    // holds, not offered as a download.
+    for (const char *name : {"index.php", "default.asp", "list.jsp", "page.html"}) {
+        const QString path = file(QString::fromLatin1(name),
+                                  "<html><head><title>Served \xC3\xA9 page</title></head><body><p>Rows: "
+                                  "<?php echo count($rows); ?></p><% x %></body></html>");
+        ASSERT_NE(open(path), nullptr) << name;
+        QString status;
+        main->ExecM(QStringLiteral("show_file_in_browser"));
+        ASSERT_NE(control(), nullptr);
+        const QMetaObject::Connection watch = QObject::connect(
+            control(), &WebBrowserControl::StatusTextChange, control(), [&status](const QString &text) { status = text; });
+        EXPECT_TRUE(shows(path)) << name << " " << control()->LocationText().toStdString();
+        EXPECT_TRUE(eventually([] { return control()->LocationName() == QString::fromUtf8("Served \xC3\xA9 page"); }))
+            << name << " " << control()->LocationName().toStdString();
+        EXPECT_NE(status, QStringLiteral("The page could not be loaded.")) << name;
+        EXPECT_EQ(control()->LocationURL(), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)) << name;
+        QObject::disconnect(watch);
+    }
 }
 
 TEST_F(BrowserWindow, AnAddressFromAScriptIsShownUnchanged)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -244,10 +245,18 @@ TEST_F(Closing, TheSaveFilesDialogListsChangedDocumentsAllSelected)
 TEST_F(Closing, WithNothingChangedTheSaveFilesDialogStaysHidden)
 {
     open(file(QStringLiteral("calm.txt")));
-    auto seen = whenModalShown<frmAskSave>([](frmAskSave &dialog) { dialog.cmdNo_Click(); }, 300);
+    // Had the dialog shown, its modal loop would run this and answer No; the
+    // guard cancels it once the question returned without one.
+    QObject guard;
+    bool seen = false;
+    QTimer::singleShot(0, &guard, [&seen] {
+        if (auto *dialog = qobject_cast<frmAskSave *>(QApplication::activeModalWidget())) {
+            seen = true;
+            dialog->cmdNo_Click();
+        }
+    });
     EXPECT_EQ(frmAskSave::AskSave(), frmAskSave::kYes);
-    QTest::qWait(350);
-    EXPECT_FALSE(*seen);
+    EXPECT_FALSE(seen);
 }
 
 TEST_F(Closing, CloseAllWindowsByTheAnswer)

@@ -56,15 +56,7 @@ protected:
     // Runs the event loop until the box holds the text.
     bool waitForText(const QString &text, int milliseconds)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!box().contains(text)) {
-            if (clock.elapsed() > milliseconds)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(2);
-        }
-        return true;
+        return TestSupport::waitUntil([&] { return box().contains(text); }, milliseconds);
     }
 
     QObject *projectTree = nullptr;

@@ -28,17 +28,7 @@ QProcessEnvironment editorEnvironment(const QString &script, const QString &log)
     return env;
 }
 
-bool waitUntil(const std::function<bool()> &done, int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using TestSupport::waitUntil;
 
 TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
 {
@@ -51,14 +41,14 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
         editorEnvironment(QStringLiteral("script-1.txt"), TestSupport::path(QStringLiteral("dialogs-1.log"))));
     typist.start(TestSupport::binaryDir() + QStringLiteral("/editor_typist"),
                  {path, QStringLiteral("untitled words"), QStringLiteral("file words ")});
-    ASSERT_TRUE(typist.waitForStarted(10000));
+    ASSERT_TRUE(typist.waitForStarted(TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(waitUntil([&] {
-        typist.waitForReadyRead(50);
+        typist.waitForReadyRead(0);
         return typist.peek(64).contains("autosaved") || typist.state() == QProcess::NotRunning;
-    }, 60000));
+    }, TestSupport::kProgramCeilingMs));
     ASSERT_EQ(typist.state(), QProcess::Running) << typist.readAllStandardError().toStdString();
     ::kill(pid_t(typist.processId()), SIGKILL);
-    ASSERT_TRUE(typist.waitForFinished(10000));
+    ASSERT_TRUE(typist.waitForFinished(TestSupport::kProgramCeilingMs));
     EXPECT_EQ(typist.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("saved text\n"));
     ASSERT_TRUE(QFile::exists(path + QStringLiteral(".auto")));
@@ -70,7 +60,7 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {path});
-    ASSERT_TRUE(editor.waitForStarted(10000));
+    ASSERT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
 
     // The restored untitled document writes its copy under its new name at
     // once; the file, changed again by the accepted copy, writes a new copy
@@ -81,11 +71,11 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
         const QFileInfo fileCopy(path + QStringLiteral(".auto"));
         return QFile::exists(restoredCopy) && fileCopy.exists() && fileCopy.lastModified() > crashCopyTime.addMSecs(500)
                && TestSupport::readFile(log).contains("Autosave Feature");
-    }, 60000);
+    }, TestSupport::kProgramCeilingMs);
     const QStringList copies = QDir(autosaveFolder).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden);
     const QString dialogs = QString::fromUtf8(TestSupport::readFile(log));
     ::kill(pid_t(editor.processId()), SIGKILL);
-    editor.waitForFinished(10000);
+    editor.waitForFinished(TestSupport::kProgramCeilingMs);
 
     ASSERT_TRUE(bothBack) << dialogs.toStdString() << copies.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(dialogs.count(QStringLiteral("title=Autosave Feature")), 1) << dialogs.toStdString();

@@ -10,11 +10,14 @@
 #include "documents/frmDoc.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/frmMain.h"
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/EditorLink.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QPointer>
 #include <QProcess>
@@ -59,7 +62,9 @@ TEST(EditorSmoke, TheStartUpOpensTheCommandLineFileAndATypedChangeIsSaved)
 }
 
 // Starts the built editor with the arguments and a dialog script; the log of
-// every box it showed, once it ran for a while (or ended).
+// every box it showed while it opened its command line. The proof that the
+// open is over: a second start hands the editor the name of a missing file,
+// which the editor opens after its own, and its box ends the log.
 struct EditorRun {
     QStringList log;
     bool stillRunning = false;
@@ -67,24 +72,43 @@ struct EditorRun {
 
 EditorRun runEditor(const QStringList &arguments, const QString &script)
 {
-    const QString scriptPath = TestSupport::writeFile(QStringLiteral("dialogs.txt"), script.toUtf8());
+    const QString marker = TestSupport::path(QStringLiteral("handed over last.txt"));
+    const QString scriptPath = TestSupport::writeFile(
+        QStringLiteral("dialogs.txt"), (script + QStringLiteral("msgbox | OK | handed over last.txt\n")).toUtf8());
     const QString logPath = TestSupport::path(QStringLiteral("dialogs.log"));
     QFile::remove(logPath);
-    QProcess editor;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), scriptPath);
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), logPath);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), arguments);
-    EXPECT_TRUE(editor.waitForStarted(10000));
+    EXPECT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
+    // The editor holds the hand-off before the second start looks for it.
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [] {
+            return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("ping"), 1000)
+                   == DdeClient::Error::None;
+        },
+        TestSupport::kProgramCeilingMs));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {marker});
+    EXPECT_TRUE(second.waitForFinished(TestSupport::kProgramCeilingMs)) << "the second start never handed over";
+    const auto log = [&] {
+        return QString::fromUtf8(TestSupport::readFile(logPath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return log().join(QLatin1Char('|')).contains(marker); },
+                                       TestSupport::kProgramCeilingMs))
+        << "the handed-over name never arrived: " << log().join(QLatin1Char('|')).toStdString();
     EditorRun run;
-    run.stillRunning = !editor.waitForFinished(3000);
-    if (run.stillRunning) {
-        editor.kill();
-        editor.waitForFinished(5000);
-    }
-    run.log = QString::fromUtf8(TestSupport::readFile(logPath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.stillRunning = editor.state() == QProcess::Running;
+    editor.kill();
+    editor.waitForFinished(TestSupport::kProgramCeilingMs);
+    run.log = log();
+    if (!run.log.isEmpty() && run.log.last().contains(marker))
+        run.log.removeLast();
     return run;
 }
 
@@ -130,12 +154,12 @@ public:
         m_server.start(m_xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                 QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                                 QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(5000))
+        if (!m_server.waitForStarted(TestSupport::kProgramCeilingMs))
             return;
         QByteArray number;
         QElapsedTimer timer;
         timer.start();
-        while (!number.contains('\n') && timer.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+        while (!number.contains('\n') && timer.elapsed() < TestSupport::kProgramCeilingMs && m_server.state() == QProcess::Running) {
             m_server.waitForReadyRead(200);
             number += m_server.readAllStandardOutput();
         }
@@ -164,7 +188,7 @@ public:
     }
 
     // Runs xdotool with the arguments; its output, or nullopt when it failed.
-    std::optional<QString> xdotool(const QStringList &arguments, int timeoutMs = 20000) const
+    std::optional<QString> xdotool(const QStringList &arguments, int timeoutMs = TestSupport::kProgramCeilingMs) const
     {
         QProcess tool;
         tool.setProcessEnvironment(environment());
@@ -197,7 +221,7 @@ TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), logPath);
     editor.setProcessEnvironment(env);
     editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {path});
-    ASSERT_TRUE(editor.waitForStarted(10000));
+    ASSERT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
 
     // The main window names the active document in its title.
     const auto window = display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
@@ -210,20 +234,71 @@ TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
     ASSERT_TRUE(display.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
 
     const QByteArray expected("typed first line\r\nsecond line\r\n");
-    QElapsedTimer timer;
-    timer.start();
-    while (TestSupport::readFile(path) != expected && timer.elapsed() < 10000)
-        QTest::qWait(100);
+    TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; }, TestSupport::kProgramCeilingMs);
     EXPECT_EQ(TestSupport::readFile(path), expected);
 
     // Saved, so closing asks nothing and the editor ends by itself.
     ::kill(pid_t(editor.processId()), SIGTERM);
-    EXPECT_TRUE(editor.waitForFinished(15000));
+    EXPECT_TRUE(editor.waitForFinished(TestSupport::kProgramCeilingMs));
     if (editor.state() != QProcess::NotRunning) {
         editor.kill();
         editor.waitForFinished(5000);
     }
     EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
+}
+
+TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileClosesIt)
+{
+    VirtualDisplay display;
+    ASSERT_EQ(display.missing(), QString());
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString picture = TestSupport::path(QStringLiteral("holiday shot.png"));
+    ASSERT_TRUE(image.save(picture));
+    const QString notes = TestSupport::writeFile(QStringLiteral("trip notes.txt"), "packed\r\n");
+
+    QProcessEnvironment env = display.environment();
+    const QString logPath = TestSupport::path(QStringLiteral("dialogs.log"));
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(QStringLiteral("dialogs.txt"), ""));
+    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), logPath);
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {picture});
+    ASSERT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
+
+    const QString viewerTitle = QStringLiteral("^Quorbel Picture Viewer - .*/holiday shot\\.png$");
+    ASSERT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), viewerTitle}, 60000))
+        << "the viewer never showed the picture";
+    // The main window shows no document: its title names none.
+    EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QStringLiteral("^Quorbel Editor Professional$")}, 60000));
+    EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
+
+    // A second start hands the text file to the running editor.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {notes});
+    ASSERT_TRUE(second.waitForStarted(TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--name"), QStringLiteral("trip notes\\.txt")}, 60000))
+        << "the text file never opened as a document";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                     QStringLiteral("^Quorbel Picture Viewer")});
+        },
+        60000))
+        << "the viewer stayed open";
+    EXPECT_TRUE(second.waitForFinished(60000));
+
+    ::kill(pid_t(editor.processId()), SIGTERM);
+    EXPECT_TRUE(editor.waitForFinished(TestSupport::kProgramCeilingMs));
+    if (editor.state() != QProcess::NotRunning) {
+        editor.kill();
+        editor.waitForFinished(5000);
+    }
     EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
 }
 

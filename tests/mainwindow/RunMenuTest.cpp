@@ -1,11 +1,16 @@
 // The Run menu follows the active document's language and runs its
 // commands through the assistant pane's console.
 #include "RunMenuFixture.h"
+#include "StandInOpener.h"
+
+#include "DocumentRecorders.h"
 
 #include "platform/ShellActions.h"
 #include "platform/panels/DockingPanelManager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -136,18 +141,17 @@ TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtens
     EXPECT_EQ(console, QStringList());
 }
 
-// Puts a stand-in for the desktop's opener in place for one test.
-class StandInOpener
+// Run With Associated Program on the active document shows the "No Program
+// Associated" box and nothing else.
+void runWithAssociatedProgramIsRefused(frmMain &main)
 {
-public:
-    explicit StandInOpener(const QByteArray &body)
-    {
-        const QString path = TestSupport::writeFile("stand-in-open", "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ShellActions::setOpenTool(path);
-    }
-    ~StandInOpener() { ShellActions::setOpenTool("xdg-open"); }
-};
+    TestSupport::dialogs().expect("msgbox", "OK", "association");
+    main.ExecM(QStringLiteral("run_with_associated_program"));
+    EXPECT_EQ(TestSupport::dialogs().log(),
+              QStringList{msgbox("No Program Associated",
+                                 "Unable to execute the file. Kindly set an association for this file type, from "
+                                 "Windows explorer and then try again.")});
+}
 
 TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)
 {
@@ -161,12 +165,34 @@ TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)
     }
     {
         StandInOpener opener("exit 3");
-        TestSupport::dialogs().expect("msgbox", "OK", "association");
-        main->ExecM(QStringLiteral("run_with_associated_program"));
-        EXPECT_EQ(TestSupport::dialogs().log(),
-                  QStringList{msgbox("No Program Associated",
-                                     "Unable to execute the file. Kindly set an association for this file type, from "
-                                     "Windows explorer and then try again.")});
+        runWithAssociatedProgramIsRefused(*main);
+    }
+}
+
+TEST_F(RunMenuTest, TheDesktopsOwnOpenerWithNoProgramForTheFileIsReported)
+{
+    // The real xdg-open on a desktop that knows no program for the file and
+    // no browser: it tries its fallbacks one after another, then fails.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        GTEST_SKIP() << "xdg-utils is needed (scripts/install-deps.sh)";
+    const QString system = TestSupport::path(QStringLiteral("system"));
+    QDir().mkpath(system);
+    const QByteArray savedDataDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray savedDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    const QByteArray savedBrowser = qgetenv("BROWSER");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("BROWSER");
+    const QString path = file("script.py");
+    ASSERT_NE(open(path), nullptr);
+    runWithAssociatedProgramIsRefused(*main);
+    const std::pair<const char *, QByteArray> saved[] = {
+        {"XDG_DATA_DIRS", savedDataDirs}, {"XDG_CURRENT_DESKTOP", savedDesktop}, {"BROWSER", savedBrowser}};
+    for (const auto &[name, value] : saved) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
     }
 }
 

@@ -155,11 +155,7 @@ TEST_F(MainWindowLife, TheAutosaveTickAsksTheActiveDocumentAndIgnoresOtherWindow
     window.mdiArea()->addSubWindow(document)->show();
     window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().first());
     window.timAutosave().setInterval(1);
-    for (int i = 0; i < 50 && document->saves == 0; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(2);
-    }
-    EXPECT_GT(document->saves, 0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return document->saves > 0; }));
 
     // A window without that member: nothing happens, nothing breaks.
     window.mdiArea()->addSubWindow(new QWidget)->show();

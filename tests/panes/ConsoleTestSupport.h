@@ -82,13 +82,9 @@ protected:
     }
 
     // Waits until every helper of the pane has ended.
-    bool waitForHelpers(int ms = 10000)
+    bool waitForHelpers(int ms = TestSupport::kProgramCeilingMs)
     {
-        QDeadlineTimer deadline(ms);
-        while (pane().runner().pending() > 0 && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(2);
-        }
+        TestSupport::waitUntil([&] { return pane().runner().pending() == 0; }, ms);
         QCoreApplication::processEvents();
         return pane().runner().pending() == 0;
     }

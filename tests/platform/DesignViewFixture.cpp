@@ -21,7 +21,7 @@ QString DesignViewTest::load(const QByteArray &html, const QString &name)
 {
     const QString file = TestSupport::writeFile(name, html);
     EXPECT_TRUE(control().LoadDocument(file));
-    EXPECT_TRUE(control().waitForDocumentComplete(10000)) << "the page never completed loading";
+    EXPECT_TRUE(control().waitForDocumentComplete(TestSupport::kProgramCeilingMs)) << "the page never completed loading";
     return file;
 }
 

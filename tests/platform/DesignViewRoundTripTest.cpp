@@ -1,4 +1,5 @@
 #include "DesignViewFixture.h"
+#include "PageRoundTrip.h"
 
 #include "platform/TextCodec.h"
 #include "platform/designview/DesignPage.h"
@@ -172,7 +173,7 @@ TEST_F(DesignViewTest, ReloadShowsTheFileAsItNowStands)
     EXPECT_EQ(control().CurrentDocumentPath(), file);
     TestSupport::writeFile(file, "<html><body><p>second <?php x(); ?></p></body></html>");
     ASSERT_TRUE(control().Reload());
-    ASSERT_TRUE(control().waitForDocumentComplete(10000));
+    ASSERT_TRUE(control().waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(html().contains(QStringLiteral("<p>second <?php x(); ?></p>"))) << html().toStdString();
 }
 
@@ -194,7 +195,8 @@ TEST_F(DesignViewTest, PageScriptsNeverRunAndNothingRemoteLoads)
 
     // The page never navigates away by itself.
     control().evaluate(QStringLiteral("location.href = 'file:///etc/hostname'"));
-    QTest::qWait(200);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control().view()->page()));
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control().view()->page()));
     EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(),
               QStringLiteral("x"));
 }

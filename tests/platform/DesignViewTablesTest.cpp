@@ -253,28 +253,31 @@ TEST_F(DesignViewTest, AbsoluteElementsMoveWithTheMouseUnlessLocked)
          "style=\"position: absolute; left: 100px; top: 100px; z-index: 1\"></body></html>");
     QWidget *input = control().view()->focusProxy();
     ASSERT_NE(input, nullptr);
-    // The page takes mouse events in its own time: read the place until it
-    // shows the expected one, or a loaded machine's second has passed.
-    auto drag = [&](QPoint from, QPoint to, const QString &expected) {
+    // The page takes mouse events in its own time, in order: once a click on
+    // the paragraph after the drag has put the caret there, the drag is done.
+    auto drag = [&](QPoint from, QPoint to) {
         selectElement(QStringLiteral("#pic"));
         QTest::mousePress(input, Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(input, to);
         QTest::mouseRelease(input, Qt::LeftButton, Qt::NoModifier, to);
-        QString place;
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            control().Refresh();
-            place = control().evaluate(QStringLiteral("document.getElementById('pic').style.left + ',' + "
-                                                      "document.getElementById('pic').style.top")).toString();
-            if (place == expected && attempt >= 4)
-                break;
-            QTest::qWait(25);
-        }
-        return place;
+        QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(30, 24));
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return control()
+                    .evaluate(QStringLiteral("!!(getSelection().anchorNode && getSelection().anchorNode.parentElement"
+                                             " && getSelection().anchorNode.parentElement.closest('p'))"))
+                    .toBool();
+            },
+            TestSupport::kProgramCeilingMs))
+            << "the click after the drag never reached the page";
+        control().Refresh();
+        return control().evaluate(QStringLiteral("document.getElementById('pic').style.left + ',' + "
+                                                 "document.getElementById('pic').style.top")).toString();
     };
-    EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130), "150px,120px"), QStringLiteral("150px,120px"));
+    EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130)), QStringLiteral("150px,120px"));
     control().ExecCommand(DesignCmd::Undo, DesignCmd::DontPromptUser);
     EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('pic').style.left")).toString(), QStringLiteral("100px"));
     selectElement(QStringLiteral("#pic"));
     control().ExecCommand(DesignCmd::LockElement, DesignCmd::DoDefault);
-    EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130), "100px,100px"), QStringLiteral("100px,100px"));
+    EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130)), QStringLiteral("100px,100px"));
 }

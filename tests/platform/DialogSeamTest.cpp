@@ -26,7 +26,7 @@ ProbeRun runProbe(const QByteArray &script)
     probe.setProcessEnvironment(env);
     probe.start(TestSupport::binaryDir() + "/dialog_probe", {});
     ProbeRun run;
-    if (!probe.waitForFinished(30000)) {
+    if (!probe.waitForFinished(TestSupport::kProgramCeilingMs)) {
         probe.kill();
         return run;
     }

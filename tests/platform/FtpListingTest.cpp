@@ -138,6 +138,28 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"Makefile", "make*", true}, PatternCase{"notes", "notes.*", true},
                     PatternCase{"notes.txt", "notes.*", true}, PatternCase{"notes2", "notes.*", false},
                     PatternCase{"anything", "", true}, PatternCase{"exact name.txt", "exact name.txt", true},
-                    PatternCase{"exact name.txt", "exact", false}, PatternCase{"", "*", true}));
+                    PatternCase{"exact name.txt", "exact", false}, PatternCase{"", "*", true},
+                    PatternCase{"abcbcd", "a*bcd", true}, PatternCase{"abcbce", "a*bcd", false},
+                    PatternCase{"aXbYc", "a*b*c", true}, PatternCase{"ab", "a**b", true},
+                    PatternCase{"a", "a*?", false}, PatternCase{"ab", "a*?", true}));
+
+// Names and patterns that make a backtracking matcher try every split: each
+// is answered at once (the test program's time-out stands in for "never").
+TEST(FtpListing, StarsAgainstLongNamesAreAnsweredWithoutCrawling)
+{
+    const struct {
+        int length;
+        const char *pattern;
+        bool matches;
+    } cases[] = {
+        {200, "*a*a*a*a*b", false}, {255, "*a*a*a*a*a", true}, {30, "*a*a*a*a*a*a*a*a*a*b", false},
+        {100000, "*a*a*a*a*a*a*a*a*a*b", false}, {100000, "*a?a*", true},
+    };
+    for (const auto &c : cases) {
+        const QString name(c.length, QLatin1Char('a'));
+        EXPECT_EQ(FtpListing::matchesPattern(name, QString::fromLatin1(c.pattern)), c.matches)
+            << c.length << " against " << c.pattern;
+    }
+}
 
 } // namespace

@@ -164,7 +164,7 @@ class SlowAnswerer : public ScriptedDialogProvider
 public:
     int messageBox(const Dialogs::MessageBoxRequest &) override
     {
-        QThread::msleep(400);
+        QThread::msleep(2500);  // a person reading the box, far beyond the script's time-out
         return vbOK;
     }
 };
@@ -172,7 +172,7 @@ public:
 TEST_F(ScriptFixture, TimeSpentInAMessageBoxDoesNotCount)
 {
     auto previous = Dialogs::install(std::make_unique<SlowAnswerer>());
-    control.setTimeout(150);
+    control.setTimeout(1000);
     const bool ok = runMain(QStringLiteral("Sub Main\nReport MsgBox(\"Wait\")\nReport 2\nEnd Sub"));
     Dialogs::install(std::move(previous));
     EXPECT_TRUE(ok);

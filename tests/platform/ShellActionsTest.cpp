@@ -1,3 +1,4 @@
+#include "StandInOpener.h"
 #include "TestSupport.h"
 
 #include "platform/ShellActions.h"
@@ -8,19 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Puts a stand-in opener in place for one test.
-class FakeOpener
-{
-public:
-    explicit FakeOpener(const QByteArray &body)
-    {
-        const QString path = TestSupport::writeFile("fake-open", "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ShellActions::setOpenTool(path);
-    }
-    ~FakeOpener() { ShellActions::setOpenTool("xdg-open"); }
-};
 
 TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
 {
@@ -33,10 +21,11 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
         {"exit 2", false, 2},
         {"exit 3", false, 31},
         {"exit 4", false, 31},
-        {"exec >/dev/null 2>&1; sleep 5", true, 0},  // still running after the wait: handed over
+        {"exec >/dev/null 2>&1; sleep 5", true, 0},  // handed over once it ends
+        {"sleep 4; exit 3", false, 31},              // a refusal that takes its time is still a refusal
     };
     for (const Case &c : cases) {
-        FakeOpener opener(c.body);
+        StandInOpener opener(c.body);
         const int result = ShellActions::openWithAssociatedProgram("/some dir/it's a file;x.txt");
         if (c.success)
             EXPECT_GT(result, 32) << c.body.constData();
@@ -58,9 +47,7 @@ TEST(ShellActions, StartProgramPassesArgumentsApart)
 {
     const QString out = TestSupport::path("args.txt");
     ASSERT_TRUE(ShellActions::startProgram("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "$HOME;"}));
-    for (int i = 0; i < 100 && !QFile::exists(out); ++i)
-        QThread::msleep(20);
-    QThread::msleep(50);
+    TestSupport::waitUntil([&] { return TestSupport::readFile(out) == "a b|$HOME;|"; }, TestSupport::kProgramCeilingMs);
     EXPECT_EQ(TestSupport::readFile(out), QByteArray("a b|$HOME;|"));
     EXPECT_FALSE(ShellActions::startProgram(TestSupport::path("missing-program"), {}));
 }

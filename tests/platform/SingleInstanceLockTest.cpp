@@ -47,7 +47,7 @@ TEST(SingleInstanceLock, AFakeEditorCannotStartBesideAHolder)
     ASSERT_TRUE(mine.tryLock());
     QProcess probe;
     probe.start(TestSupport::binaryDir() + "/fake_editor", {"--lock", "--lifetime-ms", "100"});
-    ASSERT_TRUE(probe.waitForFinished(10000));
+    ASSERT_TRUE(probe.waitForFinished(TestSupport::kProgramCeilingMs));
     EXPECT_EQ(probe.exitCode(), 3);
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "PageRoundTrip.h"
 #include "HttpTestServer.h"
 
 #include "platform/browser/WebBrowserControl.h"
@@ -15,19 +16,11 @@
 
 namespace {
 
-constexpr int kLoadTimeout = 20000;
+constexpr int kLoadTimeout = TestSupport::kProgramCeilingMs;
 
-// Waits, running the event loop, until the condition holds; false on time-out.
 bool eventually(const std::function<bool()> &condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > kLoadTimeout)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    return TestSupport::waitUntil(condition, kLoadTimeout);
 }
 
 class WebBrowserControlTest : public testing::Test
@@ -115,9 +108,12 @@ TEST_F(WebBrowserControlTest, AddressesThatCannotBeShownFailAtOnceWithTheReasonA
         ASSERT_EQ(status.count(), 1);
         EXPECT_TRUE(status.at(0).at(0).toString().contains(QLatin1String(c.reason))) << c.address.toStdString();
     }
-    QTest::qWait(200);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_EQ(done.count(), 0);
     EXPECT_EQ(control.LocationText(), shown);
+    // A load asked for afterwards is the only one that ends.
+    ASSERT_TRUE(load(page("after.html", "After")));
+    EXPECT_EQ(done.count(), 1);
 }
 
 TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
@@ -130,7 +126,7 @@ TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
     // Busy from the request on, not only once the engine starts.
     EXPECT_TRUE(control.Busy());
     EXPECT_TRUE(eventually([&] { return server.count("/slow-one.html") == 1; })) << server.count("/slow-one.html");
-    QTest::qWait(100);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     EXPECT_EQ(done.count(), 0);
     control.Stop();
@@ -185,7 +181,7 @@ TEST_F(WebBrowserControlTest, BackForwardAndRefreshWalkTheHistoryAndDoNothingAtI
         if (s.loads)
             ASSERT_TRUE(done.wait(kLoadTimeout) || done.count() > 0) << s.name;
         else
-            QTest::qWait(150);
+            ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page())) << s.name;
         EXPECT_EQ(done.count() > 0, s.loads) << s.name;
         EXPECT_EQ(control.LocationText(), s.expected) << s.name;
     }
@@ -200,7 +196,7 @@ TEST_F(WebBrowserControlTest, ANewRequestKeepsTheControlBusyUntilItsOwnLoadEnds)
     // The replaced load ends while the new one is asked for: still busy.
     ASSERT_TRUE(control.Navigate(server.url("/slow-newer.html")));
     EXPECT_TRUE(eventually([&] { return server.count("/slow-newer.html") == 1; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();
     EXPECT_TRUE(eventually([&] { return !control.Busy(); }));

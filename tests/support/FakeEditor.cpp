@@ -5,21 +5,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QThread>
 
 namespace TestSupport {
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 FakeEditor::FakeEditor(const QStringList &options)
     : m_process(std::make_unique<QProcess>()),
@@ -28,7 +15,7 @@ FakeEditor::FakeEditor(const QStringList &options)
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start(binaryDir() + QStringLiteral("/fake_editor"), QStringList{"--log", m_logPath} + options);
     QByteArray output;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(kProgramCeilingMs);
     while (!deadline.hasExpired() && m_process->state() != QProcess::NotRunning) {
         m_process->waitForReadyRead(100);
         output += m_process->readAllStandardOutput();

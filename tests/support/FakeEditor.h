@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -8,9 +10,6 @@
 #include <memory>
 
 namespace TestSupport {
-
-// Runs the event loop until `done` holds or `timeoutMs` passes; returns done().
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
 
 // The probe program that stands in for the editor (tests/probes/fake_editor),
 // started with options and awaited until it reports that it is in place.

@@ -1,4 +1,5 @@
 #include "FtpTestServer.h"
+#include "TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -48,7 +49,7 @@ QString pythonWithPyftpdlib()
     for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
         QProcess probe;
         probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
-        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit
+        if (probe.waitForFinished(TestSupport::kProgramCeilingMs) && probe.exitStatus() == QProcess::NormalExit
             && probe.exitCode() == 0)
             return candidate;
     }
@@ -92,13 +93,13 @@ FtpTestServer::FtpTestServer(const Options &options)
                                  QString::number(options.bytesPerSecond),
                                  options.mlsd ? QStringLiteral("1") : QStringLiteral("0"),
                                  options.certificate});
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(TestSupport::kProgramCeilingMs))
             continue;
-        const QDeadlineTimer deadline(15000);
+        const QDeadlineTimer deadline(TestSupport::kProgramCeilingMs);
         while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-            if (probe.waitForConnected(300) && probe.waitForReadyRead(3000)) {
+            if (probe.waitForConnected(300) && probe.waitForReadyRead(TestSupport::kEventCeilingMs)) {
                 m_running = true;
                 break;
             }

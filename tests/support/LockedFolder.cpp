@@ -22,7 +22,7 @@ bool runChattr(const QString &flag, const QString &folder)
 {
     QProcess process;
     process.start(QStringLiteral("chattr"), {flag, folder});
-    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit
+    return process.waitForFinished(kProgramCeilingMs) && process.exitStatus() == QProcess::NormalExit
            && process.exitCode() == 0;
 }
 

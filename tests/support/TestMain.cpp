@@ -2,12 +2,15 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
+#include "platform/designview/DesignViewControl.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,25 @@ QString home()
     return g_home ? g_home->path() : QString();
 }
 
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+void whenTrue(const std::function<bool()> &condition, const std::function<void()> &act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, condition, act] {
+        if (!condition())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act();
+    });
+    poll->start();
+}
+
 QString path(const QString &relative)
 {
     return Paths::join({home(), QStringLiteral("work"), relative});
@@ -119,5 +141,8 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
+    // A design view answers in its own time: on a busy machine a test reads
+    // it only once it has confirmed what the test sent.
+    DesignViewControl::setConfirmCeilingMs(TestSupport::kEventCeilingMs);
     return RUN_ALL_TESTS();
 }

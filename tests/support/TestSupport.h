@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -28,6 +29,19 @@ QByteArray readFile(const QString &path);
 
 // The folder that holds the test programs and the programs under test.
 QString binaryDir();
+
+// Ceilings for waits. A wait ends as soon as what it waits for comes; the
+// ceiling is reached only when it never comes, so it is set for a busy
+// two-core machine, not for a quick one.
+constexpr int kEventCeilingMs = 10000;    // an event inside the test process
+constexpr int kProgramCeilingMs = 60000;  // a started program, a web page
+
+// Runs the event loop until `done` holds or the ceiling passes; returns done().
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = kEventCeilingMs);
+
+// Runs `act` once, from the event loop, as soon as `condition` holds (for
+// example "bytes are on their way"), however long that takes on a slow machine.
+void whenTrue(const std::function<bool()> &condition, const std::function<void()> &act);
 
 } // namespace TestSupport
 

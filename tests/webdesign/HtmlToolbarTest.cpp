@@ -190,7 +190,7 @@ TEST_F(HtmlToolbarTest, DesignViewButtonsRunTheirCommands)
     const QString file = TestSupport::writeFile(QStringLiteral("p.html"),
                                                 "<html><body><p id=a>text</p></body></html>");
     ASSERT_TRUE(view.LoadDocument(file));
-    ASSERT_TRUE(view.waitForDocumentComplete(10000));
+    ASSERT_TRUE(view.waitForDocumentComplete(TestSupport::kProgramCeilingMs));
     view.evaluate(QStringLiteral("(function(){ const r = document.createRange(); r.selectNodeContents(document.getElementById('a'));"
                                  " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
     view.Refresh();

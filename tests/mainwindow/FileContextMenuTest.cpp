@@ -1,0 +1,415 @@
+// The file context menu of the workdesk's trees and lists: the main window's
+// FileContextMenu and ShellContextMenu, answered as the user answers a menu.
+#include "DocumentFixture.h"
+#include "PopupAnswer.h"
+#include "StandInOpener.h"
+
+#include "core/AppState.h"
+#include "documents/ShellContextMenu.h"
+#include "platform/ListView.h"
+#include "platform/Twips.h"
+#include "platform/explorer/FolderFileTree.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QStringList kFileEntries{"&Open Now", "&Open", "&Edit With Binary Editor", "-", "Open &Containing Folder",
+                               "Copy &Path", "-", "Re&name...", "Move to &Trash"};
+const QStringList kFolderEntries{"&Open Now (disabled)", "&Open", "-", "Copy &Path", "-", "Re&name...",
+                                 "Move to &Trash"};
+const QStringList kDeskBefore{"a folder; \"x\"", "other.txt", "plain.txt", "say \"hi\"; then go.txt"};
+
+QString box(int icon, const QString &title, const QString &text)
+{
+    return QStringLiteral("msgbox | title=%1 | icon=%2 | buttons=0 | text=%3 | answer=OK").arg(title).arg(icon).arg(text);
+}
+
+// A few small files and folders with awkward names, a tree over them and a
+// line box beside it in a window of their own, and recording stand-ins for
+// the desktop's opener and the binary editor.
+class FileMenu : public DocumentsTest
+{
+public:
+    using DocumentsTest::activeDocument;
+    using DocumentsTest::main;
+    using DocumentsTest::open;
+    using DocumentsTest::windowCount;
+
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        desk = TestSupport::path("desk");
+        plain = file("desk/plain.txt", "plain\n");
+        odd = file("desk/say \"hi\"; then go.txt", "odd\n");
+        other = file("desk/other.txt", "keep me\n");
+        folder = desk + "/a folder; \"x\"";
+        file("desk/a folder; \"x\"/inside.txt", "inside\n");
+
+        holder = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(holder.get());
+        tree = new FolderFileTree;
+        ASSERT_TRUE(tree->SetRoot(desk));
+        elsewhere = new QLineEdit;
+        layout->addWidget(tree);
+        layout->addWidget(elsewhere);
+        holder->setGeometry(40, 40, 320, 400);
+        holder->show();
+        QApplication::setActiveWindow(holder.get());
+        elsewhere->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return elsewhere->hasFocus(); }, 10000));
+
+        opened = TestSupport::path("opened.txt");
+        opener = std::make_unique<StandInOpener>(StandInOpener::recordingArguments(opened));
+        const QString probe = TestSupport::binaryDir() + QStringLiteral("/argument_probe");
+        ASSERT_TRUE(QFileInfo::exists(probe));
+        setBinaryEditorProgram(probe);
+        started = TestSupport::path("started.txt");
+        qputenv("ARGUMENT_PROBE_FILE", started.toLocal8Bit());
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("ARGUMENT_PROBE_FILE");
+        opener.reset();
+        holder.reset();
+        DocumentsTest::TearDown();
+    }
+
+    // Right-clicks `path` at 300 twips into the tree and answers the menu.
+    bool menuOn(const QString &path, const QString &answer, QStringList *entries = nullptr)
+    {
+        PopupAnswer popup(answer);
+        const bool result = main->FileContextMenu(tree, path, 300, 300, 0);
+        EXPECT_TRUE(popup.seen) << path.toStdString();
+        if (entries)
+            *entries = popup.entries;
+        return result;
+    }
+
+    // Calls the member and shows that no menu came up.
+    static bool noMenu(const std::function<bool()> &call)
+    {
+        PopupAnswer popup{QString()};
+        const bool result = call();
+        EXPECT_FALSE(popup.seen);
+        return result;
+    }
+
+    QStringList deskNames() const { return QDir(desk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
+
+    static QString contents(const QString &path) { return QString::fromUtf8(TestSupport::readFile(path)); }
+
+    static QString trash(const QString &relative) { return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/" + relative; }
+
+    // Nothing on the desk moved or changed.
+    void expectDeskUnchanged() const
+    {
+        EXPECT_EQ(deskNames(), kDeskBefore);
+        EXPECT_EQ(contents(odd), "odd\n");
+        EXPECT_EQ(contents(other), "keep me\n");
+        EXPECT_EQ(contents(folder + "/inside.txt"), "inside\n");
+    }
+
+    // What the binary editor stand-in was started with, once it has written it.
+    QString startedWith() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return contents(started).endsWith('\n'); }, 10000));
+        return contents(started);
+    }
+
+    QString desk, plain, odd, other, folder, opened, started;
+    std::unique_ptr<QWidget> holder;
+    FolderFileTree *tree = nullptr;
+    QLineEdit *elsewhere = nullptr;
+    std::unique_ptr<StandInOpener> opener;
+};
+
+// One row of the table: the item right-clicked, the entry chosen, the
+// member's result, and what has to be true afterwards.
+struct MenuCase {
+    const char *name;
+    bool onFolder;
+    const char *answer;
+    bool result;
+    std::function<void(FileMenu &)> arrange;
+    std::function<void(FileMenu &)> check;
+};
+
+void answerRename(const QString &answer)
+{
+    TestSupport::dialogs().expect("input", answer, "Enter the new name");
+}
+
+// A refused name: the box, and nothing renamed.
+MenuCase refusedRename(const char *name, const QString &answer)
+{
+    return {name, false, "Re&name...", true,
+            [answer](FileMenu &) {
+                answerRename(answer);
+                TestSupport::dialogs().expect("msgbox", "OK", "Unable to rename");
+            },
+            [answer](FileMenu &t) {
+                t.expectDeskUnchanged();
+                EXPECT_EQ(TestSupport::dialogs().log().last(),
+                          box(64, AppTitle, "Unable to rename say \"hi\"; then go.txt to " + answer + "."));
+            }};
+}
+
+// An answer that leaves the name as it is: nothing changes, nothing more is shown.
+MenuCase keptName(const char *name, const QString &answer)
+{
+    return {name, false, "Re&name...", true, [answer](FileMenu &) { answerRename(answer); },
+            [answer](FileMenu &t) {
+                t.expectDeskUnchanged();
+                EXPECT_EQ(TestSupport::dialogs().log(),
+                          QStringList{"input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
+                                      " | answer="
+                                      + answer});
+            }};
+}
+
+std::vector<MenuCase> menuCases()
+{
+    return {
+        {"Escape", false, "", false, nullptr,
+         [](FileMenu &t) {
+             t.expectDeskUnchanged();
+             EXPECT_EQ(t.windowCount(), 0);
+             EXPECT_FALSE(QFileInfo::exists(t.opened));
+             EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+         }},
+        {"OpenNow", false, "&Open Now", false, nullptr,
+         [](FileMenu &t) {
+             ASSERT_EQ(t.windowCount(), 1);
+             frmDoc *document = t.activeDocument();
+             ASSERT_NE(document, nullptr);
+             EXPECT_EQ(document->Filename, t.odd);
+             // Another window in front; a second time the first comes forward.
+             ASSERT_NE(t.open(t.plain), nullptr);
+             ASSERT_NE(t.activeDocument(), document);
+             EXPECT_FALSE(t.menuOn(t.odd, "&Open Now"));
+             EXPECT_EQ(t.windowCount(), 2);
+             EXPECT_EQ(t.activeDocument(), document);
+         }},
+        {"Open", false, "&Open", true, nullptr,
+         [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.odd + "\n"); }},
+        {"OpenWithoutAProgram", false, "&Open", true,
+         [](FileMenu &t) {
+             t.opener.reset();
+             t.opener = std::make_unique<StandInOpener>("exit 3");
+             TestSupport::dialogs().expect("msgbox", "OK", "association");
+         },
+         [](FileMenu &) {
+             EXPECT_EQ(TestSupport::dialogs().log(),
+                       QStringList{box(64, "No Program Associated",
+                                       "Unable to execute the file. Kindly set an association for this file type, "
+                                       "from Windows explorer and then try again.")});
+         }},
+        {"BinaryEditor", false, "&Edit With Binary Editor", true, nullptr,
+         [](FileMenu &t) {
+             EXPECT_EQ(t.startedWith(), t.odd + "\n");
+             EXPECT_EQ(t.windowCount(), 0);
+         }},
+        {"BinaryEditorThatCannotStart", false, "&Edit With Binary Editor", true,
+         [](FileMenu &) {
+             setBinaryEditorProgram(TestSupport::path("no-such-program"));
+             TestSupport::dialogs().expect("msgbox", "OK", "Unable to load the binary editor");
+         },
+         [](FileMenu &) {
+             EXPECT_EQ(TestSupport::dialogs().log(), QStringList{box(16, AppTitle, "Unable to load the binary editor")});
+         }},
+        {"ContainingFolder", false, "Open &Containing Folder", true, nullptr,
+         [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.desk + "\n"); }},
+        {"CopyPathOfAFolder", true, "Copy &Path", true,
+         [](FileMenu &) { QGuiApplication::clipboard()->setText("before"); },
+         [](FileMenu &t) {
+             EXPECT_EQ(QGuiApplication::clipboard()->text(), t.folder);
+             t.expectDeskUnchanged();
+         }},
+        {"RenameAFile", false, "Re&name...", true, [](FileMenu &) { answerRename("new name.txt"); },
+         [](FileMenu &t) {
+             EXPECT_EQ(t.deskNames(), QStringList({"a folder; \"x\"", "new name.txt", "other.txt", "plain.txt"}));
+             EXPECT_EQ(t.contents(t.desk + "/new name.txt"), "odd\n");
+             EXPECT_EQ(TestSupport::dialogs().log().value(0),
+                       "input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
+                       " | answer=new name.txt");
+         }},
+        {"RenameAFolder", true, "Re&name...", true, [](FileMenu &) { answerRename("new name.txt"); },
+         [](FileMenu &t) {
+             EXPECT_EQ(t.deskNames(),
+                       QStringList({"new name.txt", "other.txt", "plain.txt", "say \"hi\"; then go.txt"}));
+             EXPECT_EQ(t.contents(t.desk + "/new name.txt/inside.txt"), "inside\n");
+         }},
+        keptName("RenameCancelled", "<cancel>"),
+        keptName("RenameToNothing", ""),
+        keptName("RenameToBlanks", "   "),
+        keptName("RenameToTheSameName", "say \"hi\"; then go.txt"),
+        refusedRename("RenameIntoAnotherFolder", "a/b"),
+        refusedRename("RenameToTheParent", ".."),
+        refusedRename("RenameToThisFolder", "."),
+        refusedRename("RenameOverAnotherFile", "other.txt"),
+        refusedRename("RenameOverAFolder", "a folder; \"x\""),
+        {"TrashAFile", false, "Move to &Trash", true, nullptr,
+         [](FileMenu &t) {
+             EXPECT_EQ(t.deskNames(), QStringList({"a folder; \"x\"", "other.txt", "plain.txt"}));
+             EXPECT_EQ(t.contents(t.trash("files/say \"hi\"; then go.txt")), "odd\n");
+             EXPECT_TRUE(t.contents(t.trash("info/say \"hi\"; then go.txt.trashinfo")).startsWith("[Trash Info]"));
+         }},
+        {"TrashAFolder", true, "Move to &Trash", true, nullptr,
+         [](FileMenu &t) {
+             EXPECT_EQ(t.deskNames(), QStringList({"other.txt", "plain.txt", "say \"hi\"; then go.txt"}));
+             EXPECT_EQ(t.contents(t.trash("files/a folder; \"x\"/inside.txt")), "inside\n");
+             EXPECT_TRUE(QFileInfo::exists(t.trash("info/a folder; \"x\".trashinfo")));
+         }},
+        {"TrashThatCannotTakeIt", false, "Move to &Trash", true,
+         [](FileMenu &) {
+             QFile blocker(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash");
+             QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+             blocker.write("not a folder");
+             TestSupport::dialogs().expect("msgbox", "OK", "Unable to move");
+         },
+         [](FileMenu &t) {
+             t.expectDeskUnchanged();
+             EXPECT_EQ(TestSupport::dialogs().log(),
+                       QStringList{box(64, AppTitle, "Unable to move " + t.odd + " to the Trash.")});
+         }},
+    };
+}
+
+class FileMenuRows : public FileMenu, public testing::WithParamInterface<MenuCase>
+{
+};
+
+TEST_P(FileMenuRows, TheChosenEntryDoesItsWork)
+{
+    const MenuCase &row = GetParam();
+    if (row.arrange)
+        row.arrange(*this);
+    EXPECT_EQ(menuOn(row.onFolder ? folder : odd, QString::fromLatin1(row.answer)), row.result);
+    if (row.check)
+        row.check(*this);
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0) << "every expected box came";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, FileMenuRows, testing::ValuesIn(menuCases()),
+                         [](const testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.name); });
+
+TEST_F(FileMenu, AFileAndAFolderEachGetTheirEntriesInOrder)
+{
+    QStringList entries;
+    EXPECT_FALSE(menuOn(odd, "", &entries));
+    EXPECT_EQ(entries, kFileEntries);
+    EXPECT_FALSE(menuOn(folder, "", &entries));
+    EXPECT_EQ(entries, kFolderEntries);
+    // A folder given with its trailing "/" is the same folder.
+    EXPECT_FALSE(menuOn(folder + "/", "", &entries));
+    EXPECT_EQ(entries, kFolderEntries);
+}
+
+TEST_F(FileMenu, WithoutAUsablePathOrControlThereIsNoMenu)
+{
+    // An empty path: the control has the focus all the same.
+    EXPECT_FALSE(noMenu([this] { return main->FileContextMenu(tree, "", 300, 300, 0); }));
+    EXPECT_TRUE(tree->hasFocus());
+
+    const QString missing = desk + "/missing.txt";
+    const QString relative = QDir::current().relativeFilePath(plain);
+    ASSERT_TRUE(QFileInfo(relative).isFile()) << "relative to the current folder it exists";
+    for (const QString &path : {missing, relative})
+        EXPECT_FALSE(noMenu([&] { return main->FileContextMenu(tree, path, 300, 300, 0); })) << path.toStdString();
+
+    // A control that is no window ends the member quietly.
+    QObject notAWidget;
+    elsewhere->setFocus();
+    EXPECT_FALSE(noMenu([&] { return main->FileContextMenu(&notAWidget, plain, 300, 300, 0); }));
+    EXPECT_FALSE(noMenu([&] { return main->ShellContextMenu(&notAWidget, plain, 300, 300, 0); }));
+    // Reached by name, as scripts reach it.
+    bool result = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "FileContextMenu", Q_RETURN_ARG(bool, result),
+                                          Q_ARG(QObject *, &notAWidget), Q_ARG(QString, plain), Q_ARG(double, 300),
+                                          Q_ARG(double, 300), Q_ARG(int, 0)));
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(elsewhere->hasFocus());
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+    expectDeskUnchanged();
+    EXPECT_FALSE(QFileInfo::exists(opened));
+}
+
+TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
+{
+    auto *list = new ListView;
+    list->setColumns({"Name"});
+    list->addItem("say \"hi\"; then go.txt");
+    list->addItem("plain.txt");
+    holder->layout()->addWidget(list);
+    QApplication::processEvents();
+    elsewhere->setFocus();
+    QWidget *client = list->viewport();
+    const double dpiX = client->logicalDpiX();
+    const double dpiY = client->logicalDpiY();
+    const QRect last = list->visualItemRect(list->topLevelItem(1));
+    ASSERT_LT(last.bottom() + 10, client->height()) << "there is room below the last item";
+
+    const QPoint below(last.center().x(), last.bottom() + 6);
+    EXPECT_FALSE(noMenu([&] {
+        return main->ShellContextMenu(list, odd, Twips::fromPixels(below.x(), dpiX), Twips::fromPixels(below.y(), dpiY));
+    }));
+    EXPECT_TRUE(elsewhere->hasFocus()) << "the focus stays where it was";
+
+    const QPoint onItem = list->visualItemRect(list->topLevelItem(0)).center();
+    PopupAnswer popup("");
+    EXPECT_FALSE(main->ShellContextMenu(list, odd, Twips::fromPixels(onItem.x(), dpiX),
+                                        Twips::fromPixels(onItem.y(), dpiY)));
+    EXPECT_TRUE(popup.seen);
+    EXPECT_EQ(popup.entries, kFileEntries);
+    EXPECT_TRUE(list->hasFocus());
+}
+
+TEST_F(FileMenu, OpenNowWithoutAFileNameOpensNothing)
+{
+    PopupAnswer popup("&Open Now");
+    EXPECT_FALSE(ShowShellContextMenu(main, odd, QPoint(50, 50), QString()));
+    EXPECT_TRUE(popup.seen);
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
+TEST(FileMenuPoint, TwipsComeBackToTheirPixelAtAnyResolution)
+{
+    EXPECT_EQ(Twips::pointToPixels(300, 300, 96, 96), QPoint(20, 20));
+    EXPECT_EQ(Twips::pointToPixels(300, 600, 96, 192), QPoint(20, 80));
+    for (const double dpi : {120.0, 192.0}) {
+        for (const int pixel : {1, 7, 13, 250}) {
+            const int twips = Twips::fromPixels(pixel, dpi);
+            EXPECT_EQ(Twips::pointToPixels(twips, twips, dpi, dpi), QPoint(pixel, pixel)) << dpi << " " << pixel;
+        }
+    }
+}
+
+TEST_F(FileMenu, TheMenuStandsAtThePointOfTheControlsClientArea)
+{
+    QWidget *client = tree->viewport();
+    const struct {
+        double x, y;
+    } points[] = {{300, 300}, {615, 45}};
+    for (const auto &p : points) {
+        PopupAnswer popup("");
+        EXPECT_FALSE(main->FileContextMenu(tree, odd, p.x, p.y, 0));
+        ASSERT_TRUE(popup.seen);
+        const QPoint pixel = Twips::pointToPixels(p.x, p.y, client->logicalDpiX(), client->logicalDpiY());
+        EXPECT_EQ(popup.topLeft, client->mapToGlobal(pixel)) << p.x << "," << p.y;
+    }
+}
+
+} // namespace
