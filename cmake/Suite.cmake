@@ -5,6 +5,8 @@ function(suite_library name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  # Plug-in libraries below "samples" are built on their own, never into the library.
+  list(FILTER _sources EXCLUDE REGEX "/samples/")
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
@@ -43,3 +45,15 @@ endfunction()
 # The test suites whose tests start a web engine, by name: a suite that shows
 # web pages carries "DesignView", "Browser" or "Web" in its name.
 set(SUITE_WEB_TEST_SUITES "*DesignView*.*:*Browser*.*:*Web*.*")
+
+# suite_class_library(<target> <output folder> <sources...>): a plug-in library
+# of classes for the class registry (platform/classes/DalvexPlugin.h), named
+# <target>.so. It links Qt only, as a plug-in of another party would.
+function(suite_class_library target outdir)
+  add_library(${target} MODULE ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${outdir} AUTOMOC ON
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/classes ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()

@@ -23,7 +23,11 @@
 #include "automation/ScriptHostObjects.h"
 #include "automation/frmScript.h"
 #include "mainwindow/DdeCommandServer.h"
+#include "mainwindow/AssistantPlugs.h"
 #include "mainwindow/FtpWiring.h"
+#include "mainwindow/PluginMenu.h"
+#include "mainwindow/ScriptMenus.h"
+#include "platform/classes/ObjectReference.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageLoader.h"
 #include "languages/frmLang.h"
@@ -374,7 +378,40 @@ AssistantHooks DefaultAssistantHooks()
     };
     // The task and note editors come with their own part: until then their
     // entries stay empty and the lists' actions do nothing.
+    hooks.LoadAssistantPlugs = [](frmOutput &pane) {
+        AssistantPlugs::LoadAssistantPlugs(pane);
+        return true;
+    };
     return hooks;
+}
+
+static void InstallPluginsAndScripts(EditorNeighbours &neighbours)
+{
+    // Each runs on the main window as it stands; without one it fails quietly.
+    auto onMain = [](auto member) {
+        return [member] {
+            frmMain *main = runningMainWindow();
+            if (main)
+                member(*main);
+            return main != nullptr;
+        };
+    };
+    auto clickOnMain = [](auto member) {
+        return [member](int index) {
+            frmMain *main = runningMainWindow();
+            if (main)
+                member(*main, index);
+            return main != nullptr;
+        };
+    };
+    neighbours.LoadPlugins = onMain(PluginMenu::LoadPlugins);
+    neighbours.LoadScripts = onMain(ScriptMenus::LoadScripts);
+    neighbours.LoadMenuScripts = onMain(ScriptMenus::LoadMenuScripts);
+    neighbours.MenuClick.insert(QStringLiteral("Plugin"), clickOnMain(PluginMenu::Plugin_Click));
+    neighbours.MenuClick.insert(QStringLiteral("mnuScriptsSub"), clickOnMain(ScriptMenus::mnuScriptsSub_Click));
+    neighbours.MenuClick.insert(QStringLiteral("mnuEditScript"), clickOnMain(ScriptMenus::mnuEditScript_Click));
+    neighbours.MenuClick.insert(QStringLiteral("mnuRefreshScripts"),
+                                clickOnMain([](frmMain &main, int) { ScriptMenus::mnuRefreshScripts_Click(main); }));
 }
 
 EditorNeighbours DefaultEditorNeighbours()
@@ -389,7 +426,14 @@ EditorNeighbours DefaultEditorNeighbours()
         LoadLanguages();
         return true;
     };
-    neighbours.ReleaseScriptHost = [] { return ReleaseScriptHost(); };
+    // The last step of the shut-down: plug-in objects and connectors that
+    // are still alive end with the program, as their windows do.
+    neighbours.ReleaseScriptHost = [] {
+        const bool released = ReleaseScriptHost();
+        ObjectReference::deleteSurvivors();
+        return released;
+    };
+    InstallPluginsAndScripts(neighbours);
     // Tools > Language Manager, and the Run menu's guidance for a document
     // whose language has no command.
     neighbours.ShowLanguageManager = [] {

@@ -215,18 +215,25 @@ int frmOutput::SelectedTab() const
     return m_tbMain->selectedIndex();
 }
 
-int frmOutput::addAssistantTab(const QString &caption, const QIcon &icon, QWidget *control)
+void frmOutput::addAssistantTab(int index, const QString &caption, const QIcon &icon, QWidget *control)
 {
-    const int index = int(AssistantControls.size());
+    if (index < 0 || !control)
+        return;
+    if (size_t(index) >= AssistantControls.size()) {
+        AssistantControls.resize(size_t(index) + 1);
+        AssistantConnectors.resize(size_t(index) + 1);
+    }
     control->setParent(this);
     control->hide();
-    AssistantControls.push_back(control);
-    AssistantConnectors.push_back(nullptr);
+    AssistantControls[size_t(index)] = control;
     m_tbMain->addTab(caption, QString(), icon.isNull() ? *m_imgMain.icon(5) : icon,
                      QStringLiteral("k") + QString::number(index));
-    LastAssistantIndex = index;
-    Form_Resize();
-    return index;
+}
+
+QVariant frmOutput::StripCrap(QString &mStr) const
+{
+    const qsizetype nul = mStr.indexOf(QChar(0));
+    return nul < 0 ? mStr : mStr.left(nul);
 }
 
 void frmOutput::tbMain_Click(int index)

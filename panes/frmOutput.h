@@ -80,8 +80,12 @@ public:
     Q_INVOKABLE void mnuDetails_Click();
     Q_INVOKABLE void mnuList_Click();
 
-    // Adds a plug-in tab showing `control`; its index among the plug-ins.
-    int addAssistantTab(const QString &caption, const QIcon &icon, QWidget *control);
+    // Adds a tab at the end showing the plug-in control `index` of
+    // AssistantControls (the arrays grow to hold it); the tab's tag is "k"
+    // and the index, its picture `icon` (image 5 of imgMain when null).
+    void addAssistantTab(int index, const QString &caption, const QIcon &icon, QWidget *control);
+    // The text before the first NUL of mStr; all of it when it holds none.
+    Q_INVOKABLE QVariant StripCrap(QString &mStr) const;
 
     TabStrip *tbMain() const { return m_tbMain; }
     OutputBox *txtOp() const { return m_txtOp; }
@@ -98,6 +102,7 @@ public:
     QMenu *mnuSTasks() const { return m_mnuSTasks; }
     QMenu *mnuSNotes() const { return m_mnuSNotes; }
     const ImageList &imgMain() const { return m_imgMain; }
+    ImageList &imgMain() { return m_imgMain; }
     ConsoleRunner &runner() const { return *m_runner; }
     AssistantHooks &hooks() { return m_hooks; }
 

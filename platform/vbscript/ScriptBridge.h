@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/classes/DalvexPlugin.h"
+
 #include <QObject>
 #include <QVariant>
 
@@ -22,9 +24,8 @@ class RunClock;
 // first index is 0, or the number given by Q_CLASSINFO("ScriptIndexBase", "1")).
 namespace ScriptBridge {
 
-struct MissingArgument {
-    bool operator==(const MissingArgument &) const { return true; }
-};
+// The plug-in header's marker, so plug-ins and scripts leave out arguments alike.
+using MissingArgument = ::DalvexMissingArgument;
 struct NullValue {
     bool operator==(const NullValue &) const { return true; }
 };
@@ -76,5 +77,4 @@ public:
 
 } // namespace ScriptBridge
 
-Q_DECLARE_METATYPE(ScriptBridge::MissingArgument)
 Q_DECLARE_METATYPE(ScriptBridge::NullValue)

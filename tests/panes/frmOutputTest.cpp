@@ -185,8 +185,7 @@ TEST_F(Pane, APluginTabShowsItsControlOverTheRecentList)
     pane().resize(900, 300);
     pane().show();
     auto *control = new QWidget;
-    const int index = pane().addAssistantTab("Helper", QIcon(), control);
-    EXPECT_EQ(index, 0);
+    pane().addAssistantTab(0, "Helper", QIcon(), control);
     EXPECT_EQ(pane().tbMain()->tag(5), "k0");
     ASSERT_TRUE(pane().SelectTab(5));
     EXPECT_TRUE(control->isVisible());

@@ -1,0 +1,4 @@
+' Inserts the date and time at the caret.
+Sub Main()
+    ExecInsertCode CStr(Now())
+End Sub

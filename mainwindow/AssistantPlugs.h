@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QVariant>
+
+class frmOutput;
+
+// The assistant plug-ins: the entries of the "Assistants/*.ini" lists become
+// controls on the assistant pane, each with a tab of its own after "Recent"
+// and a connector handed to its PlugMain. Runs once, in the pane's load.
+namespace AssistantPlugs {
+
+QVariant LoadAssistantPlugs(frmOutput &pane);
+
+} // namespace AssistantPlugs

@@ -1,0 +1,8 @@
+#include "TestBroken.h"
+
+#include "TestHelper.h"
+
+QObject *TestBroken::create(const QString &, QWidget *)
+{
+    return new NamedPlugin(testHelperCaption());
+}

@@ -1,0 +1,6 @@
+#include "TestHelper.h"
+
+QString testHelperCaption()
+{
+    return QStringLiteral("Broken");
+}

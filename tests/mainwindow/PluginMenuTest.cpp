@@ -1,0 +1,181 @@
+// The Plug-ins menu: the files of the plugins folder name the classes that
+// the start-up asks for a caption, and a click creates the plug-in again
+// and hands it a connector.
+#include "PluginMenuFixture.h"
+
+#include "automation/IConnect.h"
+#include "automation/LateBinding.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+using ClassLibraries::install;
+
+struct LoadCase {
+    const char *what;
+    std::vector<const char *> libraries;  // the test library copied into plugins under these names
+    std::vector<const char *> files;      // plain files naming classes
+    QStringList items;
+};
+
+class PluginMenu : public PluginMenuHost
+{
+};
+
+TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
+{
+    const std::vector<LoadCase> cases = {
+        {"an empty folder", {}, {}, {"No Plugins Found [off]"}},
+        {"a library named for its class", {"Tool.so"}, {}, {"&Tool|Tool.so"}},
+        {"endings other than exactly .so, and dot-files", {"Tool.SO", ".Tool.so"}, {"Tool.dll", "Tool.DLL", "Tool.Spl"},
+         {"No Plugins Found [off]"}},
+        {"a .spl file names the class without its ending", {}, {"Other.spl"}, {"Other Tool|Other.spl"}},
+        {"the last plug-in's separator is added and hidden", {}, {"Tool.IConnect.spl", "ZBreak.IConnect.spl"},
+         {"&Tool|Tool.IConnect.spl", "Z Break|ZBreak.IConnect.spl", "(hidden) - [off]"}},
+        {"a blank caption with a break adds only the separator", {}, {"BlankBreak.IConnect.spl", "Tool.IConnect.spl"},
+         {"-", "&Tool|Tool.IConnect.spl"}},
+        {"a break, then one without", {}, {"ABreak.IConnect.spl", "NoBreak.IConnect.spl", "Tool.IConnect.spl"},
+         {"A Break|ABreak.IConnect.spl", "-", "No Break|NoBreak.IConnect.spl", "&Tool|Tool.IConnect.spl"}},
+        {"classes that cannot be created or named between two", {},
+         {"First.IConnect.spl", "Missing.spl", "Nothing.IConnect.spl", "ThrowName.IConnect.spl", "Tool.IConnect.spl"},
+         {"First|First.IConnect.spl", "&Tool|Tool.IConnect.spl"}},
+        {"the caption is not trimmed", {}, {"Padded.IConnect.spl"}, {"  Padded  |Padded.IConnect.spl"}},
+        {"a class found in any letter case", {}, {"tool.ICONNECT.spl"}, {"&Tool|tool.ICONNECT.spl"}},
+    };
+    for (const LoadCase &c : cases) {
+        main = std::make_unique<frmMain>(neighbours);
+        QDir(PluginsFolder).removeRecursively();
+        QDir(ProgramFolder::path() + "/Assistants").removeRecursively();
+        QDir().mkpath(PluginsFolder);
+        // The .spl cases find their classes in a library of the Assistants folder.
+        if (!c.files.empty())
+            install("TestClasses", "Assistants", "TestClasses.so");
+        for (const char *name : c.libraries)
+            install("TestClasses", "plugins", QString::fromLatin1(name));
+        for (const char *name : c.files)
+            plugFile(QString::fromLatin1(name));
+        EXPECT_TRUE(RunStep(neighbours.LoadPlugins)) << c.what;
+        EXPECT_EQ(elements("Plugin"), c.items) << c.what;
+    }
+}
+
+class PluginClick : public PluginMenuHost
+{
+protected:
+    void SetUp() override
+    {
+        PluginMenuHost::SetUp();
+        qApp->setProperty("testInstance", QVariant());
+        qApp->setProperty("testConnector", QVariant());
+    }
+
+    // Loads the menu from these files and clicks the item of the first.
+    void loadAndClick(const QStringList &files)
+    {
+        install("TestClasses", "Assistants", "TestClasses.so");
+        for (const QString &file : files)
+            plugFile(file);
+        RunStep(neighbours.LoadPlugins);
+        QAction *item = main->menuElement("Plugin", 0);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    }
+
+    static QObject *noted(const char *what) { return qApp->property(what).value<QObject *>(); }
+};
+
+TEST_F(PluginClick, AClassGoneAfterStartUpGivesTheTwoMessagesAndNothingElse)
+{
+    const QString tool = install("TestClasses", "plugins", "Tool.so");
+    RunStep(neighbours.LoadPlugins);
+    ASSERT_EQ(elements("Plugin"), QStringList{"&Tool|Tool.so"});
+    ASSERT_TRUE(QFile::remove(tool));
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to initialize the plug-in Tool.so");
+    TestSupport::dialogs().expect("msgbox", "OK", "ActiveX component can't create object");
+    main->menuElement("Plugin", 0)->trigger();
+    EXPECT_EQ(TestSupport::dialogs().log(),
+              QStringList({"msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the plug-in "
+                           "Tool.so | answer=OK",
+                           "msgbox | title=" + Dialogs::applicationTitle() +
+                               " | icon=0 | buttons=0 | text=ActiveX component can't create object | answer=OK"}));
+}
+
+TEST_F(PluginClick, AFailingPlugMainGivesTheTwoMessagesWithItsText)
+{
+    struct Case {
+        const char *file;
+        const char *description;
+    };
+    for (const Case &c : {Case{"Thrower.IConnect.spl", "The plug-in broke down"},
+                          Case{"NoMain.IConnect.spl", "Object doesn't support this property or method"}}) {
+        main = std::make_unique<frmMain>(neighbours);
+        QDir(PluginsFolder).removeRecursively();
+        QDir().mkpath(PluginsFolder);
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().expect("msgbox", "OK", "Unable to initialize the plug-in");
+        TestSupport::dialogs().expect("msgbox", "OK", c.description);
+        loadAndClick({c.file});
+        EXPECT_EQ(TestSupport::dialogs().log(),
+                  QStringList({"msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the "
+                               "plug-in " + QString::fromLatin1(c.file) + " | answer=OK",
+                               "msgbox | title=" + Dialogs::applicationTitle() + " | icon=0 | buttons=0 | text=" +
+                                   QString::fromLatin1(c.description) + " | answer=OK"}))
+            << c.file;
+    }
+}
+
+TEST_F(PluginClick, APluginThatFinishedIsGoneWithItsConnector)
+{
+    loadAndClick({"Tool.IConnect.spl"});
+    const QPointer<QObject> instance = noted("testInstance");
+    const QPointer<QObject> connector = noted("testConnector");
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(connector);
+    // The connector is the object model, reachable through its interface.
+    EXPECT_NE(qobject_cast<IConnectInterface *>(connector.data()), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!instance && !connector, 10000);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
+TEST_F(PluginClick, APluginThatStaysActiveLivesUntilItLetsGo)
+{
+    loadAndClick({"Stay.IConnect.spl"});
+    const QPointer<QObject> instance = noted("testInstance");
+    const QPointer<QObject> connector = noted("testConnector");
+    ASSERT_TRUE(instance);
+    settle();
+    settle();
+    EXPECT_TRUE(instance);
+    EXPECT_TRUE(connector);
+    // Its own ExecQuit drops the last references: the editor held none.
+    ASSERT_TRUE(LateBinding::call(instance, "Quit"));
+    QTRY_VERIFY_WITH_TIMEOUT(!instance && !connector, 10000);
+}
+
+TEST_F(PluginClick, EachClickMakesANewPluginAndConnector)
+{
+    loadAndClick({"Stay.IConnect.spl"});
+    const QPointer<QObject> first = noted("testInstance");
+    main->menuElement("Plugin", 0)->trigger();
+    const QPointer<QObject> second = noted("testInstance");
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_NE(noted("testConnector"), nullptr);
+}
+
+TEST_F(PluginClick, TheShutDownEndsPluginsStillActive)
+{
+    loadAndClick({"Stay.IConnect.spl"});
+    const QPointer<QObject> instance = noted("testInstance");
+    const QPointer<QObject> connector = noted("testConnector");
+    settle();
+    ASSERT_TRUE(instance);
+    RunStep(neighbours.ReleaseScriptHost);
+    EXPECT_FALSE(instance);
+    EXPECT_FALSE(connector);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The shipped plug-ins and scripts in the started editor: the program folder
+// prepared as the program prepares it, the menus and the assistant pane as
+// the start-up builds them.
+#include "TestSupport.h"
+
+#include "core/Forms.h"
+#include "core/Startup.h"
+#include "documents/DocumentOpen.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
+#include "panes/OutputBox.h"
+#include "panes/TabStrip.h"
+#include "panes/frmOutput.h"
+#include "platform/ProgramFolder.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PluginsInEditor : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ProgramFolder::prepare());
+        startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+        ASSERT_EQ(Main(QString(), *startup), StartOutcome::Running);
+        main = startup->mainWindow();
+        ASSERT_TRUE(main);
+        pane = qobject_cast<frmOutput *>(Forms::find("frmOutput"));
+        ASSERT_TRUE(pane);
+    }
+
+    void TearDown() override
+    {
+        // The documents the plug-ins changed are left unsaved.
+        if (main) {
+            for (QMdiSubWindow *child : main->mdiArea()->subWindowList()) {
+                if (auto *document = qobject_cast<frmDoc *>(child))
+                    {
+                    document->Changed = false;
+                    document->DChanged = false;
+                }
+            }
+            main->close();
+        }
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        startup.reset();
+    }
+
+    SourceView *open(const QString &name, const QByteArray &text)
+    {
+        QString path = TestSupport::writeFile(name, text);
+        EXPECT_TRUE(OpenDocumentFile(path));
+        QApplication::processEvents();
+        auto *document = qobject_cast<frmDoc *>(main->activeChild());
+        return document ? document->rt() : nullptr;
+    }
+
+    QStringList captions(const QString &name) const
+    {
+        QStringList shown;
+        for (int i = 0; QAction *item = main->menuElement(name, i); ++i)
+            shown << item->text();
+        return shown;
+    }
+
+    std::unique_ptr<EditorStartup> startup;
+    QPointer<frmMain> main;
+    QPointer<frmOutput> pane;
+};
+
+TEST_F(PluginsInEditor, DocumentStatisticsWritesTheCountsIntoTheAssistantPane)
+{
+    QAction *item = main->menuElement("Plugin", 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Document &Statistics");
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->property("Tag").toString(), "DocStats.spl");
+
+    item->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(pane->txtOp()->Text().contains("No document is open."), 10000);
+
+    ASSERT_TRUE(open("counts.txt", "one two\r\nthree  four five\r\nsix"));
+    item->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(pane->txtOp()->Text().contains("Lines: 3, Words: 6, Characters: 26"), 10000);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
+TEST_F(PluginsInEditor, HtmlEntitiesInsertsTheChosenEntityAtTheCaret)
+{
+    TabStrip *tabs = pane->tbMain();
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_EQ(tabs->caption(4), "Recent");
+    EXPECT_EQ(tabs->caption(5), "HTML Entities");
+    EXPECT_EQ(tabs->tag(5), "k0");
+
+    SourceView *rt = open("page.txt", "<b></b>");
+    ASSERT_TRUE(rt);
+    rt->SetSelection(0, 3, 0, 3);
+    ASSERT_TRUE(pane->SelectTab(5));
+    auto *entities = qobject_cast<QListWidget *>(pane->AssistantControls[0].data());
+    ASSERT_TRUE(entities);
+    EXPECT_EQ(entities->objectName(), "HTMLEntities");
+    QTRY_VERIFY_WITH_TIMEOUT(entities->isVisible(), 10000);
+    QListWidgetItem *copy = nullptr;
+    for (int i = 0; i < entities->count(); ++i) {
+        if (entities->item(i)->data(Qt::UserRole).toString() == "&copy;")
+            copy = entities->item(i);
+    }
+    ASSERT_TRUE(copy);
+    entities->scrollToItem(copy);
+    const QPoint at = entities->visualItemRect(copy).center();
+    QTest::mouseDClick(entities->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_COMPARE_WITH_TIMEOUT(rt->Text(), QString("<b>&copy;</b>"), 10000);
+}
+
+TEST_F(PluginsInEditor, TheShippedScriptsChangeTheOpenDocument)
+{
+    EXPECT_EQ(captions("mnuScriptsSub"),
+              QStringList({"&1 Insert Date Script", "&2 Remove Trailing Blanks Script"}));
+    EXPECT_EQ(captions("mnuEditScript"), QStringList{"Wrap In Paragraph"});
+    // The Edit menu lists it between its two separators.
+    QAction *wrap = main->menuElement("mnuEditScript", 0);
+    const QList<QAction *> edit = qobject_cast<QMenu *>(wrap->parent())->actions();
+    const qsizetype at = edit.indexOf(wrap);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(edit.at(at - 1)->objectName(), "mnuEBb0");
+    EXPECT_EQ(edit.at(at + 1)->objectName(), "mnuEBb1");
+
+    SourceView *rt = open("blanks.txt", "a  \r\nb\t\r\nc \t \r\nlast  ");
+    ASSERT_TRUE(rt);
+    main->menuElement("mnuScriptsSub", 1)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(rt->Text(), QString("a\r\nb\r\nc\r\nlast"), 10000);
+
+    rt->SetText("a word here");
+    rt->SetSelection(0, 2, 0, 6);
+    wrap->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(rt->Text(), QString("a <p>word</p> here"), 10000);
+
+    rt->SetText("");
+    main->menuElement("mnuScriptsSub", 0)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(rt->Text().contains(QString::number(QDate::currentDate().year())), 10000);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty()) << TestSupport::dialogs().log().join("\n").toStdString();
+}
+
+} // namespace
