@@ -4,6 +4,7 @@
 #include "automation/ScriptHost.h"
 
 #include "core/AppState.h"
+#include "core/CallByName.h"
 #include "core/EditorSettings.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -28,6 +29,8 @@
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
 #include "panes/frmOutput.h"
+#include "panes/FileExplorer.h"
+#include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
@@ -132,7 +135,10 @@ bool EditorStartup::showMainWindow()
 
 bool EditorStartup::showWelcome()
 {
-    return false;
+    if (!m_neighbours.CreateWelcomeDialog)
+        return false;
+    QWidget *welcome = m_neighbours.CreateWelcomeDialog();
+    return welcome && CallByName(welcome, "ShowWelcome", Q_ARG(bool, false));
 }
 
 bool EditorStartup::openDocumentFile(const QString &fileName)
@@ -267,7 +273,18 @@ WorkdeskHooks DefaultWorkdeskHooks()
         frmMain *main = runningMainWindow();
         return main && tree && main->FileContextMenu(tree->TreeControl(), key, x, y, shift);
     };
-    // The All Files explorer comes with its own part: until then it stays empty.
+    hooks.CreateFileExplorer = [](QWidget *parent) -> QWidget * {
+        FileExplorer::Hooks explorer;
+        explorer.OpenDocumentFile = [](const QString &path) {
+            QString name = path;
+            return OpenDocumentFile(name, false, false, QString(), nullptr, QString());
+        };
+        explorer.FileContextMenu = [](QWidget *list, const QString &path, int x, int y, int shift) {
+            frmMain *main = runningMainWindow();
+            return main && main->FileContextMenu(list, path, x, y, shift);
+        };
+        return new FileExplorer(explorer, parent);
+    };
     return hooks;
 }
 
@@ -281,6 +298,22 @@ AssistantHooks DefaultAssistantHooks()
             main->PutStatus(text, ifBreak, ifPrompt);
     };
     hooks.PanelArea = outputPanelArea;
+    return hooks;
+}
+
+WelcomeHooks DefaultWelcomeHooks()
+{
+    WelcomeHooks hooks;
+    hooks.ExecM = [](const QString &command) {
+        if (frmMain *main = runningMainWindow())
+            main->ExecM(command);
+    };
+    // The same document, the same way, as the Help menu's help centre.
+    hooks.OpenHelp = [] {
+        if (frmMain *main = runningMainWindow())
+            main->mnuHelpChm_Click();
+    };
+    // The folder chooser's project mode is not there yet: ".." does nothing.
     return hooks;
 }
 
@@ -309,6 +342,9 @@ EditorNeighbours DefaultEditorNeighbours()
     };
     neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
     neighbours.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
+    neighbours.CreateWelcomeDialog = []() -> QWidget * {
+        return new frmWelcomeMain(DefaultWelcomeHooks(), runningMainWindow());
+    };
     neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
         frmMain *main = runningMainWindow();
         if (main)

@@ -3,6 +3,7 @@
 #include "core/StartupServices.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "panes/AssistantHooks.h"
+#include "panes/WelcomeHooks.h"
 #include "panes/WorkdeskHooks.h"
 #include "platform/dde/SingleInstanceLock.h"
 
@@ -50,5 +51,7 @@ void InstallPictureViewer();
 EditorNeighbours DefaultEditorNeighbours();
 // The assistant pane's calls into the running editor.
 AssistantHooks DefaultAssistantHooks();
+// The welcome dialog's ways into the rest of the editor.
+WelcomeHooks DefaultWelcomeHooks();
 // The workdesk's ways into the rest of the editor.
 WorkdeskHooks DefaultWorkdeskHooks();
