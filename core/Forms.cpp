@@ -68,4 +68,13 @@ bool unload(const QString &name)
     return unload(find(name));
 }
 
+void centreOver(QWidget *window, const QWidget *owner)
+{
+    if (!window || !owner)
+        return;
+    const QRect frame = owner->frameGeometry();
+    window->move(frame.left() + (frame.width() - window->width()) / 2,
+                 frame.top() + (frame.height() - window->height()) / 2);
+}
+
 } // namespace Forms

@@ -18,5 +18,7 @@ bool unload(const QString &name);
 bool unload(QWidget *window);
 // Drops a window that unloaded itself and only waits for its deletion.
 void remove(QWidget *window);
+// Centres a window over its owner's frame (negative offsets allowed).
+void centreOver(QWidget *window, const QWidget *owner);
 
 } // namespace Forms

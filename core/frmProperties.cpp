@@ -43,8 +43,5 @@ frmProperties::frmProperties(QWidget *parent) : QDialog(parent)
 
 void frmProperties::centreOver(const QWidget *owner)
 {
-    if (!owner)
-        return;
-    const QRect frame = owner->frameGeometry();
-    move(frame.left() + (frame.width() - width()) / 2, frame.top() + (frame.height() - height()) / 2);
+    Forms::centreOver(this, owner);
 }

@@ -107,6 +107,12 @@ void ShowBinaryEditorFailure()
     Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
 }
 
+void ReportUnableToOpen(const QString &path)
+{
+    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
+                    vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+}
+
 frmDoc *FindOpenDocument(const QString &path)
 {
     for (QWidget *window : Forms::loaded()) {
@@ -125,8 +131,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
         return false;
     if (!QFileInfo(path).isFile()) {
-        Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
-                        vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+        ReportUnableToOpen(path);
         return false;
     }
     if (const auto longName = GetLongFileName(path); longName && *longName != path)

@@ -14,6 +14,9 @@ bool OpenDocumentFile(QString &path, bool pictureOnly = false, bool fromFtp = fa
                       const QString &remoteName = QString(), QString *remoteFolder = nullptr,
                       const QString &account = QString());
 
+// The message that a file cannot be opened because it is not there.
+void ReportUnableToOpen(const QString &path);
+
 // Writes a downloaded file byte for byte to its temporary copy (a folder per
 // account and remote folder below the temp folder) and opens it as an FTP
 // document. `downloaded` false is a failed download; empty bytes that were

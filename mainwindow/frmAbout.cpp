@@ -3,7 +3,9 @@
 #include "core/AppState.h"
 #include "core/Forms.h"
 #include "core/ShellHelpers.h"
+#include "mainwindow/LinkLabelDesign.h"
 #include "mainwindow/frmCred.h"
+#include "core/LabelControl.h"
 #include "mainwindow/frmQuickHelp.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
@@ -73,10 +75,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     const char *const linkCaptions[] = {"License agreement", "Credits"};
     auto *links = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        auto *link = new QLabel(this);
-        link->setObjectName(QStringLiteral("lblLicense%1").arg(i));
-        link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(tr(linkCaptions[i])));
-        connect(link, &QLabel::linkActivated, this, [this, i] { lblLicense_Click(i); });
+        LabelControl *link = NewLinkLabel(this, QStringLiteral("lblLicense%1").arg(i), tr(linkCaptions[i]));
+        connect(link, &LabelControl::Click, this, [this, i] { lblLicense_Click(i); });
         links->addWidget(link);
         m_lblLicense << link;
     }
@@ -106,6 +106,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     connect(m_cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     Form_Load();
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+    // Enter closes the window: the links take the focus only by Tab or a click.
+    m_cmdOK->setFocus();
 }
 
 void frmAbout::Form_Load()

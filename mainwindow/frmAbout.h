@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 
+class LabelControl;
 class QLabel;
 class QPushButton;
 
@@ -24,6 +25,7 @@ public:
     QLabel *lblVersion() const { return m_lblVersion; }
     QPushButton *cmdOK() const { return m_cmdOK; }
     QPushButton *cmdCred() const { return m_cmdCred; }
+    QList<LabelControl *> lblLicense() const { return m_lblLicense; }
 
     Q_INVOKABLE void cmdCred_Click();
     Q_INVOKABLE void cmdLic_Click();
@@ -45,7 +47,7 @@ private:
     QLabel *m_Image1 = nullptr;
     QLabel *m_lblTitle = nullptr;
     QLabel *m_lblVersion = nullptr;
-    QList<QLabel *> m_lblLicense;
+    QList<LabelControl *> m_lblLicense;
     QPushButton *m_cmdCred = nullptr;
     QPushButton *m_cmdWeb = nullptr;
     QPushButton *m_cmdLic = nullptr;

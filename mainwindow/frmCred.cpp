@@ -2,7 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/Forms.h"
+#include "core/LabelControl.h"
 #include "core/ShellHelpers.h"
+#include "mainwindow/LinkLabelDesign.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -58,12 +60,11 @@ frmCred::frmCred(QWidget *parent) : QDialog(parent)
             grid->addWidget(role, row++, 0, 1, 2);
         }
         grid->addWidget(new QLabel(QString::fromUtf8(person.name), this), row, 0);
-        auto *link = new QLabel(this);
-        link->setObjectName(QStringLiteral("lblLicense%1").arg(index));
-        link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(person.caption)));
+        LabelControl *link =
+            NewLinkLabel(this, QStringLiteral("lblLicense%1").arg(index), QString::fromUtf8(person.caption));
         link->setProperty("Tag", QString::fromUtf8(person.tag));
         link->setToolTip(QString::fromUtf8(person.tag));
-        connect(link, &QLabel::linkActivated, this, [this, index] { lblLicense_Click(index); });
+        connect(link, &LabelControl::Click, this, [this, index] { lblLicense_Click(index); });
         grid->addWidget(link, row++, 1);
         m_links << link;
         ++index;

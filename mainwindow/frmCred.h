@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QList>
 
-class QLabel;
+class LabelControl;
 class QPushButton;
 
 // The credits window: who made the editor, with links to their addresses.
@@ -17,11 +17,11 @@ public:
     // "https://", any letter case) is an address, any other a mail address.
     static QString LinkTarget(const QString &tag);
 
-    QList<QLabel *> lblLicense() const { return m_links; }
+    QList<LabelControl *> lblLicense() const { return m_links; }
     Q_INVOKABLE void lblLicense_Click(int Index);
     Q_INVOKABLE void cmdClose_Click();
 
 private:
-    QList<QLabel *> m_links;
+    QList<LabelControl *> m_links;
     QPushButton *m_cmdClose = nullptr;
 };

@@ -36,6 +36,8 @@ frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
         mnuZ_Click(index);
         return true;
     });
+    installDesignMenuHandlers();
+    installRecentMenuHandlers();
     // Other programs can hand files over from the window's creation on;
     // until the start-up is done they wait in PendingOpenFiles.
     m_dde = new DdeCommandServer(this, this);

@@ -6,6 +6,7 @@
 #include "documents/DocumentHost.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "platform/explorer/SystemImageList.h"
+#include "webdesign/DesignControl.h"
 
 #include <QHash>
 #include <QSet>
@@ -240,6 +241,21 @@ public:
     Q_INVOKABLE void mnuViewIndentation_Click();
     Q_INVOKABLE void mnuLangEdit_Click();
 
+    // --- recent, task and note menus (frmMain_recent.cpp) ----------------------
+    // Shows the assistant pane's recent-files list.
+    Q_INVOKABLE void mnuRecent_Click();
+    // Loads the active document's file again, dropping the changes since the
+    // last save; the file is checked before the window closes.
+    Q_INVOKABLE void mnuReopen_Click();
+    // The Tools menu's task and note items (0 add, 1 open, 2 delete) run the
+    // assistant pane's actions on its Tasks or Notes page.
+    Q_INVOKABLE void task_Click(int Index);
+    Q_INVOKABLE void note_Click(int Index);
+    // A timing aid for scripts (frmMain_stresstest.cpp): opens the number of
+    // new documents asked for, closes every window and reports both times.
+    // Returns an empty variant.
+    Q_INVOKABLE QVariant StressTest();
+
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }
     QMdiArea *documentArea() override { return m_mdi; }
@@ -303,6 +319,29 @@ public:
     Q_INVOKABLE void dhEdit_DocumentComplete();
     Q_INVOKABLE void dhEdit_DisplayChanged();
 
+    // --- design-view menus (frmMain_designmenus.cpp) -------------------------
+    // The openings of the Insert, Format, Table and Design menus and the
+    // clicks on their items; each acts on the active document's design view.
+    Q_INVOKABLE void Insert_Click();
+    Q_INVOKABLE void InsertSub_Click(int Index);
+    Q_INVOKABLE void InsertHTML_Click();
+    Q_INVOKABLE void Format_Click();
+    Q_INVOKABLE void FormatSub_Click(int Index);
+    Q_INVOKABLE void mnuFont_Click();
+    Q_INVOKABLE void mnuBold_Click();
+    Q_INVOKABLE void mnuItalic_Click();
+    Q_INVOKABLE void mnuUnderline_Click();
+    Q_INVOKABLE void mnuFR_Click();
+    Q_INVOKABLE void Table_Click();
+    Q_INVOKABLE void TableSub_Click(int Index);
+    Q_INVOKABLE void D2D_Click();
+    Q_INVOKABLE void D2DSub_Click(int Index);
+    Q_INVOKABLE void mnuGrid_Click();
+    Q_INVOKABLE void mnuDetails_Click();
+    // The design view of the active document window while it shows its
+    // design view; empty otherwise.
+    DesignControl activeDesignControl() const;
+
     // WindowSettingsTarget
     std::optional<int> windowState() const override;
     bool setWindowState(int state) override;
@@ -364,8 +403,14 @@ private:
     QWidget *formOnDemand(const QString &name);
     void buildHtmlToolbar();
     void wireAddressBox();
-    frmDoc *activeDesignDocument() const;
     void UpdateFontCombos();
+    void installDesignMenuHandlers();
+    // Sets an item's enabled state from a command's status; id 0 and a
+    // failed query leave it as it was.
+    void EnableByStatus(QAction *item, int command);
+    // The first Design item's caption and state by the absolute-position status.
+    void showAbsoluteItem();
+    void toggleDesignerOption(const QString &itemName, const QString &property);
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();
@@ -374,6 +419,10 @@ private:
     // The main window's own handler of an item routed to `MenuClick`,
     // unless another part set one.
     void ownMenuClick(const QString &name, std::function<bool(int)> handler);
+    // The File and Tools items that lead into the assistant pane reach the handlers above.
+    void installRecentMenuHandlers();
+    // Shows the assistant pane on its page `tab` (1-based).
+    QWidget *showAssistantPage(int tab);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
     QWidget *outputPane() const;

@@ -4,8 +4,8 @@
 
 #include "documents/DocumentDesignView.h"
 #include "documents/frmDoc.h"
+#include "platform/designview/DesignCommands.h"
 #include "platform/designview/DesignParams.h"
-#include "platform/designview/DesignViewControl.h"
 #include "webdesign/HtmlCommandTables.h"
 #include "webdesign/HtmlToolbar.h"
 
@@ -36,11 +36,6 @@ const CommandItem kEditButtons[] = {
     {"find", DesignCmd::FindText},
 };
 
-bool available(int status)
-{
-    return status > DesignCmd::Disabled + 1;
-}
-
 } // namespace
 
 void frmMain::buildHtmlToolbar()
@@ -61,32 +56,21 @@ void frmMain::buildHtmlToolbar()
 
     // A choice from a box's list goes to the active design view.
     connect(m_html->cmbStyle(), &QComboBox::activated, this, [this](int index) {
-        frmDoc *document = activeDesignDocument();
-        DesignViewControl *view = document ? document->designSide().designView() : nullptr;
-        if (view && index >= 0 && available(view->QueryStatus(DesignCmd::SetBlockFormat)))
-            view->ExecCommand(DesignCmd::SetBlockFormat, DesignCmd::DontPromptUser, m_html->cmbStyle()->itemText(index));
+        const DesignControl design = activeDesignControl();
+        if (index >= 0 && design.isAvailable(DesignCmd::SetBlockFormat))
+            design.ExecCommand(DesignCmd::SetBlockFormat, DesignCmd::DontPromptUser, m_html->cmbStyle()->itemText(index));
     });
     connect(m_html->FontCombo(), &QComboBox::activated, this, [this](int index) {
-        frmDoc *document = activeDesignDocument();
-        DesignViewControl *view = document ? document->designSide().designView() : nullptr;
+        const DesignControl design = activeDesignControl();
         const QStringList &names = m_html->FontNames();
-        if (view && index >= 0 && index < names.size() && available(view->QueryStatus(DesignCmd::SetFontName)))
-            view->ExecCommand(DesignCmd::SetFontName, DesignCmd::DontPromptUser, names.at(index));
+        if (index >= 0 && index < names.size() && design.isAvailable(DesignCmd::SetFontName))
+            design.ExecCommand(DesignCmd::SetFontName, DesignCmd::DontPromptUser, names.at(index));
     });
     connect(m_html->FontSizeCombo(), &QComboBox::activated, this, [this](int index) {
-        frmDoc *document = activeDesignDocument();
-        DesignViewControl *view = document ? document->designSide().designView() : nullptr;
-        if (view && index >= 0)
-            view->ExecCommand(DesignCmd::SetFontSize, DesignCmd::DontPromptUser, index + 1);
+        const DesignControl design = activeDesignControl();
+        if (design && index >= 0)
+            design.ExecCommand(DesignCmd::SetFontSize, DesignCmd::DontPromptUser, index + 1);
     });
-}
-
-frmDoc *frmMain::activeDesignDocument() const
-{
-    auto *document = qobject_cast<frmDoc *>(activeChild());
-    if (!document || document->ViewMode != 1 || !document->designSide().designView())
-        return nullptr;
-    return document;
 }
 
 void frmMain::Inithtml()
@@ -112,37 +96,41 @@ int frmMain::GetColor(const QVariant &defColor, int bLeft, int bTop)
 
 void frmMain::dhEdit_DocumentComplete()
 {
-    frmDoc *document = activeDesignDocument();
-    DesignViewControl *view = document ? document->designSide().designView() : nullptr;
-    if (!view)
+    const DesignControl design = activeDesignControl();
+    if (!design)
         return;
     BlockFormatNamesParam names;
-    view->ExecCommand(DesignCmd::GetBlockFormatNames, DesignCmd::DontPromptUser, QVariant::fromValue<QObject *>(&names));
+    design.ExecCommand(DesignCmd::GetBlockFormatNames, DesignCmd::DontPromptUser, QVariant::fromValue<QObject *>(&names));
     QComboBox *styles = m_html->cmbStyle();
     const QSignalBlocker quiet(styles);
     styles->clear();
     styles->addItems(names.Names());
+    // The block-format items of the Format menu carry the first sixteen names.
+    for (int i = 0; i < names.Names().size(); ++i) {
+        if (QAction *item = menuElement(QStringLiteral("FormatSub"), i))
+            item->setText(names.Names().at(i));
+    }
     UpdateFontCombos();
 }
 
 void frmMain::dhEdit_DisplayChanged()
 {
-    frmDoc *document = activeDesignDocument();
-    DesignViewControl *view = document ? document->designSide().designView() : nullptr;
-    if (!view)
+    const DesignControl design = activeDesignControl();
+    if (!design)
         return;
     for (const HtmlCommandTables::ButtonCommand &entry : HtmlCommandTables::HtmlButtons) {
         QAction *button = m_html->button(QString::fromLatin1(entry.key));
         if (!button)
             continue;
-        const int status = view->QueryStatus(entry.command);
-        button->setEnabled(available(status));
+        const int status = design.QueryStatus(entry.command).value_or(DesignCmd::NotSupported);
+        button->setEnabled(IsAvailableStatus(status));
         if (button->isCheckable())
             button->setChecked(status == DesignCmd::Latched);
     }
     UpdateFontCombos();
-    if (available(view->QueryStatus(DesignCmd::GetBlockFormat))) {
-        const QString format = view->ExecCommand(DesignCmd::GetBlockFormat, DesignCmd::DontPromptUser).toString();
+    if (design.isAvailable(DesignCmd::GetBlockFormat)) {
+        const QString format =
+            design.ExecCommand(DesignCmd::GetBlockFormat, DesignCmd::DontPromptUser).value_or(QVariant()).toString();
         setStatusText(1, format);
         QComboBox *styles = m_html->cmbStyle();
         const QSignalBlocker quiet(styles);
@@ -153,18 +141,16 @@ void frmMain::dhEdit_DisplayChanged()
     }
     for (const CommandItem &item : kEditMenuItems) {
         if (QAction *action = menuItem(QString::fromLatin1(item.name)))
-            action->setEnabled(available(view->QueryStatus(item.command)));
+            action->setEnabled(design.isAvailable(item.command));
     }
     for (const CommandItem &item : kEditButtons)
-        setToolbarButtonEnabled(QStringLiteral("tBar"), QString::fromLatin1(item.name),
-                                available(view->QueryStatus(item.command)));
+        setToolbarButtonEnabled(QStringLiteral("tBar"), QString::fromLatin1(item.name), design.isAvailable(item.command));
 }
 
 void frmMain::UpdateFontCombos()
 {
-    frmDoc *document = activeDesignDocument();
-    DesignViewControl *view = document ? document->designSide().designView() : nullptr;
-    if (!view)
+    const DesignControl design = activeDesignControl();
+    if (!design)
         return;
     struct Box {
         QComboBox *box;
@@ -172,9 +158,9 @@ void frmMain::UpdateFontCombos()
     } boxes[] = {{m_html->FontCombo(), DesignCmd::GetFontName}, {m_html->FontSizeCombo(), DesignCmd::GetFontSize}};
     for (const Box &entry : boxes) {
         const QSignalBlocker quiet(entry.box);
-        const int status = view->QueryStatus(entry.command);
+        const int status = design.QueryStatus(entry.command).value_or(DesignCmd::NotSupported);
         if (status == DesignCmd::Enabled || status == DesignCmd::Latched) {
-            const QVariant value = view->ExecCommand(entry.command, DesignCmd::DontPromptUser);
+            const QVariant value = design.ExecCommand(entry.command, DesignCmd::DontPromptUser).value_or(QVariant());
             QString text = value.toString();
             if (entry.command == DesignCmd::GetFontSize)
                 text = value.toInt() >= 1 ? QString::number(value.toInt()) : QString();

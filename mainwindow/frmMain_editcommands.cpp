@@ -3,6 +3,8 @@
 // white space, find and go to line, autosave.
 #include "mainwindow/frmMain.h"
 
+#include "core/ClockText.h"
+
 #include "core/AppState.h"
 #include "core/Forms.h"
 #include "core/Registry.h"
@@ -139,13 +141,8 @@ QString frmMain::Clear_Output_Window()
 
 void frmMain::datetimefile()
 {
-    const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    // The time as the desktop writes it, without the zone some locales add.
-    timeFormat.remove(QLatin1Char('t')).remove(QLatin1Char('T'));
     const QDateTime now = QDateTime::currentDateTime();
-    const QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char('/')
-                         + locale.toString(now.time(), timeFormat.trimmed());
+    const QString text = QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char('/') + LongTimeText(now.time());
     InsertTextAtCaret(activeSourceView(), text);
 }
 

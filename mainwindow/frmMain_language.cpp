@@ -40,16 +40,13 @@ QWidget *lookupToolbox()
 
 void frmMain::installLanguageMenuHandlers()
 {
-    auto own = [this](const char *name, std::function<bool(int)> handler) {
-        ownMenuClick(QString::fromLatin1(name), std::move(handler));
-    };
-    own("LangCommand", [this](int index) { LangCommand_Click(index); return true; });
-    own("lang", [this](int index) { lang_Click(index); return true; });
-    own("mnuAutoLookup", [this](int) { mnuAutoLookup_Click(); return true; });
-    own("mnuLook", [this](int index) { mnuLook_Click(index); return true; });
-    own("InsOther", [this](int index) { InsOther_Click(index); return true; });
-    own("mnuViewIndentation", [this](int) { mnuViewIndentation_Click(); return true; });
-    own("mnuLangEdit", [this](int) { mnuLangEdit_Click(); return true; });
+    ownMenuClick("LangCommand", [this](int index) { LangCommand_Click(index); return true; });
+    ownMenuClick("lang", [this](int index) { lang_Click(index); return true; });
+    ownMenuClick("mnuAutoLookup", [this](int) { mnuAutoLookup_Click(); return true; });
+    ownMenuClick("mnuLook", [this](int index) { mnuLook_Click(index); return true; });
+    ownMenuClick("InsOther", [this](int index) { InsOther_Click(index); return true; });
+    ownMenuClick("mnuViewIndentation", [this](int) { mnuViewIndentation_Click(); return true; });
+    ownMenuClick("mnuLangEdit", [this](int) { mnuLangEdit_Click(); return true; });
 
     // The languages the reload adds to the Language menu carry no route of
     // the menu table; their clicks reach the same handler here.

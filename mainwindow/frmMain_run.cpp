@@ -2,6 +2,8 @@
 // and the associated program.
 #include "mainwindow/frmMain.h"
 
+#include "core/ClockText.h"
+
 #include "core/AppState.h"
 #include "core/CallByName.h"
 #include "core/Forms.h"
@@ -44,13 +46,8 @@ QString projectFolder()
 // The current date and time as the user's locale writes them: short date, long time.
 QString nowText()
 {
-    const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    // The time zone is no part of a clock reading.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    timeFormat.remove(zone);
     const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), timeFormat);
+    return QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + LongTimeText(now.time());
 }
 
 QString stampLine(const QString &what)

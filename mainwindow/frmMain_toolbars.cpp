@@ -2,6 +2,8 @@
 // drop-down menus, View > Toolbars, and the docking panels' stored
 // visibility and View menu checks.
 #include "mainwindow/frmMain.h"
+
+#include "platform/designview/DesignCommands.h"
 #include "webdesign/HtmlToolbar.h"
 
 #include "core/CallByName.h"
@@ -255,7 +257,8 @@ void frmMain::tBar_ButtonClick(QAction *button)
         // The design view's own undo and redo, without prompting.
         auto *document = qobject_cast<frmDoc *>(child);
         QWidget *design = document ? document->dhEdit() : nullptr;
-        CallByName(design, "ExecCommand", Q_ARG(int, key == QLatin1String("undo") ? 5049 : 5033), Q_ARG(int, 2));
+        DesignControl(design).ExecCommand(key == QLatin1String("undo") ? DesignCmd::Undo : DesignCmd::Redo,
+                                          DesignCmd::DontPromptUser);
         return;
     }
     ExecM(key.trimmed());

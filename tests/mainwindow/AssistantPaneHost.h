@@ -24,7 +24,9 @@ protected:
         ProgramFolder::prepare();
         SetProgramFolders(ProgramFolder::path());
         EditorNeighbours n = neighbours();
-        n.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+        // A test may dock a pane of its own making.
+        if (!n.CreateOutputPane)
+            n.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
         main = new frmMain(n);
         prepare(*main);
         main->MDIForm_Load();

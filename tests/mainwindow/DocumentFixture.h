@@ -22,6 +22,17 @@
 
 #include <functional>
 
+// The text of the document's file tab in the main window.
+inline QString FileTabText(const frmMain *main, const frmDoc *document)
+{
+    QTabBar *tabs = main->tbFiles();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabData(i).toString() == document->tabKey())
+            return tabs->tabText(i);
+    }
+    return QStringLiteral("<no tab>");
+}
+
 // A loaded, shown main window with an empty document table; every window a
 // test opened is unloaded afterwards, and the neighbours are reset.
 class DocumentsTest : public testing::Test
@@ -77,15 +88,7 @@ protected:
 
     int windowCount() const { return int(main->mdiArea()->subWindowList().size()); }
 
-    QString tabText(const frmDoc *document) const
-    {
-        QTabBar *tabs = main->tbFiles();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabData(i).toString() == document->tabKey())
-                return tabs->tabText(i);
-        }
-        return QStringLiteral("<no tab>");
-    }
+    QString tabText(const frmDoc *document) const { return FileTabText(main, document); }
 
     QString currentTabKey() const
     {

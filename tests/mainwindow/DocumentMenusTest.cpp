@@ -1,5 +1,4 @@
-#include "DesignFake.h"
-#include "DocumentFixture.h"
+#include "DesignMenusFixture.h"
 
 #include "documents/DocumentMenus.h"
 #include "platform/sourceview/LanguageRegistry.h"
@@ -15,17 +14,12 @@ const QStringList kTaggedKeys = {"close_document", "save_document", "save_all", 
 const QStringList kUntaggedKeys = {"new_documenttb", "open_document", "open_project_folder", "editor_options",
                                    "show_workdesk", "lookup_toolbox", "assistant_pane", "general_help"};
 
-class DocumentMenus : public DocumentsTest
+class DocumentMenus : public DesignMenus
 {
 protected:
     void SetUp() override
     {
-        DocumentsTest::SetUp();
-        documentNeighbours().CreateDesignView = [this](frmDoc &) {
-            auto *fake = new FakeDesignView;
-            designs << fake;
-            return fake;
-        };
+        DesignMenus::SetUp();
         documentNeighbours().GetLangForExt = [](const QString &extension) {
             return extension.toLower() == QLatin1String("c") ? QStringLiteral("CMarks") : QString();
         };
@@ -35,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        DocumentsTest::TearDown();
+        DesignMenus::TearDown();
         LanguageRegistry::unregisterAll();
     }
 
@@ -69,8 +63,6 @@ protected:
         for (const QString &name : SourceViewItems())
             EXPECT_EQ(shown(name), !design) << name.toStdString();
     }
-
-    QList<FakeDesignView *> designs;
 };
 
 TEST_F(DocumentMenus, TheEnabledSetFollowsTheActiveDocumentAndItsView)

@@ -265,7 +265,7 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {picture});
-    ASSERT_TRUE(editor.waitForStarted(10000));
+    ASSERT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
 
     const QString viewerTitle = QStringLiteral("^Quorbel Picture Viewer - .*/holiday shot\\.png$");
     ASSERT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
@@ -280,7 +280,7 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {notes});
-    ASSERT_TRUE(second.waitForStarted(10000));
+    ASSERT_TRUE(second.waitForStarted(TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                  QStringLiteral("--name"), QStringLiteral("trip notes\\.txt")}, 60000))
         << "the text file never opened as a document";
@@ -294,7 +294,7 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
     EXPECT_TRUE(second.waitForFinished(60000));
 
     ::kill(pid_t(editor.processId()), SIGTERM);
-    EXPECT_TRUE(editor.waitForFinished(15000));
+    EXPECT_TRUE(editor.waitForFinished(TestSupport::kProgramCeilingMs));
     if (editor.state() != QProcess::NotRunning) {
         editor.kill();
         editor.waitForFinished(5000);

@@ -2,7 +2,9 @@
 // arrangements, help documents, the About box and the credits.
 #include "DocumentFixture.h"
 #include "ModalAnswer.h"
+#include "RecordingOpener.h"
 
+#include "core/LabelControl.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmCred.h"
 #include "mainwindow/frmQuickHelp.h"
@@ -17,28 +19,6 @@
 #include <QTextBrowser>
 
 namespace {
-
-// A stand-in for the desktop's opener that notes every target it is given.
-class RecordingOpener
-{
-public:
-    RecordingOpener()
-    {
-        m_log = TestSupport::path(QStringLiteral("opened.log"));
-        const QString path = TestSupport::writeFile(
-            QStringLiteral("fake-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_log.toUtf8() + "'\nexit 0\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ShellActions::setOpenTool(path);
-    }
-    ~RecordingOpener() { ShellActions::setOpenTool(QStringLiteral("xdg-open")); }
-    QStringList opened() const
-    {
-        return QString::fromUtf8(TestSupport::readFile(m_log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    QString m_log;
-};
 
 using ToolCommands = DocumentsTest;
 

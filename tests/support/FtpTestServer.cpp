@@ -1,4 +1,5 @@
 #include "FtpTestServer.h"
+#include "TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

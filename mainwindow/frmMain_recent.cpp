@@ -1,0 +1,99 @@
+// The File and Tools items that lead into the assistant pane and the
+// document table: the recent-files list, re-opening the active document
+// from disk, and the task and note actions.
+#include "mainwindow/frmMain.h"
+
+#include "core/AppState.h"
+#include "core/CallByName.h"
+#include "documents/DocumentOpen.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "platform/DialogSeam.h"
+
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+// The pages of the assistant pane's tab strip.
+constexpr int kTasksPage = 2;
+constexpr int kNotesPage = 3;
+constexpr int kRecentPage = 4;
+
+// Whether the file can be read again from disk.
+bool isReadableFile(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && file.isReadable();
+}
+
+} // namespace
+
+void frmMain::installRecentMenuHandlers()
+{
+    ownMenuClick("mnuRecent", [this](int) { mnuRecent_Click(); return true; });
+    ownMenuClick("mnuReopen", [this](int) { mnuReopen_Click(); return true; });
+    ownMenuClick("task", [this](int index) { task_Click(index); return true; });
+    ownMenuClick("note", [this](int index) { note_Click(index); return true; });
+}
+
+QWidget *frmMain::showAssistantPage(int tab)
+{
+    showAssistantPane();
+    QWidget *pane = outputPane();
+    CallByName(pane, "SelectTab", Q_ARG(int, tab));
+    return pane;
+}
+
+void frmMain::mnuRecent_Click()
+{
+    QWidget *pane = showAssistantPage(kRecentPage);
+    if (!pane)
+        return;
+    pane->setFocus();
+    if (auto *list = pane->findChild<QWidget *>(QStringLiteral("lstRec")))
+        list->setFocus();
+}
+
+void frmMain::task_Click(int Index)
+{
+    CallByName(showAssistantPage(kTasksPage), "mnuT_Click", Q_ARG(int, Index));
+}
+
+void frmMain::note_Click(int Index)
+{
+    CallByName(showAssistantPage(kNotesPage), "mnuN_Click", Q_ARG(int, Index));
+}
+
+void frmMain::mnuReopen_Click()
+{
+    QMdiSubWindow *child = activeChild();
+    if (!child)
+        return;
+    if (IsUntitledDocument(child)) {
+        Dialogs::MsgBox(QStringLiteral("Kindly save the document atleast once, before trying this operation"),
+                        vbInformation | vbOKOnly, QStringLiteral("Not Saved"));
+        return;
+    }
+    QPointer<frmDoc> document = qobject_cast<frmDoc *>(child);
+    if (!IsDocumentWindow(document) || document->Ftp)
+        return;
+    if (Dialogs::MsgBox(QStringLiteral("If you reopen this document, the changes you made after the last save will be "
+                                       "lost. Do you want to continue?"),
+                        vbYesNo | vbQuestion, AppTitle)
+        != vbYes)
+        return;
+    QString path = document->Filename;
+    // A file that is gone keeps the window, its text and its autosave copy:
+    // closing first would lose the whole document, not only the changes.
+    if (!isReadableFile(path)) {
+        ReportUnableToOpen(path);
+        return;
+    }
+    document->Changed = false;
+    // A design view with changes not yet in the text still asks, and may keep the window.
+    if (!document->close())
+        return;
+    OpenDocumentFile(path, false, false, QString(), nullptr, QString());
+}

@@ -1,0 +1,62 @@
+#include "webdesign/DesignControl.h"
+
+#include "automation/LateBinding.h"
+#include "core/CallByName.h"
+
+#include <QObject>
+
+std::optional<int> DesignControl::QueryStatus(int id) const
+{
+    QVariant result;
+    if (!LateBinding::call(m_view, QStringLiteral("QueryStatus"), QVariantList{id}, &result))
+        return std::nullopt;
+    bool ok = false;
+    const int status = result.toInt(&ok);
+    if (!result.isValid() || !ok)
+        return std::nullopt;
+    return status;
+}
+
+bool DesignControl::isAvailable(int id) const
+{
+    const std::optional<int> status = QueryStatus(id);
+    return status && IsAvailableStatus(*status);
+}
+
+std::optional<QVariant> DesignControl::ExecCommand(int id, int option, const QVariant &value) const
+{
+    QVariantList args{id, option};
+    if (value.isValid())
+        args << value;
+    QVariant result;
+    if (!LateBinding::call(m_view, QStringLiteral("ExecCommand"), args, &result) || !result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QString> DesignControl::SelectionType() const
+{
+    QVariant result;
+    if (!LateBinding::call(m_view, QStringLiteral("SelectionType"), QVariantList{}, &result)
+        || !result.canConvert<QString>())
+        return std::nullopt;
+    return result.toString();
+}
+
+bool DesignControl::PasteHTML(const QString &html) const
+{
+    QVariant result;
+    return LateBinding::call(m_view, QStringLiteral("PasteHTML"), QVariantList{html}, &result)
+        && (!result.isValid() || result.toBool());
+}
+
+bool DesignControl::SetFocus() const
+{
+    // By its exact name: a widget's own setFocus would only focus the frame.
+    return CallByName(m_view.data(), "SetFocus");
+}
+
+bool DesignControl::setDisplayOption(const QString &property, bool on) const
+{
+    return LateBinding::setProperty(m_view, property, on);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class QObject;
+
+// The one way the HTML layer reaches a document's design view: through the
+// view's members by name (`QueryStatus`, `ExecCommand`, `SelectionType`,
+// `PasteHTML`, `SetFocus`, and the properties `ShowBorders` and
+// `ShowDetails`), so any view that offers them serves. A missing view, a
+// missing member or a call that gives no answer counts as a failed call:
+// nullopt or false, and the caller skips that step.
+class DesignControl
+{
+public:
+    explicit DesignControl(QObject *view = nullptr) : m_view(view) {}
+
+    QObject *view() const { return m_view; }
+    explicit operator bool() const { return !m_view.isNull(); }
+
+    // The status code of a command; nullopt when the query failed.
+    std::optional<int> QueryStatus(int id) const;
+    // The command's status is above 2; false when the query failed.
+    bool isAvailable(int id) const;
+    // Runs a command, with `value` as its third argument when valid. The
+    // command's result (what a read command read, true for the others);
+    // nullopt when the call failed or the view did not run the command.
+    std::optional<QVariant> ExecCommand(int id, int option, const QVariant &value = QVariant()) const;
+    // "None", "Text" or "Control"; nullopt when it cannot be read.
+    std::optional<QString> SelectionType() const;
+    // Replaces the selection (or goes in at the caret) with HTML.
+    bool PasteHTML(const QString &html) const;
+    bool SetFocus() const;
+    // Sets a display property ("ShowBorders", "ShowDetails"); false when
+    // the view does not take it.
+    bool setDisplayOption(const QString &property, bool on) const;
+
+private:
+    QPointer<QObject> m_view;
+};
+
+// A status above 2: the command can run at the selection.
+inline bool IsAvailableStatus(int status)
+{
+    return status > 2;
+}
