@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QListView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,7 +69,9 @@ void FolderFileList::makeModel()
     m_model->setFilter(QDir::Files | QDir::Hidden | QDir::System);
     m_model->setNameFilterDisables(false);
     m_model->setNameFilters(nameFilters(m_pattern));
+    m_readFolders.clear();
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &folder) {
+        m_readFolders.insert(QDir::cleanPath(folder));
         if (QDir::cleanPath(folder) != QDir::cleanPath(m_folder))
             return;
         m_loaded = true;
@@ -102,6 +105,16 @@ bool FolderFileList::ShowFolder(const QString &folder, const QString &pattern, b
     m_loaded = false;
     m_model->setNameFilters(nameFilters(m_pattern));
     m_view->setRootIndex(m_model->setRootPath(m_folder));
+    // A folder read before is not reported again: it is whole once the model
+    // has applied the patterns, which it does from the event loop.
+    if (m_readFolders.contains(m_folder)) {
+        QTimer::singleShot(0, this, [this, folder = m_folder] {
+            if (folder != m_folder || m_loaded)
+                return;
+            m_loaded = true;
+            emit FolderLoaded(folder);
+        });
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -55,4 +56,6 @@ private:
     QString m_folder;
     QString m_pattern = QStringLiteral("*.*");
     bool m_loaded = false;
+    // Folders the model has read whole; it does not report them again.
+    QSet<QString> m_readFolders;
 };

@@ -93,7 +93,7 @@ TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitche
     for (bool switchedOff : {false, true}) {
         if (switchedOff)
             SaveSetting(SettingsKeys::ShowWelcome, 0);
-        ProgramRun editor("Dalvex", {}, "form | Cancel | Welcome To\n" + kUnableToOpen);
+        ProgramRun editor("Dalvex", {}, (switchedOff ? QByteArray() : "form | Cancel | Welcome To\n") + kUnableToOpen);
         ASSERT_TRUE(waitUntil(editorAnswers));
         const QString file = TestSupport::path(switchedOff ? "second.txt" : "first.txt");
         ProgramRun launcher("opener", {file});

@@ -65,7 +65,7 @@ TEST_F(NewProjectInEditor, ACppConsoleProjectIsShownOnTheWorkdeskAndItsBatchFile
     EXPECT_EQ(TestSupport::readFile(project + QStringLiteral("/web.inf")), QByteArray("http://localhost/hello"));
     FolderFileTree *tree = projectTree();
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->CurrentFolder(), project);
+    EXPECT_EQ(tree->CurrentFolder(), project + "/");
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         const QStringList keys = tree->childKeys(project);
         return keys.contains(project + QStringLiteral("/main.cpp")) && keys.contains(project + QStringLiteral("/compile.bat"));

@@ -95,13 +95,16 @@ TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
         int pane = 0;
         bool checked = false;
         QString header;
-        auto seen = whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &dialog) {
-            pane = dialog.currentPane();
-            checked = dialog.chkLoadTipsAtStartup()->isChecked();
-            header = dialog.lblPane()->text();
-            EXPECT_EQ(dialog.windowTitle(), kCaption);
-            dialog.cmdCancel_Click();
-        });
+        std::shared_ptr<bool> seen;
+        if (c.shown) {
+            seen = whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &dialog) {
+                pane = dialog.currentPane();
+                checked = dialog.chkLoadTipsAtStartup()->isChecked();
+                header = dialog.lblPane()->text();
+                EXPECT_EQ(dialog.windowTitle(), kCaption);
+                dialog.cmdCancel_Click();
+            });
+        }
         QWidget *dialog = DefaultEditorNeighbours().CreateWelcomeDialog();
         ASSERT_TRUE(CallByName(dialog, c.call, Q_ARG(bool, isExplicit))) << c.what;
         EXPECT_EQ(formsShown() - shownBefore, c.shown ? 1 : 0) << c.what;
@@ -189,7 +192,10 @@ TEST_F(WelcomeDialog, OkOnTheWelcomePaneOnlyClosesAndOnNewFileCreatesTheSelected
         QTreeWidgetItem *row = shown.lstFiles()->topLevelItem(0);
         shown.lstFiles()->setCurrentItem(row);
         const QRect place = shown.lstFiles()->visualItemRect(row);
+        QTest::mouseClick(shown.lstFiles()->viewport(), Qt::LeftButton, {}, place.center());
         QTest::mouseDClick(shown.lstFiles()->viewport(), Qt::LeftButton, {}, place.center());
+        if (shown.isVisible())
+            shown.cmdCancel_Click();
     });
     recordingDialog()->ShowNewFile(true);
     EXPECT_EQ(windowCount(), 2);

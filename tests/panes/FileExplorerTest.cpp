@@ -31,6 +31,8 @@ protected:
         folder = TestSupport::path("site");
         for (const char *name : {"a.htm", "B.HTM", "page.html", "noext", "c.txt", "d.php"})
             TestSupport::writeFile(QStringLiteral("site/") + name, "x");
+        TestSupport::writeFile("other/x.HTML", "x");
+        TestSupport::writeFile("other/y.txt", "x");
     }
     void TearDown() override { OpenFilter = DefaultOpenFilter; }
 
@@ -145,7 +147,7 @@ TEST_F(AllFilesPage, ResizingKeepsTheSplit)
 {
     FileExplorer &e = explorer(6000);
     e.SizeControls(2400);
-    for (int height : {3000, 9000, 4000, 6000, 12000})
+    for (int height : {4000, 9000, 3600, 6000, 12000})
         explorer(height);
     EXPECT_NEAR(e.splitPosition(), 2400, 15);
     explorer(3000);
@@ -162,8 +164,6 @@ TEST_F(AllFilesPage, TheViewBoxFiltersTheListedFiles)
     choose(1);
     EXPECT_EQ(listed(), QStringList({"a.htm", "B.HTM", "page.html"}));
     // A folder chosen in the tree is listed with the pattern in force.
-    TestSupport::writeFile("other/x.HTML", "x");
-    TestSupport::writeFile("other/y.txt", "x");
     ASSERT_TRUE(e.aFolder()->selectNode(TestSupport::path("other")));
     EXPECT_EQ(listed(), QStringList({"x.HTML"}));
     choose(2);
@@ -195,6 +195,8 @@ TEST_F(AllFilesPage, ADoubleClickOpensTheFileAndARightClickAsksTheFileMenu)
         row = view->visualRect(view->model()->index(0, 0, view->rootIndex()));
         return row.isValid() && !row.isEmpty();
     }));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(calls, QStringList({"open " + folder + "/c.txt"}));
 

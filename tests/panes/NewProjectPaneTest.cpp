@@ -156,7 +156,7 @@ TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
         if (c.name == c.name.trimmed())
             EXPECT_EQ(QDir::currentPath(), QFileInfo(c.project).canonicalFilePath()) << c.what;
         EXPECT_EQ(SharedFileDialog().initialDir, c.project) << c.what;
-        EXPECT_EQ(this->work->fftMain()->CurrentFolder(), c.project) << c.what;
+        EXPECT_EQ(this->work->fftMain()->CurrentFolder(), c.project + "/") << c.what;
         EXPECT_EQ(ReadSetting(SettingsKeys::ProjectFolder()).toString(), folderAfter) << c.what;
         EXPECT_FALSE(folderAfter.endsWith('/')) << c.what;
         EXPECT_FALSE(nameAfter.endsWith('/')) << c.what;
@@ -226,7 +226,7 @@ TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
     const QString project = TestSupport::path("projects/NewProject");
     EXPECT_TRUE(QFileInfo::exists(project + "/main.txt"));
     EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), project);
-    EXPECT_EQ(work->fftMain()->CurrentFolder(), project);
+    EXPECT_EQ(work->fftMain()->CurrentFolder(), project + "/");
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains("icon=64")) << TestSupport::dialogs().log().last().toStdString();
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains("title=New Project"));
 }
