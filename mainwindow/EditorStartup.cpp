@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/CallByName.h"
+#include "core/DesktopIntegration.h"
 #include "core/EditorSettings.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -21,6 +22,7 @@
 #include "platform/sourceview/SourceView.h"
 #include "automation/ScriptHostObjects.h"
 #include "automation/frmScript.h"
+#include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageLoader.h"
@@ -28,18 +30,21 @@
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
+#include "panes/frmDir.h"
 #include "panes/frmOutput.h"
 #include "panes/FileExplorer.h"
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
+#include "platform/Paths.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 #include "webdesign/frmPic.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <cstdlib>
 #include <exception>
@@ -125,12 +130,31 @@ bool EditorStartup::registerFileTypes()
     return RunStep(m_neighbours.RegisterFileTypes);
 }
 
+bool EditorStartup::refreshDesktopFiles()
+{
+    return RunStep(m_neighbours.RefreshDesktopFiles);
+}
+
 bool EditorStartup::showMainWindow()
 {
     if (!m_main)
         return false;
     m_main->show();
+    reportMissingHandOff();
     return true;
+}
+
+void EditorStartup::reportMissingHandOff()
+{
+    // Without its socket the editor still edits, but nothing can be handed
+    // to it (a second start, the launcher): the user hears of it once.
+    DdeCommandServer *server = m_main->ddeServer();
+    if (!server || server->isListening())
+        return;
+    const QString message = QStringLiteral("Files cannot be handed over to this editor from other programs: ")
+                            + server->errorString();
+    qWarning("%s", qPrintable(message));
+    Dialogs::MsgBox(message, vbExclamation | vbOKOnly, AppTitle);
 }
 
 bool EditorStartup::showWelcome()
@@ -245,6 +269,16 @@ std::optional<std::array<int, 4>> outputPanelArea()
     return panelArea(QStringLiteral("outpanel"));
 }
 
+// The library dialog of the export commands: one instance, kept with the main
+// window, so the folder of its last OK stays.
+frmDir &libraryDialog()
+{
+    static QPointer<frmDir> dialog;
+    if (!dialog)
+        dialog = new frmDir(Dialogs::parentWindow());
+    return *dialog;
+}
+
 } // namespace
 
 void InstallPictureViewer()
@@ -298,6 +332,12 @@ AssistantHooks DefaultAssistantHooks()
             main->PutStatus(text, ifBreak, ifPrompt);
     };
     hooks.PanelArea = outputPanelArea;
+    hooks.OpenDocumentFile = [](const QString &path) {
+        QString name = path;
+        return OpenDocumentFile(name, false, false);
+    };
+    // The task and note editors come with their own part: until then their
+    // entries stay empty and the lists' actions do nothing.
     return hooks;
 }
 
@@ -355,6 +395,7 @@ EditorNeighbours DefaultEditorNeighbours()
         RegisterFileTypes();
         return true;
     };
+    neighbours.RefreshDesktopFiles = [] { return RepublishFileTypesToDesktop(Paths::programDirectory()); };
     neighbours.OpenDocumentFile = [](const QString &fileName) {
         QString path = fileName;
         return OpenDocumentFile(path);
@@ -367,6 +408,12 @@ EditorNeighbours DefaultEditorNeighbours()
     };
     neighbours.RecoverAutosaveFiles = [] {
         Autosave::RecoverAutosaveFiles();
+        return true;
+    };
+    neighbours.GetLibPath = [](bool selection, QString &name, QString &folder) {
+        name = libraryDialog().GetLibPath(folder, QStringLiteral("Export To Library"),
+                                          QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
+                                          selection, true);
         return true;
     };
     neighbours.SetTemplateEditorWhitespace = [](bool shown) {
