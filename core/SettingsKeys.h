@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QVariant>
 
@@ -47,6 +48,11 @@ inline const InterfaceSetting LookPanelShown{QStringLiteral("QeBars"), QStringLi
 inline const InterfaceSetting OutPanelShown{QStringLiteral("QeBars"), QStringLiteral("outpanel"), true};
 inline const InterfaceSetting ProjectPath{QStringLiteral("Workdir"), QStringLiteral("Path"), QString()};
 inline const InterfaceSetting ShowWelcome{QStringLiteral("Options"), QStringLiteral("Welcome"), 1};
+// The folder new projects are made in; by default "Projects" in the home folder.
+inline InterfaceSetting ProjectFolder()
+{
+    return {QStringLiteral("Options"), QStringLiteral("ProjectFolder"), QDir::homePath() + QStringLiteral("/Projects")};
+}
 inline const InterfaceSetting OutputPaneTab{QStringLiteral("outpanel"), QStringLiteral("Pane"), 1};
 inline const InterfaceSetting ConsoleTextColor{QStringLiteral("Console"), QStringLiteral("0"), 0};
 inline const InterfaceSetting ConsoleBackColor{QStringLiteral("Console"), QStringLiteral("1"), 16777215};

@@ -79,7 +79,12 @@ void frmLoad::cmdCancel_Click()
 
 void frmLoad::cmdLoad_Click()
 {
-    const QString selected = m_tree->CurrentFolder();
+    UseProjectFolder(m_tree->CurrentFolder());
+    close();
+}
+
+void frmLoad::UseProjectFolder(const QString &selected)
+{
     SharedFileDialog().initialDir = selected;
     if (QWidget *work = Forms::find(QStringLiteral("frmWork"))) {
         if (auto *tree = work->findChild<FolderFileTree *>(QStringLiteral("fftMain")))
@@ -88,5 +93,4 @@ void frmLoad::cmdLoad_Click()
     SaveInterfaceSetting(QString(), SettingsKeys::ProjectPath.section, SettingsKeys::ProjectPath.value, selected);
     QString command = QStringLiteral("cd ") + selected;
     ChangeDirCommand(command);
-    close();
 }

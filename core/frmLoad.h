@@ -20,6 +20,12 @@ public:
     void cmdLoad_Click();
     void cmdCancel_Click();
 
+    // Makes the folder the project folder: the file dialogs start in it, the
+    // workdesk's project tree is rooted at it with its files, it is stored as
+    // "Workdir"/"Path" and becomes the current folder. A failing step is
+    // skipped.
+    static void UseProjectFolder(const QString &selected);
+
 private:
     // The folder the tree opens at: the workdesk's project folder, else the
     // stored one.

@@ -67,6 +67,9 @@ struct EditorNeighbours {
     std::function<QWidget *()> CreateWorkPane;
     std::function<QWidget *()> CreateLookupPane;
     std::function<QWidget *()> CreateOutputPane;
+    // The welcome dialog "frmWelcomeMain", made when it is not loaded (it
+    // unloads itself whenever it closes); null when there is none.
+    std::function<QWidget *()> CreateWelcomeDialog;
 };
 
 // Runs one step; an empty step fails.

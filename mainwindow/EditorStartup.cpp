@@ -4,6 +4,7 @@
 #include "automation/ScriptHost.h"
 
 #include "core/AppState.h"
+#include "core/CallByName.h"
 #include "core/DesktopIntegration.h"
 #include "core/EditorSettings.h"
 #include "core/FileTypes.h"
@@ -37,6 +38,8 @@
 #include "panes/frmDir.h"
 #include "panes/frmLookup.h"
 #include "panes/frmOutput.h"
+#include "panes/FileExplorer.h"
+#include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
@@ -162,7 +165,10 @@ void EditorStartup::reportMissingHandOff()
 
 bool EditorStartup::showWelcome()
 {
-    return false;
+    if (!m_neighbours.CreateWelcomeDialog)
+        return false;
+    QWidget *welcome = m_neighbours.CreateWelcomeDialog();
+    return welcome && CallByName(welcome, "ShowWelcome", Q_ARG(bool, false));
 }
 
 bool EditorStartup::openDocumentFile(const QString &fileName)
@@ -307,7 +313,18 @@ WorkdeskHooks DefaultWorkdeskHooks()
         frmMain *main = runningMainWindow();
         return main && tree && main->FileContextMenu(tree->TreeControl(), key, x, y, shift);
     };
-    // The All Files explorer comes with its own part: until then it stays empty.
+    hooks.CreateFileExplorer = [](QWidget *parent) -> QWidget * {
+        FileExplorer::Hooks explorer;
+        explorer.OpenDocumentFile = [](const QString &path) {
+            QString name = path;
+            return OpenDocumentFile(name, false, false, QString(), nullptr, QString());
+        };
+        explorer.FileContextMenu = [](QWidget *list, const QString &path, int x, int y, int shift) {
+            frmMain *main = runningMainWindow();
+            return main && main->FileContextMenu(list, path, x, y, shift);
+        };
+        return new FileExplorer(explorer, parent);
+    };
     return hooks;
 }
 
@@ -414,6 +431,22 @@ static void InstallPluginsAndScripts(EditorNeighbours &neighbours)
                                 clickOnMain([](frmMain &main, int) { ScriptMenus::mnuRefreshScripts_Click(main); }));
 }
 
+WelcomeHooks DefaultWelcomeHooks()
+{
+    WelcomeHooks hooks;
+    hooks.ExecM = [](const QString &command) {
+        if (frmMain *main = runningMainWindow())
+            main->ExecM(command);
+    };
+    // The same document, the same way, as the Help menu's help centre.
+    hooks.OpenHelp = [] {
+        if (frmMain *main = runningMainWindow())
+            main->mnuHelpChm_Click();
+    };
+    // The folder chooser's project mode is not there yet: ".." does nothing.
+    return hooks;
+}
+
 EditorNeighbours DefaultEditorNeighbours()
 {
     EditorNeighbours neighbours;
@@ -447,6 +480,9 @@ EditorNeighbours DefaultEditorNeighbours()
     neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
     neighbours.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
     neighbours.CreateLookupPane = []() -> QWidget * { return new frmLookup(DefaultLookupHooks()); };
+    neighbours.CreateWelcomeDialog = []() -> QWidget * {
+        return new frmWelcomeMain(DefaultWelcomeHooks(), runningMainWindow());
+    };
     neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
         frmMain *main = runningMainWindow();
         if (main)

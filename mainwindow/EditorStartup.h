@@ -4,6 +4,7 @@
 #include "mainwindow/EditorNeighbours.h"
 #include "panes/AssistantHooks.h"
 #include "panes/LookupHooks.h"
+#include "panes/WelcomeHooks.h"
 #include "panes/WorkdeskHooks.h"
 #include "platform/dde/SingleInstanceLock.h"
 
@@ -54,6 +55,8 @@ void InstallPictureViewer();
 EditorNeighbours DefaultEditorNeighbours();
 // The assistant pane's calls into the running editor.
 AssistantHooks DefaultAssistantHooks();
+// The welcome dialog's ways into the rest of the editor.
+WelcomeHooks DefaultWelcomeHooks();
 // The workdesk's ways into the rest of the editor.
 WorkdeskHooks DefaultWorkdeskHooks();
 // The lookup toolbox's way into the main window, its menus and the documents.

@@ -413,6 +413,9 @@ private:
     void timAutosave_Timer();
     QString runCommand(const struct CommandEntry &entry, int viewMode);
     void refocusActiveChild();
+    // The loaded window of that name; the welcome dialog is made when it is
+    // not loaded. Null when there is none.
+    QWidget *formOnDemand(const QString &name);
     void buildHtmlToolbar();
     void wireAddressBox();
     void UpdateFontCombos();

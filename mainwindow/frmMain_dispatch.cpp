@@ -122,12 +122,21 @@ QString frmMain::runCommand(const CommandEntry &entry, int viewMode)
         return QString();
     QObject *target = this;
     if (entry.window) {
-        target = Forms::find(QString::fromLatin1(entry.window));
+        target = formOnDemand(QString::fromLatin1(entry.window));
         if (!target)
             return QString();
     }
     const QString failure = invokeProcedure(target, entry);
     return entry.errors == CommandErrors::Reported ? failure : QString();
+}
+
+QWidget *frmMain::formOnDemand(const QString &name)
+{
+    if (QWidget *loaded = Forms::find(name))
+        return loaded;
+    if (name == QLatin1String("frmWelcomeMain") && m_neighbours.CreateWelcomeDialog)
+        return m_neighbours.CreateWelcomeDialog();
+    return nullptr;
 }
 
 void frmMain::refocusActiveChild()

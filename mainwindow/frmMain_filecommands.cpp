@@ -52,7 +52,7 @@ frmDoc *activeDocument(const frmMain &main)
 
 QString frmMain::New_Document()
 {
-    QWidget *welcome = Forms::find(QStringLiteral("frmWelcomeMain"));
+    QWidget *welcome = formOnDemand(QStringLiteral("frmWelcomeMain"));
     if (!welcome)
         return QString();
     CallByName(welcome, "ShowNewFile", Q_ARG(bool, true));

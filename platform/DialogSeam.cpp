@@ -77,6 +77,12 @@ int MsgBox(const QString &text, int flags, const QString &title)
     return provider().messageBox({text, flags, title});
 }
 
+void ShowForm(const QString &caption, std::function<void()> showModal,
+              std::function<void(const QString &answer)> answer)
+{
+    provider().showForm({caption, std::move(showModal), std::move(answer)});
+}
+
 std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     InputBoxRequest request;

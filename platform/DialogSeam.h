@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +57,16 @@ struct ColorRequest {
     std::vector<int> customColors;    // in and out; up to 16
 };
 
+// One of the program's own modal windows. The real provider shows it; the
+// scripted one answers it without showing it.
+struct FormRequest {
+    QString caption;
+    // Shows the window modally and returns when it has closed.
+    std::function<void()> showModal;
+    // Acts on a scripted answer ("Cancel", "OK" or "OK <pane>") instead.
+    std::function<void(const QString &answer)> answer;
+};
+
 class Provider
 {
 public:
@@ -71,6 +82,11 @@ public:
     // True when the user accepted the print dialog (printer set up in place).
     // pageChoices false: no page range, selection or current-page choice.
     virtual bool print(QPrinter &printer, const QString &title, bool pageChoices = true) = 0;
+    virtual void showForm(const FormRequest &request)
+    {
+        if (request.showModal)
+            request.showModal();
+    }
 };
 
 // The title of boxes that name none; each program sets its own at start.
@@ -87,6 +103,9 @@ std::unique_ptr<Provider> install(std::unique_ptr<Provider> replacement);
 
 // Shortcuts through the installed provider.
 int MsgBox(const QString &text, int flags = vbOKOnly, const QString &title = QString());
+// Shows one of the program's own modal windows through the provider.
+void ShowForm(const QString &caption, std::function<void()> showModal,
+              std::function<void(const QString &answer)> answer);
 std::optional<QString> InputBox(const QString &prompt, const QString &title = QString(),
                                 const QString &defaultText = QString());
 

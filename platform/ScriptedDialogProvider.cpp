@@ -199,3 +199,18 @@ bool ScriptedDialogProvider::print(QPrinter &printer, const QString &title, bool
     }
     return answer->compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }
+
+void ScriptedDialogProvider::showForm(const Dialogs::FormRequest &request)
+{
+    const bool scripted = !m_answers.empty() && m_answers.front().kind == QLatin1String("form");
+    if (!scripted && m_showUnscriptedForms) {
+        record(QStringLiteral("form | caption=%1 | shown").arg(request.caption));
+        if (request.showModal)
+            request.showModal();
+        return;
+    }
+    const QString line = QStringLiteral("form | caption=%1").arg(request.caption);
+    const auto answer = take(QStringLiteral("form"), request.caption, line);
+    if (request.answer)
+        request.answer(answer.value_or(QStringLiteral("Cancel")));
+}

@@ -10,12 +10,14 @@
 // of the real programs.
 //
 // Script lines, consumed in order, one per box:  kind | answer | fragment
-//   kind      msgbox, input, open, save, folder, color, font, print
+//   kind      msgbox, input, open, save, folder, color, font, print, form
 //   answer    msgbox: a number or OK, Cancel, Abort, Retry, Ignore, Yes, No;
 //             input, open, save, folder: the text ("<cancel>" cancels; open
 //             takes several files separated by ";");
 //             color: a number; font: "name,size[,bold][,italic]";
-//             print: OK, Cancel, or "pdf <file>" (printing to that PDF file)
+//             print: OK, Cancel, or "pdf <file>" (printing to that PDF file);
+//             form (the program's own modal window): Cancel, OK, or OK and the
+//             name of the pane to accept, as "OK New File"
 //   fragment  optional; the box's text (prompt, title) must contain it
 // Empty lines and lines starting with "#" are ignored.
 class ScriptedDialogProvider : public Dialogs::Provider
@@ -37,6 +39,10 @@ public:
     const std::deque<Answer> &pending() const { return m_answers; }
     void clear();
 
+    // Forms the script does not answer next are shown for real (for tests
+    // that act on the shown window themselves) instead of being unexpected.
+    void setShowUnscriptedForms(bool shown) { m_showUnscriptedForms = shown; }
+
     // Called with the logged line of a box that the script did not expect.
     std::function<void(const QString &)> onUnexpected;
 
@@ -49,6 +55,7 @@ public:
     std::optional<Dialogs::FontChoice> chooseFont(const Dialogs::FontChoice &initial,
                                                   const QString &title) override;
     bool print(QPrinter &printer, const QString &title, bool pageChoices = true) override;
+    void showForm(const Dialogs::FormRequest &request) override;
 
 private:
     // The next answer when it fits kind and text; nullopt (logged, reported) otherwise.
@@ -58,4 +65,5 @@ private:
     std::deque<Answer> m_answers;
     QStringList m_log;
     QString m_logFile;
+    bool m_showUnscriptedForms = false;
 };

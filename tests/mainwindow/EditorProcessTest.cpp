@@ -4,6 +4,7 @@
 // to open" box, logged through the dialog hook, shows which name arrived.
 #include "TestSupport.h"
 
+#include "core/SettingsKeys.h"
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/EditorLink.h"
 #include "platform/dde/RuntimeFolder.h"
@@ -82,6 +83,36 @@ bool editorAnswers()
 {
     return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "ping", 1000)
            == DdeClient::Error::None;
+}
+
+// An empty command line: the welcome dialog, answered by the script, or with
+// the dialog switched off no box at all. A name handed over afterwards
+// proves the start-up is over.
+TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitchedOff)
+{
+    const QString welcome = "form | caption=Welcome To Quorbel Editor Professional 3.0 Freeware";
+    for (bool switchedOff : {false, true}) {
+        if (switchedOff)
+            SaveSetting(SettingsKeys::ShowWelcome, 0);
+        ProgramRun editor("Dalvex", {}, (switchedOff ? QByteArray() : "form | Cancel | Welcome To\n") + kUnableToOpen);
+        ASSERT_TRUE(waitUntil(editorAnswers));
+        const QString file = TestSupport::path(switchedOff ? "second.txt" : "first.txt");
+        ProgramRun launcher("opener", {file});
+        ASSERT_TRUE(launcher.finished());
+        ASSERT_TRUE(waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }))
+            << editor.dialogLog().toStdString();
+        const QStringList log = editor.dialogLog().split('\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(editor.running());
+        if (switchedOff) {
+            ASSERT_EQ(log.size(), 1) << editor.dialogLog().toStdString();
+        } else {
+            ASSERT_EQ(log.size(), 2) << editor.dialogLog().toStdString();
+            EXPECT_TRUE(log.first().startsWith(welcome + " | answer=Cancel")) << log.first().toStdString();
+        }
+        EXPECT_FALSE(editor.dialogLog().contains("UNEXPECTED"));
+        editor.process().kill();
+        editor.finished();
+    }
 }
 
 TEST(EditorProcess, ASecondStartHandsItsFileToTheFirstAndEnds)

@@ -50,6 +50,9 @@ class FreshHomeListener : public testing::EmptyTestEventListener
         dialogs->onUnexpected = [](const QString &line) {
             ADD_FAILURE() << "A dialog the test did not expect: " << line.toStdString();
         };
+        // The program's own modal windows show; tests answer them with the
+        // modal-window helper or a "form" line.
+        dialogs->setShowUnscriptedForms(true);
         g_dialogs = dialogs.get();
         Dialogs::install(std::move(dialogs));
         Dialogs::setApplicationTitle(QString());

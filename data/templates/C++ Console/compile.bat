@@ -1,0 +1,1 @@
+@g++ -std=c++17 -Wall -o main main.cpp && ./main

@@ -1,0 +1,7 @@
+#include <iostream>
+
+int main()
+{
+    std::cout << "Hello from C++" << std::endl;
+    return 0;
+}

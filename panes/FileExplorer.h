@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class FolderFileList;
+class FolderFileTree;
+class QComboBox;
+class QLabel;
+
+// The workdesk's All Files page: a folder tree of the whole machine over a
+// file list, a "View :" box that filters the list by file type, and a split
+// between tree and list that the user drags. Places are kept in twips.
+class FileExplorer : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Hooks {
+        // OpenDocumentFile(path, False, False, "", "", "").
+        std::function<bool(const QString &path)> OpenDocumentFile;
+        // frmMain.FileContextMenu with the list's own window, the path, the
+        // point in twips of that window and the Shift state; true when a
+        // command was carried out.
+        std::function<bool(QWidget *list, const QString &path, int x, int y, int shift)> FileContextMenu;
+    };
+
+    explicit FileExplorer(Hooks hooks, QWidget *parent = nullptr);
+    ~FileExplorer() override;
+
+    // Lays the controls out with the split (twips from the top to the
+    // tree's bottom) at y, clamped to 1000 from either edge.
+    Q_INVOKABLE void SizeControls(int y);
+    int splitPosition() const { return m_split; }
+
+    // The split drag; y is the mouse's place within the grab band, in twips.
+    void imgSplitter_MouseDown();
+    void imgSplitter_MouseMove(int y);
+    void imgSplitter_MouseUp();
+    bool dragging() const { return m_dragging; }
+    // The bar's top while it is dragged, in twips.
+    int barTop() const;
+
+    void cmbMain_Click();
+
+    QComboBox *cmbMain() const { return m_cmbMain; }
+    QLabel *lblView() const { return m_lblView; }
+    FolderFileTree *aFolder() const { return m_tree; }
+    QLabel *imgSplitter() const { return m_band; }
+    QWidget *picSplitter() const { return m_bar; }
+    FolderFileList *aFile() const { return m_list; }
+    // The place of a control in twips (left, top, width, height).
+    QRect twipsOf(const QWidget *control) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place(QWidget *control, int left, int top, int width, int height);
+    int heightTwips() const;
+    int widthTwips() const;
+
+    Hooks m_hooks;
+    QComboBox *m_cmbMain = nullptr;
+    QLabel *m_lblView = nullptr;
+    FolderFileTree *m_tree = nullptr;
+    QLabel *m_band = nullptr;
+    QWidget *m_bar = nullptr;
+    FolderFileList *m_list = nullptr;
+    QStringList m_patterns;
+    int m_split = 2985;
+    bool m_dragging = false;
+    int m_barTop = 0;
+};

@@ -1,0 +1,66 @@
+#include "panes/ProjectTemplates.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kInfoFile = QStringLiteral("info.txt");
+const QString kIconFile = QStringLiteral("icon.ico");
+
+// The file of that name in the folder, in whatever letter case it is stored.
+QString fileIgnoringCase(const QString &folder, const QString &lowerName)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &file : files) {
+        if (file.fileName().toLower() == lowerName)
+            return file.filePath();
+    }
+    return QString();
+}
+
+} // namespace
+
+QList<ProjectTemplate> ListProjectTemplates(const QString &templatesFolder)
+{
+    QList<ProjectTemplate> templates;
+    if (templatesFolder.isEmpty())
+        return templates;
+    const QFileInfoList folders =
+        QDir(templatesFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &folder : folders)
+        templates.push_back({folder.filePath(), folder.fileName(), fileIgnoringCase(folder.filePath(), kIconFile)});
+    return templates;
+}
+
+QString TemplateInfoFile(const QString &templateFolder)
+{
+    const QString found = fileIgnoringCase(templateFolder, kInfoFile);
+    return found.isEmpty() ? Paths::join({templateFolder, kInfoFile}) : found;
+}
+
+QStringList CopyTemplateFiles(const QString &templateFolder, const QString &projectFolder)
+{
+    QStringList missing;
+    if (templateFolder.isEmpty())
+        return missing;
+    // System entries (on Linux: a link that leads nowhere, a device) are
+    // listed too, so a file that cannot be copied is named, not skipped.
+    const QFileInfoList files = QDir(templateFolder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden,
+                                                                   QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        const QString name = file.fileName();
+        const QString lower = name.toLower();
+        if (name.startsWith(QLatin1Char('.')) || lower == kInfoFile || lower == kIconFile || file.isDir())
+            continue;
+        const QString target = Paths::join({projectFolder, name});
+        if (QFileInfo::exists(target))
+            QFile::remove(target);
+        if (!QFile::copy(file.filePath(), target))
+            missing << name;
+    }
+    return missing;
+}

@@ -1,0 +1,370 @@
+// The welcome dialog: how it opens (at start-up, for a new project, for a new
+// document), its panes, links, tips and check box.
+#include "DocumentFixture.h"
+#include "ModalAnswer.h"
+
+#include "core/AppState.h"
+#include "core/Startup.h"
+#include "core/CallByName.h"
+#include "core/SettingsKeys.h"
+#include "languages/DocumentTypes.h"
+#include "languages/ExtensionTable.h"
+#include "mainwindow/EditorStartup.h"
+#include "panes/WelcomeLink.h"
+#include "panes/frmWelcomeMain.h"
+#include "platform/ListView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Welcome To Quorbel Editor Professional 3.0 Freeware");
+
+class WelcomeDialog : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        DocumentsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        frmWelcomeMain::setRandomSource(nullptr);
+        ExtensionTable::clear();
+        DocumentsTest::TearDown();
+    }
+    // The editor's own wiring of the dialog.
+    EditorNeighbours neighbours() override
+    {
+        EditorNeighbours n;
+        n.CreateWelcomeDialog = DefaultEditorNeighbours().CreateWelcomeDialog;
+        return n;
+    }
+
+    // A dialog with hooks that note what it asks of the editor.
+    frmWelcomeMain *recordingDialog()
+    {
+        WelcomeHooks hooks;
+        hooks.ExecM = [this](const QString &command) {
+            calls << QStringLiteral("exec %1 (dialog %2)")
+                         .arg(command, Forms::find(QStringLiteral("frmWelcomeMain")) ? "loaded" : "gone");
+        };
+        hooks.OpenHelp = [this] { calls << QStringLiteral("help"); };
+        return new frmWelcomeMain(hooks, main);
+    }
+
+    int formsShown() const
+    {
+        return int(TestSupport::dialogs().log().filter(QStringLiteral("form | caption=") + kCaption).size());
+    }
+
+    QStringList calls;
+};
+
+TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
+{
+    struct Case {
+        const char *what;
+        QVariant stored;      // invalid: nothing stored
+        const char *call;
+        bool shown;
+        int pane;
+        bool checked;
+    } cases[] = {
+        {"start-up, switched off", 0, "ShowWelcome", false, 0, false},
+        {"start-up, not a number", QStringLiteral("abc"), "ShowWelcome", false, 0, false},
+        {"start-up, switched on", 1, "ShowWelcome", true, 1, true},
+        {"start-up, nothing stored", QVariant(), "ShowWelcome", true, 1, true},
+        {"new project, switched off", 0, "ShowNewProj", true, 2, false},
+        {"new file, switched off", 0, "ShowNewFile", true, 3, false},
+        {"new file, not a number", QStringLiteral("abc"), "ShowNewFile", true, 3, false},
+    };
+    for (const Case &c : cases) {
+        if (c.stored.isValid())
+            SaveSetting(SettingsKeys::ShowWelcome, c.stored);
+        const bool isExplicit = QByteArray(c.call) != "ShowWelcome";
+        const int windowsBefore = windowCount();
+        const int shownBefore = formsShown();
+        int pane = 0;
+        bool checked = false;
+        QString header;
+        std::shared_ptr<bool> seen;
+        if (c.shown) {
+            seen = whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &dialog) {
+                pane = dialog.currentPane();
+                checked = dialog.chkLoadTipsAtStartup()->isChecked();
+                header = dialog.lblPane()->text();
+                EXPECT_EQ(dialog.windowTitle(), kCaption);
+                dialog.cmdCancel_Click();
+            });
+        }
+        QWidget *dialog = DefaultEditorNeighbours().CreateWelcomeDialog();
+        ASSERT_TRUE(CallByName(dialog, c.call, Q_ARG(bool, isExplicit))) << c.what;
+        EXPECT_EQ(formsShown() - shownBefore, c.shown ? 1 : 0) << c.what;
+        if (c.shown) {
+            EXPECT_TRUE(*seen) << c.what;
+            EXPECT_EQ(pane, c.pane) << c.what;
+            EXPECT_EQ(checked, c.checked) << c.what;
+            EXPECT_EQ(header, QStringList({"Welcome", "New Project", "New File"}).at(c.pane - 1)) << c.what;
+            EXPECT_EQ(windowCount(), windowsBefore) << c.what;
+        } else {
+            ASSERT_EQ(windowCount(), windowsBefore + 1) << c.what;
+            EXPECT_EQ(activeDocument()->Filename, QString()) << c.what;
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Forms::find(QStringLiteral("frmWelcomeMain")), nullptr) << c.what << ": it unloads itself";
+    }
+}
+
+TEST_F(WelcomeDialog, NewProjectAndNewDocumentCommandsOpenItOnTheirPanes)
+{
+    SaveSetting(SettingsKeys::ShowWelcome, 0);
+    int pane = 0;
+    whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &dialog) {
+        pane = dialog.currentPane();
+        dialog.cmdCancel_Click();
+    });
+    main->ExecM(QStringLiteral("new_project"));
+    EXPECT_EQ(pane, 2);
+    whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &dialog) {
+        pane = dialog.currentPane();
+        dialog.cmdCancel_Click();
+    });
+    main->New_Document();
+    EXPECT_EQ(pane, 3);
+    EXPECT_EQ(windowCount(), 0);
+}
+
+TEST_F(WelcomeDialog, AClickOnAPaneEntryShowsItsPageAndHeader)
+{
+    frmWelcomeMain *dialog = recordingDialog();
+    std::vector<std::pair<int, QString>> seen;
+    whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
+        for (int row : {2, 0, 1}) {
+            QListWidgetItem *entry = shown.lstPane()->item(row);
+            const QRect place = shown.lstPane()->visualItemRect(entry);
+            QTest::mouseClick(shown.lstPane()->viewport(), Qt::LeftButton, {}, place.center());
+            seen.push_back({shown.picHome()->currentIndex(), shown.lblPane()->text()});
+        }
+        shown.cmdOK_Click();
+    });
+    dialog->ShowWelcome(true);
+    const std::vector<std::pair<int, QString>> expected = {{2, "New File"}, {0, "Welcome"}, {1, "New Project"}};
+    EXPECT_EQ(seen, expected);
+    // OK on the New Project pane made the default project.
+    EXPECT_TRUE(QFileInfo(QDir::homePath() + QStringLiteral("/Projects/NewProject")).isDir());
+}
+
+TEST_F(WelcomeDialog, OkOnTheWelcomePaneOnlyClosesAndOnNewFileCreatesTheSelectedType)
+{
+    ExtensionTable::add(QStringLiteral("php"), QStringLiteral("PHP"));
+    frmWelcomeMain *dialog = recordingDialog();
+    whenModalShown<frmWelcomeMain>([](frmWelcomeMain &shown) { shown.cmdOK_Click(); });
+    dialog->ShowWelcome(true);
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Projects/NewProject")));
+
+    QStringList texts;
+    QStringList tags;
+    whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
+        for (int row = 0; row < shown.lstFiles()->topLevelItemCount(); ++row) {
+            texts << shown.lstFiles()->topLevelItem(row)->text(0);
+            tags << shown.lstFiles()->topLevelItem(row)->data(0, kDocTypeTagRole).toString();
+        }
+        shown.lstFiles()->setCurrentItem(shown.lstFiles()->topLevelItem(1));
+        shown.cmdOK_Click();
+    });
+    recordingDialog()->ShowNewFile(true);
+    EXPECT_EQ(texts, QStringList({"Text Document", "php - PHP Source Document"}));
+    EXPECT_EQ(tags, QStringList({"TXT", "php"}));
+    ASSERT_EQ(windowCount(), 1);
+    EXPECT_EQ(activeDocument()->Filename, QString());
+
+    // A double-click on the list creates its type too.
+    whenModalShown<frmWelcomeMain>([](frmWelcomeMain &shown) {
+        QTreeWidgetItem *row = shown.lstFiles()->topLevelItem(0);
+        shown.lstFiles()->setCurrentItem(row);
+        const QRect place = shown.lstFiles()->visualItemRect(row);
+        QTest::mouseClick(shown.lstFiles()->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(shown.lstFiles()->viewport(), Qt::LeftButton, {}, place.center());
+        if (shown.isVisible())
+            shown.cmdCancel_Click();
+    });
+    recordingDialog()->ShowNewFile(true);
+    EXPECT_EQ(windowCount(), 2);
+}
+
+TEST_F(WelcomeDialog, TheLinksCloseTheDialogBeforeTheirCommandButHelpLeavesItOpen)
+{
+    struct Case {
+        int command;
+        QString call;
+    } cases[] = {
+        {1, "exec open_document (dialog gone)"},
+        {2, "exec open_from_ftp (dialog gone)"},
+        {3, "exec open_project_folder (dialog gone)"},
+    };
+    for (const Case &c : cases) {
+        calls.clear();
+        whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
+            shown.lblCommand(4)->setFocus();
+            QTest::keyClick(shown.lblCommand(4), Qt::Key_Return);
+            EXPECT_TRUE(shown.isVisible()) << "help leaves the dialog open";
+            QTest::mouseClick(shown.lblCommand(c.command), Qt::LeftButton);
+        });
+        frmWelcomeMain *dialog = recordingDialog();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog->ShowWelcome(true);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(calls, QStringList({"help", c.call}));
+    }
+}
+
+TEST_F(WelcomeDialog, TheLinkCaptionsAndTheirFocusLook)
+{
+    whenModalShown<frmWelcomeMain>([](frmWelcomeMain &shown) {
+        EXPECT_EQ(shown.lblCommand(4)->caption(), QStringLiteral("Help & Support"));
+        EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
+        shown.activateWindow();
+        shown.lblCommand(1)->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.lblCommand(1)->colorName() == "#ff0000"; }));
+        shown.lblCommand(2)->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.lblCommand(2)->colorName() == "#ff0000"; }));
+        EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
+        EXPECT_TRUE(shown.lblCommand(1)->text().contains("underline"));
+        shown.cmdCancel_Click();
+    });
+    recordingDialog()->ShowWelcome(true);
+}
+
+TEST_F(WelcomeDialog, TheCheckBoxIsStoredAtEveryChangeAndDecidesTheNextStart)
+{
+    whenModalShown<frmWelcomeMain>([](frmWelcomeMain &shown) {
+        EXPECT_EQ(ReadSetting(SettingsKeys::ShowWelcome).toInt(), 1);
+        shown.chkLoadTipsAtStartup()->click();
+        EXPECT_EQ(ReadSetting(SettingsKeys::ShowWelcome).toString(), QStringLiteral("0"));
+        shown.chkLoadTipsAtStartup()->click();
+        EXPECT_EQ(ReadSetting(SettingsKeys::ShowWelcome).toString(), QStringLiteral("1"));
+        shown.chkLoadTipsAtStartup()->click();
+        shown.cmdCancel_Click();
+    });
+    recordingDialog()->ShowWelcome(false);
+    EXPECT_EQ(ReadSetting(SettingsKeys::ShowWelcome).toString(), QStringLiteral("0"));
+    const int shownBefore = formsShown();
+    recordingDialog()->ShowWelcome(false);
+    EXPECT_EQ(formsShown(), shownBefore);
+    EXPECT_EQ(windowCount(), 1);
+}
+
+TEST_F(WelcomeDialog, TipsAreReadOneALineAndDrawnAtRandom)
+{
+    const QString tips = AppDataFolder + QStringLiteral("tips.dat");
+    frmWelcomeMain *dialog = recordingDialog();
+    EXPECT_FALSE(dialog->LoadTips(tips));
+    EXPECT_FALSE(dialog->LoadTips(QString()));
+
+    TestSupport::writeFile(tips, "");
+    EXPECT_TRUE(dialog->LoadTips(tips));
+    EXPECT_TRUE(dialog->tips().isEmpty());
+    EXPECT_EQ(dialog->lblTipText()->text(), QString());
+    delete dialog;
+
+    TestSupport::writeFile(tips, "first tip\r\n\r\nthird tip\r\n");
+    struct Draw {
+        double fraction;
+        QString label;
+    } draws[] = {{0.0, "first tip"}, {0.4, ""}, {0.7, "third tip"}, {0.9999, "third tip"}};
+    for (const Draw &draw : draws) {
+        frmWelcomeMain::setRandomSource([&] { return draw.fraction; });
+        frmWelcomeMain *fresh = recordingDialog();
+        fresh->lblTipText()->setText(QStringLiteral("before"));
+        EXPECT_TRUE(fresh->LoadTips(tips));
+        EXPECT_EQ(fresh->tips(), QStringList({"first tip", "", "third tip"}));
+        EXPECT_EQ(fresh->lblTipText()->text(), draw.label) << draw.fraction;
+        delete fresh;
+    }
+}
+
+TEST_F(WelcomeDialog, AMissingTipsFileSaysSoInTheDialog)
+{
+    QString label;
+    whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
+        label = shown.lblTipText()->text();
+        shown.cmdCancel_Click();
+    });
+    recordingDialog()->ShowWelcome(true);
+    EXPECT_EQ(label, QStringLiteral("Quorbel Editor Freeware Tips: Unable to display tips. Tips not found"));
+}
+
+TEST_F(WelcomeDialog, AScriptedAnswerStandsForTheUser)
+{
+    TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("OK New File"), QStringLiteral("Welcome To"));
+    recordingDialog()->ShowWelcome(false);
+    EXPECT_EQ(windowCount(), 1);
+    TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("Cancel"), kCaption);
+    recordingDialog()->ShowNewProj(true);
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(QStringLiteral("form | caption=") + kCaption));
+}
+
+// The real start-up with an empty command line: a file the launcher hands
+// over while the dialog is open waits until it has closed.
+TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
+{
+    const QString file = TestSupport::writeFile(QStringLiteral("arrived.txt"), "text\r\n");
+    EditorStartup startup(DefaultEditorNeighbours());
+    QProcess launcher;
+    bool waited = false;
+    qsizetype windowsWhileOpen = -1;
+    auto seen = whenModalShown<frmWelcomeMain>(
+        [&](frmWelcomeMain &dialog) {
+            launcher.start(TestSupport::binaryDir() + QStringLiteral("/opener"), {file});
+            waited = TestSupport::waitUntil([&] { return PendingOpenFiles.contains(file); },
+                                            TestSupport::kProgramCeilingMs);
+            windowsWhileOpen = startup.mainWindow()->mdiArea()->subWindowList().size();
+            dialog.cmdCancel_Click();
+        },
+        TestSupport::kProgramCeilingMs);
+    ASSERT_EQ(Main(QString(), startup), StartOutcome::Running);
+    QPointer<frmMain> main = startup.mainWindow();
+    EXPECT_TRUE(*seen);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(windowsWhileOpen, 0);
+    EXPECT_TRUE(AppReady);
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->Filename, file);
+    EXPECT_TRUE(launcher.waitForFinished(TestSupport::kProgramCeilingMs));
+    PendingOpenFiles.clear();
+    main->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
+}
+
+// With the dialog switched off, the real start-up opens an untitled text document.
+TEST(WelcomeStartUp, SwitchedOffTheStartUpOpensAnUntitledTextDocument)
+{
+    SaveSetting(SettingsKeys::ShowWelcome, 0);
+    EditorStartup startup(DefaultEditorNeighbours());
+    ASSERT_EQ(Main(QString(), startup), StartOutcome::Running);
+    QPointer<frmMain> main = startup.mainWindow();
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->Filename, QString());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+    main->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// The welcome dialog's New Project pane: the template list, the boxes and
+// the project made from them.
+#include "TestSupport.h"
+#include "../mainwindow/ModalAnswer.h"
+
+#include "core/AppState.h"
+#include "core/CommonDialog.h"
+#include "core/Forms.h"
+#include "core/SettingsKeys.h"
+#include "panes/frmWelcomeMain.h"
+#include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class NewProjectPane : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        TestSupport::writeFile(TemplatesFolder + "/web Site/index.htm", "<p>index</p>\n");
+        TestSupport::writeFile(TemplatesFolder + "/web Site/style.css", "p {}\n");
+        TestSupport::writeFile(TemplatesFolder + "/web Site/Info.TXT", "A web site.\n");
+        TestSupport::writeFile(TemplatesFolder + "/web Site/ICON.ico", "");
+        TestSupport::writeFile(TemplatesFolder + "/web Site/info.txt.bak", "kept");
+        TestSupport::writeFile(TemplatesFolder + "/web Site/.hidden", "not copied");
+        TestSupport::writeFile(TemplatesFolder + "/web Site/sub/deeper.htm", "not copied");
+        TestSupport::writeFile(TemplatesFolder + "/Basic/main.txt", "basic");
+        work = std::make_unique<frmWork>(WorkdeskHooks{});
+        Forms::add(work.get());
+        home = QDir::homePath();
+    }
+    void TearDown() override
+    {
+        Forms::remove(work.get());
+        work.reset();
+    }
+
+    // Opens the pane, lets `act` work on the shown dialog, and returns when it closed.
+    void withPane(const std::function<void(frmWelcomeMain &)> &act, WelcomeHooks hooks = {})
+    {
+        auto *dialog = new frmWelcomeMain(hooks);
+        bool acted = false;
+        whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
+            acted = true;
+            act(shown);
+            if (shown.isVisible())
+                shown.cmdCancel_Click();
+        });
+        dialog->ShowNewProj(true);
+        EXPECT_TRUE(acted);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<frmWork> work;
+    QString home;
+};
+
+TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
+{
+    withPane([](frmWelcomeMain &shown) {
+        ASSERT_EQ(shown.lstNew()->count(), 2);
+        EXPECT_EQ(shown.lstNew()->item(0)->text(), QStringLiteral("Basic Project"));
+        EXPECT_EQ(shown.lstNew()->item(1)->text(), QStringLiteral("web Site Project"));
+        EXPECT_EQ(shown.lstNew()->item(1)->data(Qt::UserRole).toString(), TemplatesFolder + "/web Site");
+        EXPECT_EQ(shown.txtInfo()->toPlainText(), QString()) << "Basic has no info.txt";
+        EXPECT_TRUE(shown.txtInfo()->isReadOnly());
+        const QRect place = shown.lstNew()->visualItemRect(shown.lstNew()->item(1));
+        QTest::mouseClick(shown.lstNew()->viewport(), Qt::LeftButton, {}, place.center());
+        EXPECT_EQ(shown.txtInfo()->toPlainText(), QStringLiteral("A web site.\n"));
+        EXPECT_EQ(shown.txtName()->text(), QStringLiteral("NewProject"));
+        EXPECT_EQ(shown.txtFolder()->text(), QDir::homePath() + QStringLiteral("/Projects"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.txtName()->hasFocus(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.txtName()->selectedText() == "NewProject"; }));
+    });
+    // A template added meanwhile shows at the next opening.
+    TestSupport::writeFile(TemplatesFolder + "/added/a.txt", "a");
+    withPane([](frmWelcomeMain &shown) { EXPECT_EQ(shown.lstNew()->count(), 3); });
+}
+
+TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
+{
+    const QString blankMessage = "Invalid Project Name Or Project Folder\r\n\r\n"
+                                 "Kindly specify a valid Project Name or Project Folder to create the project";
+    TestSupport::writeFile(QStringLiteral("taken/file"), "x");
+    TestSupport::writeFile(QStringLiteral("taken/dir/x"), "x");
+    const QString work = TestSupport::home() + QStringLiteral("/work/");
+    struct Case {
+        const char *what;
+        QString folder;
+        QString name;
+        QString message;     // the box's text; "" when the project is made
+        int icon;
+        QString title;
+        QString project;     // the path made
+    } cases[] = {
+        {"blank name", work, "", blankMessage, vbInformation, "Invalid Folder", ""},
+        {"blank folder", "", "p", blankMessage, vbInformation, "Invalid Folder", ""},
+        {"blanks only", "  ", "   ", blankMessage, vbInformation, "Invalid Folder", ""},
+        {"an existing folder", work + "taken", "dir",
+         work + "taken/dir already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
+                "create the project",
+         vbInformation, "Invalid Folder", ""},
+        {"an existing file", work + "taken", "file",
+         work + "taken/file already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
+                "create the project",
+         vbInformation, "Invalid Folder", ""},
+        {"a folder that cannot be made", work + "taken/file", "p",
+         "Kindly specify a valid folder path to create the project", vbCritical, "Invalid Folder Path", ""},
+        {"trailing separators", work + "a/", "b/", "", 0, "", work + "a/b"},
+        {"blanks around the name", work + "a", " c ", "", 0, "", work + "a/ c "},
+        {"missing levels", work + "x/y/z", "p", "", 0, "", work + "x/y/z/p"},
+    };
+    for (const Case &c : cases) {
+        if (!c.message.isEmpty())
+            TestSupport::dialogs().expect("msgbox", "OK", c.message.left(20));
+        const int logged = TestSupport::dialogs().log().size();
+        bool stayedOpen = false;
+        QString folderAfter;
+        QString nameAfter;
+        withPane([&](frmWelcomeMain &shown) {
+            shown.txtFolder()->setText(c.folder);
+            shown.txtName()->setText(c.name);
+            QTest::keyClick(shown.txtName(), Qt::Key_Return);
+            stayedOpen = shown.isVisible();
+            folderAfter = shown.txtFolder()->text();
+            nameAfter = shown.txtName()->text();
+        });
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(stayedOpen) << c.what;
+            const QString line = TestSupport::dialogs().log().value(logged + 1);
+            EXPECT_TRUE(line.contains(QStringLiteral("title=%1 | icon=%2").arg(c.title).arg(c.icon)))
+                << c.what << ": " << line.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(work + "taken/file/p")) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(stayedOpen) << c.what;
+        EXPECT_TRUE(QFileInfo(c.project).isDir()) << c.what;
+        EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), c.project) << c.what;
+        // The console's "cd" trims its folder: a name with blanks around it
+        // leaves the current folder where it was.
+        if (c.name == c.name.trimmed())
+            EXPECT_EQ(QDir::currentPath(), QFileInfo(c.project).canonicalFilePath()) << c.what;
+        EXPECT_EQ(SharedFileDialog().initialDir, c.project) << c.what;
+        EXPECT_EQ(this->work->fftMain()->CurrentFolder(), c.project + "/") << c.what;
+        EXPECT_EQ(ReadSetting(SettingsKeys::ProjectFolder()).toString(), folderAfter) << c.what;
+        EXPECT_FALSE(folderAfter.endsWith('/')) << c.what;
+        EXPECT_FALSE(nameAfter.endsWith('/')) << c.what;
+    }
+}
+
+TEST_F(NewProjectPane, CopiesTheTemplateFilesAndWritesTheBaseAddress)
+{
+    const QString folder = TestSupport::path(QStringLiteral("projects"));
+    struct Case {
+        const char *what;
+        int templateRow;   // -1: no template listed
+        QString address;
+        QStringList files;
+        QByteArray webInf;  // "-": none
+    } cases[] = {
+        {"web site, blank address", 1, "   ", {"index.htm", "info.txt.bak", "style.css"}, "-"},
+        {"web site, address with blanks", 1, " http://x/ ", {"index.htm", "info.txt.bak", "style.css", "web.inf"},
+         " http://x/ "},
+        {"basic", 0, "", {"main.txt"}, "-"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("p%1").arg(++n);
+        withPane([&](frmWelcomeMain &shown) {
+            shown.lstNew()->setCurrentRow(c.templateRow);
+            shown.txtFolder()->setText(folder);
+            shown.txtName()->setText(name);
+            shown.txtUrl()->setText(c.address);
+            shown.cmdOK_Click();
+        });
+        const QString project = folder + "/" + name;
+        EXPECT_EQ(QDir(project).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                                          QDir::Name),
+                  c.files)
+            << c.what;
+        if (c.webInf != "-")
+            EXPECT_EQ(TestSupport::readFile(project + "/web.inf"), c.webInf) << c.what;
+    }
+    EXPECT_EQ(TestSupport::readFile(folder + "/p1/index.htm"), QByteArray("<p>index</p>\n"));
+}
+
+TEST_F(NewProjectPane, WithoutTemplatesTheProjectIsAnEmptyFolder)
+{
+    QDir(TemplatesFolder).removeRecursively();
+    withPane([](frmWelcomeMain &shown) {
+        EXPECT_EQ(shown.lstNew()->count(), 0);
+        shown.txtFolder()->setText(TestSupport::path("projects"));
+        shown.cmdOK_Click();
+    });
+    EXPECT_TRUE(QDir(TestSupport::path("projects/NewProject")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
+{
+    // A link that leads nowhere cannot be copied.
+    QFile::link(TestSupport::path("nowhere"), TemplatesFolder + "/Basic/broken.txt");
+    TestSupport::dialogs().expect("msgbox", "OK", "The project was created, but these files could not be written:\r\nbroken.txt");
+    bool closedFirst = false;
+    withPane([&](frmWelcomeMain &shown) {
+        shown.lstNew()->setCurrentRow(0);
+        shown.txtFolder()->setText(TestSupport::path("projects"));
+        shown.cmdOK_Click();
+        closedFirst = !shown.isVisible();
+    });
+    EXPECT_TRUE(closedFirst);
+    const QString project = TestSupport::path("projects/NewProject");
+    EXPECT_TRUE(QFileInfo::exists(project + "/main.txt"));
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), project);
+    EXPECT_EQ(work->fftMain()->CurrentFolder(), project + "/");
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("icon=64")) << TestSupport::dialogs().log().last().toStdString();
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("title=New Project"));
+}
+
+TEST_F(NewProjectPane, TheFolderBoxIsSavedWheneverTheDialogClosesAndTheNameAlwaysStartsNew)
+{
+    withPane([](frmWelcomeMain &shown) {
+        shown.txtFolder()->setText(QStringLiteral("/somewhere/else"));
+        shown.txtName()->setText(QStringLiteral("changed"));
+        shown.cmdCancel_Click();
+    });
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectFolder()).toString(), QStringLiteral("/somewhere/else"));
+    withPane([](frmWelcomeMain &shown) {
+        EXPECT_EQ(shown.txtFolder()->text(), QStringLiteral("/somewhere/else"));
+        EXPECT_EQ(shown.txtName()->text(), QStringLiteral("NewProject"));
+        shown.txtFolder()->setText(QStringLiteral("   "));
+    });
+    withPane([](frmWelcomeMain &shown) {
+        EXPECT_EQ(shown.txtFolder()->text(), QDir::homePath() + QStringLiteral("/Projects"));
+    });
+}
+
+TEST_F(NewProjectPane, TheFolderChooserFillsTheBoxes)
+{
+    struct Case {
+        const char *what;
+        bool chosen;
+        QString folder;
+        QString name;
+        QString folderBox;
+        QString nameBox;
+    } cases[] = {
+        {"chosen", true, "/data/work", "Site", "/data/work", "Site"},
+        {"cancelled", false, "", "", QDir::homePath() + "/Projects", ""},
+    };
+    for (const Case &c : cases) {
+        WelcomeHooks hooks;
+        QStringList asked;
+        hooks.ChooseProjectFolder = [&](const QString &caption, const QString &nameLabel, const QString &folderLabel,
+                                        QString &name, QString &folder) {
+            asked << caption << nameLabel << folderLabel << name;
+            name = c.name;
+            folder = c.folder;
+            return c.chosen;
+        };
+        withPane(
+            [&](frmWelcomeMain &shown) {
+                shown.cmdFolder_Click();
+                EXPECT_EQ(shown.txtFolder()->text(), c.folderBox) << c.what;
+                EXPECT_EQ(shown.txtName()->text(), c.nameBox) << c.what;
+            },
+            hooks);
+        EXPECT_EQ(asked, QStringList({"New Project Folder", "Name :", "Save Project In..", "NewProject"}));
+    }
+}
+
+} // namespace
