@@ -27,6 +27,7 @@
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
+#include "panes/frmDir.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <cstdlib>
 #include <exception>
@@ -239,6 +241,16 @@ std::optional<std::array<int, 4>> outputPanelArea()
     return panelArea(QStringLiteral("outpanel"));
 }
 
+// The library dialog of the export commands: one instance, kept with the main
+// window, so the folder of its last OK stays.
+frmDir &libraryDialog()
+{
+    static QPointer<frmDir> dialog;
+    if (!dialog)
+        dialog = new frmDir(Dialogs::parentWindow());
+    return *dialog;
+}
+
 } // namespace
 
 void InstallPictureViewer()
@@ -281,6 +293,12 @@ AssistantHooks DefaultAssistantHooks()
             main->PutStatus(text, ifBreak, ifPrompt);
     };
     hooks.PanelArea = outputPanelArea;
+    hooks.OpenDocumentFile = [](const QString &path) {
+        QString name = path;
+        return OpenDocumentFile(name, false, false);
+    };
+    // The task and note editors come with their own part: until then their
+    // entries stay empty and the lists' actions do nothing.
     return hooks;
 }
 
@@ -331,6 +349,12 @@ EditorNeighbours DefaultEditorNeighbours()
     };
     neighbours.RecoverAutosaveFiles = [] {
         Autosave::RecoverAutosaveFiles();
+        return true;
+    };
+    neighbours.GetLibPath = [](bool selection, QString &name, QString &folder) {
+        name = libraryDialog().GetLibPath(folder, QStringLiteral("Export To Library"),
+                                          QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
+                                          selection, true);
         return true;
     };
     neighbours.SetTemplateEditorWhitespace = [](bool shown) {

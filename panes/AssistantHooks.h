@@ -7,6 +7,7 @@
 #include <optional>
 
 class frmOutput;
+class QTreeWidgetItem;
 
 // What the assistant pane asks of the rest of the editor. Each entry that is
 // not there yet (a part still to come) makes its call fail quietly.
@@ -21,10 +22,13 @@ struct AssistantHooks {
     // top, width allowance, height allowance, in twips; nullopt when the
     // panel cannot tell.
     std::function<std::optional<std::array<int, 4>>()> PanelArea;
-    // The recent-files list's SetIcons (drops vanished files, sets icons).
-    std::function<bool(frmOutput &pane, int index)> SetIcons;
-    // The task list's column-click sort (column counted from 0).
-    std::function<bool(frmOutput &pane, int column)> SortTasks;
+    // The editor's open routine for a local file (the recent-files list);
+    // false when the file did not open.
+    std::function<bool(const QString &path)> OpenDocumentFile;
+    // frmTask.DoAction and frmNotes.DoAction: the action word ("new", "edit",
+    // "check") and the list row it is about (null for "new").
+    std::function<void(const QString &action, QTreeWidgetItem *row)> TaskAction;
+    std::function<void(const QString &action, QTreeWidgetItem *row)> NoteAction;
     // The assistant plug-in loader.
     std::function<bool(frmOutput &pane)> LoadAssistantPlugs;
 };

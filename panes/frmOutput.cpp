@@ -162,6 +162,7 @@ void frmOutput::buildControls()
     m_tbRec = makeSideBar(this, QStringLiteral("tbRec"));
     for (QToolBar *bar : {m_tbTasks, m_tbNotes, m_tbRec})
         bar->resize(Twips::toPixels(330, dpiX), bar->height());
+    buildListBars();
 
     m_picFocus = new QWidget(this);
     m_picFocus->setObjectName(QStringLiteral("picFocus"));
@@ -178,15 +179,7 @@ void frmOutput::buildControls()
         connect(item, &QAction::triggered, this, [this, i] { mnuV_Click(i); });
     }
     m_mnuView->addSeparator();
-    QMenu *viewStyle = m_mnuView->addMenu(QStringLiteral("&View"));
-    viewStyle->addAction(QStringLiteral("&Details"))->setObjectName(QStringLiteral("mnuDetails"));
-    viewStyle->addAction(QStringLiteral("&List"))->setObjectName(QStringLiteral("mnuList"));
-    m_mnuBreak = m_mnuView->addSeparator();
-    m_mnuBreak->setObjectName(QStringLiteral("mnuBreak"));
-    m_mnuSTasks = m_mnuView->addMenu(QStringLiteral("&Tasks"));
-    m_mnuSTasks->setObjectName(QStringLiteral("mnuSTasks"));
-    m_mnuSNotes = m_mnuView->addMenu(QStringLiteral("&Notes"));
-    m_mnuSNotes->setObjectName(QStringLiteral("mnuSNotes"));
+    buildListMenus(m_mnuView->addMenu(QStringLiteral("&View")));
 
     m_txtOp->hide();
     m_txtCom->hide();
@@ -199,15 +192,13 @@ void frmOutput::Form_Load()
     LoadListViewFromFile(tasksFile(), m_lstTodo, true);
     LoadListViewFromFile(notesFile(), m_lstNotes, true);
     LoadListViewFromFile(recentFile(), m_lstRec, false);
-    if (m_hooks.SetIcons)
-        m_hooks.SetIcons(*this, 0);
-    if (m_hooks.SortTasks)
-        m_hooks.SortTasks(*this, 5);
+    SetIcons(0);
+    lstTodo_ColumnClick(5);
     // A tab that does not exist (yet) is not selected.
     if (const auto pane = ToWholeNumber(ReadSetting(SettingsKeys::OutputPaneTab)))
         SelectTab(int(std::clamp<long long>(*pane, -1, 1000000)));
-    m_lstNotes->header()->setSortIndicator(m_lstNotes->header()->sortIndicatorSection(), Qt::DescendingOrder);
-    m_lstTodo->header()->setSortIndicator(m_lstTodo->header()->sortIndicatorSection(), Qt::DescendingOrder);
+    m_lstNotes->setSortState(m_lstNotes->sorted(), m_lstNotes->sortKey(), 1);
+    m_lstTodo->setSortState(m_lstTodo->sorted(), m_lstTodo->sortKey(), 1);
     LastAssistantIndex = 0;
     if (m_hooks.LoadAssistantPlugs)
         m_hooks.LoadAssistantPlugs(*this);

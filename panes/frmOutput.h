@@ -10,7 +10,9 @@
 #include <vector>
 
 class ConsoleRunner;
+class FolderFileTree;
 class ListView;
+class QTreeWidgetItem;
 class OutputBox;
 class QComboBox;
 class QMenu;
@@ -36,6 +38,16 @@ public:
     void Form_Load();
 
     Q_INVOKABLE void cmdRun_Click();
+    // Puts a file first in the Recent list with the current time, replacing
+    // its earlier entry.
+    Q_INVOKABLE void AddRecentFile(const QString &mFilename);
+    // 0: drops the Recent entries whose file is gone and gives the others
+    // without one their icon; n: sets the icon of the n-th entry only.
+    Q_INVOKABLE void SetIcons(int Index);
+    // The task and note menus' items 0 to 2: new, edit, delete, as the
+    // side toolbar's buttons.
+    Q_INVOKABLE void mnuN_Click(int Index);
+    Q_INVOKABLE void mnuT_Click(int Index);
     Q_INVOKABLE void Form_Resize();
     Q_INVOKABLE void UpdateColors();
     Q_INVOKABLE void ExecuteCommand(const QString &Com);
@@ -53,6 +65,21 @@ public:
     // could not be started (the user was told).
     bool ExecuteBatchFile(const QString &batchFile, const QString &folder, std::function<void(int)> finished);
 
+    // The side toolbars' buttons, by key.
+    Q_INVOKABLE void tbRec_ButtonClick(const QString &key);
+    Q_INVOKABLE void tbTasks_ButtonClick(const QString &key);
+    Q_INVOKABLE void tbNotes_ButtonClick(const QString &key);
+    // A double-click on a list.
+    Q_INVOKABLE void lstRec_DblClick();
+    Q_INVOKABLE void lstTodo_DblClick();
+    Q_INVOKABLE void lstNotes_DblClick();
+    // A click on a column header of the task or note list (column from 0).
+    Q_INVOKABLE void lstTodo_ColumnClick(int column);
+    Q_INVOKABLE void lstNotes_ColumnClick(int column);
+    // Both lists to the report (3) or the plain list (2).
+    Q_INVOKABLE void mnuDetails_Click();
+    Q_INVOKABLE void mnuList_Click();
+
     // Adds a plug-in tab showing `control`; its index among the plug-ins.
     int addAssistantTab(const QString &caption, const QIcon &icon, QWidget *control);
 
@@ -68,6 +95,8 @@ public:
     QToolBar *tbRec() const { return m_tbRec; }
     QWidget *picFocus() const { return m_picFocus; }
     QMenu *mnuView() const { return m_mnuView; }
+    QMenu *mnuSTasks() const { return m_mnuSTasks; }
+    QMenu *mnuSNotes() const { return m_mnuSNotes; }
     const ImageList &imgMain() const { return m_imgMain; }
     ConsoleRunner &runner() const { return *m_runner; }
     AssistantHooks &hooks() { return m_hooks; }
@@ -92,6 +121,18 @@ protected:
 
 private:
     void buildControls();
+    void buildListBars();
+    void buildListMenus(QMenu *viewStyle);
+    // The project tree of the workdesk, whose icons the Recent list shows.
+    FolderFileTree *projectTree() const;
+    void setRecentIcon(QTreeWidgetItem *entry, FolderFileTree *tree);
+    static QString recentPath(const QTreeWidgetItem *entry);
+    void openRecentEntry();
+    using EditorAction = std::function<void(const QString &action, QTreeWidgetItem *row)>;
+    void listDblClick(ListView *list, const EditorAction &editor);
+    void listButton(ListView *list, const EditorAction &editor, const QString &key);
+    void listMouseDown(ListView *list, int button, const QPoint &pos);
+    static void sortByColumn(ListView *list, int column);
     void tbMain_Click(int index);
     void tbMain_MouseDown(const QPoint &globalPos);
     void mnuV_Click(int index);

@@ -3,6 +3,9 @@
 void ImageList::add(const QString &key, const QIcon &icon)
 {
     m_entries.push_back({key, icon});
+    const QString folded = key.toCaseFolded();
+    if (!key.isEmpty() && !m_positions.contains(folded))
+        m_positions.insert(folded, count());
 }
 
 std::optional<QIcon> ImageList::icon(int position) const
@@ -14,9 +17,8 @@ std::optional<QIcon> ImageList::icon(int position) const
 
 std::optional<QIcon> ImageList::icon(const QString &key) const
 {
-    for (const Entry &entry : m_entries) {
-        if (!key.isEmpty() && entry.key.compare(key, Qt::CaseInsensitive) == 0)
-            return entry.icon;
-    }
-    return std::nullopt;
+    if (key.isEmpty())
+        return std::nullopt;
+    const auto found = m_positions.constFind(key.toCaseFolded());
+    return found == m_positions.constEnd() ? std::nullopt : icon(*found);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <optional>
@@ -12,7 +13,11 @@ class ImageList
 public:
     void add(const QString &key, const QIcon &icon);
     int count() const { return int(m_entries.size()); }
-    void clear() { m_entries.clear(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_positions.clear();
+    }
 
     // Position 1..count, or a key (compared without regard to case).
     std::optional<QIcon> icon(int position) const;
@@ -24,4 +29,6 @@ private:
         QIcon icon;
     };
     std::vector<Entry> m_entries;
+    // The first position of each key, by its case-folded text.
+    QHash<QString, int> m_positions;
 };

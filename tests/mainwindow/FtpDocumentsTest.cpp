@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "FtpTestServer.h"
+#include "core/Forms.h"
 #include "core/Startup.h"
 #include "documents/frmDoc.h"
 #include "ftp/FtpAccounts.h"
@@ -10,6 +11,8 @@
 #include "ftp/modFTP.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/frmMain.h"
+#include "panes/frmOutput.h"
+#include "platform/ListView.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QApplication>
@@ -67,6 +70,10 @@ TEST(FtpDocuments, ARemoteFileOpensAsADocumentAndSavingSendsItBack)
     EXPECT_FALSE(document->Changed);
     // ASCII mode: CR LF on the wire, the server's own line ends on its disk.
     EXPECT_EQ(server.readFile("index.htm"), QByteArray("<p>caf\xC3\xA9</p>\n<p>one</p>\n<p>two</p>\n"));
+    // Neither the open from FTP nor the save back to it is a recent file.
+    auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->lstRec()->topLevelItemCount(), 0);
 
     main->close();
     QApplication::processEvents();

@@ -145,14 +145,17 @@ TEST_F(Pane, TheListsLoadAtStartAndAreWrittenWithTheTabOnlyAtUnload)
                                + "Work" + kSep + "01 Jan 2026, 09:00:00 AM" + kSep + "4" + kSep + "0\r\n");
     TestSupport::writeFile(frmOutput::notesFile(),
                            "Idea" + kSep + "General" + kSep + "text" + kSep + "02 Jan 2026" + kSep + "3" + kSep + "0\r\n");
-    TestSupport::writeFile(frmOutput::recentFile(),
-                           "a.c" + kSep + "/src" + kSep + "today" + kSep + kSep + "0\r\n");
+    // A listed file that exists (the load drops the others).
+    TestSupport::writeFile("src/a.c", "int a;");
+    const QByteArray folder = TestSupport::path("src").toUtf8();
+    TestSupport::writeFile(frmOutput::recentFile(), "a.c" + kSep + folder + kSep + "today" + kSep + kSep + "0\r\n");
     auto *window = new frmOutput(hooks());
     Forms::add(window);
     EXPECT_EQ(window->lstTodo()->topLevelItemCount(), 1);
     EXPECT_EQ(window->lstTodo()->topLevelItem(0)->text(3), "a\r\nb");
     EXPECT_EQ(window->lstNotes()->topLevelItem(0)->text(0), "Idea");
-    EXPECT_EQ(window->lstRec()->topLevelItem(0)->text(1), "/src");
+    ASSERT_EQ(window->lstRec()->topLevelItemCount(), 1);
+    EXPECT_EQ(window->lstRec()->topLevelItem(0)->text(1), QString::fromUtf8(folder));
 
     window->lstRec()->addItem("b.c");
     window->SelectTab(3);

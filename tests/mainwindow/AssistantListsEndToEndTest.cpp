@@ -1,0 +1,194 @@
+// The shipped start-up with its recent, task and note lists and the export to
+// the library: what the user did in one run is there in the next. The task
+// and note editors are recording stand-ins.
+#include "TestSupport.h"
+
+#include "ListViewClicks.h"
+#include "ModalAnswer.h"
+
+#include "core/AppState.h"
+#include "core/Forms.h"
+#include "core/ListFiles.h"
+#include "core/Startup.h"
+#include "documents/DocumentOpen.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
+#include "panes/frmDir.h"
+#include "panes/frmOutput.h"
+#include "panes/frmWork.h"
+#include "platform/ListView.h"
+#include "platform/ProgramFolder.h"
+#include "platform/explorer/FolderFileTree.h"
+#include "platform/panels/DockingPanelManager.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kSep("\x04");
+
+// Every row of a list, its columns joined by "|".
+QStringList rowsOf(const ListView *list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QStringList columns;
+        for (int column = 0; column < list->columnCount(); ++column)
+            columns << list->topLevelItem(row)->text(column);
+        rows << columns.join('|');
+    }
+    return rows;
+}
+
+// The rows a list file holds, read into a list like `shape`.
+QStringList rowsInFile(const QString &path, const ListView *shape)
+{
+    ListView list;
+    QStringList headers;
+    for (int column = 0; column < shape->columnCount(); ++column)
+        headers << shape->headerItem()->text(column);
+    list.setColumns(headers);
+    EXPECT_TRUE(LoadListViewFromFile(path, &list, false)) << path.toStdString();
+    return rowsOf(&list);
+}
+
+frmOutput *assistantPane()
+{
+    return qobject_cast<frmOutput *>(Forms::find("frmOutput"));
+}
+
+// The editor as the shipped start-up makes it, with its assistant pane.
+frmOutput *startEditor(EditorStartup &startup, QPointer<frmMain> &main)
+{
+    EXPECT_EQ(Main("/nointro", startup), StartOutcome::Running);
+    main = startup.mainWindow();
+    EXPECT_TRUE(main);
+    return assistantPane();
+}
+
+TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun)
+{
+    ProgramFolder::prepare();
+    SetProgramFolders(ProgramFolder::path());
+    {
+        QFile tasks(frmOutput::tasksFile());
+        ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
+        tasks.write("Write docs" + kSep + "Not Completed" + kSep + "0% Completed" + kSep + "a" + kSep + "Work" + kSep
+                    + "02 Jan 2026, 09:00:00 AM" + kSep + "4" + kSep + "0\r\n" + "Buy milk" + kSep + "Not Completed"
+                    + kSep + "0% Completed" + kSep + "" + kSep + "Home" + kSep + "01 Jan 2026, 09:00:00 AM" + kSep
+                    + "4" + kSep + "0\r\n");
+        QFile notes(frmOutput::notesFile());
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("Idea" + kSep + "General" + kSep + "text" + kSep + "03 Jan 2026, 10:00:00 AM" + kSep + "3" + kSep
+                    + "0\r\n");
+    }
+    const QString subfolder = QDir::cleanPath(LibraryFolder) + "/snippets";
+    QDir().mkpath(subfolder);
+    const QString first = TestSupport::writeFile("work/first.txt", "first\r\n");
+    const QString second = TestSupport::writeFile("work/second.txt", "one\r\n\r\nthe paragraph\r\n\r\nthree\r\n");
+    const QString renamed = TestSupport::path("work/renamed.txt");
+
+    QStringList shownRecent;
+    QStringList shownTasks;
+    QStringList shownNotes;
+    {
+        EditorStartup startup(DefaultEditorNeighbours());
+        QPointer<frmMain> main;
+        frmOutput *pane = startEditor(startup, main);
+        ASSERT_TRUE(main && pane);
+        QStringList editorCalls;
+        pane->hooks().TaskAction = [&](const QString &action, QTreeWidgetItem *row) {
+            editorCalls << "task " + action + " " + (row ? row->text(0) : QString());
+        };
+        pane->hooks().NoteAction = [&](const QString &action, QTreeWidgetItem *row) {
+            editorCalls << "note " + action + " " + (row ? row->text(0) : QString());
+        };
+
+        // Two files opened, the second saved under a new name.
+        QString path = first;
+        ASSERT_TRUE(OpenDocumentFile(path));
+        path = second;
+        ASSERT_TRUE(OpenDocumentFile(path));
+        TestSupport::dialogs().expect("save", renamed);
+        main->ExecM("Save Document &As");
+        ASSERT_TRUE(QFile::exists(renamed));
+        main->TTMain()->show("outpanel");
+        ASSERT_TRUE(pane->SelectTab(4));
+        ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->lstRec()->isVisible(); }, 10000));
+        QStringList names;
+        for (int row = 0; row < pane->lstRec()->topLevelItemCount(); ++row)
+            names << pane->lstRec()->topLevelItem(row)->text(0);
+        EXPECT_EQ(names, QStringList({"renamed.txt", "second.txt", "first.txt"}));
+
+        // A tick on a task, a double-click on the note.
+        ASSERT_TRUE(pane->SelectTab(2));
+        ListView *tasks = pane->lstTodo();
+        ASSERT_TRUE(QTest::qWaitFor([tasks] { return tasks->isVisible() && tasks->height() > 40; }, 10000));
+        ASSERT_EQ(tasks->topLevelItemCount(), 2);
+        TestSupport::clickCheckBox(tasks, tasks->topLevelItem(1));
+        EXPECT_EQ(editorCalls, QStringList({"task check Buy milk"}));
+        ASSERT_TRUE(pane->SelectTab(3));
+        ListView *notes = pane->lstNotes();
+        ASSERT_TRUE(QTest::qWaitFor([notes] { return notes->isVisible(); }, 10000));
+        const QPoint note = notes->visualItemRect(notes->topLevelItem(0)).center();
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, note);
+        QTest::mouseDClick(notes->viewport(), Qt::LeftButton, {}, note);
+        EXPECT_EQ(editorCalls, QStringList({"task check Buy milk", "note edit Idea"}));
+
+        // A paragraph of the open document exported into a library folder.
+        auto *document = qobject_cast<frmDoc *>(main->activeChild());
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->Filename, renamed);
+        document->rt()->SetSelection(2, 0, 2, 13);
+        ASSERT_EQ(document->rt()->SelText(), "the paragraph");
+        QString dialogCaption;
+        auto seen = whenModalShown<frmDir>([&](frmDir &dialog) {
+            dialogCaption = dialog.windowTitle();
+            dialog.fftMain()->selectNode(subfolder);
+            dialog.txtMain()->setText("para");
+            dialog.OKButton()->click();
+        });
+        main->ExecM("Export Selection To &Library");
+        ASSERT_TRUE(*seen);
+        EXPECT_EQ(dialogCaption, "Export Selection To Library");
+        EXPECT_TRUE(TestSupport::readFile(subfolder + "/para.txt").startsWith("the paragraph"));
+        auto *work = qobject_cast<frmWork *>(Forms::find("frmWork"));
+        ASSERT_NE(work, nullptr);
+        EXPECT_TRUE(work->fftLib()->childKeys(subfolder).contains(subfolder + "/para.txt"));
+
+        shownRecent = rowsOf(pane->lstRec());
+        shownTasks = rowsOf(pane->lstTodo());
+        shownNotes = rowsOf(pane->lstNotes());
+        ListView recentShape;
+        recentShape.setColumns({"Filename", "Folder", "Last Changes"});
+        main->close();
+        ASSERT_TRUE(QTest::qWaitFor([&main] { return !main; }, 10000));
+        EXPECT_EQ(rowsInFile(frmOutput::recentFile(), &recentShape), shownRecent);
+    }
+    EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile()).contains("Buy milk"));
+    ASSERT_TRUE(QFile::remove(first));
+
+    EditorStartup startup(DefaultEditorNeighbours());
+    QPointer<frmMain> main;
+    frmOutput *pane = startEditor(startup, main);
+    ASSERT_TRUE(main && pane);
+    EXPECT_EQ(rowsOf(pane->lstRec()), shownRecent.mid(0, 2));
+    EXPECT_EQ(rowsOf(pane->lstTodo()), shownTasks);
+    EXPECT_EQ(rowsOf(pane->lstNotes()), shownNotes);
+    EXPECT_EQ(rowsInFile(frmOutput::tasksFile(), pane->lstTodo()), shownTasks);
+    EXPECT_EQ(rowsInFile(frmOutput::notesFile(), pane->lstNotes()), shownNotes);
+    main->close();
+    EXPECT_TRUE(QTest::qWaitFor([&main] { return !main; }, 10000));
+}
+
+} // namespace

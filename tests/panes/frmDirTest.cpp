@@ -1,0 +1,246 @@
+#include "TestSupport.h"
+
+#include "ModalAnswer.h"
+
+#include "core/AppState.h"
+#include "core/Forms.h"
+#include "panes/frmDir.h"
+#include "panes/frmWork.h"
+#include "platform/Twips.h"
+#include "platform/explorer/FolderFileTree.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A small library: "snippets" (with "table.txt" and the folder "deep") and
+// "misc", beside a workdesk whose library tree the dialog follows.
+class ExportDialog : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProgramFolders(TestSupport::path("program"));
+        library = QDir::cleanPath(LibraryFolder);
+        TestSupport::writeFile("program/library/snippets/table.txt", "<table>");
+        QDir().mkpath(library + "/snippets/deep");
+        QDir().mkpath(library + "/misc");
+        work = std::make_unique<frmWork>();
+        Forms::add(work.get());
+    }
+
+    void TearDown() override
+    {
+        Forms::remove(work.get());
+        work.reset();
+    }
+
+    // Runs GetLibPath with `act` answering the shown dialog.
+    QString run(frmDir &dialog, std::function<void(frmDir &)> act, QString &folder, bool ifSel = false,
+                bool forLibrary = true)
+    {
+        auto seen = whenModalShown<frmDir>(act);
+        const QString name = dialog.GetLibPath(folder, "Caller Caption", "Caller Desc", "Caller Bottom", ifSel,
+                                               forLibrary);
+        EXPECT_TRUE(*seen);
+        return name;
+    }
+
+    QString library;
+    std::unique_ptr<frmWork> work;
+};
+
+TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelection)
+{
+    struct Case {
+        QString selected;  // in the workdesk's library tree; "" : nothing
+        QString folder;
+    } cases[] = {
+        {"/snippets/table.txt", "/snippets/"},
+        {"/snippets/deep", "/snippets/deep/"},
+        {"/misc", "/misc/"},
+        {"", "/"},
+    };
+    for (const Case &c : cases) {
+        if (c.selected.isEmpty())
+            work->fftLib()->setCurrentIndex(QModelIndex());
+        else
+            ASSERT_TRUE(work->fftLib()->selectNode(library + c.selected));
+        frmDir dialog;
+        QString folder;
+        QString shownFolder;
+        const QString name = run(
+            dialog,
+            [&](frmDir &shown) {
+                shownFolder = shown.fftMain()->CurrentFolder();
+                shown.OKButton()->click();
+            },
+            folder);
+        EXPECT_EQ(shownFolder, library + c.folder) << c.selected.toStdString();
+        EXPECT_EQ(folder, library + c.folder);
+        EXPECT_EQ(name, "My Script");
+    }
+}
+
+TEST_F(ExportDialog, LibraryModeShowsItsOwnTextsWhateverTheCallerPasses)
+{
+    frmDir dialog;
+    for (const bool ifSel : {false, true, false}) {
+        QStringList shown;
+        QString folder;
+        run(
+            dialog,
+            [&](frmDir &d) {
+                shown << d.windowTitle() << d.lblCaption()->text() << d.lblName()->text() << d.txtMain()->text()
+                      << d.fftMain()->rootNode()->text;
+                d.CancelButton()->click();
+            },
+            folder, ifSel);
+        EXPECT_EQ(shown, QStringList({ifSel ? "Export Selection To Library" : "Export File To Library",
+                                      "Export To Folder", "Description :", "My Script", "Library"}));
+    }
+}
+
+TEST_F(ExportDialog, WholeComputerModeShowsTheCallersTextsAndFoldersOnly)
+{
+    frmDir dialog;
+    QStringList shown;
+    QStringList rootChildren;
+    QString rootKey;
+    QString folder;
+    auto seen = whenModalShown<frmDir>([&](frmDir &d) {
+        shown << d.windowTitle() << d.lblCaption()->text() << d.lblName()->text() << d.txtMain()->text();
+        rootKey = d.fftMain()->rootNode()->key;
+        rootChildren = d.fftMain()->childKeys(rootKey);
+        d.CancelButton()->click();
+    });
+    dialog.GetLibPath(folder, "New Project Folder", "Name :", "Save Project In..", false, false);
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ(shown, QStringList({"New Project Folder", "Save Project In..", "Name :", "NewProject"}));
+    EXPECT_EQ(rootKey, "/");
+    ASSERT_FALSE(rootChildren.isEmpty());
+    for (const QString &key : rootChildren)
+        EXPECT_TRUE(QFileInfo(key).isDir()) << key.toStdString();
+}
+
+TEST_F(ExportDialog, BadNamesAreRefusedAndTheDialogStaysOpen)
+{
+    frmDir dialog;
+    QString folder;
+    QStringList stillOpen;
+    const QString name = run(
+        dialog,
+        [&](frmDir &d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            for (const QString &bad : {QString(""), QString("   "), QString("a/b"), QString("."), QString(".."),
+                                       QString(" .. ")}) {
+                TestSupport::dialogs().expect("msgbox", "OK", frmDir::kInvalidName);
+                d.txtMain()->setText(bad);
+                d.OKButton()->click();
+                QApplication::processEvents();
+                stillOpen << QString("%1:%2:%3").arg(bad, d.isVisible() ? "open" : "closed",
+                                                     d.txtMain()->hasFocus() ? "name" : "elsewhere");
+            }
+            ASSERT_TRUE(d.fftMain()->selectNode(library + "/misc"));
+            d.txtMain()->setText(" x ");
+            d.OKButton()->click();
+        },
+        folder);
+    EXPECT_EQ(stillOpen, QStringList({":open:name", "   :open:name", "a/b:open:name", ".:open:name", "..:open:name",
+                                      " .. :open:name"}));
+    const QStringList log = TestSupport::dialogs().log();
+    ASSERT_EQ(log.size(), 6);
+    for (const QString &line : log)
+        EXPECT_TRUE(line.startsWith(QString("msgbox | title=%1 | icon=64 | buttons=0 | text=%2")
+                                        .arg(AppTitle, frmDir::kInvalidName)))
+            << line.toStdString();
+    EXPECT_EQ(name, " x ");
+    EXPECT_EQ(folder, library + "/misc/");
+}
+
+TEST_F(ExportDialog, CancelReturnsNoNameAndTheLastFolderOfThisInstance)
+{
+    frmDir dialog;
+    QString folder = "untouched";
+    const auto typeAndCancel = [](frmDir &d) {
+        d.txtMain()->setText("typed");
+        d.CancelButton()->click();
+    };
+    EXPECT_EQ(run(dialog, typeAndCancel, folder), "");
+    EXPECT_EQ(folder, "");
+    ASSERT_TRUE(work->fftLib()->selectNode(library + "/snippets"));
+    EXPECT_EQ(run(dialog, [](frmDir &d) { d.OKButton()->click(); }, folder), "My Script");
+    EXPECT_EQ(folder, library + "/snippets/");
+    ASSERT_TRUE(work->fftLib()->selectNode(library + "/misc"));
+    folder.clear();
+    EXPECT_EQ(run(dialog, typeAndCancel, folder), "");
+    EXPECT_EQ(folder, library + "/snippets/");
+    // Escape cancels too.
+    EXPECT_EQ(run(dialog, [](frmDir &d) { QTest::keyClick(d.txtMain(), Qt::Key_Escape); }, folder), "");
+    EXPECT_EQ(folder, library + "/snippets/");
+}
+
+TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
+{
+    ASSERT_TRUE(work->fftLib()->selectNode(library + "/misc"));
+    frmDir dialog;
+    QString folder;
+    bool shownInTree = false;
+    const QString name = run(
+        dialog,
+        [&](frmDir &d) {
+            d.cmdNew()->click();
+            shownInTree = d.fftMain()->childKeys(library + "/misc").contains(library + "/misc/New Folder");
+            d.txtMain()->setFocus();
+            d.txtMain()->setText("note");
+            QTest::keyClick(d.txtMain(), Qt::Key_Return);
+        },
+        folder);
+    EXPECT_TRUE(QFileInfo(library + "/misc/New Folder").isDir());
+    EXPECT_TRUE(shownInTree);
+    EXPECT_EQ(name, "note");
+    EXPECT_EQ(folder, library + "/misc/New Folder/");
+}
+
+TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
+{
+    frmDir dialog;
+    QString folder;
+    QString focused;
+    QString selected;
+    QSize size;
+    QPoint centre;
+    QPoint screenCentre;
+    run(
+        dialog,
+        [&](frmDir &d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "<none>";
+            d.txtMain()->setFocus(Qt::TabFocusReason);
+            QTest::qWaitFor([&] { return !d.txtMain()->selectedText().isEmpty(); }, 10000);
+            selected = d.txtMain()->selectedText();
+            size = d.size();
+            centre = d.frameGeometry().center();
+            screenCentre = d.screen()->availableGeometry().center();
+            d.CancelButton()->click();
+        },
+        folder);
+    EXPECT_EQ(focused, "fftMain");
+    EXPECT_EQ(selected, "My Script");
+    EXPECT_EQ(size, QSize(Twips::toPixels(4170, dialog.logicalDpiX()), Twips::toPixels(4860, dialog.logicalDpiY())));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_LE((centre - screenCentre).manhattanLength(), 2);
+}
+
+} // namespace
