@@ -27,8 +27,11 @@
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
+#include "panes/frmConsole.h"
 #include "panes/frmDir.h"
+#include "panes/frmNotes.h"
 #include "panes/frmOutput.h"
+#include "panes/frmTask.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
@@ -241,6 +244,11 @@ std::optional<std::array<int, 4>> outputPanelArea()
     return panelArea(QStringLiteral("outpanel"));
 }
 
+frmOutput *assistantPane()
+{
+    return qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+}
+
 // The library dialog of the export commands: one instance, kept with the main
 // window, so the folder of its last OK stays.
 frmDir &libraryDialog()
@@ -297,8 +305,19 @@ AssistantHooks DefaultAssistantHooks()
         QString name = path;
         return OpenDocumentFile(name, false, false);
     };
-    // The task and note editors come with their own part: until then their
-    // entries stay empty and the lists' actions do nothing.
+    // The task and note editors, made for each action over the main window.
+    hooks.TaskAction = [](const QString &action, QTreeWidgetItem *row) {
+        if (frmOutput *pane = assistantPane()) {
+            frmTask editor(pane->lstTodo(), runningMainWindow());
+            editor.DoAction(action, row);
+        }
+    };
+    hooks.NoteAction = [](const QString &action, QTreeWidgetItem *row) {
+        if (frmOutput *pane = assistantPane()) {
+            frmNotes editor(pane->lstNotes(), runningMainWindow());
+            editor.DoAction(action, row);
+        }
+    };
     return hooks;
 }
 
@@ -355,6 +374,12 @@ EditorNeighbours DefaultEditorNeighbours()
         name = libraryDialog().GetLibPath(folder, QStringLiteral("Export To Library"),
                                           QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
                                           selection, true);
+        return true;
+    };
+    neighbours.ShowConsoleOptions = [] {
+        frmMain *main = runningMainWindow();
+        frmConsole options([main](int start) { return main ? main->GetColor(start) : -1; }, main);
+        options.exec();
         return true;
     };
     neighbours.SetTemplateEditorWhitespace = [](bool shown) {
