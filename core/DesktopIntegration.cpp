@@ -3,6 +3,7 @@
 #include "core/FileTypes.h"
 #include "core/RegistryKeys.h"
 #include "platform/DesktopFiles.h"
+#include "platform/MimeAppsList.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -20,14 +21,14 @@ const QString kEntryIcon = QStringLiteral("accessories-text-editor");
 struct Verb {
     QString caption;
     QString program;
-    bool hiddenWhenMissing;
+    bool opensOwnTypes;  // the entry names the editor's own types as its types
 };
 
 QList<Verb> verbs()
 {
     return {
-        {FileTypeNames::EditWithQuorbel, FileTypeNames::Launcher, false},
-        {FileTypeNames::EditWithZelquin, FileTypeNames::SiblingEditor, true},
+        {FileTypeNames::EditWithQuorbel, FileTypeNames::Launcher, true},
+        {FileTypeNames::EditWithZelquin, FileTypeNames::SiblingEditor, false},
         {FileTypeNames::EditWithBinary, FileTypeNames::BinaryEditor, false},
     };
 }
@@ -91,14 +92,30 @@ QString DesktopEntryFileName(const QString &caption)
 bool PublishFileTypesToDesktop(const QString &programFolder)
 {
     QList<DesktopFiles::MimeTypeDefinition> types;
+    QStringList ownTypes;
     for (const OwnFileType &own : OwnFileTypes()) {
-        types.append({OwnMimeType(own.identifier), own.identifier, {QStringLiteral("*.") + own.ext},
+        ownTypes << OwnMimeType(own.identifier);
+        types.append({ownTypes.last(), own.identifier, {QStringLiteral("*.") + own.ext},
                       QStringLiteral("text/plain"), QStringLiteral("text-x-generic")});
     }
     const bool packageWritten = DesktopFiles::publishMimePackage(kMimePackageName, types);
 
+    // An entry that lists a type is a candidate for its default program, so
+    // only the editor's entry lists types, its own; for every other type the
+    // entries are offered as extra programs in the user's list of choices.
     QList<DesktopFiles::DesktopEntry> entries;
+    QStringList withdrawn;
+    MimeAppsList::Offer offer;
+    offer.ownTypes = ownTypes;
     for (const Verb &verb : verbs()) {
+        const QString fileName = DesktopEntryFileName(verb.caption);
+        const QString program = Paths::join({programFolder, verb.program});
+        offer.ours << fileName;
+        // An entry that could not run is not offered at all.
+        if (!isRunnable(program)) {
+            withdrawn << fileName;
+            continue;
+        }
         QStringList mimeTypes;
         for (const QString &ext : ExtensionsWithVerb(verb.caption))
             mimeTypes << MimeTypesForExtension(ext);
@@ -106,13 +123,33 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
         mimeTypes.removeDuplicates();
 
         DesktopFiles::DesktopEntry entry;
-        entry.fileName = DesktopEntryFileName(verb.caption);
+        entry.fileName = fileName;
         entry.name = verb.caption;
-        entry.program = Paths::join({programFolder, verb.program});
+        entry.program = program;
         entry.icon = kEntryIcon;
-        entry.mimeTypes = mimeTypes;
-        entry.hidden = verb.hiddenWhenMissing && !isRunnable(entry.program);
+        for (const QString &type : mimeTypes) {
+            if (verb.opensOwnTypes && ownTypes.contains(type))
+                entry.mimeTypes << type;
+            else
+                offer.offered[type] << fileName;
+        }
         entries << entry;
     }
-    return DesktopFiles::publishDesktopEntries(entries) && packageWritten;
+    bool changed = false;
+    const bool entriesWritten = DesktopFiles::publishDesktopEntries(entries, withdrawn, &changed);
+    // Entries that change come from an older version, which made itself the
+    // default of other types: those choices go back to the user.
+    offer.repairDefaults = changed;
+    const bool listWritten = MimeAppsList::publish(offer);
+    return entriesWritten && listWritten && packageWritten;
+}
+
+bool RepublishFileTypesToDesktop(const QString &programFolder)
+{
+    const QString folder = DesktopFiles::applicationsFolder();
+    for (const Verb &verb : verbs()) {
+        if (QFileInfo::exists(Paths::join({folder, DesktopEntryFileName(verb.caption)})))
+            return PublishFileTypesToDesktop(programFolder);
+    }
+    return true;
 }

@@ -4,11 +4,12 @@
 #include <QStringList>
 
 // Publishes the file types and verbs of the classes hive to the desktop, in
-// the user's own data folder only: a MIME package for the editor's own types
-// and one desktop entry per "Edit With" verb, offered for the MIME types of
-// every extension that carries that verb in the hive. The entry of the
-// sibling editor is hidden while its program is missing. No default program
-// is set for any type; publishing the same state again changes nothing.
+// the user's own folders only: a MIME package for the editor's own types and
+// one desktop entry per "Edit With" verb whose program is there. An entry
+// lists only the editor's own types; for the MIME types of the other
+// extensions that carry its verb it is offered as an extra program
+// ([Added Associations] of the user's mimeapps.list). No default program is
+// set for any other type; publishing the same state again changes nothing.
 
 // The MIME type that stands for one of the editor's own types
 // ("QuorbelEditor2.Lookup" gives "application/x-quorbeleditor2-lookup").
@@ -28,3 +29,8 @@ extern const QString kMimePackageName;
 // Writes the MIME package and the desktop entries for programs in
 // programFolder. False when a file cannot be written.
 bool PublishFileTypesToDesktop(const QString &programFolder);
+
+// At a later start: publishes again when entries of ours are there, so a
+// home that an older version set up gets the current files, and the default
+// programs that version took are handed back.
+bool RepublishFileTypesToDesktop(const QString &programFolder);

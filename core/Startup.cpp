@@ -75,6 +75,8 @@ StartOutcome Main(const QString &commandLine, StartupServices &services)
         SettingsStore::writeProgramSetting(kProgramName, QStringLiteral("Info"), QStringLiteral("Times"),
                                            QStringLiteral("1"));
         services.registerFileTypes();
+    } else {
+        services.refreshDesktopFiles();
     }
 
     services.showMainWindow();

@@ -30,6 +30,9 @@ public:
     virtual bool closeSplash() = 0;
     virtual bool layoutPanes() = 0;
     virtual bool registerFileTypes() = 0;
+    // At every later start: the desktop files written at the first one are
+    // brought up to date (a home set up by an older version is repaired).
+    virtual bool refreshDesktopFiles() = 0;
     virtual bool showMainWindow() = 0;
     // The welcome dialog, or a new untitled document when it is switched off.
     virtual bool showWelcome() = 0;

@@ -107,9 +107,10 @@ void ShowBinaryEditorFailure()
     Dialogs::MsgBox(QStringLiteral("Unable to load the binary editor"), vbCritical | vbOKOnly, AppTitle);
 }
 
-void ReportUnableToOpen(const QString &path)
+void ReportUnableToOpen(const QString &path, const QString &reason)
 {
-    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists."),
+    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". ")
+                        + (reason.isEmpty() ? QStringLiteral("The file may not exists.") : reason),
                     vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
 }
 
@@ -146,6 +147,11 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     }
     if (pictureOnly)
         return true;
+    // A file too large for the editor or not readable is refused before any of it is read.
+    if (const QString problem = SourceView::fileLoadProblem(path); !problem.isEmpty()) {
+        ReportUnableToOpen(path, problem);
+        return false;
+    }
 
     if (frmDoc *open = FindOpenDocument(path)) {
         open->showMaximized();
@@ -192,7 +198,9 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     }
 
     if (!window->rt()->OpenFile(path)) {
+        const QString reason = window->rt()->LastError();
         unloadFailedWindow(window);
+        ReportUnableToOpen(path, reason);
         return false;
     }
     window->Filename = path;

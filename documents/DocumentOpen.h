@@ -14,8 +14,9 @@ bool OpenDocumentFile(QString &path, bool pictureOnly = false, bool fromFtp = fa
                       const QString &remoteName = QString(), QString *remoteFolder = nullptr,
                       const QString &account = QString());
 
-// The message that a file cannot be opened because it is not there.
-void ReportUnableToOpen(const QString &path);
+// The message that a file cannot be opened: because it is not there, or
+// for the reason given (too large, no permission, a read error).
+void ReportUnableToOpen(const QString &path, const QString &reason = QString());
 
 // Writes a downloaded file byte for byte to its temporary copy (a folder per
 // account and remote folder below the temp folder) and opens it as an FTP

@@ -365,8 +365,8 @@ void frmFTP::cmdConnect_Click()
 
 void frmFTP::ListDir(const QString &dirGiven)
 {
-    lstMain->clear();
     if (!FtpConnected()) {
+        lstMain->clear();
         Dialogs::MsgBox(QStringLiteral("You are not connected. Kindly establish a network connection, "
                                        "before trying FTP"),
                         vbCritical, kError);
@@ -380,7 +380,13 @@ void frmFTP::ListDir(const QString &dirGiven)
     const FtpSession::Result result
         = RunFtpWork([session, pattern, &entries] { return session->list(pattern, entries); });
     --m_busy;
-    if (result.ok) {
+    if (!result.ok) {
+        // A listing that failed (the server went away) leaves the rows that
+        // were shown and says why, as the other operations do.
+        if (!m_cancelled)
+            ReportFtpError(result.error, QStringLiteral("ListDir"), result.response);
+    } else {
+        lstMain->clear();
         for (const FtpListing::Entry &entry : entries) {
             if (!entry.isFolder()) {
                 QTreeWidgetItem *row = lstMain->addItem(entry.name);

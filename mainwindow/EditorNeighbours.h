@@ -33,6 +33,8 @@ struct EditorNeighbours {
     Step SaveToolBars;
     Step TTSavePanels;
     Step RegisterFileTypes;
+    // At later starts: brings the desktop files of an earlier run up to date.
+    Step RefreshDesktopFiles;
     Step ReleaseScriptHost;
     // Asks about changed documents and closes every document window; false
     // when the user cancelled.

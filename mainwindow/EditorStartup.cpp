@@ -4,6 +4,7 @@
 #include "automation/ScriptHost.h"
 
 #include "core/AppState.h"
+#include "core/DesktopIntegration.h"
 #include "core/EditorSettings.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
@@ -20,6 +21,7 @@
 #include "platform/sourceview/SourceView.h"
 #include "automation/ScriptHostObjects.h"
 #include "automation/frmScript.h"
+#include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageLoader.h"
@@ -35,6 +37,7 @@
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
+#include "platform/Paths.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 #include "webdesign/frmPic.h"
@@ -127,12 +130,31 @@ bool EditorStartup::registerFileTypes()
     return RunStep(m_neighbours.RegisterFileTypes);
 }
 
+bool EditorStartup::refreshDesktopFiles()
+{
+    return RunStep(m_neighbours.RefreshDesktopFiles);
+}
+
 bool EditorStartup::showMainWindow()
 {
     if (!m_main)
         return false;
     m_main->show();
+    reportMissingHandOff();
     return true;
+}
+
+void EditorStartup::reportMissingHandOff()
+{
+    // Without its socket the editor still edits, but nothing can be handed
+    // to it (a second start, the launcher): the user hears of it once.
+    DdeCommandServer *server = m_main->ddeServer();
+    if (!server || server->isListening())
+        return;
+    const QString message = QStringLiteral("Files cannot be handed over to this editor from other programs: ")
+                            + server->errorString();
+    qWarning("%s", qPrintable(message));
+    Dialogs::MsgBox(message, vbExclamation | vbOKOnly, AppTitle);
 }
 
 bool EditorStartup::showWelcome()
@@ -356,6 +378,7 @@ EditorNeighbours DefaultEditorNeighbours()
         RegisterFileTypes();
         return true;
     };
+    neighbours.RefreshDesktopFiles = [] { return RepublishFileTypesToDesktop(Paths::programDirectory()); };
     neighbours.OpenDocumentFile = [](const QString &fileName) {
         QString path = fileName;
         return OpenDocumentFile(path);

@@ -29,6 +29,7 @@ public:
     bool closeSplash() override;
     bool layoutPanes() override;
     bool registerFileTypes() override;
+    bool refreshDesktopFiles() override;
     bool showMainWindow() override;
     bool showWelcome() override;
     bool openDocumentFile(const QString &fileName) override;
@@ -37,6 +38,8 @@ public:
     void endWithCriticalError(const QString &message) override;
 
 private:
+    // Tells the user when the hand-off socket could not be made.
+    void reportMissingHandOff();
     EditorNeighbours m_neighbours;
     SingleInstanceLock m_instanceLock;
     QPointer<frmSplash> m_splash;

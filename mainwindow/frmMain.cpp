@@ -51,6 +51,7 @@ frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
     // The children that go with the window report nothing back to it.
+    m_panels->detach();
     m_panels->disconnect(this);
     m_tbFiles->disconnect(this);
     m_keyPanels.stop();

@@ -21,6 +21,7 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/DocumentProperties.h"
+#include "platform/DialogSeam.h"
 #include "platform/ListView.h"
 #include "platform/ProgramFolder.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -152,16 +153,29 @@ QString frmMain::Save_All()
     return QString();
 }
 
+namespace {
+
+// Prints the document's text; a print that could not start says why.
+void printDocument(frmDoc &document, int flags)
+{
+    SourceView *view = document.rt();
+    if (!view->PrintContents(0, flags | SourceView::PrintRichFonts | SourceView::PrintColor)
+        && !view->printWasCancelled())
+        Dialogs::MsgBox(view->LastError(), vbExclamation | vbOKOnly, AppTitle);
+}
+
+} // namespace
+
 void frmMain::PrintFile()
 {
     if (frmDoc *document = activeDocument(*this))
-        document->rt()->PrintContents(0, SourceView::PrintDefaultPrinter | SourceView::PrintRichFonts | SourceView::PrintColor);
+        printDocument(*document, SourceView::PrintDefaultPrinter);
 }
 
 void frmMain::Printer_Setup()
 {
     if (frmDoc *document = activeDocument(*this))
-        document->rt()->PrintContents(0, SourceView::PrintRichFonts | SourceView::PrintColor);
+        printDocument(*document, 0);
 }
 
 QString frmMain::Refresh_lookup_Folder()

@@ -15,11 +15,13 @@
 #include "mainwindow/MdiArrangement.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmCred.h"
+#include "mainwindow/frmQuickHelp.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 
 namespace {
@@ -116,7 +118,7 @@ void frmMain::Goto_Product_Website()
 
 void frmMain::Read_Product_License()
 {
-    ShellOpenDocument(programPath({QStringLiteral("docs"), QStringLiteral("License.htm")}), this);
+    ShowHelpDocument(programPath({QStringLiteral("docs"), QStringLiteral("License.htm")}));
 }
 
 void frmMain::showabout()
@@ -135,8 +137,15 @@ void frmMain::Console_Color()
 
 void frmMain::ShowHelpDocument(const QVariant &Docpath)
 {
-    // The shell's verdict on the document is its own to show.
-    ShellOpenDocument(Docpath.toString(), this);
+    // The help pages are our own: they show in the help-page window, so help
+    // needs no browser of the desktop's.
+    const QString path = Docpath.toString();
+    if (!QFileInfo(path).isFile()) {
+        Dialogs::MsgBox(QStringLiteral("The help page ") + path + QStringLiteral(" cannot be found."),
+                        vbExclamation | vbOKOnly, AppTitle);
+        return;
+    }
+    frmQuickHelp::ShowDoc(path, QString(), this);
 }
 
 void frmMain::genhelp_Click()
@@ -156,7 +165,8 @@ void frmMain::mnuSubFolder_Click()
 
 void frmMain::mnuHelpChm_Click()
 {
-    ShellOpenDocument(programPath({QStringLiteral("docs"), QStringLiteral("hc"), QStringLiteral("qehelp.chm")}), this);
+    // The compiled help is not shipped: its item shows the HTML help centre.
+    genhelp_Click();
 }
 
 void frmMain::mnuHWebsite_Click()

@@ -143,7 +143,8 @@ QByteArray desktopEntryText(const DesktopEntry &entry)
     };
     text += QStringLiteral("[Desktop Entry]\n");
     line("Type", QStringLiteral("Application"));
-    line("Version", QStringLiteral("1.5"));
+    // The newest version the desktop's own validator (desktop-file-utils 0.26) knows.
+    line("Version", QStringLiteral("1.4"));
     line("Name", escapeValue(entry.name));
     line("Exec", escapeValue(execArgument(entry.program)) + QStringLiteral(" %f"));
     line("TryExec", escapeValue(entry.program));
@@ -192,18 +193,27 @@ bool publishMimePackage(const QString &packageName, const QList<MimeTypeDefiniti
     return true;
 }
 
-bool publishDesktopEntries(const QList<DesktopEntry> &entries)
+bool publishDesktopEntries(const QList<DesktopEntry> &entries, const QStringList &withdrawn, bool *changed)
 {
     const QString folder = applicationsFolder();
     bool ok = true;
-    bool changed = false;
+    bool anyChange = false;
     for (const DesktopEntry &entry : entries) {
         const WriteResult result = writeIfChanged(Paths::join({folder, entry.fileName}), desktopEntryText(entry));
         ok = ok && result != WriteResult::Failed;
-        changed = changed || result == WriteResult::Written;
+        anyChange = anyChange || result == WriteResult::Written;
     }
-    if (changed)
+    for (const QString &fileName : withdrawn) {
+        const QString path = Paths::join({folder, fileName});
+        if (QFileInfo::exists(path)) {
+            ok = QFile::remove(path) && ok;
+            anyChange = true;
+        }
+    }
+    if (anyChange)
         runCacheTool(QStringLiteral("update-desktop-database"), folder);
+    if (changed)
+        *changed = anyChange;
     return ok;
 }
 

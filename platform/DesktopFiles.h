@@ -8,7 +8,7 @@
 // Publishing file types and the programs that handle them to the desktop the
 // freedesktop way: a shared-MIME-info package and desktop entries, always in
 // the user's own data folder. Nothing here touches a system folder or names a
-// default program for a type (no mimeapps.list). Every file is rewritten only
+// default program for a type. Every file is rewritten only
 // when its bytes change, so publishing the same state twice changes nothing.
 namespace DesktopFiles {
 
@@ -64,9 +64,11 @@ WriteResult writeIfChanged(const QString &path, const QByteArray &bytes);
 // is installed). False when the package cannot be written.
 bool publishMimePackage(const QString &packageName, const QList<MimeTypeDefinition> &types);
 
-// Writes the entries into the applications folder and, when one of them
-// changed, refreshes that folder's MIME cache (update-desktop-database, when
-// installed). False when an entry cannot be written.
-bool publishDesktopEntries(const QList<DesktopEntry> &entries);
+// Writes the entries into the applications folder, removes the files named
+// in `withdrawn` and, when one of them changed, refreshes that folder's MIME
+// cache (update-desktop-database, when installed). False when an entry cannot
+// be written; `changed` tells whether any file changed.
+bool publishDesktopEntries(const QList<DesktopEntry> &entries, const QStringList &withdrawn = {},
+                           bool *changed = nullptr);
 
 } // namespace DesktopFiles

@@ -11,9 +11,9 @@ namespace {
 
 // Names compare without regard to case or to blanks around them, so a key
 // written as "Font " is found again once the file has been read back.
-bool sameName(const QString &a, const QString &b)
+QString folded(const QString &name)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return name.trimmed().toCaseFolded();
 }
 
 bool needsQuoting(const QString &value)
@@ -84,7 +84,8 @@ void IniFile::reloadIfChanged()
     QFileInfo info(m_path);
     if (!info.exists()) {
         if (!m_loaded || m_size != -1) {
-            m_lines.clear();
+            m_sections.clear();
+            m_sectionIndex.clear();
             m_size = -1;
             m_stamp = QDateTime();
         }
@@ -94,7 +95,8 @@ void IniFile::reloadIfChanged()
     if (m_loaded && info.size() == m_size && info.lastModified() == m_stamp)
         return;
     QFile file(m_path);
-    m_lines.clear();
+    m_sections.clear();
+    m_sectionIndex.clear();
     if (file.open(QIODevice::ReadOnly))
         parse(TextCodec::decodeText(file.readAll()));
     m_size = info.size();
@@ -109,21 +111,30 @@ void IniFile::parse(const QString &content)
     QStringList rows = text.split(QLatin1Char('\n'));
     if (!rows.isEmpty() && rows.last().isEmpty())
         rows.removeLast();
-    QString current;
+    Section preamble;
+    preamble.hasHeader = false;
+    m_sections.push_back(std::move(preamble));
     for (const QString &row : rows) {
-        Line line;
-        line.text = row;
         const QString trimmed = row.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            line.isSection = true;
-            line.section = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            current = line.section;
-        } else if (!trimmed.startsWith(QLatin1Char(';')) && trimmed.contains(QLatin1Char('='))) {
+            Section section;
+            section.name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            section.header = row;
+            m_sections.push_back(std::move(section));
+            const QString name = folded(m_sections.back().name);
+            if (!m_sectionIndex.contains(name))  // the first of equal sections wins
+                m_sectionIndex.insert(name, int(m_sections.size()) - 1);
+            continue;
+        }
+        Line line;
+        line.text = row;
+        if (!trimmed.startsWith(QLatin1Char(';')) && trimmed.contains(QLatin1Char('='))) {
             line.isKey = true;
             line.key = trimmed.left(trimmed.indexOf(QLatin1Char('='))).trimmed();
-            line.section = current;
         }
-        m_lines.push_back(line);
+        Section &current = m_sections.back();
+        current.lines.push_back(std::move(line));
+        current.indexKey(int(current.lines.size()) - 1);
     }
 }
 
@@ -134,9 +145,15 @@ bool IniFile::save()
         return true;
     }
     QString out;
-    for (const Line &line : m_lines) {
-        out += line.text;
-        out += QStringLiteral("\r\n");
+    for (const Section &section : m_sections) {
+        if (section.hasHeader) {
+            out += section.header;
+            out += QStringLiteral("\r\n");
+        }
+        for (const Line &line : section.lines) {
+            out += line.text;
+            out += QStringLiteral("\r\n");
+        }
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
@@ -168,31 +185,58 @@ bool IniFile::endBatch()
     return save();
 }
 
-int IniFile::findSection(const QString &section) const
+void IniFile::Section::indexKey(int at)
 {
-    for (int i = 0; i < int(m_lines.size()); ++i) {
-        if (m_lines[i].isSection && sameName(m_lines[i].section, section))
-            return i;
-    }
-    return -1;
+    const Line &line = lines[size_t(at)];
+    if (!line.isKey)
+        return;
+    const QString name = folded(line.key);
+    if (!keyIndex.contains(name))  // the first of equal keys wins
+        keyIndex.insert(name, at);
 }
 
-int IniFile::sectionEnd(int headerIndex) const
+void IniFile::Section::reindex()
 {
-    int i = headerIndex + 1;
-    while (i < int(m_lines.size()) && !m_lines[i].isSection)
-        ++i;
-    return i;
+    keyIndex.clear();
+    for (int i = int(lines.size()) - 1; i >= 0; --i) {
+        if (lines[size_t(i)].isKey)
+            keyIndex.insert(folded(lines[size_t(i)].key), i);
+    }
 }
 
-int IniFile::findKey(int headerIndex, const QString &key) const
+int IniFile::Section::find(const QString &key) const
 {
-    const int end = sectionEnd(headerIndex);
-    for (int i = headerIndex + 1; i < end; ++i) {
-        if (m_lines[i].isKey && sameName(m_lines[i].key, key.trimmed()))
-            return i;
+    return keyIndex.value(folded(key), -1);
+}
+
+IniFile::Section *IniFile::findSection(const QString &section)
+{
+    const auto it = m_sectionIndex.constFind(folded(section));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*it)];
+}
+
+IniFile::Section &IniFile::addSection(const QString &section)
+{
+    if (m_sections.empty()) {
+        Section preamble;
+        preamble.hasHeader = false;
+        m_sections.push_back(std::move(preamble));
     }
-    return -1;
+    Section head;
+    head.name = section;
+    head.header = QLatin1Char('[') + section + QLatin1Char(']');
+    m_sections.push_back(std::move(head));
+    m_sectionIndex.insert(folded(section), int(m_sections.size()) - 1);
+    return m_sections.back();
+}
+
+void IniFile::reindexSections()
+{
+    m_sectionIndex.clear();
+    for (int i = int(m_sections.size()) - 1; i >= 0; --i) {
+        if (m_sections[size_t(i)].hasHeader)
+            m_sectionIndex.insert(folded(m_sections[size_t(i)].name), i);
+    }
 }
 
 QString IniFile::formatValue(const QString &value) const
@@ -220,31 +264,25 @@ QString IniFile::parseValue(const QString &raw) const
 std::optional<QString> IniFile::value(const QString &section, const QString &key)
 {
     reloadIfChanged();
-    const int header = findSection(section);
-    if (header < 0)
+    const Section *header = findSection(section);
+    if (!header)
         return std::nullopt;
-    const int at = findKey(header, key);
+    const int at = header->find(key);
     if (at < 0)
         return std::nullopt;
-    const QString &text = m_lines[at].text;
+    const QString &text = header->lines[size_t(at)].text;
     return parseValue(text.mid(text.indexOf(QLatin1Char('=')) + 1));
 }
 
 bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
     reloadIfChanged();
-    int header = findSection(section);
-    if (header < 0) {
-        Line head;
-        head.isSection = true;
-        head.section = section;
-        head.text = QLatin1Char('[') + section + QLatin1Char(']');
-        m_lines.push_back(head);
-        header = int(m_lines.size()) - 1;
-    }
-    const int at = findKey(header, key);
+    Section *header = findSection(section);
+    if (!header)
+        header = &addSection(section);
+    const int at = header->find(key);
     if (at >= 0) {
-        Line &line = m_lines[at];
+        Line &line = header->lines[size_t(at)];
         // Keep the key as it stands in the file, blanks included.
         line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=')
                     + formatValue(value);
@@ -252,13 +290,14 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         Line line;
         line.isKey = true;
         line.key = key.trimmed();
-        line.section = m_lines[header].section;
         line.text = key + QLatin1Char('=') + formatValue(value);
-        // After the section's last key, before any blank lines that close it.
-        int insertAt = sectionEnd(header);
-        while (insertAt > header + 1 && m_lines[insertAt - 1].text.trimmed().isEmpty())
+        // After the section's last key, before any blank lines that close it
+        // (so no key line moves and the index stays right).
+        int insertAt = int(header->lines.size());
+        while (insertAt > 0 && header->lines[size_t(insertAt - 1)].text.trimmed().isEmpty())
             --insertAt;
-        m_lines.insert(m_lines.begin() + insertAt, line);
+        header->lines.insert(header->lines.begin() + insertAt, std::move(line));
+        header->indexKey(insertAt);
     }
     return save();
 }
@@ -266,52 +305,58 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
 bool IniFile::removeValue(const QString &section, const QString &key)
 {
     reloadIfChanged();
-    const int header = findSection(section);
-    if (header < 0)
+    Section *header = findSection(section);
+    if (!header)
         return true;
-    const int at = findKey(header, key);
+    const int at = header->find(key);
     if (at < 0)
         return true;
-    m_lines.erase(m_lines.begin() + at);
+    header->lines.erase(header->lines.begin() + at);
+    header->reindex();
     return save();
 }
 
 bool IniFile::ensureSection(const QString &section)
 {
     reloadIfChanged();
-    if (findSection(section) >= 0)
+    if (findSection(section))
         return true;
-    Line head;
-    head.isSection = true;
-    head.section = section;
-    head.text = QLatin1Char('[') + section + QLatin1Char(']');
-    m_lines.push_back(head);
+    addSection(section);
     return save();
 }
 
 bool IniFile::removeSection(const QString &section)
 {
     reloadIfChanged();
-    const int header = findSection(section);
-    if (header < 0)
+    const auto it = m_sectionIndex.constFind(folded(section));
+    if (it == m_sectionIndex.constEnd())
         return true;
-    m_lines.erase(m_lines.begin() + header, m_lines.begin() + sectionEnd(header));
+    m_sections.erase(m_sections.begin() + *it);
+    reindexSections();
     return save();
 }
 
 bool IniFile::hasSection(const QString &section)
 {
     reloadIfChanged();
-    return findSection(section) >= 0;
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::hasSectionStartingWith(const QString &prefix)
+{
+    reloadIfChanged();
+    const QString start = prefix.toCaseFolded();
+    const auto it = m_sectionIndex.lowerBound(start);
+    return it != m_sectionIndex.end() && it.key().startsWith(start);
 }
 
 QStringList IniFile::sections()
 {
     reloadIfChanged();
     QStringList out;
-    for (const Line &line : m_lines) {
-        if (line.isSection)
-            out << line.section;
+    for (const Section &section : m_sections) {
+        if (section.hasHeader)
+            out << section.name;
     }
     return out;
 }
@@ -320,13 +365,12 @@ QStringList IniFile::keys(const QString &section)
 {
     reloadIfChanged();
     QStringList out;
-    const int header = findSection(section);
-    if (header < 0)
+    const Section *header = findSection(section);
+    if (!header)
         return out;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        if (m_lines[i].isKey)
-            out << m_lines[i].key;
+    for (const Line &line : header->lines) {
+        if (line.isKey)
+            out << line.key;
     }
     return out;
 }

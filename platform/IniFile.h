@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -32,6 +34,8 @@ public:
     bool ensureSection(const QString &section);
     bool removeSection(const QString &section);
     bool hasSection(const QString &section);
+    // Whether a section's name starts with the prefix (without regard to case).
+    bool hasSectionStartingWith(const QString &prefix);
 
     QStringList sections();
     QStringList keys(const QString &section);
@@ -45,24 +49,37 @@ public:
 private:
     struct Line {
         QString text;        // the line as it stands in the file
-        QString section;     // set for a section header
         QString key;         // set for a key line
-        bool isSection = false;
         bool isKey = false;
+    };
+    // A section: its header line and the lines up to the next header. The
+    // lines before the first header form a section without a header, which
+    // no lookup finds. Keys are found through an index, not by a scan, so
+    // files of thousands of sections and keys stay quick to write.
+    struct Section {
+        QString name;
+        QString header;              // the header line as it stands
+        bool hasHeader = true;
+        std::vector<Line> lines;
+        QHash<QString, int> keyIndex; // folded key name -> its first line
+        void indexKey(int at);
+        void reindex();
+        int find(const QString &key) const;
     };
 
     void reloadIfChanged();
     void parse(const QString &content);
     bool save();
-    int findSection(const QString &section) const;
-    int sectionEnd(int headerIndex) const;
-    int findKey(int headerIndex, const QString &key) const;
+    Section *findSection(const QString &section);
+    Section &addSection(const QString &section);
+    void reindexSections();
     QString formatValue(const QString &value) const;
     QString parseValue(const QString &raw) const;
 
     QString m_path;
     ValueStyle m_style;
-    std::vector<Line> m_lines;
+    std::vector<Section> m_sections;
+    QMap<QString, int> m_sectionIndex;  // folded section name -> its first section, in name order
     bool m_loaded = false;
     QDateTime m_stamp;
     qint64 m_size = -1;

@@ -1,6 +1,7 @@
 #include "platform/ScriptedDialogProvider.h"
 
 #include <QFile>
+#include <QPrinter>
 
 namespace {
 
@@ -183,9 +184,18 @@ std::optional<Dialogs::FontChoice> ScriptedDialogProvider::chooseFont(const Dial
     return choice;
 }
 
-bool ScriptedDialogProvider::print(QPrinter &, const QString &title, bool)
+bool ScriptedDialogProvider::print(QPrinter &printer, const QString &title, bool)
 {
     const QString line = QStringLiteral("print | title=%1").arg(title);
     const auto answer = take(QStringLiteral("print"), title, line);
-    return answer && answer->compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+    if (!answer)
+        return false;
+    // "pdf <file>": the dialog's print to a PDF file was chosen.
+    const QString toFile = QStringLiteral("pdf ");
+    if (answer->startsWith(toFile, Qt::CaseInsensitive)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer->mid(toFile.size()));
+        return true;
+    }
+    return answer->compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
 }

@@ -14,7 +14,8 @@
 //   answer    msgbox: a number or OK, Cancel, Abort, Retry, Ignore, Yes, No;
 //             input, open, save, folder: the text ("<cancel>" cancels; open
 //             takes several files separated by ";");
-//             color: a number; font: "name,size[,bold][,italic]"; print: OK or Cancel
+//             color: a number; font: "name,size[,bold][,italic]";
+//             print: OK, Cancel, or "pdf <file>" (printing to that PDF file)
 //   fragment  optional; the box's text (prompt, title) must contain it
 // Empty lines and lines starting with "#" are ignored.
 class ScriptedDialogProvider : public Dialogs::Provider

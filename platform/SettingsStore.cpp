@@ -97,13 +97,8 @@ bool createKey(Hive hive, const QString &keyPath)
 bool keyExists(Hive hive, const QString &keyPath)
 {
     const QString key = normalisedKey(keyPath);
-    const QString below = key + QLatin1Char('\\');
-    for (const QString &section : hiveStore(hive).sections()) {
-        if (section.compare(key, Qt::CaseInsensitive) == 0
-            || section.startsWith(below, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    IniFile &store = hiveStore(hive);
+    return store.hasSection(key) || store.hasSectionStartingWith(key + QLatin1Char('\\'));
 }
 
 QStringList subKeys(Hive hive, const QString &keyPath)

@@ -1,7 +1,9 @@
 #include "platform/ShellActions.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 
 namespace ShellActions {
 
@@ -13,7 +15,23 @@ QString &toolStorage()
     return tool;
 }
 
-constexpr int kVerdictWaitMs = 3000;
+// The opener returns once it has handed the target over, or has failed to;
+// failing can take it several seconds (it tries one browser after another).
+constexpr int kVerdictWaitMs = 30000;
+
+// Waits for the process to end, windows still painting; false when it still
+// runs after the wait.
+bool waitForEnd(QProcess &process, int milliseconds)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return process.state() == QProcess::NotRunning;
+}
 
 } // namespace
 
@@ -38,8 +56,8 @@ int openWithAssociatedProgram(const QString &target)
         process->deleteLater();
         return 0;
     }
-    if (!process->waitForFinished(kVerdictWaitMs)) {
-        // Still running: the opener has handed over to a program. Let it finish on its own.
+    if (!waitForEnd(*process, kVerdictWaitMs)) {
+        // Still running: the opener runs the program itself. Let it finish on its own.
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         return kOpenSucceeded;
     }

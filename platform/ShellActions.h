@@ -8,8 +8,10 @@
 namespace ShellActions {
 
 // Opens the file or address with the desktop's associated program
-// (xdg-open with one argument) and waits about three seconds for its verdict.
-// Returns a value above 32 on success (also when the opener still runs) and
+// (xdg-open with one argument) and waits for its verdict: its exit status,
+// once it has handed the target over or failed to (at most 30 seconds, the
+// windows still painting). Returns a value above 32 on success (also when the
+// opener still runs after the wait) and
 // 32 or less on failure: 2 for a missing file, 31 for no associated program
 // or another refusal, 0 when the opener itself cannot be started.
 int openWithAssociatedProgram(const QString &target);

@@ -8,7 +8,7 @@ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
 qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libgl-dev
 libcurl4-openssl-dev libx11-dev libgtest-dev libgmock-dev
 qt6-multimedia-dev
-python3-pyftpdlib xdg-utils xvfb xauth xdotool"
+python3-pyftpdlib xdg-utils desktop-file-utils xvfb xauth xdotool"
 
 missing=""
 for pkg in $PACKAGES; do

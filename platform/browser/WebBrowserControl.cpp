@@ -1,10 +1,12 @@
 #include "platform/browser/WebBrowserControl.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/TextCodec.h"
 #include "platform/browser/BrowserPages.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -108,8 +110,37 @@ bool WebBrowserControl::navigate(const QUrl &url)
         return false;
     }
     beginRequest(url);
+    if (isServerPage(url)) {
+        // No server runs the page: the engine would only offer it as a
+        // download. Its text is shown as HTML, its folder the base of its links.
+        QFile file(url.toLocalFile());
+        if (file.open(QIODevice::ReadOnly)) {
+            m_shownFile = url;
+            m_view->page()->setContent(TextCodec::decode(file.readAll()).text.toUtf8(),
+                                       QStringLiteral("text/html;charset=UTF-8"), url);
+            return true;
+        }
+    }
+    m_shownFile.clear();
     m_view->setUrl(url);
     return true;
+}
+
+bool WebBrowserControl::isServerPage(const QUrl &url)
+{
+    static const QStringList serverLanguages = {
+        QStringLiteral("php"), QStringLiteral("php3"), QStringLiteral("php4"), QStringLiteral("php5"),
+        QStringLiteral("phtml"), QStringLiteral("asp"), QStringLiteral("aspx"), QStringLiteral("ascx"),
+        QStringLiteral("jsp")};
+    return url.isLocalFile() && serverLanguages.contains(QFileInfo(url.toLocalFile()).suffix().toLower());
+}
+
+QUrl WebBrowserControl::shownAddress() const
+{
+    const QUrl url = m_view->url();
+    if (m_shownFile.isValid() && (url.isEmpty() || url.scheme() == QLatin1String("data")))
+        return m_shownFile;
+    return url;
 }
 
 void WebBrowserControl::GoBack()
@@ -150,6 +181,11 @@ void WebBrowserControl::Refresh()
 {
     if (m_view->url().isEmpty())
         return;
+    // A page shown from its file is read again.
+    if (isServerPage(shownAddress())) {
+        navigate(shownAddress());
+        return;
+    }
     beginRequest(QUrl());
     m_view->reload();
 }
@@ -161,12 +197,12 @@ QString WebBrowserControl::LocationName() const
 
 QString WebBrowserControl::LocationURL() const
 {
-    return m_view->url().toString(QUrl::FullyEncoded);
+    return shownAddress().toString(QUrl::FullyEncoded);
 }
 
 QString WebBrowserControl::LocationText() const
 {
-    const QUrl url = m_view->url();
+    const QUrl url = shownAddress();
     return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
 }
 

@@ -34,6 +34,9 @@ public:
     // Why the address cannot be shown (it is not valid, or names a local file
     // that does not exist); empty when it can.
     static QString addressProblem(const QUrl &url);
+    // A local page of a server language (php, asp, jsp, ...): with no server
+    // to run it, it is shown as HTML read from its file.
+    static bool isServerPage(const QUrl &url);
 
     // Starts loading the address; false, with nothing started and the reason
     // shown as status text, when addressProblem() finds one.
@@ -69,6 +72,8 @@ private:
     void onUrlChanged(const QUrl &url);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void finishLoad(bool ok);
+    // The address of the page shown (a page shown from its file by its file's).
+    QUrl shownAddress() const;
 
     QWebEngineView *m_view = nullptr;
     bool m_busy = false;
@@ -76,4 +81,6 @@ private:
     // The request moves inside the page shown, to m_target.
     bool m_sameDocument = false;
     QUrl m_target;
+    // The file whose text the page shows, when it was shown that way.
+    QUrl m_shownFile;
 };

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace RuntimeFolder {
@@ -33,6 +34,36 @@ QString userRuntimeBase()
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         return QString();
     return base;
+}
+
+// A socket's name in the folder: "dde-" and 24 hex digits.
+constexpr qsizetype kSocketNameLength = 28;
+
+// A private server binds first at a temporary name next to its own (six
+// characters and "/s" longer) and renames it into place.
+constexpr qsizetype kTemporaryBindExtra = 8;
+
+// Whether a socket in `folder` has a path the system can bind: the path and
+// its terminating zero must fit in a socket address.
+bool socketsFitIn(const QString &folder)
+{
+    const qsizetype longest = QFile::encodeName(folder).size() + 1 + kSocketNameLength + kTemporaryBindExtra;
+    return longest < qsizetype(sizeof(sockaddr_un{}.sun_path));
+}
+
+// Where the folder may be, best first: in the user's runtime folder, below
+// the temporary folder, below /tmp. The first whose sockets fit is taken, so
+// the editor and the launcher, asking the same question, meet in the same
+// folder.
+QStringList candidateFolders()
+{
+    QStringList folders;
+    const QString base = userRuntimeBase();
+    if (!base.isEmpty())
+        folders << Paths::join({base, QStringLiteral("orvane-dde")});
+    const QString ownName = QStringLiteral("orvane-dde-%1").arg(::getuid());
+    folders << Paths::join({QDir::tempPath(), ownName}) << Paths::join({QStringLiteral("/tmp"), ownName});
+    return folders;
 }
 
 } // namespace
@@ -66,10 +97,17 @@ bool ensurePrivate(const QString &folder, QString *error)
 
 QString path(QString *error)
 {
-    const QString base = userRuntimeBase();
-    const QString folder = base.isEmpty()
-        ? Paths::join({QDir::tempPath(), QStringLiteral("orvane-dde-%1").arg(::getuid())})
-        : Paths::join({base, QStringLiteral("orvane-dde")});
+    QString folder;
+    for (const QString &candidate : candidateFolders()) {
+        if (socketsFitIn(candidate)) {
+            folder = candidate;
+            break;
+        }
+    }
+    if (folder.isEmpty()) {
+        setError(error, QStringLiteral("No folder with a short enough path for the conversation sockets"));
+        return QString();
+    }
     if (!ensurePrivate(folder, error))
         return QString();
     return folder;
@@ -81,7 +119,8 @@ QString socketPath(const QString &service, const QString &topic, QString *error)
     if (folder.isEmpty())
         return QString();
     const QByteArray key = service.toLower().toUtf8() + '\x1f' + topic.toLower().toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray digest =
+        QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(kSocketNameLength - 4);
     return Paths::join({folder, QStringLiteral("dde-") + QString::fromLatin1(digest)});
 }
 

@@ -175,6 +175,18 @@ std::optional<std::array<int, 4>> DockingPanelManager::insets(const QString &key
     return std::array<int, 4>{room.left(), room.top(), room.right() + 1, room.bottom() + 1};
 }
 
+void DockingPanelManager::detach()
+{
+    for (DockingPanel *item : m_panels) {
+        item->disconnect(this);
+        if (QDockWidget *dock = item->dock()) {
+            dock->disconnect(this);
+            dock->removeEventFilter(this);
+        }
+    }
+    m_window = nullptr;
+}
+
 bool DockingPanelManager::unload()
 {
     if (!isLoaded())

@@ -77,7 +77,10 @@ public:
     std::optional<std::array<int, 4>> insets(const QString &key) const;
 
     bool unload();
-    bool isLoaded() const { return m_window != nullptr && !m_unloaded; }
+    bool isLoaded() const { return !m_window.isNull() && !m_unloaded; }
+    // The window is about to be destroyed: the panels' signals are cut first,
+    // so hiding them on the way out reaches nothing of the half-destroyed window.
+    void detach();
 
 signals:
     void stateChange(int index, DockingPanel *panel);

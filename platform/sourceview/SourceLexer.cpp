@@ -77,6 +77,12 @@ struct SourceLexer::Compiled {
     std::string escapes;
     bool operatorByte[256] = {};
     bool markStart[256] = {};  // bytes that may start a comment, string or marked keyword
+    // The bytes a word is made of: letters, digits, "_", the bytes of other
+    // scripts, and "$" where the language does not make it an operator (a
+    // PHP variable is one word: no keyword is found inside "$title").
+    bool wordByte[256] = {};
+
+    bool isWord(unsigned char ch) const { return wordByte[ch]; }
 
     std::string key(std::string_view word) const
     {
@@ -104,10 +110,10 @@ struct SourceLexer::Compiled {
             return false;
         const auto first = static_cast<unsigned char>(mark.front());
         const auto last = static_cast<unsigned char>(mark.back());
-        if (isWordByte(first) && i > 0 && isWordByte(static_cast<unsigned char>(text[i - 1])))
+        if (isWord(first) && i > 0 && isWord(static_cast<unsigned char>(text[i - 1])))
             return false;
         const int after = i + int(mark.size());
-        if (isWordByte(last) && after < length && isWordByte(static_cast<unsigned char>(text[after])))
+        if (isWord(last) && after < length && isWord(static_cast<unsigned char>(text[after])))
             return false;
         return true;
     }
@@ -242,6 +248,9 @@ void SourceLexer::compile()
                 compiled->operatorByte[static_cast<unsigned char>(c)] = true;
         }
     }
+    for (int ch = 0; ch < 256; ++ch)
+        compiled->wordByte[ch] = isWordByte(static_cast<unsigned char>(ch));
+    compiled->wordByte[static_cast<unsigned char>('$')] = !compiled->operatorByte[static_cast<unsigned char>('$')];
     m_compiled = std::move(compiled);
 }
 
@@ -422,7 +431,7 @@ int SourceLexer::styleProceduralLine(const char *text, int length, int state, ch
             if (matched)
                 continue;
         }
-        const bool afterWord = i > 0 && isWordByte(static_cast<unsigned char>(text[i - 1]));
+        const bool afterWord = i > 0 && c.isWord(static_cast<unsigned char>(text[i - 1]));
         if (isDigit(ch) || (ch == '.' && !afterWord && i + 1 < length
                             && isDigit(static_cast<unsigned char>(text[i + 1])))) {
             int k = i + 1;
@@ -432,9 +441,9 @@ int SourceLexer::styleProceduralLine(const char *text, int length, int state, ch
             i = k;
             continue;
         }
-        if (isWordByte(ch)) {
+        if (c.isWord(ch)) {
             int k = i + 1;
-            while (k < length && isWordByte(static_cast<unsigned char>(text[k])))
+            while (k < length && c.isWord(static_cast<unsigned char>(text[k])))
                 ++k;
             const std::string word = c.key(std::string_view(text + i, size_t(k - i)));
             char style = Text;
@@ -532,9 +541,10 @@ int SourceLexer::styleTagLine(const char *text, int length, int state, char *sty
                 continue;
             }
         }
-        if (isTagNameByte(ch)) {
+        if (isTagNameByte(ch) || c.isWord(ch)) {
             int k = i + 1;
-            while (k < length && isTagNameByte(static_cast<unsigned char>(text[k])))
+            while (k < length && (isTagNameByte(static_cast<unsigned char>(text[k]))
+                                  || c.isWord(static_cast<unsigned char>(text[k]))))
                 ++k;
             const std::string name = lowered(std::string_view(text + i, size_t(k - i)));
             std::memset(styles + i, c.attributes.count(name) ? TagAttribute : TagText, size_t(k - i));
@@ -553,12 +563,12 @@ int SourceLexer::scopeBalance(std::string_view line) const
     int balance = 0;
     size_t i = 0;
     while (i < line.size()) {
-        if (!isWordByte(static_cast<unsigned char>(line[i]))) {
+        if (!m_compiled->isWord(static_cast<unsigned char>(line[i]))) {
             ++i;
             continue;
         }
         size_t k = i + 1;
-        while (k < line.size() && isWordByte(static_cast<unsigned char>(line[k])))
+        while (k < line.size() && m_compiled->isWord(static_cast<unsigned char>(line[k])))
             ++k;
         const std::string word = m_compiled->key(line.substr(i, k - i));
         if (m_compiled->scopeStarts.count(word))
@@ -588,7 +598,7 @@ bool SourceLexer::startsWithScopeEnd(std::string_view line) const
             return true;
     }
     size_t k = i;
-    while (k < line.size() && isWordByte(static_cast<unsigned char>(line[k])))
+    while (k < line.size() && m_compiled->isWord(static_cast<unsigned char>(line[k])))
         ++k;
     return k > i && m_compiled->scopeEnds.count(m_compiled->key(line.substr(i, k - i)));
 }

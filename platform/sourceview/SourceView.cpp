@@ -128,7 +128,9 @@ SourceView::SourceView(QWidget *parent)
                 m_changeTimer.start();
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & SC_UPDATE_SELECTION)
+        // Typing, undo, redo and paste move the caret without the component
+        // calling it a change of selection: a change of the text counts too.
+        if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
             emit SelChange();
         if (m_numbering && marginType(kLineNumberMargin) != NumberMargin)
             fillLineNumberTexts();

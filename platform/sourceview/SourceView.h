@@ -187,6 +187,14 @@ public:
 
     // Files. Failures give false and leave their reason in LastError().
     Q_INVOKABLE bool OpenFile(const QString &path);
+    // Why the file at path cannot be loaded, found before reading any of it
+    // (too large, no permission); "" when nothing stands in the way.
+    static QString fileLoadProblem(const QString &path);
+    // The largest file the view loads. Loading needs about three bytes of
+    // memory per byte of file (the bytes read, the text and its colouring in
+    // the control), so this keeps a load near 1.5 GB, well under the control's
+    // own limit of 2 GB.
+    static constexpr qint64 kLargestFile = qint64(512) << 20;
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
     QString LastError() const { return m_lastError; }
@@ -194,7 +202,11 @@ public:
     Q_INVOKABLE bool IsModified() const;
 
     // Prints the text; deviceContext is unused. False when nothing was printed.
+    // Without PrintDefaultPrinter, or with no printer set up, the print dialog
+    // asks first.
     Q_INVOKABLE bool PrintContents(int deviceContext, int flags);
+    // The last PrintContents failed because the user cancelled its dialog.
+    bool printWasCancelled() const { return m_printCancelled; }
 
     // Prints into this PDF file instead of on a printer (previews, tests); empty: the printer.
     void setPrintOutputFile(const QString &path) { m_printOutputFile = path; }
@@ -214,6 +226,8 @@ public:
 signals:
     // The text changed: raised once the edit is done, also for a file loaded.
     void Change();
+    // The caret or the selection moved, or the text changed (the caret
+    // position and the line count may be different).
     void SelChange();
     void GotFocus();
     // Mouse codes as above; setting *handled keeps the view from its own handling.
@@ -284,6 +298,7 @@ private:
     int m_filledNumberLast = -1;
     QString m_lastError;
     QString m_printOutputFile;
+    bool m_printCancelled = false;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
     QPointer<SourceViewFindDialog> m_findDialog;
 };

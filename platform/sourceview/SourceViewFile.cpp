@@ -4,6 +4,8 @@
 #include "platform/DialogSeam.h"
 
 #include <Qsci/qsciprinter.h>
+#include <QPainter>
+#include <QPrinterInfo>
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +37,25 @@ bool fitsWindows1252(const QString &text)
 
 } // namespace
 
+QString SourceView::fileLoadProblem(const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size > kLargestFile)
+        return tr("The file is too large for the editor (%1 MB; the editor opens files of up to %2 MB).")
+            .arg((size + (1 << 20) - 1) >> 20)
+            .arg(kLargestFile >> 20);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QString();
+}
+
 bool SourceView::OpenFile(const QString &path)
 {
+    if (const QString problem = fileLoadProblem(path); !problem.isEmpty()) {
+        m_lastError = problem;
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_lastError = file.errorString();
@@ -149,8 +168,13 @@ bool SourceView::PrintContents(int, int flags)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_printOutputFile);
     }
-    if (!(flags & PrintDefaultPrinter)) {
+    m_printCancelled = false;
+    // With no printer set up the print dialog is shown all the same: it
+    // offers printing to a PDF file.
+    const bool printerThere = !m_printOutputFile.isEmpty() || !QPrinterInfo::defaultPrinter().isNull();
+    if (!(flags & PrintDefaultPrinter) || !printerThere) {
         if (!Dialogs::provider().print(printer, tr("Print"))) {
+            m_printCancelled = true;
             m_lastError = tr("Printing was cancelled.");
             return false;
         }
@@ -161,7 +185,9 @@ bool SourceView::PrintContents(int, int flags)
     }
     SendScintilla(SCI_SETPRINTCOLOURMODE,
                   (flags & PrintColor) ? long(SC_PRINT_NORMAL) : long(SC_PRINT_BLACKONWHITE));
-    if (!printer.printRange(this)) {
+    // A printer or file that cannot be opened leaves the painter inactive.
+    QPainter painter;
+    if (!painter.begin(&printer) || !printer.printRange(this, painter)) {
         m_lastError = tr("The text could not be printed.");
         return false;
     }

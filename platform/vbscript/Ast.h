@@ -49,7 +49,7 @@ struct MissingExpr : Expr {
 
 struct ParenExpr : Expr {
     ExprPtr inner;
-    Value eval(Runtime &rt) override { return inner->eval(rt); }
+    Value eval(Runtime &rt) override;
 };
 
 struct MeExpr : Expr {
@@ -67,10 +67,17 @@ struct UnaryExpr : Expr {
     Value eval(Runtime &rt) override;
 };
 
+// A long chain of operators (1 + 2 + 3 ...) is a tree leaning left, as deep
+// as the chain is long: it is evaluated and destroyed without recursion.
 struct BinaryExpr : Expr {
     BinOp op;
     ExprPtr left, right;
+    bool leftIsBinary = false;
+    ~BinaryExpr() override;
     Value eval(Runtime &rt) override;
+
+private:
+    Value apply(Value a, Value b) const;
 };
 
 // a & b & c ... built in one buffer.

@@ -13,7 +13,7 @@ double dateArg(const Value &v)
 {
     if (v.type == T::Null)
         raise(Err::InvalidNull);
-    return toDate(v);
+    return checkedDate(toDate(v), Err::Overflow);
 }
 
 Value datePartOrNull(const Value &v, int (*part)(double))
@@ -162,22 +162,26 @@ VBS_BUILTIN(fnDateAdd)
     case Interval::Year:
     case Interval::Quarter:
     case Interval::Month: {
-        const int months = int(n) * (what == Interval::Year ? 12 : what == Interval::Quarter ? 3 : 1);
-        const QDate moved = dateOf(d).addMonths(months);
-        return Value::date(double(QDate(1899, 12, 30).daysTo(moved)) + time);
+        // Counted in floating point: a count near the integer limit times 12 overflows an int.
+        const double months = n * (what == Interval::Year ? 12 : what == Interval::Quarter ? 3 : 1);
+        constexpr double kMonthsInDateRange = 12.0 * 9900;
+        if (std::fabs(months) > kMonthsInDateRange)
+            raise(Err::InvalidCall);
+        const QDate moved = dateOf(d).addMonths(int(months));
+        return Value::date(checkedDate(double(QDate(1899, 12, 30).daysTo(moved)) + time));
     }
     case Interval::DayOfYear:
     case Interval::Day:
     case Interval::Weekday:
-        return Value::date(d + n);
+        return Value::date(checkedDate(d + n));
     case Interval::Week:
-        return Value::date(d + 7 * n);
+        return Value::date(checkedDate(d + 7 * n));
     case Interval::Hour:
-        return Value::date(d + n / 24.0);
+        return Value::date(checkedDate(d + n / 24.0));
     case Interval::Minute:
-        return Value::date(d + n / 1440.0);
+        return Value::date(checkedDate(d + n / 1440.0));
     case Interval::Second:
-        return Value::date(d + n / 86400.0);
+        return Value::date(checkedDate(d + n / 86400.0));
     }
     return Value();
 }

@@ -130,6 +130,20 @@ ClassInfo *currentClass(Runtime &rt)
     return rt.frame->proc ? rt.frame->proc->owner : nullptr;
 }
 
+// Code made at run time that nests too deep for the stack is reported at
+// the statement that ran it, as any run-time error, not inside its text.
+template <typename Parse>
+auto parsedAtRunTime(Parse parse)
+{
+    try {
+        return parse();
+    } catch (ScriptError &e) {
+        if (e.number == Err::OutOfStack)
+            e.line = e.column = 0;
+        throw;
+    }
+}
+
 VBS_BUILTIN(fnEval)
 {
     VBS_UNUSED;
@@ -137,7 +151,7 @@ VBS_BUILTIN(fnEval)
     program->hostScope = currentScope(rt);
     program->hostClass = currentClass(rt);
     Parser parser(tokenize(toStr(argv[0])), *program);
-    program->expression = parser.parseSingleExpression();
+    program->expression = parsedAtRunTime([&] { return parser.parseSingleExpression(); });
     Program &linked = rt.link(std::move(program));
     return linked.expression->eval(rt);
 }
@@ -145,7 +159,8 @@ VBS_BUILTIN(fnEval)
 VBS_BUILTIN(fnExecute)
 {
     VBS_UNUSED;
-    Program &linked = rt.link(rt.parse(toStr(argv[0]), currentScope(rt), currentClass(rt)));
+    Program &linked = rt.link(
+        parsedAtRunTime([&] { return rt.parse(toStr(argv[0]), currentScope(rt), currentClass(rt)); }));
     rt.runTop(linked, true);
     return Value();
 }
@@ -153,7 +168,7 @@ VBS_BUILTIN(fnExecute)
 VBS_BUILTIN(fnExecuteGlobal)
 {
     VBS_UNUSED;
-    Program &linked = rt.link(rt.parse(toStr(argv[0])));
+    Program &linked = rt.link(parsedAtRunTime([&] { return rt.parse(toStr(argv[0])); }));
     rt.runTop(linked, false);
     return Value();
 }

@@ -330,17 +330,29 @@ Value toNumeric(const Value &value)
     }
 }
 
+double checkedDate(double serial, int errorNumber)
+{
+    constexpr double kFirstDate = -657434;    // 1 January 100
+    constexpr double kPastLastDate = 2958466; // 1 January 10000
+    if (!(serial >= kFirstDate && serial < kPastLastDate))
+        raise(errorNumber);
+    return serial;
+}
+
 double dateFromParts(int year, int month, int day)
 {
-    // Months out of range roll over into the year, as DateSerial does.
-    year += (month - 1) / 12;
-    month = (month - 1) % 12 + 1;
-    if (month < 1) {
-        month += 12;
-        --year;
+    // Months out of range roll over into the year, as DateSerial does; the
+    // sums are taken wide so no part can overflow.
+    int64_t y = int64_t(year) + (int64_t(month) - 1) / 12;
+    int64_t m = (int64_t(month) - 1) % 12 + 1;
+    if (m < 1) {
+        m += 12;
+        --y;
     }
-    const QDate first(year, month, 1);
-    return double(QDate(1899, 12, 30).daysTo(first) + day - 1);
+    if (y < 100 || y > 9999)
+        raise(Err::InvalidCall);
+    const QDate first(int(y), int(m), 1);
+    return checkedDate(double(QDate(1899, 12, 30).daysTo(first)) + double(day) - 1);
 }
 
 double timeFromParts(int hour, int minute, int second)

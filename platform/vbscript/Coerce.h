@@ -33,6 +33,9 @@ QString dateToString(double d);
 QString dateToString(double d, bool withDate, bool withTime);
 
 // Dates are days since 30 December 1899, the fraction the time of day.
+// Dates run from 1 January 100 to 31 December 9999; a date outside raises
+// the error given (5 "Invalid procedure call or argument" by default).
+double checkedDate(double serial, int errorNumber = 5);
 double dateFromParts(int year, int month, int day);
 double timeFromParts(int hour, int minute, int second);
 QDate dateOf(double d);

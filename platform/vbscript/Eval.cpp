@@ -3,6 +3,7 @@
 #include "platform/vbscript/Coerce.h"
 #include "platform/vbscript/RegExpObject.h"
 #include "platform/vbscript/Runtime.h"
+#include "platform/vbscript/StackGuard.h"
 
 namespace vbs {
 
@@ -123,8 +124,15 @@ Value WithRefExpr::eval(Runtime &rt)
     return rt.frame->withObjects.back();
 }
 
+Value ParenExpr::eval(Runtime &rt)
+{
+    checkStack();
+    return inner->eval(rt);
+}
+
 Value UnaryExpr::eval(Runtime &rt)
 {
+    checkStack();
     Value v = operand->eval(rt);
     if (isNot)
         return logicalNot(v);
@@ -133,10 +141,44 @@ Value UnaryExpr::eval(Runtime &rt)
     return negate(v);
 }
 
+BinaryExpr::~BinaryExpr()
+{
+    // Each inner node gives up its own left side before it goes, so no
+    // destructor runs more than one level deep along the chain.
+    ExprPtr chain = std::move(left);
+    while (leftIsBinary && chain) {
+        auto *inner = static_cast<BinaryExpr *>(chain.get());
+        const bool more = inner->leftIsBinary;
+        ExprPtr below = std::move(inner->left);
+        inner->leftIsBinary = false;
+        chain = std::move(below);
+        leftIsBinary = more;
+    }
+}
+
 Value BinaryExpr::eval(Runtime &rt)
 {
-    Value a = left->eval(rt);
-    Value b = right->eval(rt);
+    checkStack();
+    if (!leftIsBinary) {
+        Value a = left->eval(rt);
+        return apply(std::move(a), right->eval(rt));
+    }
+    // Operands are still evaluated left to right: the innermost left side
+    // first, then each right side on the way back up.
+    std::vector<const BinaryExpr *> chain{this};
+    const BinaryExpr *node = this;
+    while (node->leftIsBinary) {
+        node = static_cast<const BinaryExpr *>(node->left.get());
+        chain.push_back(node);
+    }
+    Value acc = node->left->eval(rt);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        acc = (*it)->apply(std::move(acc), (*it)->right->eval(rt));
+    return acc;
+}
+
+Value BinaryExpr::apply(Value a, Value b) const
+{
     const T ta = a.type, tb = b.type;
     if ((ta == T::Long || ta == T::Integer) && (tb == T::Long || tb == T::Integer)) {
         const int64_t p = a.i, q = b.i;

@@ -2,12 +2,14 @@
 #include "platform/vbscript/ClassObjects.h"
 #include "platform/vbscript/Coerce.h"
 #include "platform/vbscript/Runtime.h"
+#include "platform/vbscript/StackGuard.h"
 
 #include <QDateTime>
 
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace vbs {
 
@@ -28,6 +30,7 @@ bool truthOf(Runtime &rt, Expr &e)
 
 Flow Block::exec(Runtime &rt)
 {
+    checkStack();
     for (auto &owned : stmts) {
         Stmt *s = owned.get();
         rt.current = s;
@@ -44,6 +47,10 @@ Flow Block::exec(Runtime &rt)
                 rt.current = s;
                 continue;
             } catch (const std::bad_alloc &) {
+                rt.setErr(ScriptError{7, errorText(7), QString::fromLatin1(kRuntimeSource), s->line, s->column});
+                rt.current = s;
+                continue;
+            } catch (const std::length_error &) {
                 rt.setErr(ScriptError{7, errorText(7), QString::fromLatin1(kRuntimeSource), s->line, s->column});
                 rt.current = s;
                 continue;

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/vbscript/Coerce.h"
+#include "platform/vbscript/RunClock.h"
 #include "platform/vbscript/ScriptError.h"
 
 #include <QDateTime>
@@ -212,8 +213,15 @@ TextStream::TextStream(const QString &path, Mode mode) : m_mode(mode), m_file(st
     if (mode == ForReading) {
         if (!m_file->open(QIODevice::ReadOnly))
             raise(QFileInfo::exists(path) ? Err::PermissionDenied : Err::FileNotFound);
-        m_text = TextCodec::decodeText(m_file->readAll());
-        m_file->close();
+        // An ordinary file of modest size is read at once, its encoding
+        // judged on the whole; anything else as the script reads.
+        constexpr qint64 kReadWholeUpTo = qint64(4) << 20;
+        const QFileInfo info(path);
+        if (info.isFile() && !m_file->isSequential() && info.size() > 0 && info.size() <= kReadWholeUpTo) {
+            m_text = TextCodec::decodeText(m_file->readAll());
+            m_file->close();
+            m_atEnd = true;
+        }
         return;
     }
     const QIODevice::OpenMode how = mode == ForAppending ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
@@ -238,6 +246,82 @@ void TextStream::write(const QString &text)
     requireMode(false);
     if (m_file->write(text.toUtf8()) < 0)
         raise(57);
+}
+
+bool TextStream::fill()
+{
+    if (m_atEnd)
+        return false;
+    if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
+        throw ScriptStop{};
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray bytes = m_file->read(kPiece);
+    if (bytes.isEmpty()) {
+        m_atEnd = true;
+        m_file->close();
+        if (!m_partial.isEmpty())
+            m_text += QString::fromUtf8(m_partial);  // a sequence cut off at the end
+        m_partial.clear();
+        return false;
+    }
+    if (!m_encodingKnown) {
+        m_encodingKnown = true;
+        static const QByteArray bom("\xEF\xBB\xBF", 3);
+        if (bytes.startsWith(bom))
+            bytes.remove(0, bom.size());
+        // The first piece decides, as the whole file does for a small one;
+        // only an unfinished sequence at its very end is no sign of another code.
+        qsizetype whole = bytes.size();
+        for (int back = 1; back <= 3 && back <= bytes.size(); ++back) {
+            const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+            if ((c & 0xC0) == 0xC0) {
+                whole = bytes.size() - back;
+                break;
+            }
+            if ((c & 0x80) == 0)
+                break;
+        }
+        m_windows1252 = !TextCodec::isValidUtf8(bytes.left(whole));
+    }
+    if (m_windows1252) {
+        m_text += TextCodec::fromWindows1252(bytes);
+        return true;
+    }
+    bytes.prepend(m_partial);
+    m_partial.clear();
+    // Keep back a sequence the piece cut in two.
+    for (int back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0x80) == 0)
+            break;
+        if ((c & 0xC0) == 0xC0) {
+            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (length > back) {
+                m_partial = bytes.right(back);
+                bytes.chop(back);
+            }
+            break;
+        }
+    }
+    m_text += QString::fromUtf8(bytes);
+    return true;
+}
+
+bool TextStream::haveAt(qsizetype index)
+{
+    while (m_pos + index >= m_text.size()) {
+        if (!fill())
+            return false;
+    }
+    return true;
+}
+
+void TextStream::compact()
+{
+    if (m_pos > 0 && m_pos >= m_text.size() / 2) {
+        m_text.remove(0, m_pos);
+        m_pos = 0;
+    }
 }
 
 Value TextStream::invoke(const QString &name, Arg *args, int argc, Access access, const Value *)
@@ -269,36 +353,51 @@ Value TextStream::invoke(const QString &name, Arg *args, int argc, Access access
         return Value::longValue(m_line);
     requireMode(true);
     if (name == QLatin1String("atendofstream"))
-        return Value::boolean(m_pos >= m_text.size());
+        return Value::boolean(!haveAt(0));
     if (name == QLatin1String("atendofline"))
-        return Value::boolean(m_pos >= m_text.size() || m_text[m_pos] == u'\r' || m_text[m_pos] == u'\n');
+        return Value::boolean(!haveAt(0) || m_text[m_pos] == u'\r' || m_text[m_pos] == u'\n');
     if (name == QLatin1String("readall")) {
-        if (m_pos >= m_text.size())
+        if (!haveAt(0))
             raise(Err::InputPastEnd);
+        while (fill()) {
+            if (m_text.size() - m_pos > kMaxStringLength)
+                raise(14);  // out of string space
+        }
         const QString rest = m_text.mid(m_pos);
-        m_pos = int(m_text.size());
+        m_text.clear();
+        m_pos = 0;
         return Value::str(rest);
     }
     if (name == QLatin1String("read")) {
         const int n = intArgOr(args, argc, 0, 1);
-        if (m_pos >= m_text.size())
+        if (!haveAt(0))
             raise(Err::InputPastEnd);
+        if (n > 0)
+            haveAt(std::min<qsizetype>(n, kMaxStringLength) - 1);
         const QString part = m_text.mid(m_pos, n);
-        m_pos += int(part.size());
+        m_pos += part.size();
+        compact();
         return Value::str(part);
     }
     if (name == QLatin1String("readline") || name == QLatin1String("skipline")) {
-        if (m_pos >= m_text.size())
+        if (!haveAt(0))
             raise(Err::InputPastEnd);
-        int end = m_pos;
-        while (end < m_text.size() && m_text[end] != u'\r' && m_text[end] != u'\n')
-            ++end;
+        qsizetype end = m_pos;
+        for (;;) {
+            while (end < m_text.size() && m_text[end] != u'\r' && m_text[end] != u'\n')
+                ++end;
+            if (end < m_text.size() || !fill())
+                break;
+            if (end - m_pos > kMaxStringLength)
+                raise(14);
+        }
         const QString line = m_text.mid(m_pos, end - m_pos);
-        if (end < m_text.size() && m_text[end] == u'\r')
+        if (haveAt(end - m_pos) && m_text[end] == u'\r')
             ++end;
-        if (end < m_text.size() && m_text[end] == u'\n')
+        if (haveAt(end - m_pos) && m_text[end] == u'\n')
             ++end;
         m_pos = end;
+        compact();
         ++m_line;
         return name == QLatin1String("readline") ? Value::str(line) : Value();
     }

@@ -29,13 +29,23 @@ public:
 private:
     void write(const QString &text);
     void requireMode(bool reading) const;
+    // Reading: the file is read as the script asks for text, a piece at a
+    // time, so an endless or huge stream (a device, a pipe) costs only what
+    // the script takes; a long read gives way to the script's time-out.
+    bool fill();                      // one more piece; false at the end
+    bool haveAt(qsizetype index);     // text up to m_pos + index is there
+    void compact();
 
     Mode m_mode;
     std::unique_ptr<QFile> m_file;
-    QString m_text;      // the whole file, when reading
-    int m_pos = 0;
+    QString m_text;      // the text read and not yet taken, from m_pos
+    qsizetype m_pos = 0;
     int m_line = 1;
     bool m_closed = false;
+    bool m_atEnd = false;          // the whole file is in m_text
+    bool m_encodingKnown = false;
+    bool m_windows1252 = false;    // the stream's bytes are no UTF-8
+    QByteArray m_partial;          // an unfinished UTF-8 sequence between pieces
 };
 
 // A file or folder found by path (GetFile, GetFolder, Files, SubFolders).

@@ -31,6 +31,8 @@ private:
     void skipSeparators();
     [[noreturn]] void fail(int number) const;
     [[noreturn]] void failAt(int number, const Token &token) const;
+    // Before each level of nesting: error 28 when the stack has no room left.
+    void checkNesting() const;
     QString identifier();
 
     // -- statements

@@ -1,6 +1,7 @@
 #include "platform/vbscript/Parser.h"
 
 #include "platform/vbscript/ScriptError.h"
+#include "platform/vbscript/StackGuard.h"
 
 #include <QSet>
 
@@ -82,6 +83,15 @@ void Parser::failAt(int number, const Token &token) const
     throw ScriptError{number, errorText(number), QString::fromLatin1(kCompileSource), token.line, token.column};
 }
 
+void Parser::checkNesting() const
+{
+    if (stackNearlyExhausted()) {
+        const Token &t = peek();
+        throw ScriptError{Err::OutOfStack, errorText(Err::OutOfStack), QString::fromLatin1(kRuntimeSource),
+                          t.line, t.column};
+    }
+}
+
 QString Parser::identifier()
 {
     if (!at(Tok::Ident) || (!peek().bracketed && isReservedWord(peek().lower)))
@@ -125,6 +135,7 @@ ExprPtr Parser::makeName(const Token &token)
 ExprPtr Parser::makeBinary(BinOp op, ExprPtr left, ExprPtr right, const Token &at)
 {
     auto node = std::make_unique<BinaryExpr>();
+    node->leftIsBinary = dynamic_cast<BinaryExpr *>(left.get()) != nullptr;
     node->line = at.line;
     node->column = at.column;
     node->op = op;
@@ -135,6 +146,7 @@ ExprPtr Parser::makeBinary(BinOp op, ExprPtr left, ExprPtr right, const Token &a
 
 ExprPtr Parser::parseExpression()
 {
+    checkNesting();
     return parseImp();
 }
 
@@ -196,6 +208,7 @@ ExprPtr Parser::parseNot()
         node->line = op.line;
         node->column = op.column;
         node->isNot = true;
+        checkNesting();
         node->operand = parseNot();
         return node;
     }
@@ -284,6 +297,7 @@ ExprPtr Parser::parseUnary()
 {
     if (!m_pendingPrimary && (at(Tok::Minus) || at(Tok::Plus))) {
         const Token op = next();
+        checkNesting();
         ExprPtr operand = parseUnary();
         if (op.kind == Tok::Plus)
             return operand;

@@ -76,6 +76,7 @@ void Parser::parseStatementInto(Block &block, bool singleLine)
 
 StmtPtr Parser::parseStatement(bool singleLine)
 {
+    checkNesting();
     const Token &t = peek();
     if (t.kind == Tok::Dot)
         return parseAssignOrCall();

@@ -4,6 +4,7 @@
 #include "platform/vbscript/Coerce.h"
 #include "platform/vbscript/Parser.h"
 #include "platform/vbscript/RunClock.h"
+#include "platform/vbscript/StackGuard.h"
 
 #include <cmath>
 
@@ -219,6 +220,7 @@ Value Runtime::callProc(ProcInfo *proc, Arg *args, int argc, Object *me)
         raise(Err::WrongArguments);
     if (depth >= kMaxDepth)
         raise(Err::OutOfStack);
+    checkStack();
     constexpr int kInlineSlots = 12;
     Value inlineSlots[kInlineSlots];
     std::unique_ptr<Value[]> heapSlots;

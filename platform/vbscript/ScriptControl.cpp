@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <new>
+#include <stdexcept>
 #include <optional>
 
 using vbs::Runtime;
@@ -80,6 +81,19 @@ void ScriptControl::reset()
 // Runs `body` with this control's clock as the innermost one. Errors end in
 // error() and errorOccurred(), the time-out in timedOut(); nothing is thrown
 // past this point, so no exception crosses host code.
+bool ScriptControl::reportOutOfMemory(const vbs::Runtime &rt)
+{
+    m_error.clear();
+    m_error.number = 7;
+    m_error.description = vbs::errorText(7);
+    m_error.source = QString::fromLatin1(vbs::kRuntimeSource);
+    if (rt.current) {
+        m_error.line = rt.current->line;
+        m_error.column = rt.current->column;
+    }
+    return false;
+}
+
 template <typename Body>
 bool ScriptControl::guarded(Body &&body, const QString &code)
 {
@@ -122,15 +136,10 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
         }
         ok = false;
     } catch (const std::bad_alloc &) {
-        m_error.clear();
-        m_error.number = 7;
-        m_error.description = vbs::errorText(7);
-        m_error.source = QString::fromLatin1(vbs::kRuntimeSource);
-        if (rt.current) {
-            m_error.line = rt.current->line;
-            m_error.column = rt.current->column;
-        }
-        ok = false;
+        ok = reportOutOfMemory(rt);
+    } catch (const std::length_error &) {
+        // A container asked for more than it can hold.
+        ok = reportOutOfMemory(rt);
     } catch (ScriptStop &) {
         ok = false;
         if (rt.clock && rt.clock->expired())

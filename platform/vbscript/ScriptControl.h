@@ -87,6 +87,8 @@ signals:
 private:
     template <typename Body>
     bool guarded(Body &&body, const QString &code);
+    // Error 7 "Out of memory" at the running statement; returns false for the run's result.
+    bool reportOutOfMemory(const vbs::Runtime &rt);
     void releaseScriptObjects();
 
     std::unique_ptr<vbs::Runtime> m_runtime;

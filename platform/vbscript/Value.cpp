@@ -166,7 +166,7 @@ ArrayRep *newArray(std::vector<int> upperBounds)
     for (int b : upperBounds) {
         if (b < -1)
             raise(Err::SubscriptOutOfRange);
-        total *= b + 1;
+        total *= long(b) + 1;   // b + 1 in int overflows at the largest bound
         if (total > kMaxElements)
             raise(7);
     }

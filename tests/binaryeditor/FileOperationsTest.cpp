@@ -142,6 +142,30 @@ TEST(FileOpen, RefusedFilesLeaveTheOpenFileWhole)
     EXPECT_TRUE(run.state.BackupFailure.isEmpty());
 }
 
+TEST(FileOpen, NamesAtTheLengthLimitOpenAndKeepWhyTheirBackupFailed)
+{
+    // Names of 252 to 255 bytes: the file itself opens; the backup's name
+    // (four bytes longer) may be too long for the file system.
+    struct Case {
+        int nameBytes;
+    } cases[] = {{252}, {253}, {255}};
+    for (const Case &c : cases) {
+        const QString name = QString(c.nameBytes - 4, QLatin1Char('n')) + QStringLiteral(".bin");
+        const QString path = TestSupport::writeFile(name, QByteArray("long"));
+        ASSERT_TRUE(QFileInfo::exists(path)) << c.nameBytes;
+        EditorRun run;
+        EXPECT_EQ(run.openPath(path), FileOperations::OpenResult::Opened) << c.nameBytes;
+        EXPECT_EQ(run.state.OpenFilePath, path);
+        EXPECT_EQ(run.state.FileData, QByteArray("long"));
+        const bool backupMade = QFileInfo(path + QStringLiteral(".bak")).isFile();
+        EXPECT_EQ(run.state.BackupFailure.isEmpty(), backupMade) << c.nameBytes;
+        if (!backupMade) {
+            EXPECT_TRUE(run.state.BackupFailure.contains(QStringLiteral("too long"), Qt::CaseInsensitive))
+                << run.state.BackupFailure.toStdString();
+        }
+    }
+}
+
 TEST(FileOpen, DialogCancelEndsSilently)
 {
     EditorRun run;

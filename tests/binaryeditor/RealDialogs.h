@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Shows the real Qt dialogs for as long as it lives, and acts on each modal
 // window as it comes up with the next step; a window no step takes is
@@ -41,17 +42,20 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
-        if (modal == m_acted) {
+        // A window already answered may stay up for a moment while its
+        // answer runs (a file dialog behind the question it asked).
+        for (Acted &acted : m_acted) {
+            if (acted.window != modal)
+                continue;
             // Still open long after it was answered: recorded and closed.
-            if (++m_ticksSinceActed == kPatienceTicks) {
+            if (++acted.ticks == kPatienceTicks) {
                 m_unexpected << QStringLiteral("still open: ") + modal->windowTitle();
                 if (auto *dialog = qobject_cast<QDialog *>(modal))
                     dialog->reject();
             }
             return;
         }
-        m_acted = modal;
-        m_ticksSinceActed = 0;
+        m_acted.push_back({modal, 0});
         if (!m_steps.empty() && m_steps.front()(*modal)) {
             m_steps.pop_front();
             return;
@@ -65,9 +69,12 @@ private:
     static constexpr int kPatienceTicks = 500;  // 10 s
 
     std::unique_ptr<Dialogs::Provider> m_previous;
-    int m_ticksSinceActed = 0;
+    struct Acted {
+        QPointer<QWidget> window;
+        int ticks = 0;
+    };
     std::deque<Step> m_steps;
     QStringList m_unexpected;
-    QPointer<QWidget> m_acted;
+    std::vector<Acted> m_acted;
     QTimer m_timer;
 };

@@ -32,6 +32,27 @@ QByteArray entry(const QString &name)
     return TestSupport::readFile(dataHome() + "/applications/" + name);
 }
 
+bool entryExists(const QString &name)
+{
+    return QFile::exists(dataHome() + "/applications/" + name);
+}
+
+QString userChoices()
+{
+    return QString::fromUtf8(TestSupport::readFile(TestSupport::home() + "/config/mimeapps.list"));
+}
+
+// The programs the user's list offers for a type, in order.
+QStringList offeredFor(const QString &type)
+{
+    const QString list = userChoices().section("[Added Associations]\n", 1).section("\n[", 0, 0);
+    for (const QString &line : list.split('\n')) {
+        if (line.startsWith(type + "="))
+            return line.mid(type.size() + 1).split(';', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
 // The Exec line of an entry, read back as the Desktop Entry rules say: the
 // string escapes first, then the quoting of each argument.
 QStringList execArguments(const QByteArray &entryText)
@@ -96,8 +117,13 @@ protected:
 TEST_F(DesktopIntegration, AFreshUserGetsTheFixtureFilesAndASecondRunChangesNothing)
 {
     RegisterFileTypes(programs);
-    for (const QString &name : kEntries)
-        EXPECT_EQ(entry(name), DesktopTest::fixture(name, programs)) << name.toStdString();
+    EXPECT_EQ(entry(kEntries[0]), DesktopTest::fixture(kEntries[0], programs));
+    EXPECT_EQ(entry(kEntries[2]), DesktopTest::fixture(kEntries[2], programs));
+    // The sibling editor is not there: it is not offered.
+    EXPECT_FALSE(entryExists(kEntries[1]));
+    const QString both = kEntries[0] + ";" + kEntries[2] + ";";
+    EXPECT_EQ(userChoices(), "[Added Associations]\napplication/x-quorbeleditor2-lookup=" + kEntries[2]
+                                 + ";\nimage/png=" + both + "\ntext/plain=" + both + "\ntext/x-csrc=" + both + "\n");
     EXPECT_EQ(TestSupport::readFile(dataHome() + "/mime/packages/orvane-dalvex.xml"),
               DesktopTest::fixture("orvane-dalvex.xml"));
     if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
@@ -110,14 +136,14 @@ TEST_F(DesktopIntegration, AFreshUserGetsTheFixtureFilesAndASecondRunChangesNoth
     EXPECT_EQ(DesktopTest::snapshot(TestSupport::home()), before);
 }
 
-TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsHiddenWhileItsProgramIsMissing)
+TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsOfferedOnlyWhileItsProgramRuns)
 {
     const QString zelquin = programs + "/Zelquin";
-    struct Case { const char *what; std::optional<QFile::Permissions> file; bool hidden; } cases[] = {
-        {"missing", std::nullopt, true},
-        {"not runnable", QFile::ReadOwner | QFile::WriteOwner, true},
-        {"runnable", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, false},
-        {"removed again", std::nullopt, true},
+    struct Case { const char *what; std::optional<QFile::Permissions> file; bool offered; } cases[] = {
+        {"missing", std::nullopt, false},
+        {"not runnable", QFile::ReadOwner | QFile::WriteOwner, false},
+        {"runnable", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, true},
+        {"removed again", std::nullopt, false},
     };
     for (const Case &c : cases) {
         QFile::remove(zelquin);
@@ -126,8 +152,12 @@ TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsHiddenWhileItsProgramIsMissin
             QFile::setPermissions(zelquin, *c.file);
         }
         RegisterFileTypes(programs);
-        EXPECT_EQ(entry(kEntries[1]).contains("\nHidden=true\n"), c.hidden) << c.what;
-        EXPECT_TRUE(entry(kEntries[1]).contains("\nTryExec=" + zelquin.toUtf8() + "\n")) << c.what;
+        EXPECT_EQ(entryExists(kEntries[1]), c.offered) << c.what;
+        if (c.offered)
+            EXPECT_EQ(entry(kEntries[1]), DesktopTest::fixture(kEntries[1], programs)) << c.what;
+        EXPECT_EQ(offeredFor("text/plain"),
+                  c.offered ? QStringList({kEntries[0], kEntries[1], kEntries[2]}) : QStringList({kEntries[0], kEntries[2]}))
+            << c.what;
         // The verb stays in the hive either way.
         EXPECT_EQ(SettingsStore::read(SettingsStore::Hive::ClassesRoot,
                                       "QuorbelEditor2.TXT.File\\Shell\\Edit_With_Zelquin_Editor\\command", "")
@@ -164,18 +194,19 @@ TEST_F(DesktopIntegration, ProgramPathsWithBlanksAndOtherReservedCharactersStayO
 TEST_F(DesktopIntegration, AnAddedExtensionReachesEveryEntry)
 {
     RegisterFileTypes(programs);
-    for (const QString &name : kEntries)
-        EXPECT_FALSE(entry(name).contains("text/x-python")) << name.toStdString();
-    MostFilesFilter += ";*.py";
-    RegisterFileTypes(programs);
     const QStringList python = MimeTypesForExtension("py");
     ASSERT_FALSE(python.isEmpty());
-    for (const QString &name : kEntries)
-        EXPECT_TRUE(entry(name).contains(python.first().toUtf8() + ";")) << name.toStdString();
+    EXPECT_TRUE(offeredFor(python.first()).isEmpty());
+    MostFilesFilter += ";*.py";
+    RegisterFileTypes(programs);
+    EXPECT_EQ(offeredFor(python.first()), QStringList({kEntries[0], kEntries[2]}));
     // Extensions registered before stay published after the list shrinks again.
     MostFilesFilter = "Most Files|*.txt";
     RegisterFileTypes(programs);
-    EXPECT_TRUE(entry(kEntries[2]).contains(python.first().toUtf8() + ";"));
+    EXPECT_EQ(offeredFor(python.first()), QStringList({kEntries[0], kEntries[2]}));
+    // No entry names another program's type: it would become a candidate default.
+    for (const QString &name : {kEntries[0], kEntries[2]})
+        EXPECT_FALSE(entry(name).contains(python.first().toUtf8())) << name.toStdString();
 }
 
 TEST_F(DesktopIntegration, MimeTypesOfExtensions)
@@ -202,8 +233,10 @@ TEST_F(DesktopIntegration, NothingIsWrittenOutsideTheUsersOwnFolders)
     RegisterFileTypes(programs);
 
     const auto after = DesktopTest::snapshot(TestSupport::home());
+    // The user's list of choices gains our entries as extra programs only.
     const QStringList allowed = {dataHome() + "/applications/", dataHome() + "/mime/",
-                                 SettingsStore::hiveFile(SettingsStore::Hive::ClassesRoot)};
+                                 SettingsStore::hiveFile(SettingsStore::Hive::ClassesRoot),
+                                 TestSupport::home() + "/config/mimeapps.list"};
     for (auto it = after.begin(); it != after.end(); ++it) {
         if (before.value(it.key()) == it.value())
             continue;
@@ -214,6 +247,8 @@ TEST_F(DesktopIntegration, NothingIsWrittenOutsideTheUsersOwnFolders)
     }
     for (auto it = before.begin(); it != before.end(); ++it)
         EXPECT_TRUE(after.contains(it.key())) << "removed: " << it.key().toStdString();
+    EXPECT_TRUE(userChoices().startsWith("[Default Applications]\ntext/plain=other.desktop\n\n[Added Associations]\n"))
+        << userChoices().toStdString();
     for (const QString &path : after.keys())
         EXPECT_FALSE(path.endsWith("mimeapps.list") && !before.contains(path)) << path.toStdString();
     qunsetenv("XDG_DATA_DIRS");

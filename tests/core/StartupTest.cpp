@@ -36,6 +36,7 @@ public:
     bool closeSplash() override { return calls << "close splash", true; }
     bool layoutPanes() override { return calls << "panes", false; }
     bool registerFileTypes() override { return calls << "register", true; }
+    bool refreshDesktopFiles() override { return calls << "refresh desktop", true; }
     bool showMainWindow() override { return calls << "show", true; }
     bool showWelcome() override { return calls << "welcome", true; }
     bool openDocumentFile(const QString &name) override
@@ -73,6 +74,8 @@ TEST_F(Startup, FirstCopyRunsTheStepsInOrderAndRegistersFileTypesOnlyOnItsFirstR
     RecordingServices second;
     Main("/nointro", second);
     EXPECT_FALSE(second.calls.contains("register"));
+    EXPECT_TRUE(second.calls.contains("refresh desktop"));
+    EXPECT_FALSE(first.calls.contains("refresh desktop"));
     EXPECT_FALSE(second.calls.contains("welcome"));
 }
 

@@ -426,6 +426,22 @@ TEST_F(BrowserOperations, AfterAnUploadClosedTheSessionRenameAndCreateAreReporte
     EXPECT_TRUE(QFileInfo::exists(server->path("up.txt")));
 }
 
+TEST_F(BrowserOperations, ARefreshAgainstAServerThatWentAwayKeepsTheListAndIsReported)
+{
+    server->writeFile("a.txt", "a\n");
+    server->writeFile("b.txt", "b\n");
+    connectBrowser();
+    ASSERT_EQ(listedFiles(), QStringList({"a.txt", "b.txt"}));
+    server->kill();
+
+    TestSupport::dialogs().expect("msgbox", "OK", kReportBox);
+    browser->mnuRefresh->trigger();
+    EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
+    ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join('|').toStdString();
+    EXPECT_TRUE(recorders.output[2].startsWith("ListDir error code: ")) << recorders.output[2].toStdString();
+    EXPECT_EQ(listedFiles(), QStringList({"a.txt", "b.txt"}));
+}
+
 class SlowBrowserOperations : public BrowserOperations
 {
     FtpTestServer::Options options() const override

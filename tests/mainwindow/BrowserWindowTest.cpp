@@ -370,6 +370,29 @@ TEST_F(BrowserWindow, ThePreviewShowsTheDocumentFileOrItsAddressUnderTheWebInfBa
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+TEST_F(BrowserWindow, APageOfAServerLanguagePreviewsAsHtmlFromItsFile)
+{
+    // Without a "web.inf" no server runs the page: it is shown as the HTML it
+    // holds, not offered as a download.
+    for (const char *name : {"index.php", "default.asp", "list.jsp", "page.html"}) {
+        const QString path = file(QString::fromLatin1(name),
+                                  "<html><head><title>Served \xC3\xA9 page</title></head><body><p>Rows: "
+                                  "<?php echo count($rows); ?></p><% x %></body></html>");
+        ASSERT_NE(open(path), nullptr) << name;
+        QString status;
+        main->ExecM(QStringLiteral("show_file_in_browser"));
+        ASSERT_NE(control(), nullptr);
+        const QMetaObject::Connection watch = QObject::connect(
+            control(), &WebBrowserControl::StatusTextChange, control(), [&status](const QString &text) { status = text; });
+        EXPECT_TRUE(shows(path)) << name << " " << control()->LocationText().toStdString();
+        EXPECT_TRUE(eventually([] { return control()->LocationName() == QString::fromUtf8("Served \xC3\xA9 page"); }))
+            << name << " " << control()->LocationName().toStdString();
+        EXPECT_NE(status, QStringLiteral("The page could not be loaded.")) << name;
+        EXPECT_EQ(control()->LocationURL(), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)) << name;
+        QObject::disconnect(watch);
+    }
+}
+
 TEST_F(BrowserWindow, AnAddressFromAScriptIsShownUnchanged)
 {
     TestSupport::HttpTestServer server;

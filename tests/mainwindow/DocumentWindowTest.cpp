@@ -1,8 +1,16 @@
 #include "DocumentFixture.h"
 
+#include "languages/ExtensionTable.h"
+#include "languages/LanguageLoader.h"
+#include "platform/ProgramFolder.h"
 #include "platform/sourceview/LanguageRegistry.h"
+#include "platform/sourceview/SourceLexer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <functional>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +88,94 @@ TEST_F(DocumentWindow, TheStatusBarCountsRowsAndColumnsFromOne)
         EXPECT_EQ(main->statusText(2), QString::fromLatin1(c.text));
     }
     EXPECT_EQ(main->statusText(3), QStringLiteral("Text"));
+}
+
+TEST_F(DocumentWindow, TheStatusBarFollowsEveryChangeOfCaretAndText)
+{
+    ASSERT_EQ(main->ExecM(QStringLiteral("new_documenttb")), QString());
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    SourceView *rt = document->rt();
+    rt->setFocus();
+    // What the status bar should say of the caret as the editor has it.
+    auto caretText = [rt] {
+        const SourceRange range = rt->GetSel(true);
+        return QStringLiteral("Row: %1 Col: %2 Lines: %3")
+            .arg(range.startLine + 1)
+            .arg(range.startColumn + 1)
+            .arg(rt->LineCount());
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        const char *expected;  // empty: where the editor put the caret
+    } steps[] = {
+        {"typing", [&] { QTest::keyClicks(rt, QStringLiteral("abcdef")); }, "Row: 1 Col: 7 Lines: 1"},
+        {"a new line and more typing",
+         [&] {
+             QTest::keyClick(rt, Qt::Key_Return);
+             QTest::keyClicks(rt, QStringLiteral("gh"));
+         },
+         "Row: 2 Col: 3 Lines: 2"},
+        {"undo", [&] { main->ExecM(QStringLiteral("undo")); }, ""},
+        {"redo", [&] { main->ExecM(QStringLiteral("redo")); }, "Row: 2 Col: 3 Lines: 2"},
+        {"paste",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+             main->ExecM(QStringLiteral("paste"));
+         },
+         "Row: 3 Col: 4 Lines: 3"},
+        {"a click of the mouse",
+         [&] {
+             const QPoint at(int(rt->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 3L)),
+                             int(rt->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, 3L))
+                                 + int(rt->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) / 2);
+             QTest::mouseClick(rt->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+         },
+         "Row: 1 Col: 4 Lines: 3"},
+    };
+    for (const Step &step : steps) {
+        const QString before = caretText();
+        step.act();
+        const QString expected = *step.expected ? QString::fromLatin1(step.expected) : caretText();
+        EXPECT_NE(expected, before) << step.what;
+        EXPECT_TRUE(waitFor([&] { return main->statusText(2) == expected; }))
+            << step.what << ": " << main->statusText(2).toStdString() << " instead of " << expected.toStdString();
+    }
+}
+
+TEST_F(DocumentWindow, APhpVariableIsOneWordAndNoNameInsideItIsColoured)
+{
+    // The shipped PHP definition, read as the editor's start reads it.
+    ASSERT_TRUE(ProgramFolder::prepare());
+    ASSERT_TRUE(LoadLangFile(ProgramFolder::path() + QStringLiteral("/language/PHP.qel2")));
+    const QByteArray text = "<table rows=\"2\" title=\"t\">\n"
+                            "<?php $title = 'x'; foreach ($rows as $r) { echo $x . $title; } ?>\n";
+    frmDoc *document = open(file(QStringLiteral("list.php"), text));
+    ASSERT_NE(document, nullptr);
+    SourceView *rt = document->rt();
+    ASSERT_TRUE(rt->SetLanguage(QStringLiteral("PHP")));
+    struct Case {
+        const char *word;
+        int occurrence;
+        bool attribute;
+    } cases[] = {
+        {"rows", 0, true}, {"title", 0, true},  // attribute names of a tag
+        {"$title", 0, false}, {"$rows", 0, false}, {"$r", 1, false}, {"$x", 0, false}, {"$title", 1, false},
+    };
+    for (const Case &c : cases) {
+        qsizetype at = -1;
+        for (int n = 0; n <= c.occurrence; ++n)
+            at = text.indexOf(c.word, at + 1);
+        ASSERT_GE(at, 0) << c.word;
+        const int first = rt->styleAt(int(at));
+        for (int i = int(at); i < int(at) + int(qstrlen(c.word)); ++i) {
+            EXPECT_EQ(rt->styleAt(i) == SourceLexer::TagAttribute, c.attribute) << c.word << " byte " << i - at;
+            EXPECT_EQ(rt->styleAt(i), first) << c.word << ": coloured by halves at byte " << i - at;
+        }
+    }
+    LanguageRegistry::unregisterAll();
+    ExtensionTable::clear();
 }
 
 TEST_F(DocumentWindow, WebLanguagesShowTheViewTabsPreviewButtonsAndHtmlBand)

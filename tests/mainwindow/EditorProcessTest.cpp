@@ -6,6 +6,7 @@
 
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/EditorLink.h"
+#include "platform/dde/RuntimeFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -168,6 +169,46 @@ TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
     ProgramRun handOff("Dalvex", {file});
     ASSERT_TRUE(handOff.finished());
     EXPECT_TRUE(waitUntil([&] { return next.dialogLog().contains(unableToOpen(file)); }));
+}
+
+TEST(EditorProcess, ALongRuntimeFolderPathStillLetsTheLauncherHandAFileOver)
+{
+    // A runtime folder path this long leaves no room for a socket name in it.
+    const QString runtime = TestSupport::path("runtime-") + QString(100, QLatin1Char('r'));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString temp = TestSupport::path("t");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("TMPDIR", QFile::encodeName(temp));
+
+    const QString file = TestSupport::path("page.html");
+    ProgramRun launcher("opener", {file}, kUnableToOpen);
+    const bool arrived = waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000);
+    const QByteArray pid = TestSupport::readFile(RuntimeFolder::lockPath(EditorLink::editorLockName()));
+    if (pid.trimmed().toLongLong() > 0)
+        ::kill(pid_t(pid.trimmed().toLongLong()), SIGKILL);
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
+    EXPECT_TRUE(arrived) << launcher.dialogLog().toStdString() << launcher.errors().toStdString();
+    EXPECT_TRUE(launcher.finished());
+    EXPECT_EQ(launcher.process().exitCode(), 0);
+}
+
+TEST(EditorProcess, AnEditorThatCannotMakeItsSocketSaysSoAtStartUp)
+{
+    const QString socket = RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic());
+    TestSupport::writeFile("unused", "");
+    ASSERT_TRUE(QFile::copy(TestSupport::path("unused"), socket));
+    ProgramRun editor("Dalvex", {"/nointro"}, "msgbox | OK | cannot be handed over\n");
+    const QString expected = "icon=48 | buttons=0 | text=Files cannot be handed over to this editor from other "
+                             "programs: " + socket + " is in the way of the conversation socket | answer=OK";
+    EXPECT_TRUE(waitUntil([&] { return editor.dialogLog().contains(expected); }, 30000))
+        << editor.dialogLog().toStdString();
+    EXPECT_TRUE(editor.running());
 }
 
 } // namespace

@@ -112,6 +112,15 @@ EditorRun runEditor(const QStringList &arguments, const QString &script)
     return run;
 }
 
+// A file of the given size whose bytes take no room on the disk.
+static QString sparseFile(const QString &name, qint64 size)
+{
+    const QString path = TestSupport::path(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << path.toStdString();
+    return path;
+}
+
 TEST(EditorSmoke, TheBuiltEditorOpensItsCommandLineFileThroughTheDocumentRoad)
 {
     struct Case {
@@ -125,6 +134,10 @@ TEST(EditorSmoke, TheBuiltEditorOpensItsCommandLineFileThroughTheDocumentRoad)
          QStringLiteral("msgbox | OK | The file may not exists.\n"), QStringLiteral("title=Unable To Open")},
         {"a binary file, refused", TestSupport::writeFile(QStringLiteral("archive.zip"), "PK"),
          QStringLiteral("msgbox | No | seems like a binary file\n"), QStringLiteral("title=Quorbel Editor Freeware")},
+        {"a file too large, refused before it is read", sparseFile(QStringLiteral("huge.txt"), qint64(3) << 30),
+         QStringLiteral("msgbox | OK | The file is too large for the editor\n"), QStringLiteral("title=Unable To Open")},
+        {"a file whose reading fails", QStringLiteral("/proc/self/mem"),
+         QStringLiteral("msgbox | OK | Input/output error\n"), QStringLiteral("title=Unable To Open")},
     };
     for (const Case &c : cases) {
         const EditorRun run = runEditor({c.file}, c.script);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -122,6 +123,41 @@ TEST_F(FileCommands, PrintGoesStraightToThePrinterAndPrinterSetupAsksFirst)
     TestSupport::dialogs().expect(QStringLiteral("print"), QStringLiteral("OK"));
     main->ExecM(QStringLiteral("Printer Setup..."));
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(FileCommands, WithoutAPrinterPrintAsksWhereAndAPrintThatCannotStartSaysSo)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is set up on this machine";
+    frmDoc *document = open(file(QStringLiteral("print.txt"), "to paper"));
+    ASSERT_NE(document, nullptr);
+    const QString pdf = TestSupport::path(QStringLiteral("chosen.pdf"));
+    const QString unwritable = TestSupport::path(QStringLiteral("no such folder/x.pdf"));
+    struct Case {
+        const char *what;
+        const char *command;
+        QString answer;
+        bool printed;
+        bool failureShown;
+    } cases[] = {
+        {"print, to a PDF file", "&Print", "pdf " + pdf, true, false},
+        {"print, cancelled", "&Print", "Cancel", false, false},
+        {"print, to a file that cannot be written", "&Print", "pdf " + unwritable, false, true},
+        {"printer setup, to a file that cannot be written", "Printer Setup", "pdf " + unwritable, false, true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(pdf);
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().expect(QStringLiteral("print"), c.answer);
+        if (c.failureShown)
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"));
+        main->ExecM(QString::fromLatin1(c.command));
+        QStringList expected = {"print | title=Print | answer=" + c.answer};
+        if (c.failureShown)
+            expected << "msgbox | title=" + AppTitle + " | icon=48 | buttons=0 | text=The text could not be printed. | answer=OK";
+        EXPECT_EQ(TestSupport::dialogs().log(), expected) << c.what;
+        EXPECT_EQ(TestSupport::readFile(pdf).startsWith("%PDF"), c.printed) << c.what;
+    }
 }
 
 TEST(DocumentPropertyValues, WordsAndKilobytesAreCountedAsTheDialogShowsThem)

@@ -8,7 +8,9 @@
 #include "platform/ShellActions.h"
 #include "platform/panels/DockingPanelManager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -139,6 +141,18 @@ TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtens
     EXPECT_EQ(console, QStringList());
 }
 
+// Run With Associated Program on the active document shows the "No Program
+// Associated" box and nothing else.
+void runWithAssociatedProgramIsRefused(frmMain &main)
+{
+    TestSupport::dialogs().expect("msgbox", "OK", "association");
+    main.ExecM(QStringLiteral("run_with_associated_program"));
+    EXPECT_EQ(TestSupport::dialogs().log(),
+              QStringList{msgbox("No Program Associated",
+                                 "Unable to execute the file. Kindly set an association for this file type, from "
+                                 "Windows explorer and then try again.")});
+}
+
 TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)
 {
     const QString path = file("my page; 1.c");
@@ -151,12 +165,34 @@ TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)
     }
     {
         StandInOpener opener("exit 3");
-        TestSupport::dialogs().expect("msgbox", "OK", "association");
-        main->ExecM(QStringLiteral("run_with_associated_program"));
-        EXPECT_EQ(TestSupport::dialogs().log(),
-                  QStringList{msgbox("No Program Associated",
-                                     "Unable to execute the file. Kindly set an association for this file type, from "
-                                     "Windows explorer and then try again.")});
+        runWithAssociatedProgramIsRefused(*main);
+    }
+}
+
+TEST_F(RunMenuTest, TheDesktopsOwnOpenerWithNoProgramForTheFileIsReported)
+{
+    // The real xdg-open on a desktop that knows no program for the file and
+    // no browser: it tries its fallbacks one after another, then fails.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        GTEST_SKIP() << "xdg-utils is needed (scripts/install-deps.sh)";
+    const QString system = TestSupport::path(QStringLiteral("system"));
+    QDir().mkpath(system);
+    const QByteArray savedDataDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray savedDesktop = qgetenv("XDG_CURRENT_DESKTOP");
+    const QByteArray savedBrowser = qgetenv("BROWSER");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("BROWSER");
+    const QString path = file("script.py");
+    ASSERT_NE(open(path), nullptr);
+    runWithAssociatedProgramIsRefused(*main);
+    const std::pair<const char *, QByteArray> saved[] = {
+        {"XDG_DATA_DIRS", savedDataDirs}, {"XDG_CURRENT_DESKTOP", savedDesktop}, {"BROWSER", savedBrowser}};
+    for (const auto &[name, value] : saved) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ShellActions.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -72,28 +73,58 @@ TEST_F(ToolCommands, TheArrangementsPlaceTheWindows)
     EXPECT_EQ(documents.at(1)->pos(), open);
 }
 
-TEST_F(ToolCommands, HelpDocumentsAndFoldersOpenWithTheDesktopsProgram)
+TEST_F(ToolCommands, HelpPagesShowInTheHelpWindowAndFoldersOpenWithTheDesktopsProgram)
 {
+    // No desktop program is asked for our own pages: help works without a browser.
+    ASSERT_TRUE(ProgramFolder::prepare());
     RecordingOpener opener;
     const QString root = ProgramFolder::path();
-    // The folders on disk keep their own spelling.
+    struct Case {
+        const char *what;
+        std::function<void()> command;
+        QString page;
+    } cases[] = {
+        {"Help Center (HTML)", [&] { main->ExecM(QStringLiteral("help_center")); }, "/docs/hc/default.htm"},
+        {"general help", [&] { main->ExecM(QStringLiteral("general_help")); }, "/docs/hc/default.htm"},
+        {"Help Center (CHM), F1", [&] { main->mnuHelpChm_Click(); }, "/docs/hc/default.htm"},
+        {"licence", [&] { main->ExecM(QStringLiteral("read_product_license")); }, "/docs/License.htm"},
+        {"Quick Start Guide", [&] { main->mnuQst_Click(); }, "/docs/hc/qst.htm"},
+        {"Understanding Sub Folders", [&] { main->mnuSubFolder_Click(); }, "/aboutfolders.htm"},
+    };
+    for (const Case &c : cases) {
+        QString shown;
+        QString caption;
+        const auto seen = whenModalShown<frmQuickHelp>([&](frmQuickHelp &help) {
+            shown = help.wb()->source().toLocalFile();
+            caption = help.windowTitle();
+            EXPECT_FALSE(help.wb()->toPlainText().isEmpty()) << c.what;
+            help.cmdClose_Click();
+        });
+        c.command();
+        EXPECT_TRUE(*seen) << c.what;
+        EXPECT_EQ(shown, root + c.page) << c.what;
+        EXPECT_EQ(caption, QStringLiteral("Quick Help")) << c.what;
+    }
+    EXPECT_EQ(opener.opened(), QStringList());
+
     QDir().mkpath(root + QStringLiteral("/library"));
-    main->ExecM(QStringLiteral("help_center"));
-    main->ExecM(QStringLiteral("general_help"));
-    main->ExecM(QStringLiteral("read_product_license"));
-    main->mnuQst_Click();
-    main->mnuSubFolder_Click();
     main->mnuViewF_Click(6);
     main->mnuViewF_Click(0);
     main->mnuViewF_Click(7);
-    EXPECT_EQ(opener.opened(), QStringList({root + QStringLiteral("/docs/hc/default.htm"),
-                                            root + QStringLiteral("/docs/hc/default.htm"),
-                                            root + QStringLiteral("/docs/License.htm"),
-                                            root + QStringLiteral("/docs/hc/qst.htm"),
-                                            root + QStringLiteral("/aboutfolders.htm"),
-                                            root + QStringLiteral("/Console"),
-                                            root + QStringLiteral("/library")}));
+    EXPECT_EQ(opener.opened(), QStringList({root + QStringLiteral("/Console"), root + QStringLiteral("/library")}));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
+TEST_F(ToolCommands, AHelpPageThatIsGoneIsReported)
+{
+    ASSERT_TRUE(ProgramFolder::prepare());
+    const QString page = ProgramFolder::path() + QStringLiteral("/docs/hc/qst.htm");
+    ASSERT_TRUE(QFile::remove(page));
+    TestSupport::dialogs().expect("msgbox", "OK", "cannot be found");
+    main->mnuQst_Click();
+    EXPECT_EQ(TestSupport::dialogs().log(),
+              QStringList{"msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=48 | buttons=0 | text=The "
+                          "help page " + page + " cannot be found. | answer=OK"});
 }
 
 TEST_F(ToolCommands, TheShippedHelpDocumentsAreThere)
@@ -103,17 +134,6 @@ TEST_F(ToolCommands, TheShippedHelpDocumentsAreThere)
         const QString path = ProgramFolder::shippedDataFolder() + QLatin1Char('/') + QString::fromLatin1(page);
         EXPECT_TRUE(TestSupport::readFile(path).contains("</html>")) << page;
     }
-}
-
-TEST_F(ToolCommands, F1WithTheCompiledHelpMissingShowsNothing)
-{
-    ShellActions::setOpenTool(QStringLiteral("xdg-open"));
-    const QString missing = ProgramFolder::path() + QStringLiteral("/docs/hc/qehelp.chm");
-    ASSERT_FALSE(QFile::exists(missing));
-    RecordingOpener opener;
-    main->mnuHelpChm_Click();
-    EXPECT_EQ(opener.opened(), QStringList{missing});
-    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
 TEST_F(ToolCommands, TheAboutWindowEnterClosesItEscOpensTheCredits)

@@ -178,6 +178,25 @@ TEST_F(Toolbars, PanelsFollowTheViewMenuAndAreRestoredAtTheNextStart)
     EXPECT_FALSE(again.menuItem("manager")->isChecked());
 }
 
+TEST_F(Toolbars, ClosingTheMainWindowReportsNoPanelChangesFromItsDestruction)
+{
+    DockingPanelManager *panels = main->TTMain();
+    ASSERT_TRUE(panels->panel("lookpanel")->isVisible());
+    int reports = 0;
+    QObject watcher;
+    QObject::connect(panels, &DockingPanelManager::visibilityChange, &watcher, [&] { ++reports; });
+    QObject::connect(panels, &DockingPanelManager::stateChange, &watcher, [&] { ++reports; });
+    // A panel hidden while the window lives is reported: the watcher listens.
+    main->menuItem("mnuLookup")->trigger();
+    ASSERT_GT(reports, 0);
+    reports = 0;
+    QPointer<DockingPanelManager> gone(panels);
+    delete main;
+    main = nullptr;
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(reports, 0);
+}
+
 TEST_F(Toolbars, AStoredProjectFolderBecomesTheCurrentFolderAndBlanksAreIgnored)
 {
     const QString before = QDir::currentPath();

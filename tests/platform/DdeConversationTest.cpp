@@ -266,6 +266,68 @@ TEST(DdeConversation, WithoutARuntimeFolderAPrivateFolderBelowTempServes)
     EXPECT_EQ(received.commands, QStringList{"sn:x"});
 }
 
+// A folder of ours whose own path is `length` bytes long.
+QString folderOfLength(const QString &name, int length)
+{
+    const QString start = TestSupport::path(name) + "/";
+    const QString folder = start + QString(length - start.size(), QLatin1Char('d'));
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    return folder;
+}
+
+TEST(DdeConversation, TheSocketPathAlwaysFitsAndBothSidesMeetThere)
+{
+    // The runtime and temporary folders the desktop gives may be too long a
+    // path for a socket in them; the conversation then moves to a shorter one.
+    struct Case {
+        const char *name;
+        int runtimeLength;
+        int tempLength;
+        const char *expectedFolder;  // "runtime", "temp" or "tmp"
+    };
+    const Case cases[] = {
+        // The socket's name takes 29 bytes, the server's temporary name 8 more.
+        {"a runtime folder that leaves room", 70 - 11, 40, "runtime"},
+        {"a runtime folder one byte too long", 70 - 10, 40, "temp"},
+        {"a very long runtime folder", 160, 40, "temp"},
+        {"runtime and temporary folders both too long", 120, 120, "tmp"},
+    };
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString runtime = folderOfLength(QStringLiteral("run%1").arg(index), c.runtimeLength);
+        const QString temp = folderOfLength(QStringLiteral("tmp%1").arg(index), c.tempLength);
+        ++index;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        const QString service = QStringLiteral("Fit %1 %2").arg(::getpid()).arg(index);
+        const QString expected = QString::fromLatin1(c.expectedFolder) == "runtime" ? runtime + "/orvane-dde"
+                                 : QString::fromLatin1(c.expectedFolder) == "temp"
+                                     ? temp + QStringLiteral("/orvane-dde-%1").arg(::getuid())
+                                     : QStringLiteral("/tmp/orvane-dde-%1").arg(::getuid());
+
+        DdeServer server(service, kTopic);
+        const bool listening = server.listen();
+        Received received;
+        record(server, received);
+        const auto error = DdeClient::executeOnce(service, kTopic, "op:/a.txt");
+
+        EXPECT_TRUE(listening) << server.errorString().toStdString();
+        EXPECT_EQ(QFileInfo(server.socketPath()).absolutePath(), expected);
+        EXPECT_LT(QFile::encodeName(server.socketPath()).size(), qsizetype(sizeof(sockaddr_un{}.sun_path)));
+        EXPECT_EQ(modeOf(expected) & 07777, mode_t(0700));
+        EXPECT_EQ(error, DdeClient::Error::None);
+        EXPECT_EQ(received.commands, QStringList{"op:/a.txt"});
+    }
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTmp);
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+}
+
 TEST(DdeConversation, AFolderThatIsALinkIsNotUsed)
 {
     const QString target = TestSupport::path("elsewhere");

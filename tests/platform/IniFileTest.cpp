@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TEST(IniFile, NamesCompareWithoutCaseAndKeepTheirFirstSpelling)
@@ -108,6 +110,75 @@ TEST(IniFile, FailedWriteLeavesTheOldFileWhole)
     }
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=old\r\n"));
     EXPECT_EQ(IniFile(path).value("S", "v"), QString("old"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(IniFile, LookupsAfterEveryKindOfChangeFindTheFirstOfEqualNames)
+{
+    const QString path = TestSupport::writeFile("index.ini",
+        "[Dup]\r\nk=first\r\nK=second\r\n\r\n[dup]\r\nk=other section\r\n[Tail]\r\na=1\r\nb=2\r\nc=3\r\n\r\n");
+    IniFile ini(path);
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        const char *section, *key;
+        std::optional<QString> expected;
+    } steps[] = {
+        {"the first of two equal keys", [] {}, "DUP", "k", QString("first")},
+        {"the first of two equal sections", [] {}, "dup", "K", QString("first")},
+        {"a key removed: the equal one after it shows", [&] { ini.removeValue("Dup", "k"); }, "Dup", "k",
+         QString("second")},
+        {"a key removed: the keys after it move up", [&] { ini.removeValue("Tail", "a"); }, "Tail", "c",
+         QString("3")},
+        {"a key added before the closing blank line", [&] { ini.setValue("Tail", "d", "4"); }, "tail", "D",
+         QString("4")},
+        {"the keys around it are still found", [] {}, "Tail", "b", QString("2")},
+        {"a section removed: the equal one after it shows", [&] { ini.removeSection("Dup"); }, "DUP", "k",
+         QString("other section")},
+        {"a section removed: the sections after it move up", [] {}, "Tail", "c", QString("3")},
+        {"a new section", [&] { ini.setValue("New", "x", "y"); }, "new", "X", QString("y")},
+        {"a blank around a name", [] {}, " New ", " x ", QString("y")},
+        {"a key of another section", [] {}, "New", "b", std::nullopt},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(ini.value(step.section, step.key), step.expected) << step.what;
+    }
+    EXPECT_EQ(TestSupport::readFile(path),
+              QByteArray("[dup]\r\nk=other section\r\n[Tail]\r\nb=2\r\nc=3\r\nd=4\r\n\r\n[New]\r\nx=y\r\n"));
+    // Read back from the file, the same answers.
+    IniFile again(path);
+    EXPECT_EQ(again.keys("tail"), (QStringList{"b", "c", "d"}));
+    EXPECT_EQ(again.sections(), (QStringList{"dup", "Tail", "New"}));
+    EXPECT_TRUE(again.hasSectionStartingWith("TA"));
+    EXPECT_TRUE(again.hasSectionStartingWith("new"));
+    EXPECT_FALSE(again.hasSectionStartingWith("Tails"));
+    EXPECT_FALSE(again.hasSectionStartingWith("z"));
+}
+
+TEST(IniFile, ThousandsOfSectionsWrittenInOneBatchAreAllFoundAgain)
+{
+    const QString path = TestSupport::path("many.ini");
+    IniFile ini(path, IniFile::ValueStyle::Escaped);
+    constexpr int kSections = 5000;
+    ini.beginBatch();
+    for (int i = 0; i < kSections; ++i) {
+        ASSERT_TRUE(ini.setValue(QStringLiteral(".x%1").arg(i), QString(), QStringLiteral("Type%1").arg(i)));
+        ASSERT_TRUE(ini.setValue(QStringLiteral("Type%1\\Shell\\Edit").arg(i), QStringLiteral("Command"),
+                                 QStringLiteral("run %1").arg(i)));
+    }
+    EXPECT_FALSE(QFile::exists(path)) << "nothing is written before the batch ends";
+    ASSERT_TRUE(ini.endBatch());
+    IniFile again(path, IniFile::ValueStyle::Escaped);
+    EXPECT_EQ(again.sections().size(), 2 * kSections);
+    for (int i : {0, 1, kSections / 2, kSections - 1}) {
+        EXPECT_EQ(again.value(QStringLiteral(".X%1").arg(i), QString()), QStringLiteral("Type%1").arg(i));
+        EXPECT_EQ(again.value(QStringLiteral("type%1\\shell\\edit").arg(i), QStringLiteral("command")),
+                  QStringLiteral("run %1").arg(i));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,43 @@ TEST(ScriptControlSeparation, TwoControlsShareNothing)
     EXPECT_TRUE(b.eval(QStringLiteral("IsEmpty(v)")).toBool());
     EXPECT_FALSE(b.hasProcedure(QStringLiteral("OnlyInA")));
     EXPECT_EQ(a.eval(QStringLiteral("v")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Too deep a nesting on a thread with a small stack: error 28, no crash; the
+// room the engine keeps back is a share of that thread's own stack.
+TEST(ScriptLimits, DeepNestingOnASmallStackIsErrorTwentyEight)
+{
+    struct Case {
+        const char *what;
+        QString code;
+        int error;  // 0: runs
+    } cases[] = {
+        {"2,000 nested parentheses", QString(2000, QLatin1Char('(')) + u'1' + QString(2000, QLatin1Char(')')), 28},
+        {"2,000 nested Not", QStringLiteral("Not ").repeated(2000) + QStringLiteral("0"), 28},
+        {"20 nested parentheses", QString(20, QLatin1Char('(')) + u'1' + QString(20, QLatin1Char(')')), 0},
+        {"a 100,000-term sum", QStringLiteral("0") + QStringLiteral(" + 1").repeated(100000), 0},
+    };
+    for (const Case &c : cases) {
+        int number = -1;
+        QVariant value;
+        QThread *worker = QThread::create([&] {
+            ScriptControl control;
+            value = control.eval(c.code);
+            number = control.error().number;
+        });
+        worker->setStackSize(256 * 1024);
+        worker->start();
+        ASSERT_TRUE(worker->wait(60000)) << c.what;
+        delete worker;
+        EXPECT_EQ(number, c.error) << c.what;
+        if (c.error == 0) {
+            EXPECT_TRUE(value.isValid()) << c.what;
+        }
+    }
 }
 
 } // namespace

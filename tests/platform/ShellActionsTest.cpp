@@ -21,7 +21,8 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
         {"exit 2", false, 2},
         {"exit 3", false, 31},
         {"exit 4", false, 31},
-        {"exec >/dev/null 2>&1; sleep 5", true, 0},  // still running after the wait: handed over
+        {"exec >/dev/null 2>&1; sleep 5", true, 0},  // handed over once it ends
+        {"sleep 4; exit 3", false, 31},              // a refusal that takes its time is still a refusal
     };
     for (const Case &c : cases) {
         StandInOpener opener(c.body);

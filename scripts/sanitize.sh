@@ -1,0 +1,29 @@
+#!/bin/sh
+# Builds the suite with the address and undefined-behaviour sanitizers into a
+# build folder of its own (build-sanitize, or $BUILD_DIR) and runs the whole
+# test suite there, stopping at the first report from our own code.
+# Not part of .ci/run: the run takes about 45 minutes.
+#   JOBS=3 ./scripts/sanitize.sh [ctest arguments, e.g. -R tests_platform]
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD_DIR=${BUILD_DIR:-build-sanitize}
+FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_C_FLAGS="$FLAGS" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+        -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+fi
+find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
+
+# Reports from the web engine's own library (which we do not build) are
+# suppressed by that library's name in scripts/sanitize-*.supp (each sanitizer
+# reads its own file); every other report stops the test.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:suppressions=$ROOT/scripts/sanitize-asan.supp"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/scripts/sanitize-ubsan.supp"
+export QT_QPA_PLATFORM=offscreen
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+cd "$BUILD_DIR"
+ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" --timeout 1800 "$@"

@@ -1,0 +1,239 @@
+// The editor's start-up publishes its "Edit With" entries to the desktop
+// without taking any type's default program from the user: asked with the
+// real xdg-mime in the test's own data and config folders, every type but
+// the editor's own answers what it answered before, and every entry written
+// passes desktop-file-validate and runs.
+#include "TestSupport.h"
+
+#include "core/AppState.h"
+#include "core/Startup.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kOtherTypes = {"text/plain", "text/x-csrc", "image/png"};
+const QString kLookupType = "application/x-quorbeleditor2-lookup";
+const QStringList kOurEntries = {"orvane-dalvex-edit-with-quorbel-editor.desktop",
+                                 "orvane-dalvex-edit-with-binary-editor.desktop"};
+
+QString systemFolder()
+{
+    return TestSupport::path("system");
+}
+
+QString applicationsFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+}
+
+// A program of another vendor, installed in the stand-in system folder.
+void installOtherEditor()
+{
+    TestSupport::writeFile(systemFolder() + "/applications/other-editor.desktop",
+                           "[Desktop Entry]\nType=Application\nName=Other Editor\nExec=true %f\n"
+                           "MimeType=text/plain;text/x-csrc;image/png;\n");
+}
+
+QProcessEnvironment desktopEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No desktop session: xdg-mime reads the freedesktop files itself.
+    for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
+                             "GNOME_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX"})
+        env.remove(name);
+    return env;
+}
+
+// Runs a desktop tool to its end; its exit code and output.
+std::pair<int, QString> runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(desktopEnvironment());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {-1, "did not finish"};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll()).trimmed()};
+}
+
+QString defaultFor(const QString &type)
+{
+    return runTool("xdg-mime", {"query", "default", type}).second;
+}
+
+QMap<QString, QString> defaultsOfOtherTypes()
+{
+    QMap<QString, QString> out;
+    for (const QString &type : kOtherTypes)
+        out[type] = defaultFor(type);
+    return out;
+}
+
+// One start of the editor through its shipped start-up, then closed again.
+void startTheEditorOnce()
+{
+    QPointer<frmMain> main;
+    {
+        EditorStartup startup(DefaultEditorNeighbours());
+        ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
+        main = startup.mainWindow();
+        ASSERT_TRUE(main);
+        main->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(main.isNull());
+}
+
+// What an earlier version left: entries that listed every type, the
+// desktop's cache made from them, and itself as the default of some types.
+void turnIntoAHomeOfAnEarlierVersion()
+{
+    for (const QString &name : kOurEntries) {
+        const QString path = applicationsFolder() + "/" + name;
+        QByteArray text = TestSupport::readFile(path);
+        text.replace("MimeType=", "MimeType=image/png;text/plain;text/x-csrc;");
+        if (!text.contains("MimeType="))
+            text += "MimeType=image/png;text/plain;text/x-csrc;\n";
+        TestSupport::writeFile(path, text);
+    }
+    runTool("update-desktop-database", {applicationsFolder()});
+    const QString list = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+    QByteArray text = TestSupport::readFile(list);
+    const QByteArray ours = kOurEntries[1].toUtf8() + ";";
+    text.replace("text/plain=other-editor.desktop", "text/plain=" + ours + "other-editor.desktop");
+    const QByteArray taken = "text/x-csrc=" + ours + "\nimage/png=" + ours + "\n";
+    if (text.contains("[Default Applications]\n"))
+        text.replace("[Default Applications]\n", "[Default Applications]\n" + taken);
+    else
+        text.prepend("[Default Applications]\n" + taken + "\n");
+    TestSupport::writeFile(list, text);
+}
+
+struct DesktopCase {
+    const char *name;
+    QByteArray userList;     // the user's mimeapps.list before the first start
+    QByteArray systemCache;  // the stand-in system folder's mimeinfo.cache
+    bool olderVersionBefore; // the home was set up by an earlier version
+    bool otherEditor = true; // another editor that names the types is installed
+};
+
+void PrintTo(const DesktopCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class DesktopDefaults : public testing::TestWithParam<DesktopCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("xdg-mime").isEmpty()
+            || QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+            GTEST_SKIP() << "xdg-utils and desktop-file-utils are needed (scripts/install-deps.sh)";
+        m_savedDataDirs = qgetenv("XDG_DATA_DIRS");
+        // The stand-in system folder first; the real one still gives the MIME database.
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(systemFolder()) + ":/usr/local/share:/usr/share");
+    }
+    void TearDown() override
+    {
+        if (m_savedDataDirs.isEmpty())
+            qunsetenv("XDG_DATA_DIRS");
+        else
+            qputenv("XDG_DATA_DIRS", m_savedDataDirs);
+    }
+
+private:
+    QByteArray m_savedDataDirs;
+};
+
+TEST_P(DesktopDefaults, StartingTheEditorKeepsEveryOtherTypesDefaultAndOffersItsEntries)
+{
+    const DesktopCase &c = GetParam();
+    if (c.otherEditor)
+        installOtherEditor();
+    if (!c.userList.isEmpty())
+        TestSupport::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list", c.userList);
+    if (!c.systemCache.isEmpty())
+        TestSupport::writeFile(systemFolder() + "/applications/mimeinfo.cache", c.systemCache);
+    const QMap<QString, QString> before = defaultsOfOtherTypes();
+
+    startTheEditorOnce();
+    if (c.olderVersionBefore) {
+        turnIntoAHomeOfAnEarlierVersion();
+        // The earlier version had taken the types over.
+        ASSERT_NE(defaultsOfOtherTypes(), before);
+        startTheEditorOnce();
+    }
+
+    EXPECT_EQ(defaultsOfOtherTypes(), before);
+    // The editor's own types are its own.
+    EXPECT_EQ(defaultFor(kLookupType), kOurEntries[0]);
+
+    // The entries are offered for the other types, after the user's own choices.
+    const QString list =
+        QString::fromUtf8(TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list"));
+    EXPECT_TRUE(list.contains("[Added Associations]\n")) << list.toStdString();
+    for (const QString &type : kOtherTypes)
+        EXPECT_TRUE(list.contains(type + "=" + kOurEntries[0] + ";" + kOurEntries[1] + ";\n")) << list.toStdString();
+    // The user's own lines stay as they were; a repaired one keeps the user's choice.
+    if (!c.userList.isEmpty() && !c.olderVersionBefore)
+        EXPECT_TRUE(list.startsWith(QString::fromUtf8(c.userList))) << list.toStdString();
+    if (c.olderVersionBefore)
+        EXPECT_FALSE(list.section("[Added Associations]", 0, 0).contains("orvane-")) << list.toStdString();
+
+    // Every entry written is valid and runs a program that is there.
+    const QStringList written =
+        QDir(applicationsFolder()).entryList({"orvane-*.desktop"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(written, QStringList({kOurEntries[1], kOurEntries[0]}));
+    for (const QString &name : written) {
+        const QString path = applicationsFolder() + "/" + name;
+        const auto [code, output] = runTool("desktop-file-validate", {path});
+        EXPECT_EQ(code, 0) << name.toStdString() << ": " << output.toStdString();
+        EXPECT_FALSE(output.contains("error")) << output.toStdString();
+        const QString text = QString::fromUtf8(TestSupport::readFile(path));
+        const QString exec = text.section("\nExec=", 1).section('\n', 0, 0);
+        const QString program = exec.section('"', 1, 1);
+        EXPECT_TRUE(exec.endsWith("\" %f")) << exec.toStdString();
+        EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+        for (const QString &type : kOtherTypes)
+            EXPECT_FALSE(text.contains(type + ";")) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, DesktopDefaults,
+    testing::Values(
+        DesktopCase{"the user chose another editor",
+                    "[Default Applications]\ntext/plain=other-editor.desktop\ntext/x-csrc=other-editor.desktop\n"
+                    "image/png=other-editor.desktop\n",
+                    "", false},
+        DesktopCase{"the system names another editor", "",
+                    "[MIME Cache]\ntext/plain=other-editor.desktop;\ntext/x-csrc=other-editor.desktop;\n"
+                    "image/png=other-editor.desktop;\n",
+                    false},
+        DesktopCase{"nothing was chosen", "", "", false, false},
+        DesktopCase{"an earlier version took the defaults", "",
+                    "[MIME Cache]\ntext/plain=other-editor.desktop;\nimage/png=other-editor.desktop;\n", true},
+        DesktopCase{"an earlier version took types nobody had", "", "", true, false},
+        DesktopCase{"an earlier version took the defaults the user chose",
+                    "[Default Applications]\ntext/plain=other-editor.desktop\n", "", true}),
+    [](const testing::TestParamInfo<DesktopCase> &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(' ', '_');
+        return name.toStdString();
+    });
+
+} // namespace
