@@ -98,7 +98,7 @@ TEST_F(ConsoleOptions, AChosenColourIsShownAndStoredAndACancelRewritesTheOldOne)
     const std::vector<Case> cases{
         {0, 0x00FF00, 0, "65280", QColor(0, 255, 0)},
         {1, -1, int(SystemColors::numberFromColor(window)), "-2147483643", window},
-        {1, 0x102030, int(SystemColors::numberFromColor(window)), "3154000", QColor(0x30, 0x20, 0x10)},
+        {1, 0x102030, int(SystemColors::numberFromColor(window)), "1056816", QColor(0x30, 0x20, 0x10)},
         {0, -1, 0x00FF00, "65280", QColor(0, 255, 0)},
     };
     auto dialog = options();
