@@ -5,3 +5,9 @@ Dialogs::FileDialogRequest &SharedFileDialog()
     static Dialogs::FileDialogRequest dialog;
     return dialog;
 }
+
+double &SharedDialogFontSize()
+{
+    static double size = Dialogs::FontChoice().size;
+    return size;
+}

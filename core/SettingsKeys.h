@@ -57,6 +57,10 @@ inline const InterfaceSetting OutputPaneTab{QStringLiteral("outpanel"), QStringL
 inline const InterfaceSetting ConsoleTextColor{QStringLiteral("Console"), QStringLiteral("0"), 0};
 inline const InterfaceSetting ConsoleBackColor{QStringLiteral("Console"), QStringLiteral("1"), 16777215};
 inline const InterfaceSetting ConsoleFontSize{QStringLiteral("Console"), QStringLiteral("Fontsize"), QStringLiteral("8")};
+// The console's font name and bold state; their defaults are the console's
+// current font. Written "FontBold", read "Fontbold": the same value.
+inline const InterfaceSetting ConsoleFont{QStringLiteral("Console"), QStringLiteral("Font"), QVariant()};
+inline const InterfaceSetting ConsoleFontBold{QStringLiteral("Console"), QStringLiteral("FontBold"), QVariant()};
 
 // "Toolbar1" to "Toolbar4" of the section "Toolbars"; the default is the band's current visibility.
 inline InterfaceSetting toolbarBand(int band, bool currentlyVisible)

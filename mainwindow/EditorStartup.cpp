@@ -35,10 +35,13 @@
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
+#include "panes/frmConsole.h"
 #include "panes/frmDir.h"
-#include "panes/frmLookup.h"
-#include "panes/frmOutput.h"
 #include "panes/FileExplorer.h"
+#include "panes/frmLookup.h"
+#include "panes/frmNotes.h"
+#include "panes/frmOutput.h"
+#include "panes/frmTask.h"
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -275,6 +278,11 @@ std::optional<std::array<int, 4>> outputPanelArea()
     return panelArea(QStringLiteral("outpanel"));
 }
 
+frmOutput *assistantPane()
+{
+    return qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+}
+
 // The library dialog of the export commands: one instance, kept with the main
 // window, so the folder of its last OK stays.
 frmDir &libraryDialog()
@@ -393,8 +401,19 @@ AssistantHooks DefaultAssistantHooks()
         QString name = path;
         return OpenDocumentFile(name, false, false);
     };
-    // The task and note editors come with their own part: until then their
-    // entries stay empty and the lists' actions do nothing.
+    // The task and note editors, made for each action over the main window.
+    hooks.TaskAction = [](const QString &action, QTreeWidgetItem *row) {
+        if (frmOutput *pane = assistantPane()) {
+            frmTask editor(pane->lstTodo(), runningMainWindow());
+            editor.DoAction(action, row);
+        }
+    };
+    hooks.NoteAction = [](const QString &action, QTreeWidgetItem *row) {
+        if (frmOutput *pane = assistantPane()) {
+            frmNotes editor(pane->lstNotes(), runningMainWindow());
+            editor.DoAction(action, row);
+        }
+    };
     hooks.LoadAssistantPlugs = [](frmOutput &pane) {
         AssistantPlugs::LoadAssistantPlugs(pane);
         return true;
@@ -512,6 +531,12 @@ EditorNeighbours DefaultEditorNeighbours()
         name = libraryDialog().GetLibPath(folder, QStringLiteral("Export To Library"),
                                           QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
                                           selection, true);
+        return true;
+    };
+    neighbours.ShowConsoleOptions = [] {
+        frmMain *main = runningMainWindow();
+        frmConsole options([main](int start) { return main ? main->GetColor(start) : -1; }, main);
+        options.exec();
         return true;
     };
     neighbours.SetTemplateEditorWhitespace = [](bool shown) {

@@ -6,6 +6,7 @@
 #include "panes/OutputBox.h"
 #include "panes/TabStrip.h"
 #include "platform/ListView.h"
+#include "platform/SystemColors.h"
 #include "platform/Twips.h"
 
 #include <QColor>
@@ -40,13 +41,17 @@ TwipRect rectOf(const QWidget *control, int dpiX, int dpiY)
             Twips::fromPixels(r.height(), dpiY)};
 }
 
-// A colour stored as a whole number, red in the low byte.
+// A colour stored as a whole number, red in the low byte; a negative number
+// with only the system bit and a low byte names a system colour.
 std::optional<QColor> storedColor(const InterfaceSetting &setting)
 {
     const auto value = ToWholeNumber(GetInterfaceSetting(QString(), setting.section, setting.value, setting.fallback));
-    if (!value || *value < 0 || *value > 0xFFFFFF)
+    if (!value || *value > 0xFFFFFF || *value < std::numeric_limits<qint32>::min())
         return std::nullopt;
-    return QColor(int(*value & 0xFF), int((*value >> 8) & 0xFF), int((*value >> 16) & 0xFF));
+    const quint32 number = quint32(qint32(*value));
+    if (*value < 0 && (number & ~(SystemColors::kSystemBit | 0xFFu)) != 0)
+        return std::nullopt;
+    return SystemColors::colorFromNumber(number);
 }
 
 void setColours(QWidget *control, const std::optional<QColor> &text, const std::optional<QColor> &back)
@@ -120,12 +125,13 @@ void frmOutput::UpdateColors()
         setColours(m_txtCom->lineEdit(), text, back);
 
     QFont font = m_txtOp->font();
-    const QString family =
-        GetInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("Font"), font.family()).toString();
+    const QString family = GetInterfaceSetting(QString(), SettingsKeys::ConsoleFont.section,
+                                               SettingsKeys::ConsoleFont.value, font.family())
+                               .toString();
     if (!family.trimmed().isEmpty())
         font.setFamily(family);
-    if (const auto bold = ToBoolean(
-            GetInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("Fontbold"), font.bold())))
+    if (const auto bold = ToBoolean(GetInterfaceSetting(QString(), SettingsKeys::ConsoleFontBold.section,
+                                                        SettingsKeys::ConsoleFontBold.value, font.bold())))
         font.setBold(*bold);
     bool isNumber = false;
     const double size = GetInterfaceSetting(QString(), SettingsKeys::ConsoleFontSize.section,
