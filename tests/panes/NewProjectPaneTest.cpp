@@ -1,7 +1,7 @@
 // The welcome dialog's New Project pane: the template list, the boxes and
 // the project made from them.
 #include "TestSupport.h"
-#include "../mainwindow/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
