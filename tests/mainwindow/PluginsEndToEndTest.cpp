@@ -38,7 +38,10 @@ protected:
     {
         ASSERT_TRUE(ProgramFolder::prepare());
         startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+        // The start without a file shows the welcome dialog: the user cancels it.
+        TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("Cancel"), QStringLiteral("Welcome To"));
         ASSERT_EQ(Main(QString(), *startup), StartOutcome::Running);
+        TestSupport::dialogs().clear();
         main = startup->mainWindow();
         ASSERT_TRUE(main);
         pane = qobject_cast<frmOutput *>(Forms::find("frmOutput"));
