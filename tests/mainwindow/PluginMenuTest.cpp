@@ -61,6 +61,16 @@ TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
     }
 }
 
+TEST_F(PluginMenu, ALibraryThatDoesNotLoadShowsNothingAtLoad)
+{
+    // Its metadata lists the class, but a library it needs is not beside it.
+    install("TestBroken", "plugins", "Broken.so");
+    install("TestClasses", "plugins", "Tool.so");
+    EXPECT_TRUE(RunStep(neighbours.LoadPlugins));
+    EXPECT_EQ(elements("Plugin"), QStringList{"&Tool|Tool.so"});
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
 class PluginClick : public PluginMenuHost
 {
 protected:
