@@ -2,6 +2,7 @@
 // the start-up asks for a caption, and a click creates the plug-in again
 // and hands it a connector.
 #include "PluginMenuFixture.h"
+#include "TestSupport.h"
 
 #include "automation/IConnect.h"
 #include "automation/LateBinding.h"
@@ -145,7 +146,7 @@ TEST_F(PluginClick, APluginThatFinishedIsGoneWithItsConnector)
     ASSERT_TRUE(connector);
     // The connector is the object model, reachable through its interface.
     EXPECT_NE(qobject_cast<IConnectInterface *>(connector.data()), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!instance && !connector, 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !instance && !connector; }));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
@@ -161,7 +162,7 @@ TEST_F(PluginClick, APluginThatStaysActiveLivesUntilItLetsGo)
     EXPECT_TRUE(connector);
     // Its own ExecQuit drops the last references: the editor held none.
     ASSERT_TRUE(LateBinding::call(instance, "Quit"));
-    QTRY_VERIFY_WITH_TIMEOUT(!instance && !connector, 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !instance && !connector; }));
 }
 
 TEST_F(PluginClick, EachClickMakesANewPluginAndConnector)
