@@ -52,6 +52,33 @@ QString describe(QStringView written)
     return text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
 }
 
+bool onlyBlanks(const QString &text, const std::vector<Token> &tokens, int first, int end)
+{
+    for (int k = first; k < end; ++k) {
+        const Token &t = tokens[size_t(k)];
+        if (t.kind != Kind::Text || !HtmlTokens::isBlank(QStringView(text).mid(t.start, t.end - t.start)))
+            return false;
+    }
+    return true;
+}
+
+// A deletion that leaves its line holding nothing but blanks takes the line.
+void widenToWholeLine(const QString &text, qsizetype &from, qsizetype &to, qsizetype lowest, qsizetype highest)
+{
+    qsizetype start = from;
+    while (start > lowest && (text.at(start - 1) == u' ' || text.at(start - 1) == u'\t'))
+        --start;
+    if (start > 0 && text.at(start - 1) != u'\n')
+        return;
+    qsizetype end = to;
+    while (end < highest && (text.at(end) == u' ' || text.at(end) == u'\t' || text.at(end) == u'\r'))
+        ++end;
+    if (end >= highest || text.at(end) != u'\n')
+        return;
+    from = start;
+    to = end + 1;
+}
+
 } // namespace
 
 void SourceMerge::clear()
@@ -398,11 +425,32 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
         const qsizetype ea = h.a1 > h.a0 ? m_loadedTokens[size_t(h.a1 - 1)].end : sa;
         const qsizetype sb = editedStart(h.b0);
         const qsizetype eb = h.b1 > h.b0 ? editedTokens[size_t(h.b1 - 1)].end : sb;
+        // Blanks between elements that the engine dropped or added as it
+        // rewrote a stretch (a table put back whole by a table command) are
+        // its own doing: the source keeps its own.
+        if (onlyBlanks(m_loaded, m_loadedTokens, h.a0, h.a1) && onlyBlanks(edited, editedTokens, h.b0, h.b1))
+            continue;
         const QStringView partA = QStringView(m_loaded).mid(sa, ea - sa);
         const QStringView partB = QStringView(edited).mid(sb, eb - sb);
         const qsizetype p = commonPrefix(partA, partB);
         const qsizetype s = commonSuffix(partA, partB, std::min(partA.size(), partB.size()) - p);
-        const qsizetype la = sa + p, ra = ea - s;
+        qsizetype la = sa + p, ra = ea - s;
+        const QStringView removed = QStringView(m_loaded).mid(la, ra - la);
+        const QStringView added = QStringView(edited).mid(sb + p, eb - s - (sb + p));
+        // A blank written as "&nbsp;" where the source has a plain one shows
+        // the same: the engine's spelling, not a change.
+        if (HtmlTokens::isBlank(removed) && !removed.isEmpty() && added.contains(u"&nbsp;")
+            && HtmlTokens::isBlank(QString(added.toString()).replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")))
+            && added.count(u"&nbsp;") + added.count(u' ') == removed.size())
+            continue;
+        // Blanks at the edges of what the typing replaced (a line end the
+        // engine folded into the typed text) stay as the source has them.
+        if (!added.isEmpty()) {
+            while (ra > la && isBlankChar(m_loaded.at(ra - 1)) && !isBlankChar(added.back()))
+                --ra;
+            while (la < ra && isBlankChar(m_loaded.at(la)) && !isBlankChar(added.front()))
+                ++la;
+        }
         if (la == ra) {
             if (auto at = mapPoint(la, Edge::At)) {
                 edits.push_back({h.a0, h.a1, at->source, at->source, sb + p, eb - s, true});
@@ -454,14 +502,19 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
     QString out;
     out.reserve(m_original.size() + (nB - nA) + 64);
     qsizetype last = 0;
-    for (const Edit &e : edits) {
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const Edit &e = edits[i];
         if (e.from < last) {
             keep(e.editedFrom, e.editedTo);
             continue;
         }
-        out += QStringView(m_original).mid(last, e.from - last);
+        qsizetype from = e.from, to = e.to;
+        if (e.exact && e.editedFrom == e.editedTo && from < to)
+            widenToWholeLine(m_original, from, to, last,
+                             i + 1 < edits.size() ? edits[i + 1].from : m_original.size());
+        out += QStringView(m_original).mid(last, from - last);
         out += inserted(edited, e.editedFrom, e.editedTo, e.exact, editedTokens);
-        last = e.to;
+        last = to;
         ++(e.exact ? result.exact : result.widened);
     }
     out += QStringView(m_original).mid(last);
