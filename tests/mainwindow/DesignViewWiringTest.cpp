@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QToolBar>
 
@@ -223,7 +224,12 @@ TEST_F(DesignViewWiring, AChangeThatCannotBePlacedIsReportedAndTheFileKept)
     frmDoc *document = open(file(QStringLiteral("stray.php"), page));
     toDesign(document);
     DesignViewControl *view = designView(document);
-    typeInto(view, QStringLiteral("body"), QStringLiteral("Moved "));
+    // the engine put the stray text in front of the table: type there
+    view->evaluate(QStringLiteral("(function(){ const w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+                                  " let n; while ((n = w.nextNode()) && !n.data.includes('stray')) {}"
+                                  " const r = document.createRange(); r.setStart(n, n.data.indexOf('stray')); r.collapse(true);"
+                                  " getSelection().removeAllRanges(); getSelection().addRange(r);"
+                                  " document.execCommand('insertText', false, 'Moved '); })()"));
     typeInto(view, QStringLiteral("#p"), QStringLiteral("Also "));
     toSource(document);
     QByteArray expected = page;
