@@ -97,6 +97,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    // A writing of the page that takes longer than the editor's ceiling is
+    // timed, not given up on.
+    DesignViewControl::setConfirmCeilingMs(30000);
 
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath(QStringLiteral("big.html"));
@@ -128,6 +131,8 @@ int main(int argc, char **argv)
             return 1;
         }
         const double load = clock.nsecsElapsed() / 1e6;
+        // The engine's writing before any edit, for the merge timed alone.
+        const std::optional<QString> loaded = control.EngineHTML();
 
         clock.restart();
         control.ExecCommand(DesignCmd::SelectAll, DesignCmd::DontPromptUser);
@@ -174,11 +179,10 @@ int main(int argc, char **argv)
 
         // The merge by itself: the line-up made at load, then one merge.
         const std::optional<QString> edited = control.EngineHTML();
-        control.Reload();
-        control.waitForDocumentComplete(30000);
-        const std::optional<QString> loaded = control.EngineHTML();
-        if (!edited || !loaded)
+        if (!edited || !loaded) {
+            std::fprintf(stderr, "no writing of the page (%d %d)\n", int(bool(edited)), int(bool(loaded)));
             return 1;
+        }
         SourceMerge merge;
         clock.restart();
         merge.reset(text, *loaded);
@@ -187,8 +191,10 @@ int main(int argc, char **argv)
         clock.restart();
         const SourceMerge::Result merged = merge.apply(*edited);
         const double mergeMs = clock.nsecsElapsed() / 1e6;
-        if (merged.text.size() < text.size())
+        if (merged.text.size() < text.size()) {
+            std::fprintf(stderr, "the merge lost text\n");
             return 1;
+        }
 
         bool finished = false;
         bool loadedOk = false;

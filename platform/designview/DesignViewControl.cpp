@@ -314,12 +314,6 @@ void DesignViewControl::maybeComplete()
         return;
     m_loading = false;
     m_loaded = true;
-    // The source is lined up with the engine's writing while the person looks
-    // at the page, so that the first copy-back finds it done.
-    QTimer::singleShot(0, this, [this, page = m_pageNumber] {
-        if (page == m_pageNumber)
-            m_merge.prepare();
-    });
     if (m_showBorders || m_showDetails)
         runInPage(QStringLiteral("__dvx.display(%1, %2)").arg(jsValue(m_showBorders), jsValue(m_showDetails)));
     emit DocumentComplete();
