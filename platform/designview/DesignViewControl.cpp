@@ -449,8 +449,12 @@ bool DesignViewControl::currentHtml()
                && m_htmlVersion >= m_version && confirmed();
     };
     if (!current()) {
+        // The page's writing is what the document gets back: a big page on a
+        // busy machine may take seconds to write, and giving up early would
+        // hand back an older writing without the latest edits.
+        constexpr int kWritingCeilingMs = 30000;
         runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
-        if (!waitUntil(current, confirmCeilingMs()))
+        if (!waitUntil(current, std::max(confirmCeilingMs(), kWritingCeilingMs)))
             resyncAfterTimeout();
     }
     return m_htmlVersion >= 0;
