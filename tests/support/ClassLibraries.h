@@ -12,13 +12,10 @@
 // folder under the names a case needs.
 namespace ClassLibraries {
 
+// The build puts them in tests/classes beside the programs' bin folder.
 inline QString built(const QString &library)
 {
-#ifdef TEST_CLASSES_DIR
-    return QStringLiteral(TEST_CLASSES_DIR "/") + library + QStringLiteral(".so");
-#else
-    return library;
-#endif
+    return TestSupport::binaryDir() + QStringLiteral("/../tests/classes/") + library + QStringLiteral(".so");
 }
 
 // Copies the built library into <program folder>/<folder>/<name>; its path.
