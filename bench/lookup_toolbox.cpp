@@ -3,8 +3,8 @@
 //     rebuilds the tab set, the "&Lookup Tabs" items, the Insert menu's items
 //     and lists the first tab.
 // (b) A synthetic lookup folder offered for HTML: 39 files of 2,000 lines and
-//     one "high" file of 20,000 entries that becomes the first tab; one change
-//     beside its floor (the same files read and split by the reader module
+//     one "high" file of 20,000 entries that becomes the first tab; a change
+//     beside its floor, interleaved over rounds (the same files read and split by the reader module
 //     alone, plus a bare QListWidget filled with the 20,000 texts).
 // Usage: bench_lookup_toolbox
 #include "BenchHome.h"
@@ -144,14 +144,23 @@ int main(int argc, char **argv)
     const QString synthetic = LookupFolder;
     QDir(synthetic).removeRecursively();
     writeSyntheticFolder(synthetic);
-    choose(lookup, QStringLiteral("CSS"));
-    const double change = millisecondsOf([&] { choose(lookup, QStringLiteral("HTML")); });
-    const double floor = floorOf(synthetic);
+    // Interleaved rounds: a change from CSS to HTML, then its floor.
+    constexpr int kRounds = 7;
+    std::vector<double> ours, floors;
+    for (int round = 0; round < kRounds; ++round) {
+        choose(lookup, QStringLiteral("CSS"));
+        ours.push_back(millisecondsOf([&] { choose(lookup, QStringLiteral("HTML")); }));
+        floors.push_back(floorOf(synthetic));
+    }
     const double firstTab = millisecondsOf([&] { lookup->tbFiles_Click(); });
+    std::sort(ours.begin(), ours.end());
+    std::sort(floors.begin(), floors.end());
+    const double change = ours[ours.size() / 2];
+    const double floor = floors[floors.size() / 2];
     std::printf("    of which listing the first tab alone: %.1f ms\n", firstTab);
-    std::printf("(b) synthetic folder (39 x 2,000 lines + 20,000 entries): change %.1f ms, floor %.1f ms, ratio %.2f "
-                "(goal <= 2); first tab \"%s\" with %d entries\n",
-                change, floor, change / floor, qPrintable(lookup->tbFiles()->caption(1)),
+    std::printf("(b) synthetic folder (39 x 2,000 lines + 20,000 entries), medians of %d interleaved rounds: change %.1f ms, "
+                "floor %.1f ms, ratio %.2f (goal <= 2); first tab \"%s\" with %d entries\n",
+                kRounds, change, floor, change / floor, qPrintable(lookup->tbFiles()->caption(1)),
                 lookup->lstTags()->topLevelItemCount());
     delete main;
     return 0;

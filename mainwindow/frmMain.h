@@ -21,6 +21,7 @@ class DdeCommandServer;
 class DockingPanel;
 class DockingPanelManager;
 class HtmlToolbar;
+class MenuElements;
 class frmDoc;
 class QAction;
 class QComboBox;
@@ -480,7 +481,7 @@ private:
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
     QSet<QString> m_notMenus;
-    // Element 0 of each indexed menu item looked up so far.
-    mutable QHash<QString, QPointer<QAction>> m_firstElements;
+    // The elements of the indexed menu items, by name and index.
+    MenuElements *m_elements = nullptr;
     QList<QPointer<QAction>> m_documentButtons;
 };

@@ -5,6 +5,7 @@
 
 #include "core/CallByName.h"
 #include "documents/frmDoc.h"
+#include "mainwindow/MenuElements.h"
 #include "mainwindow/MenuTable.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -36,12 +37,6 @@ const MenuEntry *entryOf(const QObject *object)
     const auto table = MenuTable();
     const int index = row.toInt();
     return index >= 0 && index < int(table.size()) ? &table[index] : nullptr;
-}
-
-int indexOf(const QAction *item)
-{
-    const QVariant index = item->property("Index");
-    return index.isValid() ? index.toInt() : -1;
 }
 
 // The keys a person expects the editing view itself to handle.
@@ -78,6 +73,7 @@ bool insideEditingView(QWidget *widget)
 
 void frmMain::buildMenus()
 {
+    m_elements = new MenuElements(menuBar(), this);
     QHash<QString, QMenu *> menus;
     const auto table = MenuTable();
     for (int row = 0; row < int(table.size()); ++row) {
@@ -133,7 +129,7 @@ void frmMain::menuItemClicked(QAction *item)
     const MenuEntry *entry = entryOf(item);
     // An element another part added to an indexed item (the languages of the
     // Language menu) takes the route of element 0, as loaded elements do.
-    if (!entry && indexOf(item) > 0)
+    if (!entry && MenuElements::indexOf(item) > 0)
         entry = entryOf(menuElement(item->objectName(), 0));
     if (!entry)
         return;
@@ -165,10 +161,10 @@ void frmMain::menuItemClicked(QAction *item)
     }
     case MenuRoute::Other:
         if (const auto handler = m_neighbours.MenuClick.value(QString::fromLatin1(entry->name)))
-            handler(indexOf(item));
+            handler(MenuElements::indexOf(item));
         break;
     case MenuRoute::Toolbars:
-        tb_Click(indexOf(item));
+        tb_Click(MenuElements::indexOf(item));
         break;
     case MenuRoute::None:
     case MenuRoute::WindowList:
@@ -199,52 +195,16 @@ void frmMain::menuOpened(QMenu *menu)
 
 QAction *frmMain::menuElement(const QString &name, int index) const
 {
-    // The elements of an indexed item live in the menu of element 0, those
-    // added at run time last: look there from the end first.
-    QPointer<QAction> first = m_firstElements.value(name);
-    if (!first || first->objectName() != name || indexOf(first) != 0) {
-        first = nullptr;
-        for (QAction *item : menuBar()->findChildren<QAction *>(name)) {
-            if (indexOf(item) == 0)
-                first = item;
-        }
-        if (first)
-            m_firstElements.insert(name, first);
-    }
-    if (first && index == 0)
-        return first;
-    if (auto *menu = first ? qobject_cast<QMenu *>(first->parent()) : nullptr) {
-        const QList<QAction *> actions = menu->actions();
-        for (qsizetype i = actions.size() - 1; i >= 0; --i) {
-            if (actions[i]->objectName() == name && indexOf(actions[i]) == index)
-                return actions[i];
-        }
-        return nullptr;
-    }
-    for (QAction *item : menuBar()->findChildren<QAction *>(name)) {
-        if (indexOf(item) == index)
-            return item;
-    }
-    return nullptr;
+    return m_elements ? m_elements->element(name, index) : nullptr;
 }
 
 QAction *frmMain::loadMenuItem(const QString &name, int index, const QString &caption)
 {
     m_notMenus.clear();
     QAction *first = menuElement(name, 0);
-    if (!first || index <= 0 || menuElement(name, index))
+    auto *menu = first ? qobject_cast<QMenu *>(first->parent()) : nullptr;
+    if (!menu || index <= 0 || menuElement(name, index))
         return nullptr;
-    auto *menu = qobject_cast<QMenu *>(first->parent());
-    if (!menu)
-        return nullptr;
-    // After the last element of the item.
-    const QList<QAction *> actions = menu->actions();
-    int last = int(actions.indexOf(first));
-    for (int i = last + 1; i < actions.size(); ++i) {
-        if (actions[i]->objectName() == name)
-            last = i;
-    }
-    QAction *before = last + 1 < actions.size() ? actions[last + 1] : nullptr;
     auto *item = new QAction(caption, menu);
     if (caption == QLatin1String("-"))
         item->setSeparator(true);
@@ -252,20 +212,18 @@ QAction *frmMain::loadMenuItem(const QString &name, int index, const QString &ca
     item->setProperty("Index", index);
     item->setProperty(kRowProperty, first->property(kRowProperty));
     item->setCheckable(first->isCheckable());
-    menu->insertAction(before, item);
+    // After the last element of the item.
+    if (!m_elements->append(item)) {
+        delete item;
+        return nullptr;
+    }
     connect(item, &QAction::triggered, this, [this, item] { menuItemClicked(item); });
     return item;
 }
 
 bool frmMain::unloadMenuItem(const QString &name, int index)
 {
-    if (index <= 0)
-        return false;
-    QAction *item = menuElement(name, index);
-    if (!item)
-        return false;
-    delete item;
-    return true;
+    return index > 0 && m_elements && m_elements->remove(name, index);
 }
 
 void frmMain::fillWindowList(QMenu *list)

@@ -350,20 +350,18 @@ QString frmLookup::imageFor(const LookupFile::Entry &entry)
     return name;
 }
 
-void frmLookup::addEntry(const LookupFile::Entry &entry)
+QTreeWidgetItem *frmLookup::itemFor(const LookupFile::Entry &entry, const QFont &boldFont)
 {
-    auto *item = new QTreeWidgetItem(m_lstTags);
+    auto *item = new QTreeWidgetItem;
     item->setText(0, QStringLiteral("  ") + entry.caption);
     item->setText(1, entry.kindMarker());
     item->setData(0, kTextRole, entry.text);
     const QString image = imageFor(entry);
     item->setData(0, kImageRole, image);
     item->setIcon(0, m_images.value(image));
-    if (entry.bold) {
-        QFont font = m_lstTags->font();
-        font.setBold(true);
-        item->setFont(0, font);
-    }
+    if (entry.bold)
+        item->setFont(0, boldFont);
+    return item;
 }
 
 void frmLookup::LoadTags(const QString &path)
@@ -390,8 +388,14 @@ void frmLookup::LoadTags(const QString &path)
         item->setData(0, kPlaceholderRole, true);
         return;
     }
+    // Made apart and added at once: the list then lays itself out once.
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(tags.entries.size());
     for (const LookupFile::Entry &entry : tags.entries)
-        addEntry(entry);
+        items << itemFor(entry, boldFont);
+    m_lstTags->addTopLevelItems(items);
 }
 
 void frmLookup::lstTags_Click()

@@ -76,7 +76,8 @@ private:
     void Form_Unload();
     // The entry image for a loaded entry: its icon when registered, else its default.
     QString imageFor(const LookupFile::Entry &entry);
-    void addEntry(const LookupFile::Entry &entry);
+    // The list item of an entry.
+    QTreeWidgetItem *itemFor(const LookupFile::Entry &entry, const QFont &boldFont);
     void clearInsertMenu();
     void rebuildTabsMenu();
     LookupFile::Display startDisplay() const;

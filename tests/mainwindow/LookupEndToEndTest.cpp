@@ -1,7 +1,7 @@
 // The lookup toolbox end to end in the editor's window with the shipped
 // data: documents switch its language, clicks insert, the design view takes
-// the Insert menu's blocks, a Tools script works on the selection, and a new
-// lookup file shows after the refresh.
+// the Insert menu's blocks and the list's entries as HTML, a Tools script
+// works on the selection, and a new lookup file shows after the refresh.
 #include "DesignViewFixture.h"
 #include "LookupToolboxFixture.h"
 
@@ -92,11 +92,18 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
     QApplication::processEvents();
     table->trigger();
     ASSERT_TRUE(waitFor([&] { return page->DChanged; }, TestSupport::kProgramCeilingMs));
+    // A list entry goes into the page as HTML too.
+    selectTab("HTML Elements");
+    selectContents(designView(page), QStringLiteral("#p"));
+    clickEntry("<hr>");
+    const QString rules = QStringLiteral("document.querySelectorAll('hr').length");
+    ASSERT_TRUE(waitFor([&] { return designView(page)->evaluate(rules).toInt() == 1; }, TestSupport::kProgramCeilingMs));
     page->tabMain()->setCurrentIndex(0);
     ASSERT_EQ(page->ViewMode, 0);
     const QString source = page->rt()->Text();
     EXPECT_TRUE(source.contains(QStringLiteral("<table>"))) << source.toStdString();
     EXPECT_TRUE(source.contains(QStringLiteral("<caption>"))) << source.toStdString();
+    EXPECT_TRUE(source.contains(QStringLiteral("<hr>"))) << source.toStdString();
 
     // A lookup file copied into the folder shows after the refresh.
     writeLookup("my_snippets.luk", "/pname=My Snippets\r\n/pdesc=Mine\r\n/plang=html\r\nhello\r\n");

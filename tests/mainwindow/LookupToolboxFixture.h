@@ -23,6 +23,12 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+// The lines of a lookup file, each ended by CR LF.
+inline QByteArray crlf(const QStringList &lines)
+{
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
 // The real main window with the shipped start-up's neighbours, a program
 // folder of its own with a small language set and the lookup files a test
 // writes before the window loads (`lookupFiles`).

@@ -7,11 +7,6 @@
 
 namespace {
 
-QByteArray crlf(const QStringList &lines)
-{
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
-
 class LookupTabs : public LookupToolboxTest
 {
 protected:
@@ -148,7 +143,7 @@ protected:
                             "End Sub", "/end", "/picon=missing.png", "last"})},
             {"b.luk", crlf({"/pname=Second", "/plang=html", "/s Broken", "Sub Main()", "x = 1 / 0", "End Sub", "/end",
                             "/s Refresh", "Sub Main()", "ExecMenuCommand \"refresh_lookup_folder\"", "End Sub",
-                            "/end"})},
+                            "/end", "/s   No Main  ", "x = 1", "/end"})},
         };
     }
 
@@ -221,6 +216,14 @@ TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
     hoverAndClick(2);
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("abcplainX\r\nYrandef"));
 
+    // With the browser window active nothing happens.
+    main->ExecM(QStringLiteral("browser"));
+    ASSERT_TRUE(waitFor([&] { return main->activeChild() && !qobject_cast<frmDoc *>(main->activeChild()); }));
+    hoverAndClick(0);
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("abcplainX\r\nYrandef"));
+    main->activeChild()->close();
+    ASSERT_TRUE(waitFor([&] { return main->activeChild() == document; }));
+
     // Without a document nothing happens.
     document->close();
     QApplication::processEvents();
@@ -234,12 +237,19 @@ TEST_F(LookupEntries, ScriptErrorsShowTheHostsBoxAndARefreshDuringAClickIsSafe)
     lookup->show();
     lookup->resize(300, 400);
     lookup->tbFiles()->select(2);
-    ASSERT_EQ(entryTexts(), (QStringList{"  Broken", "  Refresh"}));
+    ASSERT_EQ(entryTexts(), (QStringList{"  Broken", "  Refresh", "  No Main"}));
     TestSupport::dialogs().expect("msgbox", "OK", "Script Or Console Command Error.");
     lookup->lstTags()->setCurrentItem(entry(0));
     lookup->lstTags_Click();
     ASSERT_FALSE(TestSupport::dialogs().log().isEmpty());
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains("title=Lookup Script Error"))
+        << TestSupport::dialogs().log().last().toStdString();
+
+    // The host gets the entry's caption without the display blanks.
+    TestSupport::dialogs().expect("msgbox", "OK", "Sub Main() not found");
+    lookup->lstTags()->setCurrentItem(entry(2));
+    lookup->lstTags_Click();
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("Sub Main() not found in the script 'No Main'"))
         << TestSupport::dialogs().log().last().toStdString();
 
     // The refresh empties the list under the running click; the toolbox

@@ -8,6 +8,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextCodec.h"
 
+#include <QMdiArea>
+
 
 namespace {
 
@@ -154,6 +156,20 @@ TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
         else
             EXPECT_NE(text, QStringLiteral("abc <b> def"));
     }
+
+    // Without a document each one does nothing visible: no box, no window.
+    document->close();
+    ASSERT_TRUE(waitFor([&] { return main->activeChild() == nullptr; }));
+    const qsizetype shown = TestSupport::dialogs().log().size();
+    const int windows = int(main->mdiArea()->subWindowList().size());
+    for (int row = 0; row < entries.size(); ++row) {
+        SCOPED_TRACE(entries[row].toStdString());
+        lookup->lstTags()->setCurrentItem(lookup->lstTags()->topLevelItem(row));
+        lookup->lstTags_Click();
+    }
+    EXPECT_EQ(TestSupport::dialogs().log().size(), shown);
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), windows);
+    EXPECT_EQ(main->activeChild(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+// The lookup toolbox in the real main window: the background picture's
+// placements on the drawn list, the chooser without an "HTML" language, the
+// position kept from one load to the next, and the pane's insets.
+#include "LookupToolboxFixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+class LookupBackground : public LookupToolboxTest
+{
+protected:
+    // An 8 x 8 picture whose top left quarter is red and the rest clear, so
+    // the black background shows around it (and between its tiles).
+    QMap<QString, QByteArray> lookupFiles() const override
+    {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter(&picture).fillRect(0, 0, 4, 4, Qt::red);
+        QDir().mkpath(TestSupport::path("program/lookup/images"));
+        const QString path = TestSupport::path("program/lookup/images/back.png");
+        picture.save(path, "PNG");
+        QMap<QString, QByteArray> files;
+        for (int placement = 0; placement <= 5; ++placement) {
+            files.insert(QStringLiteral("p%1.luk").arg(placement),
+                         crlf({QStringLiteral("/pname=P%1").arg(placement), "/plang=html", "/pcolor=0",
+                               "/ppicture=" + path, QStringLiteral("/ppicalign=%1").arg(placement)}));
+        }
+        return files;
+    }
+};
+
+TEST_F(LookupBackground, ThePicturePlacementsOnTheDrawnList)
+{
+    lookup->show();
+    lookup->resize(300, 400);
+    choose("HTML");
+    ASSERT_EQ(tabCaptions(), (QStringList{"P0", "P1", "P2", "P3", "P4", "P5"}));
+    QWidget *viewport = lookup->lstTags()->viewport();
+    ASSERT_TRUE(waitFor([&] { return viewport->isVisible() && viewport->width() > 40 && viewport->height() > 40; }));
+    const int right = viewport->width() - 8;
+    const int bottom = viewport->height() - 8;
+    const QPoint topLeft(1, 1), topRight(right + 1, 1), bottomLeft(1, bottom + 1), bottomRight(right + 1, bottom + 1),
+        centre(right / 2 + 1, bottom / 2 + 1);
+    const struct {
+        int placement;
+        QList<QPoint> red;
+        QList<QPoint> black;
+    } cases[] = {
+        {0, {topLeft}, {topRight, bottomLeft, bottomRight, centre}},
+        {1, {topRight}, {topLeft, bottomLeft, bottomRight, centre}},
+        {2, {bottomLeft}, {topLeft, topRight, bottomRight, centre}},
+        {3, {bottomRight}, {topLeft, topRight, bottomLeft, centre}},
+        {4, {centre}, {topLeft, topRight, bottomLeft, bottomRight}},
+        // Tiled: the picture's red quarter in every tile, black between.
+        {5, {topLeft, QPoint(9, 1), QPoint(1, 9), QPoint(17, 17)}, {QPoint(5, 5), QPoint(13, 1), QPoint(1, 13)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.placement);
+        lookup->tbFiles()->select(c.placement + 1);
+        ASSERT_EQ(lookup->lstTags()->topLevelItemCount(), 0);
+        const QImage shot = viewport->grab().toImage();
+        ASSERT_EQ(shot.size(), viewport->size() * shot.devicePixelRatio());
+        for (const QPoint &at : c.red)
+            EXPECT_EQ(shot.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
+        for (const QPoint &at : c.black)
+            EXPECT_EQ(shot.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
+    }
+}
+
+class LookupWithoutHtml : public LookupToolboxTest
+{
+protected:
+    void writeLanguages() override
+    {
+        for (const char *name : {"Perl", "CSS", "SQL"}) {
+            TestSupport::writeFile(QStringLiteral("program/language/%1.qel2").arg(QLatin1String(name)),
+                                   QStringLiteral("Name=%1\r\nFile Extensions=%2\r\nKeywords=x\r\n")
+                                       .arg(QLatin1String(name), QString::fromLatin1(name).toLower())
+                                       .toUtf8());
+        }
+    }
+};
+
+TEST_F(LookupWithoutHtml, TheFirstLanguageIsChosen)
+{
+    ASSERT_GE(lookup->cmbTags()->count(), 3);
+    EXPECT_FALSE(lookup->cmbTags()->findText("HTML") >= 0);
+    EXPECT_EQ(lookup->cmbTags()->currentIndex(), 0);
+    EXPECT_EQ(lookup->cmbTags()->currentText(), QStringLiteral("CSS"));
+}
+
+class LookupReload : public LookupToolboxTest
+{
+protected:
+    QMap<QString, QByteArray> lookupFiles() const override
+    {
+        return {{"css.luk", crlf({"/pname=Sheets", "/plang=css", "color: red;"})}};
+    }
+};
+
+TEST_F(LookupReload, TheNextLoadRestoresThePositionTheUnloadStored)
+{
+    choose("CSS");
+    const int position = lookup->cmbTags()->currentIndex();
+    ASSERT_NE(lookup->cmbTags()->itemText(position), QStringLiteral("HTML"));
+    Forms::unload(lookup);
+    lookup = nullptr;
+    ASSERT_EQ(Forms::find("frmLookup"), nullptr);
+
+    // The toolbox the shipped start-up makes.
+    ASSERT_TRUE(main->neighbours().CreateLookupPane);
+    std::unique_ptr<QWidget> pane(main->neighbours().CreateLookupPane());
+    auto *again = qobject_cast<frmLookup *>(pane.get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->cmbTags()->currentIndex(), position);
+    EXPECT_EQ(again->cmbTags()->currentText(), QStringLiteral("CSS"));
+    EXPECT_EQ(again->tbFiles()->caption(1), QStringLiteral("Sheets"));
+}
+
+TEST_F(LookupReload, InsetsThatCannotBeReadOrDoNotFitCountAsZero)
+{
+    lookup->show();
+    lookup->resize(300, 400);
+    const struct {
+        const char *what;
+        std::optional<std::array<int, 4>> area;
+    } cases[] = {
+        {"none", std::nullopt},
+        {"zeros", std::array<int, 4>{0, 0, 0, 0}},
+        {"too large", std::array<int, 4>{40000, 32768, 99999, 70000}},
+        {"too small", std::array<int, 4>{-40000, -32769, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        lookup->hooks().PanelArea = [&] { return c.area; };
+        lookup->Form_Resize();
+        EXPECT_EQ(lookup->picTag()->geometry(), lookup->rect());
+        EXPECT_EQ(lookup->lstTags()->width(), lookup->picTag()->width());
+    }
+    // Insets that fit move the controls in.
+    lookup->hooks().PanelArea = [] { return std::array<int, 4>{150, 300, 300, 600}; };
+    lookup->Form_Resize();
+    EXPECT_GT(lookup->picTag()->x(), 0);
+    EXPECT_GT(lookup->picTag()->y(), 0);
+    EXPECT_LT(lookup->picTag()->width(), lookup->width());
+}
+
+} // namespace
