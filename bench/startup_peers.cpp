@@ -15,7 +15,9 @@
 // Geany, from start to the sender's exit (each sender ends once the running
 // program has taken the file).
 //
-//   xvfb-run -a bench_startup_peers [rounds]     (default 9)
+//   xvfb-run -a bench_startup_peers [rounds] [other bin folder]
+// (default 9 rounds); with another build's program folder its editor,
+// binary editor and launcher run beside these, to compare two versions.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,18 +122,25 @@ private:
     Display *m_display = nullptr;
 };
 
-Sample startToMap(MapWatch &watch, const QString &program, const QStringList &arguments, const QString &home)
+// Starts a program and waits for its first window.
+bool startAndWaitForMap(MapWatch &watch, QProcess &process, const QString &program, const QStringList &arguments,
+                        const QString &home, QElapsedTimer &clock)
 {
-    QProcess process;
     process.setProcessEnvironment(freshEnvironment(home));
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     watch.drain();
-    QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
+    return watch.waitForMap(clock, 30000);
+}
+
+Sample startToMap(MapWatch &watch, const QString &program, const QStringList &arguments, const QString &home)
+{
+    QProcess process;
+    QElapsedTimer clock;
     Sample sample;
-    if (watch.waitForMap(clock, 30000)) {
+    if (startAndWaitForMap(watch, process, program, arguments, home, clock)) {
         sample.ms = clock.nsecsElapsed() / 1e6;
         sample.peakKb = peakKilobytes(process.processId());
     }
@@ -144,14 +153,8 @@ Sample startToMap(MapWatch &watch, const QString &program, const QStringList &ar
 bool startReceiver(MapWatch &watch, QProcess &process, const QString &program, const QStringList &arguments,
                    const QString &home)
 {
-    process.setProcessEnvironment(freshEnvironment(home));
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    watch.drain();
     QElapsedTimer clock;
-    clock.start();
-    process.start(program, arguments);
-    return watch.waitForMap(clock, 30000);
+    return startAndWaitForMap(watch, process, program, arguments, home, clock);
 }
 
 double runToExit(const QString &program, const QStringList &arguments, const QString &home)
@@ -211,6 +214,14 @@ int main(int argc, char **argv)
     cases.push_back({"Dalvex, fresh user", [&] { return startToMap(watch, dir + "/Dalvex", {"/nointro"}, freshHome()); }});
     cases.push_back({"Dalvex, started before", [&] { return startToMap(watch, dir + "/Dalvex", {"/nointro"}, usedHome); }});
     cases.push_back({"Tarvik", [&] { return startToMap(watch, dir + "/Tarvik", {}, freshHome()); }});
+    const QString other = argc > 2 ? QFile::decodeName(argv[2]) : QString();
+    if (!other.isEmpty()) {
+        const QString otherUsed = homes.filePath(QStringLiteral("other-used"));
+        startToMap(watch, other + "/Dalvex", {"/nointro"}, otherUsed);
+        cases.push_back({"Dalvex of " + other + ", started before",
+                         [&, other, otherUsed] { return startToMap(watch, other + "/Dalvex", {"/nointro"}, otherUsed); }});
+        cases.push_back({"Tarvik of " + other, [&, other] { return startToMap(watch, other + "/Tarvik", {}, freshHome()); }});
+    }
     for (const char *peer : {"scite", "geany"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(peer));
         if (!path.isEmpty())
@@ -241,13 +252,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the editor did not start\n");
         return 1;
     }
-    std::vector<double> opener, geany;
+    std::vector<double> opener, otherOpener, geany;
     const QString geanyPath = QStandardPaths::findExecutable(QStringLiteral("geany"));
     QProcess geanyRunning;
     const QString geanyHome = homes.filePath(QStringLiteral("geany"));
     const bool withGeany = !geanyPath.isEmpty() && startReceiver(watch, geanyRunning, geanyPath, {}, geanyHome);
     for (int round = 0; round < rounds * 3; ++round) {
         opener.push_back(runToExit(dir + "/opener", {file}, editorHome));
+        if (!other.isEmpty())
+            otherOpener.push_back(runToExit(other + "/opener", {file}, editorHome));
         if (withGeany)
             geany.push_back(runToExit(geanyPath, {file}, geanyHome));
     }
@@ -257,6 +270,8 @@ int main(int argc, char **argv)
     geanyRunning.waitForFinished(10000);
     std::printf("hand-off of a file to a running program, until the sender ends, %d rounds (medians)\n", rounds * 3);
     std::printf("  %-40s %7.1f ms\n", "opener FILE to the running editor", median(opener));
+    if (!other.isEmpty())
+        std::printf("  %-40s %7.1f ms\n", "the other build's opener FILE", median(otherOpener));
     if (withGeany)
         std::printf("  %-40s %7.1f ms\n", "geany FILE to the running Geany", median(geany));
     std::printf("  (the bare socket sender's floor: bench_dde_handoff)\n");
