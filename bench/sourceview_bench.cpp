@@ -222,9 +222,11 @@ int runCase(const QString &name, const QString &path, int keys)
             view->setLexer(cppLexer);
         }
         if (name.contains(QLatin1String("blocks"))) {
-            // The good floor: the buffer reserved once, the file read in blocks straight in.
+            // The good floor: no undo copy, the buffer reserved once, the file read in blocks straight in
+            // (quiet, or every block would make the component count the text before it).
             QFile file(path);
             file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            view->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
             view->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(file.size()));
             QByteArray block(1 << 20, Qt::Uninitialized);
             for (qint64 got; (got = file.read(block.data(), block.size())) > 0;)
@@ -344,7 +346,7 @@ int main(int argc, char **argv)
         return chosen;
     };
     const Result naiveOpen = best(QStringLiteral("floor-open"), large);
-    const Result floorOpen = best(QStringLiteral("floor-blocks-open"), large);
+    const Result floorOpen = best(QStringLiteral("floor-quiet-blocks-open"), large);
     const Result oursOpen = best(QStringLiteral("ours-open"), large);
     out << QStringLiteral("(a) open 100 MB C file, first page: naive floor (whole file, then set) %1 ms / %2 MB peak; "
                           "block floor %3 ms / %4 MB peak; ours %5 ms / %6 MB peak; ratio to the block floor "
