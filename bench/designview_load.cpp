@@ -1,6 +1,10 @@
 // Times the design view on a 1 MB page: from selecting the "Design" tab to the
 // page shown and editable, and the copy back into the source, beside a plain
-// web view loading the same file by its address and a plain toHtml().
+// web view loading the same file by its address and a plain toHtml(). The
+// copy-back that puts only the changes into the source is timed beside the
+// engine's whole writing of the page (the copy-back before it), in the same
+// runs, in turns; the line-up of the source with the engine's writing (done
+// once per load, while the page is shown) and the merge alone are timed apart.
 //
 //   bench_designview_load [runs]     (offscreen unless QT_QPA_PLATFORM is set)
 
@@ -8,6 +12,7 @@
 #include "documents/DesignDocument.h"
 #include "documents/DesignViewSwitch.h"
 #include "platform/designview/DesignViewControl.h"
+#include "platform/designview/SourceMerge.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,6 +97,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    // A writing of the page that takes longer than the editor's ceiling is
+    // timed, not given up on.
+    DesignViewControl::setConfirmCeilingMs(30000);
 
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath(QStringLiteral("big.html"));
@@ -103,7 +111,8 @@ int main(int argc, char **argv)
     }
     const QString text = QString::fromUtf8(bytes);
 
-    std::vector<double> designLoad, copyBack, plainLoad, plainHtml, selectAllMs, boldAllMs;
+    std::vector<double> designLoad, copyBack, plainLoad, plainHtml, selectAllMs, boldAllMs, wholeWriting, lineUp,
+        mergeOnly;
     DesignViewControl control;
     control.resize(1024, 768);
     control.show();
@@ -122,6 +131,8 @@ int main(int argc, char **argv)
             return 1;
         }
         const double load = clock.nsecsElapsed() / 1e6;
+        // The engine's writing before any edit, for the merge timed alone.
+        const std::optional<QString> loaded = control.EngineHTML();
 
         clock.restart();
         control.ExecCommand(DesignCmd::SelectAll, DesignCmd::DontPromptUser);
@@ -135,11 +146,53 @@ int main(int argc, char **argv)
         const double boldAll = clock.nsecsElapsed() / 1e6;
 
         doc.setDChanged(true);   // as after a click into the page
-        clock.restart();
-        viewSwitch.tabMain_Click(1);
-        const double back = clock.nsecsElapsed() / 1e6;
-        if (!doc.sourceText().contains(QStringLiteral("<?php echo $counter[0]; ?>"))) {
+        // Two changes, one copied back each way; which goes first alternates.
+        auto timeWholeWriting = [&] {
+            clock.restart();
+            const std::optional<QString> written = control.EngineHTML();
+            const double ms = clock.nsecsElapsed() / 1e6;
+            return written ? ms : -1.0;
+        };
+        auto timeCopyBack = [&] {
+            clock.restart();
+            viewSwitch.tabMain_Click(1);
+            return clock.nsecsElapsed() / 1e6;
+        };
+        double whole = 0, back = 0;
+        if (run % 2) {
+            whole = timeWholeWriting();
+            control.ExecCommand(DesignCmd::Italic, DesignCmd::DontPromptUser);
+            back = timeCopyBack();
+        } else {
+            back = timeCopyBack();
+            control.ExecCommand(DesignCmd::Italic, DesignCmd::DontPromptUser);
+            whole = timeWholeWriting();
+        }
+        if (whole < 0 || !doc.sourceText().contains(QStringLiteral("<?php echo $counter[0]; ?>"))) {
             std::fprintf(stderr, "the copy back lost a server block\n");
+            return 1;
+        }
+        if (doc.sourceText().size() > text.size() + 64 || !doc.sourceText().endsWith(text.right(text.size() - 4000))) {
+            std::fprintf(stderr, "the copy back changed more than the edit\n");
+            return 1;
+        }
+
+        // The merge by itself: the line-up made at load, then one merge.
+        const std::optional<QString> edited = control.EngineHTML();
+        if (!edited || !loaded) {
+            std::fprintf(stderr, "no writing of the page (%d %d)\n", int(bool(edited)), int(bool(loaded)));
+            return 1;
+        }
+        SourceMerge merge;
+        clock.restart();
+        merge.reset(text, *loaded);
+        merge.prepare();
+        const double lineUpMs = clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        const SourceMerge::Result merged = merge.apply(*edited);
+        const double mergeMs = clock.nsecsElapsed() / 1e6;
+        if (merged.text.size() < text.size()) {
+            std::fprintf(stderr, "the merge lost text\n");
             return 1;
         }
 
@@ -178,10 +231,14 @@ int main(int argc, char **argv)
         selectAllMs.push_back(selectAll);
         boldAllMs.push_back(boldAll);
         copyBack.push_back(back);
+        wholeWriting.push_back(whole);
+        lineUp.push_back(lineUpMs);
+        mergeOnly.push_back(mergeMs);
         plainLoad.push_back(plainLoadMs);
         plainHtml.push_back(plainHtmlMs);
-        std::printf("run %d: design load %.0f ms, copy back %.0f ms, plain load %.0f ms, plain toHtml %.0f ms\n",
-                    run, load, back, plainLoadMs, plainHtmlMs);
+        std::printf("run %d: design load %.0f ms, copy back %.0f ms (whole writing %.0f ms), plain load %.0f ms,"
+                    " plain toHtml %.0f ms, line-up %.0f ms, merge %.1f ms\n",
+                    run, load, back, whole, plainLoadMs, plainHtmlMs, lineUpMs, mergeMs);
     }
     std::printf("page %lld bytes; median of %d runs:\n", static_cast<long long>(bytes.size()), runs);
     std::printf("  Design tab to editable: %.0f ms (plain view load by address: %.0f ms, ratio %.2f)\n",
@@ -190,5 +247,9 @@ int main(int argc, char **argv)
                 median(selectAllMs), median(boldAllMs));
     std::printf("  copy back to the source: %.0f ms (plain toHtml: %.0f ms, ratio %.2f)\n",
                 median(copyBack), median(plainHtml), median(copyBack) / std::max(1.0, median(plainHtml)));
+    std::printf("  copy back with only the changes: %.0f ms beside the whole engine writing: %.0f ms (ratio %.2f)\n",
+                median(copyBack), median(wholeWriting), median(copyBack) / std::max(1.0, median(wholeWriting)));
+    std::printf("  line-up of the source at load: %.0f ms; the merge alone: %.1f ms\n", median(lineUp),
+                median(mergeOnly));
     return 0;
 }

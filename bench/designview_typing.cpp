@@ -140,6 +140,10 @@ int main(int argc, char **argv)
     std::printf("refresh alone: mean %.3f ms, median %.3f ms, max %.3f ms over %zu display changes   goal < 2 ms\n",
                 mean(refreshMs), median(refreshMs),
                 refreshMs.empty() ? 0.0 : *std::max_element(refreshMs.begin(), refreshMs.end()), refreshMs.size());
+    std::fflush(stdout);
+    // The typing is thrown away: closing asks about no changed document.
+    document->Changed = false;
+    document->DChanged = false;
     main->close();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Links: core platform
 // Registering the file types of a "Most Files" list of many extensions (a
 // language definition may list thousands), as the editor does at start-up:
-// the first run, which writes every key, and a second, which finds them all.
+// the first run, which writes every key, and a second, which finds them all;
+// both publish the types to the desktop, as the editor does.
 // Usage: bench_file_types_register [extensions]
 #include "BenchHome.h"
 
@@ -9,6 +10,8 @@
 #include "core/FileTypes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -26,6 +29,15 @@ int main(int argc, char **argv)
         patterns << QStringLiteral("*.x%1").arg(i);
     MostFilesFilter = QStringLiteral("Most Files|") + patterns.join(QLatin1Char(';'));
     const QString folder = home.filePath(QStringLiteral("DALVEX_HOME"));
+    // Programs that can run, so their desktop entries are written too, with
+    // every type that names them (as the installed editor does).
+    for (const QString &program : {FileTypeNames::Launcher, FileTypeNames::SiblingEditor, FileTypeNames::BinaryEditor}) {
+        QFile file(QDir(folder).filePath(program));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
 
     for (const char *round : {"first run", "second run"}) {
         QElapsedTimer timer;

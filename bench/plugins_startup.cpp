@@ -57,8 +57,8 @@ int main(int argc, char **argv)
     std::vector<double> ours;
     std::vector<double> floor;
     int items = 0;
-    for (int round = 0; round < rounds; ++round) {
-        // Ours: a program folder of its own with the libraries in "plugins".
+    // Ours: a program folder of its own with the libraries in "plugins".
+    auto runOurs = [&](int round) {
         const QString programFolder = home.filePath(QStringLiteral("round%1").arg(round));
         qputenv("DALVEX_HOME", programFolder.toLocal8Bit());
         QDir().mkpath(programFolder);
@@ -75,8 +75,9 @@ int main(int argc, char **argv)
                 ++items;
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        // The floor: the same libraries, fresh copies, loaded and used directly.
+    };
+    // The floor: the same libraries, fresh copies, loaded and used directly.
+    auto runFloor = [&](int round) {
         const QStringList paths = copyLibraries(home.filePath(QStringLiteral("floor%1").arg(round)));
         QElapsedTimer timer;
         timer.start();
@@ -84,10 +85,20 @@ int main(int argc, char **argv)
             QPluginLoader loader(paths.at(n - 1));
             auto *factory = qobject_cast<DalvexClassFactory *>(loader.instance());
             if (!factory)
-                return 1;
+                return false;
             delete factory->create(QStringLiteral("Bench%1.IConnect").arg(n), nullptr);
         }
         floor.push_back(double(timer.nsecsElapsed()) / 1e6);
+        return true;
+    };
+    // Interleaved, each going first every other round.
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0)
+            runOurs(round);
+        if (!runFloor(round))
+            return 1;
+        if (round % 2 == 1)
+            runOurs(round);
     }
     if (items != kLibraries) {
         std::fprintf(stderr, "LoadPlugins made %d items, not %d\n", items, kLibraries);

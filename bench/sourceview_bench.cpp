@@ -1,7 +1,7 @@
 // Times the source view against a bare QScintilla editor on large files.
 // Links: platform
 //
-//   bench_sourceview [folder]
+//   bench_sourceview [folder] [--line50]   (--line50: only that case)
 //
 // Writes its sample files into the folder (default: the temp folder), reads
 // each once so the cache is warm, then runs every case in a child process of
@@ -10,6 +10,9 @@
 //   line     a file of one 10 MB line: first page shown, caret to the end
 //   typing   1,000 characters typed in the middle of the 100 MB file
 //   replace  Replace All of 143,952 matches in a 20 MB C file
+//   line50   a file of one 50 MB line, plain text and C: first page shown with
+//            the caret at the end, then 10 keys typed at the line's start,
+//            each drawn (how long the window stays deaf)
 // The source view's cases run twice, with the accessibility bridge off and
 // forced on ("-a11y": every event goes to a handler that asks what a screen
 // reader's bridge asks), to show what assistive technologies cost.
@@ -43,6 +46,8 @@ namespace {
 
 constexpr qint64 kLargeFileBytes = 100LL * 1024 * 1024;
 constexpr qint64 kLongLineBytes = 10LL * 1024 * 1024;
+constexpr qint64 kHugeLineBytes = 50LL * 1024 * 1024;
+constexpr int kHugeLineKeys = 10;
 constexpr int kTypedCharacters = 1000;
 constexpr int kReplaceMatches = 143952;
 constexpr int kReplaceLineBytes = 146;  // 143,952 such lines: 20 MB
@@ -72,14 +77,14 @@ void writeLargeFile(const QString &path)
     file.write(block);
 }
 
-void writeLongLine(const QString &path)
+void writeLongLine(const QString &path, qint64 bytes = kLongLineBytes)
 {
     QFile file(path);
-    if (file.exists() && file.size() >= kLongLineBytes)
+    if (file.exists() && file.size() >= bytes)
         return;
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray line;
-    while (line.size() < kLongLineBytes)
+    while (line.size() < bytes)
         line += "int value = compute(1, \"text\") + 0x2A; /* note */ ";
     line += "\n";
     file.write(line);
@@ -212,7 +217,8 @@ int runCase(const QString &name, const QString &path, int keys)
             std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
             return 1;
         }
-        source->SetLanguage(QStringLiteral("C"));
+        if (!name.contains(QLatin1String("plain")))
+            source->SetLanguage(QStringLiteral("C"));
     } else {
         view = std::make_unique<QsciScintilla>();
         if (name.contains(QLatin1String("quiet")))
@@ -323,7 +329,29 @@ int main(int argc, char **argv)
     if (args.size() >= 5 && args.at(1) == QLatin1String("--case"))
         return runCase(args.at(2), args.at(3), args.at(4).toInt());
 
-    const QString folder = args.size() > 1 ? args.at(1) : QDir::tempPath();
+    QStringList rest = args.mid(1);
+    const bool onlyLine50 = rest.removeAll(QStringLiteral("--line50")) > 0;
+    const QString folder = rest.isEmpty() ? QDir::tempPath() : rest.first();
+    QTextStream out(stdout);
+
+    const QString hugeLine = QDir(folder).filePath(QStringLiteral("sourceview-bench-50mb-line.c"));
+    writeLongLine(hugeLine, kHugeLineBytes);
+    readAll(hugeLine);
+    auto reportLine50 = [&] {
+        for (const QString &kind : {QStringLiteral("plain"), QStringLiteral("C")}) {
+            const Result r = runChild(QStringLiteral("ours-line50-%1-typing").arg(kind), hugeLine, kHugeLineKeys);
+            out << QStringLiteral("(e) one 50 MB line, %1: first page with the caret at the end %2 ms, %3 MB peak; "
+                                  "%4 keys at its start, each drawn: %5 ms average, %6 ms longest\n")
+                       .arg(kind).arg(r.ms, 0, 'f', 1).arg(r.peakKb / 1024).arg(kHugeLineKeys)
+                       .arg(r.averageKeyMs, 0, 'f', 1).arg(r.longestKeyMs, 0, 'f', 1);
+            out.flush();
+        }
+    };
+    if (onlyLine50) {  // a quick look at the one case
+        reportLine50();
+        return 0;
+    }
+
     const QString large = QDir(folder).filePath(QStringLiteral("sourceview-bench-100mb.c"));
     const QString longLine = QDir(folder).filePath(QStringLiteral("sourceview-bench-longline.c"));
     writeLargeFile(large);
@@ -334,7 +362,6 @@ int main(int argc, char **argv)
     readAll(large);  // warm the cache
     readAll(longLine);
 
-    QTextStream out(stdout);
     const int rounds = 3;
     auto best = [&](const QString &name, const QString &path) {
         Result chosen;
@@ -392,5 +419,7 @@ int main(int argc, char **argv)
                .arg(kReplaceMatches).arg(replaceOff.ms, 0, 'f', 1).arg(replaceOn.ms, 0, 'f', 1)
                .arg(replaceOn.ms / replaceOff.ms, 0, 'f', 2).arg(replaceOff.peakKb / 1024)
                .arg(replaceOn.peakKb / 1024);
+    out.flush();
+    reportLine50();
     return 0;
 }

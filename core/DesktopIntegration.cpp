@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 
 using SettingsStore::Hive;
@@ -68,6 +69,8 @@ QStringList MimeTypesForExtension(const QString &ext)
 QStringList ExtensionsWithVerb(const QString &caption)
 {
     const QString verb = VerbKey(caption);
+    // Many reads, no write: one look at the hive's file for all of them.
+    SettingsStore::Batch reading(Hive::ClassesRoot);
     QStringList out;
     for (const QString &key : SettingsStore::subKeys(Hive::ClassesRoot, QString())) {
         if (!key.startsWith(QLatin1Char('.')) || key.size() < 2)
@@ -107,6 +110,9 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
     QStringList withdrawn;
     MimeAppsList::Offer offer;
     offer.ownTypes = ownTypes;
+    // The types of an extension, asked of the database once per publication
+    // (every verb lists the same extensions).
+    QHash<QString, QStringList> typesOfExtension;
     for (const Verb &verb : verbs()) {
         const QString fileName = DesktopEntryFileName(verb.caption);
         const QString program = Paths::join({programFolder, verb.program});
@@ -117,8 +123,12 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
             continue;
         }
         QStringList mimeTypes;
-        for (const QString &ext : ExtensionsWithVerb(verb.caption))
-            mimeTypes << MimeTypesForExtension(ext);
+        for (const QString &ext : ExtensionsWithVerb(verb.caption)) {
+            auto known = typesOfExtension.find(ext);
+            if (known == typesOfExtension.end())
+                known = typesOfExtension.insert(ext, MimeTypesForExtension(ext));
+            mimeTypes << *known;
+        }
         mimeTypes.sort();
         mimeTypes.removeDuplicates();
 

@@ -5,6 +5,7 @@
 #include "core/DesktopIntegration.h"
 #include "core/RegistryKeys.h"
 #include "platform/Paths.h"
+#include "platform/TerminationSignal.h"
 
 #include <QCoreApplication>
 
@@ -143,6 +144,10 @@ void AddExplorerVerbs(const QString &extList, const QString &caption, const QStr
 {
     const QString command = VerbCommand(programPath);
     for (const QString &ext : extList.split(QLatin1Char(';'))) {
+        // Asked to end: the rest waits for the next start (the types written
+        // so far are whole, and the hive is written once, at the batch's end).
+        if (TerminationSignal::requested())
+            return;
         // An empty part (a list that ends in ";") names no extension.
         if (!ext.isEmpty())
             AddExplorerVerb(ext, caption, command, false, programFolder);

@@ -54,4 +54,6 @@ public:
     // The switch wrote the design file beside the document; the window
     // deletes it again when it closes.
     virtual void designCopyWritten() {}
+    // Shows a note on the main window's status bar.
+    virtual void showStatus(const QString &) {}
 };

@@ -19,6 +19,15 @@ const QString DesignViewSwitch::kCantCreateMessage =
 const QString DesignViewSwitch::kCantLoadMessage =
     QStringLiteral("Unable to switch to design view. Kindly modify the document in source view");
 
+QString DesignViewSwitch::changesKeptMessage(const QStringList &changes)
+{
+    QStringList quoted;
+    for (const QString &change : changes)
+        quoted.append(QLatin1Char('"') + change + QLatin1Char('"'));
+    return QStringLiteral("Design view: the source was kept where a change would have moved server code: ")
+           + quoted.join(QStringLiteral(", "));
+}
+
 QString DesignViewSwitch::switchBackGenerator()
 {
     return QStringLiteral("Quorbel Editor Freeware. ") + kSiteAddress;
@@ -57,6 +66,8 @@ void DesignViewSwitch::connectDesignView()
     connect(view, &DesignViewControl::MouseDown, this, [this] { markDesignChange(); });
     connect(view, &DesignViewControl::KeyPress, this, [this] { markDesignChange(); });
     connect(view, &DesignViewControl::GotFocus, this, &DesignViewSwitch::designFocused);
+    connect(view, &DesignViewControl::ChangesNotApplied, this,
+            [this](const QStringList &changes) { m_doc.showStatus(changesKeptMessage(changes)); });
 }
 
 void DesignViewSwitch::markDesignChange()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class DesignDocument;
 
@@ -22,6 +23,8 @@ public:
     static const QString kUntitledMessage;
     static const QString kCantCreateMessage;
     static const QString kCantLoadMessage;
+    // The status note when design changes could not go into the source.
+    static QString changesKeptMessage(const QStringList &changes);
     // What the design view's generator text becomes in the source.
     static QString switchBackGenerator();
     static QString updateTextGenerator();

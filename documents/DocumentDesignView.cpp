@@ -181,6 +181,12 @@ void DocumentDesignView::designCopyWritten()
     m_window.setWroteDesignCopy(true);
 }
 
+void DocumentDesignView::showStatus(const QString &text)
+{
+    if (DocumentHost *host = documentHost())
+        host->setStatusText(1, text);
+}
+
 void InstallDesignViewHooks()
 {
     DocumentNeighbours &hooks = documentNeighbours();

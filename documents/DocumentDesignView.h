@@ -55,6 +55,7 @@ public:
     void enableAllHtmlButtons() override;
     QString execCommand(const QString &name) override;
     void designCopyWritten() override;
+    void showStatus(const QString &text) override;
 
 private:
     bool makeSwitch();

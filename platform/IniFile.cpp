@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,29 +84,41 @@ IniFile::IniFile(QString path, ValueStyle style)
 
 void IniFile::reloadIfChanged()
 {
-    if (m_unsaved)
-        return; // a batch holds lines that are not on disk yet
-    QFileInfo info(m_path);
-    if (!info.exists()) {
-        if (!m_loaded || m_size != -1) {
+    if (m_unsaved || (m_batchDepth > 0 && m_loaded))
+        return; // a batch works on what it read at its start
+    const Stamp now = stampOf(m_path);
+    if (now.size < 0) {
+        if (!m_loaded || m_stamp.size != -1) {
             m_sections.clear();
             m_sectionIndex.clear();
-            m_size = -1;
-            m_stamp = QDateTime();
+            m_stamp = now;
         }
         m_loaded = true;
         return;
     }
-    if (m_loaded && info.size() == m_size && info.lastModified() == m_stamp)
+    if (m_loaded && now == m_stamp)
         return;
     QFile file(m_path);
     m_sections.clear();
     m_sectionIndex.clear();
     if (file.open(QIODevice::ReadOnly))
         parse(TextCodec::decodeText(file.readAll()));
-    m_size = info.size();
-    m_stamp = info.lastModified();
+    m_stamp = now;
     m_loaded = true;
+}
+
+IniFile::Stamp IniFile::stampOf(const QString &path)
+{
+    // One system call: settings are read often, and a time in the local
+    // zone costs far more than the look itself.
+    struct stat info = {};
+    Stamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return stamp;
+    stamp.size = info.st_size;
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = info.st_ino;
+    return stamp;
 }
 
 void IniFile::parse(const QString &content)
@@ -144,7 +161,14 @@ bool IniFile::save()
         m_unsaved = true;
         return true;
     }
+    qsizetype size = 0;
+    for (const Section &section : m_sections) {
+        size += section.header.size() + 2;
+        for (const Line &line : section.lines)
+            size += line.text.size() + 2;
+    }
     QString out;
+    out.reserve(size);
     for (const Section &section : m_sections) {
         if (section.hasHeader) {
             out += section.header;
@@ -166,14 +190,14 @@ bool IniFile::save()
         m_loaded = false; // read the file again: our lines are not on disk
         return false;
     }
-    QFileInfo info(m_path);
-    m_size = info.size();
-    m_stamp = info.lastModified();
+    m_stamp = stampOf(m_path);
     return true;
 }
 
 void IniFile::beginBatch()
 {
+    if (m_batchDepth == 0)
+        reloadIfChanged();
     ++m_batchDepth;
 }
 
@@ -185,8 +209,20 @@ bool IniFile::endBatch()
     return save();
 }
 
+namespace {
+
+// Sections of fewer lines are scanned for a key.
+constexpr size_t kIndexedFromLines = 16;
+
+} // namespace
+
 void IniFile::Section::indexKey(int at)
 {
+    if (!indexed) {
+        if (lines.size() >= kIndexedFromLines)
+            reindex();
+        return;
+    }
     const Line &line = lines[size_t(at)];
     if (!line.isKey)
         return;
@@ -198,6 +234,9 @@ void IniFile::Section::indexKey(int at)
 void IniFile::Section::reindex()
 {
     keyIndex.clear();
+    indexed = lines.size() >= kIndexedFromLines;
+    if (!indexed)
+        return;
     for (int i = int(lines.size()) - 1; i >= 0; --i) {
         if (lines[size_t(i)].isKey)
             keyIndex.insert(folded(lines[size_t(i)].key), i);
@@ -206,7 +245,15 @@ void IniFile::Section::reindex()
 
 int IniFile::Section::find(const QString &key) const
 {
-    return keyIndex.value(folded(key), -1);
+    if (indexed)
+        return keyIndex.value(folded(key), -1);
+    // Stored key names are trimmed; the first of equal keys wins.
+    const QString name = key.trimmed();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].isKey && lines[i].key.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
 }
 
 IniFile::Section *IniFile::findSection(const QString &section)
@@ -348,6 +395,38 @@ bool IniFile::hasSectionStartingWith(const QString &prefix)
     const QString start = prefix.toCaseFolded();
     const auto it = m_sectionIndex.lowerBound(start);
     return it != m_sectionIndex.end() && it.key().startsWith(start);
+}
+
+QStringList IniFile::sectionsStartingWith(const QString &prefix)
+{
+    reloadIfChanged();
+    const QString start = prefix.toCaseFolded();
+    std::vector<int> found;
+    for (auto it = m_sectionIndex.lowerBound(start); it != m_sectionIndex.end() && it.key().startsWith(start); ++it)
+        found.push_back(*it);
+    std::sort(found.begin(), found.end());
+    QStringList out;
+    out.reserve(qsizetype(found.size()));
+    for (int at : found)
+        out << m_sections[size_t(at)].name;
+    return out;
+}
+
+bool IniFile::removeSections(const QStringList &names)
+{
+    reloadIfChanged();
+    QSet<QString> doomed;
+    for (const QString &name : names) {
+        if (m_sectionIndex.contains(folded(name)))
+            doomed.insert(folded(name));
+    }
+    if (doomed.isEmpty())
+        return true;
+    std::erase_if(m_sections, [&doomed](const Section &section) {
+        return section.hasHeader && doomed.contains(folded(section.name));
+    });
+    reindexSections();
+    return save();
 }
 
 QStringList IniFile::sections()

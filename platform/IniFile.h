@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QString>
@@ -36,13 +35,20 @@ public:
     bool hasSection(const QString &section);
     // Whether a section's name starts with the prefix (without regard to case).
     bool hasSectionStartingWith(const QString &prefix);
+    // The names of the sections that start with the prefix (without regard
+    // to case), each name once, in the order of the file.
+    QStringList sectionsStartingWith(const QString &prefix);
+    // Removes every section of one of these names, with one write.
+    bool removeSections(const QStringList &names);
 
     QStringList sections();
     QStringList keys(const QString &section);
 
     // Between beginBatch and the matching endBatch, writes stay in memory and
     // reads see them; endBatch writes the file once (false when that fails).
-    // For callers that write many values at a time.
+    // The file is read (when it changed) at the start of a batch only, so
+    // the many reads of a batch cost no look at the disk. For callers that
+    // write many values at a time.
     void beginBatch();
     bool endBatch();
 
@@ -54,12 +60,15 @@ private:
     };
     // A section: its header line and the lines up to the next header. The
     // lines before the first header form a section without a header, which
-    // no lookup finds. Keys are found through an index, not by a scan, so
-    // files of thousands of sections and keys stay quick to write.
+    // no lookup finds. The keys of a large section are found through an
+    // index, not by a scan, so sections of thousands of keys stay quick to
+    // write; a small one (most hold a key or two) is scanned and so needs no
+    // index of its own.
     struct Section {
         QString name;
         QString header;              // the header line as it stands
         bool hasHeader = true;
+        bool indexed = false;         // the keys are in keyIndex
         std::vector<Line> lines;
         QHash<QString, int> keyIndex; // folded key name -> its first line
         void indexKey(int at);
@@ -81,8 +90,16 @@ private:
     std::vector<Section> m_sections;
     QMap<QString, int> m_sectionIndex;  // folded section name -> its first section, in name order
     bool m_loaded = false;
-    QDateTime m_stamp;
-    qint64 m_size = -1;
+    // What the file was when last read or written: a change of any of these
+    // means another writer was there. m_size is -1 while there is no file.
+    struct Stamp {
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    static Stamp stampOf(const QString &path);
+    Stamp m_stamp;
     int m_batchDepth = 0;
     bool m_unsaved = false;
 };

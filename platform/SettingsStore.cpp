@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <map>
@@ -41,13 +42,26 @@ QString storedValueName(const QString &valueName)
 }
 
 // One open file per hive and path; the file is re-read when it changes.
+// The path follows the environment (each test has a folder of its own), so
+// the file last used for each hive is kept together with the folder it was
+// found for: a setting read or written costs no new path.
 IniFile &hiveStore(Hive hive)
 {
     static std::map<QString, std::unique_ptr<IniFile>> files;
+    struct Last {
+        QByteArray configHome;
+        IniFile *file = nullptr;
+    };
+    static Last last[2];
+    Last &mine = last[hive == Hive::CurrentUser ? 0 : 1];
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME") + '\0' + qgetenv("HOME");
+    if (mine.file && mine.configHome == home)
+        return *mine.file;
     const QString path = hiveFile(hive);
     auto it = files.find(path);
     if (it == files.end())
         it = files.emplace(path, std::make_unique<IniFile>(path, IniFile::ValueStyle::Escaped)).first;
+    mine = {home, it->second.get()};
     return *it->second;
 }
 
@@ -79,14 +93,9 @@ bool removeKey(Hive hive, const QString &keyPath)
 {
     IniFile &store = hiveStore(hive);
     const QString key = normalisedKey(keyPath);
-    const QString below = key + QLatin1Char('\\');
-    bool ok = true;
-    for (const QString &section : store.sections()) {
-        if (section.compare(key, Qt::CaseInsensitive) == 0
-            || section.startsWith(below, Qt::CaseInsensitive))
-            ok = store.removeSection(section) && ok;
-    }
-    return ok;
+    QStringList doomed = store.sectionsStartingWith(key + QLatin1Char('\\'));
+    doomed << key;
+    return store.removeSections(doomed);
 }
 
 bool createKey(Hive hive, const QString &keyPath)
@@ -106,15 +115,15 @@ QStringList subKeys(Hive hive, const QString &keyPath)
     const QString key = normalisedKey(keyPath);
     const QString below = key.isEmpty() ? QString() : key + QLatin1Char('\\');
     QStringList out;
-    for (const QString &section : hiveStore(hive).sections()) {
-        if (!section.startsWith(below, Qt::CaseInsensitive) || section.size() == below.size())
+    QSet<QString> seen;
+    for (const QString &section : hiveStore(hive).sectionsStartingWith(below)) {
+        if (section.size() == below.size())
             continue;
         const QString child = section.mid(below.size()).section(QLatin1Char('\\'), 0, 0);
-        bool known = false;
-        for (const QString &seen : out)
-            known = known || seen.compare(child, Qt::CaseInsensitive) == 0;
-        if (!known)
+        if (!seen.contains(child.toCaseFolded())) {
+            seen.insert(child.toCaseFolded());
             out << child;
+        }
     }
     return out;
 }

@@ -13,9 +13,11 @@ namespace TerminationSignal {
 namespace {
 
 int g_pair[2] = {-1, -1};
+volatile std::sig_atomic_t g_requested = 0;
 
 void onSignal(int)
 {
+    g_requested = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
 }
@@ -46,6 +48,11 @@ bool install(QObject *owner, std::function<void()> onTerminate)
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
     return true;
+}
+
+bool requested()
+{
+    return g_requested != 0;
 }
 
 } // namespace TerminationSignal

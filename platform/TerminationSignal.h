@@ -14,4 +14,9 @@ namespace TerminationSignal {
 // The notifier lives as a child of `owner`. False when it cannot be set up.
 bool install(QObject *owner, std::function<void()> onTerminate);
 
+// Whether an end was asked for since the handlers were installed. Long steps
+// that run without the event loop (start-up and close work) look at it to
+// stop early, so the end does not wait for them.
+bool requested();
+
 } // namespace TerminationSignal

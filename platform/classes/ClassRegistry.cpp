@@ -2,6 +2,7 @@
 
 #include "platform/FolderListing.h"
 #include "platform/ProgramFolder.h"
+#include "platform/classes/FolderChanges.h"
 #include "platform/classes/DalvexPlugin.h"
 #include "platform/vbscript/ScriptError.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ClassRegistry {
 
@@ -26,7 +28,8 @@ struct LibraryInfo {
     qint64 size = -1;
     QDateTime modified;
     QStringList classes;
-    // Kept, so that loading the library later does not read its metadata again.
+    // The loader that read it, which also loads the library: its metadata
+    // and its file are then not looked at a second time.
     std::shared_ptr<QPluginLoader> reader;
 };
 
@@ -38,50 +41,106 @@ QHash<QString, LibraryInfo> &libraryCache()
 
 // The loaders of the libraries loaded so far; they are never unloaded, as
 // objects they made may outlive every caller.
-QHash<QString, QPluginLoader *> &loaders()
+QHash<QString, std::shared_ptr<QPluginLoader>> &loaders()
 {
-    static QHash<QString, QPluginLoader *> loaded;
+    static QHash<QString, std::shared_ptr<QPluginLoader>> loaded;
     return loaded;
 }
 
-const QStringList &cachedClasses(const QFileInfo &file)
+const LibraryInfo &cachedLibrary(const QFileInfo &file)
 {
     LibraryInfo &info = libraryCache()[file.absoluteFilePath()];
     if (info.size != file.size() || info.modified != file.lastModified()) {
         info.size = file.size();
         info.modified = file.lastModified();
+        // Let go of the old reader first, so the new one reads the file anew.
+        info.reader.reset();
         info.reader = std::make_shared<QPluginLoader>(file.absoluteFilePath());
         info.classes = classesIn(info.reader->metaData());
     }
-    return info.classes;
+    return info;
+}
+
+// A library of a folder as the folder was last read.
+struct ListedLibrary {
+    QString path;
+    std::shared_ptr<QPluginLoader> reader;
+    // A link's target may change without its folder seeing it: looked at every time.
+    bool link = false;
+    QStringList classes;
+};
+
+// A folder as it was last read; read again when it changed (or when changes
+// to it cannot be watched).
+struct FolderListing {
+    bool current = false;
+    std::vector<ListedLibrary> libraries;
+};
+
+QHash<QString, FolderListing> &folderListings()
+{
+    static QHash<QString, FolderListing> listings;
+    return listings;
+}
+
+FolderChanges &folderChanges()
+{
+    static FolderChanges changes;
+    return changes;
 }
 
 // The libraries of one folder, in order: normal files ending exactly in ".so".
-QFileInfoList librariesIn(const QString &folder)
+const std::vector<ListedLibrary> &librariesIn(const QString &folder, bool changed)
 {
-    QFileInfoList files = ListFolderFiles(folder);
-    files.removeIf([](const QFileInfo &file) { return !file.fileName().endsWith(QLatin1String(".so")); });
-    return files;
+    FolderListing &listing = folderListings()[folder];
+    if (!listing.current || changed) {
+        // Watched before it is read, so a change while reading is seen next time.
+        listing.current = folderChanges().watch(folder);
+        listing.libraries.clear();
+        for (const QFileInfo &file : ListFolderFiles(folder)) {
+            if (!file.fileName().endsWith(QLatin1String(".so")))
+                continue;
+            const LibraryInfo &info = cachedLibrary(file);
+            listing.libraries.push_back({file.absoluteFilePath(), info.reader, file.isSymLink(), info.classes});
+        }
+    } else {
+        for (ListedLibrary &library : listing.libraries) {
+            if (library.link) {
+                const QFileInfo target(library.path);
+                library.reader.reset();
+                if (target.isFile()) {
+                    const LibraryInfo &info = cachedLibrary(target);
+                    library.reader = info.reader;
+                    library.classes = info.classes;
+                } else {
+                    library.classes.clear();
+                }
+            }
+        }
+    }
+    return listing.libraries;
 }
 
 // The library and the metadata's own spelling of the class.
 struct Provider {
     QString library;
     QString className;
+    std::shared_ptr<QPluginLoader> reader;
 };
 
 Provider providerOf(const QString &className)
 {
     Provider found;
+    const bool changed = folderChanges().changedSinceLastAsked();
     for (const QString &folder : folders()) {
-        for (const QFileInfo &file : librariesIn(folder)) {
-            for (const QString &listed : cachedClasses(file)) {
+        for (const ListedLibrary &library : librariesIn(folder, changed)) {
+            for (const QString &listed : library.classes) {
                 if (listed.compare(className, Qt::CaseInsensitive) != 0)
                     continue;
                 if (found.library.isEmpty())
-                    found = {file.absoluteFilePath(), listed};
+                    found = {library.path, listed, library.reader};
                 else
-                    qDebug().noquote() << "Class" << listed << "of" << file.absoluteFilePath()
+                    qDebug().noquote() << "Class" << listed << "of" << library.path
                                        << "ignored: already provided by" << found.library;
             }
         }
@@ -139,9 +198,9 @@ Creation create(const QString &className, QWidget *parent)
     const Provider provider = providerOf(className);
     if (provider.library.isEmpty())
         return cannotCreate();
-    QPluginLoader *&loader = loaders()[provider.library];
+    std::shared_ptr<QPluginLoader> &loader = loaders()[provider.library];
     if (!loader)
-        loader = new QPluginLoader(provider.library);
+        loader = provider.reader;
     QObject *root = loader->instance();
     auto *factory = qobject_cast<DalvexClassFactory *>(root);
     if (!factory) {

@@ -13,9 +13,9 @@ public:
     using QObject::QObject;
 
 public slots:
-    void ready(const QVariantMap &snapshot, const QStringList &blockFormats)
+    void ready(const QVariantMap &snapshot, const QStringList &blockFormats, const QString &html)
     {
-        emit readyArrived(snapshot, blockFormats);
+        emit readyArrived(snapshot, blockFormats, html);
     }
     void snapshot(const QVariantMap &snapshot) { emit snapshotArrived(snapshot); }
     void html(const QString &html, int page, int keys, int seq, int version)
@@ -24,7 +24,7 @@ public slots:
     }
 
 signals:
-    void readyArrived(const QVariantMap &snapshot, const QStringList &blockFormats);
+    void readyArrived(const QVariantMap &snapshot, const QStringList &blockFormats, const QString &html);
     void snapshotArrived(const QVariantMap &snapshot);
     void htmlArrived(const QString &html, int page, int keys, int seq, int version);
 };

@@ -253,6 +253,10 @@ bool DesignViewControl::LoadDocument(const QString &path)
     m_copyPath = copy;
 
     m_mask = mask;
+    m_source = decoded.text;
+    m_merge.clear();
+    m_mergedFrom.clear();
+    m_merged.clear();
     m_path = QFileInfo(path).absoluteFilePath();
     m_encoding = decoded.encoding;
     m_loading = true;
@@ -295,11 +299,12 @@ void DesignViewControl::onLoadFinished(bool ok)
     maybeComplete();
 }
 
-void DesignViewControl::onReady(const QVariantMap &snapshot, const QStringList &formats)
+void DesignViewControl::onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html)
 {
     if (!m_loading || snapshot.value(QStringLiteral("page")).toInt() != m_pageNumber)
         return;
     m_blockFormats = formats;
+    m_merge.reset(m_source, m_mask.unmask(withoutOwnMarkup(html)));
     m_pageReady = true;
     onSnapshot(snapshot);
     maybeComplete();
@@ -437,22 +442,48 @@ QVariant DesignViewControl::evaluate(const QString &script, int timeoutMs)
     return answer->arrived ? answer->value : QVariant();
 }
 
-std::optional<QString> DesignViewControl::DocumentHTML()
+bool DesignViewControl::currentHtml()
 {
     if (!m_loaded)
-        return std::nullopt;
+        return false;
     auto current = [this] {
         return m_htmlVersion >= 0 && m_htmlKeys >= m_keysSent && m_htmlSeq >= m_seq
                && m_htmlVersion >= m_version && confirmed();
     };
     if (!current()) {
+        // The page's writing is what the document gets back: a big page on a
+        // busy machine may take seconds to write, and giving up early would
+        // hand back an older writing without the latest edits.
+        constexpr int kWritingCeilingMs = 30000;
         runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
-        if (!waitUntil(current, confirmCeilingMs()))
+        if (!waitUntil(current, std::max(confirmCeilingMs(), kWritingCeilingMs)))
             resyncAfterTimeout();
     }
-    if (m_htmlVersion < 0)
+    return m_htmlVersion >= 0;
+}
+
+std::optional<QString> DesignViewControl::EngineHTML()
+{
+    if (!currentHtml())
         return std::nullopt;
     return m_mask.unmask(withoutOwnMarkup(m_html));
+}
+
+std::optional<QString> DesignViewControl::DocumentHTML()
+{
+    const std::optional<QString> written = EngineHTML();
+    if (!written)
+        return std::nullopt;
+    if (!m_merge.isSet())
+        return written;
+    if (*written == m_mergedFrom)
+        return m_merged;
+    const SourceMerge::Result result = m_merge.apply(*written);
+    m_mergedFrom = *written;
+    m_merged = result.text;
+    if (!result.kept.isEmpty())
+        emit ChangesNotApplied(result.kept);
+    return m_merged;
 }
 
 // ---- statuses and commands --------------------------------------------------------

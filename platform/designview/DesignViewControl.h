@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "platform/designview/DesignCommands.h"
 #include "platform/designview/ServerBlockMask.h"
+#include "platform/designview/SourceMerge.h"
 
 #include <QHash>
 #include <QPointer>
@@ -33,6 +34,11 @@ class QWebEngineView;
 //
 // Server-side blocks are masked before every load and every paste of HTML and
 // restored in DocumentHTML(), byte for byte.
+//
+// DocumentHTML() gives the file's text with only the person's changes in it:
+// the engine's writing of the page is compared with its writing as loaded,
+// and what differs goes into the text as the file had it (SourceMerge); a
+// change that could not go in is announced by ChangesNotApplied.
 class DesignViewControl : public QWidget
 {
     Q_OBJECT
@@ -84,9 +90,13 @@ public:
     bool isLoaded() const { return m_loaded; }
     bool Busy() const { return m_loading; }
 
-    // The page's HTML as it stands now, server blocks restored; nullopt until a
-    // load has completed.
+    // The page's text as it stands now: the text the page was loaded from
+    // with the changes made in the design view; nullopt until a load has
+    // completed.
     std::optional<QString> DocumentHTML();
+    // The engine's own writing of the whole page as it stands now, server
+    // blocks restored.
+    std::optional<QString> EngineHTML();
     Q_INVOKABLE QString DocumentHTMLText() { return DocumentHTML().value_or(QString()); }
 
     // "None" (a caret or nothing), "Text" or "Control" (an element selected whole).
@@ -122,6 +132,9 @@ signals:
     void MouseDown(int button, int shift, int x, int y);
     void KeyPress(int keyAscii);
     void GotFocus();
+    // DocumentHTML() kept the file's own text where these changes were made
+    // (they would have moved server code); each as the design view wrote it.
+    void ChangesNotApplied(const QStringList &changes);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -130,7 +143,8 @@ private:
     void buildPage();
     void watchInputWidget();
     void onLoadFinished(bool ok);
-    void onReady(const QVariantMap &snapshot, const QStringList &formats);
+    void onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html);
+    bool currentHtml();
     void onSnapshot(const QVariantMap &snapshot);
     void onHtml(const QString &html, int page, int keys, int seq, int version);
     void maybeComplete();
@@ -152,6 +166,10 @@ private:
     QMenu *m_menu = nullptr;
 
     ServerBlockMask m_mask;
+    QString m_source;        // the text the page in view was loaded from
+    SourceMerge m_merge;
+    QString m_mergedFrom;    // the engine's writing the last merge was made of
+    QString m_merged;
     QTemporaryDir m_copies;   // the masked pages the engine reads
     QString m_copyPath;
     QString m_path;

@@ -745,7 +745,9 @@ function start(channel) {
     }
     applyDisplay();
     S.ready = true;
-    S.host.ready(snapshot(), BLOCK_FORMATS.map(e => e[0]));
+    // The page as the engine writes it before any edit: the copy-back
+    // compares later writings with it to find what the person changed.
+    S.host.ready(snapshot(), BLOCK_FORMATS.map(e => e[0]), serialize());
 }
 
 new QWebChannel(qt.webChannelTransport, start);

@@ -18,26 +18,29 @@ int main(int argc, char **argv)
     WebEngineStart::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
+    // Asked to end (logout, shutdown): close as the user would, with the
+    // questions. The handler is in place before any work starts; a request
+    // that comes while the editor starts is kept for the moment it stands
+    // (the long steps of the start look at it and cut their work short).
+    bool endRequested = false;
+    bool started = false;
+    EditorStartup *running = nullptr;
+    TerminationSignal::install(&app, [&] {
+        endRequested = true;
+        if (frmMain *window = running ? running->mainWindow() : nullptr; window && started)
+            window->close();
+    });
     PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();
     Dialogs::setApplicationTitle(AppTitle);
     ProgramFolder::prepare();
 
     EditorStartup startup(DefaultEditorNeighbours());
-    // Asked to end (logout, shutdown): close as the user would, with the
-    // questions; a request that comes while the editor starts is kept for
-    // the moment it stands.
-    bool endRequested = false;
-    bool started = false;
-    TerminationSignal::install(&app, [&] {
-        endRequested = true;
-        if (frmMain *window = startup.mainWindow(); window && started)
-            window->close();
-    });
+    running = &startup;
     switch (Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
     case StartOutcome::Running: {
         started = true;
-        if (endRequested) {
+        if (endRequested || TerminationSignal::requested()) {
             if (frmMain *window = startup.mainWindow())
                 QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
         }

@@ -163,8 +163,10 @@ TEST_F(DesignViewSwitchTest, ADesignEditComesBackWithEveryServerBlock)
     EXPECT_TRUE(doc->mark);
     toSource();
     EXPECT_TRUE(doc->text.contains(QStringLiteral("<p id=\"p\">Oh Hello <?php echo $name; ?></p>"))) << doc->text.toStdString();
-    EXPECT_TRUE(doc->text.startsWith(QStringLiteral("<?php $title = 'T'; ?>\n<!DOCTYPE html>"))) << doc->text.toStdString();
-    EXPECT_TRUE(doc->text.contains(QStringLiteral("<title><?= $title ?></title>")));
+    // Everything else is the page as it was, line ends included.
+    QString expected = QString::fromUtf8(kPhpPage);
+    expected.replace(QStringLiteral("<p id=\"p\">Hello"), QStringLiteral("<p id=\"p\">Oh Hello"));
+    EXPECT_EQ(doc->text, expected);
     EXPECT_TRUE(doc->isChanged);
 }
 

@@ -156,7 +156,7 @@ TEST_F(AssistantPlugs, AConnectorIsHeldOnlyForAWorkingPlugMain)
     EXPECT_FALSE(pane->AssistantConnectors[2]);
     // The failing PlugMain's connector is let go at once.
     const QPointer<QObject> released = qApp->property("testThrowingConnector").value<QObject *>();
-    QTRY_VERIFY_WITH_TIMEOUT(!released, 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !released; }));
     EXPECT_TRUE(pane->AssistantConnectors[0]);
     // A control without PlugMain still shows on its page.
     pane->resize(900, 300);
@@ -185,7 +185,7 @@ TEST_F(AssistantPlugs, APluginTabShowsItsControlAloneOverTheRecentList)
     EXPECT_FALSE(pane->lstRec()->isVisible());
     EXPECT_FALSE(pane->txtOp()->isVisible());
     pane->resize(700, 250);
-    QTRY_COMPARE_WITH_TIMEOUT(one->geometry(), pane->lstRec()->geometry(), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return one->geometry() == pane->lstRec()->geometry(); }));
     ASSERT_TRUE(pane->SelectTab(6));
     EXPECT_FALSE(one->isVisible());
     EXPECT_TRUE(two->isVisible());

@@ -122,6 +122,10 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
     view->Refresh();
     ASSERT_TRUE(view->waitForConfirmation());
     EXPECT_FALSE(view->IsDirty());
+    EXPECT_EQ(view->evaluate(QStringLiteral("document.querySelector('#h').tagName + ' '"
+                                            " + document.querySelector('#p').tagName")).toString(),
+              QStringLiteral("H1 P"));
+    EXPECT_FALSE(document->Changed);
 
     // A letter typed marks the tab and enables undo.
     ASSERT_FALSE(document->Changed);

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QToolBar>
 
@@ -198,4 +199,44 @@ TEST(DesignViewInEditor, TheStartedEditorEditsAPageInTheDesignView)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.isNull());
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+}
+
+// The source gets the typed words and nothing else: quotes, line ends, the
+// rows of the loop without an added tbody, all as the file had them.
+TEST_F(DesignViewWiring, ADesignEditChangesOnlyItsOwnBytesOfTheFile)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    toDesign(document);
+    typeInto(designView(document), QStringLiteral("#q"), QStringLiteral("Some "));
+    toSource(document);
+    QByteArray expected = kPage;
+    expected.replace("<p id=\"q\">plain words", "<p id=\"q\">Some plain words");
+    EXPECT_EQ(document->rt()->Text(), QString::fromUtf8(expected));
+    EXPECT_TRUE(document->Changed);
+}
+
+// Text the engine moved out of a table cannot be matched with its place in
+// the file: the file keeps its own text there, and the status bar says so.
+TEST_F(DesignViewWiring, AChangeThatCannotBePlacedIsReportedAndTheFileKept)
+{
+    const QByteArray page = "<html><body>\n<table><?php if ($a): ?>stray<tr><td>x</td></tr><?php endif; ?></table>\n"
+                            "<p id=\"p\">fine</p>\n</body></html>\n";
+    frmDoc *document = open(file(QStringLiteral("stray.php"), page));
+    toDesign(document);
+    DesignViewControl *view = designView(document);
+    // the engine put the stray text in front of the table: type there
+    view->evaluate(QStringLiteral("(function(){ const w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+                                  " let n; while ((n = w.nextNode()) && !n.data.includes('stray')) {}"
+                                  " const r = document.createRange(); r.setStart(n, n.data.indexOf('stray')); r.collapse(true);"
+                                  " getSelection().removeAllRanges(); getSelection().addRange(r);"
+                                  " document.execCommand('insertText', false, 'Moved '); })()"));
+    typeInto(view, QStringLiteral("#p"), QStringLiteral("Also "));
+    toSource(document);
+    QByteArray expected = page;
+    expected.replace("<p id=\"p\">fine", "<p id=\"p\">Also fine");
+    EXPECT_EQ(document->rt()->Text(), QString::fromUtf8(expected));
+    const QString status = main->statusPanel(1)->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Design view: the source was kept where a change would have moved server code: ")))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("Moved"))) << status.toStdString();
 }

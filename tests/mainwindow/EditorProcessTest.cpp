@@ -212,4 +212,27 @@ TEST(EditorProcess, TerminationClosesTheEditorAsTheUserWouldAndSavesItsSettings)
     EXPECT_TRUE(settings.contains("whitespace=False"));
 }
 
+TEST(EditorProcess, TerminationDuringAStartThatRegistersThousandsOfExtensionsEndsItSoon)
+{
+    // A language that names 5,000 extensions: every one is registered at the
+    // start (and again at the close).
+    QStringList extensions;
+    for (int i = 0; i < 5000; ++i)
+        extensions << QStringLiteral("x%1").arg(i);
+    const QString home = qEnvironmentVariable("DALVEX_HOME");
+    TestSupport::writeFile(QDir(TestSupport::home()).relativeFilePath(home + "/language/Many.qel2"),
+                           "Name=Many\r\nFile Extensions=" + extensions.join(' ').toUtf8() + "\r\nKeywords=x\r\n");
+    ProgramRun editor("Dalvex", {"/nointro"});
+    // The handler is in place before the program folder is filled.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(home + "/.shipped-files"); }));
+    ::kill(pid_t(editor.process().processId()), SIGTERM);
+    ASSERT_TRUE(editor.finished()) << "still running a minute after SIGTERM";
+    EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.process().exitCode(), 0) << editor.errors().toStdString();
+    // The normal close ran: the window's settings are stored.
+    const QString settings = QString::fromUtf8(
+        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvane/user-settings.ini"));
+    EXPECT_TRUE(settings.contains("[Software\\Orvane\\Dalvex\\Window]")) << settings.toStdString();
+}
+
 } // namespace

@@ -321,7 +321,7 @@ TEST_F(FileMenu, WithoutAUsablePathOrControlThereIsNoMenu)
 {
     // An empty path: the control has the focus all the same.
     EXPECT_FALSE(noMenu([this] { return main->FileContextMenu(tree, "", 300, 300, 0); }));
-    EXPECT_TRUE(tree->hasFocus());
+    EXPECT_EQ(tree->window()->focusWidget(), tree);
 
     const QString missing = desk + "/missing.txt";
     const QString relative = QDir::current().relativeFilePath(plain);
@@ -340,7 +340,7 @@ TEST_F(FileMenu, WithoutAUsablePathOrControlThereIsNoMenu)
                                           Q_ARG(QObject *, &notAWidget), Q_ARG(QString, plain), Q_ARG(double, 300),
                                           Q_ARG(double, 300), Q_ARG(int, 0)));
     EXPECT_FALSE(result);
-    EXPECT_TRUE(elsewhere->hasFocus());
+    EXPECT_EQ(elsewhere->window()->focusWidget(), elsewhere);
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
     expectDeskUnchanged();
     EXPECT_FALSE(QFileInfo::exists(opened));
@@ -365,7 +365,9 @@ TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
     EXPECT_FALSE(noMenu([&] {
         return main->ShellContextMenu(list, odd, Twips::fromPixels(below.x(), dpiX), Twips::fromPixels(below.y(), dpiY));
     }));
-    EXPECT_TRUE(elsewhere->hasFocus()) << "the focus stays where it was";
+    // The window's own focus, which does not wait for the desktop to give the
+    // window back its activation after the menu.
+    EXPECT_EQ(elsewhere->window()->focusWidget(), elsewhere) << "the focus stays where it was";
 
     const QPoint onItem = list->visualItemRect(list->topLevelItem(0)).center();
     PopupAnswer popup("");
@@ -373,7 +375,7 @@ TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
                                         Twips::fromPixels(onItem.y(), dpiY)));
     EXPECT_TRUE(popup.seen);
     EXPECT_EQ(popup.entries, kFileEntries);
-    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->window()->focusWidget(), list);
 }
 
 TEST_F(FileMenu, OpenNowWithoutAFileNameOpensNothing)

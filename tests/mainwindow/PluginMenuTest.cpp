@@ -2,6 +2,7 @@
 // the start-up asks for a caption, and a click creates the plug-in again
 // and hands it a connector.
 #include "PluginMenuFixture.h"
+#include "TestSupport.h"
 
 #include "automation/IConnect.h"
 #include "automation/LateBinding.h"
@@ -59,6 +60,16 @@ TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
         EXPECT_TRUE(RunStep(neighbours.LoadPlugins)) << c.what;
         EXPECT_EQ(elements("Plugin"), c.items) << c.what;
     }
+}
+
+TEST_F(PluginMenu, ALibraryThatDoesNotLoadShowsNothingAtLoad)
+{
+    // Its metadata lists the class, but a library it needs is not beside it.
+    install("TestBroken", "plugins", "Broken.so");
+    install("TestClasses", "plugins", "Tool.so");
+    EXPECT_TRUE(RunStep(neighbours.LoadPlugins));
+    EXPECT_EQ(elements("Plugin"), QStringList{"&Tool|Tool.so"});
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
 class PluginClick : public PluginMenuHost
@@ -135,7 +146,7 @@ TEST_F(PluginClick, APluginThatFinishedIsGoneWithItsConnector)
     ASSERT_TRUE(connector);
     // The connector is the object model, reachable through its interface.
     EXPECT_NE(qobject_cast<IConnectInterface *>(connector.data()), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!instance && !connector, 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !instance && !connector; }));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
@@ -151,7 +162,7 @@ TEST_F(PluginClick, APluginThatStaysActiveLivesUntilItLetsGo)
     EXPECT_TRUE(connector);
     // Its own ExecQuit drops the last references: the editor held none.
     ASSERT_TRUE(LateBinding::call(instance, "Quit"));
-    QTRY_VERIFY_WITH_TIMEOUT(!instance && !connector, 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !instance && !connector; }));
 }
 
 TEST_F(PluginClick, EachClickMakesANewPluginAndConnector)

@@ -97,11 +97,11 @@ TEST_F(PluginsInEditor, DocumentStatisticsWritesTheCountsIntoTheAssistantPane)
     EXPECT_EQ(item->property("Tag").toString(), "DocStats.spl");
 
     item->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(pane->txtOp()->Text().contains("No document is open."), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains("No document is open."); }));
 
     ASSERT_TRUE(open("counts.txt", "one two\r\nthree  four five\r\nsix"));
     item->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(pane->txtOp()->Text().contains("Lines: 3, Words: 6, Characters: 26"), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains("Lines: 3, Words: 6, Characters: 26"); }));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(PluginsInEditor, HtmlEntitiesInsertsTheChosenEntityAtTheCaret)
     auto *entities = qobject_cast<QListWidget *>(pane->AssistantControls[0].data());
     ASSERT_TRUE(entities);
     EXPECT_EQ(entities->objectName(), "HTMLEntities");
-    QTRY_VERIFY_WITH_TIMEOUT(entities->isVisible(), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return entities->isVisible(); }));
     QListWidgetItem *copy = nullptr;
     for (int i = 0; i < entities->count(); ++i) {
         if (entities->item(i)->data(Qt::UserRole).toString() == "&copy;")
@@ -129,8 +129,10 @@ TEST_F(PluginsInEditor, HtmlEntitiesInsertsTheChosenEntityAtTheCaret)
     ASSERT_TRUE(copy);
     entities->scrollToItem(copy);
     const QPoint at = entities->visualItemRect(copy).center();
+    // A double click as the desktop delivers it: a click, then the double click.
+    QTest::mouseClick(entities->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(entities->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTRY_COMPARE_WITH_TIMEOUT(rt->Text(), QString("<b>&copy;</b>"), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString("<b>&copy;</b>"); })) << rt->Text().toStdString();
 }
 
 TEST_F(PluginsInEditor, TheShippedScriptsChangeTheOpenDocument)
@@ -149,16 +151,16 @@ TEST_F(PluginsInEditor, TheShippedScriptsChangeTheOpenDocument)
     SourceView *rt = open("blanks.txt", "a  \r\nb\t\r\nc \t \r\nlast  ");
     ASSERT_TRUE(rt);
     main->menuElement("mnuScriptsSub", 1)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(rt->Text(), QString("a\r\nb\r\nc\r\nlast"), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString("a\r\nb\r\nc\r\nlast"); })) << rt->Text().toStdString();
 
     rt->SetText("a word here");
     rt->SetSelection(0, 2, 0, 6);
     wrap->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(rt->Text(), QString("a <p>word</p> here"), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString("a <p>word</p> here"); })) << rt->Text().toStdString();
 
     rt->SetText("");
     main->menuElement("mnuScriptsSub", 0)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(rt->Text().contains(QString::number(QDate::currentDate().year())), 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text().contains(QString::number(QDate::currentDate().year())); }));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty()) << TestSupport::dialogs().log().join("\n").toStdString();
 }
 

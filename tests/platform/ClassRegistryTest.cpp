@@ -131,6 +131,41 @@ TEST(ClassRegistry, ALibraryRemovedAfterUseCreatesNothingMore)
     EXPECT_EQ(captionOf("Other"), "Other Tool");
 }
 
+TEST(ClassRegistry, EachCreationSeesTheFoldersAsTheyAreNow)
+{
+    // Every change comes right after a creation that read the folders.
+    EXPECT_EQ(captionOf("Other"), "(cannot create)");
+    // A library added to a folder already read.
+    QDir().mkpath(ProgramFolder::path() + "/plugins");
+    EXPECT_EQ(captionOf("Other"), "(cannot create)");
+    install("TestClasses", "plugins", "Added.so");
+    EXPECT_EQ(captionOf("Other"), "Other Tool");
+    // An earlier one of the same folder now provides the class.
+    install("TestSecond", "plugins", "A.so");
+    EXPECT_EQ(captionOf("Tool.IConnect"), "Tool Of The Second");
+    // Renamed so that it comes last.
+    ASSERT_TRUE(QFile::rename(ProgramFolder::path() + "/plugins/A.so", ProgramFolder::path() + "/plugins/Z.so"));
+    EXPECT_EQ(captionOf("Tool.IConnect"), "&Tool");
+    // The folder removed, then made anew with a library of another name.
+    ASSERT_TRUE(QDir(ProgramFolder::path() + "/plugins").removeRecursively());
+    EXPECT_EQ(captionOf("Other"), "(cannot create)");
+    install("TestClasses", "plugins", "Again.so");
+    EXPECT_EQ(captionOf("Other"), "Other Tool");
+}
+
+TEST(ClassRegistry, ALinkedLibraryIsFollowedToItsTarget)
+{
+    const QString target = TestSupport::path("elsewhere/Linked.so");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ASSERT_TRUE(QFile::copy(ClassLibraries::built("TestClasses"), target));
+    QDir().mkpath(ProgramFolder::path() + "/plugins");
+    ASSERT_TRUE(QFile::link(target, ProgramFolder::path() + "/plugins/Linked.so"));
+    EXPECT_EQ(captionOf("Other"), "Other Tool");
+    // The target goes away without its link's folder changing.
+    ASSERT_TRUE(QFile::remove(target));
+    EXPECT_EQ(captionOf("Other"), "(cannot create)");
+}
+
 TEST(ClassRegistry, ControlsAreMadeOnTheirParent)
 {
     install("TestClasses", "Assistants", "Panes.so");

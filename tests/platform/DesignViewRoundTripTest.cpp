@@ -71,8 +71,8 @@ const char *const kInPlace[] = {
     "<p id=\"text\">Hello <?php echo $name; ?> world",
     "<% If count > 3 Then %><p>many</p><% End If %>",
     "<?= $row ?></td>",
-    "width=\"<?=$w?>\"",
-    "<a href=\"<?= $url ?>\" title=\"<?php echo \"x\" ?>\">link</a>",
+    "<td width=<?=$w?>><?= $row ?></td>",
+    "<a href=\"<?= $url ?>\" title='<?php echo \"x\" ?>'>link</a>",
     "<input type=\"checkbox\" <?php if ($on) echo 'checked'; ?>>",
     "<div class=\"box\" <%= attrs %> style=\"color: red\">box</div>",
     "<!-- a comment the author keeps -->",
@@ -83,8 +83,8 @@ const char *const kInPlace[] = {
 
 } // namespace
 
-// The engine writes every attribute value in double quotes; a block inside one
-// comes back byte for byte all the same.
+// Every block comes back byte for byte in its place, and so does the text
+// around it: attribute values keep their own quotes (or none).
 TEST_F(DesignViewTest, ServerBlocksSurviveTheTripInEveryPlace)
 {
     load(kServerPage);

@@ -236,7 +236,8 @@ TEST_F(DesignViewTest, DetailsShowServerBlocksInTheTextAndTheyStillComeBackWhole
     // The marks are not editable: formatting goes around them, they stay.
     const QString bold = html();
     EXPECT_TRUE(bold.contains(QStringLiteral("<b>Hi </b><?php echo $name; ?><b> and </b><% =x %>"))) << bold.toStdString();
-    EXPECT_TRUE(bold.contains(QStringLiteral("</tr><?php } ?></tbody>")));
+    // The table comes back as the file has it (no tbody added around the block).
+    EXPECT_TRUE(bold.contains(QStringLiteral("<table><tr><td>a</td></tr><?php } ?></table>"))) << bold.toStdString();
     // A mark that lost its block (as a paste from elsewhere can bring) leaves nothing behind.
     control().evaluate(QStringLiteral("document.getElementById('p').appendChild(document.createElement('dvx-server-block'))"));
     control().Refresh();

@@ -181,4 +181,47 @@ TEST(IniFile, ThousandsOfSectionsWrittenInOneBatchAreAllFoundAgain)
     }
 }
 
+TEST(IniFile, SectionsFoundByTheStartOfTheirNameComeOnceInFileOrderAndGoTogether)
+{
+    const QString path = TestSupport::writeFile("prefix.ini",
+        "[Key\\Shell]\r\na=1\r\n[Other]\r\nb=2\r\n[key]\r\nc=3\r\n[KeyBoard]\r\nd=4\r\n"
+        "[KEY\\shell]\r\ne=5\r\n[Key\\DefaultIcon]\r\nf=6\r\n");
+    IniFile ini(path);
+    struct Case {
+        const char *prefix;
+        QStringList expected;
+    } cases[] = {
+        {"key\\", {"Key\\Shell", "Key\\DefaultIcon"}},
+        {"KEY", {"Key\\Shell", "key", "KeyBoard", "Key\\DefaultIcon"}},
+        {"Keyboard", {"KeyBoard"}},
+        {"Keys", {}},
+        {"", {"Key\\Shell", "Other", "key", "KeyBoard", "Key\\DefaultIcon"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.sectionsStartingWith(c.prefix), c.expected) << c.prefix;
+
+    // Every section of a name goes, equal ones included; a name that only
+    // starts the same stays.
+    ASSERT_TRUE(ini.removeSections({"key\\shell", "KEY", "missing"}));
+    EXPECT_EQ(ini.sections(), (QStringList{"Other", "KeyBoard", "Key\\DefaultIcon"}));
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[Other]\r\nb=2\r\n[KeyBoard]\r\nd=4\r\n[Key\\DefaultIcon]\r\nf=6\r\n"));
+    EXPECT_EQ(ini.value("keyboard", "D"), QString("4"));
+    EXPECT_EQ(ini.value("key\\defaulticon", "f"), QString("6"));
+    EXPECT_FALSE(ini.hasSection("Key"));
+}
+
+TEST(IniFile, ABatchWorksOnWhatItReadAtItsStart)
+{
+    const QString path = TestSupport::writeFile("batch.ini", "[A]\r\nx=1\r\n");
+    IniFile ini(path);
+    ini.beginBatch();
+    EXPECT_EQ(ini.value("a", "x"), QString("1"));
+    ASSERT_TRUE(ini.setValue("B", "y", "2"));
+    ASSERT_TRUE(ini.endBatch());
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n"));
+    // Outside a batch, a change by another writer is seen again.
+    TestSupport::writeFile("batch.ini", "[A]\r\nx=changed\r\n");
+    EXPECT_EQ(ini.value("A", "x"), QString("changed"));
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,32 @@ TEST(SettingsStore, ProgramSettingsStayApartFromTheEditorRoot)
     ASSERT_TRUE(SettingsStore::writeProgramSetting("Dalvex", "Info", "Times", "1"));
     EXPECT_EQ(SettingsStore::readProgramSetting("dalvex", "info", "times"), QString("1"));
     EXPECT_FALSE(SettingsStore::read(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Info", "Times").has_value());
+}
+
+TEST(SettingsStore, AKeyGoesWithItsOwnKeysOnlyAndSubKeysComeOnceEach)
+{
+    const QString file = SettingsStore::hiveFile(Hive::ClassesRoot);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    // Written by hand: a key twice, in two spellings, and keys that only share its start.
+    QFile hand(file);
+    ASSERT_TRUE(hand.open(QIODevice::WriteOnly));
+    hand.write("[Type\\Shell\\Edit]\r\n@=a\r\n[TypeB\\Shell]\r\n@=b\r\n[type\\shell\\edit\\command]\r\n@=c\r\n"
+                           "[Type\\ShellNew]\r\n@=d\r\n[TYPE\\SHELL\\EDIT]\r\n@=e\r\n[Type\\Shell\\Open]\r\n@=f\r\n");
+    hand.close();
+    ASSERT_EQ(SettingsStore::read(Hive::ClassesRoot, "Type\\Shell\\Edit", ""), QString("a"));
+    EXPECT_EQ(SettingsStore::subKeys(Hive::ClassesRoot, "type"), (QStringList{"Shell", "ShellNew"}));
+    EXPECT_EQ(SettingsStore::subKeys(Hive::ClassesRoot, "TYPE\\shell"), (QStringList{"Edit", "Open"}));
+    EXPECT_EQ(SettingsStore::subKeys(Hive::ClassesRoot, ""), (QStringList{"Type", "TypeB"}));
+
+    ASSERT_TRUE(SettingsStore::removeKey(Hive::ClassesRoot, "type\\SHELL\\edit"));
+    EXPECT_FALSE(SettingsStore::keyExists(Hive::ClassesRoot, "Type\\Shell\\Edit"));
+    EXPECT_FALSE(SettingsStore::keyExists(Hive::ClassesRoot, "Type\\Shell\\Edit\\command"));
+    EXPECT_EQ(SettingsStore::read(Hive::ClassesRoot, "Type\\Shell\\Open", ""), QString("f"));
+
+    ASSERT_TRUE(SettingsStore::removeKey(Hive::ClassesRoot, "Type\\Shell"));
+    EXPECT_EQ(SettingsStore::read(Hive::ClassesRoot, "Type\\ShellNew", ""), QString("d"));
+    EXPECT_EQ(SettingsStore::read(Hive::ClassesRoot, "TypeB\\Shell", ""), QString("b"));
+    EXPECT_EQ(SettingsStore::subKeys(Hive::ClassesRoot, "Type"), QStringList{"ShellNew"});
 }
 
 } // namespace

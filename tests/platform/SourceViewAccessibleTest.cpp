@@ -4,6 +4,7 @@
 
 #include "platform/TextCodec.h"
 #include "support/ForcedAccessibility.h"
+#include "support/TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -203,8 +204,8 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
     EXPECT_EQ(textChanges().front().type, QAccessible::TextInserted);
     EXPECT_EQ(textChanges().front().position, caret);
     EXPECT_EQ(textChanges().front().inserted, QStringLiteral("é"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_seen.empty() && m_seen.back().type == QAccessible::TextCaretMoved
-                                 && m_seen.back().position == caret + 1, 10000);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !m_seen.empty() && m_seen.back().type == QAccessible::TextCaretMoved
+                                 && m_seen.back().position == caret + 1; }));
 
     m_seen.clear();
     QTest::keyClick(&view, Qt::Key_Backspace);
