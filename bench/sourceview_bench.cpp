@@ -17,7 +17,9 @@
 // forced on ("-a11y": every event goes to a handler that asks what a screen
 // reader's bridge asks), to show what assistive technologies cost.
 // The floor is a bare QsciScintilla given the same bytes (no lexer, no text
-// conversion); for the long line QScintilla's own C++ lexer is the peer.
+// conversion): for opening, read in blocks straight into its reserved buffer
+// (the naive whole-file read is shown beside it); for the long line
+// QScintilla's own C++ lexer is the peer.
 #include "platform/sourceview/LanguageRegistry.h"
 #include "platform/sourceview/SourceView.h"
 #include "tests/support/ForcedAccessibility.h"
@@ -225,8 +227,20 @@ int runCase(const QString &name, const QString &path, int keys)
             cppLexer = new QsciLexerCPP(view.get());
             view->setLexer(cppLexer);
         }
-        const QByteArray bytes = readAll(path);
-        view->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+        if (name.contains(QLatin1String("blocks"))) {
+            // The good floor: no undo copy, the buffer reserved once, the file read in blocks straight in
+            // (quiet, or every block would make the component count the text before it).
+            QFile file(path);
+            file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            view->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+            view->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(file.size()));
+            QByteArray block(1 << 20, Qt::Uninitialized);
+            for (qint64 got; (got = file.read(block.data(), block.size())) > 0;)
+                view->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(got), block.constData());
+        } else {
+            const QByteArray bytes = readAll(path);
+            view->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
+        }
     }
     if (name.contains(QLatin1String("line")))
         view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
@@ -358,10 +372,13 @@ int main(int argc, char **argv)
         }
         return chosen;
     };
-    const Result floorOpen = best(QStringLiteral("floor-open"), large);
+    const Result naiveOpen = best(QStringLiteral("floor-open"), large);
+    const Result floorOpen = best(QStringLiteral("floor-quiet-blocks-open"), large);
     const Result oursOpen = best(QStringLiteral("ours-open"), large);
-    out << QStringLiteral("(a) open 100 MB C file, first page: floor %1 ms / %2 MB peak; ours %3 ms / %4 MB peak; "
-                          "ratio time %5, memory %6\n")
+    out << QStringLiteral("(a) open 100 MB C file, first page: naive floor (whole file, then set) %1 ms / %2 MB peak; "
+                          "block floor %3 ms / %4 MB peak; ours %5 ms / %6 MB peak; ratio to the block floor "
+                          "time %7, memory %8\n")
+               .arg(naiveOpen.ms, 0, 'f', 1).arg(naiveOpen.peakKb / 1024)
                .arg(floorOpen.ms, 0, 'f', 1).arg(floorOpen.peakKb / 1024).arg(oursOpen.ms, 0, 'f', 1)
                .arg(oursOpen.peakKb / 1024).arg(oursOpen.ms / floorOpen.ms, 0, 'f', 2)
                .arg(double(oursOpen.peakKb) / floorOpen.peakKb, 0, 'f', 2);

@@ -1,10 +1,29 @@
-# suite_library(<name> DEPS <libs...>)
-# One static library per top-level folder, built from every source file in it.
+# suite_library(<name> DEPS <libs...> [FOLDERS <sub folders...>] [EXCLUDE <sub folders...>])
+# One static library per top-level folder, built from every source file in it;
+# a folder split into parts names each part's sub folders ("." for the files
+# of the folder itself) or the sub folders it leaves to the other parts.
 function(suite_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;EXCLUDE" ${ARGN})
+  set(_sources)
+  if(ARG_FOLDERS)
+    foreach(folder ${ARG_FOLDERS})
+      if(folder STREQUAL ".")
+        file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+             ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+      else()
+        file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+             ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+      endif()
+      list(APPEND _sources ${_found})
+    endforeach()
+  else()
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER _sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   # Plug-in libraries below "samples" are built on their own, never into the library.
   list(FILTER _sources EXCLUDE REGEX "/samples/")
   add_library(${name} STATIC ${_sources})

@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -20,12 +21,15 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 
 } // namespace
 
-bool isValidUtf8(const QByteArray &bytes)
+namespace {
+
+// The length of the run of whole, valid UTF-8 sequences at the start of
+// [p, p + n): no overlong forms, no surrogates, nothing above U+10FFFF. When
+// the run stops short of the end, *open tells whether the rest is the start of
+// a valid sequence that more bytes could complete.
+qsizetype validUtf8Prefix(const unsigned char *p, qsizetype n, bool *open)
 {
-    // Checked byte by byte (large documents pass through here): no overlong
-    // forms, no surrogates, nothing above U+10FFFF.
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
+    *open = false;
     qsizetype i = 0;
     while (i < n) {
         if (i + 8 <= n) {
@@ -59,18 +63,56 @@ bool isValidUtf8(const QByteArray &bytes)
             else if (c == 0xF4)
                 high = 0x8F;
         } else {
-            return false;
+            return i;
         }
-        if (i + extra >= n)
-            return false;
-        if (p[i + 1] < low || p[i + 1] > high)
-            return false;
-        for (int k = 2; k <= extra; ++k) {
+        const qsizetype present = std::min<qsizetype>(extra, n - i - 1);
+        if (present >= 1 && (p[i + 1] < low || p[i + 1] > high))
+            return i;
+        for (int k = 2; k <= present; ++k) {
             if ((p[i + k] & 0xC0) != 0x80)
-                return false;
+                return i;
+        }
+        if (present < extra) {
+            *open = true;
+            return i;
         }
         i += extra + 1;
     }
+    return n;
+}
+
+} // namespace
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    bool open = false;
+    return validUtf8Prefix(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(), &open)
+           == bytes.size();
+}
+
+bool Utf8Checker::feed(const char *data, qsizetype size)
+{
+    if (!m_valid)
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    qsizetype start = 0;
+    // A sequence left open by the last block takes its rest from this one.
+    while (m_pendingSize > 0 && start < size) {
+        m_pending[m_pendingSize++] = p[start++];
+        bool open = false;
+        if (validUtf8Prefix(m_pending, m_pendingSize, &open) == m_pendingSize)
+            m_pendingSize = 0;
+        else if (!open)
+            return m_valid = false;
+    }
+    bool open = false;
+    const qsizetype valid = validUtf8Prefix(p + start, size - start, &open);
+    if (valid == size - start)
+        return true;
+    if (!open)
+        return m_valid = false;
+    m_pendingSize = int(size - start - valid);
+    std::memcpy(m_pending, p + start + valid, size_t(m_pendingSize));
     return true;
 }
 

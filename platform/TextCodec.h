@@ -20,6 +20,22 @@ struct DecodedText {
 
 bool isValidUtf8(const QByteArray &bytes);
 
+// Checks a text for UTF-8 as it passes block by block, a sequence split
+// between two blocks included.
+class Utf8Checker
+{
+public:
+    // False as soon as the bytes so far cannot be UTF-8.
+    bool feed(const char *data, qsizetype size);
+    // Whether everything fed is UTF-8, no sequence left open at the end.
+    bool isValid() const { return m_valid && m_pendingSize == 0; }
+
+private:
+    unsigned char m_pending[4] = {};
+    int m_pendingSize = 0;
+    bool m_valid = true;
+};
+
 // UTF-8 when valid (a leading BOM is dropped and remembered), else Windows-1252.
 DecodedText decode(const QByteArray &bytes);
 QString decodeText(const QByteArray &bytes);

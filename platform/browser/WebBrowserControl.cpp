@@ -2,6 +2,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
+#include "platform/WebEngineStart.h"
 #include "platform/browser/BrowserPages.h"
 
 #include <QWebEngineLoadingInfo>
@@ -59,6 +60,7 @@ protected:
 
 WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent)
 {
+    WebEngineStart::ensureStarted();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new QWebEngineView(this);

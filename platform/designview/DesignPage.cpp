@@ -1,5 +1,7 @@
 #include "platform/designview/DesignPage.h"
 
+#include "platform/WebEngineStart.h"
+
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -22,6 +24,7 @@ QWebEngineProfile *DesignPage::sharedProfile()
 {
     static QWebEngineProfile *profile = nullptr;
     if (!profile) {
+        WebEngineStart::ensureStarted();
         profile = new QWebEngineProfile(QCoreApplication::instance());   // off the record
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

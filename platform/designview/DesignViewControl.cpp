@@ -1,6 +1,7 @@
 #include "platform/designview/DesignViewControl.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/WebEngineStart.h"
 #include "platform/designview/DesignChannelHost.h"
 #include "platform/designview/DesignPage.h"
 #include "platform/designview/DesignParams.h"
@@ -128,6 +129,7 @@ static void initDesignViewResources()
 DesignViewControl::DesignViewControl(QWidget *parent) : QWidget(parent)
 {
     initDesignViewResources();
+    WebEngineStart::ensureStarted();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new QWebEngineView(this);

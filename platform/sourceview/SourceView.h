@@ -12,8 +12,12 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QFile;
+class QIODevice;
 class SourceLexer;
 
 // A range of the text: lines and columns count from 0, columns in characters.
@@ -213,11 +217,13 @@ public:
     // Why the file at path cannot be loaded, found before reading any of it
     // (too large, no permission); "" when nothing stands in the way.
     static QString fileLoadProblem(const QString &path);
-    // The largest file the view loads. Loading needs about three bytes of
-    // memory per byte of file (the bytes read, the text and its colouring in
-    // the control), so this keeps a load near 1.5 GB, well under the control's
-    // own limit of 2 GB.
+    // The largest file the view loads. The control holds about two bytes of
+    // memory per byte of file (the text and its colouring), so this keeps a
+    // load near 1 GB, well under the control's own limit of 2 GB.
     static constexpr qint64 kLargestFile = qint64(512) << 20;
+    // Files pass between disk and control in blocks of this size, so that no
+    // whole-file copy stands beside the control's own text.
+    static constexpr qint64 kFileBlock = qint64(1) << 20;
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
     QString LastError() const { return m_lastError; }
@@ -269,6 +275,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Reads the open file into the empty control block by block; the
+    // encoding it was read with, or nothing on a read failure.
+    std::optional<TextCodec::Encoding> appendFileText(QFile &file);
+    bool appendBlocks(QFile &file, const std::function<bool(const char *, qint64)> &append);
+    bool writeFileText(QIODevice &file, TextCodec::Encoding encoding);
     // Raises the change event for an edit that has been made.
     void flushPendingChange();
     void applyStyles();

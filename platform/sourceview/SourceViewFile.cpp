@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -57,24 +58,9 @@ bool SourceView::OpenFile(const QString &path)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         m_lastError = file.errorString();
         return false;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_lastError = file.errorString();
-        return false;
-    }
-    file.close();
-
-    TextCodec::Encoding encoding = TextCodec::Encoding::Utf8;
-    if (bytes.startsWith(kUtf8Bom) && TextCodec::isValidUtf8(bytes.mid(kUtf8Bom.size()))) {
-        encoding = TextCodec::Encoding::Utf8WithBom;
-        bytes.remove(0, kUtf8Bom.size());
-    } else if (!TextCodec::isValidUtf8(bytes)) {
-        encoding = TextCodec::Encoding::Windows1252;
-        bytes = TextCodec::fromWindows1252(bytes).toUtf8();
     }
 
     // The text goes in as bytes: no conversion, NUL bytes included, and no
@@ -82,24 +68,94 @@ bool SourceView::OpenFile(const QString &path)
     m_loading = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
-    // Room for typing beyond the text itself: without it the first edits of
-    // a large file make the component move the whole text to a larger buffer.
-    SendScintilla(SCI_ALLOCATE, long(bytes.size() + std::max<qsizetype>(1 << 16, bytes.size() / 32)));
-    SendScintilla(SCI_APPENDTEXT, bytes.size(), bytes.constData());
+    // Room for the text at once, and for typing beyond it: without it the
+    // first edits of a large file make the component move the whole text to
+    // a larger buffer.
+    const qint64 size = file.size();
+    SendScintilla(SCI_ALLOCATE, long(size + std::max<qint64>(1 << 16, size / 32)));
+    const std::optional<TextCodec::Encoding> encoding = appendFileText(file);
+    if (!encoding) {
+        m_lastError = file.errorString();
+        SendScintilla(SCI_CLEARALL);
+    }
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     m_changePending = true;
     flushPendingChange();  // the line count, without a change event
     m_loading = false;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
+    if (!encoding)
+        return false;
     // The caret stays at the start without scrolling: nothing is laid out
     // before the view is drawn with its language.
-    if (const auto mode = lineEndsOf(bytes.left(1 << 16)))
+    const long head = std::min<long>(1 << 16, SendScintilla(SCI_GETLENGTH));
+    const auto *start = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, head));
+    if (const auto mode = lineEndsOf(QByteArray::fromRawData(start, head)))
         setEolMode(*mode);
-    m_encoding = encoding;
+    m_encoding = *encoding;
     m_lastError.clear();
     emit Change();  // the text was replaced, once
     return true;
+}
+
+std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
+{
+    // UTF-8 (a leading byte-order mark dropped and remembered) as long as the
+    // blocks pass the check; at the first byte that is not, the file is read
+    // again from its start as Windows-1252.
+    TextCodec::Utf8Checker utf8;
+    bool first = true;
+    bool bom = false;
+    const bool read = appendBlocks(file, [&](const char *data, qint64 size) {
+        if (first && size >= kUtf8Bom.size() && std::memcmp(data, kUtf8Bom.constData(), size_t(kUtf8Bom.size())) == 0) {
+            bom = true;
+            data += kUtf8Bom.size();
+            size -= kUtf8Bom.size();
+        }
+        first = false;
+        if (!utf8.feed(data, size))
+            return false;
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), data);
+        return true;
+    });
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (read && utf8.isValid())
+        return bom ? TextCodec::Encoding::Utf8WithBom : TextCodec::Encoding::Utf8;
+
+    SendScintilla(SCI_CLEARALL);
+    if (!file.seek(0))
+        return std::nullopt;
+    appendBlocks(file, [&](const char *data, qint64 size) {
+        const QByteArray text = TextCodec::fromWindows1252(QByteArray::fromRawData(data, size)).toUtf8();
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+        return true;
+    });
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return TextCodec::Encoding::Windows1252;
+}
+
+// Hands the file to `append` in whole blocks until the end, a read failure or
+// `append` saying no; true when the end was reached.
+bool SourceView::appendBlocks(QFile &file, const std::function<bool(const char *, qint64)> &append)
+{
+    QByteArray block(qsizetype(kFileBlock), Qt::Uninitialized);
+    for (;;) {
+        qint64 filled = 0;
+        while (filled < block.size()) {
+            const qint64 got = file.read(block.data() + filled, block.size() - filled);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        if (filled > 0 && !append(block.constData(), filled))
+            return false;
+        if (filled < block.size())
+            return true;
+    }
 }
 
 bool SourceView::SaveFile(const QString &path, bool explicitSave)
@@ -124,17 +180,9 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     }
 
     TextCodec::Encoding encoding = m_encoding;
-    QByteArray bytes = documentBytes();
-    if (encoding == TextCodec::Encoding::Windows1252) {
-        const QString text = QString::fromUtf8(bytes);
-        // Characters the code page cannot hold would be lost: such a text is saved as UTF-8.
-        if (fitsWindows1252(text))
-            bytes = TextCodec::toWindows1252(text);
-        else
-            encoding = TextCodec::Encoding::Utf8;
-    } else if (encoding == TextCodec::Encoding::Utf8WithBom) {
-        bytes.prepend(kUtf8Bom);
-    }
+    // Characters the code page cannot hold would be lost: such a text is saved as UTF-8.
+    if (encoding == TextCodec::Encoding::Windows1252 && !fitsWindows1252(QString::fromUtf8(documentBytes())))
+        encoding = TextCodec::Encoding::Utf8;
 
     const bool existed = info.exists();
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
@@ -144,7 +192,7 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
         m_lastError = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!writeFileText(file, encoding) || !file.commit()) {
         m_lastError = file.errorString();
         file.cancelWriting();
         return false;
@@ -155,6 +203,26 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     if (explicitSave) {
         m_encoding = encoding;
         SendScintilla(SCI_SETSAVEPOINT);
+    }
+    return true;
+}
+
+// Writes the text in the encoding; UTF-8 goes straight from the control's
+// buffer, block by block, without a copy of the whole text.
+bool SourceView::writeFileText(QIODevice &file, TextCodec::Encoding encoding)
+{
+    if (encoding == TextCodec::Encoding::Windows1252) {
+        const QByteArray bytes = TextCodec::toWindows1252(QString::fromUtf8(documentBytes()));
+        return file.write(bytes) == bytes.size();
+    }
+    if (encoding == TextCodec::Encoding::Utf8WithBom && file.write(kUtf8Bom) != kUtf8Bom.size())
+        return false;
+    const qint64 length = SendScintilla(SCI_GETLENGTH);
+    const auto *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    for (qint64 at = 0; at < length; at += kFileBlock) {
+        const qint64 size = std::min(kFileBlock, length - at);
+        if (file.write(text + at, size) != size)
+            return false;
     }
     return true;
 }

@@ -7,13 +7,15 @@
 #include "platform/PlainSeparatorStyle.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignal.h"
+#include "platform/WebEngineStart.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    // The web views (design view, browser) share their GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web views (design view, browser) share their GL contexts; the
+    // web engine starts when the first of them is made.
+    WebEngineStart::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
     // Asked to end (logout, shutdown): close as the user would, with the

@@ -2,6 +2,7 @@
 // user, files handed over to it, and a killed editor never in the way. The
 // names handed over are of files that do not exist, so the editor's "Unable
 // to open" box, logged through the dialog hook, shows which name arrived.
+#include "ProgramRun.h"
 #include "TestSupport.h"
 
 #include "core/SettingsKeys.h"
@@ -23,50 +24,6 @@
 
 namespace {
 
-// One run of a program of the suite with the test's home and a dialog script.
-class ProgramRun
-{
-public:
-    ProgramRun(const QString &program, const QStringList &arguments, const QByteArray &dialogScript = QByteArray())
-    {
-        static int counter = 0;
-        const QString tag = QString::number(++counter);
-        m_errFile = TestSupport::path("stderr-" + tag + ".txt");
-        m_logFile = TestSupport::path("dialogs-" + tag + ".log");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("DALVEX_DIALOG_SCRIPT", TestSupport::writeFile("script-" + tag + ".txt", dialogScript));
-        env.insert("DALVEX_DIALOG_LOG", m_logFile);
-        m_process.setProcessEnvironment(env);
-        m_process.setStandardErrorFile(m_errFile);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(TestSupport::binaryDir() + "/" + program, arguments);
-        m_process.waitForStarted();
-    }
-    ~ProgramRun()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QProcess &process() { return m_process; }
-    QString errors() const { return QString::fromLocal8Bit(TestSupport::readFile(m_errFile)); }
-    QString dialogLog() const { return QString::fromUtf8(TestSupport::readFile(m_logFile)); }
-    bool finished(int ms = TestSupport::kProgramCeilingMs) { return m_process.waitForFinished(ms); }
-    bool running()
-    {
-        m_process.waitForFinished(0);  // lets the process object notice an end
-        return m_process.state() == QProcess::Running;
-    }
-
-private:
-    QProcess m_process;
-    QString m_errFile;
-    QString m_logFile;
-};
-
 bool waitUntil(const std::function<bool()> &condition, int ms = TestSupport::kProgramCeilingMs)
 {
     return TestSupport::waitUntil(condition, ms);
@@ -77,12 +34,6 @@ const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";
 QString unableToOpen(const QString &name)
 {
     return "text=Unable to open the file " + name + ". The file may not exists.";
-}
-
-bool editorAnswers()
-{
-    return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "ping", 1000)
-           == DdeClient::Error::None;
 }
 
 // An empty command line: the welcome dialog, answered by the script, or with

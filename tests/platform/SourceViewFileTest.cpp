@@ -54,6 +54,19 @@ const RoundTripCase kRoundTrips[] = {
     {"MixedLineEnds", QByteArray("a\r\nb\nc\rd"), TextCodec::Encoding::Utf8, "a\r\nb\nc\rd"},
     {"NulBytes", QByteArray("a\0b\nc", 5), TextCodec::Encoding::Utf8, "a"},
     {"Empty", QByteArray(), TextCodec::Encoding::Utf8, ""},
+    // Files of more than one block: the check and the fallback see the whole file.
+    {"Utf8SplitBetweenBlocks", QByteArray(SourceView::kFileBlock - 1, 'a') + "\xc3\xa9\r\n" + QByteArray(99, 'b'),
+     TextCodec::Encoding::Utf8, "aaaa"},
+    {"FourBytesAtTheBlockEnd", QByteArray(SourceView::kFileBlock - 2, 'a') + "\xf0\x9f\x98\x80\n",
+     TextCodec::Encoding::Utf8, "aaaa"},
+    {"Windows1252InTheLastBlock", QByteArray(2 * SourceView::kFileBlock + 5, 'a') + "caf\xe9\r\n",
+     TextCodec::Encoding::Windows1252, "aaaa"},
+    {"OpenSequenceAtTheEnd", QByteArray(SourceView::kFileBlock, 'a') + "\xe2\x82", TextCodec::Encoding::Windows1252,
+     "aaaa"},
+    {"BomThenWindows1252", "\xef\xbb\xbf" + QByteArray(SourceView::kFileBlock, 'x') + "\xe9",
+     TextCodec::Encoding::Windows1252, "\xc3\xaf\xc2\xbb\xc2\xbfxxx"},
+    {"BomAndWholeBlocks", "\xef\xbb\xbf" + QByteArray(SourceView::kFileBlock - 3, 'x') + "\xc3\xa9",
+     TextCodec::Encoding::Utf8WithBom, "xxx"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::ValuesIn(kRoundTrips),

@@ -19,6 +19,25 @@ TEST_P(Utf8CheckTest, AcceptsOnlyWellFormedUtf8)
     EXPECT_EQ(TextCodec::isValidUtf8(GetParam().bytes), GetParam().valid);
 }
 
+// The same verdict when the bytes arrive in blocks, cut at every place and
+// also one byte at a time, so that each sequence is split between blocks.
+TEST_P(Utf8CheckTest, GivesTheSameVerdictBlockByBlock)
+{
+    const QByteArray &bytes = GetParam().bytes;
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        TextCodec::Utf8Checker checker;
+        const bool fed = checker.feed(bytes.constData(), cut)
+                         && checker.feed(bytes.constData() + cut, bytes.size() - cut);
+        EXPECT_EQ(fed && checker.isValid(), GetParam().valid);
+    }
+    TextCodec::Utf8Checker bytewise;
+    bool fed = true;
+    for (qsizetype at = 0; at < bytes.size() && fed; ++at)
+        fed = bytewise.feed(bytes.constData() + at, 1);
+    EXPECT_EQ(fed && bytewise.isValid(), GetParam().valid);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Utf8CheckTest,
     testing::Values(Utf8Case{"Empty", QByteArray(), true},

@@ -2,6 +2,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
+#include "platform/WebEngineStart.h"
 #include "platform/designview/DesignViewControl.h"
 
 #include <QApplication>
@@ -140,7 +141,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineStart::prepare();  // as the editor does
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);

@@ -1,0 +1,60 @@
+#pragma once
+// The suite's real programs started headless, as the tests that drive them
+// from outside need them.
+#include "TestSupport.h"
+
+#include "platform/dde/DdeClient.h"
+#include "platform/dde/EditorLink.h"
+
+#include <QProcess>
+
+// One run of a program of the suite with the test's home and a dialog script.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString &program, const QStringList &arguments, const QByteArray &dialogScript = QByteArray())
+    {
+        static int counter = 0;
+        const QString tag = QString::number(++counter);
+        m_errFile = TestSupport::path("stderr-" + tag + ".txt");
+        m_logFile = TestSupport::path("dialogs-" + tag + ".log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DALVEX_DIALOG_SCRIPT", TestSupport::writeFile("script-" + tag + ".txt", dialogScript));
+        env.insert("DALVEX_DIALOG_LOG", m_logFile);
+        m_process.setProcessEnvironment(env);
+        m_process.setStandardErrorFile(m_errFile);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(TestSupport::binaryDir() + "/" + program, arguments);
+        m_process.waitForStarted();
+    }
+    ~ProgramRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QProcess &process() { return m_process; }
+    QString errors() const { return QString::fromLocal8Bit(TestSupport::readFile(m_errFile)); }
+    QString dialogLog() const { return QString::fromUtf8(TestSupport::readFile(m_logFile)); }
+    bool finished(int ms = TestSupport::kProgramCeilingMs) { return m_process.waitForFinished(ms); }
+    bool running()
+    {
+        m_process.waitForFinished(0);  // lets the process object notice an end
+        return m_process.state() == QProcess::Running;
+    }
+
+private:
+    QProcess m_process;
+    QString m_errFile;
+    QString m_logFile;
+};
+
+// Whether an editor runs and takes commands.
+inline bool editorAnswers()
+{
+    return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "ping", 1000)
+           == DdeClient::Error::None;
+}
