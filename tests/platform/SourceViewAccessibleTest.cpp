@@ -3,10 +3,11 @@
 #include "SourceViewFixtures.h"
 
 #include "platform/TextCodec.h"
-#include "support/ForcedAccessibility.h"
+#include "support/AccessibleEventRecorder.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,65 +17,18 @@ using namespace SourceViewFixtures;
 
 namespace {
 
-struct SeenEvent {
-    QAccessible::Event type;
-    int position = -1;
-    QString removed;
-    QString inserted;
-};
-
-std::vector<SeenEvent> *g_seen = nullptr;
-
-void recordEvent(QAccessibleEvent *event)
-{
-    if (!g_seen)
-        return;
-    SeenEvent seen{event->type()};
-    switch (event->type()) {
-    case QAccessible::TextInserted: {
-        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
-        seen.position = inserted->changePosition();
-        seen.inserted = inserted->textInserted();
-        break;
-    }
-    case QAccessible::TextRemoved: {
-        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
-        seen.position = removed->changePosition();
-        seen.removed = removed->textRemoved();
-        break;
-    }
-    case QAccessible::TextUpdated: {
-        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
-        seen.position = updated->changePosition();
-        seen.removed = updated->textRemoved();
-        seen.inserted = updated->textInserted();
-        break;
-    }
-    case QAccessible::TextCaretMoved:
-        seen.position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
-        break;
-    default:
-        return;
-    }
-    g_seen->push_back(seen);
-}
-
 class SourceViewAccessibleTest : public SourceViewTest
 {
 protected:
     void SetUp() override
     {
         SourceViewTest::SetUp();
-        g_seen = &m_seen;
-        m_previousHandler = QAccessible::installUpdateHandler(recordEvent);
-        forceAccessibility(true);
+        m_recorder = std::make_unique<AccessibleEventRecorder>();
         ASSERT_TRUE(QAccessible::isActive());
     }
     void TearDown() override
     {
-        forceAccessibility(false);
-        QAccessible::installUpdateHandler(m_previousHandler);
-        g_seen = nullptr;
+        m_recorder.reset();
         SourceViewTest::TearDown();
     }
 
@@ -83,25 +37,10 @@ protected:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
         return iface ? iface->textInterface() : nullptr;
     }
-    std::vector<SeenEvent> textChanges() const
-    {
-        std::vector<SeenEvent> changes;
-        for (const SeenEvent &seen : m_seen)
-            if (seen.type != QAccessible::TextCaretMoved)
-                changes.push_back(seen);
-        return changes;
-    }
-    // The text an assistive technology holds after applying the changes seen.
-    QString replayed(QString text) const
-    {
-        for (const SeenEvent &change : textChanges())
-            text = text.left(change.position) + change.inserted
-                   + text.mid(change.position + change.removed.size());
-        return text;
-    }
+    std::vector<AccessibleEventRecorder::Seen> textChanges() const { return m_recorder->textChanges(); }
+    QString replayed(const QString &text) const { return m_recorder->replayed(text); }
 
-    std::vector<SeenEvent> m_seen;
-    QAccessible::UpdateHandler m_previousHandler = nullptr;
+    std::unique_ptr<AccessibleEventRecorder> m_recorder;
 };
 
 const char *const kSamples[] = {
@@ -191,7 +130,7 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
     QAccessibleTextInterface *accessible = textOf(view);
     const int caret = accessible->cursorPosition();
     EXPECT_EQ(caret, 12);
-    m_seen.clear();
+    m_recorder->clear();
 
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
     QApplication::sendEvent(&view, &typed);
@@ -203,10 +142,10 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
     EXPECT_EQ(textChanges().front().type, QAccessible::TextInserted);
     EXPECT_EQ(textChanges().front().position, caret);
     EXPECT_EQ(textChanges().front().inserted, QStringLiteral("é"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_seen.empty() && m_seen.back().type == QAccessible::TextCaretMoved
-                                 && m_seen.back().position == caret + 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->seen().empty() && m_recorder->seen().back().type == QAccessible::TextCaretMoved
+                                 && m_recorder->seen().back().position == caret + 1, 10000);
 
-    m_seen.clear();
+    m_recorder->clear();
     QTest::keyClick(&view, Qt::Key_Backspace);
     QTest::keyClick(&view, Qt::Key_Backspace);
     expected = start.left(caret - 1) + start.mid(caret);
@@ -220,7 +159,7 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
 
     // Through the accessible object itself.
     auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
-    m_seen.clear();
+    m_recorder->clear();
     const QString before = view.Text();
     editable->insertText(2, QStringLiteral("𝄞"));
     editable->deleteText(0, 1);
@@ -243,7 +182,7 @@ TEST_F(SourceViewAccessibleTest, ReplaceAllIsOneChangeAndOneUndoStep)
     ASSERT_TRUE(dialog);
     dialog->setFindText(QStringLiteral("inline"));
     dialog->setReplaceText(QStringLiteral("INLINE"));
-    m_seen.clear();
+    m_recorder->clear();
     EXPECT_EQ(dialog->replaceAll(), 400);
     QString expected = text;
     expected.replace(QStringLiteral("inline"), QStringLiteral("INLINE"));
@@ -253,7 +192,7 @@ TEST_F(SourceViewAccessibleTest, ReplaceAllIsOneChangeAndOneUndoStep)
     EXPECT_EQ(replayed(text), expected);
     EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), expected);
 
-    m_seen.clear();
+    m_recorder->clear();
     view.Undo();
     EXPECT_EQ(view.Text(), text);
     ASSERT_EQ(textChanges().size(), 1u);
@@ -265,13 +204,13 @@ TEST_F(SourceViewAccessibleTest, ASetTextOrPasteIsOneChange)
     SourceView view;
     view.show();
     view.SetText(QStringLiteral("old\ntext"));
-    m_seen.clear();
+    m_recorder->clear();
     view.SetText(QStringLiteral("new\ntext\nlonger"));
     ASSERT_EQ(textChanges().size(), 1u);
     EXPECT_EQ(replayed(QStringLiteral("old\ntext")), QStringLiteral("new\ntext\nlonger"));
 
     ASSERT_TRUE(view.SetSelection(1, 0, 1, 4));
-    m_seen.clear();
+    m_recorder->clear();
     view.SetSelText(QStringLiteral("pasted"));
     ASSERT_EQ(textChanges().size(), 1u);
     EXPECT_EQ(replayed(QStringLiteral("new\ntext\nlonger")), QStringLiteral("new\npasted\nlonger"));
@@ -353,6 +292,161 @@ TEST_F(SourceViewAccessibleTest, ALongTextKeepsItsOffsetsThroughEdits)
     text.remove(middle - 5000, 10000);
     expectMatches(text);
     EXPECT_EQ(view.Text(), text);
+}
+
+} // namespace
+
+namespace {
+
+// Keys that make several edits are one change each: a paste over a
+// selection, the undo of a Replace All, a new line and its indentation.
+TEST_F(SourceViewAccessibleTest, AKeysEditsAreOneChange)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; i < 50; ++i)
+        text += QString::fromUtf8("    inline int f%1(); // \xe2\x82\xac\n").arg(i);
+    view.SetText(text);
+    view.setFocus();
+
+    ASSERT_TRUE(view.SetSelection(1, 4, 2, 10));
+    const QString selected = view.SelText();
+    QApplication::clipboard()->setText(QString::fromUtf8("pasted \xf0\x9f\x98\x80\nover"));
+    m_recorder->clear();
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    QString expected = text;
+    expected.replace(expected.indexOf(selected), selected.size(), QString::fromUtf8("pasted \xf0\x9f\x98\x80\nover"));
+    EXPECT_EQ(view.Text(), expected);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(textChanges().front().type, QAccessible::TextUpdated);
+    EXPECT_EQ(replayed(text), expected);
+
+    const QString pasted = expected;
+    EXPECT_EQ(view.ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true),
+              int(pasted.count(QStringLiteral("inline"))));
+    m_recorder->clear();
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.Text(), pasted);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(QString(pasted).replace(QStringLiteral("inline"), QStringLiteral("INLINE"))), pasted);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->seen().empty()
+                                 && m_recorder->seen().back().type == QAccessible::TextCaretMoved
+                                 && m_recorder->seen().back().position == textOf(view)->cursorPosition(),
+                             10000);
+
+    // Return on an indented line: the line break and the new line's
+    // indentation (a tab as wide as the four blanks).
+    ASSERT_TRUE(view.SetCaretPos(0, 4));
+    m_recorder->clear();
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(textChanges().front().type, QAccessible::TextInserted);
+    EXPECT_EQ(textChanges().front().inserted, QStringLiteral("\n\t"));
+    EXPECT_EQ(textChanges().front().position, 4);
+    EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), view.Text());
+}
+
+// A script's Replace All, reached by name: one undo step and one change per
+// call, the find dialog's last search left as it was; a read-only text is
+// left alone.
+TEST_F(SourceViewAccessibleTest, TheMemberReplaceAllIsOneChangeAndOneUndoStep)
+{
+    SourceViewSearch::current().text = QStringLiteral("kept");
+    SourceView view;
+    view.show();
+    const QString text = QString::fromUtf8("Inline inline INLINE inlined \xc3\xa9inline\n");
+    struct Case {
+        bool matchCase, wholeWord, regularExpression;
+        const char *find;
+        int count;
+        const char *result;
+    };
+    const Case cases[] = {
+        {false, false, false, "inline", 5, "x x x xd \xc3\xa9x\n"},
+        {true, false, false, "inline", 3, "Inline x INLINE xd \xc3\xa9x\n"},
+        {true, true, false, "inline", 1, "Inline x INLINE inlined \xc3\xa9inline\n"},
+        {true, false, true, "\\bin[a-z]+", 3, "Inline x INLINE x \xc3\xa9x\n"},
+        {true, false, false, "absent", 0, "Inline inline INLINE inlined \xc3\xa9inline\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.find);
+        view.SetText(text);
+        view.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        m_recorder->clear();
+        int count = -1;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&view, "ReplaceAll", Q_RETURN_ARG(int, count),
+                                              Q_ARG(QString, QString::fromLatin1(c.find)),
+                                              Q_ARG(QString, QStringLiteral("x")), Q_ARG(bool, c.matchCase),
+                                              Q_ARG(bool, c.wholeWord), Q_ARG(bool, c.regularExpression)));
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(view.Text(), QString::fromUtf8(c.result));
+        EXPECT_EQ(textChanges().size(), c.count > 0 ? 1u : 0u);
+        EXPECT_EQ(replayed(text), view.Text());
+        EXPECT_EQ(view.CanUndo(), c.count > 0);
+        view.Undo();
+        EXPECT_EQ(view.Text(), text);
+        EXPECT_FALSE(view.CanUndo());
+    }
+    EXPECT_EQ(SourceViewSearch::current().text, QStringLiteral("kept"));
+
+    view.setReadOnly(true);
+    EXPECT_EQ(view.ReplaceAll(QStringLiteral("inline"), QStringLiteral("x")), 0);
+    EXPECT_EQ(view.Text(), text);
+}
+
+// A bulk edit over a text of many index stretches moves the index once at its
+// end; a question asked in the middle of one gets the text as it then is.
+TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += QString::fromUtf8("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n").arg(i);
+    view.SetText(text);
+    QAccessibleTextInterface *accessible = textOf(view);
+    auto expectMatches = [&](const QString &expected) {
+        ASSERT_EQ(accessible->characterCount(), expected.size());
+        for (int offset = 0; offset <= expected.size(); offset += 4999) {
+            if (offset < expected.size() && expected.at(offset).isLowSurrogate())
+                continue;
+            SCOPED_TRACE(offset);
+            EXPECT_EQ(view.accessibility().positionOf(offset), long(expected.left(offset).toUtf8().size()));
+            const int length = offset < expected.size() && expected.at(offset).isHighSurrogate() ? 2 : 1;
+            EXPECT_EQ(accessible->text(offset, offset + length), expected.mid(offset, length));
+        }
+    };
+    expectMatches(text);  // the index is laid out to the end
+    ASSERT_TRUE(view.SetSelection(0, 0, 0, 0));
+    m_recorder->clear();
+    // The replacement grows by more than a stretch of the index in all.
+    view.ReplaceAll(QStringLiteral("inline"), QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"), true);
+    QString expected = text;
+    expected.replace(QStringLiteral("inline"), QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"));
+    ASSERT_EQ(view.Text(), expected);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(text), expected);
+    expectMatches(expected);
+
+    // Asked while the edit goes on, before the insertion of the second and
+    // of the fortieth replacement: each replacement done adds 3 characters,
+    // the removal of the one under way takes 3.
+    int insertions = 0;
+    std::vector<int> counts;
+    const QMetaObject::Connection connection = QObject::connect(
+        &view, &QsciScintillaBase::SCN_MODIFIED, &view,
+        [&](int, int type, const char *, int, int, int, int, int, int, int) {
+            if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && (++insertions == 2 || insertions == 40))
+                counts.push_back(accessible->characterCount());
+        });
+    view.ReplaceAll(QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"), QStringLiteral("inline"), true);
+    QObject::disconnect(connection);
+    EXPECT_EQ(counts, (std::vector<int>{int(expected.size()), int(expected.size()) + 38 * 3}));
+    EXPECT_EQ(view.Text(), text);
+    ASSERT_EQ(textChanges().size(), 2u);
+    EXPECT_EQ(replayed(text), text);
+    expectMatches(text);
 }
 
 } // namespace
