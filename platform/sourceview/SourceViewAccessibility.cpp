@@ -136,7 +136,7 @@ void SourceViewAccessibility::noteBeforeDelete(long position, long length)
 // A bulk edit's change, before it is made: bytes [position, position +
 // removed) of the text as it is now become `inserted` bytes. The range grows
 // to cover them; the bytes it takes in are still those of the text before
-// the edit, and join its earlier text.
+// the edit.
 void SourceViewAccessibility::widenRange(long position, long removedLength, long insertedLength)
 {
     ChangedRange &range = m_range;
@@ -145,30 +145,50 @@ void SourceViewAccessibility::widenRange(long position, long removedLength, long
     m_indexBehind = true;
     const long end = position + removedLength;
     if (position < range.start) {
-        const char *bytes = bytesAt(position, range.start - position);
-        range.oldHead.emplace_back(bytes, bytes ? range.start - position : 0);
-        range.oldLength += range.start - position;
+        takeIntoRange(position, range.start, true);
         range.start = position;
     }
     if (end > range.end) {
-        const char *bytes = bytesAt(range.end, end - range.end);
-        range.oldTail.append(bytes, bytes ? end - range.end : 0);
-        range.oldLength += end - range.end;
+        takeIntoRange(range.end, end, false);
         range.end = end;
     }
     range.end += insertedLength - removedLength;
+}
+
+namespace {
+
+// The most text of a bulk edit's range before the edit that is kept to be
+// reported; a screen reader reads out a removal of a few lines, not of a file.
+constexpr long kKeptOldText = 1L << 16;
+
+} // namespace
+
+// Bytes [from, to) of the text before the edit join the range's earlier text.
+void SourceViewAccessibility::takeIntoRange(long from, long to, bool inFront)
+{
+    ChangedRange &range = m_range;
+    const char *bytes = bytesAt(from, to - from);
+    const long length = bytes ? to - from : 0;
+    range.oldLength += length;
+    range.oldUnits += SourceViewCharacterIndex::unitsOf(bytes, length);
+    if (!range.oldKept)
+        return;
+    if (range.oldLength > kKeptOldText) {
+        range.oldKept = false;
+        range.oldHead.clear();
+        range.oldTail.clear();
+    } else if (inFront) {
+        range.oldHead.emplace_back(bytes, length);
+    } else {
+        range.oldTail.append(bytes, length);
+    }
 }
 
 // The end of a bulk edit: the index moves once over the changed range, and
 // one event tells of it.
 void SourceViewAccessibility::reportRange()
 {
-    const ChangedRange range = std::exchange(m_range, {});
-    QByteArray before;
-    before.reserve(range.oldLength);
-    for (auto piece = range.oldHead.rbegin(); piece != range.oldHead.rend(); ++piece)
-        before += *piece;
-    before += range.oldTail;
+    ChangedRange range = std::exchange(m_range, {});
     long length = range.end - range.start;
     const char *now = length > 0 ? bytesAt(range.start, length) : nullptr;
     if (!now)
@@ -180,11 +200,21 @@ void SourceViewAccessibility::reportRange()
     if (std::exchange(m_indexRebuilt, false))
         m_index->clear();
     else
-        m_index->replaced(range.start, long(before.size()),
-                          SourceViewCharacterIndex::unitsOf(before.constData(), long(before.size())), length, units);
+        m_index->replaced(range.start, range.oldLength, range.oldUnits, length, units);
     m_indexBehind = false;
-    if (told)
-        sendChange(m_index->offsetOf(range.start), QString::fromUtf8(before), inserted);
+    if (!told)
+        return;
+    QString removed;
+    if (range.oldKept) {
+        QByteArray before;
+        for (auto piece = range.oldHead.rbegin(); piece != range.oldHead.rend(); ++piece)
+            before += *piece;
+        before += range.oldTail;
+        removed = QString::fromUtf8(before);
+    } else {
+        removed = QString(qsizetype(range.oldUnits), QLatin1Char(' '));
+    }
+    sendChange(m_index->offsetOf(range.start), removed, inserted);
 }
 
 void SourceViewAccessibility::beginBulk()

@@ -57,13 +57,17 @@ private:
         QString inserted;
     };
     // The range a bulk edit changed: bytes [start, end) of the text as it is
-    // now were `oldLength` bytes before the edit, kept in `oldHead` (pieces
-    // in the order they were put in front) and `oldTail`.
+    // now were `oldLength` bytes of `oldUnits` characters before the edit.
+    // While they are few they are kept, in `oldHead` (pieces in the order
+    // they were put in front) and `oldTail`; beyond that only their count is
+    // reported, as blanks, the way Qt's own text widgets report a removal.
     struct ChangedRange {
         int edits = 0;
         long start = 0;
         long end = 0;
         long oldLength = 0;
+        long oldUnits = 0;
+        bool oldKept = true;
         std::vector<QByteArray> oldHead;
         QByteArray oldTail;
     };
@@ -73,6 +77,7 @@ private:
     const char *bytesAt(long position, long length) const;
     void settleInsertion();
     void widenRange(long position, long removedLength, long insertedLength);
+    void takeIntoRange(long from, long to, bool inFront);
     void reportRange();
     SourceViewCharacterIndex &index();
     void sendChange(int offset, const QString &removed, const QString &inserted);
