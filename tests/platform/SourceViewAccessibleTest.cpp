@@ -40,6 +40,25 @@ protected:
     std::vector<AccessibleEventRecorder::Seen> textChanges() const { return m_recorder->textChanges(); }
     QString replayed(const QString &text) const { return m_recorder->replayed(text); }
 
+    // Offsets far apart across a long text match the text's own, both ways.
+    static void expectOffsetsMatch(SourceView &view, const QString &expected, int step)
+    {
+        QAccessibleTextInterface *accessible = textOf(view);
+        EXPECT_EQ(accessible->characterCount(), expected.size());
+        for (int offset = 0; offset <= expected.size(); offset += step) {
+            if (offset < expected.size() && expected.at(offset).isLowSurrogate())
+                continue;
+            SCOPED_TRACE(offset);
+            const long position = long(expected.left(offset).toUtf8().size());
+            EXPECT_EQ(view.accessibility().positionOf(offset), position);
+            EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+            int end = std::min(offset + 20, int(expected.size()));
+            if (end < expected.size() && expected.at(end).isLowSurrogate())
+                ++end;
+            EXPECT_EQ(accessible->text(offset, end), expected.mid(offset, end - offset));
+        }
+    }
+
     std::unique_ptr<AccessibleEventRecorder> m_recorder;
 };
 
@@ -266,31 +285,15 @@ TEST_F(SourceViewAccessibleTest, ALongTextKeepsItsOffsetsThroughEdits)
     for (int i = 0; text.size() < 150000; ++i)
         text += QString::fromUtf8("line %1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n").arg(i);
     view.SetText(text);
-    QAccessibleTextInterface *accessible = textOf(view);
-    auto expectMatches = [&](const QString &expected) {
-        EXPECT_EQ(accessible->characterCount(), expected.size());
-        for (int offset = 0; offset <= expected.size(); offset += 7919) {
-            if (offset < expected.size() && expected.at(offset).isLowSurrogate())
-                continue;
-            SCOPED_TRACE(offset);
-            const long position = long(expected.left(offset).toUtf8().size());
-            EXPECT_EQ(view.accessibility().positionOf(offset), position);
-            EXPECT_EQ(view.accessibility().offsetOf(position), offset);
-            int end = std::min(offset + 20, int(expected.size()));
-            if (end < expected.size() && expected.at(end).isLowSurrogate())
-                ++end;
-            EXPECT_EQ(accessible->text(offset, end), expected.mid(offset, end - offset));
-        }
-    };
-    expectMatches(text);
+    expectOffsetsMatch(view, text, 7919);
     auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
     const int middle = int(text.indexOf(QStringLiteral("line 2000 ")));
     editable->insertText(middle, QString::fromUtf8("\xf0\x9f\x98\x80\xc3\xa9 inserted\n"));
     text.insert(middle, QString::fromUtf8("\xf0\x9f\x98\x80\xc3\xa9 inserted\n"));
-    expectMatches(text);
+    expectOffsetsMatch(view, text, 7919);
     editable->deleteText(middle - 5000, middle + 5000);
     text.remove(middle - 5000, 10000);
-    expectMatches(text);
+    expectOffsetsMatch(view, text, 7919);
     EXPECT_EQ(view.Text(), text);
 }
 
@@ -406,18 +409,7 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
         text += QString::fromUtf8("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n").arg(i);
     view.SetText(text);
     QAccessibleTextInterface *accessible = textOf(view);
-    auto expectMatches = [&](const QString &expected) {
-        ASSERT_EQ(accessible->characterCount(), expected.size());
-        for (int offset = 0; offset <= expected.size(); offset += 4999) {
-            if (offset < expected.size() && expected.at(offset).isLowSurrogate())
-                continue;
-            SCOPED_TRACE(offset);
-            EXPECT_EQ(view.accessibility().positionOf(offset), long(expected.left(offset).toUtf8().size()));
-            const int length = offset < expected.size() && expected.at(offset).isHighSurrogate() ? 2 : 1;
-            EXPECT_EQ(accessible->text(offset, offset + length), expected.mid(offset, length));
-        }
-    };
-    expectMatches(text);  // the index is laid out to the end
+    expectOffsetsMatch(view, text, 4999);  // the index is laid out to the end
     ASSERT_TRUE(view.SetSelection(0, 0, 0, 0));
     m_recorder->clear();
     // The replacement grows by more than a stretch of the index in all.
@@ -427,7 +419,7 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
     ASSERT_EQ(view.Text(), expected);
     ASSERT_EQ(textChanges().size(), 1u);
     EXPECT_EQ(replayed(text), expected);
-    expectMatches(expected);
+    expectOffsetsMatch(view, expected, 4999);
 
     // Asked while the edit goes on, before the insertion of the second and
     // of the fortieth replacement: each replacement done adds 3 characters,
@@ -446,7 +438,7 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
     EXPECT_EQ(view.Text(), text);
     ASSERT_EQ(textChanges().size(), 2u);
     EXPECT_EQ(replayed(text), text);
-    expectMatches(text);
+    expectOffsetsMatch(view, text, 4999);
 }
 
 } // namespace
