@@ -462,7 +462,15 @@ WelcomeHooks DefaultWelcomeHooks()
         if (frmMain *main = runningMainWindow())
             main->mnuHelpChm_Click();
     };
-    // The folder chooser's project mode is not there yet: ".." does nothing.
+    // "..": the folder chooser over the whole computer, a new one each time,
+    // so a Cancel returns no folder.
+    hooks.ChooseProjectFolder = [](const QString &caption, const QString &nameLabel, const QString &folderLabel,
+                                   QString &name, QString &folder) {
+        QWidget *owner = QApplication::activeModalWidget();
+        frmDir chooser(owner ? owner : Dialogs::parentWindow());
+        name = chooser.GetLibPath(folder, caption, nameLabel, folderLabel, false, false);
+        return true;
+    };
     return hooks;
 }
 

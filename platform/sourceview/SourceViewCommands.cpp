@@ -6,6 +6,8 @@
 #include "platform/sourceview/SourceViewFindDialog.h"
 #include "platform/sourceview/SourceViewPropertiesDialog.h"
 
+#include <QApplication>
+
 namespace {
 
 constexpr int kBookmarkMarker = 1;
@@ -273,6 +275,12 @@ QList<int> SourceView::bookmarkedLines() const
 
 void SourceView::showProperties()
 {
-    SourceViewPropertiesDialog dialog(this);
+    // A view that is not on screen (the one holding the settings new views
+    // take) lends the dialog to the window the person works in, so that the
+    // hidden view's window is never brought up behind it.
+    QWidget *owner = this;
+    if (!window()->isVisible())
+        owner = QApplication::activeWindow();
+    SourceViewPropertiesDialog dialog(this, owner);
     dialog.exec();
 }

@@ -51,7 +51,12 @@ QIcon swatch(int color)
 } // namespace
 
 SourceViewPropertiesDialog::SourceViewPropertiesDialog(SourceView *view)
-    : QDialog(view)
+    : SourceViewPropertiesDialog(view, view)
+{
+}
+
+SourceViewPropertiesDialog::SourceViewPropertiesDialog(SourceView *view, QWidget *owner)
+    : QDialog(owner)
     , m_view(view)
 {
     setWindowTitle(tr("Properties"));

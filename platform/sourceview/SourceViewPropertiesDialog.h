@@ -18,7 +18,10 @@ class SourceViewPropertiesDialog : public QDialog
     Q_OBJECT
 
 public:
+    // The dialog edits `view` and is owned by `owner` (the view itself when
+    // none is given; null gives a window of its own).
     explicit SourceViewPropertiesDialog(SourceView *view);
+    SourceViewPropertiesDialog(SourceView *view, QWidget *owner);
 
     // The choices as they stand in the dialog.
     int color(int colorClass) const { return m_colors[size_t(colorClass)]; }

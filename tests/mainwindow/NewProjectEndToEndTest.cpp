@@ -5,16 +5,21 @@
 #include "HttpTestServer.h"
 #include "ModalAnswer.h"
 
+#include "core/SettingsKeys.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
+#include "panes/frmDir.h"
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/browser/WebBrowserControl.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "webdesign/frmBrowser.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -97,6 +102,63 @@ TEST_F(NewProjectInEditor, AWebSitePagePreviewsUnderItsBaseAddress)
         },
         TestSupport::kProgramCeilingMs));
     EXPECT_EQ(server.requests(), QStringList{QStringLiteral("/site/index.htm")});
+}
+
+// The ".." button asks the folder chooser over the whole computer for the
+// parent folder and the name; each press opens a new chooser, so a Cancel
+// after an OK still returns no folder.
+TEST_F(NewProjectInEditor, TheFolderButtonFillsTheBoxesFromTheFolderChooser)
+{
+    const QString parent = TestSupport::path(QStringLiteral("chosen"));
+    ASSERT_TRUE(QDir().mkpath(parent));
+    const QString defaultFolder = QDir::homePath() + QStringLiteral("/Projects");
+    struct Press {
+        const char *what;
+        bool ok;
+        QString name;       // typed into the chooser before OK
+        QString folderBox;  // afterwards
+        QString nameBox;
+    } presses[] = {
+        {"OK", true, QStringLiteral("picked"), parent + QLatin1Char('/'), QStringLiteral("picked")},
+        {"Cancel after an OK", false, QStringLiteral("typed"), defaultFolder, QString()},
+        {"OK with blanks around the name", true, QStringLiteral(" site "), parent + QLatin1Char('/'),
+         QStringLiteral(" site ")},
+    };
+    QStringList shownTexts;
+    QStringList boxes;
+    int choosersSeen = 0;
+    bool welcomeSeen = false;
+    whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &dialog) {
+        welcomeSeen = true;
+        auto *button = dialog.findChild<QPushButton *>(QStringLiteral("cmdFolder"));
+        ASSERT_NE(button, nullptr);
+        for (const Press &press : presses) {
+            dialog.txtName()->setText(QStringLiteral("before"));
+            auto seen = whenModalShown<frmDir>([&](frmDir &chooser) {
+                shownTexts = {chooser.windowTitle(), chooser.lblCaption()->text(), chooser.lblName()->text(),
+                              chooser.txtMain()->text()};
+                chooser.txtMain()->setText(press.name);
+                if (!press.ok) {
+                    chooser.CancelButton()->click();
+                    return;
+                }
+                EXPECT_TRUE(chooser.fftMain()->selectNode(parent));
+                chooser.OKButton()->click();
+            });
+            button->click();
+            choosersSeen += *seen ? 1 : 0;
+            EXPECT_EQ(dialog.txtFolder()->text(), press.folderBox) << press.what;
+            EXPECT_EQ(dialog.txtName()->text(), press.nameBox) << press.what;
+            EXPECT_EQ(shownTexts, QStringList({"New Project Folder", "Save Project In..", "Name :", "NewProject"}))
+                << press.what;
+        }
+        QTest::keyClick(dialog.txtName(), Qt::Key_Return);
+    });
+    main->ExecM(QStringLiteral("new_project"));
+    EXPECT_TRUE(welcomeSeen);
+    EXPECT_EQ(choosersSeen, 3);
+    EXPECT_TRUE(QFileInfo(parent + QStringLiteral("/ site ")).isDir());
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectFolder()).toString(), parent);
 }
 
 } // namespace

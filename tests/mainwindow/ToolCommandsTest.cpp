@@ -10,6 +10,7 @@
 #include "mainwindow/frmQuickHelp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellActions.h"
+#include "platform/sourceview/SourceViewPropertiesDialog.h"
 
 #include <QDir>
 #include <functional>
@@ -218,6 +219,35 @@ TEST_F(ToolCommands, WithoutASystemInformationToolTheMessageIsShown)
     qputenv("PATH", path);
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("icon=0 | buttons=0")));
+}
+
+} // namespace
+
+namespace {
+
+// Editor Options edits the settings every new document takes, held by a
+// document window that is never shown: the dialog belongs to the main window,
+// and that hidden window stays hidden while it is open.
+TEST_F(ToolCommands, EditorOptionsShowsOverTheMainWindowAndKeepsTheTemplateHidden)
+{
+    frmDoc *document = open(file(QStringLiteral("shown.txt"), "some text\n"));
+    ASSERT_TRUE(document);
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    bool templateShown = true;
+    QWidget *dialogWindowParent = nullptr;
+    const auto seen = whenModalShown<SourceViewPropertiesDialog>([&](SourceViewPropertiesDialog &dialog) {
+        templateShown = frmDoc::templateEditor()->isVisible();
+        dialogWindowParent = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+        dialog.reject();
+    });
+    EXPECT_EQ(main->ExecM(QStringLiteral("editor_options")), QString());
+    EXPECT_TRUE(*seen);
+    EXPECT_FALSE(templateShown);
+    EXPECT_EQ(dialogWindowParent, main);
+    EXPECT_FALSE(frmDoc::templateEditor()->isVisible());
+    EXPECT_TRUE(document->isVisible());
 }
 
 } // namespace

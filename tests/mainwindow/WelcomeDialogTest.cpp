@@ -349,22 +349,52 @@ TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
     EXPECT_TRUE(main.isNull());
 }
 
-// With the dialog switched off, the real start-up opens an untitled text document.
-TEST(WelcomeStartUp, SwitchedOffTheStartUpOpensAnUntitledTextDocument)
+// The real start-up with an empty command line while the dialog is switched
+// off: one untitled text document and no box at all.
+void expectAStartWithAnUntitledTextDocumentOnly()
 {
-    SaveSetting(SettingsKeys::ShowWelcome, 0);
+    const qsizetype logged = TestSupport::dialogs().log().size();
     EditorStartup startup(DefaultEditorNeighbours());
     ASSERT_EQ(Main(QString(), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->Filename, QString());
+    EXPECT_EQ(document->NewExt.toLower(), QStringLiteral("txt"));
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
-    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+    EXPECT_EQ(TestSupport::dialogs().log().size(), logged);
     main->close();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(main.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&main] { return main.isNull(); }, TestSupport::kEventCeilingMs));
+}
+
+// The real start-up twice: the check box cleared and then Cancel make the
+// next start open an untitled text document and no dialog.
+TEST(WelcomeStartUp, ClearingTheCheckBoxAtOneStartSwitchesTheDialogOffForTheNext)
+{
+    {
+        EditorStartup startup(DefaultEditorNeighbours());
+        auto seen = whenModalShown<frmWelcomeMain>(
+            [](frmWelcomeMain &dialog) {
+                dialog.chkLoadTipsAtStartup()->click();
+                dialog.cmdCancel_Click();
+            },
+            TestSupport::kProgramCeilingMs);
+        ASSERT_EQ(Main(QString(), startup), StartOutcome::Running);
+        QPointer<frmMain> main = startup.mainWindow();
+        EXPECT_TRUE(*seen);
+        EXPECT_EQ(main->mdiArea()->subWindowList().size(), 0);
+        main->close();
+        ASSERT_TRUE(QTest::qWaitFor([&main] { return main.isNull(); }, TestSupport::kEventCeilingMs));
+    }
+    expectAStartWithAnUntitledTextDocumentOnly();
+}
+
+// With the dialog switched off, the real start-up opens an untitled text document.
+TEST(WelcomeStartUp, SwitchedOffTheStartUpOpensAnUntitledTextDocument)
+{
+    SaveSetting(SettingsKeys::ShowWelcome, 0);
+    expectAStartWithAnUntitledTextDocumentOnly();
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
 } // namespace

@@ -146,12 +146,18 @@ TEST_F(Console, CommandsOfOneSourceRunInOrderEachInItsFolderAsIssued)
 
 TEST_F(Console, CommandsOfDifferentSourcesDoNotWaitForEachOther)
 {
+    // Neither helper may end before both have started: the second cannot be
+    // waiting for the first.
+    TestSupport::writeFile("helper.hold", "");
     pane().ExecuteCommand("echo a");
     pane().ExecuteCommand("echo b");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return helperLog().filter("start|").size() == 2; },
+                                       TestSupport::kProgramCeilingMs))
+        << helperLog().join('\n').toStdString();
+    EXPECT_TRUE(helperLog().filter("end|").isEmpty());
+    TestSupport::writeFile("helper.release", "");
     ASSERT_TRUE(waitForHelpers());
-    const QStringList log = helperLog();
-    ASSERT_EQ(log.size(), 4);
-    EXPECT_TRUE(log[0].startsWith("start|") && log[1].startsWith("start|")) << log.join('\n').toStdString();
+    EXPECT_EQ(helperLog().size(), 4);
 }
 
 TEST_F(Console, ABatchFileThatCannotBeWrittenRunsNothing)

@@ -21,7 +21,8 @@
 
 // A pane whose calls into the editor are recorded, with a stand-in helper
 // program that logs each run: "start|own-or-kept|folder|batch text", then
-// "end|batch text" a moment later.
+// "end|batch text" a moment later. While the file `holdFile()` exists, each
+// run ends only once `releaseFile()` exists (a minute at most).
 class PaneFixture : public testing::Test
 {
 protected:
@@ -36,11 +37,13 @@ protected:
                            "if [ \"$1\" = --delete ]; then own=own; shift; else own=kept; fi\n"
                            "text=$(tr -d '\\r' < \"$1\")\n"
                            "printf 'start|%s|%s|%s\\n' \"$own\" \"$(pwd)\" \"$text\" >> '%1'\n"
-                           "sleep 0.1\n"
+                           "if [ -e '%2' ]; then\n"
+                           "  i=0; while [ ! -e '%3' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                           "else sleep 0.1; fi\n"
                            "printf 'end|%s\\n' \"$text\" >> '%1'\n"
                            "[ $own = own ] && rm -f \"$1\"\n"
                            "exit 0\n")
-                .arg(m_log)
+                .arg(m_log, holdFile(), releaseFile())
                 .toUtf8());
         QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ConsoleRunner::setHelperProgram(helper);
@@ -88,6 +91,9 @@ protected:
         QCoreApplication::processEvents();
         return pane().runner().pending() == 0;
     }
+
+    static QString holdFile() { return TestSupport::path("helper.hold"); }
+    static QString releaseFile() { return TestSupport::path("helper.release"); }
 
     QStringList helperLog() const
     {

@@ -7,6 +7,7 @@
 #include "core/CommonDialog.h"
 #include "core/Forms.h"
 #include "core/SettingsKeys.h"
+#include "panes/WelcomeLink.h"
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -247,6 +249,49 @@ TEST_F(NewProjectPane, TheFolderBoxIsSavedWheneverTheDialogClosesAndTheNameAlway
     withPane([](frmWelcomeMain &shown) {
         EXPECT_EQ(shown.txtFolder()->text(), QDir::homePath() + QStringLiteral("/Projects"));
     });
+}
+
+TEST_F(NewProjectPane, EnterInEveryBoxAndInTheTemplateListCreatesTheProject)
+{
+    const QString folder = TestSupport::path(QStringLiteral("projects"));
+    struct Case {
+        const char *name;
+        std::function<QWidget *(frmWelcomeMain &)> target;
+    } cases[] = {
+        {"byName", [](frmWelcomeMain &shown) -> QWidget * { return shown.txtName(); }},
+        {"byFolder", [](frmWelcomeMain &shown) -> QWidget * { return shown.txtFolder(); }},
+        {"byAddress", [](frmWelcomeMain &shown) -> QWidget * { return shown.txtUrl(); }},
+        {"byTemplate", [](frmWelcomeMain &shown) -> QWidget * { return shown.lstNew(); }},
+    };
+    for (const Case &c : cases) {
+        bool closed = false;
+        withPane([&](frmWelcomeMain &shown) {
+            shown.txtFolder()->setText(folder);
+            shown.txtName()->setText(QString::fromLatin1(c.name));
+            QWidget *target = c.target(shown);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            closed = !shown.isVisible();
+        });
+        EXPECT_TRUE(closed) << c.name;
+        EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + QString::fromLatin1(c.name)).isDir()) << c.name;
+    }
+}
+
+TEST_F(NewProjectPane, ALinkThatClosesTheDialogSavesTheFolderBoxToo)
+{
+    for (int command : {frmWelcomeMain::OpenDocumentCommand, frmWelcomeMain::OpenFromFtpCommand,
+                        frmWelcomeMain::OpenProjectFolderCommand}) {
+        const QString typed = QStringLiteral("/typed/%1/").arg(command);
+        bool closed = false;
+        withPane([&](frmWelcomeMain &shown) {
+            shown.txtFolder()->setText(typed);
+            QTest::mouseClick(shown.lblCommand(command), Qt::LeftButton);
+            closed = !shown.isVisible();
+        });
+        EXPECT_TRUE(closed) << command;
+        EXPECT_EQ(ReadSetting(SettingsKeys::ProjectFolder()).toString(), typed) << command;
+    }
 }
 
 TEST_F(NewProjectPane, TheFolderChooserFillsTheBoxes)
