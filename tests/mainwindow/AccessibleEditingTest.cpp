@@ -84,6 +84,8 @@ TEST(AccessibleEditing, ReplaceAllPasteAndUndoAreOneChangeEach)
     EXPECT_EQ(recorder.replayed(text), expected);
 
     // The find and replace dialog of the Search menu's Ctrl+H.
+    QApplication::setActiveWindow(main);
+    view->setFocus();
     QTest::keyClick(view, Qt::Key_H, Qt::ControlModifier);
     SourceViewFindDialog *dialog = view->findDialog();
     ASSERT_NE(dialog, nullptr);
@@ -92,7 +94,7 @@ TEST(AccessibleEditing, ReplaceAllPasteAndUndoAreOneChangeEach)
     dialog->setReplaceText(QStringLiteral("INLINE"));
     dialog->setOptions(true, false, false, false);
     recorder.clear();
-    EXPECT_EQ(dialog->replaceAll(), 600);
+    EXPECT_EQ(dialog->replaceAll(), int(expected.count(QStringLiteral("inline"))));
     EXPECT_EQ(view->Text(), replaced(expected));
     ASSERT_EQ(recorder.textChanges().size(), 1u);
     EXPECT_EQ(recorder.textChanges().front().type, QAccessible::TextUpdated);
