@@ -475,20 +475,25 @@ void SourceView::focusInEvent(QFocusEvent *event)
     emit GotFocus();
 }
 
+// What one key, input or drop does (a paste, an undo, a new line and its
+// indentation, a selection typed over) is one change.
 void SourceView::keyPressEvent(QKeyEvent *event)
 {
+    const BulkEdit bulk(*this);
     QsciScintilla::keyPressEvent(event);
     flushPendingChange();
 }
 
 void SourceView::inputMethodEvent(QInputMethodEvent *event)
 {
+    const BulkEdit bulk(*this);
     QsciScintilla::inputMethodEvent(event);
     flushPendingChange();
 }
 
 void SourceView::dropEvent(QDropEvent *event)
 {
+    const BulkEdit bulk(*this);
     QsciScintilla::dropEvent(event);
     flushPendingChange();
 }
@@ -498,8 +503,11 @@ void SourceView::mousePressEvent(QMouseEvent *event)
     bool handled = false;
     const QPoint at = event->position().toPoint();
     emit MouseDown(codeOf(event->button()), codeOf(event->modifiers()), at.x(), at.y(), &handled);
-    if (!handled)
-        QsciScintilla::mousePressEvent(event);
+    if (handled)
+        return;
+    // The middle button pastes.
+    const BulkEdit bulk(*this);
+    QsciScintilla::mousePressEvent(event);
 }
 
 void SourceView::mouseReleaseEvent(QMouseEvent *event)
@@ -519,5 +527,8 @@ void SourceView::contextMenuEvent(QContextMenuEvent *event)
         event->accept();
         return;
     }
+    // The menu's own undo, paste and the like.
+    const BulkEdit bulk(*this);
     QsciScintilla::contextMenuEvent(event);
+    flushPendingChange();
 }

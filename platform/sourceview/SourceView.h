@@ -246,7 +246,13 @@ public:
     SourceViewFindDialog *findDialog() const { return m_findDialog; }
     // Searches as the find dialog last did: true when found and selected.
     bool findAgain(bool forward);
+    // Replaces every match of the last search (of the given one) as one undo
+    // step and one change; returns how many were replaced.
     int replaceAll();
+    int replaceAll(const SourceViewSearch &search);
+    // The same for scripts: it leaves the find dialog's last search alone.
+    Q_INVOKABLE int ReplaceAll(const QString &findText, const QString &replaceText, bool matchCase = false,
+                               bool wholeWord = false, bool regularExpression = false);
     bool replaceCurrent();
 
     // The lexer styles every byte of the document gets (for tests and tools).

@@ -20,22 +20,39 @@ bool SourceViewAccessibility::listening() const
     return QAccessible::isActive() && m_view.isVisible();
 }
 
-int SourceViewAccessibility::offsetOf(long position)
+// The index as the text is now: inside a bulk edit whose changes it has not
+// followed, it starts again from the start of the text.
+SourceViewCharacterIndex &SourceViewAccessibility::index()
 {
     settleInsertion();
-    return m_index->offsetOf(position);
+    if (m_indexBehind) {
+        m_index->clear();
+        m_indexBehind = false;
+        m_indexRebuilt = true;
+    }
+    return *m_index;
+}
+
+int SourceViewAccessibility::offsetOf(long position)
+{
+    return index().offsetOf(position);
 }
 
 long SourceViewAccessibility::positionOf(int offset)
 {
-    settleInsertion();
-    return m_index->positionOf(offset);
+    return index().positionOf(offset);
 }
 
 int SourceViewAccessibility::characterCount()
 {
-    settleInsertion();
-    return m_index->characterCount();
+    return index().characterCount();
+}
+
+// The control's bytes [position, position + length), valid until its next change.
+const char *SourceViewAccessibility::bytesAt(long position, long length) const
+{
+    return reinterpret_cast<const char *>(
+        m_view.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
 }
 
 QString SourceViewAccessibility::textBetween(long start, long end) const
@@ -45,24 +62,37 @@ QString SourceViewAccessibility::textBetween(long start, long end) const
     end = std::clamp(end, start, length);
     if (start == end)
         return {};
-    const auto *bytes = reinterpret_cast<const char *>(
-        m_view.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, start, end - start));
+    const char *bytes = bytesAt(start, end - start);
     return bytes ? QString::fromUtf8(bytes, end - start) : QString();
 }
 
 // ---- Changes ----------------------------------------------------------------
 
-// The component names the place and length of an insertion ahead, not its
-// bytes: they are read once they are in, at the next change or report.
-void SourceViewAccessibility::noteBeforeInsert(long position, long length)
+// What every change notes first: the insertion before it is read, and while
+// nobody listens the index is dropped. True when the change is to be noted.
+bool SourceViewAccessibility::noteChange(long length)
 {
     settleInsertion();
     if (!listening()) {
         m_index->clear();
+        m_indexBehind = false;
+        m_range = {};
+        return false;
+    }
+    return length > 0;
+}
+
+// The component names the place and length of an insertion ahead, not its
+// bytes: outside a bulk edit they are read once they are in, at the next
+// change or report.
+void SourceViewAccessibility::noteBeforeInsert(long position, long length)
+{
+    if (!noteChange(length))
+        return;
+    if (m_bulkDepth > 0) {
+        widenRange(position, 0, length);
         return;
     }
-    if (length <= 0)
-        return;
     m_unsettledPosition = position;
     m_unsettledLength = length;
 }
@@ -73,81 +103,118 @@ void SourceViewAccessibility::settleInsertion()
         return;
     const long position = std::exchange(m_unsettledPosition, 0);
     const long length = std::exchange(m_unsettledLength, 0);
-    const auto *bytes = reinterpret_cast<const char *>(
-        m_view.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
+    const char *bytes = bytesAt(position, length);
     if (!bytes) {
         m_index->clear();
         return;
     }
-    QByteArray inserted(bytes, length);
-    m_index->inserted(position, inserted);
-    noteEdit({position, std::move(inserted), {}}, true);
+    // Counting offsets can move the bytes: they are read first.
+    QString inserted = QString::fromUtf8(bytes, length);
+    m_index->replaced(position, 0, 0, length, SourceViewCharacterIndex::unitsOf(bytes, length));
+    m_pending.push_back({m_index->offsetOf(position), {}, std::move(inserted)});
 }
 
 void SourceViewAccessibility::noteBeforeDelete(long position, long length)
 {
-    settleInsertion();
-    if (!listening()) {
+    if (!noteChange(length))
+        return;
+    if (m_bulkDepth > 0) {
+        widenRange(position, length, 0);
+        return;
+    }
+    // Offsets of a removal count in the text before it.
+    const int offset = m_index->offsetOf(position);
+    const char *bytes = bytesAt(position, length);
+    if (!bytes) {
         m_index->clear();
         return;
     }
-    if (length <= 0)
-        return;
-    const auto *bytes = reinterpret_cast<const char *>(
-        m_view.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
-    QByteArray removed(bytes ? bytes : "", bytes ? length : 0);
-    // Offsets of a removal count in the text before it.
-    const int offset = m_bulkDepth == 0 ? m_index->offsetOf(position) : 0;
-    m_index->removing(position, removed);
-    noteEdit({position, {}, std::move(removed)}, false, offset);
+    m_index->replaced(position, length, SourceViewCharacterIndex::unitsOf(bytes, length), 0, 0);
+    m_pending.push_back({offset, QString::fromUtf8(bytes, length), {}});
 }
 
-// `made`: the edit is already in the text (an insertion), not yet (a removal).
-void SourceViewAccessibility::noteEdit(Edit edit, bool made, int offset)
-{
-    if (m_bulkDepth == 0) {
-        const bool inserted = !edit.inserted.isEmpty();
-        m_pending.push_back({inserted ? m_index->offsetOf(edit.position) : offset, QString::fromUtf8(inserted ? edit.inserted : edit.removed),
-                             inserted});
-        return;
-    }
-    const long removedLength = long(edit.removed.size());
-    const long insertedLength = long(edit.inserted.size());
-    if (++m_bulkEdits == 1) {
-        m_rangeStart = m_rangeEnd = edit.position;
-        m_rangeOldLength = 0;
-        widenRange(edit.position, removedLength, insertedLength);
-        m_firstBulkEdit = std::move(edit);
-        return;
-    }
-    if (m_bulkEdits == 2) {
-        // The text before the edit: the text now, the changes made undone.
-        m_before = m_view.documentBytes();
-        if (made)
-            m_before.remove(edit.position, insertedLength);
-        if (!m_firstBulkEdit.inserted.isEmpty())
-            m_before.remove(m_firstBulkEdit.position, m_firstBulkEdit.inserted.size());
-        else
-            m_before.insert(m_firstBulkEdit.position, m_firstBulkEdit.removed);
-        m_firstBulkEdit = {};
-    }
-    widenRange(edit.position, removedLength, insertedLength);
-}
-
-// The range grows to cover bytes [position, position + removed) of the text
-// as it is now, which then become `inserted` bytes.
+// A bulk edit's change, before it is made: bytes [position, position +
+// removed) of the text as it is now become `inserted` bytes. The range grows
+// to cover them; the bytes it takes in are still those of the text before
+// the edit.
 void SourceViewAccessibility::widenRange(long position, long removedLength, long insertedLength)
 {
+    ChangedRange &range = m_range;
+    if (range.edits++ == 0)
+        range.start = range.end = position;
+    m_indexBehind = true;
     const long end = position + removedLength;
-    if (position < m_rangeStart) {
-        m_rangeOldLength += m_rangeStart - position;
-        m_rangeStart = position;
+    if (position < range.start) {
+        takeIntoRange(position, range.start, true);
+        range.start = position;
     }
-    if (end > m_rangeEnd) {
-        m_rangeOldLength += end - m_rangeEnd;
-        m_rangeEnd = end;
+    if (end > range.end) {
+        takeIntoRange(range.end, end, false);
+        range.end = end;
     }
-    m_rangeEnd += insertedLength - removedLength;
+    range.end += insertedLength - removedLength;
+}
+
+namespace {
+
+// The most text of a bulk edit's range before the edit that is kept to be
+// reported; a screen reader reads out a removal of a few lines, not of a file.
+constexpr long kKeptOldText = 1L << 16;
+
+} // namespace
+
+// Bytes [from, to) of the text before the edit join the range's earlier text.
+void SourceViewAccessibility::takeIntoRange(long from, long to, bool inFront)
+{
+    ChangedRange &range = m_range;
+    const char *bytes = bytesAt(from, to - from);
+    const long length = bytes ? to - from : 0;
+    range.oldLength += length;
+    range.oldUnits += SourceViewCharacterIndex::unitsOf(bytes, length);
+    if (!range.oldKept)
+        return;
+    if (range.oldLength > kKeptOldText) {
+        range.oldKept = false;
+        range.oldHead.clear();
+        range.oldTail.clear();
+    } else if (inFront) {
+        range.oldHead.emplace_back(bytes, length);
+    } else {
+        range.oldTail.append(bytes, length);
+    }
+}
+
+// The end of a bulk edit: the index moves once over the changed range, and
+// one event tells of it.
+void SourceViewAccessibility::reportRange()
+{
+    ChangedRange range = std::exchange(m_range, {});
+    long length = range.end - range.start;
+    const char *now = length > 0 ? bytesAt(range.start, length) : nullptr;
+    if (!now)
+        length = 0;
+    const long units = SourceViewCharacterIndex::unitsOf(now, length);
+    const bool told = QAccessible::isActive();
+    // Counting offsets can move the bytes: they are read first.
+    const QString inserted = told ? QString::fromUtf8(now, length) : QString();
+    if (std::exchange(m_indexRebuilt, false))
+        m_index->clear();
+    else
+        m_index->replaced(range.start, range.oldLength, range.oldUnits, length, units);
+    m_indexBehind = false;
+    if (!told)
+        return;
+    QString removed;
+    if (range.oldKept) {
+        QByteArray before;
+        for (auto piece = range.oldHead.rbegin(); piece != range.oldHead.rend(); ++piece)
+            before += *piece;
+        before += range.oldTail;
+        removed = QString::fromUtf8(before);
+    } else {
+        removed = QString(qsizetype(range.oldUnits), QLatin1Char(' '));
+    }
+    sendChange(m_index->offsetOf(range.start), removed, inserted);
 }
 
 void SourceViewAccessibility::beginBulk()
@@ -158,9 +225,11 @@ void SourceViewAccessibility::beginBulk()
 
 void SourceViewAccessibility::endBulk()
 {
-    settleInsertion();
-    if (--m_bulkDepth == 0)
-        flush();
+    if (--m_bulkDepth > 0)
+        return;
+    flush();
+    if (std::exchange(m_selectionMoved, false) && listening())
+        sendSelection();
 }
 
 void SourceViewAccessibility::flush()
@@ -170,48 +239,45 @@ void SourceViewAccessibility::flush()
         return;
     std::vector<PendingEvent> pending;
     pending.swap(m_pending);
-    if (m_bulkEdits > 0)
-        sendCoalesced();
+    if (m_range.edits > 0)
+        reportRange();
     if (!QAccessible::isActive())
         return;
-    for (const PendingEvent &change : pending) {
-        if (change.inserted) {
-            QAccessibleTextInsertEvent event(&m_view, change.offset, change.text);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            QAccessibleTextRemoveEvent event(&m_view, change.offset, change.text);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
+    for (const PendingEvent &change : pending)
+        sendChange(change.offset, change.removed, change.inserted);
 }
 
-void SourceViewAccessibility::sendCoalesced()
+void SourceViewAccessibility::sendChange(int offset, const QString &removed, const QString &inserted)
 {
-    const int edits = m_bulkEdits;
-    m_bulkEdits = 0;
-    const Edit first = std::exchange(m_firstBulkEdit, {});
-    const QByteArray before = std::exchange(m_before, {});
-    if (!QAccessible::isActive())
+    if (removed.isEmpty() && inserted.isEmpty())
         return;
-    const int offset = offsetOf(m_rangeStart);
-    if (edits == 1 && first.removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(&m_view, offset, QString::fromUtf8(first.inserted));
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(&m_view, offset, inserted);
         QAccessible::updateAccessibility(&event);
-    } else if (edits == 1) {
-        QAccessibleTextRemoveEvent event(&m_view, offset, QString::fromUtf8(first.removed));
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(&m_view, offset, removed);
         QAccessible::updateAccessibility(&event);
     } else {
-        const QString oldText = QString::fromUtf8(before.constData() + m_rangeStart, m_rangeOldLength);
-        QAccessibleTextUpdateEvent event(&m_view, offset, oldText, textBetween(m_rangeStart, m_rangeEnd));
+        QAccessibleTextUpdateEvent event(&m_view, offset, removed, inserted);
         QAccessible::updateAccessibility(&event);
     }
 }
 
+// Inside a bulk edit the caret is reported once, after the change.
 void SourceViewAccessibility::noteSelectionMoved()
 {
-    if (!listening() || m_bulkDepth > 0)
+    if (!listening())
         return;
+    if (m_bulkDepth > 0) {
+        m_selectionMoved = true;
+        return;
+    }
     flush();
+    sendSelection();
+}
+
+void SourceViewAccessibility::sendSelection()
+{
     const long caret = m_view.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long anchor = m_view.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
     const int caretOffset = offsetOf(caret);

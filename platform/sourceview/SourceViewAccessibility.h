@@ -17,9 +17,10 @@ class SourceViewCharacterIndex;
 //
 // Changes are noted as the control announces them and reported once the edit
 // is done. Inside a bulk edit (replace all, a paste, a script setting the
-// text, undo and redo) the changes of the edit become one event carrying the
-// changed range. Nothing is noted or reported while no assistive technology
-// listens, or while the view is hidden.
+// text, undo and redo, a key) the edits only widen one changed range, whose
+// earlier text is gathered as the edits reach it; when the edit ends the
+// index is moved once and one event carries the range. Nothing is noted or
+// reported while no assistive technology listens, or while the view is hidden.
 class SourceViewAccessibility
 {
 public:
@@ -50,37 +51,50 @@ public:
     void flush();
 
 private:
-    struct Edit {
-        long position = 0;
-        QByteArray inserted;  // empty for a removal
-        QByteArray removed;   // empty for an insertion
-    };
     struct PendingEvent {
         int offset = 0;
-        QString text;
-        bool inserted = true;
+        QString removed;
+        QString inserted;
+    };
+    // The range a bulk edit changed: bytes [start, end) of the text as it is
+    // now were `oldLength` bytes of `oldUnits` characters before the edit.
+    // While they are few they are kept, in `oldHead` (pieces in the order
+    // they were put in front) and `oldTail`; beyond that only their count is
+    // reported, as blanks, the way Qt's own text widgets report a removal.
+    struct ChangedRange {
+        int edits = 0;
+        long start = 0;
+        long end = 0;
+        long oldLength = 0;
+        long oldUnits = 0;
+        bool oldKept = true;
+        std::vector<QByteArray> oldHead;
+        QByteArray oldTail;
     };
 
     bool listening() const;
+    bool noteChange(long length);
+    const char *bytesAt(long position, long length) const;
     void settleInsertion();
-    void noteEdit(Edit edit, bool made, int offset = 0);
     void widenRange(long position, long removedLength, long insertedLength);
-    void sendCoalesced();
+    void takeIntoRange(long from, long to, bool inFront);
+    void reportRange();
+    SourceViewCharacterIndex &index();
+    void sendChange(int offset, const QString &removed, const QString &inserted);
+    void sendSelection();
 
     SourceView &m_view;
     std::unique_ptr<SourceViewCharacterIndex> m_index;
     int m_bulkDepth = 0;
+    bool m_selectionMoved = false;
     // An insertion announced, its bytes not yet read.
     long m_unsettledPosition = 0;
     long m_unsettledLength = 0;
     // Changes of an ordinary edit, reported one by one.
     std::vector<PendingEvent> m_pending;
-    // A bulk edit: its first change, kept until a second one comes, then the
-    // text before the edit, and the changed range in bytes.
-    int m_bulkEdits = 0;
-    Edit m_firstBulkEdit;
-    QByteArray m_before;
-    long m_rangeStart = 0;
-    long m_rangeEnd = 0;      // in the text as it is now
-    long m_rangeOldLength = 0;  // the same range's length before the edit
+    ChangedRange m_range;
+    // The index lags behind a bulk edit's changes until its end; a question
+    // asked before then lays it out afresh, and so does the end.
+    bool m_indexBehind = false;
+    bool m_indexRebuilt = false;
 };

@@ -139,26 +139,13 @@ int SourceViewCharacterIndex::characterCount()
     return offsetOf(length());
 }
 
-void SourceViewCharacterIndex::inserted(long position, const QByteArray &bytes)
+void SourceViewCharacterIndex::replaced(long position, long oldLength, long oldUnits, long newLength, long newUnits)
 {
-    const long units = unitsOf(bytes.constData(), long(bytes.size()));
+    const long oldEnd = position + oldLength;
+    std::erase_if(m_points, [&](const Checkpoint &point) { return point.position > position && point.position < oldEnd; });
     for (Checkpoint &point : m_points)
-        if (point.position > position) {
-            point.position += long(bytes.size());
-            point.offset += units;
-        }
-}
-
-void SourceViewCharacterIndex::removing(long position, const QByteArray &bytes)
-{
-    const long count = long(bytes.size());
-    const long units = unitsOf(bytes.constData(), count);
-    std::erase_if(m_points, [&](const Checkpoint &point) {
-        return point.position > position && point.position < position + count;
-    });
-    for (Checkpoint &point : m_points)
-        if (point.position >= position + count) {
-            point.position -= count;
-            point.offset -= units;
+        if (point.position > position && point.position >= oldEnd) {
+            point.position += newLength - oldLength;
+            point.offset += newUnits - oldUnits;
         }
 }

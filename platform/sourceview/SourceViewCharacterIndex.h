@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <vector>
 
 class QsciScintillaBase;
@@ -20,10 +18,9 @@ public:
     long positionOf(int offset);
     int characterCount();
 
-    // `bytes` were inserted at `position` (the text holds them).
-    void inserted(long position, const QByteArray &bytes);
-    // `bytes` at `position` are about to go.
-    void removing(long position, const QByteArray &bytes);
+    // The `oldLength` bytes at `position`, of `oldUnits` characters, became
+    // `newLength` bytes of `newUnits` characters.
+    void replaced(long position, long oldLength, long oldUnits, long newLength, long newUnits);
     // Forgets everything: the text changed unseen.
     void clear();
 

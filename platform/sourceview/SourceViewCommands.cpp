@@ -199,8 +199,25 @@ bool SourceView::replaceCurrent()
 
 int SourceView::replaceAll()
 {
-    const SourceViewSearch &search = SourceViewSearch::current();
-    if (search.text.isEmpty())
+    return replaceAll(SourceViewSearch::current());
+}
+
+int SourceView::ReplaceAll(const QString &findText, const QString &replaceText, bool matchCase, bool wholeWord,
+                           bool regularExpression)
+{
+    SourceViewSearch search;
+    search.text = findText;
+    search.replacement = replaceText;
+    search.matchCase = matchCase;
+    search.wholeWord = wholeWord;
+    search.regularExpression = regularExpression;
+    return replaceAll(search);
+}
+
+int SourceView::replaceAll(const SourceViewSearch &search)
+{
+    // A read-only text would find its first match again and again.
+    if (search.text.isEmpty() || isReadOnly())
         return 0;
     const QByteArray pattern = search.text.toUtf8();
     const QByteArray replacement = search.replacement.toUtf8();

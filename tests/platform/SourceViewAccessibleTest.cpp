@@ -3,11 +3,12 @@
 #include "SourceViewFixtures.h"
 
 #include "platform/TextCodec.h"
-#include "support/ForcedAccessibility.h"
+#include "support/AccessibleEventRecorder.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,65 +18,18 @@ using namespace SourceViewFixtures;
 
 namespace {
 
-struct SeenEvent {
-    QAccessible::Event type;
-    int position = -1;
-    QString removed;
-    QString inserted;
-};
-
-std::vector<SeenEvent> *g_seen = nullptr;
-
-void recordEvent(QAccessibleEvent *event)
-{
-    if (!g_seen)
-        return;
-    SeenEvent seen{event->type()};
-    switch (event->type()) {
-    case QAccessible::TextInserted: {
-        auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
-        seen.position = inserted->changePosition();
-        seen.inserted = inserted->textInserted();
-        break;
-    }
-    case QAccessible::TextRemoved: {
-        auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
-        seen.position = removed->changePosition();
-        seen.removed = removed->textRemoved();
-        break;
-    }
-    case QAccessible::TextUpdated: {
-        auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
-        seen.position = updated->changePosition();
-        seen.removed = updated->textRemoved();
-        seen.inserted = updated->textInserted();
-        break;
-    }
-    case QAccessible::TextCaretMoved:
-        seen.position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
-        break;
-    default:
-        return;
-    }
-    g_seen->push_back(seen);
-}
-
 class SourceViewAccessibleTest : public SourceViewTest
 {
 protected:
     void SetUp() override
     {
         SourceViewTest::SetUp();
-        g_seen = &m_seen;
-        m_previousHandler = QAccessible::installUpdateHandler(recordEvent);
-        forceAccessibility(true);
+        m_recorder = std::make_unique<AccessibleEventRecorder>();
         ASSERT_TRUE(QAccessible::isActive());
     }
     void TearDown() override
     {
-        forceAccessibility(false);
-        QAccessible::installUpdateHandler(m_previousHandler);
-        g_seen = nullptr;
+        m_recorder.reset();
         SourceViewTest::TearDown();
     }
 
@@ -84,25 +38,29 @@ protected:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&view);
         return iface ? iface->textInterface() : nullptr;
     }
-    std::vector<SeenEvent> textChanges() const
+    std::vector<AccessibleEventRecorder::Seen> textChanges() const { return m_recorder->textChanges(); }
+    QString replayed(const QString &text) const { return m_recorder->replayed(text); }
+
+    // Offsets far apart across a long text match the text's own, both ways.
+    static void expectOffsetsMatch(SourceView &view, const QString &expected, int step)
     {
-        std::vector<SeenEvent> changes;
-        for (const SeenEvent &seen : m_seen)
-            if (seen.type != QAccessible::TextCaretMoved)
-                changes.push_back(seen);
-        return changes;
-    }
-    // The text an assistive technology holds after applying the changes seen.
-    QString replayed(QString text) const
-    {
-        for (const SeenEvent &change : textChanges())
-            text = text.left(change.position) + change.inserted
-                   + text.mid(change.position + change.removed.size());
-        return text;
+        QAccessibleTextInterface *accessible = textOf(view);
+        EXPECT_EQ(accessible->characterCount(), expected.size());
+        for (int offset = 0; offset <= expected.size(); offset += step) {
+            if (offset < expected.size() && expected.at(offset).isLowSurrogate())
+                continue;
+            SCOPED_TRACE(offset);
+            const long position = long(expected.left(offset).toUtf8().size());
+            EXPECT_EQ(view.accessibility().positionOf(offset), position);
+            EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+            int end = std::min(offset + 20, int(expected.size()));
+            if (end < expected.size() && expected.at(end).isLowSurrogate())
+                ++end;
+            EXPECT_EQ(accessible->text(offset, end), expected.mid(offset, end - offset));
+        }
     }
 
-    std::vector<SeenEvent> m_seen;
-    QAccessible::UpdateHandler m_previousHandler = nullptr;
+    std::unique_ptr<AccessibleEventRecorder> m_recorder;
 };
 
 const char *const kSamples[] = {
@@ -192,7 +150,7 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
     QAccessibleTextInterface *accessible = textOf(view);
     const int caret = accessible->cursorPosition();
     EXPECT_EQ(caret, 12);
-    m_seen.clear();
+    m_recorder->clear();
 
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
     QApplication::sendEvent(&view, &typed);
@@ -204,10 +162,12 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
     EXPECT_EQ(textChanges().front().type, QAccessible::TextInserted);
     EXPECT_EQ(textChanges().front().position, caret);
     EXPECT_EQ(textChanges().front().inserted, QStringLiteral("é"));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !m_seen.empty() && m_seen.back().type == QAccessible::TextCaretMoved
-                                 && m_seen.back().position == caret + 1; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return !m_recorder->seen().empty() && m_recorder->seen().back().type == QAccessible::TextCaretMoved
+               && m_recorder->seen().back().position == caret + 1;
+    }));
 
-    m_seen.clear();
+    m_recorder->clear();
     QTest::keyClick(&view, Qt::Key_Backspace);
     QTest::keyClick(&view, Qt::Key_Backspace);
     expected = start.left(caret - 1) + start.mid(caret);
@@ -221,7 +181,7 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
 
     // Through the accessible object itself.
     auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
-    m_seen.clear();
+    m_recorder->clear();
     const QString before = view.Text();
     editable->insertText(2, QStringLiteral("𝄞"));
     editable->deleteText(0, 1);
@@ -244,7 +204,7 @@ TEST_F(SourceViewAccessibleTest, ReplaceAllIsOneChangeAndOneUndoStep)
     ASSERT_TRUE(dialog);
     dialog->setFindText(QStringLiteral("inline"));
     dialog->setReplaceText(QStringLiteral("INLINE"));
-    m_seen.clear();
+    m_recorder->clear();
     EXPECT_EQ(dialog->replaceAll(), 400);
     QString expected = text;
     expected.replace(QStringLiteral("inline"), QStringLiteral("INLINE"));
@@ -254,7 +214,7 @@ TEST_F(SourceViewAccessibleTest, ReplaceAllIsOneChangeAndOneUndoStep)
     EXPECT_EQ(replayed(text), expected);
     EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), expected);
 
-    m_seen.clear();
+    m_recorder->clear();
     view.Undo();
     EXPECT_EQ(view.Text(), text);
     ASSERT_EQ(textChanges().size(), 1u);
@@ -266,13 +226,13 @@ TEST_F(SourceViewAccessibleTest, ASetTextOrPasteIsOneChange)
     SourceView view;
     view.show();
     view.SetText(QStringLiteral("old\ntext"));
-    m_seen.clear();
+    m_recorder->clear();
     view.SetText(QStringLiteral("new\ntext\nlonger"));
     ASSERT_EQ(textChanges().size(), 1u);
     EXPECT_EQ(replayed(QStringLiteral("old\ntext")), QStringLiteral("new\ntext\nlonger"));
 
     ASSERT_TRUE(view.SetSelection(1, 0, 1, 4));
-    m_seen.clear();
+    m_recorder->clear();
     view.SetSelText(QStringLiteral("pasted"));
     ASSERT_EQ(textChanges().size(), 1u);
     EXPECT_EQ(replayed(QStringLiteral("new\ntext\nlonger")), QStringLiteral("new\npasted\nlonger"));
@@ -328,32 +288,160 @@ TEST_F(SourceViewAccessibleTest, ALongTextKeepsItsOffsetsThroughEdits)
     for (int i = 0; text.size() < 150000; ++i)
         text += QString::fromUtf8("line %1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n").arg(i);
     view.SetText(text);
-    QAccessibleTextInterface *accessible = textOf(view);
-    auto expectMatches = [&](const QString &expected) {
-        EXPECT_EQ(accessible->characterCount(), expected.size());
-        for (int offset = 0; offset <= expected.size(); offset += 7919) {
-            if (offset < expected.size() && expected.at(offset).isLowSurrogate())
-                continue;
-            SCOPED_TRACE(offset);
-            const long position = long(expected.left(offset).toUtf8().size());
-            EXPECT_EQ(view.accessibility().positionOf(offset), position);
-            EXPECT_EQ(view.accessibility().offsetOf(position), offset);
-            int end = std::min(offset + 20, int(expected.size()));
-            if (end < expected.size() && expected.at(end).isLowSurrogate())
-                ++end;
-            EXPECT_EQ(accessible->text(offset, end), expected.mid(offset, end - offset));
-        }
-    };
-    expectMatches(text);
+    expectOffsetsMatch(view, text, 7919);
     auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
     const int middle = int(text.indexOf(QStringLiteral("line 2000 ")));
     editable->insertText(middle, QString::fromUtf8("\xf0\x9f\x98\x80\xc3\xa9 inserted\n"));
     text.insert(middle, QString::fromUtf8("\xf0\x9f\x98\x80\xc3\xa9 inserted\n"));
-    expectMatches(text);
+    expectOffsetsMatch(view, text, 7919);
     editable->deleteText(middle - 5000, middle + 5000);
     text.remove(middle - 5000, 10000);
-    expectMatches(text);
+    expectOffsetsMatch(view, text, 7919);
     EXPECT_EQ(view.Text(), text);
+}
+
+} // namespace
+
+namespace {
+
+// Keys that make several edits are one change each: a paste over a
+// selection, the undo of a Replace All, a new line and its indentation.
+TEST_F(SourceViewAccessibleTest, AKeysEditsAreOneChange)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; i < 50; ++i)
+        text += QString::fromUtf8("    inline int f%1(); // \xe2\x82\xac\n").arg(i);
+    view.SetText(text);
+    view.setFocus();
+
+    ASSERT_TRUE(view.SetSelection(1, 4, 2, 10));
+    const QString selected = view.SelText();
+    QApplication::clipboard()->setText(QString::fromUtf8("pasted \xf0\x9f\x98\x80\nover"));
+    m_recorder->clear();
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    QString expected = text;
+    expected.replace(expected.indexOf(selected), selected.size(), QString::fromUtf8("pasted \xf0\x9f\x98\x80\nover"));
+    EXPECT_EQ(view.Text(), expected);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(textChanges().front().type, QAccessible::TextUpdated);
+    EXPECT_EQ(replayed(text), expected);
+
+    const QString pasted = expected;
+    EXPECT_EQ(view.ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true),
+              int(pasted.count(QStringLiteral("inline"))));
+    m_recorder->clear();
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.Text(), pasted);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(QString(pasted).replace(QStringLiteral("inline"), QStringLiteral("INLINE"))), pasted);
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return !m_recorder->seen().empty() && m_recorder->seen().back().type == QAccessible::TextCaretMoved
+               && m_recorder->seen().back().position == textOf(view)->cursorPosition();
+    }));
+
+    // Return on an indented line: the line break and the new line's
+    // indentation (a tab as wide as the four blanks).
+    ASSERT_TRUE(view.SetCaretPos(0, 4));
+    m_recorder->clear();
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(textChanges().front().type, QAccessible::TextInserted);
+    EXPECT_EQ(textChanges().front().inserted, QStringLiteral("\n\t"));
+    EXPECT_EQ(textChanges().front().position, 4);
+    EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), view.Text());
+}
+
+// A script's Replace All, reached by name: one undo step and one change per
+// call, the find dialog's last search left as it was; a read-only text is
+// left alone.
+TEST_F(SourceViewAccessibleTest, TheMemberReplaceAllIsOneChangeAndOneUndoStep)
+{
+    SourceViewSearch::current().text = QStringLiteral("kept");
+    SourceView view;
+    view.show();
+    const QString text = QString::fromUtf8("Inline inline INLINE inlined \xc3\xa9inline\n");
+    struct Case {
+        bool matchCase, wholeWord, regularExpression;
+        const char *find;
+        int count;
+        const char *result;
+    };
+    const Case cases[] = {
+        {false, false, false, "inline", 5, "x x x xd \xc3\xa9x\n"},
+        {true, false, false, "inline", 3, "Inline x INLINE xd \xc3\xa9x\n"},
+        {true, true, false, "inline", 1, "Inline x INLINE inlined \xc3\xa9inline\n"},
+        {true, false, true, "\\bin[a-z]+", 3, "Inline x INLINE x \xc3\xa9x\n"},
+        {true, false, false, "absent", 0, "Inline inline INLINE inlined \xc3\xa9inline\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.find);
+        view.SetText(text);
+        view.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        m_recorder->clear();
+        int count = -1;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&view, "ReplaceAll", Q_RETURN_ARG(int, count),
+                                              Q_ARG(QString, QString::fromLatin1(c.find)),
+                                              Q_ARG(QString, QStringLiteral("x")), Q_ARG(bool, c.matchCase),
+                                              Q_ARG(bool, c.wholeWord), Q_ARG(bool, c.regularExpression)));
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(view.Text(), QString::fromUtf8(c.result));
+        EXPECT_EQ(textChanges().size(), c.count > 0 ? 1u : 0u);
+        EXPECT_EQ(replayed(text), view.Text());
+        EXPECT_EQ(view.CanUndo(), c.count > 0);
+        view.Undo();
+        EXPECT_EQ(view.Text(), text);
+        EXPECT_FALSE(view.CanUndo());
+    }
+    EXPECT_EQ(SourceViewSearch::current().text, QStringLiteral("kept"));
+
+    view.setReadOnly(true);
+    EXPECT_EQ(view.ReplaceAll(QStringLiteral("inline"), QStringLiteral("x")), 0);
+    EXPECT_EQ(view.Text(), text);
+}
+
+// A bulk edit over a text of many index stretches moves the index once at its
+// end; a question asked in the middle of one gets the text as it then is.
+TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += QString::fromUtf8("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n").arg(i);
+    view.SetText(text);
+    QAccessibleTextInterface *accessible = textOf(view);
+    expectOffsetsMatch(view, text, 4999);  // the index is laid out to the end
+    ASSERT_TRUE(view.SetSelection(0, 0, 0, 0));
+    m_recorder->clear();
+    // The replacement grows by more than a stretch of the index in all.
+    view.ReplaceAll(QStringLiteral("inline"), QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"), true);
+    QString expected = text;
+    expected.replace(QStringLiteral("inline"), QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"));
+    ASSERT_EQ(view.Text(), expected);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(text), expected);
+    expectOffsetsMatch(view, expected, 4999);
+
+    // Asked while the edit goes on, before the insertion of the second and
+    // of the fortieth replacement: each replacement done adds 3 characters,
+    // the removal of the one under way takes 3.
+    int insertions = 0;
+    std::vector<int> counts;
+    const QMetaObject::Connection connection = QObject::connect(
+        &view, &QsciScintillaBase::SCN_MODIFIED, &view,
+        [&](int, int type, const char *, int, int, int, int, int, int, int) {
+            if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && (++insertions == 2 || insertions == 40))
+                counts.push_back(accessible->characterCount());
+        });
+    view.ReplaceAll(QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"), QStringLiteral("inline"), true);
+    QObject::disconnect(connection);
+    EXPECT_EQ(counts, (std::vector<int>{int(expected.size()), int(expected.size()) + 38 * 3}));
+    EXPECT_EQ(view.Text(), text);
+    ASSERT_EQ(textChanges().size(), 2u);
+    EXPECT_EQ(replayed(text), text);
+    expectOffsetsMatch(view, text, 4999);
 }
 
 } // namespace
