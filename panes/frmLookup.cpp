@@ -1,5 +1,7 @@
 #include "panes/frmLookup.h"
 
+#include "panes/PaneClose.h"
+
 #include "core/AppState.h"
 #include "core/Forms.h"
 #include "core/Registry.h"
@@ -422,15 +424,7 @@ void frmLookup::resizeEvent(QResizeEvent *event)
 
 void frmLookup::closeEvent(QCloseEvent *event)
 {
-    // The user's close leaves the pane alone: it lives until the program's
-    // shut-down unloads it (which takes it out of the loaded windows first).
-    if (!m_unloaded && Forms::find(objectName()) == this) {
-        event->ignore();
-        return;
-    }
-    if (!m_unloaded)
-        Form_Unload();
-    event->accept();
+    PaneClose::handle(this, m_unloaded, event, [this] { Form_Unload(); });
 }
 
 void frmLookup::Form_Unload()

@@ -1,5 +1,7 @@
 #include "panes/frmOutput.h"
 
+#include "panes/PaneClose.h"
+
 #include "core/AppState.h"
 #include "core/Forms.h"
 #include "core/ListFiles.h"
@@ -329,16 +331,7 @@ bool frmOutput::eventFilter(QObject *watched, QEvent *event)
 
 void frmOutput::closeEvent(QCloseEvent *event)
 {
-    // The window's own close command leaves the pane alone: it lives until
-    // the program's shut-down unloads it (which takes it out of the loaded
-    // windows first).
-    if (!m_unloaded && Forms::find(objectName()) == this) {
-        event->ignore();
-        return;
-    }
-    if (!m_unloaded)
-        Form_Unload();
-    event->accept();
+    PaneClose::handle(this, m_unloaded, event, [this] { Form_Unload(); });
 }
 
 void frmOutput::Form_Unload()

@@ -1,6 +1,7 @@
 // The Language Manager in the started editor: Tools > Language Manager
 // creates and edits languages, and closing it brings them to the Language
 // menu, the documents' colouring and the Run menu.
+#include "StartedEditor.h"
 #include "TestSupport.h"
 #include "languages/ModalScope.h"
 
@@ -46,14 +47,7 @@ protected:
     void SetUp() override
     {
         // The program folder with the shipped languages, as the program starts with it.
-        ASSERT_TRUE(ProgramFolder::prepare());
-        startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
-        // The start without a file shows the welcome dialog: the user cancels it.
-        TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("Cancel"), QStringLiteral("Welcome To"));
-        ASSERT_EQ(Main(QString(), *startup), StartOutcome::Running);
-        TestSupport::dialogs().clear();
-        main = startup->mainWindow();
-        ASSERT_TRUE(main);
+        startEditorWithoutFile(startup, main);
     }
 
     void TearDown() override

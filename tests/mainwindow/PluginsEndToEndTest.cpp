@@ -1,6 +1,7 @@
 // The shipped plug-ins and scripts in the started editor: the program folder
 // prepared as the program prepares it, the menus and the assistant pane as
 // the start-up builds them.
+#include "StartedEditor.h"
 #include "TestSupport.h"
 
 #include "core/Forms.h"
@@ -36,14 +37,9 @@ class PluginsInEditor : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ProgramFolder::prepare());
-        startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
-        // The start without a file shows the welcome dialog: the user cancels it.
-        TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("Cancel"), QStringLiteral("Welcome To"));
-        ASSERT_EQ(Main(QString(), *startup), StartOutcome::Running);
-        TestSupport::dialogs().clear();
-        main = startup->mainWindow();
-        ASSERT_TRUE(main);
+        startEditorWithoutFile(startup, main);
+        if (HasFatalFailure())
+            return;
         pane = qobject_cast<frmOutput *>(Forms::find("frmOutput"));
         ASSERT_TRUE(pane);
     }

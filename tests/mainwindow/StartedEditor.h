@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "core/Startup.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ProgramFolder.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The editor started as `main` starts it, with an empty command line, in a
+// program folder with the shipped data: the welcome dialog that such a start
+// shows is cancelled, as a user who wants no template does.
+inline void startEditorWithoutFile(std::unique_ptr<EditorStartup> &startup, QPointer<frmMain> &main)
+{
+    ASSERT_TRUE(ProgramFolder::prepare());
+    startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+    TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("Cancel"), QStringLiteral("Welcome To"));
+    ASSERT_EQ(Main(QString(), *startup), StartOutcome::Running);
+    TestSupport::dialogs().clear();
+    main = startup->mainWindow();
+    ASSERT_TRUE(main);
+}
