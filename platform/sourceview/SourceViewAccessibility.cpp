@@ -160,6 +160,15 @@ namespace {
 // The most text of a bulk edit's range before the edit that is kept to be
 // reported; a screen reader reads out a removal of a few lines, not of a file.
 constexpr long kKeptOldText = 1L << 16;
+// The longest new text of a bulk edit's range that its event carries. A
+// longer one is told by its place and its length, as blanks: a screen reader
+// reads what it wants of it from the view, and no event copies a file.
+constexpr long kLongestToldText = 1L << 20;
+
+QString blanks(long units)
+{
+    return QString(qsizetype(units), QLatin1Char(' '));
+}
 
 } // namespace
 
@@ -195,8 +204,9 @@ void SourceViewAccessibility::reportRange()
         length = 0;
     const long units = SourceViewCharacterIndex::unitsOf(now, length);
     const bool told = QAccessible::isActive();
+    const bool newTextTold = told && length <= kLongestToldText;
     // Counting offsets can move the bytes: they are read first.
-    const QString inserted = told ? QString::fromUtf8(now, length) : QString();
+    QString inserted = newTextTold ? QString::fromUtf8(now, length) : QString();
     if (std::exchange(m_indexRebuilt, false))
         m_index->clear();
     else
@@ -212,8 +222,11 @@ void SourceViewAccessibility::reportRange()
         before += range.oldTail;
         removed = QString::fromUtf8(before);
     } else {
-        removed = QString(qsizetype(range.oldUnits), QLatin1Char(' '));
+        removed = blanks(range.oldUnits);
     }
+    // Blanks of one length are made once: a change of case leaves the length.
+    if (!newTextTold)
+        inserted = !range.oldKept && units == range.oldUnits ? removed : blanks(units);
     sendChange(m_index->offsetOf(range.start), removed, inserted);
 }
 

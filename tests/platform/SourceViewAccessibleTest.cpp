@@ -445,3 +445,49 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
 }
 
 } // namespace
+
+namespace {
+
+// A bulk edit over more than a megabyte is told by its place and its lengths
+// only; the view itself then reads as the document, and an assistive
+// technology applying the event keeps the text around the change and its length.
+TEST_F(SourceViewAccessibleTest, AHugeReplaceAllIsToldByItsPlaceAndLengths)
+{
+    const QString replacements[] = {QStringLiteral("INLINE"), QString::fromUtf8("\xe2\x82\xac\xf0\x9f\x98\x80")};
+    for (const QString &replacement : replacements) {
+        SCOPED_TRACE(replacement.toStdString());
+        SourceView view;
+        view.show();
+        QString text = QString::fromUtf8("caf\xc3\xa9 head\n");
+        for (int i = 0; text.size() < 1200000; ++i)
+            text += QString::fromUtf8("%1 static inline int f(void) \xf0\x9f\x98\x80 caf\xc3\xa9\n").arg(i);
+        text += QStringLiteral("tail\n");
+        view.SetText(text);
+        ASSERT_TRUE(view.SetSelection(0, 0, 0, 0));
+        m_recorder->clear();
+        QString expected = text;
+        expected.replace(QStringLiteral("inline"), replacement);
+        EXPECT_GT(view.ReplaceAll(QStringLiteral("inline"), replacement, true), 20000);
+        ASSERT_EQ(view.Text(), expected);
+        QAccessibleTextInterface *accessible = textOf(view);
+        ASSERT_EQ(accessible->characterCount(), expected.size());
+        EXPECT_EQ(accessible->text(0, accessible->characterCount()), expected);
+
+        ASSERT_EQ(textChanges().size(), 1u);
+        const AccessibleEventRecorder::Seen change = textChanges().front();
+        EXPECT_EQ(change.type, QAccessible::TextUpdated);
+        const int first = int(text.indexOf(QStringLiteral("inline")));
+        const int last = int(text.lastIndexOf(QStringLiteral("inline")));
+        EXPECT_EQ(change.position, first);
+        EXPECT_EQ(change.removed.size(), last + 6 - first);
+        EXPECT_EQ(change.inserted.size(), change.removed.size() + (expected.size() - text.size()));
+        const QString replayedText = replayed(text);
+        ASSERT_EQ(replayedText.size(), expected.size());
+        EXPECT_EQ(replayedText.left(first), expected.left(first));
+        EXPECT_EQ(replayedText.right(text.size() - last - 6), expected.right(text.size() - last - 6));
+        // What a screen reader reads of the change is the view's own text.
+        EXPECT_EQ(accessible->text(first, first + 40), expected.mid(first, 40));
+    }
+}
+
+} // namespace
