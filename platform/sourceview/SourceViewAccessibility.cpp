@@ -1,5 +1,6 @@
 #include "platform/sourceview/SourceViewAccessibility.h"
 
+#include "platform/sourceview/BlankText.h"
 #include "platform/sourceview/SourceView.h"
 #include "platform/sourceview/SourceViewCharacterIndex.h"
 
@@ -165,11 +166,6 @@ constexpr long kKeptOldText = 1L << 16;
 // reads what it wants of it from the view, and no event copies a file.
 constexpr long kLongestToldText = 1L << 20;
 
-QString blanks(long units)
-{
-    return QString(qsizetype(units), QLatin1Char(' '));
-}
-
 } // namespace
 
 // Bytes [from, to) of the text before the edit join the range's earlier text.
@@ -222,11 +218,10 @@ void SourceViewAccessibility::reportRange()
         before += range.oldTail;
         removed = QString::fromUtf8(before);
     } else {
-        removed = blanks(range.oldUnits);
+        removed = blankText(range.oldUnits);
     }
-    // Blanks of one length are made once: a change of case leaves the length.
     if (!newTextTold)
-        inserted = !range.oldKept && units == range.oldUnits ? removed : blanks(units);
+        inserted = blankText(units);
     sendChange(m_index->offsetOf(range.start), removed, inserted);
 }
 
