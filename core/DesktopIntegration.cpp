@@ -6,11 +6,16 @@
 #include "platform/MimeAppsList.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+
+#include <optional>
 
 using SettingsStore::Hive;
 
@@ -52,21 +57,25 @@ class MimePatternIndex
 public:
     MimePatternIndex()
     {
-        const QMimeDatabase database;
-        for (const QMimeType &type : database.allMimeTypes()) {
-            for (const QString &pattern : type.globPatterns()) {
-                const QString lower = pattern.toLower();
-                const QStringView rest = QStringView(lower).mid(2);
-                if (lower.startsWith(QLatin1String("*.")) && !rest.contains(QLatin1Char('*'))
-                    && !rest.contains(QLatin1Char('?')) && !rest.contains(QLatin1Char('['))) {
-                    // "*.tar.gz" can only match a name whose last suffix is "gz".
-                    m_lastSuffixes.insert(lower.section(QLatin1Char('.'), -1));
-                } else {
-                    m_otherPatterns << QRegularExpression(
-                        QRegularExpression::wildcardToRegularExpression(
-                            pattern),
-                        QRegularExpression::CaseInsensitiveOption);
-                }
+        std::optional<QStringList> patterns = patternsOfGlobLists();
+        if (!patterns) {
+            // Asking every type for its patterns reads each type's own
+            // description: far slower, but it holds whatever Qt reads.
+            patterns.emplace();
+            const QMimeDatabase database;
+            for (const QMimeType &type : database.allMimeTypes())
+                *patterns << type.globPatterns();
+        }
+        for (const QString &pattern : std::as_const(*patterns)) {
+            const QString lower = pattern.toLower();
+            const QStringView rest = QStringView(lower).mid(2);
+            if (lower.startsWith(QLatin1String("*.")) && !rest.contains(QLatin1Char('*'))
+                && !rest.contains(QLatin1Char('?')) && !rest.contains(QLatin1Char('['))) {
+                // "*.tar.gz" can only match a name whose last suffix is "gz".
+                m_lastSuffixes.insert(lower.section(QLatin1Char('.'), -1));
+            } else {
+                m_otherPatterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                                      QRegularExpression::CaseInsensitiveOption);
             }
         }
     }
@@ -84,6 +93,47 @@ public:
     }
 
 private:
+    // The patterns of the "globs2" lists beside the compiled caches of the
+    // database folders, which are what Qt reads; none when a folder Qt would
+    // read has no such list (no cache, only package files, or Qt's own copy
+    // of the database in use).
+    static std::optional<QStringList> patternsOfGlobLists()
+    {
+        if (!qEnvironmentVariableIsEmpty("QT_NO_MIME_CACHE"))
+            return std::nullopt;
+        const QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                              QStringLiteral("mime"),
+                                                              QStandardPaths::LocateDirectory);
+        bool hasSharedDatabase = false;
+        QStringList patterns;
+        for (const QString &folder : folders) {
+            const QDir dir(folder);
+            hasSharedDatabase = hasSharedDatabase
+                || dir.exists(QStringLiteral("packages/freedesktop.org.xml"));
+            if (!dir.exists(QStringLiteral("mime.cache"))) {
+                if (!QDir(dir.filePath(QStringLiteral("packages")))
+                         .entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty())
+                    return std::nullopt;
+                continue;
+            }
+            QFile list(dir.filePath(QStringLiteral("globs2")));
+            if (!list.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            // Lines of "weight:type:pattern[:flags]".
+            while (!list.atEnd()) {
+                const QString line = QString::fromUtf8(list.readLine()).trimmed();
+                if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                    continue;
+                const QString pattern = line.section(QLatin1Char(':'), 2, 2);
+                if (!pattern.isEmpty())
+                    patterns << pattern;
+            }
+        }
+        if (!hasSharedDatabase)
+            return std::nullopt;
+        return patterns;
+    }
+
     QSet<QString> m_lastSuffixes;
     QList<QRegularExpression> m_otherPatterns;
 };
