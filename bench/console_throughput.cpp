@@ -7,7 +7,7 @@
 //     bench_console_throughput [LINES]      (default 1000000)
 //
 // Runs in a private home (its own conversation socket), so a running editor
-// is not disturbed. QT_QPA_PLATFORM=offscreen works.
+// is not disturbed. It draws offscreen unless QT_QPA_PLATFORM names a platform.
 #include "BenchHome.h"
 #include "core/AppState.h"
 #include "core/Forms.h"
@@ -34,6 +34,8 @@ int main(int argc, char **argv)
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
     QTemporaryDir home;
     useBenchHome(home);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ProgramFolder::prepare();
     SetProgramFolders(ProgramFolder::path());

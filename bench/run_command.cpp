@@ -5,7 +5,7 @@
 //     bench_run_command [RUNS]      (default 21; the median is reported)
 //
 // Runs in a private home (its own conversation socket), so a running editor
-// is not disturbed. QT_QPA_PLATFORM=offscreen works.
+// is not disturbed. It draws offscreen unless QT_QPA_PLATFORM names a platform.
 #include "BenchHome.h"
 #include "core/AppState.h"
 #include "core/Forms.h"
@@ -63,6 +63,8 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     QTemporaryDir home;
     useBenchHome(home);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ProgramFolder::prepare();
     SetProgramFolders(ProgramFolder::path());
