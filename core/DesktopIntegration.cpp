@@ -179,9 +179,9 @@ QStringList ExtensionsWithVerb(const QString &caption)
 
 QHash<QString, QStringList> ExtensionsWithVerbs(const QStringList &captions)
 {
-    QList<QString> verbs;
+    QStringList verbKeys;
     for (const QString &caption : captions)
-        verbs << VerbKey(caption);
+        verbKeys << VerbKey(caption);
     // Many reads, no write: one look at the hive's file for all of them, and
     // one walk over its keys for every verb.
     SettingsStore::Batch reading(Hive::ClassesRoot);
@@ -196,7 +196,7 @@ QHash<QString, QStringList> ExtensionsWithVerbs(const QStringList &captions)
             continue;
         const QString shell = type + QStringLiteral("\\Shell\\");
         for (qsizetype i = 0; i < captions.size(); ++i) {
-            if (SettingsStore::keyExists(Hive::ClassesRoot, shell + verbs[i] + QStringLiteral("\\command")))
+            if (SettingsStore::keyExists(Hive::ClassesRoot, shell + verbKeys[i] + QStringLiteral("\\command")))
                 out[captions[i]] << key.mid(1);
         }
     }
