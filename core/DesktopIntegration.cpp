@@ -6,9 +6,16 @@
 #include "platform/MimeAppsList.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <optional>
 
 using SettingsStore::Hive;
 
@@ -40,6 +47,117 @@ bool isRunnable(const QString &program)
     return info.isFile() && info.isExecutable();
 }
 
+// What the database's file name patterns could match, gathered in one pass:
+// asking the database itself compiles its patterns on every question, which
+// for thousands of extensions costs seconds. A name no pattern can match is
+// answered here; any other is still asked of the database, so the answers
+// stay the database's own.
+class MimePatternIndex
+{
+public:
+    MimePatternIndex()
+    {
+        std::optional<QStringList> patterns = patternsOfGlobLists();
+        if (!patterns) {
+            // Asking every type for its patterns reads each type's own
+            // description: far slower, but it holds whatever Qt reads.
+            patterns.emplace();
+            const QMimeDatabase database;
+            for (const QMimeType &type : database.allMimeTypes())
+                *patterns << type.globPatterns();
+        }
+        for (const QString &pattern : std::as_const(*patterns)) {
+            const QString lower = pattern.toLower();
+            const QStringView rest = QStringView(lower).mid(2);
+            if (lower.startsWith(QLatin1String("*.")) && !rest.contains(QLatin1Char('*'))
+                && !rest.contains(QLatin1Char('?')) && !rest.contains(QLatin1Char('['))) {
+                // "*.tar.gz" can only match a name whose last suffix is "gz".
+                m_lastSuffixes.insert(lower.section(QLatin1Char('.'), -1));
+            } else {
+                m_otherPatterns << QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            }
+        }
+    }
+
+    // False only when no pattern of the database can match fileName, in any case.
+    bool mayMatch(const QString &fileName) const
+    {
+        if (m_lastSuffixes.contains(fileName.section(QLatin1Char('.'), -1).toLower()))
+            return true;
+        for (const QRegularExpression &pattern : m_otherPatterns) {
+            if (pattern.match(fileName).hasMatch())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // The patterns of the "globs2" lists beside the compiled caches of the
+    // database folders, which are what Qt reads; none when a folder Qt would
+    // read has no such list (no cache, only package files, or Qt's own copy
+    // of the database in use).
+    static std::optional<QStringList> patternsOfGlobLists()
+    {
+        if (!qEnvironmentVariableIsEmpty("QT_NO_MIME_CACHE"))
+            return std::nullopt;
+        const QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                              QStringLiteral("mime"),
+                                                              QStandardPaths::LocateDirectory);
+        bool hasSharedDatabase = false;
+        QStringList patterns;
+        for (const QString &folder : folders) {
+            const QDir dir(folder);
+            hasSharedDatabase = hasSharedDatabase
+                || dir.exists(QStringLiteral("packages/freedesktop.org.xml"));
+            if (!dir.exists(QStringLiteral("mime.cache"))) {
+                if (!QDir(dir.filePath(QStringLiteral("packages")))
+                         .entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty())
+                    return std::nullopt;
+                continue;
+            }
+            QFile list(dir.filePath(QStringLiteral("globs2")));
+            if (!list.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            // Lines of "weight:type:pattern[:flags]".
+            while (!list.atEnd()) {
+                const QString line = QString::fromUtf8(list.readLine()).trimmed();
+                if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                    continue;
+                const QString pattern = line.section(QLatin1Char(':'), 2, 2);
+                if (!pattern.isEmpty())
+                    patterns << pattern;
+            }
+        }
+        if (!hasSharedDatabase)
+            return std::nullopt;
+        return patterns;
+    }
+
+    QSet<QString> m_lastSuffixes;
+    QList<QRegularExpression> m_otherPatterns;
+};
+
+QStringList MimeTypesForExtension(const QString &ext, const MimePatternIndex &patterns)
+{
+    for (const OwnFileType &own : OwnFileTypes()) {
+        if (own.ext.compare(ext, Qt::CaseInsensitive) == 0)
+            return {OwnMimeType(own.identifier)};
+    }
+    const QString fileName = QStringLiteral("file.") + ext;
+    if (!patterns.mayMatch(fileName))
+        return {};
+    QStringList names;
+    const QMimeDatabase database;
+    for (const QMimeType &type : database.mimeTypesForFileName(fileName)) {
+        // Our own package is not asked about other extensions: whether the
+        // database has read it yet must not change what is published.
+        if (!type.name().startsWith(kOwnMimePrefix))
+            names << type.name();
+    }
+    return names;
+}
+
 } // namespace
 
 QString OwnMimeType(const QString &identifier)
@@ -51,36 +169,36 @@ QString OwnMimeType(const QString &identifier)
 
 QStringList MimeTypesForExtension(const QString &ext)
 {
-    for (const OwnFileType &own : OwnFileTypes()) {
-        if (own.ext.compare(ext, Qt::CaseInsensitive) == 0)
-            return {OwnMimeType(own.identifier)};
-    }
-    QStringList names;
-    const QMimeDatabase database;
-    for (const QMimeType &type : database.mimeTypesForFileName(QStringLiteral("file.") + ext)) {
-        // Our own package is not asked about other extensions: whether the
-        // database has read it yet must not change what is published.
-        if (!type.name().startsWith(kOwnMimePrefix))
-            names << type.name();
-    }
-    return names;
+    return MimeTypesForExtension(ext, MimePatternIndex());
 }
 
 QStringList ExtensionsWithVerb(const QString &caption)
 {
-    const QString verb = VerbKey(caption);
-    // Many reads, no write: one look at the hive's file for all of them.
+    return ExtensionsWithVerbs({caption}).value(caption);
+}
+
+QHash<QString, QStringList> ExtensionsWithVerbs(const QStringList &captions)
+{
+    QStringList verbKeys;
+    for (const QString &caption : captions)
+        verbKeys << VerbKey(caption);
+    // Many reads, no write: one look at the hive's file for all of them, and
+    // one walk over its keys for every verb.
     SettingsStore::Batch reading(Hive::ClassesRoot);
-    QStringList out;
+    QHash<QString, QStringList> out;
+    for (const QString &caption : captions)
+        out[caption];
     for (const QString &key : SettingsStore::subKeys(Hive::ClassesRoot, QString())) {
         if (!key.startsWith(QLatin1Char('.')) || key.size() < 2)
             continue;
         const QString type = GetRegString(Hive::ClassesRoot, key, QString(), QString());
         if (type.isEmpty())
             continue;
-        const QString command = type + QStringLiteral("\\Shell\\") + verb + QStringLiteral("\\command");
-        if (SettingsStore::keyExists(Hive::ClassesRoot, command))
-            out << key.mid(1);
+        const QString shell = type + QStringLiteral("\\Shell\\");
+        for (qsizetype i = 0; i < captions.size(); ++i) {
+            if (SettingsStore::keyExists(Hive::ClassesRoot, shell + verbKeys[i] + QStringLiteral("\\command")))
+                out[captions[i]] << key.mid(1);
+        }
     }
     return out;
 }
@@ -113,6 +231,11 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
     // The types of an extension, asked of the database once per publication
     // (every verb lists the same extensions).
     QHash<QString, QStringList> typesOfExtension;
+    const MimePatternIndex patterns;
+    QStringList captions;
+    for (const Verb &verb : verbs())
+        captions << verb.caption;
+    const QHash<QString, QStringList> extensionsOfVerb = ExtensionsWithVerbs(captions);
     for (const Verb &verb : verbs()) {
         const QString fileName = DesktopEntryFileName(verb.caption);
         const QString program = Paths::join({programFolder, verb.program});
@@ -123,10 +246,10 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
             continue;
         }
         QStringList mimeTypes;
-        for (const QString &ext : ExtensionsWithVerb(verb.caption)) {
+        for (const QString &ext : extensionsOfVerb.value(verb.caption)) {
             auto known = typesOfExtension.find(ext);
             if (known == typesOfExtension.end())
-                known = typesOfExtension.insert(ext, MimeTypesForExtension(ext));
+                known = typesOfExtension.insert(ext, MimeTypesForExtension(ext, patterns));
             mimeTypes << *known;
         }
         mimeTypes.sort();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ QStringList MimeTypesForExtension(const QString &ext);
 
 // The extensions of the classes hive whose type carries the verb.
 QStringList ExtensionsWithVerb(const QString &caption);
+// The same for several verbs at once, by caption, with one walk over the hive.
+QHash<QString, QStringList> ExtensionsWithVerbs(const QStringList &captions);
 
 // The file names (inside the applications folder) and the package name.
 QString DesktopEntryFileName(const QString &caption);

@@ -120,8 +120,9 @@ QStringList subKeys(Hive hive, const QString &keyPath)
         if (section.size() == below.size())
             continue;
         const QString child = section.mid(below.size()).section(QLatin1Char('\\'), 0, 0);
-        if (!seen.contains(child.toCaseFolded())) {
-            seen.insert(child.toCaseFolded());
+        const QString folded = child.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
             out << child;
         }
     }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,25 @@ TEST_F(DesktopIntegration, MimeTypesOfExtensions)
     EXPECT_TRUE(MimeTypesForExtension("txt").contains("text/plain"));
     EXPECT_TRUE(MimeTypesForExtension("zzq").isEmpty());
     EXPECT_EQ(OwnMimeType("QuorbelEditor2.Lookup"), "application/x-quorbeleditor2-lookup");
+}
+
+TEST_F(DesktopIntegration, ExtensionsGetTheDatabasesOwnAnswers)
+{
+    // The types of an extension are looked up without asking the database
+    // about names none of its patterns can match: every other name gets the
+    // database's own answer, whatever its case, dots or wildcard patterns.
+    const QMimeDatabase database;
+    const QStringList extensions = {"txt", "TXT", "Txt", "c", "C", "cpp", "h", "tar.gz", "TAR.GZ", "gz",
+                                    "tar.bz2", "py", "md", "html", "HTM", "json", "1", "3", "bak", "old",
+                                    "txt.bak", "desktop", "zzq", "x1", "", "a.b.c", "Makefile", "sh~"};
+    for (const QString &ext : extensions) {
+        QStringList expected;
+        for (const QMimeType &type : database.mimeTypesForFileName("file." + ext)) {
+            if (!type.name().startsWith("application/x-quorbeleditor2-"))
+                expected << type.name();
+        }
+        EXPECT_EQ(MimeTypesForExtension(ext), expected) << ext.toStdString();
+    }
 }
 
 TEST_F(DesktopIntegration, NothingIsWrittenOutsideTheUsersOwnFolders)
