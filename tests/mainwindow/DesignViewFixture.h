@@ -60,13 +60,19 @@ inline bool pageHasFocus(DesignViewControl *view)
 
 inline void typeInto(DesignViewControl *view, const QString &css, const QString &keys)
 {
-    view->evaluate(QStringLiteral("(function(){ let n = document.querySelector('%1');"
-                                  " while (n.firstChild) n = n.firstChild; const r = document.createRange();"
-                                  " r.setStart(n, 0); r.collapse(true); getSelection().removeAllRanges();"
-                                  " getSelection().addRange(r); })()")
-                       .arg(css));
     view->SetFocus();
     ASSERT_TRUE(pageHasFocus(view));
+    // The caret goes to the start of the element's first text once the page
+    // has the focus (taking the focus may put back a caret of its own), and
+    // the keys go only when the page says it stands there.
+    const QString place = QStringLiteral("(function(){ let n = document.querySelector('%1');"
+                                         " while (n.firstChild) n = n.firstChild; const r = document.createRange();"
+                                         " r.setStart(n, 0); r.collapse(true); getSelection().removeAllRanges();"
+                                         " getSelection().addRange(r);"
+                                         " const s = getSelection();"
+                                         " return s.isCollapsed && s.anchorNode === n && s.anchorOffset === 0; })()")
+                              .arg(css);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(place).toBool(); }, TestSupport::kProgramCeilingMs));
     QTest::keyClicks(view->view()->focusProxy(), keys);
 }
 
