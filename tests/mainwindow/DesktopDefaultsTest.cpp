@@ -62,7 +62,7 @@ std::pair<int, QString> runTool(const QString &program, const QStringList &argum
     process.setProcessEnvironment(desktopEnvironment());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(TestSupport::kProgramCeilingMs))
         return {-1, "did not finish"};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAll()).trimmed()};

@@ -240,7 +240,7 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
                 const QString file = TestSupport::writeFile(QStringLiteral("lint.php"), result.toUtf8());
                 QProcess lint;
                 lint.start(php, {QStringLiteral("-l"), file});
-                ASSERT_TRUE(lint.waitForFinished(60000));
+                ASSERT_TRUE(lint.waitForFinished(TestSupport::kProgramCeilingMs));
                 EXPECT_EQ(lint.exitCode(), 0) << what << lint.readAll().toStdString();
             }
         }
