@@ -78,10 +78,14 @@ TEST_F(DesignViewTest, TableCommandsEditTheTableAroundTheCaretAndUndo)
         const QString first = control().evaluate(QStringLiteral(
             "[...document.getElementById('t').rows[0].cells].map(c => c.innerHTML).join('|')")).toString();
         EXPECT_EQ(first, QString::fromLatin1(c.row1)) << c.name;
-        // Undo takes the edit back like any other.
+        // Undo takes the edit back like any other, and redo makes it again.
+        const QString after = bodyHtml();
         EXPECT_EQ(control().QueryStatus(Undo), Enabled) << c.name;
         control().ExecCommand(Undo, DontPromptUser);
         EXPECT_EQ(bodyHtml(), before) << c.name;
+        EXPECT_EQ(control().QueryStatus(Redo), Enabled) << c.name;
+        control().ExecCommand(Redo, DontPromptUser);
+        EXPECT_EQ(bodyHtml(), after) << c.name;
     }
 }
 
