@@ -828,7 +828,10 @@ function start(channel) {
     window.addEventListener('keyup', schedule, true);
     window.addEventListener('mouseup', schedule, true);
     document.addEventListener('input', e => {
-        if (!e.inputType || !e.inputType.startsWith('history')) ++S.nativeEdits;
+        // the engine's own edits, less those its undo took back: an own edit
+        // undoes when the engine's edits made after it are all undone
+        if (e.inputType === 'historyUndo') --S.nativeEdits;
+        else ++S.nativeEdits;
         changed();
     }, true);
     document.addEventListener('click', e => {   // a click on a picture or a control selects it whole

@@ -89,6 +89,36 @@ TEST_F(DesignViewTest, TableCommandsEditTheTableAroundTheCaretAndUndo)
     }
 }
 
+// A table command between two of the engine's own commands: undo takes the
+// three back newest first, redo makes them again oldest first.
+TEST_F(DesignViewTest, TableCommandsUndoInTurnWithTheEnginesEdits)
+{
+    load(kTablePage);
+    const QString start = bodyHtml();
+    selectContents(QStringLiteral("#before"));
+    ASSERT_TRUE(control().ExecCommand(Bold, DontPromptUser).toBool());
+    const QString bold = bodyHtml();
+    caretIn(QStringLiteral("#c11"));
+    ASSERT_TRUE(control().ExecCommand(DeleteRows, DontPromptUser).toBool());
+    const QString deleted = bodyHtml();
+    selectContents(QStringLiteral("#c21"));
+    ASSERT_TRUE(control().ExecCommand(Italic, DontPromptUser).toBool());
+    const QString italic = bodyHtml();
+    ASSERT_NE(bold, start);
+    ASSERT_NE(deleted, bold);
+    ASSERT_NE(italic, deleted);
+    const QString undone[] = {deleted, bold, start};
+    for (const QString &expected : undone) {
+        ASSERT_TRUE(control().ExecCommand(Undo, DontPromptUser).toBool());
+        EXPECT_EQ(bodyHtml(), expected);
+    }
+    const QString redone[] = {bold, deleted, italic};
+    for (const QString &expected : redone) {
+        ASSERT_TRUE(control().ExecCommand(Redo, DontPromptUser).toBool());
+        EXPECT_EQ(bodyHtml(), expected);
+    }
+}
+
 TEST_F(DesignViewTest, MergeThenSplitGivesTheCellsBack)
 {
     load(kTablePage);
