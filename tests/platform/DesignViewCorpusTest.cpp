@@ -242,6 +242,11 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
             EXPECT_LE(change.endOriginal, last + 1) << what << "\n" << result.toStdString();
             EXPECT_LE(change.endResult - change.first, row.lines >= 0 ? row.lines : last + 1 - line)
                 << what << "\n" << result.toStdString();
+            if (row.edit == Edit::HeadingLevel && line < after.size()) {
+                // only the tag name changed: the attributes keep their spelling
+                const QRegularExpression level(QStringLiteral("<(/?)h2\\b"), QRegularExpression::CaseInsensitiveOption);
+                EXPECT_EQ(after[line], QString(before[line]).replace(level, QStringLiteral("<\\1h3"))) << what;
+            }
             // Every server block stays, in the same order; those outside the
             // changed lines are in lines that did not change at all.
             EXPECT_EQ(serverBlocks(result), serverBlocks(original)) << what;
