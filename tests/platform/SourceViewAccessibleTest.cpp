@@ -3,6 +3,7 @@
 #include "SourceViewFixtures.h"
 
 #include "platform/TextCodec.h"
+#include "platform/sourceview/SourceViewCharacterIndex.h"
 #include "support/AccessibleEventRecorder.h"
 #include "support/TestSupport.h"
 
@@ -488,6 +489,135 @@ TEST_F(SourceViewAccessibleTest, AHugeReplaceAllIsToldByItsPlaceAndLengths)
         // What a screen reader reads of the change is the view's own text.
         EXPECT_EQ(accessible->text(first, first + 40), expected.mid(first, 40));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Opening a file is one change, whatever the view held: its text as the
+// change's when short, only its length (blanks, not a copy of the file) when
+// long; afterwards the view reads as the file.
+TEST_F(SourceViewAccessibleTest, OpeningAFileIsOneChangeOfItsLength)
+{
+    QString longText;
+    for (int i = 0; longText.size() < 1100000; ++i)
+        longText += QString::fromUtf8("%1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 line\n").arg(i);
+    const QString shortText = QString::fromUtf8("first caf\xc3\xa9\n\xf0\x9f\x98\x80 second\n");
+    // A long file that turns out not to be UTF-8 near its end is read again.
+    QByteArray longWindows1252;
+    for (int i = 0; longWindows1252.size() < 1100000; ++i)
+        longWindows1252 += QByteArray::number(i) + " plain line\n";
+    longWindows1252 += "caf\xe9 \x80 end\n";
+    struct Case {
+        const char *name;
+        QString before;
+        QByteArray bytes;
+        QString text;
+        bool toldByLength;
+    };
+    const Case cases[] = {
+        {"short into an empty view", {}, shortText.toUtf8(), shortText, false},
+        {"short over a text", QStringLiteral("old\ntext"), shortText.toUtf8(), shortText, false},
+        {"long into an empty view", {}, longText.toUtf8(), longText, true},
+        {"long Windows-1252 over a text", QStringLiteral("old\ntext"), longWindows1252,
+         TextCodec::fromWindows1252(longWindows1252), true},
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("opened.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QString &text = c.text;
+        SourceView view;
+        view.show();
+        if (!c.before.isEmpty())
+            view.SetText(c.before);
+        m_recorder->clear();
+        ASSERT_TRUE(view.OpenFile(path));
+        ASSERT_EQ(view.Text(), text);
+
+        ASSERT_EQ(textChanges().size(), 1u);
+        const AccessibleEventRecorder::Seen change = textChanges().front();
+        EXPECT_EQ(change.type, c.before.isEmpty() ? QAccessible::TextInserted : QAccessible::TextUpdated);
+        EXPECT_EQ(change.position, 0);
+        EXPECT_EQ(change.removed, c.before);
+        ASSERT_EQ(change.inserted.size(), text.size());
+        if (c.toldByLength)
+            EXPECT_EQ(change.inserted, QString(text.size(), QLatin1Char(' ')));
+        else
+            EXPECT_EQ(change.inserted, text);
+        QAccessibleTextInterface *accessible = textOf(view);
+        ASSERT_EQ(accessible->characterCount(), text.size());
+        EXPECT_EQ(accessible->text(0, 40), text.left(40));
+        EXPECT_EQ(accessible->text(text.size() - 40, text.size()), text.right(40));
+    }
+}
+
+// Characters counted eight bytes at a time match the text's own count, for
+// every start and end on a character boundary, across the counter's batches.
+TEST_F(SourceViewAccessibleTest, CharacterUnitsOfAnyStretchMatchTheText)
+{
+    QString text;
+    const char *const pieces[] = {"a", "caf\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "plain ascii run ", "\n"};
+    for (int i = 0; text.toUtf8().size() < 2600; ++i)
+        text += QString::fromUtf8(pieces[(i * 7 + i / 5) % std::size(pieces)]);
+    const QByteArray bytes = text.toUtf8();
+    std::vector<int> boundaries;
+    for (int at = 0; at <= bytes.size(); ++at)
+        if (at == bytes.size() || (static_cast<unsigned char>(bytes.at(at)) & 0xC0) != 0x80)
+            boundaries.push_back(at);
+    for (size_t first = 0; first < 24; ++first) {
+        for (size_t last = first; last < boundaries.size(); ++last) {
+            const int start = boundaries[first];
+            const int end = boundaries[last];
+            ASSERT_EQ(SourceViewCharacterIndex::unitsOf(bytes.constData() + start, end - start),
+                      QString::fromUtf8(bytes.constData() + start, end - start).size())
+                << start << ".." << end;
+        }
+    }
+}
+
+// Questions in any order, far apart and close together, before and after an
+// edit, get the text's own offsets and positions.
+TEST_F(SourceViewAccessibleTest, OffsetsAskedBackwardsAndCloseTogetherMatch)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; text.size() < 160000; ++i)
+        text += QString::fromUtf8("row %1 \xf0\x9f\x98\x80 na\xc3\xafve \xe2\x82\xac\n").arg(i);
+    view.SetText(text);
+    auto expectAt = [&](int offset) {
+        if (offset < text.size() && text.at(offset).isLowSurrogate())
+            return;
+        SCOPED_TRACE(offset);
+        const long position = long(text.left(offset).toUtf8().size());
+        EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+        EXPECT_EQ(view.accessibility().positionOf(offset), position);
+    };
+    for (int offset = int(text.size()); offset >= 0; offset -= 6007)
+        expectAt(offset);
+    const int middle = int(text.size()) / 2;
+    for (int step = 0; step < 60; ++step)
+        expectAt(middle + (step % 2 ? step : -step));
+    // Typed in the middle: the questions of a key come close to it.
+    auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
+    int at = middle - (text.at(middle).isLowSurrogate() ? 1 : 0);
+    for (int key = 0; key < 20; ++key) {
+        const QString typed = key % 3 ? QStringLiteral("x") : QString::fromUtf8("\xf0\x9f\x98\x80");
+        editable->insertText(at, typed);
+        text.insert(at, typed);
+        at += int(typed.size());
+        expectAt(at);
+        expectAt(at - 3);
+    }
+    EXPECT_EQ(view.Text(), text);
+    for (int offset = 0; offset <= text.size(); offset += 9001)
+        expectAt(offset);
 }
 
 } // namespace
