@@ -196,15 +196,22 @@ void SourceViewAccessibility::reportRange()
 {
     ChangedRange range = std::exchange(m_range, {});
     const long length = std::max(0L, range.end - range.start);
-    const long units = m_index->unitsBetween(range.start, range.end);
+    // A whole new text (a file opened, a text set) is counted once, the
+    // index laid out on the way, so a first question far in costs nothing.
+    const bool wholeText = range.start == 0 && range.end == m_view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (wholeText) {
+        m_index->clear();
+        m_indexRebuilt = false;
+    }
+    const long units = wholeText ? m_index->characterCount() : m_index->unitsBetween(range.start, range.end);
     const bool told = QAccessible::isActive();
     const bool newTextTold = told && length <= kLongestToldText;
-    // Counting offsets can move the bytes: they are read first.
+    // Counting reads the bytes where they lie; the new text is read at once.
     const char *now = newTextTold && length > 0 ? bytesAt(range.start, length) : nullptr;
     QString inserted = now ? QString::fromUtf8(now, length) : QString();
     if (std::exchange(m_indexRebuilt, false))
         m_index->clear();
-    else
+    else if (!wholeText)
         m_index->replaced(range.start, range.oldLength, range.oldUnits, length, units);
     m_indexBehind = false;
     if (!told)

@@ -42,6 +42,23 @@ protected:
     std::vector<AccessibleEventRecorder::Seen> textChanges() const { return m_recorder->textChanges(); }
     QString replayed(const QString &text) const { return m_recorder->replayed(text); }
 
+    // The offset, unless it splits a pair, and its position convert both
+    // ways, asked in the order given.
+    static void expectConverts(SourceView &view, const QString &expected, int offset, bool positionFirst = true)
+    {
+        if (offset < expected.size() && expected.at(offset).isLowSurrogate())
+            return;
+        SCOPED_TRACE(offset);
+        const long position = long(expected.left(offset).toUtf8().size());
+        if (positionFirst) {
+            EXPECT_EQ(view.accessibility().positionOf(offset), position);
+        }
+        EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+        if (!positionFirst) {
+            EXPECT_EQ(view.accessibility().positionOf(offset), position);
+        }
+    }
+
     // Offsets far apart across a long text match the text's own, both ways.
     static void expectOffsetsMatch(SourceView &view, const QString &expected, int step)
     {
@@ -50,15 +67,21 @@ protected:
         for (int offset = 0; offset <= expected.size(); offset += step) {
             if (offset < expected.size() && expected.at(offset).isLowSurrogate())
                 continue;
-            SCOPED_TRACE(offset);
-            const long position = long(expected.left(offset).toUtf8().size());
-            EXPECT_EQ(view.accessibility().positionOf(offset), position);
-            EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+            expectConverts(view, expected, offset);
             int end = std::min(offset + 20, int(expected.size()));
             if (end < expected.size() && expected.at(end).isLowSurrogate())
                 ++end;
             EXPECT_EQ(accessible->text(offset, end), expected.mid(offset, end - offset));
         }
+    }
+
+    // Numbered lines of `format` ("%1" the number) up to `units` characters.
+    static QString numberedLines(const char *format, qsizetype units)
+    {
+        QString text;
+        for (int i = 0; text.size() < units; ++i)
+            text += QString::fromUtf8(format).arg(i);
+        return text;
     }
 
     std::unique_ptr<AccessibleEventRecorder> m_recorder;
@@ -285,9 +308,7 @@ TEST_F(SourceViewAccessibleTest, ALongTextKeepsItsOffsetsThroughEdits)
 {
     SourceView view;
     view.show();
-    QString text;
-    for (int i = 0; text.size() < 150000; ++i)
-        text += QString::fromUtf8("line %1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n").arg(i);
+    QString text = numberedLines("line %1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n", 150000);
     view.SetText(text);
     expectOffsetsMatch(view, text, 7919);
     auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
@@ -408,9 +429,7 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
 {
     SourceView view;
     view.show();
-    QString text;
-    for (int i = 0; text.size() < 200000; ++i)
-        text += QString::fromUtf8("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n").arg(i);
+    QString text = numberedLines("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n", 200000);
     view.SetText(text);
     QAccessibleTextInterface *accessible = textOf(view);
     expectOffsetsMatch(view, text, 4999);  // the index is laid out to the end
@@ -500,15 +519,10 @@ namespace {
 // long; afterwards the view reads as the file.
 TEST_F(SourceViewAccessibleTest, OpeningAFileIsOneChangeOfItsLength)
 {
-    QString longText;
-    for (int i = 0; longText.size() < 1100000; ++i)
-        longText += QString::fromUtf8("%1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 line\n").arg(i);
+    const QString longText = numberedLines("%1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 line\n", 1100000);
     const QString shortText = QString::fromUtf8("first caf\xc3\xa9\n\xf0\x9f\x98\x80 second\n");
     // A long file that turns out not to be UTF-8 near its end is read again.
-    QByteArray longWindows1252;
-    for (int i = 0; longWindows1252.size() < 1100000; ++i)
-        longWindows1252 += QByteArray::number(i) + " plain line\n";
-    longWindows1252 += "caf\xe9 \x80 end\n";
+    const QByteArray longWindows1252 = numberedLines("%1 plain line\n", 1100000).toLatin1() + "caf\xe9 \x80 end\n";
     struct Case {
         const char *name;
         QString before;
@@ -587,23 +601,14 @@ TEST_F(SourceViewAccessibleTest, OffsetsAskedBackwardsAndCloseTogetherMatch)
 {
     SourceView view;
     view.show();
-    QString text;
-    for (int i = 0; text.size() < 160000; ++i)
-        text += QString::fromUtf8("row %1 \xf0\x9f\x98\x80 na\xc3\xafve \xe2\x82\xac\n").arg(i);
+    QString text = numberedLines("row %1 \xf0\x9f\x98\x80 na\xc3\xafve \xe2\x82\xac\n", 160000);
     view.SetText(text);
-    auto expectAt = [&](int offset) {
-        if (offset < text.size() && text.at(offset).isLowSurrogate())
-            return;
-        SCOPED_TRACE(offset);
-        const long position = long(text.left(offset).toUtf8().size());
-        EXPECT_EQ(view.accessibility().offsetOf(position), offset);
-        EXPECT_EQ(view.accessibility().positionOf(offset), position);
-    };
+    auto expectAt = [&](int offset, bool positionFirst = false) { expectConverts(view, text, offset, positionFirst); };
     for (int offset = int(text.size()); offset >= 0; offset -= 6007)
-        expectAt(offset);
+        expectAt(offset, offset % 2);
     const int middle = int(text.size()) / 2;
-    for (int step = 0; step < 60; ++step)
-        expectAt(middle + (step % 2 ? step : -step));
+    for (int step = 0; step < 120; ++step)
+        expectAt(middle + (step % 2 ? step : -step), step % 4 < 2);
     // Typed in the middle: the questions of a key come close to it.
     auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
     int at = middle - (text.at(middle).isLowSurrogate() ? 1 : 0);
