@@ -42,6 +42,7 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <vector>
@@ -187,6 +188,15 @@ void quieten(QsciScintilla &view)
                        long(QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE));
 }
 
+// The processor time this process has had: unlike the time on the clock,
+// hardly longer when other programs keep the machine busy.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -202,7 +212,8 @@ void showFirstPage(QsciScintilla &view)
     view.viewport()->repaint();
 }
 
-// One case in this process; prints "ms peak-kB [average-ms longest-ms]".
+// One case in this process; prints "ms peak-kB average-ms longest-ms
+// processor-ms", the last of the open or the replace, or per key.
 int runCase(const QString &name, const QString &path, int keys)
 {
     registerC();
@@ -215,12 +226,14 @@ int runCase(const QString &name, const QString &path, int keys)
     std::unique_ptr<QsciScintilla> view;
     QsciLexerCPP *cppLexer = nullptr;
     timer.start();
+    double processorStart = processorMs();
     if (ours) {
         auto *source = new SourceView;
         view.reset(source);
         if (name.contains(QLatin1String("shown"))) {
             showFirstPage(*source);
             timer.restart();
+            processorStart = processorMs();
         }
         if (!source->OpenFile(path)) {
             std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
@@ -255,6 +268,7 @@ int runCase(const QString &name, const QString &path, int keys)
         view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     showFirstPage(*view);
     const double openMs = timer.nsecsElapsed() / 1e6;
+    const double openProcessorMs = processorMs() - processorStart;
 
     if (name.contains(QLatin1String("replace"))) {
         auto *source = static_cast<SourceView *>(view.get());
@@ -263,17 +277,19 @@ int runCase(const QString &name, const QString &path, int keys)
         search.replacement = QStringLiteral("INLINE");
         search.matchCase = true;
         timer.restart();
+        processorStart = processorMs();
         const int count = source->replaceAll();
         QApplication::processEvents();
         source->viewport()->repaint();
         const double replaceMs = timer.nsecsElapsed() / 1e6;
+        const double replaceProcessorMs = processorMs() - processorStart;
         if (count != kReplaceMatches)
             std::fprintf(stderr, "replaced %d, not %d\n", count, kReplaceMatches);
-        std::printf("%.1f %ld\n", replaceMs, peakKilobytes());
+        std::printf("%.1f %ld 0 0 %.1f\n", replaceMs, peakKilobytes(), replaceProcessorMs);
         return 0;
     }
     if (!name.contains(QLatin1String("typing"))) {
-        std::printf("%.1f %ld\n", openMs, peakKilobytes());
+        std::printf("%.1f %ld 0 0 %.1f\n", openMs, peakKilobytes(), openProcessorMs);
         return 0;
     }
     // Typing in the middle of the file, colouring on; each key then drawn.
@@ -284,6 +300,7 @@ int runCase(const QString &name, const QString &path, int keys)
     view->setFocus();
     double total = 0;
     double longest = 0;
+    processorStart = processorMs();
     for (int i = 0; i < keys; ++i) {
         const QChar typed = QLatin1Char("int x;\n"[i % 7]);
         const int key = typed == QLatin1Char('\n') ? int(Qt::Key_Return) : int(typed.toUpper().unicode());
@@ -300,7 +317,8 @@ int runCase(const QString &name, const QString &path, int keys)
         total += ms;
         longest = std::max(longest, ms);
     }
-    std::printf("%.1f %ld %.3f %.3f\n", openMs, peakKilobytes(), total / keys, longest);
+    const double keysProcessorMs = processorMs() - processorStart;
+    std::printf("%.1f %ld %.3f %.3f %.3f\n", openMs, peakKilobytes(), total / keys, longest, keysProcessorMs / keys);
     return 0;
 }
 
@@ -309,6 +327,7 @@ struct Result {
     long peakKb = 0;
     double averageKeyMs = 0;
     double longestKeyMs = 0;
+    double processorMs = 0;
 };
 
 Result runChild(const QString &name, const QString &path, int keys = kTypedCharacters)
@@ -324,6 +343,7 @@ Result runChild(const QString &name, const QString &path, int keys = kTypedChara
     result.peakKb = fields.value(1).toLong();
     result.averageKeyMs = fields.value(2).toDouble();
     result.longestKeyMs = fields.value(3).toDouble();
+    result.processorMs = fields.value(4).toDouble();
     return result;
 }
 
@@ -343,13 +363,14 @@ void reportAccessibilityRounds(QTextStream &out, const QString &large, const QSt
         QString path;
         const char *caption;
         bool perKey;
-        std::vector<double> off, on;
+        // Clock and processor times, accessibility off and on.
+        std::vector<double> off, on, processorOff, processorOn;
     };
     Case cases[] = {
-        {"ours-open", large, "open 100 MB, view not yet shown", false, {}, {}},
-        {"ours-shown-open", large, "open 100 MB into a shown view", false, {}, {}},
-        {"ours-typing", large, "1,000 keys in the middle, average per key", true, {}, {}},
-        {"ours-replace", replaceFile, "Replace All of 143,952 matches in 20 MB", false, {}, {}},
+        {"ours-open", large, "open 100 MB, view not yet shown", false, {}, {}, {}, {}},
+        {"ours-shown-open", large, "open 100 MB into a shown view", false, {}, {}, {}, {}},
+        {"ours-typing", large, "1,000 keys in the middle, average per key", true, {}, {}, {}, {}},
+        {"ours-replace", replaceFile, "Replace All of 143,952 matches in 20 MB", false, {}, {}, {}, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Case &c : cases) {
@@ -357,16 +378,21 @@ void reportAccessibilityRounds(QTextStream &out, const QString &large, const QSt
                 const QString name = QLatin1String(c.name) + (on ? QStringLiteral("-a11y") : QString());
                 const Result r = runChild(name, c.path);
                 (on ? c.on : c.off).push_back(c.perKey ? r.averageKeyMs : r.ms);
+                (on ? c.processorOn : c.processorOff).push_back(r.processorMs);
             }
         }
     }
-    out << QStringLiteral("(d) accessibility off / on, medians of %1 interleaved rounds:\n").arg(rounds);
+    out << QStringLiteral("(d) accessibility off / on, medians of %1 interleaved rounds (clock; processor):\n").arg(rounds);
     for (const Case &c : cases) {
+        const int decimals = c.perKey ? 3 : 1;
         const double off = median(c.off);
         const double on = median(c.on);
-        out << QStringLiteral("    %1: %2 / %3 ms (ratio %4)\n")
-                   .arg(QLatin1String(c.caption)).arg(off, 0, 'f', c.perKey ? 3 : 1)
-                   .arg(on, 0, 'f', c.perKey ? 3 : 1).arg(on / off, 0, 'f', 2);
+        const double processorOff = median(c.processorOff);
+        const double processorOn = median(c.processorOn);
+        out << QStringLiteral("    %1: %2 / %3 ms (ratio %4); processor %5 / %6 ms (ratio %7)\n")
+                   .arg(QLatin1String(c.caption)).arg(off, 0, 'f', decimals).arg(on, 0, 'f', decimals)
+                   .arg(on / off, 0, 'f', 2).arg(processorOff, 0, 'f', decimals)
+                   .arg(processorOn, 0, 'f', decimals).arg(processorOn / processorOff, 0, 'f', 2);
     }
     out.flush();
 }
