@@ -1,5 +1,6 @@
 #include "automation/LateBinding.h"
 
+#include "automation/AutomationHost.h"
 #include "core/Forms.h"
 #include "platform/NamedMembers.h"
 #include "platform/vbscript/ScriptBridge.h"
@@ -145,24 +146,8 @@ void putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 {
     if (call(mainWindow(), QStringLiteral("PutStatus"), QVariantList{text, ifBreak, ifPrompt}))
         return;
-    if (auto &hook = EditorServices::putStatus())
-        hook(text, ifBreak, ifPrompt);
+    if (AutomationHost *host = automationHost())
+        host->putStatus(text, ifBreak, ifPrompt);
 }
 
 } // namespace LateBinding
-
-namespace EditorServices {
-
-std::function<bool(const QString &)> &openDocumentFile()
-{
-    static std::function<bool(const QString &)> hook;
-    return hook;
-}
-
-std::function<void(const QString &, bool, bool)> &putStatus()
-{
-    static std::function<void(const QString &, bool, bool)> hook;
-    return hook;
-}
-
-} // namespace EditorServices

@@ -284,6 +284,7 @@ public:
     void setMainToolbarEnabled(bool enabled) override;
     void setHtmlBandVisible(bool shown) override;
     bool htmlBandVisible() const override { return m_htmlBand; }
+    void showBrowserBands() override { ShowBrowserBands(); }
     int &windowFlag() override { return WindowFlag; }
     void controlSize() override { ms_ControlSize(); }
     bool updateViewModeMenus(bool enabled, int viewMode) override;
