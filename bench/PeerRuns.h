@@ -2,8 +2,8 @@
 
 // Whole programs on a real X display, for the benches that set ours beside
 // the peer editors: fresh homes, the moment a main window is mapped (the X
-// server's MapNotify, splash windows passed over), whether its event loop
-// answers (the window manager's ping, _NET_WM_PING), typed keys (XTest,
+// server's MapNotify, splash windows passed over), the moment a program has
+// done its work (its processor time stops growing), typed keys (XTest,
 // loaded when asked for), peak memory and processor time from /proc.
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,9 +81,7 @@ public:
         if (m_display) {
             XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
             XSync(m_display, True);
-            m_protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
-            m_ping = XInternAtom(m_display, "_NET_WM_PING", False);
-            m_type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+                    m_type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
             m_splash = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
         }
     }
@@ -117,25 +115,6 @@ public:
             return true;
         });
         return mapped;
-    }
-    // Pings the window's program and waits for its answer: its event loop ran.
-    bool pingAndWait(Window window, const QElapsedTimer &clock, int ceilingMs)
-    {
-        const long stamp = ++m_stamp;
-        XEvent ping{};
-        ping.xclient.type = ClientMessage;
-        ping.xclient.window = window;
-        ping.xclient.message_type = m_protocols;
-        ping.xclient.format = 32;
-        ping.xclient.data.l[0] = long(m_ping);
-        ping.xclient.data.l[1] = stamp;
-        ping.xclient.data.l[2] = long(window);
-        XSendEvent(m_display, window, False, NoEventMask, &ping);
-        XFlush(m_display);
-        return waitFor(clock, ceilingMs, [&](const XEvent &event) {
-            return event.type == ClientMessage && event.xclient.message_type == m_protocols
-                && Atom(event.xclient.data.l[0]) == m_ping && event.xclient.data.l[1] == stamp;
-        });
     }
     // Types `count` times the key of `character` into the window, through
     // XTest (the way a keyboard does); false without the XTest library.
@@ -192,12 +171,30 @@ private:
     }
 
     Display *m_display = nullptr;
-    Atom m_protocols = 0;
-    Atom m_ping = 0;
     Atom m_type = 0;
     Atom m_splash = 0;
-    long m_stamp = 0;
 };
+
+// Waits until the process has used no processor time for `quietMs`; the
+// moment (on `clock`) its time last grew, or -1 past the ceiling. Its time
+// is read from /proc every 10 ms, in the kernel's ticks.
+inline double waitUntilIdle(qint64 pid, const QElapsedTimer &clock, int ceilingMs, int quietMs = 500)
+{
+    double last = cpuMilliseconds(pid);
+    double lastChangeMs = clock.nsecsElapsed() / 1e6;
+    while (clock.elapsed() < ceilingMs) {
+        usleep(10000);
+        const double now = cpuMilliseconds(pid);
+        const double at = clock.nsecsElapsed() / 1e6;
+        if (now != last) {
+            last = now;
+            lastChangeMs = at;
+        } else if (at - lastChangeMs >= quietMs) {
+            return lastChangeMs;
+        }
+    }
+    return -1;
+}
 
 // Starts a program in a fresh environment at `home` and waits for its main
 // window; the window, or 0.

@@ -1,17 +1,18 @@
 // Links: platform_core X11::X11
 // A 100 MB C file given on the command line, ours beside the peer editors, as
 // whole processes on a real X display, each run in a fresh home:
-//   open    from the start until the main window is mapped and its program
-//           answers the window manager's ping (the file is in and shown),
-//           and the peak memory by then
-//   typing  200 keys typed into it (XTest) until the program answers the
-//           next ping, with the processor time the program spent on them
+//   open    from the start until the main window is mapped and the program
+//           then stops using the processor (the file is in and shown), and
+//           the peak memory by then
+//   typing  200 keys typed into it (XTest) until the program is idle again,
+//           with the processor time the program spent on them
 // Cases: our editor, another build's editor (to compare two versions), and
 // SciTE and Geany when installed. The cases run interleaved, round by round;
 // medians are shown.
 //
-//   xvfb-run -a -s '-screen 0 1400x900x24' bench_bigfile_peers [rounds] [other bin folder] [folder]
-// (default 5 rounds; the file is written into the folder, default the temp folder).
+//   xvfb-run -a -s '-screen 0 1400x900x24' bench_bigfile_peers [rounds] [other bin folder] [folder] [file]
+// (default 5 rounds; the file is written into the folder, default the temp
+// folder; another file given is opened instead).
 #include "BigFiles.h"
 
 #include <QCoreApplication>
@@ -44,14 +45,17 @@ Sample openAndType(MapWatch &watch, const QString &program, const QStringList &a
     QElapsedTimer clock;
     Sample sample;
     const Window window = startAndWaitForMap(watch, process, program, arguments, home, clock);
-    if (window != 0 && watch.pingAndWait(window, clock, kCeilingMs)) {
-        sample.openMs = clock.nsecsElapsed() / 1e6;
+    const double openMs = window != 0 ? waitUntilIdle(process.processId(), clock, kCeilingMs) : -1;
+    if (openMs >= 0) {
+        sample.openMs = openMs;
         sample.peakKb = peakKilobytes(process.processId());
         const double cpuBefore = cpuMilliseconds(process.processId());
         QElapsedTimer typing;
         typing.start();
-        if (watch.typeKeys(window, 'a', kTypedKeys) && watch.pingAndWait(window, typing, kCeilingMs)) {
-            sample.typingMs = typing.nsecsElapsed() / 1e6;
+        const double typedMs = watch.typeKeys(window, 'a', kTypedKeys)
+            ? waitUntilIdle(process.processId(), typing, kCeilingMs) : -1;
+        if (typedMs >= 0) {
+            sample.typingMs = typedMs;
             sample.typingCpuMs = cpuMilliseconds(process.processId()) - cpuBefore;
         }
     }
@@ -79,8 +83,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display: run under xvfb-run -a\n");
         return 2;
     }
-    const QString file = QDir(folder).filePath(QStringLiteral("bigfile-peers-100mb.c"));
-    writeLargeFile(file);
+    const QString file = argc > 4 ? QFile::decodeName(argv[4]) : QDir(folder).filePath(QStringLiteral("bigfile-peers-100mb.c"));
+    if (argc <= 4)
+        writeLargeFile(file);
     QFile warm(file);  // the same warm cache for everyone
     if (warm.open(QIODevice::ReadOnly)) {
         while (!warm.read(1 << 20).isEmpty()) {
