@@ -24,6 +24,7 @@
 // conversion): for opening, read in blocks straight into its reserved buffer
 // (the naive whole-file read is shown beside it); for the long line
 // QScintilla's own C++ lexer is the peer.
+#include "BigFiles.h"
 #include "platform/sourceview/LanguageRegistry.h"
 #include "platform/sourceview/SourceView.h"
 #include "tests/support/ForcedAccessibility.h"
@@ -50,38 +51,12 @@
 
 namespace {
 
-constexpr qint64 kLargeFileBytes = 100LL * 1024 * 1024;
 constexpr qint64 kLongLineBytes = 10LL * 1024 * 1024;
 constexpr qint64 kHugeLineBytes = 50LL * 1024 * 1024;
 constexpr int kHugeLineKeys = 10;
 constexpr int kTypedCharacters = 1000;
 constexpr int kReplaceMatches = 143952;
 constexpr int kReplaceLineBytes = 146;  // 143,952 such lines: 20 MB
-
-void writeLargeFile(const QString &path)
-{
-    QFile file(path);
-    if (file.exists() && file.size() >= kLargeFileBytes)
-        return;
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QByteArray block;
-    for (int n = 0; file.size() + block.size() < kLargeFileBytes; ++n) {
-        block += "/* Block comment describing function " + QByteArray::number(n) + " */\n"
-                 "static int function_" + QByteArray::number(n) + "(int argument, const char *text)\n"
-                 "{\n"
-                 "    int total = argument * 42 + 0x1F; // running total\n"
-                 "    if (text != NULL && total > 10) {\n"
-                 "        printf(\"value %d: %s\\n\", total, text);\n"
-                 "    }\n"
-                 "    return total - 'x';\n"
-                 "}\n\n";
-        if (block.size() > (1 << 20)) {
-            file.write(block);
-            block.clear();
-        }
-    }
-    file.write(block);
-}
 
 void writeLongLine(const QString &path, qint64 bytes = kLongLineBytes)
 {

@@ -1,9 +1,10 @@
-// Links: platform_base
+// Links: platform_core Qt6::Widgets X11::X11
 // Start-up beside the floor and the peer editors, as whole processes on a
-// real X display: the time from starting a program until its first top-level
-// window is mapped (the X server's MapNotify, no polling), and the program's
-// peak memory at that moment. Every run gets a fresh home. The cases run
-// interleaved, round by round, and the medians are shown.
+// real X display: the time from starting a program until its main window is
+// mapped (the X server's MapNotify, no polling; a splash window before it does
+// not count), and the program's peak memory at that moment. Every run gets a
+// fresh home. The cases run interleaved, round by round, and the medians are
+// shown.
 //   floor        a bare QApplication main window with a menu bar
 //   Dalvex       the editor without its welcome dialog, a fresh user (the
 //                first start, which also publishes the file types) and a
@@ -11,13 +12,17 @@
 //   Tarvik       the binary editor
 //   scite/geany  the peers, when installed
 // Then the hand-off of a file to a running program: `opener FILE` to a
-// running editor beside the bare socket sender, and `geany FILE` to a running
+// running editor beside the bare socket sender (bench_dde_floor_sender, the
+// floor), and `geany FILE` to a running
 // Geany, from start to the sender's exit (each sender ends once the running
 // program has taken the file).
 //
 //   xvfb-run -a bench_startup_peers [rounds] [other bin folder]
 // (default 9 rounds); with another build's program folder its editor,
 // binary editor and launcher run beside these, to compare two versions.
+#include "platform/dde/EditorLink.h"
+#include "platform/dde/RuntimeFolder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,119 +33,29 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <X11/Xlib.h>
-
-#include <poll.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+// Last: the X11 headers define names that Qt's headers use.
+#include "PeerRuns.h"
+
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-QProcessEnvironment freshEnvironment(const QString &root)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"HOME", "DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                             "XDG_RUNTIME_DIR"}) {
-        const QString folder = root + QLatin1Char('/') + QLatin1String(name);
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(QLatin1String(name), folder);
-    }
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return env;
-}
-
-long peakKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
+using namespace PeerRuns;
 
 struct Sample {
     double ms = -1;
     long peakKb = 0;
 };
 
-// Watches the root window for top-level windows being mapped.
-class MapWatch
-{
-public:
-    MapWatch()
-    {
-        m_display = XOpenDisplay(nullptr);
-        if (m_display) {
-            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
-            XSync(m_display, True);
-        }
-    }
-    ~MapWatch()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool valid() const { return m_display != nullptr; }
-    void drain()
-    {
-        XSync(m_display, False);
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-        }
-    }
-    // Waits for the next top-level window of an ordinary program to be mapped.
-    bool waitForMap(const QElapsedTimer &clock, int ceilingMs)
-    {
-        while (clock.elapsed() < ceilingMs) {
-            while (XPending(m_display)) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type == MapNotify && !event.xmap.override_redirect)
-                    return true;
-            }
-            pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-            poll(&fd, 1, 50);
-        }
-        return false;
-    }
-
-private:
-    Display *m_display = nullptr;
-};
-
-// Starts a program and waits for its first window.
-bool startAndWaitForMap(MapWatch &watch, QProcess &process, const QString &program, const QStringList &arguments,
-                        const QString &home, QElapsedTimer &clock)
-{
-    process.setProcessEnvironment(freshEnvironment(home));
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    watch.drain();
-    clock.start();
-    process.start(program, arguments);
-    return watch.waitForMap(clock, 30000);
-}
-
 Sample startToMap(MapWatch &watch, const QString &program, const QStringList &arguments, const QString &home)
 {
     QProcess process;
     QElapsedTimer clock;
     Sample sample;
-    if (startAndWaitForMap(watch, process, program, arguments, home, clock)) {
+    if (startAndWaitForMap(watch, process, program, arguments, home, clock) != 0) {
         sample.ms = clock.nsecsElapsed() / 1e6;
         sample.peakKb = peakKilobytes(process.processId());
     }
@@ -154,7 +69,7 @@ bool startReceiver(MapWatch &watch, QProcess &process, const QString &program, c
                    const QString &home)
 {
     QElapsedTimer clock;
-    return startAndWaitForMap(watch, process, program, arguments, home, clock);
+    return startAndWaitForMap(watch, process, program, arguments, home, clock) != 0;
 }
 
 double runToExit(const QString &program, const QStringList &arguments, const QString &home)
@@ -218,6 +133,8 @@ int main(int argc, char **argv)
     if (!other.isEmpty()) {
         const QString otherUsed = homes.filePath(QStringLiteral("other-used"));
         startToMap(watch, other + "/Dalvex", {"/nointro"}, otherUsed);
+        cases.push_back({"Dalvex of " + other + ", fresh user",
+                         [&, other] { return startToMap(watch, other + "/Dalvex", {"/nointro"}, freshHome()); }});
         cases.push_back({"Dalvex of " + other + ", started before",
                          [&, other, otherUsed] { return startToMap(watch, other + "/Dalvex", {"/nointro"}, otherUsed); }});
         cases.push_back({"Tarvik of " + other, [&, other] { return startToMap(watch, other + "/Tarvik", {}, freshHome()); }});
@@ -236,7 +153,7 @@ int main(int argc, char **argv)
             }
         }
     }
-    std::printf("start until the first window is mapped, %d interleaved rounds (medians)\n", rounds);
+    std::printf("start until the main window is mapped, %d interleaved rounds (medians)\n", rounds);
     const double floorMs = median(cases.front().ms);
     for (const Case &c : cases) {
         std::printf("  %-40s %7.1f ms  %6.1f MiB peak  ratio to floor %.2f  (%zu runs)\n", qPrintable(c.label),
@@ -252,12 +169,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the editor did not start\n");
         return 1;
     }
-    std::vector<double> opener, otherOpener, geany;
+    // The floor: the least a Qt program does to deliver the same command.
+    qputenv("XDG_RUNTIME_DIR", (editorHome + "/XDG_RUNTIME_DIR").toLocal8Bit());
+    const QString socket = RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic());
+    std::vector<double> opener, otherOpener, geany, floorSender;
     const QString geanyPath = QStandardPaths::findExecutable(QStringLiteral("geany"));
     QProcess geanyRunning;
     const QString geanyHome = homes.filePath(QStringLiteral("geany"));
     const bool withGeany = !geanyPath.isEmpty() && startReceiver(watch, geanyRunning, geanyPath, {}, geanyHome);
     for (int round = 0; round < rounds * 3; ++round) {
+        floorSender.push_back(runToExit(dir + "/bench_dde_floor_sender", {socket, EditorLink::openPrefix() + file}, editorHome));
         opener.push_back(runToExit(dir + "/opener", {file}, editorHome));
         if (!other.isEmpty())
             otherOpener.push_back(runToExit(other + "/opener", {file}, editorHome));
@@ -269,11 +190,13 @@ int main(int argc, char **argv)
     geanyRunning.kill();
     geanyRunning.waitForFinished(10000);
     std::printf("hand-off of a file to a running program, until the sender ends, %d rounds (medians)\n", rounds * 3);
-    std::printf("  %-40s %7.1f ms\n", "opener FILE to the running editor", median(opener));
+    std::printf("  %-40s %7.1f ms\n", "bare socket sender (floor)", median(floorSender));
+    std::printf("  %-40s %7.1f ms  (floor + %.1f ms)\n", "opener FILE to the running editor", median(opener),
+                median(opener) - median(floorSender));
     if (!other.isEmpty())
-        std::printf("  %-40s %7.1f ms\n", "the other build's opener FILE", median(otherOpener));
+        std::printf("  %-40s %7.1f ms  (floor + %.1f ms)\n", "the other build's opener FILE", median(otherOpener),
+                    median(otherOpener) - median(floorSender));
     if (withGeany)
         std::printf("  %-40s %7.1f ms\n", "geany FILE to the running Geany", median(geany));
-    std::printf("  (the bare socket sender's floor: bench_dde_handoff)\n");
     return 0;
 }

@@ -1,11 +1,16 @@
-# suite_library(<name> DEPS <libs...> [FOLDERS <sub folders...>] [EXCLUDE <sub folders...>])
+# suite_library(<name> DEPS <libs...> [FOLDERS <sub folders...>] [EXCLUDE <sub folders...>]
+#               [FILES <files...>] [EXCLUDE_FILES <files...>])
 # One static library per top-level folder, built from every source file in it;
 # a folder split into parts names each part's sub folders ("." for the files
-# of the folder itself) or the sub folders it leaves to the other parts.
+# of the folder itself) or the sub folders it leaves to the other parts, and
+# single files of the folder itself that one part takes and the others leave.
 function(suite_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;EXCLUDE;FILES;EXCLUDE_FILES" ${ARGN})
   set(_sources)
-  if(ARG_FOLDERS)
+  foreach(file ${ARG_FILES})
+    list(APPEND _sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  if(ARG_FOLDERS OR ARG_FILES)
     foreach(folder ${ARG_FOLDERS})
       if(folder STREQUAL ".")
         file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -23,6 +28,9 @@ function(suite_library name)
   endif()
   foreach(folder ${ARG_EXCLUDE})
     list(FILTER _sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  foreach(file ${ARG_EXCLUDE_FILES})
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   # Plug-in libraries below "samples" are built on their own, never into the library.
   list(FILTER _sources EXCLUDE REGEX "/samples/")

@@ -1,6 +1,5 @@
 #include "launcher/OpenerWindow.h"
 
-#include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ShellActions.h"
 #include "platform/dde/EditorLink.h"
@@ -88,7 +87,7 @@ void frmMain::timMain_Timer()
     ++m_openRetryCount;
     if (m_openRetryCount == m_settings.failedRetriesBeforeGivingUp) {
         m_done = true;
-        Dialogs::MsgBox(FailureMessage(), vbCritical | vbOKOnly, m_settings.service);
+        emit failureMessageDue(FailureMessage(), m_settings.service);
         finish(1);
     }
 }

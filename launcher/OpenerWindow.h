@@ -35,7 +35,8 @@ struct Settings {
 QString FailureMessage();
 
 // The launcher's hidden main window: nothing of it is ever shown but the
-// failure message.
+// failure message, which it asks for (`failureMessageDue`) and leaves to the
+// program: the launcher itself runs without a window system.
 class frmMain : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
     QString commandLine() const { return m_commandLine; }
 
 signals:
+    // After the last failed retry, once: the message to show (as a critical
+    // message box with its OK button) before the launcher ends.
+    void failureMessageDue(const QString &text, const QString &title);
     // The launcher is done: 0 when the editor took the command line.
     void finished(int exitCode);
 

@@ -24,6 +24,7 @@
 #include "automation/ScriptHostObjects.h"
 #include "automation/frmScript.h"
 #include "mainwindow/DdeCommandServer.h"
+#include "mainwindow/AfterFirstPaint.h"
 #include "mainwindow/AssistantPlugs.h"
 #include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
@@ -143,14 +144,16 @@ bool EditorStartup::layoutPanes()
     return true;
 }
 
+// Publishing the file types to the desktop waits until the main window
+// stands: nothing the user sees needs it.
 bool EditorStartup::registerFileTypes()
 {
-    return RunStep(m_neighbours.RegisterFileTypes);
+    return AfterFirstPaint::run(m_main, [step = m_neighbours.RegisterFileTypes] { return RunStep(step); });
 }
 
 bool EditorStartup::refreshDesktopFiles()
 {
-    return RunStep(m_neighbours.RefreshDesktopFiles);
+    return AfterFirstPaint::run(m_main, [step = m_neighbours.RefreshDesktopFiles] { return RunStep(step); });
 }
 
 bool EditorStartup::showMainWindow()

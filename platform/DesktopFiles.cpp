@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QXmlStreamWriter>
 
 namespace DesktopFiles {
@@ -21,6 +22,9 @@ const QString kReservedInExec = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
 
 // Runs one of the desktop's cache tools on a folder of ours, with an argument
 // list; a missing tool is no failure (the desktop then reads the files itself).
+// Called from a running event loop (the editor publishing its types once its
+// window stands) the tool runs on its own and the loop goes on; otherwise
+// the call waits for it.
 void runCacheTool(const QString &tool, const QString &folder)
 {
     const QString program = QStandardPaths::findExecutable(tool);
@@ -32,6 +36,10 @@ void runCacheTool(const QString &tool, const QString &folder)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    if (QThread::currentThread()->loopLevel() > 0) {
+        process.startDetached();
+        return;
+    }
     process.start();
     if (!process.waitForStarted())
         return;

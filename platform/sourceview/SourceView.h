@@ -284,7 +284,12 @@ private:
     // Reads the open file into the empty control block by block; the
     // encoding it was read with, or nothing on a read failure.
     std::optional<TextCodec::Encoding> appendFileText(QFile &file);
-    bool appendBlocks(QFile &file, const std::function<bool(const char *, qint64)> &append);
+    // Makes room in the control's table of lines for `lines` more and leaves
+    // a placeholder line end that the text goes in front of; false when the
+    // file is too small to need it.
+    bool reserveLines(qint64 lines);
+    void appendText(const char *data, qint64 size);
+    bool appendBlocks(QFile &file, QByteArray &block, const std::function<bool(const char *, qint64)> &append);
     bool writeFileText(QIODevice &file, TextCodec::Encoding encoding);
     // Raises the change event for an edit that has been made.
     void flushPendingChange();

@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
@@ -70,11 +74,6 @@ bool SourceView::OpenFile(const QString &path)
     m_loading = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
-    // Room for the text at once, and for typing beyond it: without it the
-    // first edits of a large file make the component move the whole text to
-    // a larger buffer.
-    const qint64 size = file.size();
-    SendScintilla(SCI_ALLOCATE, long(size + std::max<qint64>(1 << 16, size / 32)));
     const std::optional<TextCodec::Encoding> encoding = appendFileText(file);
     if (!encoding) {
         m_lastError = file.errorString();
@@ -100,49 +99,124 @@ bool SourceView::OpenFile(const QString &path)
     return true;
 }
 
+namespace {
+
+// Line ends of a file, counted in blocks: LF, or CR where there are more of
+// them (files with CR line ends only). Enough to size the table of lines.
+std::optional<qint64> countLineEnds(QFile &file, QByteArray &block)
+{
+    qint64 feeds = 0;
+    qint64 returns = 0;
+    for (qint64 got; (got = file.read(block.data(), block.size())) > 0;) {
+        const char *data = block.constData();
+        feeds += std::count(data, data + got, '\n');
+        returns += std::count(data, data + got, '\r');
+    }
+    if (file.error() != QFileDevice::NoError || !file.seek(0))
+        return std::nullopt;
+    return std::max(feeds, returns);
+}
+
+} // namespace
+
+bool SourceView::reserveLines(qint64 lines)
+{
+    // The control keeps a table of where each line starts and grows it in
+    // steps, each step a copy of the whole table beside the old one. Grown
+    // before the text comes (by line ends put in and taken out again, the
+    // table keeps its room) no step stands beside a whole file of text.
+    if (lines < (qint64(1) << 16))
+        return false;
+    const QByteArray lineEnds(qsizetype(std::min(lines, kFileBlock)), '\n');
+    for (qint64 added = 0; added < lines; added += lineEnds.size()) {
+        const qint64 size = std::min<qint64>(lineEnds.size(), lines - added);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), lineEnds.constData());
+    }
+    // One line end stays (taking them all would give the room back); the
+    // text goes in front of it.
+    SendScintilla(SCI_DELETERANGE, 0UL, long(lines - 1));
+    SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+#ifdef __GLIBC__
+    // The tables the growth left behind go back to the system now, before
+    // the text takes its room, instead of lingering beside it.
+    malloc_trim(0);
+#endif
+    return true;
+}
+
+void SourceView::appendText(const char *data, qint64 size)
+{
+    // At the caret: the end of the text, or just before the placeholder.
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(size), data);
+}
+
 std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
 {
+    QByteArray block(qsizetype(kFileBlock), Qt::Uninitialized);
+    const std::optional<qint64> lineEnds = countLineEnds(file, block);
+    if (!lineEnds)
+        return std::nullopt;
+    // Room for the text at once, and for typing beyond it: without it the
+    // first edits of a large file make the component move the whole text to
+    // a larger buffer.
+    const qint64 size = file.size();
+    auto prepare = [&](qint64 textSize) {
+        const bool placeholder = reserveLines(*lineEnds);
+        SendScintilla(SCI_ALLOCATE, long(textSize + std::clamp<qint64>(textSize / 32, 1 << 16, 1 << 20)));
+        return placeholder;
+    };
+    auto dropPlaceholder = [&](bool placeholder) {
+        if (placeholder)
+            SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH) - 1), 1L);
+        SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
+    };
+
     // UTF-8 (a leading byte-order mark dropped and remembered) as long as the
     // blocks pass the check; at the first byte that is not, the file is read
     // again from its start as Windows-1252.
     TextCodec::Utf8Checker utf8;
     bool first = true;
     bool bom = false;
-    const bool read = appendBlocks(file, [&](const char *data, qint64 size) {
-        if (first && size >= kUtf8Bom.size() && std::memcmp(data, kUtf8Bom.constData(), size_t(kUtf8Bom.size())) == 0) {
+    bool placeholder = prepare(size);
+    const bool read = appendBlocks(file, block, [&](const char *data, qint64 length) {
+        if (first && length >= kUtf8Bom.size() && std::memcmp(data, kUtf8Bom.constData(), size_t(kUtf8Bom.size())) == 0) {
             bom = true;
             data += kUtf8Bom.size();
-            size -= kUtf8Bom.size();
+            length -= kUtf8Bom.size();
         }
         first = false;
-        if (!utf8.feed(data, size))
+        if (!utf8.feed(data, length))
             return false;
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(size), data);
+        appendText(data, length);
         return true;
     });
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    if (read && utf8.isValid())
+    if (read && utf8.isValid()) {
+        dropPlaceholder(placeholder);
         return bom ? TextCodec::Encoding::Utf8WithBom : TextCodec::Encoding::Utf8;
+    }
 
     SendScintilla(SCI_CLEARALL);
     if (!file.seek(0))
         return std::nullopt;
-    appendBlocks(file, [&](const char *data, qint64 size) {
-        const QByteArray text = TextCodec::fromWindows1252(QByteArray::fromRawData(data, size)).toUtf8();
-        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+    // Each byte above 127 takes two or three in UTF-8.
+    placeholder = prepare(size + size / 2);
+    appendBlocks(file, block, [&](const char *data, qint64 length) {
+        const QByteArray text = TextCodec::fromWindows1252(QByteArray::fromRawData(data, length)).toUtf8();
+        appendText(text.constData(), text.size());
         return true;
     });
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    dropPlaceholder(placeholder);
     return TextCodec::Encoding::Windows1252;
 }
 
 // Hands the file to `append` in whole blocks until the end, a read failure or
 // `append` saying no; true when the end was reached.
-bool SourceView::appendBlocks(QFile &file, const std::function<bool(const char *, qint64)> &append)
+bool SourceView::appendBlocks(QFile &file, QByteArray &block, const std::function<bool(const char *, qint64)> &append)
 {
-    QByteArray block(qsizetype(kFileBlock), Qt::Uninitialized);
     for (;;) {
         qint64 filled = 0;
         while (filled < block.size()) {

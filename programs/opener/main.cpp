@@ -1,33 +1,36 @@
+#include "launcher/FailureBox.h"
 #include "launcher/OpenerWindow.h"
 #include "platform/CommandLine.h"
-#include "platform/DialogSeam.h"
-#include "platform/dde/EditorLink.h"
+#include "platform/Paths.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 int main(int argc, char **argv)
 {
-    // The common case, a running editor, needs no window system: the first
-    // attempt runs before the widget application (which only the failure
-    // message needs) is set up.
-    auto core = std::make_unique<QCoreApplication>(argc, argv);
-    const QString commandLine = CommandLine::fromArguments(core->arguments().mid(1));
+    // The launcher needs no window system: only its failure message does,
+    // and that comes from a library loaded when the message is due.
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("opener"));
+    const QString commandLine = CommandLine::fromArguments(app->arguments().mid(1));
     const Opener::Settings settings = Opener::Settings::defaults();
     if (Opener::frmMain::HandOffOnce(commandLine, settings))
         return 0;
-    core.reset();
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("opener"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    Dialogs::installFromEnvironment();
-    Dialogs::setApplicationTitle(EditorLink::service());
 
     Opener::frmMain opener(commandLine, settings);
-    QObject::connect(&opener, &Opener::frmMain::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+    std::optional<std::pair<QString, QString>> failure;
+    QObject::connect(&opener, &Opener::frmMain::failureMessageDue,
+                     [&](const QString &text, const QString &title) { failure.emplace(text, title); });
+    QObject::connect(&opener, &Opener::frmMain::finished, app.get(), &QCoreApplication::exit, Qt::QueuedConnection);
     QTimer::singleShot(0, &opener, &Opener::frmMain::continueAfterFailedAttempt);
-    return Dialogs::finalExitCode(app.exec());
+    const int exitCode = app->exec();
+    if (!failure)
+        return exitCode;
+    const QString programFolder = Paths::programDirectory();
+    app.reset();
+    return Opener::FailureBox::show(argc, argv, programFolder, failure->first, failure->second, exitCode);
 }

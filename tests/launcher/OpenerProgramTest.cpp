@@ -1,6 +1,7 @@
 #include "FakeEditor.h"
 #include "TestSupport.h"
 
+#include "launcher/FailureBox.h"
 #include "launcher/OpenerWindow.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ QString installLauncherBesideFakeEditor()
     const QString folder = TestSupport::path("install");
     QDir().mkpath(folder);
     QFile::copy(TestSupport::binaryDir() + "/opener", folder + "/opener");
+    QFile::copy(Opener::FailureBox::libraryPath(TestSupport::binaryDir()), Opener::FailureBox::libraryPath(folder));
     QFile::copy(TestSupport::binaryDir() + "/fake_editor", folder + "/Dalvex");
     return folder;
 }
@@ -111,6 +113,26 @@ TEST(OpenerProgram, AnEditorThatNeverAnswersEndsInTheMessageAfterTenRetries)
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log.first(), "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text="
                                + Opener::FailureMessage() + " | answer=OK");
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpenerProgram, WithoutItsMessageLibraryTheMessageGoesToTheErrorOutput)
+{
+    const QString folder = TestSupport::path("bare");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + "/opener", folder + "/opener"));
+    TestSupport::FakeEditor editor({"--lock"});
+    ASSERT_TRUE(editor.started());
+    OpenerRun run = startOpener(folder + "/opener", {"/home/u/a.txt"}, TestSupport::path(""), "");
+    ASSERT_TRUE(finished(run, 30000));
+    EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process->exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
+              "Quorbel Editor Professional 3.0 Freeware: " + Opener::FailureMessage());
+    EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
 }
 
 } // namespace

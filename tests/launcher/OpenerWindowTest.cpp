@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "launcher/OpenerWindow.h"
+#include "platform/DialogSeam.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/dde/EditorLink.h"
 #include "platform/dde/RuntimeFolder.h"
@@ -53,9 +54,14 @@ Opener::Settings quickSettings(int failedRetries = 100)
 }
 
 // Runs the launcher until it is done; the exit code, or nullopt on a hang.
+// The message it asks for is shown as the program shows it.
 std::optional<int> runLauncher(Opener::frmMain &launcher, int timeoutMs = 15000)
 {
     std::optional<int> exitCode;
+    QObject::connect(&launcher, &Opener::frmMain::failureMessageDue, [&exitCode](const QString &text, const QString &title) {
+        EXPECT_FALSE(exitCode.has_value()) << "the message comes before the end";
+        Dialogs::MsgBox(text, vbCritical | vbOKOnly, title);
+    });
     QObject::connect(&launcher, &Opener::frmMain::finished, [&exitCode](int code) { exitCode = code; });
     launcher.Form_Load();
     TestSupport::waitUntil([&] { return exitCode.has_value(); }, timeoutMs);

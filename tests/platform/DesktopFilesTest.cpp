@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -131,6 +135,40 @@ TEST_F(DesktopFilesTest, AMissingCacheToolIsNoFailure)
                          "    <glob pattern=\"*.tst\"/>\n"
                          "  </mime-type>\n"
                          "</mime-info>\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopFilesTest, FromARunningEventLoopTheCacheToolRunsWithoutBeingWaitedFor)
+{
+    // A MIME tool that works until the test lets it end.
+    const QString bin = TestSupport::home() + "/slow-bin";
+    const QString go = TestSupport::home() + "/go";
+    const QString script = TestSupport::writeFile(
+        bin + "/update-mime-database",
+        "#!/bin/sh\nn=0\nwhile [ ! -f '" + go.toUtf8() + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+        ": > \"$1/mime.cache\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", (bin + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", TestSupport::path("data").toLocal8Bit());
+    const QString cache = TestSupport::path("data/mime/mime.cache");
+    const QList<DesktopFiles::MimeTypeDefinition> types = {{"application/x-test", "Test", {"*.tst"}, {}, {}}};
+
+    std::optional<bool> published;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        published = DesktopFiles::publishMimePackage("vendor-test", types);
+        loop.quit();
+    });
+    loop.exec();
+    ASSERT_TRUE(published.has_value());
+    EXPECT_TRUE(*published);
+    // Back while the tool still works; it finishes on its own.
+    EXPECT_FALSE(QFileInfo::exists(cache));
+    TestSupport::writeFile(go, "");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(cache); }, TestSupport::kProgramCeilingMs));
 }
 
 } // namespace

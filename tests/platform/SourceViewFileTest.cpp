@@ -24,6 +24,17 @@ std::ostream &operator<<(std::ostream &out, const RoundTripCase &c)
     return out << c.name;
 }
 
+// Lines as the control counts them: CR LF, LF and a lone CR each end one.
+int lineCount(const QByteArray &bytes)
+{
+    int ends = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) == '\n' || (bytes.at(i) == '\r' && (i + 1 == bytes.size() || bytes.at(i + 1) != '\n')))
+            ++ends;
+    }
+    return ends + 1;
+}
+
 class RoundTripTest : public SourceViewTest, public testing::WithParamInterface<RoundTripCase>
 {
 };
@@ -39,6 +50,13 @@ TEST_P(RoundTripTest, AnUneditedFileIsSavedBackByteForByte)
     EXPECT_FALSE(view.IsModified());
     EXPECT_EQ(view.fileEncoding(), c.encoding);
     EXPECT_TRUE(view.Text().startsWith(QString::fromUtf8(c.textStart)));
+    // Every line is there, the caret at the start, nothing to undo.
+    EXPECT_EQ(view.lines(), lineCount(c.bytes));
+    int line = -1, index = -1;
+    view.getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(view.isUndoAvailable());
     ASSERT_TRUE(view.SaveFile(path, true)) << view.LastError().toStdString();
     EXPECT_EQ(TestSupport::readFile(path), c.bytes);
     const QString copy = TestSupport::path(QStringLiteral("copy.auto"));
@@ -67,6 +85,14 @@ const RoundTripCase kRoundTrips[] = {
      TextCodec::Encoding::Windows1252, "\xc3\xaf\xc2\xbb\xc2\xbfxxx"},
     {"BomAndWholeBlocks", "\xef\xbb\xbf" + QByteArray(SourceView::kFileBlock - 3, 'x') + "\xc3\xa9",
      TextCodec::Encoding::Utf8WithBom, "xxx"},
+    // Files of many lines, whose table of lines is made ready before the text comes.
+    {"ManyLines", QByteArray("x = 1;\n").repeated(70000), TextCodec::Encoding::Utf8, "x = 1;\n"},
+    {"ManyCrLfLinesWithoutAFinalEnd", QByteArray("ab\r\n").repeated(70000) + "end", TextCodec::Encoding::Utf8, "ab\r\nab"},
+    {"ManyCrLinesInWindows1252", QByteArray("caf\xe9\r").repeated(70000), TextCodec::Encoding::Windows1252, "café\rcafé"},
+    {"ManyLinesWithBomAndNulBytes", "\xef\xbb\xbf" + QByteArray("a\0\n", 3).repeated(70000),
+     TextCodec::Encoding::Utf8WithBom, "a"},
+    {"ManyLinesThenWindows1252", QByteArray(2 * SourceView::kFileBlock, '\n') + "\x80",
+     TextCodec::Encoding::Windows1252, "\n\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::ValuesIn(kRoundTrips),

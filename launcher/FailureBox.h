@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The launcher's one window, its failure message, lives in a small library
+// beside the program that brings the widget toolkit in: the launcher loads it
+// only when the message is due, once its own application object is gone, so
+// a hand-off never loads the window system.
+namespace Opener::FailureBox {
+
+// The library, in the launcher's program folder.
+QString libraryPath(const QString &programFolder);
+
+// Shows the message as a critical box with its OK button and gives what the
+// launcher returns: exitCode, or the dialog seam's code when the box was not
+// expected. Without the library the message goes to the error output.
+int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title,
+         int exitCode);
+
+// The library's one entry point, looked up by this name.
+using ShowFunction = int (*)(int *argc, char **argv, const QString *text, const QString *title, int exitCode);
+inline constexpr char kShowFunctionName[] = "openerShowFailureMessage";
+
+} // namespace Opener::FailureBox
