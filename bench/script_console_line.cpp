@@ -6,7 +6,7 @@
 #include "automation/IConnect.h"
 #include "automation/LateBinding.h"
 #include "automation/frmScript.h"
-#include "panes/ConsoleSyntax.h"
+#include "core/ConsoleSyntax.h"
 #include "platform/vbscript/ScriptControl.h"
 
 #include <QApplication>

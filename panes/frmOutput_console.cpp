@@ -3,8 +3,8 @@
 #include "panes/frmOutput.h"
 
 #include "core/CommandText.h"
+#include "core/ConsoleSyntax.h"
 #include "panes/ConsoleRunner.h"
-#include "panes/ConsoleSyntax.h"
 #include "platform/ProgramFolder.h"
 
 #include <QComboBox>
