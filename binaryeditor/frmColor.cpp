@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Tarvik {
+
 namespace {
 
 std::int32_t fromQColor(const QColor &c)
@@ -184,3 +186,5 @@ bool frmColor::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Tarvik

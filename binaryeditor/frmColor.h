@@ -10,6 +10,8 @@
 
 class QLabel;
 
+namespace Tarvik {
+
 // The colour picker: 48 preset swatches, eight custom swatches that the
 // colour dialog sets, and the default colour. Modal; it closes after a
 // choice, and "&Cancel", Esc or the frame close it with no choice.
@@ -49,3 +51,5 @@ private:
     std::optional<std::int32_t> m_chosen;
     QString m_chdefault;
 };
+
+} // namespace Tarvik
