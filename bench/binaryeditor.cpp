@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Tarvik;
+
 namespace {
 
 double median(std::vector<double> values)

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Tarvik;
+
 namespace {
 
 struct Figures {

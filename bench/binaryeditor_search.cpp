@@ -21,6 +21,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace Tarvik;
+
 namespace {
 
 ScriptedDialogProvider *answers = nullptr;

@@ -1,4 +1,4 @@
-// Links: automation panes core platform
+// Links: automation core platform
 // Times a ":" console line from the moment the console hands it on to the
 // moment its first statement runs: a new script host window, its objects,
 // the script built from the line, Sub Main. Beside it, in the same run, the
@@ -7,7 +7,7 @@
 #include "automation/IConnect.h"
 #include "automation/LateBinding.h"
 #include "automation/frmScript.h"
-#include "panes/ConsoleSyntax.h"
+#include "core/ConsoleSyntax.h"
 #include "platform/vbscript/ScriptControl.h"
 
 #include <QApplication>

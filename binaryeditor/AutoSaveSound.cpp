@@ -4,6 +4,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+namespace Tarvik {
+
 AutoSaveSound::AutoSaveSound(QObject *parent) : QObject(parent) {}
 
 void AutoSaveSound::play(const QString &wavPath)
@@ -19,3 +21,5 @@ void AutoSaveSound::play(const QString &wavPath)
     }
     m_effect->play();
 }
+
+} // namespace Tarvik

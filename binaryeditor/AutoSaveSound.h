@@ -5,6 +5,8 @@
 
 class QSoundEffect;
 
+namespace Tarvik {
+
 // The auto-save click: played without blocking where the desktop can play
 // sound, silently nothing otherwise.
 class AutoSaveSound : public QObject
@@ -21,3 +23,5 @@ private:
     QString m_source;
     int m_requests = 0;
 };
+
+} // namespace Tarvik

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace Tarvik {
+
 // Fixed texts of the binary editor.
 namespace BinEditor {
 inline const QString kTitle = QStringLiteral("Quorbel BinEditor");
@@ -117,3 +119,5 @@ struct BinaryEditorState
         return static_cast<unsigned char>(FileData.at(n - 1));
     }
 };
+
+} // namespace Tarvik

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 namespace {
@@ -52,3 +54,5 @@ QColor colorFromValue(std::int32_t value)
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace Tarvik {
+
 // How one byte is written in the two panes.
 namespace BinEditor {
 
@@ -20,3 +22,5 @@ QChar cellCharacter(unsigned char byte);
 QColor colorFromValue(std::int32_t value);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

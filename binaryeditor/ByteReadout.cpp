@@ -1,5 +1,7 @@
 #include "binaryeditor/ByteReadout.h"
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 namespace {
@@ -32,3 +34,5 @@ QString ByteToOctal(const QString &hexText)
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

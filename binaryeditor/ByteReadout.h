@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Tarvik {
+
 // The readout of a selected byte in decimal, octal and binary.
 namespace BinEditor {
 
@@ -12,3 +14,5 @@ QString ByteToBinary(const QString &hexText);
 QString ByteToOctal(const QString &hexText);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

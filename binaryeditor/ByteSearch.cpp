@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 namespace {
@@ -147,3 +149,5 @@ std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteA
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace Tarvik {
+
 // The searches of the binary editor over the bytes as they are now.
 namespace BinEditor {
 
@@ -29,3 +31,5 @@ std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteA
                                std::int64_t from);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

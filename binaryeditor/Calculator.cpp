@@ -4,6 +4,8 @@
 
 #include <QStandardPaths>
 
+namespace Tarvik {
+
 namespace Calculator {
 
 const QStringList &candidates()
@@ -32,3 +34,5 @@ bool start()
 }
 
 } // namespace Calculator
+
+} // namespace Tarvik

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Tarvik {
+
 // The "&Calculator..." entry starts the first desktop calculator found on PATH.
 namespace Calculator {
 
@@ -13,3 +15,5 @@ QString find();
 bool start();
 
 } // namespace Calculator
+
+} // namespace Tarvik

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace Tarvik {
+
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     CommandLine line;
@@ -26,3 +28,5 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     line.path = path;
     return line;
 }
+
+} // namespace Tarvik

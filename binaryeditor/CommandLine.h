@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Tarvik {
+
 // The binary editor's command line: [/v] [/n] [file]. Switches count only as
 // whole arguments, in any letter case; the other arguments, joined by one
 // blank, are the path, kept as given (a relative path is taken from the
@@ -16,3 +18,5 @@ struct CommandLine
 
     static CommandLine parse(const QStringList &arguments);
 };
+
+} // namespace Tarvik

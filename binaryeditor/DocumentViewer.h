@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Tarvik {
+
 // Shows a document (the readme, the licence) under a caption, modally.
 class DocumentViewer
 {
@@ -9,3 +11,5 @@ public:
     virtual ~DocumentViewer() = default;
     virtual void showDoc(const QString &path, const QString &caption) = 0;
 };
+
+} // namespace Tarvik

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+namespace Tarvik {
+
 namespace {
 
 const QString kOpenOperation = QStringLiteral("cmdFileOpen_Click");
@@ -296,3 +298,5 @@ bool FileOperations::queryClose()
     deleteOwnTempFile(m_state.OpenFilePath);
     return true;
 }
+
+} // namespace Tarvik

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+namespace Tarvik {
+
 struct BinaryEditorState;
 class UserQuestions;
 
@@ -55,3 +57,5 @@ private:
     BinaryEditorState &m_state;
     UserQuestions &m_questions;
 };
+
+} // namespace Tarvik

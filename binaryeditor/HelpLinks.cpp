@@ -2,6 +2,8 @@
 
 #include "platform/ShellActions.h"
 
+namespace Tarvik {
+
 namespace HelpLinks {
 
 QString site()
@@ -35,3 +37,5 @@ void open(const QString &address)
 }
 
 } // namespace HelpLinks
+
+} // namespace Tarvik

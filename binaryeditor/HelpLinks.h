@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Tarvik {
+
 // The maker's web pages, opened in the desktop's browser.
 namespace HelpLinks {
 
@@ -15,3 +17,5 @@ QString productPage();
 void open(const QString &address);
 
 } // namespace HelpLinks
+
+} // namespace Tarvik

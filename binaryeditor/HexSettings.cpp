@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarvik {
+
 namespace HexSettings {
 
 namespace {
@@ -180,3 +182,5 @@ bool SaveHexSettings(const BinaryEditorState &s)
 }
 
 } // namespace HexSettings
+
+} // namespace Tarvik

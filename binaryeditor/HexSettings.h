@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Tarvik {
+
 struct BinaryEditorState;
 
 // "Tarvik.ini": read once at start, written once when the main window closes.
@@ -29,3 +31,5 @@ constexpr int kMinFontSize = 6;
 constexpr int kMaxFontSize = 72;
 
 } // namespace HexSettings
+
+} // namespace Tarvik

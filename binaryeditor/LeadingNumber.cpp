@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 std::optional<double> leadingNumber(const QString &text)
@@ -21,3 +23,5 @@ std::optional<double> leadingNumber(const QString &text)
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

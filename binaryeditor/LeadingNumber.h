@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace Tarvik {
+
 // The number a typed or stored text begins with: blanks, an optional sign,
 // digits with an optional fraction and exponent. A text with no digits
 // there reads as 0; a number too large for a double gives nullopt.
@@ -11,3 +13,5 @@ namespace BinEditor {
 std::optional<double> leadingNumber(const QString &text);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 QString PageContent::hexAt(int row, int column) const
@@ -109,3 +111,5 @@ QString HexTextAt(const BinaryEditorState &s, double x, double y)
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

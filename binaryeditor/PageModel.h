@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Tarvik {
+
 struct BinaryEditorState;
 
 // What one page shows, computed from the state before anything is drawn.
@@ -49,3 +51,5 @@ std::int32_t ByteIndexAt(const BinaryEditorState &state, double x, double y);
 QString HexTextAt(const BinaryEditorState &state, double x, double y);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

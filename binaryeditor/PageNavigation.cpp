@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 namespace {
@@ -261,3 +263,5 @@ NavStep navigate(const NavPosition &position, NavOp op)
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

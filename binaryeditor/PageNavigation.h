@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Tarvik {
+
 // The page and edit-cell arithmetic of the navigation commands, as plain
 // functions of the file size, the page shape, the page window and the cell.
 // Everything is counted in 64 bits: a file just under 2 GiB plus one page
@@ -57,3 +59,5 @@ void keepCellOnPage(NavPosition &position);
 NavStep navigate(const NavPosition &position, NavOp op);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

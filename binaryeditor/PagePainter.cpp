@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 namespace {
@@ -142,3 +144,5 @@ void PagePainter::paintBareGrid(const BinaryEditorState &s, PagePictures &pictur
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace Tarvik {
+
 struct BinaryEditorState;
 
 namespace BinEditor {
@@ -51,3 +53,5 @@ private:
 };
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -4,6 +4,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 QImage composePage(const QSize &areaSize, const QColor &background,
@@ -38,3 +40,5 @@ bool printPage(QPaintDevice &device, const QImage &page, const QString &name,
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -9,6 +9,8 @@
 
 class QPaintDevice;
 
+namespace Tarvik {
+
 // The printed page: the pane pictures composed as the screen shows them,
 // under a line with the file's name.
 namespace BinEditor {
@@ -30,3 +32,5 @@ bool printPage(QPaintDevice &device, const QImage &page, const QString &name,
                double screenDpiX, double screenDpiY);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace Tarvik {
+
 PaneWidget::PaneWidget(int border, QWidget *parent) : QWidget(parent), m_border(border)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,3 +31,5 @@ void PaneWidget::mouseReleaseEvent(QMouseEvent *event)
     const QPointF at = event->position();
     emit released(int(event->button()), at.x() - m_border, at.y() - m_border);
 }
+
+} // namespace Tarvik

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace Tarvik {
+
 // A pane that shows its own persistent picture (the hex pane, the character
 // pane, the offset column and the column header) and reports pointer
 // releases in the coordinates of its inner area.
@@ -29,3 +31,5 @@ private:
     QImage m_picture;
     int m_border = 0;
 };
+
+} // namespace Tarvik

@@ -1,5 +1,7 @@
 #include "binaryeditor/RecentFiles.h"
 
+namespace Tarvik {
+
 namespace RecentFiles {
 
 namespace {
@@ -69,3 +71,5 @@ int count(const List &list)
 }
 
 } // namespace RecentFiles
+
+} // namespace Tarvik

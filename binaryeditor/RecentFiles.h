@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 
+namespace Tarvik {
+
 // The six most recent files, place 1 the most recent; "" is an empty place.
 // Index 0 is never used.
 namespace RecentFiles {
@@ -25,3 +27,5 @@ void moveToTop(List &list, int index);
 int count(const List &list);
 
 } // namespace RecentFiles
+
+} // namespace Tarvik

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 bool PathExists(const QString &path)
@@ -105,3 +107,5 @@ QString programFolderWithSlash()
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -6,6 +6,8 @@
 class QFontMetricsF;
 class QWidget;
 
+namespace Tarvik {
+
 // Small operations every part of the binary editor uses.
 namespace BinEditor {
 
@@ -38,3 +40,5 @@ QString EllipsizePath(const QString &path, double width, const QFontMetricsF &me
 QString programFolderWithSlash();
 
 } // namespace BinEditor
+
+} // namespace Tarvik

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace Tarvik {
+
 namespace TipsFile {
 
 QStringList entries(const QByteArray &bytes)
@@ -44,3 +46,5 @@ QString draw(const QStringList &tips, const std::function<double()> &random)
 }
 
 } // namespace TipsFile
+
+} // namespace Tarvik

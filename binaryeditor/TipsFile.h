@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace Tarvik {
+
 // The tips file "Tarvik_tips.txt": one tip per line.
 namespace TipsFile {
 
@@ -20,3 +22,5 @@ QStringList load(const QString &path);
 QString draw(const QStringList &tips, const std::function<double()> &random);
 
 } // namespace TipsFile
+
+} // namespace Tarvik

@@ -4,6 +4,8 @@
 #include "binaryeditor/SharedOps.h"
 #include "platform/DialogSeam.h"
 
+namespace Tarvik {
+
 using namespace BinEditor;
 
 UserQuestions::Answer DialogQuestions::askSaveChanges()
@@ -69,3 +71,5 @@ void DialogQuestions::tellFileTooLarge()
 {
     Dialogs::MsgBox(kTooLarge, vbOKOnly, kTitle);
 }
+
+} // namespace Tarvik

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace Tarvik {
+
 // Every question the binary editor's file operations put to the user, and
 // every report they give. The program answers them through the dialog seam;
 // a different front end can answer them its own way.
@@ -40,3 +42,5 @@ public:
     void tellFileNotFound() override;
     void tellFileTooLarge() override;
 };
+
+} // namespace Tarvik

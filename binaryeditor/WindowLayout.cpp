@@ -2,6 +2,8 @@
 
 #include "binaryeditor/SharedOps.h"
 
+namespace Tarvik {
+
 namespace BinEditor {
 
 namespace {
@@ -148,3 +150,5 @@ FirstRunChoice firstRunChoice(int screenWidthPixels)
 }
 
 } // namespace BinEditor
+
+} // namespace Tarvik

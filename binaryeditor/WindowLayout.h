@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace Tarvik {
+
 // The main window's layout as a pure function: from the page shape, the file
 // size and the measured widths of a few texts, the places of every pane, the
 // cell grid, the offset format and the status bar panel widths.
@@ -76,3 +78,5 @@ struct FirstRunChoice {
 FirstRunChoice firstRunChoice(int screenWidthPixels);
 
 } // namespace BinEditor
+
+} // namespace Tarvik

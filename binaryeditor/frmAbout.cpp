@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace Tarvik {
+
 frmAbout::frmAbout(BinaryEditorState &state, DocumentViewer &viewer, QWidget *owner)
     : QDialog(owner), m_state(state), m_viewer(viewer)
 {
@@ -90,3 +92,5 @@ void frmAbout::cmdCred_Click()
     frmCred credits(this);
     credits.exec();
 }
+
+} // namespace Tarvik

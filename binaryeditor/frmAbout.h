@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace Tarvik {
+
 class DocumentViewer;
 struct BinaryEditorState;
 
@@ -24,3 +26,5 @@ private:
     BinaryEditorState &m_state;
     DocumentViewer &m_viewer;
 };
+
+} // namespace Tarvik

@@ -1,8 +1,7 @@
 #include "binaryeditor/frmColor.h"
 
-#include "binaryeditor/ByteCells.h"
 #include "binaryeditor/SharedOps.h"
-#include "platform/DialogSeam.h"
+#include "platform/ColorSwatches.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -12,17 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace Tarvik {
 
-// By index; rows of eight on the screen (see the layout below).
-constexpr std::int32_t kPresets[48] = {
-    0xFFFFFF, 0xC0C0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0,  // 0-6
-    0xE0E0E0, 0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080,  // 7-13
-    0xC0C0C0, 0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000,  // 14-20
-    0x808080, 0x0000C0, 0x0040C0, 0x00C0C0, 0x00C000, 0xC0C000, 0xC00000,  // 21-27
-    0x404040, 0x000080, 0x004080, 0x008080, 0x008000, 0x808000, 0x800000,  // 28-34
-    0x000000, 0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000,  // 35-41
-    0xFFC0FF, 0xFF00FF, 0xFF00FF, 0xC000C0, 0x800080, 0x400040};          // 42-47
+namespace {
 
 std::int32_t fromQColor(const QColor &c)
 {
@@ -33,7 +24,7 @@ std::int32_t fromQColor(const QColor &c)
 
 std::int32_t frmColor::presetColor(int index)
 {
-    return index >= 0 && index < 48 ? kPresets[index] : 0;
+    return index >= 0 && index < 48 ? ColorSwatches::presetColors()[index] : 0;
 }
 
 frmColor::frmColor(QWidget *parent) : QDialog(parent)
@@ -49,7 +40,7 @@ frmColor::frmColor(QWidget *parent) : QDialog(parent)
     auto *shape = new QLabel(this);
     shape->setObjectName(QStringLiteral("Shape1"));
     shape->setFixedSize(16, 16);
-    paintSwatch(shape, m_defaultColor);
+    ColorSwatches::paint(shape, m_defaultColor);
     auto *bar = new QLabel(QStringLiteral("Default"), this);
     bar->setObjectName(QStringLiteral("Label1"));
     bar->setAutoFillBackground(true);
@@ -75,7 +66,7 @@ frmColor::frmColor(QWidget *parent) : QDialog(parent)
         swatch->setFixedSize(18, 18);
         swatch->setFrameShape(QFrame::Panel);
         swatch->setFrameShadow(QFrame::Sunken);
-        paintSwatch(swatch, kPresets[index]);
+        ColorSwatches::paint(swatch, presetColor(index));
         swatch->installEventFilter(this);
         m_presetSwatches[index] = swatch;
         grid->addWidget(swatch, row, column);
@@ -97,7 +88,7 @@ frmColor::frmColor(QWidget *parent) : QDialog(parent)
         swatch->setToolTip(QStringLiteral("Right click to chage color"));
         swatch->installEventFilter(this);
         m_custom[i] = buttonFace;
-        paintSwatch(swatch, buttonFace);
+        ColorSwatches::paint(swatch, buttonFace);
         m_customSwatches[i] = swatch;
         customRow->addWidget(swatch);
     }
@@ -121,14 +112,6 @@ frmColor::frmColor(QWidget *parent) : QDialog(parent)
 QWidget *frmColor::customSwatch(int index) const
 {
     return m_customSwatches[index];
-}
-
-void frmColor::paintSwatch(QWidget *swatch, std::int32_t color)
-{
-    swatch->setAutoFillBackground(true);
-    QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, BinEditor::colorFromValue(color));
-    swatch->setPalette(p);
 }
 
 void frmColor::choose(std::int32_t color, const QString &defaultText)
@@ -155,26 +138,16 @@ void frmColor::Default_Click()
 
 void frmColor::Picture2_RightClick(int index)
 {
-    Dialogs::ColorRequest request;
-    request.initialColor = m_custom[index];
-    request.customColors.assign(m_custom.begin(), m_custom.end());
-    const std::optional<int> color = Dialogs::provider().chooseColor(request);
+    const std::optional<int> color = ColorSwatches::askCustomColor(m_custom, index);
     if (!color)
         return;  // cancelled: the swatch keeps its colour
     m_custom[index] = *color & 0xFFFFFF;
-    paintSwatch(m_customSwatches[index], m_custom[index]);
+    ColorSwatches::paint(m_customSwatches[index], m_custom[index]);
 }
 
 void frmColor::cmdMore_Click()
 {
-    int index = 0;
-    for (int i = 0; i < 8; ++i) {
-        if (m_custom[i] == 0xFFFFFF) {
-            index = i;
-            break;
-        }
-    }
-    Picture2_RightClick(index);
+    Picture2_RightClick(ColorSwatches::swatchForMore(m_custom));
 }
 
 void frmColor::cmdCancel_Click()
@@ -213,3 +186,5 @@ bool frmColor::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Tarvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ColorSwatches.h"
+
 #include <QDialog>
 
 #include <array>
@@ -7,6 +9,8 @@
 #include <optional>
 
 class QLabel;
+
+namespace Tarvik {
 
 // The colour picker: 48 preset swatches, eight custom swatches that the
 // colour dialog sets, and the default colour. Modal; it closes after a
@@ -39,12 +43,13 @@ protected:
 
 private:
     void choose(std::int32_t color, const QString &defaultText);
-    void paintSwatch(QWidget *swatch, std::int32_t color);
 
     std::int32_t m_defaultColor = 0xFFFFFF;
-    std::array<std::int32_t, 8> m_custom{};
+    ColorSwatches::CustomColors m_custom{};
     std::array<QLabel *, 8> m_customSwatches{};
     std::array<QLabel *, 48> m_presetSwatches{};
     std::optional<std::int32_t> m_chosen;
     QString m_chdefault;
 };
+
+} // namespace Tarvik

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Tarvik {
+
 namespace {
 
 void addCredit(QVBoxLayout *layout, QWidget *parent, const QString &role, const QString &name)
@@ -61,3 +63,5 @@ frmCred::frmCred(QWidget *parent)
     setFixedSize(sizeHint());
     BinEditor::CenterFormOnScreen(this);
 }
+
+} // namespace Tarvik

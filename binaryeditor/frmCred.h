@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace Tarvik {
+
 // The credits window.
 class frmCred : public QDialog
 {
@@ -9,3 +11,5 @@ class frmCred : public QDialog
 public:
     explicit frmCred(QWidget *parent = nullptr);
 };
+
+} // namespace Tarvik

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace Tarvik {
+
 frmFind::frmFind(BinaryEditorState &state, frmMain &main, QWidget *parent)
     : QDialog(parent), m_state(state), m_main(main)
 {
@@ -139,3 +141,5 @@ bool frmFind::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Tarvik

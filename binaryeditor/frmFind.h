@@ -6,6 +6,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace Tarvik {
+
 class frmMain;
 struct BinaryEditorState;
 
@@ -44,3 +47,5 @@ private:
     QCheckBox *m_matchCase = nullptr;
     bool m_closing = false;
 };
+
+} // namespace Tarvik

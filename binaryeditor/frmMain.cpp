@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace Tarvik {
+
 namespace {
 
 QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip,
@@ -412,3 +414,5 @@ void frmMain::buildStatusBar()
     m_panels[5]->setToolTip(QStringLiteral("Binary value of highlighted character"));
     m_panels[6]->setText(QStringLiteral("View Mode"));
 }
+
+} // namespace Tarvik

@@ -16,18 +16,21 @@
 #include <functional>
 #include <memory>
 
-class AutoSaveSound;
-class DocumentViewer;
-class PaneWidget;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
+class QPrinter;
+
+namespace Tarvik {
+
+class AutoSaveSound;
+class DocumentViewer;
+class PaneWidget;
 class frmFind;
 class frmPreferences;
-class QPrinter;
 class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
@@ -245,3 +248,5 @@ private:
     bool m_unloaded = false;
     int m_screenWidthOverride = 0;
 };
+
+} // namespace Tarvik

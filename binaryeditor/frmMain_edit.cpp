@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+namespace Tarvik {
+
 namespace {
 
 const QString kEditTip = QStringLiteral("Edit Mode is on.  Toggle View/Edit Mode.");
@@ -348,3 +350,5 @@ bool frmMain::editCellEvent(QEvent *event)
         return false;
     }
 }
+
+} // namespace Tarvik

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace Tarvik {
+
 void frmMain::cmdFileOpen_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -103,3 +105,5 @@ void frmMain::AutoSaveTimer_Timer()
 {
     m_files->autoSaveTick();
 }
+
+} // namespace Tarvik

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace Tarvik {
+
 using BinEditor::NavOp;
 
 BinEditor::NavPosition frmMain::navigationPosition() const
@@ -156,3 +158,5 @@ bool frmMain::event(QEvent *event)
     }
     return QMainWindow::event(event);
 }
+
+} // namespace Tarvik

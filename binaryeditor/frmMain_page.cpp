@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+namespace Tarvik {
+
 namespace {
 
 QChar localeGroupSeparator()
@@ -245,3 +247,5 @@ void frmMain::showBareWindowMessage()
                          QString::number(Twips::fromPixels(frame.height(), dpiY));
     Dialogs::MsgBox(text, vbOKOnly, BinEditor::kTitle);
 }
+
+} // namespace Tarvik

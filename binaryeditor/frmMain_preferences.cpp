@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+namespace Tarvik {
+
 void frmMain::cmdPreferences_Click()
 {
     frmPreferences dialog(m_state, *this);
@@ -28,3 +30,5 @@ void frmMain::redrawAfterPreferences()
     }
     ShowPage(true, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
 }
+
+} // namespace Tarvik

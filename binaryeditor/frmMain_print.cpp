@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QScreen>
 
+namespace Tarvik {
+
 QImage frmMain::composedPage() const
 {
     auto pane = [](const PaneWidget *widget) {
@@ -41,3 +43,5 @@ void frmMain::cmdPrintPage_Click()
     }
     m_hexPane->setFocus();
 }
+
+} // namespace Tarvik

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace Tarvik {
+
 namespace {
 
 // The hourglass for as long as a search runs, on every path.
@@ -226,3 +228,5 @@ frmFind *frmMain::findDialog() const
 {
     return m_find.data();
 }
+
+} // namespace Tarvik

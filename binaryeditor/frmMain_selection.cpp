@@ -7,6 +7,8 @@
 
 #include <QLabel>
 
+namespace Tarvik {
+
 void frmMain::picHexDisp_MouseUp(int button, double x, double y)
 {
     BinaryEditorState &s = m_state;
@@ -57,3 +59,5 @@ void frmMain::writeReadout(std::int32_t byteNumber)
     m_panels[4]->setText(QStringLiteral("Oct=") + BinEditor::ByteToOctal(hex));
     m_panels[5]->setText(QStringLiteral("Bin=") + BinEditor::ByteToBinary(hex));
 }
+
+} // namespace Tarvik

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace Tarvik {
+
 bool frmMain::startUp(const QStringList &arguments)
 {
     BinaryEditorState &s = m_state;
@@ -181,3 +183,5 @@ void frmMain::mnuHelpAbout_Click()
     frmAbout about(m_state, *m_viewer, this);
     about.exec();
 }
+
+} // namespace Tarvik

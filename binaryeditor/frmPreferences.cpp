@@ -23,6 +23,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Tarvik {
+
 namespace {
 
 // A colour box that reports a click.
@@ -276,3 +278,5 @@ void frmPreferences::cmdExit_Click()
     cmdApply_Click();
     accept();
 }
+
+} // namespace Tarvik

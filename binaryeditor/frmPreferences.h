@@ -11,6 +11,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+
+namespace Tarvik {
+
 class frmMain;
 struct BinaryEditorState;
 
@@ -63,3 +66,5 @@ private:
     QComboBox *m_rows = nullptr;
     QComboBox *m_columns = nullptr;
 };
+
+} // namespace Tarvik

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace Tarvik {
+
 frmQuickHelp::frmQuickHelp(BinaryEditorState &state, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_state(state)
 {
@@ -62,3 +64,5 @@ void QuickHelpViewer::showDoc(const QString &path, const QString &caption)
     BinEditor::CenterFormOnScreen(&viewer);
     viewer.exec();
 }
+
+} // namespace Tarvik

@@ -6,6 +6,9 @@
 
 class QCheckBox;
 class QTextBrowser;
+
+namespace Tarvik {
+
 struct BinaryEditorState;
 
 // The readme and licence viewer, with the "Show at Startup" option.
@@ -40,3 +43,5 @@ private:
     BinaryEditorState &m_state;
     QWidget *m_owner;
 };
+
+} // namespace Tarvik

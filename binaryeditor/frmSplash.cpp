@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace Tarvik {
+
 frmSplash::frmSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -32,3 +34,5 @@ frmSplash::frmSplash(QWidget *parent)
     adjustSize();
     BinEditor::CenterFormOnScreen(this);
 }
+
+} // namespace Tarvik

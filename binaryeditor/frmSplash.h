@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace Tarvik {
+
 // The start-up window shown while the editor starts without a file.
 class frmSplash : public QWidget
 {
@@ -9,3 +11,5 @@ class frmSplash : public QWidget
 public:
     explicit frmSplash(QWidget *parent = nullptr);
 };
+
+} // namespace Tarvik

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace Tarvik {
+
 frmTipOfDay::frmTipOfDay(BinaryEditorState &state, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_state(state)
@@ -93,3 +95,5 @@ void frmTipOfDay::done(int result)
     m_state.ShowTips = m_showOnStartup->isChecked();
     QDialog::done(result);
 }
+
+} // namespace Tarvik

@@ -5,6 +5,9 @@
 
 class QCheckBox;
 class QLabel;
+
+namespace Tarvik {
+
 struct BinaryEditorState;
 
 // The tip of the day: a tip drawn at random from the tips file, "&Next Tip"
@@ -30,3 +33,5 @@ private:
     QLabel *m_labelTip = nullptr;
     QCheckBox *m_showOnStartup = nullptr;
 };
+
+} // namespace Tarvik

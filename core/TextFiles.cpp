@@ -49,6 +49,18 @@ QString TrimBlanks(const QString &text)
     return text.mid(first, last - first);
 }
 
+void SplitNameValue(const QString &line, QString &name, QString &value)
+{
+    const qsizetype at = line.indexOf(QLatin1Char('='));
+    if (at < 0) {
+        name = line;
+        value.clear();
+        return;
+    }
+    name = TrimBlanks(line.left(at));
+    value = TrimBlanks(line.mid(at + 1));
+}
+
 QStringList SplitTextLines(const QString &text)
 {
     QStringList lines;

@@ -23,6 +23,10 @@ QString GetPathTail(const QString &text, const QString &delim);
 // Removes blanks (spaces only) from both ends.
 QString TrimBlanks(const QString &text);
 
+// Splits "Name = Value" at its first "=", both parts trimmed of blanks; a line
+// without "=" is all name, as it stands.
+void SplitNameValue(const QString &line, QString &name, QString &value);
+
 // The lines of a text by the line rule above, without their line ends. A last
 // line without a line end counts; an empty text has no lines.
 QStringList SplitTextLines(const QString &text);

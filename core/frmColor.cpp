@@ -3,7 +3,7 @@
 #include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
-#include "platform/DialogSeam.h"
+#include "platform/ColorSwatches.h"
 #include "platform/Twips.h"
 
 #include <QEvent>
@@ -17,11 +17,6 @@ namespace {
 
 ColorChoice g_lastChoice;
 
-QColor toQColor(int color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
 } // namespace
 
 ColorChoice LastColorChoice()
@@ -31,16 +26,7 @@ ColorChoice LastColorChoice()
 
 const std::array<int, 48> &frmColor::fixedColors()
 {
-    static const std::array<int, 48> colors = {
-        0xFFFFFF, 0xC0C0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0,  // 0-6
-        0xE0E0E0, 0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080,  // 7-13
-        0xC0C0C0, 0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000,  // 14-20
-        0x808080, 0x0000C0, 0x0040C0, 0x00C0C0, 0x00C000, 0xC0C000, 0xC00000,  // 21-27
-        0x404040, 0x000080, 0x004080, 0x008080, 0x008000, 0x808000, 0x800000,  // 28-34
-        0x000000, 0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000,  // 35-41
-        0xFFC0FF, 0xFF00FF, 0xFF00FF, 0xC000C0, 0x800080, 0x400040,            // 42-47
-    };
-    return colors;
+    return ColorSwatches::presetColors();
 }
 
 frmColor::frmColor(QWidget *parent) : QDialog(parent)
@@ -82,7 +68,7 @@ frmColor::frmColor(QWidget *parent) : QDialog(parent)
             box->setFrameShape(QFrame::Box);
             box->installEventFilter(this);
             m_fixed[index] = box;
-            paintBox(box, fixedColors()[index]);
+            ColorSwatches::paint(box, fixedColors()[index]);
         }
     }
     static const int customLefts[8] = {45, 315, 585, 855, 1140, 1410, 1680, 1950};
@@ -121,7 +107,7 @@ frmColor::frmColor(QWidget *parent) : QDialog(parent)
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     Forms::add(this);
-    paintBox(m_shape, m_defaultColor);
+    ColorSwatches::paint(m_shape, m_defaultColor);
     loadCustomColors();
 }
 
@@ -130,20 +116,12 @@ frmColor::~frmColor()
     saveCustomColors();
 }
 
-void frmColor::paintBox(QFrame *box, int color)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, toQColor(color));
-    box->setPalette(palette);
-    box->setAutoFillBackground(true);
-}
-
 void frmColor::loadCustomColors()
 {
     for (int i = 0; i < 8; ++i) {
         const auto stored = ToWholeNumber(ReadSetting(SettingsKeys::customColor(i)));
         m_custom[i] = stored ? int(*stored) : 0xFFFFFF;
-        paintBox(m_customBoxes[i], m_custom[i]);
+        ColorSwatches::paint(m_customBoxes[i], m_custom[i]);
     }
 }
 
@@ -161,7 +139,7 @@ int frmColor::showPicker()
     if (!chdefaultcolor.isEmpty()) {
         if (const auto color = ToWholeNumber(chdefaultcolor))
             m_defaultColor = int(*color);
-        paintBox(m_shape, m_defaultColor);
+        ColorSwatches::paint(m_shape, m_defaultColor);
     }
     chcolor.clear();
     chdefault.clear();
@@ -195,24 +173,15 @@ void frmColor::pickDefault()
 
 void frmColor::editCustom(int index)
 {
-    Dialogs::ColorRequest request;
-    request.initialColor = m_custom.at(index);
-    request.customColors.assign(m_custom.begin(), m_custom.end());
-    if (const auto chosen = Dialogs::provider().chooseColor(request)) {
+    if (const auto chosen = ColorSwatches::askCustomColor(m_custom, index)) {
         m_custom[index] = *chosen;
-        paintBox(m_customBoxes[index], *chosen);
+        ColorSwatches::paint(m_customBoxes[index], *chosen);
     }
 }
 
 void frmColor::cmdMore_Click()
 {
-    for (int i = 0; i < 8; ++i) {
-        if (m_custom[i] == 0xFFFFFF) {
-            editCustom(i);
-            return;
-        }
-    }
-    editCustom(0);
+    editCustom(ColorSwatches::swatchForMore(m_custom));
 }
 
 bool frmColor::eventFilter(QObject *watched, QEvent *event)

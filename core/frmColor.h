@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ColorSwatches.h"
+
 #include <QDialog>
 
 #include <array>
@@ -43,12 +45,11 @@ protected:
 private:
     void loadCustomColors();
     void saveCustomColors();
-    void paintBox(QFrame *box, int color);
     void finish(int color, const QString &defaultMark);
 
     std::array<QFrame *, 48> m_fixed{};
     std::array<QFrame *, 8> m_customBoxes{};
-    std::array<int, 8> m_custom{};
+    ColorSwatches::CustomColors m_custom{};
     QFrame *m_shape = nullptr;
     int m_defaultColor = 0xFFFFFF;
     bool m_saved = false;

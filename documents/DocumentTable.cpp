@@ -83,18 +83,6 @@ QString QuoteFileName(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-void SplitNameValue(const QString &line, QString &name, QString &value)
-{
-    const qsizetype at = line.indexOf(QLatin1Char('='));
-    if (at < 0) {
-        name = line;
-        value.clear();
-        return;
-    }
-    name = TrimBlanks(line.left(at));
-    value = TrimBlanks(line.mid(at + 1));
-}
-
 bool IsBinaryExtension(const QString &extension)
 {
     static const QStringList binary = {

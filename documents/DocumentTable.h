@@ -53,9 +53,5 @@ QString GetLanguageForFile(const QString &fileName);
 // A double quote, the text and a double quote; quotes inside stay as they are.
 QString QuoteFileName(const QString &text);
 
-// Splits "Name = Value" at its first "=", both parts trimmed of blanks; a line
-// without "=" is all name.
-void SplitNameValue(const QString &line, QString &name, QString &value);
-
 // The 14 extensions offered to the binary editor instead of being opened.
 bool IsBinaryExtension(const QString &extension);

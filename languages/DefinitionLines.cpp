@@ -12,18 +12,6 @@ bool isSkipped(const QString &line)
 
 } // namespace
 
-void SplitDefinitionLine(const QString &line, QString &name, QString &value)
-{
-    const qsizetype at = line.indexOf(QLatin1Char('='));
-    if (at < 0) {
-        name = line;
-        value.clear();
-        return;
-    }
-    name = TrimBlanks(line.left(at));
-    value = TrimBlanks(line.mid(at + 1));
-}
-
 QList<DefinitionLine> ParseDefinitionLines(const QString &text)
 {
     QList<DefinitionLine> result;
@@ -31,7 +19,7 @@ QList<DefinitionLine> ParseDefinitionLines(const QString &text)
         if (isSkipped(line))
             continue;
         DefinitionLine parsed;
-        SplitDefinitionLine(line, parsed.key, parsed.value);
+        SplitNameValue(line, parsed.key, parsed.value);
         parsed.lowerKey = parsed.key.toLower();
         result.append(std::move(parsed));
     }

@@ -24,9 +24,6 @@ std::optional<QList<DefinitionLine>> ReadDefinitionLines(const QString &path);
 // The same rules over a text already read.
 QList<DefinitionLine> ParseDefinitionLines(const QString &text);
 
-// Splits a line at its first "=" as above.
-void SplitDefinitionLine(const QString &line, QString &name, QString &value);
-
 // The number a text starts with, as the definition readers take it: leading
 // blanks, an optional sign, digits with an optional fraction and exponent;
 // 0 when the text starts with none.

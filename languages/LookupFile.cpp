@@ -36,7 +36,7 @@ LineKind kindOf(const QString &line, QString *trimmed = nullptr)
 // The key (in lower case) and value of a key line, given trimmed.
 void splitKeyLine(const QString &trimmed, QString &key, QString &value)
 {
-    SplitDefinitionLine(trimmed.mid(2), key, value);
+    SplitNameValue(trimmed.mid(2), key, value);
     key = key.toLower();
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/Forms.h"
+#include "panes/OutputBox.h"
 #include "platform/panels/DockingPanelManager.h"
 
 #include <QAction>
@@ -10,20 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextCursor>
-
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The box keeps its lines as paragraphs: CR LF (and a CR left alone) end a line.
-QString asBoxText(QString text)
-{
-    text.replace(kCrLf, QStringLiteral("\n"));
-    text.remove(QLatin1Char('\r'));
-    return text;
-}
-
-} // namespace
 
 QWidget *frmMain::outputPane() const
 {
@@ -60,10 +47,9 @@ void frmMain::selectOutputPage()
 
 void frmMain::PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt)
 {
-    if (mStatus.trimmed().isEmpty())
+    const QString added = StatusLineText(mStatus, IfBreak, IfPrompt);
+    if (added.isEmpty())
         return;
-    QString line = mStatus;
-    line.replace(kCrLf + kCrLf, kCrLf);
 
     showAssistantPane();
     selectOutputPage();
@@ -75,14 +61,6 @@ void frmMain::PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt)
         m_txtOp = pane->findChild<QPlainTextEdit *>(QStringLiteral("txtOp"));
     if (!m_txtOp)
         return;
-
-    if (IfPrompt) {
-        line.replace(QLatin1Char('\n'), kCrLf);
-        line.prepend(QStringLiteral("-> "));
-    }
-    QString added = IfBreak ? kCrLf : QString();
-    added += line + kCrLf;
-    added = asBoxText(added);
 
     // The pane's box takes the lines of one burst together; a plain box
     // takes each at once.

@@ -2,6 +2,22 @@
 
 #include <QTextCursor>
 
+QString StatusLineText(const QString &status, bool ifBreak, bool ifPrompt)
+{
+    if (status.trimmed().isEmpty())
+        return QString();
+    const QString crLf = QStringLiteral("\r\n");
+    QString line = status;
+    line.replace(crLf + crLf, crLf);
+    if (ifPrompt)
+        line.prepend(QStringLiteral("-> "));
+    QString added = (ifBreak ? crLf : QString()) + line + crLf;
+    // The box keeps its lines as paragraphs.
+    added.replace(crLf, QStringLiteral("\n"));
+    added.remove(QLatin1Char('\r'));
+    return added;
+}
+
 OutputBox::OutputBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);

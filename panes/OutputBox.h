@@ -8,6 +8,11 @@
 // Lines that come in one pass of the event loop (a fast command prints far
 // more than a screen can show) are laid out together at the end of that
 // pass, and the box paints at most once every 30 ms while lines keep coming.
+// The text a status line adds to the box: a blank line first when ifBreak, "-> "
+// before a prompt, and the line's end. A doubled CR LF counts once, CR LF and
+// a lone CR end a line. "" for a status that is blank.
+QString StatusLineText(const QString &status, bool ifBreak, bool ifPrompt);
+
 class OutputBox : public QPlainTextEdit
 {
     Q_OBJECT

@@ -3,8 +3,8 @@
 #include "panes/frmOutput.h"
 
 #include "core/CommandText.h"
+#include "core/ConsoleSyntax.h"
 #include "panes/ConsoleRunner.h"
-#include "panes/ConsoleSyntax.h"
 #include "platform/ProgramFolder.h"
 
 #include <QComboBox>
@@ -127,10 +127,9 @@ void frmOutput::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
         return;
     }
     // Without a main window the pane writes its own box.
-    if (text.trimmed().isEmpty())
-        return;
-    m_txtOp->AppendOutput((ifBreak ? QStringLiteral("\n") : QString()) + (ifPrompt ? QStringLiteral("-> ") : QString())
-                          + text + QLatin1Char('\n'));
+    const QString added = StatusLineText(text, ifBreak, ifPrompt);
+    if (!added.isEmpty())
+        m_txtOp->AppendOutput(added);
 }
 
 void frmOutput::clearOutput()

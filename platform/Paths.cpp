@@ -1,6 +1,8 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace Paths {
 
@@ -27,6 +29,14 @@ QString join(std::initializer_list<QString> parts)
 QString programDirectory()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString shippedFolder(const QString &besideName, const QString &installedPath)
+{
+    const QString beside = join({programDirectory(), besideName});
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir::cleanPath(join({programDirectory(), QStringLiteral(".."), installedPath}));
 }
 
 } // namespace Paths

@@ -15,4 +15,10 @@ QString join(std::initializer_list<QString> parts);
 // The folder that holds the running program.
 QString programDirectory();
 
+// A folder shipped with the programs: the build puts it beside them as
+// `besideName`; installation puts the programs into <prefix>/bin and the
+// folder into <prefix>/`installedPath`. The folder beside the running program
+// when there is one, else the installed one.
+QString shippedFolder(const QString &besideName, const QString &installedPath);
+
 } // namespace Paths

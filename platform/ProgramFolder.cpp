@@ -38,7 +38,7 @@ const QStringList &layout()
 
 QString shippedDataFolder()
 {
-    return Paths::join({Paths::programDirectory(), QStringLiteral("data")});
+    return Paths::shippedFolder(QStringLiteral("data"), QStringLiteral("share/dalvex"));
 }
 
 QString seededListName()

@@ -15,7 +15,8 @@ QString path();
 // The folders below the program folder that every start makes sure exist.
 const QStringList &layout();
 
-// The shipped data folder beside the running program.
+// The shipped data folder: "data" beside the running program in the build,
+// <prefix>/share/dalvex when installed.
 QString shippedDataFolder();
 
 // Creates the folder (mode 0700) and its layout, then copies in every shipped

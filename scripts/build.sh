@@ -9,6 +9,10 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-# New headers with Q_OBJECT are picked up only when the moc step runs again.
+# The moc step runs again only when its time stamp is gone. Without this, a
+# header added with Q_OBJECT (the glob picks the file up and CMake 3.25
+# configures again) or a header that gains Q_OBJECT is never given to moc, and
+# the link fails on its missing vtable until the step is forced; tried on a
+# two-file project: the build fails without this line and passes with it.
 find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"

@@ -1,12 +1,12 @@
 #include "platform/classes/ClassRegistry.h"
 
 #include "platform/FolderListing.h"
+#include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 #include "platform/classes/FolderChanges.h"
 #include "platform/classes/DalvexPlugin.h"
 #include "platform/vbscript/ScriptError.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
@@ -160,7 +160,7 @@ Creation cannotCreate()
 
 QString shippedClassesFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/classes");
+    return Paths::shippedFolder(QStringLiteral("classes"), QStringLiteral("lib/dalvex/classes"));
 }
 
 QStringList folders()

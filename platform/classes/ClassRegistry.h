@@ -29,7 +29,8 @@ struct Creation {
 
 // The folders, in the order they are read.
 QStringList folders();
-// The folder of the shipped plug-in libraries beside the programs.
+// The folder of the shipped plug-in libraries: "classes" beside the programs
+// in the build, <prefix>/lib/dalvex/classes when installed.
 QString shippedClassesFolder();
 
 // Creates an object of `className` (compared without regard to case), with

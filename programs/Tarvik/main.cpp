@@ -11,10 +11,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     Dialogs::installFromEnvironment();
-    Dialogs::setApplicationTitle(BinEditor::kTitle);
+    Dialogs::setApplicationTitle(Tarvik::BinEditor::kTitle);
     ProgramFolder::prepare();
 
-    frmMain window;
+    Tarvik::frmMain window;
     Dialogs::setParentWindow(&window);
     // Asked to end (SIGTERM): the normal close, with its questions.
     TerminationSignal::install(&window, [&window] { window.close(); });

@@ -6,7 +6,7 @@
 // the workdesk with its project tree.
 
 #include "automation/frmScript.h"
-#include "panes/ConsoleSyntax.h"
+#include "core/ConsoleSyntax.h"
 #include "core/Forms.h"
 #include "core/TextFiles.h"
 #include "platform/explorer/FolderFileTree.h"

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 namespace {

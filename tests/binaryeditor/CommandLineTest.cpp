@@ -3,6 +3,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 TEST(CommandLine, SwitchesCountOnlyAsWholeArguments)
 {
     struct Case {

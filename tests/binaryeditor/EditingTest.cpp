@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 TEST(EditCell, FilterHexKeyPassesHexDigitsAndBackspace)

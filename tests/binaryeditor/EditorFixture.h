@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+using namespace Tarvik;
+
 // A main window with a small file open, for the editing, navigation and
 // selection tests.
 struct OpenEditor {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 using namespace BinEditor;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 namespace {
 
 struct RecordingViewer : DocumentViewer {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 namespace {
 
 const QString kEditTip = QStringLiteral("Edit Mode is on.  Toggle View/Edit Mode.");

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ostream>
 
+using namespace Tarvik;
+
 using BinEditor::NavDraw;
 using BinEditor::NavOp;
 using BinEditor::NavPosition;

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 TEST(NavigationWindow, NothingMovesBeforeAFileIsOpen)

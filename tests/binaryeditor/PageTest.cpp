@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 using namespace BinEditor;
 
 namespace {

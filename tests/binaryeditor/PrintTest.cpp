@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 namespace {

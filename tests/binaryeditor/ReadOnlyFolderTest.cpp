@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Tarvik;
+
 // Shows the real Qt dialogs for as long as it lives, and acts on each modal
 // window as it comes up with the next step; a window no step takes is
 // recorded and closed, so a test never hangs on it.

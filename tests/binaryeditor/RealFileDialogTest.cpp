@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 namespace {
 
 // Types the text into the file dialog's name box (empty: keeps what the

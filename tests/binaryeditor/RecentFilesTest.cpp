@@ -3,6 +3,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 namespace {
 
 RecentFiles::List listOf(const QStringList &paths)

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Tarvik;
+
 namespace {
 
 QRect freeArea(const QWidget &window)

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 namespace {

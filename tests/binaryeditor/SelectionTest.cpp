@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 TEST(Readout, DecimalOctalBinary)
 {
     const struct { int value; const char *dec, *oct, *bin; } cases[] = {

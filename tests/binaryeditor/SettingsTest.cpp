@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 namespace {
 
 BinaryEditorState freshState()

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 TEST(Tips, EntriesOfTheTipsFile)
 {
     struct Case {

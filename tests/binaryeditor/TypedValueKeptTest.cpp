@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace Tarvik;
+
 using TestSupport::dialogs;
 
 namespace {

@@ -234,15 +234,15 @@ TEST_F(LabelControlTest, FocusTurnsTheTextRedAndLeavingItBlue)
 
     // Tab from the line edit.
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return edit->hasFocus(); }));
     QTest::keyClick(edit, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link->hasFocus(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return link->hasFocus(); }));
     EXPECT_EQ(got.count(), 1);
     EXPECT_EQ(link->ForeColor(), 255u);
     EXPECT_EQ(textColor(), QColor(255, 0, 0));
 
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return edit->hasFocus(); }));
     EXPECT_EQ(lost.count(), 1);
     EXPECT_EQ(link->ForeColor(), 16711680u);
     EXPECT_EQ(textColor(), QColor(0, 0, 255));
@@ -250,10 +250,10 @@ TEST_F(LabelControlTest, FocusTurnsTheTextRedAndLeavingItBlue)
     // Whatever the colour was before, leaving makes it blue.
     link->setForeColor(SystemColors::systemColorNumber(8));
     QTest::mouseClick(link->lblMain(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return link->hasFocus(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return link->hasFocus(); }));
     EXPECT_EQ(link->ForeColor(), 255u);
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return edit->hasFocus(); }));
     EXPECT_EQ(link->ForeColor(), 16711680u);
     EXPECT_EQ(got.count(), 2);
     EXPECT_EQ(lost.count(), 2);

@@ -65,26 +65,6 @@ TEST_F(DocumentTable, EmptyingResetsEverySlotAndCounter)
     EXPECT_FALSE(SkipTabClick);
 }
 
-TEST(DocumentNames, SplitNameValueCutsAtTheFirstEqualsAndTrimsBlanksOnly)
-{
-    struct Case {
-        const char *line, *name, *value;
-    } cases[] = {
-        {"Key = a = b", "Key", "a = b"},
-        {"Key", "Key", ""},
-        {"  Key  ", "  Key  ", ""},
-        {"=x", "", "x"},
-        {"\tKey\t=\tv\t", "\tKey\t", "\tv\t"},
-        {"", "", ""},
-    };
-    for (const Case &c : cases) {
-        QString name = QStringLiteral("old"), value = QStringLiteral("old");
-        SplitNameValue(QString::fromUtf8(c.line), name, value);
-        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.line;
-        EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.line;
-    }
-}
-
 TEST(DocumentNames, UntitledCaptionsAndShortNames)
 {
     struct Case {

@@ -108,7 +108,7 @@ TEST_F(LanguageManager, EnterEditsTheSelectedEntryAndEscCloses)
     frmLang::ShowManager();
     EXPECT_TRUE(*managerSeen);
     EXPECT_EQ(opened, path);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !frmLang::loaded(); }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); }));
 }
 
 TEST_F(LanguageManager, EditDeleteAndDoubleClickWithNothingSelectedDoNothing)
@@ -236,7 +236,7 @@ TEST_F(LanguageManager, GuidanceForALanguageWithoutCommandsOpensItsDefinition)
     EXPECT_EQ(manager->parentWidget(), &mainWindow);
     EXPECT_TRUE(manager->isVisible());
     manager->cmdClose_Click();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !frmLang::loaded(); }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); }));
 }
 
 TEST_F(LanguageManager, GuidanceForALanguageWhoseFileIsNamedOtherwiseShowsBothBoxes)
@@ -254,7 +254,7 @@ TEST_F(LanguageManager, GuidanceForALanguageWhoseFileIsNamedOtherwiseShowsBothBo
     EXPECT_FALSE(manager->isModal());
     EXPECT_EQ(frmLangDef::loaded(), nullptr);
     manager->cmdClose_Click();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !frmLang::loaded(); }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); }));
 }
 
 } // namespace

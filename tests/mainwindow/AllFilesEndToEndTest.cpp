@@ -30,7 +30,7 @@ protected:
         explorer = qobject_cast<FileExplorer *>(work->fflMain());
         ASSERT_NE(explorer, nullptr) << "the start-up puts the file explorer on the All Files page";
         ASSERT_TRUE(explorer->aFolder()->selectNode(folder));
-        ASSERT_TRUE(waitFor([this] { return explorer->aFile()->loaded(); }));
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return explorer->aFile()->loaded(); }));
     }
 
     EditorNeighbours neighbours() override
@@ -68,7 +68,7 @@ TEST_F(AllFilesInEditor, ADoubleClickOpensTheFileBringsAnOpenOneForwardAndShowsA
     EXPECT_EQ(windowCount(), 2) << "a picture opens no document";
     frmPic *window = viewer();
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(waitFor([window] { return window->isVisible(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([window] { return window->isVisible(); }));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorbel Picture Viewer - ") + image);
 }
 
@@ -85,7 +85,7 @@ TEST_F(AllFilesInEditor, ARightClickShowsTheEditorsFileMenuAndACommandRefreshesT
                                            "Move to &Trash"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     EXPECT_NE(view->model(), before) << "refreshed after the command";
-    EXPECT_TRUE(waitFor([list] { return list->loaded(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([list] { return list->loaded(); }));
     QStringList names = list->listedNames();
     names.sort(Qt::CaseInsensitive);
     EXPECT_EQ(names, QStringList({"notes.txt", "other.txt", "shot.png"}));

@@ -124,7 +124,7 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         ASSERT_TRUE(QFile::exists(renamed));
         main->TTMain()->show("outpanel");
         ASSERT_TRUE(pane->SelectTab(4));
-        ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->lstRec()->isVisible(); }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([pane] { return pane->lstRec()->isVisible(); }));
         QStringList names;
         for (int row = 0; row < pane->lstRec()->topLevelItemCount(); ++row)
             names << pane->lstRec()->topLevelItem(row)->text(0);
@@ -133,13 +133,13 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         // A tick on a task, a double-click on the note.
         ASSERT_TRUE(pane->SelectTab(2));
         ListView *tasks = pane->lstTodo();
-        ASSERT_TRUE(QTest::qWaitFor([tasks] { return tasks->isVisible() && tasks->height() > 40; }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([tasks] { return tasks->isVisible() && tasks->height() > 40; }));
         ASSERT_EQ(tasks->topLevelItemCount(), 2);
         TestSupport::clickCheckBox(tasks, tasks->topLevelItem(1));
         EXPECT_EQ(editorCalls, QStringList({"task check Buy milk"}));
         ASSERT_TRUE(pane->SelectTab(3));
         ListView *notes = pane->lstNotes();
-        ASSERT_TRUE(QTest::qWaitFor([notes] { return notes->isVisible(); }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([notes] { return notes->isVisible(); }));
         const QPoint note = notes->visualItemRect(notes->topLevelItem(0)).center();
         QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, note);
         QTest::mouseDClick(notes->viewport(), Qt::LeftButton, {}, note);
@@ -172,7 +172,7 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         ListView recentShape;
         recentShape.setColumns({"Filename", "Folder", "Last Changes"});
         main->close();
-        ASSERT_TRUE(QTest::qWaitFor([&main] { return !main; }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([&main] { return !main; }));
         EXPECT_EQ(rowsInFile(frmOutput::recentFile(), &recentShape), shownRecent);
     }
     EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile()).contains("Buy milk"));
@@ -188,7 +188,7 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
     EXPECT_EQ(rowsInFile(frmOutput::tasksFile(), pane->lstTodo()), shownTasks);
     EXPECT_EQ(rowsInFile(frmOutput::notesFile(), pane->lstNotes()), shownNotes);
     main->close();
-    EXPECT_TRUE(QTest::qWaitFor([&main] { return !main; }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([&main] { return !main; }));
 }
 
 } // namespace

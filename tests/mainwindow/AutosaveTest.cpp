@@ -83,7 +83,7 @@ TEST_F(Autosaving, TheTimerWritesTheActiveDocumentAndLeavingADocumentWritesIt)
     // The timer asks the active window only.
     main->timAutosave().setInterval(20);
     main->timAutosave().start();
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(second + QStringLiteral(".auto")); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(second + QStringLiteral(".auto")); }));
     EXPECT_FALSE(QFile::exists(first + QStringLiteral(".auto")));
     main->timAutosave().stop();
 

@@ -15,20 +15,16 @@
 
 namespace {
 
-constexpr int kLoadTimeout = TestSupport::kProgramCeilingMs;
-
 class BrowserWindow : public DocumentsTest
 {
 protected:
     static frmBrowser *browser() { return frmBrowser::existing(); }
-    static bool eventually(const std::function<bool()> &condition) { return waitFor(condition, kLoadTimeout); }
     static WebBrowserControl *control() { return browser() ? browser()->brwWebBrowser() : nullptr; }
 
     // The page is shown and its load has ended.
     bool shows(const QString &locationText)
     {
-        return waitFor([&] { return control() && !control()->Busy() && control()->LocationText() == locationText; },
-                       kLoadTimeout);
+        return TestSupport::waitUntil([&] { return control() && !control()->Busy() && control()->LocationText() == locationText; }, TestSupport::kProgramCeilingMs);
     }
 
     QString page(const QString &name, const QString &title)
@@ -64,7 +60,7 @@ protected:
     {
         ASSERT_NE(browser(), nullptr);
         browser()->close();
-        ASSERT_TRUE(waitFor([] { return browser() == nullptr; }));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return browser() == nullptr; }));
     }
 
     QAction *netButton(const QString &key) const
@@ -134,7 +130,7 @@ TEST_F(BrowserWindow, HomeReportsAMissingHomePageAndOtherwiseShowsIt)
     EXPECT_EQ(main->ExecM(QStringLiteral("&Home")), QString());
     ASSERT_TRUE(shows(home));
     EXPECT_TRUE(browser()->isVisible());
-    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("Help"); })) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("Help"); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
     // The window's own home key goes there too.
     ASSERT_TRUE(control()->Navigate(QStringLiteral("about:blank")));
     ASSERT_TRUE(shows(QStringLiteral("about:blank")));
@@ -150,15 +146,15 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
     typeAddress(local);
     ASSERT_TRUE(shows(local));
     EXPECT_TRUE(browser()->isMaximized());
-    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("First"); })) << browser()->Caption().toStdString();
-    EXPECT_TRUE(eventually([&] { return main->statusText(1) == QStringLiteral("Done"); })) << main->statusText(1).toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("First"); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QStringLiteral("Done"); }, TestSupport::kProgramCeilingMs)) << main->statusText(1).toStdString();
     EXPECT_EQ(main->cmbAddress()->currentText(), local);
 
     const QString web = server.url("/again.html");
     typeAddress(web);
     ASSERT_TRUE(shows(web));
     typeAddress(web);
-    EXPECT_TRUE(eventually([&] { return server.count("/again.html") == 2; })) << server.count("/again.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/again.html") == 2; }, TestSupport::kProgramCeilingMs)) << server.count("/again.html");
     ASSERT_TRUE(shows(web));
 
     main->cmbAddress()->setEditText(QStringLiteral("half typed"));
@@ -193,7 +189,7 @@ TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
     };
     for (const auto &v : visits) {
         main->Show_File_in_Browser(v.address);
-        ASSERT_TRUE(waitFor([&] { return addressList().value(0) == v.listed && !control()->Busy(); }, kLoadTimeout))
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == v.listed && !control()->Busy(); }, TestSupport::kProgramCeilingMs))
             << v.address.toStdString() << " | " << addressList().join(QLatin1Char(' ')).toStdString();
     }
     QStringList list = addressList();
@@ -214,14 +210,14 @@ TEST_F(BrowserWindow, ChoosingAnEntryNavigatesToItButTheListsOwnRewriteDoesNot)
     for (const char *target : {"/one.html", "/two.html"}) {
         typeAddress(server.url(target));
         ASSERT_TRUE(shows(server.url(target)));
-        ASSERT_TRUE(waitFor([&] { return addressList().value(0) == server.url(target); }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url(target); }));
     }
     const int row = main->cmbAddress()->findText(server.url("/one.html"));
     ASSERT_GT(row, 0);
     main->cmbAddress()->setCurrentIndex(row);
     emit main->cmbAddress()->activated(row);
     ASSERT_TRUE(shows(server.url("/one.html")));
-    ASSERT_TRUE(waitFor([&] { return addressList().value(0) == server.url("/one.html"); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url("/one.html"); }));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control()->view()->page()));
     EXPECT_EQ(server.requests(), (QStringList{"/one.html", "/two.html", "/one.html"}));
 
@@ -242,7 +238,7 @@ TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
     ASSERT_TRUE(server.listening());
     typeAddress(server.url("/slow-first.html"));
     ASSERT_NE(browser(), nullptr);
-    EXPECT_TRUE(eventually([&] { return server.count("/slow-first.html") == 1; })) << server.count("/slow-first.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-first.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-first.html");
     EXPECT_EQ(browser()->Caption(), QStringLiteral("Working..."));
     EXPECT_TRUE(browser()->timTimer().isActive());
 
@@ -253,10 +249,10 @@ TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
     EXPECT_EQ(browser()->Caption(), control()->LocationName());
 
     typeAddress(server.url("/slow-second.html"));
-    EXPECT_TRUE(eventually([&] { return server.count("/slow-second.html") == 1; })) << server.count("/slow-second.html");
-    EXPECT_TRUE(eventually([&] { return browser()->Caption() == QStringLiteral("Working..."); })) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-second.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-second.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("Working..."); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
     server.releaseSlow();
-    EXPECT_TRUE(eventually([&] { return browser()->Caption() == TestSupport::HttpTestServer::titleFor("/slow-second.html"); })) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == TestSupport::HttpTestServer::titleFor("/slow-second.html"); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
     EXPECT_FALSE(browser()->timTimer().isActive());
 }
 
@@ -385,7 +381,7 @@ TEST_F(BrowserWindow, APageOfAServerLanguagePreviewsAsHtmlFromItsFile)
         const QMetaObject::Connection watch = QObject::connect(
             control(), &WebBrowserControl::StatusTextChange, control(), [&status](const QString &text) { status = text; });
         EXPECT_TRUE(shows(path)) << name << " " << control()->LocationText().toStdString();
-        EXPECT_TRUE(eventually([] { return control()->LocationName() == QString::fromUtf8("Served \xC3\xA9 page"); }))
+        EXPECT_TRUE(TestSupport::waitUntil([] { return control()->LocationName() == QString::fromUtf8("Served \xC3\xA9 page"); }, TestSupport::kProgramCeilingMs))
             << name << " " << control()->LocationName().toStdString();
         EXPECT_NE(status, QStringLiteral("The page could not be loaded.")) << name;
         EXPECT_EQ(control()->LocationURL(), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)) << name;

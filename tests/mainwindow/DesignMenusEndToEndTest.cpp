@@ -65,7 +65,7 @@ TEST_F(DesignMenusOnThePage, CtrlBTogglesBoldOncePerPress)
     for (const QString &want : expected) {
         QTest::keyClick(view->view()->focusProxy(), Qt::Key_B, Qt::ControlModifier);
         ASSERT_TRUE(view->waitForConfirmation(10000));
-        EXPECT_TRUE(waitFor([&] { return view->evaluate(html).toString() == want; }, 10000))
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(html).toString() == want; }, 10000))
             << view->evaluate(html).toString().toStdString() << " instead of " << want.toStdString();
     }
 }
@@ -99,7 +99,7 @@ TEST_F(DesignMenusOnThePage, APageEditedThroughTheMenusReadsBackInTheSource)
     openMenu("Table");
     ASSERT_TRUE(element("TableSub", 2)->isEnabled());
     element("TableSub", 2)->trigger();
-    ASSERT_TRUE(waitFor([&] { return view->evaluate(QStringLiteral("document.querySelectorAll('table tr').length")).toInt() == 4; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(QStringLiteral("document.querySelectorAll('table tr').length")).toInt() == 4; }));
 
     // Insert > Custom HTML, at the caret at the end of the second paragraph.
     caretIn(view, QStringLiteral("#b"), true);

@@ -77,10 +77,10 @@ protected:
     static void chooseFromList(QComboBox *box, int index)
     {
         box->showPopup();
-        ASSERT_TRUE(QTest::qWaitFor([box] { return box->view()->isVisible(); }, TestSupport::kEventCeilingMs));
+        ASSERT_TRUE(TestSupport::waitUntil([box] { return box->view()->isVisible(); }));
         box->view()->setCurrentIndex(box->model()->index(index, 0));
         QTest::keyClick(box->view(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, TestSupport::kEventCeilingMs));
+        ASSERT_TRUE(TestSupport::waitUntil([box] { return !box->view()->isVisible(); }));
     }
 };
 

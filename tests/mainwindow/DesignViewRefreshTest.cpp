@@ -58,7 +58,7 @@ protected:
         QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::RightButton,
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
-        return waitFor([menu] { return !menu->isEmpty(); }, TestSupport::kProgramCeilingMs);
+        return TestSupport::waitUntil([menu] { return !menu->isEmpty(); }, TestSupport::kProgramCeilingMs);
     }
 
     static QAction *menuEntry(QMenu *menu, const QString &caption)
@@ -94,7 +94,7 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
 
     // The caret in the heading's bold word.
     caretIn(view, QStringLiteral("#b"), 2);
-    ASSERT_TRUE(waitFor([&] { return bold->isChecked(); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bold->isChecked(); }, TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(bold->isEnabled());
     EXPECT_EQ(main->statusText(1), QStringLiteral("Heading 1"));
     EXPECT_EQ(html->cmbStyle()->currentText(), QStringLiteral("Heading 1"));
@@ -108,7 +108,7 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
 
     // The caret in the plain paragraph.
     caretIn(view, QStringLiteral("#p"), 3);
-    ASSERT_TRUE(waitFor([&] { return main->statusText(1) == QLatin1String("Normal"); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QLatin1String("Normal"); }, TestSupport::kProgramCeilingMs));
     EXPECT_FALSE(bold->isChecked());
     EXPECT_TRUE(bold->isEnabled());
     EXPECT_EQ(html->cmbStyle()->currentText(), QStringLiteral("Normal"));
@@ -130,9 +130,9 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
     // A letter typed marks the tab and enables undo.
     ASSERT_FALSE(document->Changed);
     typeInto(view, QStringLiteral("#p"), QStringLiteral("Z"));
-    ASSERT_TRUE(waitFor([&] { return tabText(document).endsWith(QLatin1String(" *")); },
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tabText(document).endsWith(QLatin1String(" *")); },
                         TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(waitFor([&] { return main->menuItem(QStringLiteral("undo"))->isEnabled(); },
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->menuItem(QStringLiteral("undo"))->isEnabled(); },
                         TestSupport::kProgramCeilingMs));
     EXPECT_EQ(main->menuItem(QStringLiteral("undo"))->text(), QStringLiteral("&Undo"));
     EXPECT_TRUE(main->toolbarButton(QStringLiteral("undo"))->isEnabled());
@@ -158,7 +158,7 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
     insertRow->trigger();
     menu->hide();
     ASSERT_TRUE(view->waitForConfirmation());
-    ASSERT_TRUE(waitFor([&] { return view->evaluate(QStringLiteral("document.querySelectorAll('#t tr').length")).toInt() == 2; },
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(QStringLiteral("document.querySelectorAll('#t tr').length")).toInt() == 2; },
                         TestSupport::kProgramCeilingMs));
 
     toSource(document);
@@ -214,12 +214,12 @@ TEST_F(DesignViewRefresh, ABackgroundWindowsEventsActOnThatWindowOnly)
     // An edit in the background window's view.
     QAction *bold = htmlButton("Bold");
     caretIn(designView(front), QStringLiteral("#p"), 1);
-    ASSERT_TRUE(waitFor([&] { return main->statusText(1) == QLatin1String("Normal"); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QLatin1String("Normal"); }, TestSupport::kProgramCeilingMs));
     const bool boldEnabled = bold->isEnabled();
     const bool boldPressed = bold->isChecked();
     selectContents(backView, QStringLiteral("#b"));
     ASSERT_TRUE(backView->ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser).isValid());
-    ASSERT_TRUE(waitFor([&] { return tabText(back).endsWith(QLatin1String(" *")); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tabText(back).endsWith(QLatin1String(" *")); }, TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(back->Changed);
     EXPECT_FALSE(front->Changed);
     EXPECT_EQ(tabText(front), QStringLiteral("front.html"));

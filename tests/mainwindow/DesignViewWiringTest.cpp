@@ -37,7 +37,7 @@ TEST_F(DesignViewWiring, TheDesignTabShowsThePageAndTheToolbarBoldsIt)
     // The display change of the active document enables the buttons.
     ASSERT_TRUE(htmlButton("Bold")->isEnabled());
     htmlButton("Bold")->trigger();
-    ASSERT_TRUE(waitFor([&] { return document->DChanged; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return document->DChanged; }));
     EXPECT_TRUE(htmlButton("Bold")->isChecked());
     EXPECT_EQ(tabText(document), QStringLiteral("shop.php *"));
 
@@ -92,7 +92,7 @@ TEST_F(DesignViewWiring, EditCommandsRunInTheDesignView)
     toDesign(document);
     selectContents(designView(document), QStringLiteral("#q"));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Delete")), QString());
-    ASSERT_TRUE(waitFor([&] { return document->DChanged; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return document->DChanged; }));
     toSource(document);
     const QString source = document->rt()->Text();
     EXPECT_FALSE(source.contains(QStringLiteral("plain words"))) << source.toStdString();

@@ -96,10 +96,5 @@ protected:
         return tabs->currentIndex() < 0 ? QString() : tabs->tabData(tabs->currentIndex()).toString();
     }
 
-    static bool waitFor(const std::function<bool()> &done, int milliseconds = TestSupport::kEventCeilingMs)
-    {
-        return TestSupport::waitUntil(done, milliseconds);
-    }
-
     frmMain *main = nullptr;
 };

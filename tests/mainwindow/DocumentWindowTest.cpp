@@ -139,7 +139,7 @@ TEST_F(DocumentWindow, TheStatusBarFollowsEveryChangeOfCaretAndText)
         step.act();
         const QString expected = *step.expected ? QString::fromLatin1(step.expected) : caretText();
         EXPECT_NE(expected, before) << step.what;
-        EXPECT_TRUE(waitFor([&] { return main->statusText(2) == expected; }))
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return main->statusText(2) == expected; }))
             << step.what << ": " << main->statusText(2).toStdString() << " instead of " << expected.toStdString();
     }
 }

@@ -3,12 +3,15 @@
 #include <QTest>
 
 #include "core/AppState.h"
+#include "core/ClockText.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
@@ -187,15 +190,23 @@ TEST_F(EditCommands, DateTimeIsInsertedAtTheCaret)
     frmDoc *document = open(file("dt.txt", "[]"));
     ASSERT_NE(document, nullptr);
     document->rt()->SetCaretPos(0, 1);
+    // The clock may pass a second while the command runs: every reading
+    // between the two moments is a right answer.
+    const QDateTime before = QDateTime::currentDateTime();
     main->ExecM("Date/Time");
+    const QDateTime after = QDateTime::currentDateTime();
+    QStringList readings;
+    for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1))
+        readings << "[" + QLocale().toString(t.date(), QLocale::ShortFormat) + "/" + LongTimeText(t.time()) + "]";
     const QString text = document->rt()->Text();
-    EXPECT_TRUE(text.startsWith("[") && text.endsWith("]"));
-    EXPECT_GT(text.size(), 10);
-    EXPECT_TRUE(text.contains(QString::number(QDate::currentDate().year() % 100))) << text.toStdString();
-    // Without a document nothing happens.
+    EXPECT_TRUE(readings.contains(text)) << text.toStdString() << " not in " << readings.join(" ").toStdString();
+
+    // Without a document nothing happens: no box, no text anywhere.
     document->close();
     QApplication::processEvents();
-    main->ExecM("date/time");
+    ASSERT_EQ(main->activeChild(), nullptr);
+    EXPECT_EQ(main->ExecM("date/time"), QString());
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
 }
 
 TEST_F(EditCommands, ClearOutputWindowEmptiesTheOutputBox)

@@ -24,11 +24,6 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &condition, int ms = TestSupport::kProgramCeilingMs)
-{
-    return TestSupport::waitUntil(condition, ms);
-}
-
 const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";
 
 QString unableToOpen(const QString &name)
@@ -46,11 +41,11 @@ TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitche
         if (switchedOff)
             SaveSetting(SettingsKeys::ShowWelcome, 0);
         ProgramRun editor("Dalvex", {}, (switchedOff ? QByteArray() : "form | Cancel | Welcome To\n") + kUnableToOpen);
-        ASSERT_TRUE(waitUntil(editorAnswers));
+        ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
         const QString file = TestSupport::path(switchedOff ? "second.txt" : "first.txt");
         ProgramRun launcher("opener", {file});
         ASSERT_TRUE(launcher.finished());
-        ASSERT_TRUE(waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }))
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs))
             << editor.dialogLog().toStdString();
         const QStringList log = editor.dialogLog().split('\n', Qt::SkipEmptyParts);
         EXPECT_TRUE(editor.running());
@@ -69,7 +64,7 @@ TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitche
 TEST(EditorProcess, ASecondStartHandsItsFileToTheFirstAndEnds)
 {
     ProgramRun first("Dalvex", {"/nointro"}, kUnableToOpen);
-    ASSERT_TRUE(waitUntil(editorAnswers));
+    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
 
     QDir().mkpath(TestSupport::path("docs"));
     QDir::setCurrent(TestSupport::path("docs"));
@@ -77,14 +72,14 @@ TEST(EditorProcess, ASecondStartHandsItsFileToTheFirstAndEnds)
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
     const QString expected = unableToOpen(TestSupport::path("docs/a b.txt"));
-    EXPECT_TRUE(waitUntil([&] { return first.dialogLog().contains(expected); })) << first.dialogLog().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return first.dialogLog().contains(expected); }, TestSupport::kProgramCeilingMs)) << first.dialogLog().toStdString();
     EXPECT_TRUE(first.running());
 }
 
 TEST(EditorProcess, ASecondStartWithoutArgumentsSaysTheEditorRuns)
 {
     ProgramRun first("Dalvex", {"/nointro"});
-    ASSERT_TRUE(waitUntil(editorAnswers));
+    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     ProgramRun second("Dalvex", {}, "msgbox | OK | already running\n");
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
@@ -97,12 +92,12 @@ TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
 {
     ProgramRun a("Dalvex", {"/nointro"}, kUnableToOpen);
     ProgramRun b("Dalvex", {"/nointro"}, kUnableToOpen);
-    ASSERT_TRUE(waitUntil(editorAnswers));
+    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     // The copy that lost hands "/nointro" on as a file name and ends.
-    ASSERT_TRUE(waitUntil([&] { return !a.running() || !b.running(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !a.running() || !b.running(); }, TestSupport::kProgramCeilingMs));
     // The survivor opening the handed-over name proves the hand-off is over.
     ProgramRun &editor = a.running() ? a : b;
-    EXPECT_TRUE(waitUntil([&] { return editor.dialogLog().contains(unableToOpen("/nointro")); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen("/nointro")); }, TestSupport::kProgramCeilingMs));
     EXPECT_NE(a.running(), b.running());
 }
 
@@ -111,7 +106,7 @@ TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)
     const QString file = TestSupport::path("page.html");
     // The editor the launcher starts shares the launcher's dialog script and log.
     ProgramRun launcher("opener", {file}, kUnableToOpen);
-    ASSERT_TRUE(waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000))
         << launcher.dialogLog().toStdString();
     EXPECT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
@@ -127,12 +122,12 @@ TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)
 TEST(EditorProcess, TheLauncherHandsTheNameToARunningEditor)
 {
     ProgramRun editor("Dalvex", {"/nointro"}, kUnableToOpen);
-    ASSERT_TRUE(waitUntil(editorAnswers));
+    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     const QString file = TestSupport::path("notes.txt");
     ProgramRun launcher("opener", {file});
     ASSERT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
-    EXPECT_TRUE(waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(launcher.dialogLog().isEmpty());
 }
 
@@ -140,17 +135,17 @@ TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
 {
     {
         ProgramRun killed("Dalvex", {"/nointro"});
-        ASSERT_TRUE(waitUntil(editorAnswers));
+        ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
         ::kill(pid_t(killed.process().processId()), SIGKILL);
         ASSERT_TRUE(killed.finished());
     }
     ProgramRun next("Dalvex", {"/nointro"}, kUnableToOpen);
-    EXPECT_TRUE(waitUntil(editorAnswers));
+    EXPECT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(next.running());
     const QString file = TestSupport::path("after.txt");
     ProgramRun handOff("Dalvex", {file});
     ASSERT_TRUE(handOff.finished());
-    EXPECT_TRUE(waitUntil([&] { return next.dialogLog().contains(unableToOpen(file)); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return next.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs));
 }
 
 TEST(EditorProcess, ALongRuntimeFolderPathStillLetsTheLauncherHandAFileOver)
@@ -167,7 +162,7 @@ TEST(EditorProcess, ALongRuntimeFolderPathStillLetsTheLauncherHandAFileOver)
 
     const QString file = TestSupport::path("page.html");
     ProgramRun launcher("opener", {file}, kUnableToOpen);
-    const bool arrived = waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000);
+    const bool arrived = TestSupport::waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000);
     const QByteArray pid = TestSupport::readFile(RuntimeFolder::lockPath(EditorLink::editorLockName()));
     if (pid.trimmed().toLongLong() > 0)
         ::kill(pid_t(pid.trimmed().toLongLong()), SIGKILL);
@@ -188,7 +183,7 @@ TEST(EditorProcess, AnEditorThatCannotMakeItsSocketSaysSoAtStartUp)
     ProgramRun editor("Dalvex", {"/nointro"}, "msgbox | OK | cannot be handed over\n");
     const QString expected = "icon=48 | buttons=0 | text=Files cannot be handed over to this editor from other "
                              "programs: " + socket + " is in the way of the conversation socket | answer=OK";
-    EXPECT_TRUE(waitUntil([&] { return editor.dialogLog().contains(expected); }, 30000))
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(expected); }, 30000))
         << editor.dialogLog().toStdString();
     EXPECT_TRUE(editor.running());
 }
@@ -200,7 +195,7 @@ namespace {
 TEST(EditorProcess, TerminationClosesTheEditorAsTheUserWouldAndSavesItsSettings)
 {
     ProgramRun editor("Dalvex", {"/nointro"});
-    ASSERT_TRUE(waitUntil(editorAnswers));
+    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     ::kill(pid_t(editor.process().processId()), SIGTERM);
     ASSERT_TRUE(editor.finished());
     EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
@@ -224,7 +219,7 @@ TEST(EditorProcess, TerminationDuringAStartThatRegistersThousandsOfExtensionsEnd
                            "Name=Many\r\nFile Extensions=" + extensions.join(' ').toUtf8() + "\r\nKeywords=x\r\n");
     ProgramRun editor("Dalvex", {"/nointro"});
     // The handler is in place before the program folder is filled.
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(home + "/.shipped-files"); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(home + "/.shipped-files"); }, TestSupport::kProgramCeilingMs));
     ::kill(pid_t(editor.process().processId()), SIGTERM);
     ASSERT_TRUE(editor.finished()) << "still running a minute after SIGTERM";
     EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);

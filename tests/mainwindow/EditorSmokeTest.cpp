@@ -297,12 +297,11 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
     EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                  QStringLiteral("--name"), QStringLiteral("trip notes\\.txt")}, 60000))
         << "the text file never opened as a document";
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(TestSupport::waitUntil(
         [&] {
             return !display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                      QStringLiteral("^Quorbel Picture Viewer")});
-        },
-        60000))
+        }, TestSupport::kProgramCeilingMs))
         << "the viewer stayed open";
     EXPECT_TRUE(second.waitForFinished(60000));
 

@@ -86,7 +86,7 @@ TEST_F(FileCommands, CloseProjectFolderAsksThenClearsTheTreeAndTheStoredFolder)
         FolderFileTree *tree = workdesk();
         file(QStringLiteral("project/a.txt"));
         ASSERT_TRUE(tree->SetRoot(TestSupport::path(QStringLiteral("project"))));
-        ASSERT_TRUE(waitFor([&] { return tree->nodeCount() > 0; }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return tree->nodeCount() > 0; }));
         SaveSetting(SettingsKeys::ProjectPath, TestSupport::path(QStringLiteral("project")));
         closeAllAnswer = c.closeAll;
         closeAllCalls = 0;

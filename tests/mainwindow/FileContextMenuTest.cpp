@@ -66,7 +66,7 @@ public:
         holder->show();
         QApplication::setActiveWindow(holder.get());
         elsewhere->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return elsewhere->hasFocus(); }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return elsewhere->hasFocus(); }));
 
         opened = TestSupport::path("opened.txt");
         opener = std::make_unique<StandInOpener>(StandInOpener::recordingArguments(opened));
@@ -123,7 +123,7 @@ public:
     // What the binary editor stand-in was started with, once it has written it.
     QString startedWith() const
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return contents(started).endsWith('\n'); }, 10000));
+        EXPECT_TRUE(TestSupport::waitUntil([this] { return contents(started).endsWith('\n'); }));
         return contents(started);
     }
 

@@ -81,12 +81,12 @@ TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
     frmDoc *codeDoc = DocumentWindows[2];
     ASSERT_TRUE(textDoc && codeDoc);
     ASSERT_EQ(main->activeChild(), codeDoc);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));
 
     // Switch to the text document by its tab and type at the start.
     clickTabOf(textDoc);
     ASSERT_EQ(main->activeChild(), textDoc);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == textDoc->rt(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == textDoc->rt(); }, 2000));
     press(Qt::Key_Home, Qt::ControlModifier);
     type("Hello ");
     EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\nbeta\r\ngamma\r\n");
@@ -131,7 +131,7 @@ TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
     // To the code by its tab: select two lines with the keyboard, comment them.
     clickTabOf(codeDoc);
     ASSERT_EQ(main->activeChild(), codeDoc);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));
     EXPECT_EQ(codeDoc->rt()->Language(), "CDrive");
     press(Qt::Key_Home, Qt::ControlModifier);
     press(Qt::Key_Down, Qt::ShiftModifier);

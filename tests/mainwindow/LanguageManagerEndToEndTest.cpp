@@ -129,7 +129,7 @@ TEST_F(LanguageManagerInEditor, ANewLanguageColoursItsFilesAndRunsItsCommand)
     auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
     ASSERT_NE(pane, nullptr);
     const QString path = TestSupport::path(QStringLiteral("scripts/hello.lua"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->txtOp()->Text().contains(path); }, 60000))
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains(path); }, TestSupport::kProgramCeilingMs))
         << pane->txtOp()->Text().toStdString();
 }
 
@@ -152,7 +152,7 @@ TEST_F(LanguageManagerInEditor, AnEditedKeywordColoursADocumentAlreadyOpen)
         });
         manager.cmdEdit->click();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return document->rt()->styleAt(0) == SourceLexer::Keyword; }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return document->rt()->styleAt(0) == SourceLexer::Keyword; }));
 }
 
 TEST_F(LanguageManagerInEditor, SetCompilerOptionsGuidesToTheManager)

@@ -139,7 +139,7 @@ TEST_F(StartedEditor, TabToACreditsLinkTurnsItRedAndSpaceOpensItsAddress)
     EXPECT_EQ(caption, QStringLiteral("Website"));
     EXPECT_EQ(focusedColor, 255u);
     EXPECT_EQ(leftColor, 16711680u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opener.opened() == QStringList{QStringLiteral("https://dalvex.orvane.org/support")}; }, 10000)) << opener.opened().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return opener.opened() == QStringList{QStringLiteral("https://dalvex.orvane.org/support")}; })) << opener.opened().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(StartedEditor, TheAboutWindowsLinksLookLikeLinksAndOpenTheCredits)

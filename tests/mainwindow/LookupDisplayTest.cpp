@@ -38,7 +38,7 @@ TEST_F(LookupBackground, ThePicturePlacementsOnTheDrawnList)
     choose("HTML");
     ASSERT_EQ(tabCaptions(), (QStringList{"P0", "P1", "P2", "P3", "P4", "P5"}));
     QWidget *viewport = lookup->lstTags()->viewport();
-    ASSERT_TRUE(waitFor([&] { return viewport->isVisible() && viewport->width() > 40 && viewport->height() > 40; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return viewport->isVisible() && viewport->width() > 40 && viewport->height() > 40; }));
     const int right = viewport->width() - 8;
     const int bottom = viewport->height() - 8;
     const QPoint topLeft(1, 1), topRight(right + 1, 1), bottomLeft(1, bottom + 1), bottomRight(right + 1, bottom + 1),

@@ -36,7 +36,7 @@ protected:
         list->scrollToItem(found.first());
         const QPoint at = list->visualItemRect(found.first()).center();
         QTest::mouseMove(list->viewport(), at);
-        ASSERT_TRUE(waitFor([&] { return list->currentItem() == found.first(); }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list->currentItem() == found.first(); }));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
@@ -54,7 +54,7 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
     frmDoc *page = open(file("page.html", "<p id=\"p\">text</p>\r\n"));
     ASSERT_NE(page, nullptr);
     focus(page);
-    ASSERT_TRUE(waitFor([&] { return lookup->cmbTags()->currentText() == QLatin1String("HTML"); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return lookup->cmbTags()->currentText() == QLatin1String("HTML"); }));
     EXPECT_EQ(tabCaptions().first(), QStringLiteral("HTML Elements"));
 
     // Hover and click: the entry goes in at the caret.
@@ -91,13 +91,13 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
     selectContents(designView(page), QStringLiteral("#p"));
     QApplication::processEvents();
     table->trigger();
-    ASSERT_TRUE(waitFor([&] { return page->DChanged; }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return page->DChanged; }, TestSupport::kProgramCeilingMs));
     // A list entry goes into the page as HTML too.
     selectTab("HTML Elements");
     selectContents(designView(page), QStringLiteral("#p"));
     clickEntry("<hr>");
     const QString rules = QStringLiteral("document.querySelectorAll('hr').length");
-    ASSERT_TRUE(waitFor([&] { return designView(page)->evaluate(rules).toInt() == 1; }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return designView(page)->evaluate(rules).toInt() == 1; }, TestSupport::kProgramCeilingMs));
     page->tabMain()->setCurrentIndex(0);
     ASSERT_EQ(page->ViewMode, 0);
     const QString source = page->rt()->Text();

@@ -97,7 +97,7 @@ TEST_F(LookupTabs, TheLookupTabsSubmenuSelectsTabs)
     QTest::mouseClick(lookup->tbFiles()->bar(), Qt::RightButton, {}, QPoint(5, 5));
     QMenu *tabs = main->menu("mnuLookuptabs");
     ASSERT_NE(tabs, nullptr);
-    EXPECT_TRUE(waitFor([&] { return tabs->isVisible(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return tabs->isVisible(); }));
     tabs->hide();
 
     // Without a tab only "&No Tabs Found" shows, and the label replaces the list.
@@ -153,7 +153,7 @@ protected:
     {
         QWidget *viewport = lookup->lstTags()->viewport();
         QTest::mouseMove(viewport, centre(row));
-        ASSERT_TRUE(waitFor([&] { return lookup->lstTags()->currentItem() == entry(row); }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return lookup->lstTags()->currentItem() == entry(row); }));
         QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(row));
     }
 };
@@ -194,7 +194,7 @@ TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
     choose("HTML");
     lookup->show();
     lookup->resize(300, 400);
-    ASSERT_TRUE(waitFor([&] { return lookup->lstTags()->isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return lookup->lstTags()->isVisible(); }));
     document->rt()->SetCaretPos(0, 3);
     hoverAndClick(0);
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("abcplaindef"));
@@ -218,11 +218,11 @@ TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
 
     // With the browser window active nothing happens.
     main->ExecM(QStringLiteral("browser"));
-    ASSERT_TRUE(waitFor([&] { return main->activeChild() && !qobject_cast<frmDoc *>(main->activeChild()); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() && !qobject_cast<frmDoc *>(main->activeChild()); }));
     hoverAndClick(0);
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("abcplainX\r\nYrandef"));
     main->activeChild()->close();
-    ASSERT_TRUE(waitFor([&] { return main->activeChild() == document; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() == document; }));
 
     // Without a document nothing happens.
     document->close();

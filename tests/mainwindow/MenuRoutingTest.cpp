@@ -348,7 +348,7 @@ TEST_F(MenuBarClicks, AMenuOpenedWithTheMouseStaysOpenWhileTheDocumentGetsTheFoc
     for (const char *name : {"view", "mnuSearch", "window"}) {
         QMenu *menu = main->menu(name);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        EXPECT_TRUE(waitFor([&] { return menu->isVisible(); }, 2000)) << name;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return menu->isVisible(); }, 2000)) << name;
         menu->close();
         QApplication::processEvents();
     }
@@ -364,7 +364,7 @@ TEST_F(MenuBarClicks, ARightClickOnAPanelInStateOnePopsUpTheViewMenu)
     main->TTMain_PanelMouseDown(panel, 1, QPoint(20, 20));
     EXPECT_FALSE(view->isVisible());
     main->TTMain_PanelMouseDown(panel, 2, QPoint(20, 20));
-    EXPECT_TRUE(waitFor([&] { return view->isVisible(); }, 2000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return view->isVisible(); }, 2000));
     view->close();
 }
 

@@ -22,7 +22,7 @@ TEST_F(PictureDrag, ASmallPictureHasNoHintAndAnyPressPopsUpTheZoomMenu)
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         const QPoint at(20, 15);
         mouse(image, QEvent::MouseButtonPress, at, button, button);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return zoomMenu()->isVisible(); }, 10000));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return zoomMenu()->isVisible(); }));
         EXPECT_EQ(zoomMenu()->pos(), image->mapToGlobal(at));
         mouse(image, QEvent::MouseMove, at + QPoint(30, 20), Qt::NoButton, button);
         mouse(image, QEvent::MouseButtonRelease, at + QPoint(30, 20), button, Qt::NoButton);
@@ -149,7 +149,7 @@ TEST_F(PictureDrag, CustomZoomPopsUpTheZoomMenuAtTheButtonsTopLeftCorner)
 {
     frmPic *window = show(picture(QStringLiteral("small.png"), {200, 100}));
     window->cmdActual()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return zoomMenu()->isVisible(); }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return zoomMenu()->isVisible(); }));
     EXPECT_EQ(zoomMenu()->pos(), window->cmdActual()->mapToGlobal(QPoint(0, 0)));
     QStringList items;
     for (QAction *item : zoomMenu()->actions())

@@ -98,7 +98,7 @@ TEST_F(PictureViewerTest, WhatIsNoPictureIsRefusedAndClosesTheViewer)
             EXPECT_TRUE(main->isEnabled());
             EXPECT_TRUE(window.isNull() || !window->isVisible()) << path.toStdString();
             EXPECT_EQ(viewer(), nullptr) << "the refusing viewer unloads";
-            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 10000));
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return window.isNull(); }));
         }
     }
 }
@@ -125,7 +125,7 @@ TEST_F(PictureViewerTest, OpenedFilesGoToTheViewerFirstAndPicturesBecomeNoDocume
     name = notes;
     EXPECT_TRUE(OpenDocumentFile(name));
     // The main window takes over from the closed viewer, with the document.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activeDocument() != nullptr; }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return activeDocument() != nullptr; }));
     ASSERT_NE(activeDocument(), nullptr);
     EXPECT_EQ(activeDocument()->Filename, notes);
     EXPECT_EQ(windowCount(), 1);
@@ -147,7 +147,7 @@ TEST_F(PictureViewerTest, AfterCloseAllWindowsTheNextPictureShowsInANewViewer)
     ASSERT_NE(before, nullptr);
     EXPECT_TRUE(main->Close_All_Windows().toBool());
     EXPECT_EQ(viewer(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return before.isNull(); }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return before.isNull(); }));
 
     name = shot;
     EXPECT_TRUE(OpenDocumentFile(name));
@@ -239,7 +239,7 @@ TEST_F(PictureViewerTest, FitReadsTheFileAgainAndAResizeKeepsTheSizeButCentresAg
     const double width = image->Width();
     const double height = image->Height();
     window->resize(500, 380);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->picMain()->size() == QSize(500, 380); }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->picMain()->size() == QSize(500, 380); }));
     EXPECT_DOUBLE_EQ(image->Width(), width);
     EXPECT_DOUBLE_EQ(image->Height(), height);
     EXPECT_DOUBLE_EQ(image->Left(), window->viewWidth() / 2 - width / 2);
@@ -290,7 +290,7 @@ TEST_F(PictureViewerTest, OpenInAssociatedProgramHandsTheFileToTheShell)
     const QString record = TestSupport::path(QStringLiteral("opened.txt"));
     StandInOpener opener("printf '%s' \"$1\" > '" + record.toUtf8() + "'");
     window->cmdEdit()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromUtf8(TestSupport::readFile(record)) == path; }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QString::fromUtf8(TestSupport::readFile(record)) == path; }));
     EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(record)), path);
     EXPECT_EQ(TestSupport::dialogs().log(), QStringList());
 }

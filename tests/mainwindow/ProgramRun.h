@@ -6,9 +6,11 @@
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/EditorLink.h"
 
+#include <QDir>
 #include <QProcess>
 
-// One run of a program of the suite with the test's home and a dialog script.
+// One run of a program of the suite with the test's home and a dialog script;
+// a program named without a folder is the one the build made.
 class ProgramRun
 {
 public:
@@ -25,7 +27,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setStandardErrorFile(m_errFile);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(TestSupport::binaryDir() + "/" + program, arguments);
+        m_process.start(QDir::isAbsolutePath(program) ? program : TestSupport::binaryDir() + "/" + program, arguments);
         m_process.waitForStarted();
     }
     ~ProgramRun()

@@ -53,7 +53,7 @@ TEST_F(RecentTaskNoteMenus, OpenRecentShowsThePaneOnItsRecentListWithTheFocus)
     EXPECT_TRUE(outputPanel()->isVisible());
     EXPECT_TRUE(main->mnuOutput()->isChecked());
     EXPECT_EQ(pane->SelectedTab(), 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->lstRec()->hasFocus(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pane->lstRec()->hasFocus(); }));
 }
 
 TEST_F(RecentTaskNoteMenus, TaskAndNoteItemsRunThePanesActionsOnTheirPages)

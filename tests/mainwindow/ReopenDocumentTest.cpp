@@ -110,7 +110,7 @@ TEST_F(ReopenDocument, TheBrowserOrNoWindowAtAllShowNothing)
     reopen();
     EXPECT_EQ(main->activeChild(), nullptr);
     main->Browser();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->activeChild() != nullptr; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() != nullptr; }));
     ASSERT_EQ(main->activeChild()->objectName(), QStringLiteral("frmBrowser"));
     reopen();
     EXPECT_TRUE(log().isEmpty());
@@ -202,7 +202,7 @@ TEST_F(ReopenDocument, DesignChangesStillAskWhetherToSave)
     view->Refresh();
     QApplication::processEvents();
     main->htmlToolbar()->button(QStringLiteral("Bold"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return document->DChanged; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return document->DChanged; }));
 
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), kQuestion);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),

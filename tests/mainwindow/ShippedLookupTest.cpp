@@ -159,7 +159,7 @@ TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
 
     // Without a document each one does nothing visible: no box, no window.
     document->close();
-    ASSERT_TRUE(waitFor([&] { return main->activeChild() == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() == nullptr; }));
     const qsizetype shown = TestSupport::dialogs().log().size();
     const int windows = int(main->mdiArea()->subWindowList().size());
     for (int row = 0; row < entries.size(); ++row) {

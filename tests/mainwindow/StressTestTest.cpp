@@ -248,7 +248,7 @@ TEST(StressTestFromAScript, TheConsoleLineOpensAndClosesTwoDocuments)
 
     main->ExecCommand(QStringLiteral(":For Each f In QE_FORMS // If f.Name = \"frmMain\" Then x = f.StressTest() : "
                                      "Exit For // Next // If IsEmpty(x) Then MsgBox \"empty\""));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestSupport::dialogs().pendingCount() == 0; }, 10000)) << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().pendingCount() == 0; })) << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
     const QStringList log = TestSupport::dialogs().log();
     ASSERT_EQ(log.size(), 4);
     EXPECT_TRUE(shownText(log.at(3)).startsWith(QStringLiteral("empty"))) << log.at(3).toStdString();

@@ -47,7 +47,7 @@ frmOutput *startEditor(EditorStartup &startup, QPointer<frmMain> &main)
 void closeEditor(QPointer<frmMain> &main)
 {
     main->close();
-    ASSERT_TRUE(QTest::qWaitFor([&main] { return !main; }, TestSupport::kEventCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&main] { return !main; }));
 }
 
 class TaskNoteConsoleEndToEnd : public testing::Test
@@ -84,7 +84,7 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
         main->TTMain()->show("outpanel");
         ASSERT_TRUE(pane->SelectTab(2));
         ListView *tasks = pane->lstTodo();
-        ASSERT_TRUE(QTest::qWaitFor([tasks] { return tasks->isVisible() && tasks->height() > 40; }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([tasks] { return tasks->isVisible() && tasks->height() > 40; }));
 
         // The task toolbar's "New Task" opens the editor over the main window.
         QAction *newTask = pane->tbTasks()->findChild<QAction *>("tbTasks_new");

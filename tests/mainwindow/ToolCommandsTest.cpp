@@ -34,7 +34,7 @@ TEST_F(ToolCommands, TheBinaryEditorThatCannotStartReportsWhyAndShowsNothing)
     setBinaryEditorProgram(TestSupport::binaryDir() + QStringLiteral("/argument_probe"));
     qputenv("ARGUMENT_PROBE_FILE", TestSupport::path(QStringLiteral("args.txt")).toUtf8());
     EXPECT_EQ(main->ExecM(QStringLiteral("binary_editor")), QString());
-    EXPECT_TRUE(waitFor([] { return QFile::exists(TestSupport::path(QStringLiteral("args.txt"))); }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return QFile::exists(TestSupport::path(QStringLiteral("args.txt"))); }));
     EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("args.txt"))), QByteArray());
 }
 

@@ -106,7 +106,7 @@ TEST_F(Toolbars, ARightClickOnABandPopsUpTheToolbarsMenu)
     EXPECT_FALSE(toolbars->isVisible());
     QWidget *button = main->tBar()->widgetForAction(main->toolbarButton("cut"));
     QTest::mouseClick(button, Qt::RightButton);
-    EXPECT_TRUE(waitFor([&] { return toolbars->isVisible(); }, 2000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return toolbars->isVisible(); }, 2000));
     toolbars->hide();
 }
 

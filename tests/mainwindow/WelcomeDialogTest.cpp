@@ -234,9 +234,9 @@ TEST_F(WelcomeDialog, TheLinkCaptionsAndTheirFocusLook)
         EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
         shown.activateWindow();
         shown.lblCommand(1)->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.lblCommand(1)->colorName() == "#ff0000"; }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(1)->colorName() == "#ff0000"; }));
         shown.lblCommand(2)->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.lblCommand(2)->colorName() == "#ff0000"; }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(2)->colorName() == "#ff0000"; }));
         EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
         EXPECT_TRUE(shown.lblCommand(1)->text().contains("underline"));
         shown.cmdCancel_Click();
@@ -364,7 +364,7 @@ void expectAStartWithAnUntitledTextDocumentOnly()
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(TestSupport::dialogs().log().size(), logged);
     main->close();
-    EXPECT_TRUE(QTest::qWaitFor([&main] { return main.isNull(); }, TestSupport::kEventCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&main] { return main.isNull(); }));
 }
 
 // The real start-up twice: the check box cleared and then Cancel make the
@@ -384,7 +384,7 @@ TEST(WelcomeStartUp, ClearingTheCheckBoxAtOneStartSwitchesTheDialogOffForTheNext
         EXPECT_TRUE(*seen);
         EXPECT_EQ(main->mdiArea()->subWindowList().size(), 0);
         main->close();
-        ASSERT_TRUE(QTest::qWaitFor([&main] { return main.isNull(); }, TestSupport::kEventCeilingMs));
+        ASSERT_TRUE(TestSupport::waitUntil([&main] { return main.isNull(); }));
     }
     expectAStartWithAnUntitledTextDocumentOnly();
 }

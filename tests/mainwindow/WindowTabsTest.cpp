@@ -198,7 +198,7 @@ TEST_F(WindowTabs, StatusPanelsStartWithTheirTextsAndPopUpMenus)
     for (const auto &c : cases) {
         QTest::mouseClick(main->statusPanel(c.panel), Qt::LeftButton);
         QMenu *menu = main->menu(c.menu);
-        EXPECT_TRUE(waitFor([&] { return menu->isVisible(); }, 2000)) << c.menu;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return menu->isVisible(); }, 2000)) << c.menu;
         menu->hide();
     }
 }

@@ -32,7 +32,7 @@ protected:
         work = qobject_cast<frmWork *>(Forms::find("frmWork"));
         ASSERT_NE(work, nullptr);
         main->TTMain()->show("workpanel");
-        ASSERT_TRUE(QTest::qWaitFor([this] { return work->isVisible(); }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([this] { return work->isVisible(); }));
     }
 
     // A right click on the node of `key`, the menu answered with `entry`;

@@ -157,11 +157,16 @@ TEST_F(MainWindowLife, TheAutosaveTickAsksTheActiveDocumentAndIgnoresOtherWindow
     window.timAutosave().setInterval(1);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return document->saves > 0; }));
 
-    // A window without that member: nothing happens, nothing breaks.
+    // A window without that member: the ticks go on and ask no one.
     window.mdiArea()->addSubWindow(new QWidget)->show();
     window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().last());
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
+    const int savesBefore = document->saves;
+    int ticks = 0;
+    QObject::connect(&window.timAutosave(), &QTimer::timeout, &window, [&ticks] { ++ticks; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ticks >= 3; }));
+    EXPECT_EQ(document->saves, savesBefore);
+    EXPECT_TRUE(window.timAutosave().isActive());
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), window.mdiArea()->subWindowList().last());
 }
 
 TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)

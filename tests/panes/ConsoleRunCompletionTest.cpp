@@ -26,9 +26,7 @@ protected:
 
     bool waitFor(ConsoleRunner &runner)
     {
-        QDeadlineTimer deadline(10000);
-        while (runner.pending() > 0 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TestSupport::waitUntil([&] { return runner.pending() == 0; }, TestSupport::kProgramCeilingMs);
         QCoreApplication::processEvents();
         return runner.pending() == 0;
     }

@@ -86,8 +86,8 @@ TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
         EXPECT_EQ(shown.txtInfo()->toPlainText(), QStringLiteral("A web site.\n"));
         EXPECT_EQ(shown.txtName()->text(), QStringLiteral("NewProject"));
         EXPECT_EQ(shown.txtFolder()->text(), QDir::homePath() + QStringLiteral("/Projects"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.txtName()->hasFocus(); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.txtName()->selectedText() == "NewProject"; }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.txtName()->hasFocus(); }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.txtName()->selectedText() == "NewProject"; }));
     });
     // A template added meanwhile shows at the next opening.
     TestSupport::writeFile(TemplatesFolder + "/added/a.txt", "a");

@@ -236,7 +236,7 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
     const QPoint second = tasks->visualItemRect(tasks->topLevelItem(1)).center();
     QTest::mouseClick(tasks->viewport(), Qt::RightButton, {}, second);
     EXPECT_EQ(tasks->selectedItem(), tasks->topLevelItem(1));
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
     EXPECT_EQ(visibleItems(menu), QStringList({"&Output", "&Tasks", "&Notes", "-", "&View", "-", "&Tasks"}));
     EXPECT_EQ(visibleItems(pane().mnuSTasks()),
               QStringList({"&Add Task", "&Open && Edit Task", "&Delete Task"}));
@@ -247,7 +247,7 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
     pane().SelectTab(3);
     ListView *notes = pane().lstNotes();
     QTest::mouseClick(notes->viewport(), Qt::RightButton, {}, notes->visualItemRect(notes->topLevelItem(0)).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
     EXPECT_EQ(visibleItems(menu), QStringList({"&Output", "&Tasks", "&Notes", "-", "&View", "-", "&Notes"}));
     EXPECT_EQ(visibleItems(pane().mnuSNotes()), QStringList({"&Add Note", "&Open &&Edit Note", "&Delete Note"}));
     // "&View Item List" from the note list's menu switches both lists.

@@ -228,7 +228,7 @@ TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "<none>";
             d.txtMain()->setFocus(Qt::TabFocusReason);
-            QTest::qWaitFor([&] { return !d.txtMain()->selectedText().isEmpty(); }, 10000);
+            TestSupport::waitUntil([&] { return !d.txtMain()->selectedText().isEmpty(); });
             selected = d.txtMain()->selectedText();
             size = d.size();
             centre = d.frameGeometry().center();

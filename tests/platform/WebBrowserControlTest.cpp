@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kLoadTimeout = TestSupport::kProgramCeilingMs;
 
-bool eventually(const std::function<bool()> &condition)
-{
-    return TestSupport::waitUntil(condition, kLoadTimeout);
-}
-
 class WebBrowserControlTest : public testing::Test
 {
 protected:
@@ -82,8 +77,8 @@ TEST_F(WebBrowserControlTest, WebAddressesReadBackAsThemselvesAndRunThePagesScri
         "scripted.html", "<html><head><title>before</title></head><body><script>document.title='after';"
                          "alert('hello from the page');</script></body></html>");
     ASSERT_TRUE(load(scripted));
-    EXPECT_TRUE(eventually([&] { return control.LocationName() == QStringLiteral("after"); })) << control.LocationName().toStdString();
-    EXPECT_TRUE(eventually([&] { return TestSupport::dialogs().pendingCount() == 0; })) << TestSupport::dialogs().pendingCount();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return control.LocationName() == QStringLiteral("after"); }, TestSupport::kProgramCeilingMs)) << control.LocationName().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().pendingCount() == 0; }, TestSupport::kProgramCeilingMs)) << TestSupport::dialogs().pendingCount();
 }
 
 TEST_F(WebBrowserControlTest, AddressesThatCannotBeShownFailAtOnceWithTheReasonAsStatus)
@@ -125,24 +120,24 @@ TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
     ASSERT_TRUE(control.Navigate(server.url("/slow-one.html")));
     // Busy from the request on, not only once the engine starts.
     EXPECT_TRUE(control.Busy());
-    EXPECT_TRUE(eventually([&] { return server.count("/slow-one.html") == 1; })) << server.count("/slow-one.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-one.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-one.html");
     ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     EXPECT_EQ(done.count(), 0);
     control.Stop();
     EXPECT_FALSE(control.Busy());
     // The stopped load ends as a load.
-    EXPECT_TRUE(eventually([&] { return done.count() >= 1; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return done.count() >= 1; }, TestSupport::kProgramCeilingMs));
     EXPECT_FALSE(control.Busy());
 
     // A load that runs to its end.
     done.clear();
     status.clear();
     ASSERT_TRUE(control.Navigate(server.url("/slow-two.html")));
-    EXPECT_TRUE(eventually([&] { return server.count("/slow-two.html") == 1; })) << server.count("/slow-two.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-two.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-two.html");
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();
-    EXPECT_TRUE(eventually([&] { return done.count() >= 1; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return done.count() >= 1; }, TestSupport::kProgramCeilingMs));
     EXPECT_FALSE(control.Busy());
     EXPECT_EQ(control.LocationName(), TestSupport::HttpTestServer::titleFor("/slow-two.html"));
     ASSERT_FALSE(status.isEmpty());
@@ -192,19 +187,19 @@ TEST_F(WebBrowserControlTest, ANewRequestKeepsTheControlBusyUntilItsOwnLoadEnds)
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
     ASSERT_TRUE(control.Navigate(server.url("/slow-replaced.html")));
-    EXPECT_TRUE(eventually([&] { return server.count("/slow-replaced.html") == 1; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-replaced.html") == 1; }, TestSupport::kProgramCeilingMs));
     // The replaced load ends while the new one is asked for: still busy.
     ASSERT_TRUE(control.Navigate(server.url("/slow-newer.html")));
-    EXPECT_TRUE(eventually([&] { return server.count("/slow-newer.html") == 1; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-newer.html") == 1; }, TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();
-    EXPECT_TRUE(eventually([&] { return !control.Busy(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !control.Busy(); }, TestSupport::kProgramCeilingMs));
     EXPECT_EQ(control.LocationText(), server.url("/slow-newer.html"));
 
     // A move inside the page ends too.
     ASSERT_TRUE(control.Navigate(server.url("/slow-newer.html#part")));
-    EXPECT_TRUE(eventually([&] { return !control.Busy(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !control.Busy(); }, TestSupport::kProgramCeilingMs));
     EXPECT_EQ(control.LocationText(), server.url("/slow-newer.html#part"));
 }
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "panes/ConsoleSyntax.h"
+#include "core/ConsoleSyntax.h"
 
 #include <QDir>
 

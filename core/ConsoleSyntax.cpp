@@ -1,4 +1,4 @@
-#include "panes/ConsoleSyntax.h"
+#include "core/ConsoleSyntax.h"
 
 #include "core/Placeholders.h"
 
