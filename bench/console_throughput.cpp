@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     const double floorSeconds = clock.nsecsElapsed() / 1e9;
 
     EditorNeighbours neighbours;
-    neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+    neighbours.CreateOutputPane = [](frmMain &host) -> QWidget * { return new frmOutput(host); };
     auto *main = new frmMain(neighbours);
     main->MDIForm_Load();
     main->resize(1200, 800);

@@ -10,6 +10,7 @@
 #include "core/Forms.h"
 #include "core/ListFiles.h"
 #include "core/TextFiles.h"
+#include "mainwindow/frmMain.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/ListView.h"
@@ -90,10 +91,12 @@ int main(int argc, char **argv)
         fresh.push_back(makeFile(files, i));
     WriteFileAtomically(frmOutput::recentFile(), lines.toUtf8());
 
-    // The workdesk gives the icons, as in the editor.
-    auto work = std::make_unique<frmWork>();
+    // The workdesk gives the icons, as in the editor; both panes are made for
+    // a main window.
+    frmMain host{EditorNeighbours{}};
+    auto work = std::make_unique<frmWork>(host);
     Forms::add(work.get());
-    auto pane = std::make_unique<frmOutput>();
+    auto pane = std::make_unique<frmOutput>(host);
     ListView *list = pane->lstRec();
     if (list->topLevelItemCount() != kFiles) {
         std::fprintf(stderr, "the pane loaded %d entries, not %d\n", list->topLevelItemCount(), kFiles);

@@ -9,7 +9,6 @@
 #include "BenchHome.h"
 #include "core/AppState.h"
 #include "core/Forms.h"
-#include "documents/DocumentClosing.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "languages/LanguageLoader.h"
@@ -85,9 +84,8 @@ int main(int argc, char **argv)
     file.close();
 
     EmptyDocumentTable();
-    DocumentClosing::Install();
     EditorNeighbours neighbours;
-    neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+    neighbours.CreateOutputPane = [](frmMain &host) -> QWidget * { return new frmOutput(host); };
     neighbours.LoadLanguages = [] {
         LoadLanguages();
         return true;

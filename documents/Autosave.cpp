@@ -1,6 +1,5 @@
 #include "documents/Autosave.h"
 
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -140,15 +139,6 @@ int RecoverAutosaveFiles()
             AutoSave(*window);
     }
     return int(restored.size());
-}
-
-void Install()
-{
-    DocumentNeighbours &neighbours = documentNeighbours();
-    neighbours.AutoSave = [](frmDoc &window) { return AutoSave(window); };
-    neighbours.CheckAutoSave = [](frmDoc &window) { return CheckAutoSave(window); };
-    neighbours.DelAutosaveFile = [](frmDoc &window) { return DelAutosaveFile(window); };
-    neighbours.GetAutosaveFile = [](const frmDoc &window) { return GetAutosaveFile(window); };
 }
 
 } // namespace Autosave

@@ -29,7 +29,5 @@ bool DelAutosaveFile(frmDoc &window);
 // once its window holds the text. The number of documents restored.
 int RecoverAutosaveFiles();
 
-// Fills the documents' autosave members.
-void Install();
 
 } // namespace Autosave

@@ -1,8 +1,6 @@
 #include "documents/DocumentClosing.h"
 
-#include "core/CallByName.h"
 #include "documents/DocumentHost.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentSave.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -40,12 +38,7 @@ int tabIndexOf(QTabBar *tabs, const QString &key)
 void selectTab(DocumentHost &host, QTabBar *tabs, int index)
 {
     tabs->setCurrentIndex(index);
-    if (CallByName(host.hostWindow(), "tbFiles_Click"))
-        return;
-    const QString key = tabs->tabData(index).toString();
-    const int slot = key.mid(3).toInt();
-    if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] && host.documentArea())
-        host.documentArea()->setActiveSubWindow(DocumentWindows[slot]);
+    host.fileTabClicked();
 }
 
 } // namespace
@@ -119,15 +112,8 @@ void Unloading(frmDoc &window)
     if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] == &window)
         SlotFree[slot] = true;
     window.DelAutosaveFile();
-    if (main)
-        CallByName(main, "ResetRunMenu");
-}
-
-void Install()
-{
-    DocumentNeighbours &neighbours = documentNeighbours();
-    neighbours.QueryUnload = [](frmDoc &window) { return QueryUnload(window); };
-    neighbours.Unloading = [](frmDoc &window) { Unloading(window); };
+    if (host)
+        host->resetRunMenu();
 }
 
 } // namespace DocumentClosing

@@ -14,7 +14,5 @@ bool QueryUnload(frmDoc &window);
 // The steps of the unload after the question; each failing step is passed over.
 void Unloading(frmDoc &window);
 
-// Fills the documents' closing members.
-void Install();
 
 } // namespace DocumentClosing

@@ -1,7 +1,6 @@
 // The design-view side of the document window.
 #include "documents/DocumentDesignView.h"
 
-#include "core/CallByName.h"
 #include "documents/DesignViewSwitch.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentNeighbours.h"
@@ -32,25 +31,23 @@ bool DocumentDesignView::makeSwitch()
         return false;
     m_switch = std::make_unique<DesignViewSwitch>(*this);
     QObject::connect(m_switch.get(), &DesignViewSwitch::documentComplete, &m_window,
-                     [this] { tellMainWindow("dhEdit_DocumentComplete", false); });
+                     [this] { tellMainWindow(&DocumentHost::designDocumentComplete, false); });
     QObject::connect(m_switch.get(), &DesignViewSwitch::displayChanged, &m_window,
-                     [this] { tellMainWindow("dhEdit_DisplayChanged", true); });
+                     [this] { tellMainWindow(&DocumentHost::designDisplayChanged, true); });
     QObject::connect(m_switch.get(), &DesignViewSwitch::designFocused, &m_window, &frmDoc::dhEdit_GotFocus);
     // The main window's context menu of the design view, for this window.
     QObject::connect(m_switch.get(), &DesignViewSwitch::showContextMenu, &m_window, [this](int x, int y) {
         if (DocumentHost *host = documentHost())
-            CallByName(host->hostWindow(), "dhEdit_ShowContextMenu", Q_ARG(QObject *, &m_window), Q_ARG(int, x),
-                       Q_ARG(int, y));
+            host->designContextMenu(&m_window, x, y);
     });
     QObject::connect(m_switch.get(), &DesignViewSwitch::contextMenuAction, &m_window, [this](int index) {
         if (DocumentHost *host = documentHost())
-            CallByName(host->hostWindow(), "dhEdit_ContextMenuAction", Q_ARG(QObject *, &m_window),
-                       Q_ARG(int, index));
+            host->designContextMenuAction(&m_window, index);
     });
     return true;
 }
 
-void DocumentDesignView::tellMainWindow(const char *handler, bool onlyWhenActive)
+void DocumentDesignView::tellMainWindow(void (DocumentHost::*handler)(QObject *window), bool onlyWhenActive)
 {
     DocumentHost *host = documentHost();
     if (!host)
@@ -60,7 +57,7 @@ void DocumentDesignView::tellMainWindow(const char *handler, bool onlyWhenActive
         if (!area || area->activeSubWindow() != &m_window)
             return;
     }
-    CallByName(host->hostWindow(), handler, Q_ARG(QObject *, &m_window));
+    (host->*handler)(&m_window);
 }
 
 bool DocumentDesignView::switchToSelectedTab()
@@ -164,16 +161,13 @@ void DocumentDesignView::formActivate() { m_window.Form_Activate(); }
 void DocumentDesignView::enableAllHtmlButtons()
 {
     if (DocumentHost *host = documentHost())
-        CallByName(host->hostWindow(), "EnableAllHtmlButtons");
+        host->enableAllHtmlButtons();
 }
 
 QString DocumentDesignView::execCommand(const QString &name)
 {
     DocumentHost *host = documentHost();
-    QString result;
-    if (host && HasMember(host->hostWindow(), "ExecM"))
-        QMetaObject::invokeMethod(host->hostWindow(), "ExecM", Q_RETURN_ARG(QString, result), Q_ARG(QString, name));
-    return result;
+    return host ? host->runCommand(name) : QString();
 }
 
 void DocumentDesignView::designCopyWritten()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DesignDocument.h"
+#include "documents/DocumentHost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -61,7 +62,7 @@ private:
     bool makeSwitch();
     // The main window's handler of that name, told this window, when this
     // window is the active one (or always, for the load's end).
-    void tellMainWindow(const char *handler, bool onlyWhenActive);
+    void tellMainWindow(void (DocumentHost::*handler)(QObject *window), bool onlyWhenActive);
 
     frmDoc &m_window;
     std::unique_ptr<DesignViewSwitch> m_switch;

@@ -7,6 +7,7 @@ class QAction;
 class QIcon;
 class QMdiArea;
 class QMenu;
+class QObject;
 class QPoint;
 class QTabBar;
 class QWidget;
@@ -66,6 +67,24 @@ public:
     virtual bool updateViewModeMenus(bool enabled, int viewMode) = 0;
     // Where the view settings are read for new windows.
     virtual WindowSettingsTarget &viewSettingsTarget() = 0;
+
+    // The main window's own routines that follow the documents: the Run menu
+    // rebuilt for the checked language, every HTML toolbar button enabled, the
+    // file-tab strip's click handling for its current tab, the HTML toolbar
+    // disabled.
+    virtual void resetRunMenu() = 0;
+    virtual void enableAllHtmlButtons() = 0;
+    virtual void fileTabClicked() = 0;
+    virtual void disableToolbar() = 0;
+
+    // A document window's design view loaded a page, its display changed, it
+    // asks for its context menu at x, y, or an item of that menu was chosen.
+    virtual void designDocumentComplete(QObject *window) = 0;
+    virtual void designDisplayChanged(QObject *window) = 0;
+    virtual void designContextMenu(QObject *window, int x, int y) = 0;
+    virtual void designContextMenuAction(QObject *window, int itemIndex) = 0;
+    // Runs a command of the main window by its text: "" or its error text.
+    virtual QString runCommand(const QString &command) = 0;
 };
 
 DocumentHost *documentHost();

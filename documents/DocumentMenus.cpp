@@ -85,7 +85,7 @@ void UpdateViewModeMenus(bool enabled, int viewMode)
     if (viewMode == -1)
         mode = activeViewMode().value_or(-1);
     EnableDocumentCommands(enabled);
-    CallByName(host->hostWindow(), "DisableToolbar");
+    host->disableToolbar();
     const bool design = mode == 1;
     for (const QString &name : DesignViewItems()) {
         if (QAction *action = item(host, name))

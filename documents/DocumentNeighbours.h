@@ -8,7 +8,7 @@ class QWidget;
 class frmDoc;
 
 // What the documents call in the parts of the editor that sit beside them:
-// the languages, the design view, autosave, closing and the FTP client. A
+// the languages, the design view and the FTP client. A
 // part that is not there leaves its entry empty and the call fails quietly.
 struct DocumentNeighbours {
     using DocumentStep = std::function<bool(frmDoc &)>;
@@ -30,18 +30,6 @@ struct DocumentNeighbours {
     DocumentStep ReloadDesignView;
     std::function<bool(frmDoc &, int command, int option)> DesignCommand;
     std::function<bool(frmDoc &, int button)> PreviewButton;
-
-    // Autosave: write the copy, offer a left-over copy after opening, delete
-    // it, and its path.
-    DocumentStep AutoSave;
-    DocumentStep CheckAutoSave;
-    DocumentStep DelAutosaveFile;
-    std::function<QString(const frmDoc &)> GetAutosaveFile;
-
-    // Closing: the questions before a window unloads (false keeps it open),
-    // and the steps of its unload beyond removing its tab and freeing its slot.
-    DocumentStep QueryUnload;
-    std::function<void(frmDoc &)> Unloading;
 
     // FTP: uploads the document's text to its server; true when it went up.
     DocumentStep UploadDocument;

@@ -2,7 +2,6 @@
 // file type and the menus that follow the selection.
 #include "documents/frmDoc.h"
 
-#include "core/CallByName.h"
 #include "core/EditorSettings.h"
 #include "core/Forms.h"
 #include "core/ShellHelpers.h"
@@ -11,6 +10,8 @@
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentMenus.h"
+#include "documents/Autosave.h"
+#include "documents/DocumentClosing.h"
 #include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "platform/explorer/SystemImageList.h"
@@ -277,7 +278,7 @@ void frmDoc::Form_Activate()
     showWebControls(isWebLanguage(m_rt->Language()));
     host->controlSize();
     Form_Resize();
-    CallByName(host->hostWindow(), "ResetRunMenu");
+    host->resetRunMenu();
 }
 
 void frmDoc::focusView()
@@ -401,7 +402,7 @@ void frmDoc::rt_GotFocus()
         host->repaintStatus();
     VerifyMenus();
     if (host && isWebLanguage(m_rt->Language()))
-        CallByName(host->hostWindow(), "EnableAllHtmlButtons");
+        host->enableAllHtmlButtons();
 }
 
 QVariant frmDoc::SetLang()
@@ -533,26 +534,22 @@ bool frmDoc::DHRedo()
 
 bool frmDoc::AutoSave()
 {
-    const auto &step = documentNeighbours().AutoSave;
-    return step && step(*this);
+    return Autosave::AutoSave(*this);
 }
 
 QVariant frmDoc::GetAutosaveFile()
 {
-    const auto &path = documentNeighbours().GetAutosaveFile;
-    return path ? QVariant(path(*this)) : QVariant();
+    return Autosave::GetAutosaveFile(*this);
 }
 
 bool frmDoc::CheckAutoSave()
 {
-    const auto &step = documentNeighbours().CheckAutoSave;
-    return step && step(*this);
+    return Autosave::CheckAutoSave(*this);
 }
 
 bool frmDoc::DelAutosaveFile()
 {
-    const auto &step = documentNeighbours().DelAutosaveFile;
-    return step && step(*this);
+    return Autosave::DelAutosaveFile(*this);
 }
 
 void frmDoc::closeEvent(QCloseEvent *event)
@@ -561,11 +558,9 @@ void frmDoc::closeEvent(QCloseEvent *event)
         QMdiSubWindow::closeEvent(event);
         return;
     }
-    if (const auto &ask = documentNeighbours().QueryUnload) {
-        if (!ask(*this)) {
-            event->ignore();
-            return;
-        }
+    if (!DocumentClosing::QueryUnload(*this)) {
+        event->ignore();
+        return;
     }
     Form_Unload();
     QMdiSubWindow::closeEvent(event);
@@ -574,8 +569,7 @@ void frmDoc::closeEvent(QCloseEvent *event)
 void frmDoc::Form_Unload()
 {
     m_unloaded = true;
-    if (const auto &more = documentNeighbours().Unloading)
-        more(*this);
+    DocumentClosing::Unloading(*this);
     const int tab = fileTabIndex();
     if (tab >= 0)
         documentHost()->fileTabStrip()->removeTab(tab);

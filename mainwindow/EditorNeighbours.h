@@ -7,6 +7,7 @@
 #include <optional>
 
 class QWidget;
+class frmMain;
 
 // What the main window calls in the other parts of the editor while it
 // starts, runs and shuts down. An entry left empty makes its call fail
@@ -43,30 +44,22 @@ struct EditorNeighbours {
     std::function<bool(const QString &fileName)> OpenDocumentFile;
     // One line in the assistant pane's output box.
     std::function<bool(const QString &text, bool ifBreak, bool ifPrompt)> PutStatus;
-    // The console options dialog, shown modally; false when there is none.
-    Step ShowConsoleOptions;
-    // The template editor's source view shows white space.
-    std::function<bool(bool shown)> SetTemplateEditorWhitespace;
 
     // Menu items whose handlers belong to other parts of the editor, by the
     // item's control name (a top-level menu's own name for its opening);
     // `index` is the element of an indexed item, -1 otherwise. An item with
     // no entry does nothing.
     QHash<QString, std::function<bool(int index)>> MenuClick;
-    // The library dialog: asks for a name and a folder of the library
-    // (`selection` true for the selection's export); false when it failed.
-    // An empty folder means the user cancelled.
-    std::function<bool(bool selection, QString &name, QString &folder)> GetLibPath;
     // The Language Manager: its guidance for a file extension that has no
     // language or no run command (`frmLang.SetLanguage`), and the manager
     // shown modally. Empty: the window "frmLang" is asked by name.
     std::function<bool(const QString &extension)> SetLanguageGuidance;
     Step ShowLanguageManager;
 
-    // The windows hosted in the three docking panels.
-    std::function<QWidget *()> CreateWorkPane;
-    std::function<QWidget *()> CreateLookupPane;
-    std::function<QWidget *()> CreateOutputPane;
+    // The windows hosted in the three docking panels, made for the main window.
+    std::function<QWidget *(frmMain &main)> CreateWorkPane;
+    std::function<QWidget *(frmMain &main)> CreateLookupPane;
+    std::function<QWidget *(frmMain &main)> CreateOutputPane;
     // The welcome dialog "frmWelcomeMain", made when it is not loaded (it
     // unloads itself whenever it closes); null when there is none.
     std::function<QWidget *()> CreateWelcomeDialog;

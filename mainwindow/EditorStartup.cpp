@@ -25,7 +25,6 @@
 #include "automation/frmScript.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/AfterFirstPaint.h"
-#include "mainwindow/AssistantPlugs.h"
 #include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/PluginMenu.h"
@@ -38,20 +37,13 @@
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/ConsoleScriptHost.h"
-#include "panes/frmConsole.h"
 #include "panes/frmDir.h"
-#include "panes/FileExplorer.h"
 #include "panes/frmLookup.h"
-#include "panes/frmNotes.h"
 #include "panes/frmOutput.h"
-#include "panes/frmTask.h"
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
-#include "platform/explorer/FolderFileTree.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
-#include "platform/Twips.h"
-#include "platform/panels/DockingPanelManager.h"
 #include "webdesign/frmPic.h"
 
 #include <QApplication>
@@ -100,8 +92,6 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 {
     // The load already restores autosaved untitled documents into slots.
     EmptyDocumentTable();
-    Autosave::Install();
-    DocumentClosing::Install();
     InstallDesignViewHooks();
     InstallPictureViewer();
     try {
@@ -245,108 +235,11 @@ frmMain *runningMainWindow()
     return qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
 }
 
-// The active document's Filename, asked by name: "" without a document.
-QString activeDocumentFilename()
-{
-    frmMain *main = runningMainWindow();
-    QMdiSubWindow *child = main ? main->activeChild() : nullptr;
-    if (!child)
-        return QString();
-    // A document window is the child itself; other windows hold theirs inside.
-    const QVariant own = child->property("Filename");
-    if (own.isValid())
-        return own.toString();
-    QObject *document = child->widget();
-    if (!document)
-        return QString();
-    const QVariant property = document->property("Filename");
-    if (property.isValid())
-        return property.toString();
-    QString name;
-    QMetaObject::invokeMethod(document, "Filename", Q_RETURN_ARG(QString, name));
-    return name;
-}
-
-// The usable area of a docking panel in twips: client left, client top,
-// width allowance, height allowance.
-std::optional<std::array<int, 4>> panelArea(const QString &key)
-{
-    frmMain *main = runningMainWindow();
-    DockingPanelManager *panels = main ? main->TTMain() : nullptr;
-    const auto insets = panels ? panels->insets(key) : std::nullopt;
-    DockingPanel *panel = panels ? panels->panel(key) : nullptr;
-    QWidget *pane = panel && panel->dock() ? panel->dock()->widget() : nullptr;
-    if (!insets || !pane)
-        return std::nullopt;
-    const int dpiX = pane->logicalDpiX();
-    const int dpiY = pane->logicalDpiY();
-    const auto [left, top, right, bottom] = *insets;
-    return std::array<int, 4>{Twips::fromPixels(left, dpiX), Twips::fromPixels(top, dpiY),
-                              Twips::fromPixels(left + pane->width() - right, dpiX),
-                              Twips::fromPixels(top + pane->height() - bottom, dpiY)};
-}
-
-std::optional<std::array<int, 4>> outputPanelArea()
-{
-    return panelArea(QStringLiteral("outpanel"));
-}
-
-frmOutput *assistantPane()
-{
-    return qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
-}
-
-// The library dialog of the export commands: one instance, kept with the main
-// window, so the folder of its last OK stays.
-frmDir &libraryDialog()
-{
-    static QPointer<frmDir> dialog;
-    if (!dialog)
-        dialog = new frmDir(Dialogs::parentWindow());
-    return *dialog;
-}
-
 } // namespace
 
 void InstallPictureViewer()
 {
     documentNeighbours().PictureViewer = []() -> QWidget * { return frmPic::load(); };
-}
-
-WorkdeskHooks DefaultWorkdeskHooks()
-{
-    WorkdeskHooks hooks;
-    hooks.OpenDocumentFile = [](const QString &path) {
-        QString name = path;
-        return OpenDocumentFile(name, false, false);
-    };
-    hooks.InsertFile = [](const QString &path) {
-        if (frmMain *main = runningMainWindow())
-            main->InsertFile(path);
-    };
-    hooks.ExecM = [](const QString &command) {
-        if (frmMain *main = runningMainWindow())
-            main->ExecM(command);
-    };
-    hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
-    hooks.PanelArea = [] { return panelArea(QStringLiteral("workpanel")); };
-    hooks.FileContextMenu = [](FolderFileTree *tree, const QString &key, int x, int y, int shift) {
-        frmMain *main = runningMainWindow();
-        return main && tree && main->FileContextMenu(tree->TreeControl(), key, x, y, shift);
-    };
-    hooks.CreateFileExplorer = [](QWidget *parent) -> QWidget * {
-        FileExplorer::Hooks explorer;
-        explorer.OpenDocumentFile = [](const QString &path) {
-            QString name = path;
-            return OpenDocumentFile(name, false, false, QString(), nullptr, QString());
-        };
-        explorer.FileContextMenu = [](QWidget *list, const QString &path, int x, int y, int shift) {
-            frmMain *main = runningMainWindow();
-            return main && main->FileContextMenu(list, path, x, y, shift);
-        };
-        return new FileExplorer(explorer, parent);
-    };
-    return hooks;
 }
 
 LookupHooks DefaultLookupHooks()
@@ -396,40 +289,9 @@ LookupHooks DefaultLookupHooks()
         if (frmMain *main = runningMainWindow())
             main->mnuAutoLookup_Click();
     };
-    hooks.PanelArea = [] { return panelArea(QStringLiteral("lookpanel")); };
-    return hooks;
-}
-
-AssistantHooks DefaultAssistantHooks()
-{
-    AssistantHooks hooks;
-    hooks.ActiveDocumentFilename = activeDocumentFilename;
-    hooks.DoScript = ConsoleScriptHost::run;
-    hooks.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
-        if (frmMain *main = runningMainWindow())
-            main->PutStatus(text, ifBreak, ifPrompt);
-    };
-    hooks.PanelArea = outputPanelArea;
-    hooks.OpenDocumentFile = [](const QString &path) {
-        QString name = path;
-        return OpenDocumentFile(name, false, false);
-    };
-    // The task and note editors, made for each action over the main window.
-    hooks.TaskAction = [](const QString &action, QTreeWidgetItem *row) {
-        if (frmOutput *pane = assistantPane()) {
-            frmTask editor(pane->lstTodo(), runningMainWindow());
-            editor.DoAction(action, row);
-        }
-    };
-    hooks.NoteAction = [](const QString &action, QTreeWidgetItem *row) {
-        if (frmOutput *pane = assistantPane()) {
-            frmNotes editor(pane->lstNotes(), runningMainWindow());
-            editor.DoAction(action, row);
-        }
-    };
-    hooks.LoadAssistantPlugs = [](frmOutput &pane) {
-        AssistantPlugs::LoadAssistantPlugs(pane);
-        return true;
+    hooks.PanelArea = []() -> PaneHost::PanelArea {
+        frmMain *main = runningMainWindow();
+        return main ? main->panelArea(QStringLiteral("lookpanel")) : std::nullopt;
     };
     return hooks;
 }
@@ -517,9 +379,9 @@ EditorNeighbours DefaultEditorNeighbours()
         frmLang::ShowGuidance(extension);
         return true;
     };
-    neighbours.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
-    neighbours.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
-    neighbours.CreateLookupPane = []() -> QWidget * { return new frmLookup(DefaultLookupHooks()); };
+    neighbours.CreateOutputPane = [](frmMain &main) -> QWidget * { return new frmOutput(main); };
+    neighbours.CreateWorkPane = [](frmMain &main) -> QWidget * { return new frmWork(main); };
+    neighbours.CreateLookupPane = [](frmMain &) -> QWidget * { return new frmLookup(DefaultLookupHooks()); };
     neighbours.CreateWelcomeDialog = []() -> QWidget * {
         return new frmWelcomeMain(DefaultWelcomeHooks(), runningMainWindow());
     };
@@ -547,21 +409,6 @@ EditorNeighbours DefaultEditorNeighbours()
     neighbours.RecoverAutosaveFiles = [] {
         Autosave::RecoverAutosaveFiles();
         return true;
-    };
-    neighbours.GetLibPath = [](bool selection, QString &name, QString &folder) {
-        name = libraryDialog().GetLibPath(folder, QStringLiteral("Export To Library"),
-                                          QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
-                                          selection, true);
-        return true;
-    };
-    neighbours.ShowConsoleOptions = [] {
-        frmMain *main = runningMainWindow();
-        frmConsole options([main](int start) { return main ? main->GetColor(start) : -1; }, main);
-        options.exec();
-        return true;
-    };
-    neighbours.SetTemplateEditorWhitespace = [](bool shown) {
-        return frmDoc::templateEditor()->rt()->SetDisplayWhitespace(shown);
     };
     return neighbours;
 }

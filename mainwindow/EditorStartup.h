@@ -3,10 +3,8 @@
 #include "automation/AutomationHost.h"
 #include "core/StartupServices.h"
 #include "mainwindow/EditorNeighbours.h"
-#include "panes/AssistantHooks.h"
 #include "panes/LookupHooks.h"
 #include "panes/WelcomeHooks.h"
-#include "panes/WorkdeskHooks.h"
 #include "platform/dde/SingleInstanceLock.h"
 
 #include <QPointer>
@@ -56,11 +54,7 @@ private:
 void InstallPictureViewer();
 // The editor's parts, wired for the main window.
 EditorNeighbours DefaultEditorNeighbours();
-// The assistant pane's calls into the running editor.
-AssistantHooks DefaultAssistantHooks();
 // The welcome dialog's ways into the rest of the editor.
 WelcomeHooks DefaultWelcomeHooks();
-// The workdesk's ways into the rest of the editor.
-WorkdeskHooks DefaultWorkdeskHooks();
 // The lookup toolbox's way into the main window, its menus and the documents.
 LookupHooks DefaultLookupHooks();

@@ -4,7 +4,10 @@
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "documents/DocumentMenus.h"
+#include "documents/DocumentOpen.h"
+#include "documents/frmDoc.h"
 #include "platform/Twips.h"
+#include "platform/sourceview/SourceView.h"
 #include "platform/panels/DockingPanelManager.h"
 
 #include <algorithm>
@@ -251,17 +254,16 @@ bool frmMain::setTemplateEditorShowsWhitespace(bool shown)
 {
     // Without a template editor there is nothing to show it in, and the
     // view settings go on to the caret line.
-    if (m_neighbours.SetTemplateEditorWhitespace)
-        return m_neighbours.SetTemplateEditorWhitespace(shown);
-    return true;
+    frmDoc *templateEditor = frmDoc::templateEditor();
+    return !templateEditor || templateEditor->rt()->SetDisplayWhitespace(shown);
 }
 
 // --- execute commands from other programs ---------------------------------
 
 void frmMain::openDocumentFile(const QString &fileName)
 {
-    if (m_neighbours.OpenDocumentFile)
-        m_neighbours.OpenDocumentFile(fileName);
+    QString path = fileName;
+    OpenDocumentFile(path);
 }
 
 void frmMain::putStatus(const QString &text, bool ifBreak, bool ifPrompt)

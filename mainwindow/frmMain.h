@@ -5,6 +5,7 @@
 #include "mainwindow/DdeCommandTarget.h"
 #include "documents/DocumentHost.h"
 #include "mainwindow/EditorNeighbours.h"
+#include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
 #include "webdesign/DesignContextMenu.h"
 #include "webdesign/DesignControl.h"
@@ -22,6 +23,7 @@ class DockingPanel;
 class DockingPanelManager;
 class HtmlToolbar;
 class MenuElements;
+class frmDir;
 class frmDoc;
 class QAction;
 class QComboBox;
@@ -43,7 +45,11 @@ class QDropEvent;
 // three docking panels. Its load brings up every part of the program in a
 // fixed order while the splash window shows the progress; its unload saves
 // the settings and unloads every window in a fixed order.
-class frmMain : public QMainWindow, public WindowSettingsTarget, public DdeCommandTarget, public DocumentHost
+class frmMain : public QMainWindow,
+                public WindowSettingsTarget,
+                public DdeCommandTarget,
+                public DocumentHost,
+                public PaneHost
 {
     Q_OBJECT
     // The active child window, for scripts that reach documents through it.
@@ -291,6 +297,30 @@ public:
     // The three panels' View items and the visibility they mirror.
     QAction *mnuOutput() const { return m_mnuOutput; }
     WindowSettingsTarget &viewSettingsTarget() override { return *this; }
+    void resetRunMenu() override { ResetRunMenu(); }
+    void enableAllHtmlButtons() override { EnableAllHtmlButtons(); }
+    void fileTabClicked() override { tbFiles_Click(); }
+    void disableToolbar() override { DisableToolbar(); }
+    void designDocumentComplete(QObject *window) override { dhEdit_DocumentComplete(window); }
+    void designDisplayChanged(QObject *window) override { dhEdit_DisplayChanged(window); }
+    void designContextMenu(QObject *window, int x, int y) override { dhEdit_ShowContextMenu(window, x, y); }
+    void designContextMenuAction(QObject *window, int itemIndex) override
+    {
+        dhEdit_ContextMenuAction(window, itemIndex);
+    }
+    // Serves the documents and the panes alike.
+    QString runCommand(const QString &command) override { return ExecM(command); }
+
+    // --- PaneHost (frmMain_panehost.cpp) --------------------------------------
+    PanelArea panelArea(const QString &panel) override;
+    QString activeDocumentFilename() override;
+    bool openLocalFile(const QString &path) override;
+    void insertFile(const QString &path) override;
+    bool fileContextMenu(QWidget *control, const QString &path, int x, int y, int shift) override;
+    bool runScript(const QString &caption, const QString &script) override;
+    void taskAction(const QString &action, QTreeWidgetItem *row) override;
+    void noteAction(const QString &action, QTreeWidgetItem *row) override;
+    void loadAssistantPlugs(frmOutput &pane) override;
     DockingPanelManager *TTMain() const { return m_panels; }
     QTimer &timAutosave() { return m_autosave; }
     QAction *mnuAutosave() const { return m_mnuAutosave; }
@@ -384,6 +414,7 @@ public:
 
     // DdeCommandTarget
     void openDocumentFile(const QString &fileName) override;
+    // DdeCommandTarget and PaneHost: frmMain.PutStatus.
     void putStatus(const QString &text, bool ifBreak, bool ifPrompt) override;
     DdeCommandServer *ddeServer() const { return m_dde; }
 
@@ -412,6 +443,10 @@ private:
     void updateKeyPanels();
     bool togglePanel(const char *item, const char *key);
     SourceView *activeSourceView() const;
+    void exportToLibrary(bool selection);
+    // The library dialog of the export commands: one instance, kept with the
+    // main window, so the folder of its last OK stays.
+    frmDir &libraryDialog();
     void addPanels();
     void FlushTemp();
     void MDIForm_Activate();
@@ -496,4 +531,5 @@ private:
     // The elements of the indexed menu items, by name and index.
     MenuElements *m_elements = nullptr;
     QList<QPointer<QAction>> m_documentButtons;
+    QPointer<frmDir> m_libraryDialog;
 };

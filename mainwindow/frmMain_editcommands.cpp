@@ -13,6 +13,7 @@
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "panes/frmDir.h"
 #include "platform/DialogSeam.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -37,17 +38,23 @@ QString libraryFilePath(const QString &folder, const QString &name)
     return folder + (separated ? QString() : QStringLiteral("/")) + name + QStringLiteral(".txt");
 }
 
-void exportToLibrary(SourceView *view, bool selection, const EditorNeighbours &neighbours)
+} // namespace
+
+// The selection's or the whole text's export: the library dialog asks for a
+// name and a folder of the library; an empty folder or name means the user
+// cancelled.
+void frmMain::exportToLibrary(bool selection)
 {
+    SourceView *view = activeSourceView();
     if (!view)
         return;
     const QString text = selection ? view->SelText() : view->Text();
-    if (text.isEmpty() || !neighbours.GetLibPath)
+    if (text.isEmpty())
         return;
-    QString name = QStringLiteral("My Script");
     QString folder;
-    if (!neighbours.GetLibPath(selection, name, folder))
-        return;
+    const QString name = libraryDialog().GetLibPath(folder, QStringLiteral("Export To Library"),
+                                                    QStringLiteral("Select Folder To Export"),
+                                                    QStringLiteral("Description"), selection, true);
     if (folder.isEmpty() || name.trimmed().isEmpty())
         return;
     QSaveFile file(libraryFilePath(folder, name));
@@ -62,7 +69,12 @@ void exportToLibrary(SourceView *view, bool selection, const EditorNeighbours &n
         tree->RefreshTree();
 }
 
-} // namespace
+frmDir &frmMain::libraryDialog()
+{
+    if (!m_libraryDialog)
+        m_libraryDialog = new frmDir(this);
+    return *m_libraryDialog;
+}
 
 SourceView *frmMain::activeSourceView() const
 {
@@ -120,12 +132,12 @@ void frmMain::Select_Line()
 
 void frmMain::Export_Selection_To_Library()
 {
-    exportToLibrary(activeSourceView(), true, m_neighbours);
+    exportToLibrary(true);
 }
 
 void frmMain::Export_File_To_Library()
 {
-    exportToLibrary(activeSourceView(), false, m_neighbours);
+    exportToLibrary(false);
 }
 
 QString frmMain::Clear_Output_Window()

@@ -37,7 +37,7 @@ struct PanelSpec {
     const char *window;
     int side;
     const char *key;
-    std::function<QWidget *()> EditorNeighbours::*factory;
+    std::function<QWidget *(frmMain &)> EditorNeighbours::*factory;
     const char *title;
 };
 
@@ -123,7 +123,7 @@ void frmMain::addPanels()
 {
     for (const PanelSpec &spec : kPanels) {
         const auto &factory = m_neighbours.*(spec.factory);
-        QWidget *pane = factory ? factory() : nullptr;
+        QWidget *pane = factory ? factory(*this) : nullptr;
         if (!pane) {
             // Without a factory for the pane the panel holds an empty window
             // of that name.

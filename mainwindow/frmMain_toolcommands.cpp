@@ -16,6 +16,7 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmCred.h"
 #include "mainwindow/frmQuickHelp.h"
+#include "panes/frmConsole.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
@@ -130,7 +131,8 @@ void frmMain::showabout()
 
 void frmMain::Console_Color()
 {
-    RunStep(m_neighbours.ShowConsoleOptions);
+    frmConsole options([this](int start) { return GetColor(start); }, this);
+    options.exec();
     if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
         CallByName(output, "UpdateColors");
 }

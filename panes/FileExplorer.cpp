@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "documents/DocumentSave.h"
+#include "panes/PaneHost.h"
 #include "platform/Twips.h"
 #include "platform/explorer/FolderFileList.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -11,7 +12,7 @@
 #include <QListView>
 #include <QMouseEvent>
 
-FileExplorer::FileExplorer(Hooks hooks, QWidget *parent) : QWidget(parent), m_hooks(std::move(hooks))
+FileExplorer::FileExplorer(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("FileExplorer"));
     m_cmbMain = new QComboBox(this);
@@ -45,11 +46,10 @@ FileExplorer::FileExplorer(Hooks hooks, QWidget *parent) : QWidget(parent), m_ho
     connect(m_tree, &FolderFileTree::FolderChange, this,
             [this](const QString &folder) { m_list->ShowFolder(folder, QString(), false); });
     connect(m_list, &FolderFileList::FileDblClick, this, [this](const QString &path) {
-        if (m_hooks.OpenDocumentFile)
-            m_hooks.OpenDocumentFile(path);
+        m_host.openLocalFile(path);
     });
     connect(m_list, &FolderFileList::FileRightClick, this, [this](const QString &path, int x, int y, int shift) {
-        if (m_hooks.FileContextMenu && m_hooks.FileContextMenu(m_list->ListControl(), path, x, y, shift))
+        if (m_host.fileContextMenu(m_list->ListControl(), path, x, y, shift))
             m_list->Refresh();
     });
     cmbMain_Click();

@@ -3,9 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class FolderFileList;
+class PaneHost;
 class FolderFileTree;
 class QComboBox;
 class QLabel;
@@ -17,16 +16,9 @@ class FileExplorer : public QWidget
 {
     Q_OBJECT
 public:
-    struct Hooks {
-        // OpenDocumentFile(path, False, False, "", "", "").
-        std::function<bool(const QString &path)> OpenDocumentFile;
-        // frmMain.FileContextMenu with the list's own window, the path, the
-        // point in twips of that window and the Shift state; true when a
-        // command was carried out.
-        std::function<bool(QWidget *list, const QString &path, int x, int y, int shift)> FileContextMenu;
-    };
-
-    explicit FileExplorer(Hooks hooks, QWidget *parent = nullptr);
+    // A double-click opens the file as a plain document; a right click shows
+    // the host's file context menu over the list's own window.
+    explicit FileExplorer(PaneHost &host, QWidget *parent = nullptr);
     ~FileExplorer() override;
 
     // Lays the controls out with the split (twips from the top to the
@@ -62,7 +54,7 @@ private:
     int heightTwips() const;
     int widthTwips() const;
 
-    Hooks m_hooks;
+    PaneHost &m_host;
     QComboBox *m_cmbMain = nullptr;
     QLabel *m_lblView = nullptr;
     FolderFileTree *m_tree = nullptr;

@@ -53,8 +53,8 @@ QToolBar *makeSideBar(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmOutput::frmOutput(AssistantHooks hooks, QWidget *parent)
-    : QWidget(parent), m_hooks(std::move(hooks)), m_runner(new ConsoleRunner(this))
+frmOutput::frmOutput(PaneHost &host, QWidget *parent)
+    : QWidget(parent), m_host(host), m_runner(new ConsoleRunner(this))
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(QStringLiteral("Assistant Pane"));
@@ -202,8 +202,7 @@ void frmOutput::Form_Load()
     m_lstNotes->setSortState(m_lstNotes->sorted(), m_lstNotes->sortKey(), 1);
     m_lstTodo->setSortState(m_lstTodo->sorted(), m_lstTodo->sortKey(), 1);
     LastAssistantIndex = 0;
-    if (m_hooks.LoadAssistantPlugs)
-        m_hooks.LoadAssistantPlugs(*this);
+    m_host.loadAssistantPlugs(*this);
     Form_Resize();
 }
 

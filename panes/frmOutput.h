@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panes/AssistantHooks.h"
+#include "panes/PaneHost.h"
 #include "platform/ImageList.h"
 
 #include <QPointer>
@@ -31,7 +31,7 @@ class frmOutput : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmOutput(AssistantHooks hooks = {}, QWidget *parent = nullptr);
+    explicit frmOutput(PaneHost &host, QWidget *parent = nullptr);
     ~frmOutput() override;
 
     // The pane's loading; the constructor runs it.
@@ -104,7 +104,6 @@ public:
     const ImageList &imgMain() const { return m_imgMain; }
     ImageList &imgMain() { return m_imgMain; }
     ConsoleRunner &runner() const { return *m_runner; }
-    AssistantHooks &hooks() { return m_hooks; }
 
     std::vector<QPointer<QWidget>> AssistantControls;
     std::vector<QPointer<QObject>> AssistantConnectors;
@@ -133,9 +132,9 @@ private:
     void setRecentIcon(QTreeWidgetItem *entry, FolderFileTree *tree);
     static QString recentPath(const QTreeWidgetItem *entry);
     void openRecentEntry();
-    using EditorAction = std::function<void(const QString &action, QTreeWidgetItem *row)>;
-    void listDblClick(ListView *list, const EditorAction &editor);
-    void listButton(ListView *list, const EditorAction &editor, const QString &key);
+    using EditorAction = void (PaneHost::*)(const QString &action, QTreeWidgetItem *row);
+    void listDblClick(ListView *list, EditorAction editor);
+    void listButton(ListView *list, EditorAction editor, const QString &key);
     void listMouseDown(ListView *list, int button, const QPoint &pos);
     static void sortByColumn(ListView *list, int column);
     void tbMain_Click(int index);
@@ -152,7 +151,7 @@ private:
     bool startHelper(const QString &batchFile, bool ownFile, const QString &folder);
     QString activeFilename() const;
 
-    AssistantHooks m_hooks;
+    PaneHost &m_host;
     ImageList m_imgMain;
     TabStrip *m_tbMain = nullptr;
     OutputBox *m_txtOp = nullptr;

@@ -5,6 +5,7 @@
 #include "core/CommandText.h"
 #include "core/ConsoleSyntax.h"
 #include "panes/ConsoleRunner.h"
+#include "panes/ConsoleScriptHost.h"
 #include "platform/ProgramFolder.h"
 
 #include <QComboBox>
@@ -64,7 +65,7 @@ bool frmOutput::startHelper(const QString &batchFile, bool ownFile, const QStrin
 
 QString frmOutput::activeFilename() const
 {
-    return m_hooks.ActiveDocumentFilename ? m_hooks.ActiveDocumentFilename() : QString();
+    return m_host.activeDocumentFilename();
 }
 
 void frmOutput::runLine(const QString &line, bool typed)
@@ -77,9 +78,8 @@ void frmOutput::runLine(const QString &line, bool typed)
 
     if (route.kind == ConsoleSyntax::Kind::Script) {
         putStatus(echo, false, true);
-        if (m_hooks.DoScript)
-            m_hooks.DoScript(typed ? QStringLiteral("Console Script") : QStringLiteral("Workdesk Script"),
-                             ConsoleSyntax::inlineScript(route.scriptCode));
+        ConsoleScriptHost::run(typed ? QStringLiteral("Console Script") : QStringLiteral("Workdesk Script"),
+                               ConsoleSyntax::inlineScript(route.scriptCode));
     } else if (typed && route.clearsOutput) {
         clearOutput();
         return;
@@ -122,14 +122,7 @@ void frmOutput::addToHistory(const QString &typed)
 
 void frmOutput::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 {
-    if (m_hooks.PutStatus) {
-        m_hooks.PutStatus(text, ifBreak, ifPrompt);
-        return;
-    }
-    // Without a main window the pane writes its own box.
-    const QString added = StatusLineText(text, ifBreak, ifPrompt);
-    if (!added.isEmpty())
-        m_txtOp->AppendOutput(added);
+    m_host.putStatus(text, ifBreak, ifPrompt);
 }
 
 void frmOutput::clearOutput()

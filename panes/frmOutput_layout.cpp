@@ -68,9 +68,7 @@ void setColours(QWidget *control, const std::optional<QColor> &text, const std::
 
 void frmOutput::Form_Resize()
 {
-    if (!m_hooks.PanelArea)
-        return;
-    const auto area = m_hooks.PanelArea();
+    const PaneHost::PanelArea area = m_host.panelArea(QStringLiteral("outpanel"));
     if (!area)
         return;
     for (int value : *area) {

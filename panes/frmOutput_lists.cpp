@@ -71,8 +71,7 @@ void frmOutput::buildListBars()
     connect(m_lstTodo, &ListView::ColumnClick, this, &frmOutput::lstTodo_ColumnClick);
     connect(m_lstNotes, &ListView::ColumnClick, this, &frmOutput::lstNotes_ColumnClick);
     connect(m_lstTodo, &ListView::ItemCheck, this, [this](QTreeWidgetItem *row) {
-        if (m_hooks.TaskAction)
-            m_hooks.TaskAction(QStringLiteral("check"), row);
+        m_host.taskAction(QStringLiteral("check"), row);
     });
 }
 
@@ -117,22 +116,22 @@ void frmOutput::mnuN_Click(int Index)
 
 void frmOutput::tbTasks_ButtonClick(const QString &key)
 {
-    listButton(m_lstTodo, m_hooks.TaskAction, key);
+    listButton(m_lstTodo, &PaneHost::taskAction, key);
 }
 
 void frmOutput::tbNotes_ButtonClick(const QString &key)
 {
-    listButton(m_lstNotes, m_hooks.NoteAction, key);
+    listButton(m_lstNotes, &PaneHost::noteAction, key);
 }
 
 void frmOutput::lstTodo_DblClick()
 {
-    listDblClick(m_lstTodo, m_hooks.TaskAction);
+    listDblClick(m_lstTodo, &PaneHost::taskAction);
 }
 
 void frmOutput::lstNotes_DblClick()
 {
-    listDblClick(m_lstNotes, m_hooks.NoteAction);
+    listDblClick(m_lstNotes, &PaneHost::noteAction);
 }
 
 void frmOutput::lstTodo_ColumnClick(int column)
@@ -163,25 +162,22 @@ void frmOutput::sortByColumn(ListView *list, int column)
     list->setSortState(true, column, list->sortOrder() == 0 ? 1 : 0);
 }
 
-void frmOutput::listDblClick(ListView *list, const EditorAction &editor)
+void frmOutput::listDblClick(ListView *list, EditorAction editor)
 {
     if (list->topLevelItemCount() == 0) {
-        if (editor)
-            editor(QStringLiteral("new"), nullptr);
+        (m_host.*editor)(QStringLiteral("new"), nullptr);
         return;
     }
     QTreeWidgetItem *row = list->selectedItem();
     if (!row || TrimBlanks(row->text(0)).isEmpty())
         return;
-    if (editor)
-        editor(QStringLiteral("edit"), row);
+    (m_host.*editor)(QStringLiteral("edit"), row);
 }
 
-void frmOutput::listButton(ListView *list, const EditorAction &editor, const QString &key)
+void frmOutput::listButton(ListView *list, EditorAction editor, const QString &key)
 {
     if (key == QLatin1String("new")) {
-        if (editor)
-            editor(QStringLiteral("new"), nullptr);
+        (m_host.*editor)(QStringLiteral("new"), nullptr);
     } else if (key == QLatin1String("edit")) {
         if (list->topLevelItemCount() > 0)
             listDblClick(list, editor);

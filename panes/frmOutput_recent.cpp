@@ -136,12 +136,12 @@ void frmOutput::lstRec_DblClick()
 
 void frmOutput::openRecentEntry()
 {
-    if (m_lstRec->topLevelItemCount() == 0 || !m_hooks.OpenDocumentFile)
+    if (m_lstRec->topLevelItemCount() == 0)
         return;
     const QTreeWidgetItem *entry = m_lstRec->selectedItem();
     if (!entry || TrimBlanks(entry->text(0)).isEmpty())
         return;
-    if (m_hooks.OpenDocumentFile(recentPath(entry)))
+    if (m_host.openLocalFile(recentPath(entry)))
         return;
     // The open routine told the user why; the entry goes.
     delete m_lstRec->selectedItem();

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/EditorSettings.h"
 #include "documents/DocumentSave.h"
+#include "panes/FileExplorer.h"
 #include "panes/TabStrip.h"
 #include "platform/Twips.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -45,7 +46,7 @@ QToolBar *makeToolBar(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmWork::frmWork(WorkdeskHooks hooks, QWidget *parent) : QWidget(parent), m_hooks(std::move(hooks))
+frmWork::frmWork(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmWork"));
     setWindowTitle(QStringLiteral("Workdesk"));
@@ -123,12 +124,10 @@ void frmWork::buildControls()
     m_fftMain = makeTree(this, QStringLiteral("fftMain"), kProjectTreeTip);
     m_fftLib = makeTree(this, QStringLiteral("fftLib"), kLibraryTreeTip);
     connect(m_fftMain, &FolderFileTree::FileDblClick, this, [this](const QString &path) {
-        if (m_hooks.OpenDocumentFile)
-            m_hooks.OpenDocumentFile(path);
+        m_host.openLocalFile(path);
     });
     connect(m_fftLib, &FolderFileTree::FileDblClick, this, [this](const QString &path) {
-        if (m_hooks.InsertFile)
-            m_hooks.InsertFile(path);
+        m_host.insertFile(path);
     });
     connect(m_fftMain, &FolderFileTree::MouseClick, this,
             [this](int button, int shift, int x, int y) { treeMouseClick(m_fftMain, button, shift, x, y); });
@@ -137,10 +136,7 @@ void frmWork::buildControls()
     connect(m_fftMain, &FolderFileTree::MouseMove, this,
             [this](int, int, int, int) { m_fftMain->setToolTip(kProjectTreeMovedTip); });
 
-    m_fflMain = m_hooks.CreateFileExplorer ? m_hooks.CreateFileExplorer(this) : nullptr;
-    if (!m_fflMain)
-        m_fflMain = new QWidget(this);  // no explorer to show: an empty page
-    m_fflMain->setParent(this);
+    m_fflMain = new FileExplorer(m_host, this);
     m_fflMain->setObjectName(QStringLiteral("fflMain"));
     m_fflMain->setToolTip(kProjectTreeTip);
     m_fflMain->hide();
@@ -262,8 +258,8 @@ void frmWork::toolbarButton(FolderFileTree *tree, const QString &key)
         tree->NewFolder();
     else if (word == QLatin1String("refresh"))
         tree->RefreshTree();
-    else if (m_hooks.ExecM)
-        m_hooks.ExecM(key);
+    else
+        m_host.runCommand(key);
 }
 
 void frmWork::treeMouseClick(FolderFileTree *tree, int button, int shift, int x, int y)
@@ -273,8 +269,8 @@ void frmWork::treeMouseClick(FolderFileTree *tree, int button, int shift, int x,
     if (!node || node->isRoot())
         return;
     tree->selectNode(node->key);
-    if (button != FolderFileTree::RightButton || !m_hooks.FileContextMenu)
+    if (button != FolderFileTree::RightButton)
         return;
-    if (m_hooks.FileContextMenu(tree, node->key, x, y, shift))
+    if (m_host.fileContextMenu(tree->TreeControl(), node->key, x, y, shift))
         tree->RefreshTree();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panes/WorkdeskHooks.h"
+#include "panes/PaneHost.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -29,7 +29,7 @@ class frmWork : public QWidget
     Q_PROPERTY(QString mCurFile MEMBER mCurFile)
 
 public:
-    explicit frmWork(WorkdeskHooks hooks = {}, QWidget *parent = nullptr);
+    explicit frmWork(PaneHost &host, QWidget *parent = nullptr);
     ~frmWork() override;
 
     // Refreshes the project tree without a pattern.
@@ -74,7 +74,6 @@ public:
     SourceView *cmScript() const { return m_cmScript; }
     // The file patterns of the filter list's items, by item.
     const QStringList &filterPatterns() const { return m_patterns; }
-    WorkdeskHooks &hooks() { return m_hooks; }
 
     QSize sizeHint() const override;
 
@@ -95,7 +94,7 @@ private:
     // nothing needed saving, false when cancelled or failed.
     bool saveScript(QString &name);
 
-    WorkdeskHooks m_hooks;
+    PaneHost &m_host;
     TabStrip *m_tbMain = nullptr;
     FolderFileTree *m_fftMain = nullptr;
     FolderFileTree *m_fftLib = nullptr;

@@ -24,7 +24,7 @@ void frmWork::resizeEvent(QResizeEvent *event)
 
 void frmWork::Form_Resize()
 {
-    const auto area = m_hooks.PanelArea ? m_hooks.PanelArea() : std::nullopt;
+    const PaneHost::PanelArea area = m_host.panelArea(QStringLiteral("workpanel"));
     const auto [L, T, W, H] = insetsOf(area);
     const TwipLayout layout(*this);
     const int SW = layout.innerWidth(this);

@@ -115,6 +115,5 @@ void frmWork::cmdSave_Click()
 
 void frmWork::cmdRun_Click()
 {
-    if (m_hooks.DoScript)
-        m_hooks.DoScript(kRunCaption, m_cmScript->Text());
+    m_host.runScript(kRunCaption, m_cmScript->Text());
 }

@@ -15,6 +15,8 @@
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/frmMain.h"
 #include "panes/frmDir.h"
+#include "panes/frmNotes.h"
+#include "panes/frmTask.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/ListView.h"
@@ -106,13 +108,6 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         QPointer<frmMain> main;
         frmOutput *pane = startEditor(startup, main);
         ASSERT_TRUE(main && pane);
-        QStringList editorCalls;
-        pane->hooks().TaskAction = [&](const QString &action, QTreeWidgetItem *row) {
-            editorCalls << "task " + action + " " + (row ? row->text(0) : QString());
-        };
-        pane->hooks().NoteAction = [&](const QString &action, QTreeWidgetItem *row) {
-            editorCalls << "note " + action + " " + (row ? row->text(0) : QString());
-        };
 
         // Two files opened, the second saved under a new name.
         QString path = first;
@@ -135,15 +130,24 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         ListView *tasks = pane->lstTodo();
         ASSERT_TRUE(TestSupport::waitUntil([tasks] { return tasks->isVisible() && tasks->height() > 40; }));
         ASSERT_EQ(tasks->topLevelItemCount(), 2);
+        ASSERT_EQ(tasks->topLevelItem(1)->text(0), "Buy milk");
         TestSupport::clickCheckBox(tasks, tasks->topLevelItem(1));
-        EXPECT_EQ(editorCalls, QStringList({"task check Buy milk"}));
+        // The task editor took the tick: the row is completed.
+        EXPECT_EQ(tasks->topLevelItem(1)->text(1), frmTask::kCompleted);
         ASSERT_TRUE(pane->SelectTab(3));
         ListView *notes = pane->lstNotes();
         ASSERT_TRUE(TestSupport::waitUntil([notes] { return notes->isVisible(); }));
         const QPoint note = notes->visualItemRect(notes->topLevelItem(0)).center();
         QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, note);
+        // The note editor opens on the note; closed unchanged.
+        QString editedNote;
+        auto noteShown = whenModalShown<frmNotes>([&](frmNotes &editor) {
+            editedNote = editor.txtTask()->text();
+            editor.reject();
+        });
         QTest::mouseDClick(notes->viewport(), Qt::LeftButton, {}, note);
-        EXPECT_EQ(editorCalls, QStringList({"task check Buy milk", "note edit Idea"}));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return *noteShown; }));
+        EXPECT_EQ(editedNote, "Idea");
 
         // A paragraph of the open document exported into a library folder.
         auto *document = qobject_cast<frmDoc *>(main->activeChild());

@@ -26,7 +26,7 @@ protected:
         EditorNeighbours n = neighbours();
         // A test may dock a pane of its own making.
         if (!n.CreateOutputPane)
-            n.CreateOutputPane = []() -> QWidget * { return new frmOutput(DefaultAssistantHooks()); };
+            n.CreateOutputPane = [](frmMain &host) -> QWidget * { return new frmOutput(host); };
         main = new frmMain(n);
         prepare(*main);
         main->MDIForm_Load();

@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
 #include "panes/OutputBox.h"
 #include "panes/TabStrip.h"
 #include "panes/frmOutput.h"
@@ -38,6 +39,7 @@ protected:
     void TearDown() override
     {
         pane.reset();
+        host.reset();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -55,11 +57,14 @@ protected:
                     folder + QLatin1Char('/') + name);
     }
 
-    // The pane as the program makes it: its load runs the loader.
+    // The pane as the program makes it, for the main window: its load runs
+    // the main window's loader.
     void load()
     {
         pane.reset();
-        pane = std::make_unique<frmOutput>(DefaultAssistantHooks());
+        if (!host)
+            host = std::make_unique<frmMain>(EditorNeighbours{});
+        pane = std::make_unique<frmOutput>(*host);
     }
 
     // The tabs after the four built-in ones: "caption|tag|image", the image
@@ -86,6 +91,7 @@ protected:
     }
 
     QString folder;
+    std::unique_ptr<frmMain> host;
     std::unique_ptr<frmOutput> pane;
 };
 

@@ -15,20 +15,6 @@ namespace {
 class Autosaving : public DocumentsTest
 {
 protected:
-    void SetUp() override
-    {
-        DocumentsTest::SetUp();
-        Autosave::Install();
-        DocumentClosing::Install();
-    }
-
-    void TearDown() override
-    {
-        // What a test left open closes without questions.
-        documentNeighbours().QueryUnload = nullptr;
-        DocumentsTest::TearDown();
-    }
-
     QStringList untitledCopies() const
     {
         return QDir(Autosave::folder()).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden, QDir::Name);

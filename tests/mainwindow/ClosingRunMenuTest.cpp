@@ -2,9 +2,6 @@
 #include "TestSupport.h"
 
 #include "core/Forms.h"
-#include "documents/Autosave.h"
-#include "documents/DocumentClosing.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -22,16 +19,13 @@ class RunMenuMain : public frmMain
     Q_OBJECT
 public:
     using frmMain::frmMain;
-    Q_INVOKABLE void ResetRunMenu() { rebuilds << SlotFree[1]; }
+    void resetRunMenu() override { rebuilds << SlotFree[1]; }
     QList<bool> rebuilds;
 };
 
 TEST(ClosingRunMenu, TheRunMenuIsRebuiltAfterTheSlotIsFree)
 {
     EmptyDocumentTable();
-    documentNeighbours() = DocumentNeighbours{};
-    DocumentClosing::Install();
-    Autosave::Install();
     auto *main = new RunMenuMain(EditorNeighbours{});
     main->MDIForm_Load();
     main->show();
@@ -49,7 +43,6 @@ TEST(ClosingRunMenu, TheRunMenuIsRebuiltAfterTheSlotIsFree)
     ASSERT_FALSE(main->rebuilds.isEmpty());
     EXPECT_TRUE(main->rebuilds.last());
 
-    documentNeighbours() = DocumentNeighbours{};
     for (QWidget *window : Forms::loaded()) {
         if (window != main)
             Forms::unload(window);

@@ -20,20 +20,6 @@ namespace {
 class Closing : public DocumentsTest
 {
 protected:
-    void SetUp() override
-    {
-        DocumentsTest::SetUp();
-        Autosave::Install();
-        DocumentClosing::Install();
-    }
-
-    void TearDown() override
-    {
-        // What a test left open closes without questions.
-        documentNeighbours().QueryUnload = nullptr;
-        DocumentsTest::TearDown();
-    }
-
     frmDoc *changed(const QString &name, const QByteArray &text = "old\r\n")
     {
         frmDoc *document = open(file(name, text));
@@ -196,15 +182,14 @@ TEST_F(Closing, DuringCloseAllNoNeighbourIsChosenAndNoDesignViewIsCopied)
     for (int i = 0; i < 3; ++i)
         documents << open(file(QStringLiteral("all%1.txt").arg(i)));
     documents.at(2)->ViewMode = 1;
-    bool flagInside = false;
-    documentNeighbours().Unloading = [&](frmDoc &window) {
-        flagInside = ClosingAll;
-        DocumentClosing::Unloading(window);
-    };
+    // Each unload takes its window's tab away: the flag is up while it does.
+    QList<bool> flagInside;
+    QObject::connect(main->tbFiles(), &QTabBar::currentChanged, main, [&] { flagInside << ClosingAll; });
     EXPECT_FALSE(ClosingAll);
     EXPECT_TRUE(main->Close_All_Windows().toBool());
     EXPECT_FALSE(ClosingAll);
-    EXPECT_TRUE(flagInside);
+    ASSERT_FALSE(flagInside.isEmpty());
+    EXPECT_FALSE(flagInside.contains(false));
     EXPECT_EQ(copies, 0);
     EXPECT_EQ(windowCount(), 0);
     EXPECT_EQ(main->tbFiles()->count(), 0);

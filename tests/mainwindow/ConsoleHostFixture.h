@@ -41,7 +41,7 @@ protected:
     EditorNeighbours neighbours() override
     {
         EditorNeighbours n = consoleNeighbours();
-        n.CreateWorkPane = [this]() -> QWidget * {
+        n.CreateWorkPane = [this](frmMain &) -> QWidget * {
             auto *work = new QWidget;
             projectTree = new QObject(work);
             projectTree->setObjectName("fftMain");

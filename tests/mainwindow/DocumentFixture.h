@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 // The text of the document's file tab in the main window.
 inline QString FileTabText(const frmMain *main, const frmDoc *document)
@@ -34,7 +35,8 @@ inline QString FileTabText(const frmMain *main, const frmDoc *document)
 }
 
 // A loaded, shown main window with an empty document table; every window a
-// test opened is unloaded afterwards, and the neighbours are reset.
+// test opened is unloaded afterwards, and the documents' remaining
+// neighbours are reset.
 class DocumentsTest : public testing::Test
 {
 protected:
@@ -52,6 +54,13 @@ protected:
 
     void TearDown() override
     {
+        if (!main)
+            return;
+        // What a test left open closes as Close All closes it, without its
+        // question: its changes go.
+        for (frmDoc *document : main->findChildren<frmDoc *>())
+            document->Changed = false;
+        ClosingAll = true;
         // Unloading one window can take others with it: hold them weakly.
         QList<QPointer<QWidget>> windows;
         for (QWidget *window : Forms::loaded())
@@ -60,6 +69,7 @@ protected:
             if (window && window != main)
                 Forms::unload(window);
         }
+        ClosingAll = false;
         QApplication::processEvents();
         delete main;
         main = nullptr;

@@ -73,10 +73,6 @@ protected:
         documentNeighbours().BuildSaveFilter = [] {
             return QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css");
         };
-        documentNeighbours().DelAutosaveFile = [this](frmDoc &document) {
-            autosaveDeletes << document.Caption();
-            return true;
-        };
     }
     void TearDown() override
     {
@@ -84,8 +80,16 @@ protected:
         DocumentsTest::TearDown();
     }
 
+    // Writes the document's autosave copy; its path.
+    static QString autosaveCopy(frmDoc &document)
+    {
+        EXPECT_TRUE(document.AutoSave());
+        const QString copy = document.GetAutosaveFile().toString();
+        EXPECT_TRUE(QFile::exists(copy)) << copy.toStdString();
+        return copy;
+    }
+
     RecordingProvider *recorder = nullptr;
-    QStringList autosaveDeletes;
 
 private:
     std::unique_ptr<Dialogs::Provider> m_inner;
@@ -96,12 +100,13 @@ TEST_F(SaveDocuments, APlainSaveWritesTheFileAndClearsTheMark)
     const QString path = file(QStringLiteral("notes.txt"), "old\r\n");
     frmDoc *document = open(path);
     document->rt()->SetText(QStringLiteral("new text\r\n"));
+    const QString copy = autosaveCopy(*document);
     EXPECT_EQ(tabText(document), QStringLiteral("notes.txt *"));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("new text\r\n"));
     EXPECT_EQ(tabText(document), QStringLiteral("notes.txt"));
     EXPECT_FALSE(document->Changed);
-    EXPECT_EQ(autosaveDeletes, QStringList{path});
+    EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(recorder->saves.empty());
 }
 
@@ -110,6 +115,7 @@ TEST_F(SaveDocuments, AFileThatCannotBeWrittenKeepsItsMarkAndTheOldText)
     const QString path = file(QStringLiteral("locked.txt"), "old\r\n");
     frmDoc *document = open(path);
     document->rt()->SetText(QStringLiteral("new"));
+    const QString copy = autosaveCopy(*document);
     ReadOnlyFile readOnly(path);
     ASSERT_TRUE(readOnly.locked());
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
@@ -119,7 +125,7 @@ TEST_F(SaveDocuments, AFileThatCannotBeWrittenKeepsItsMarkAndTheOldText)
     EXPECT_EQ(tabText(document), QStringLiteral("locked.txt *"));
     EXPECT_TRUE(document->Changed);
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("old\r\n"));
-    EXPECT_TRUE(autosaveDeletes.isEmpty());
+    EXPECT_TRUE(QFile::exists(copy));
 }
 
 TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
@@ -131,6 +137,7 @@ TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
     CreateNewDocument(QStringLiteral("css"));
     frmDoc *document = activeDocument();
     document->rt()->SetText(QStringLiteral("p {}"));
+    const QString copy = autosaveCopy(*document);
     const QString target = TestSupport::path(QStringLiteral("style.css"));
     TestSupport::dialogs().expect(QStringLiteral("save"), target, QStringLiteral("Save File - > New Document (css) 1"));
     main->ExecM(QStringLiteral("&Save Document"));
@@ -154,7 +161,7 @@ TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
     EXPECT_EQ(tabText(document), QStringLiteral("style.css"));
     EXPECT_NE(document->tabImageKey(), QStringLiteral("Base"));
     // The copy of the old identity went, before the new one took its place.
-    EXPECT_EQ(autosaveDeletes, QStringList{QStringLiteral("> New Document (css) 1")});
+    EXPECT_FALSE(QFile::exists(copy));
 }
 
 TEST_F(SaveDocuments, ACancelledSaveOfAnUntitledDocumentKeepsItsMark)
@@ -225,6 +232,7 @@ TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
     frmDoc *document = activeDocument();
     const QString copy = document->Filename;
     document->rt()->SetText(QStringLiteral("edited"));
+    const QString autosaved = autosaveCopy(*document);
 
     struct Case {
         int upload;  // -1 no FTP client, 0 failed, 1 went up
@@ -246,7 +254,7 @@ TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
         EXPECT_EQ(TestSupport::readFile(copy), c.saved ? QByteArray("edited") : QByteArray("remote"));
     }
     // The autosave copy of an FTP document stays until its window closes.
-    EXPECT_TRUE(autosaveDeletes.isEmpty());
+    EXPECT_TRUE(QFile::exists(autosaved));
 }
 
 } // namespace

@@ -300,14 +300,17 @@ TEST_F(DocumentWindow, ClosingFreesTheSlotAndDeletesOnlyADesignCopyItWrote)
 
 TEST_F(DocumentWindow, TheClosingQuestionCanKeepTheWindow)
 {
-    bool keep = true;
-    documentNeighbours().QueryUnload = [&](frmDoc &) { return !keep; };
     frmDoc *document = open(file(QStringLiteral("a.txt")));
+    document->rt()->SetText(QStringLiteral("changed"));
+    const QString question = QStringLiteral("You have made changes to ") + document->Filename
+                             + QStringLiteral(". Would you like to save your changes?");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Cancel"), question);
     main->ExecM(QStringLiteral("close_document"));
     QApplication::processEvents();
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
     EXPECT_FALSE(SlotFree[1]);
     EXPECT_EQ(activeDocument(), document);
-    keep = false;
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), question);
     main->ExecM(QStringLiteral("close_document"));
     QApplication::processEvents();
     EXPECT_TRUE(SlotFree[1]);

@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "ModalAnswer.h"
 
 #include <QTest>
 
@@ -6,10 +7,14 @@
 #include "core/ClockText.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
+#include "panes/frmDir.h"
+#include "platform/explorer/FolderFileTree.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -20,26 +25,37 @@ namespace {
 class EditCommands : public DocumentsTest
 {
 protected:
-    EditorNeighbours neighbours() override
+    void SetUp() override
     {
-        EditorNeighbours n;
-        n.GetLibPath = [this](bool selection, QString &name, QString &folder) {
-            asked << (selection ? "selection" : "file");
-            presetName = name;
-            name = answerName;
-            folder = answerFolder;
-            return true;
-        };
-        n.SetTemplateEditorWhitespace = [](bool shown) {
-            return frmDoc::templateEditor()->rt()->SetDisplayWhitespace(shown);
-        };
-        return n;
+        SetProgramFolders(TestSupport::path("program"));
+        QDir().mkpath(LibraryFolder);
+        DocumentsTest::SetUp();
     }
 
+    // Runs an export command with the library dialog answered: the folder
+    // chosen in its tree and the name typed (an empty folder: Cancel). Notes
+    // the dialog's caption and the name it offered.
+    void exportWith(const QString &command, const QString &folder, const QString &name)
+    {
+        auto seen = whenModalShown<frmDir>([&](frmDir &dialog) {
+            asked << dialog.windowTitle();
+            offeredName = dialog.txtMain()->text();
+            if (folder.isEmpty()) {
+                dialog.CancelButton()->click();
+                return;
+            }
+            EXPECT_TRUE(dialog.fftMain()->selectNode(QDir::cleanPath(folder))) << folder.toStdString();
+            dialog.txtMain()->setText(name);
+            dialog.OKButton()->click();
+        });
+        main->ExecM(command);
+        EXPECT_TRUE(*seen) << command.toStdString();
+    }
+
+    QString library() const { return QDir::cleanPath(LibraryFolder); }
+
     QStringList asked;
-    QString presetName;
-    QString answerName = "notes";
-    QString answerFolder;
+    QString offeredName;
 };
 
 TEST_F(EditCommands, DeleteChangesNothingWithoutASelectionAndRemovesOne)
@@ -84,8 +100,7 @@ TEST_F(EditCommands, ExportPutsTheFileInsideTheChosenFolder)
 {
     frmDoc *document = open(file("e.txt", "first line\r\nsecond"));
     ASSERT_NE(document, nullptr);
-    const QString library = TestSupport::path("library");
-    QDir().mkpath(library);
+    QDir().mkpath(library() + "/snippets");
     const struct {
         const char *what;
         QString folder;
@@ -94,20 +109,20 @@ TEST_F(EditCommands, ExportPutsTheFileInsideTheChosenFolder)
         QString file;
         QByteArray content;
     } cases[] = {
-        {"folder without separator", library, "notes", true, library + "/notes.txt", "first\r\n"},
-        {"folder with separator", library + "/", "whole", false, library + "/whole.txt", "first line\r\nsecond\r\n"},
-        {"name keeps its leading blank", library, " spaced", true, library + "/ spaced.txt", "first\r\n"},
-        {"same name replaces", library, "notes", false, library + "/notes.txt", "first line\r\nsecond\r\n"},
+        {"the library itself", library(), "notes", true, library() + "/notes.txt", "first\r\n"},
+        {"a folder inside", library() + "/snippets", "whole", false, library() + "/snippets/whole.txt",
+         "first line\r\nsecond\r\n"},
+        {"name keeps its leading blank", library(), " spaced", true, library() + "/ spaced.txt", "first\r\n"},
+        {"same name replaces", library(), "notes", false, library() + "/notes.txt", "first line\r\nsecond\r\n"},
     };
     for (const auto &c : cases) {
         document->rt()->SetSelection(0, 0, 0, 5);
-        answerFolder = c.folder;
-        answerName = c.name;
-        main->ExecM(c.selection ? "Export Selection To &Library" : "Export &File To Library");
+        exportWith(c.selection ? "Export Selection To &Library" : "Export &File To Library", c.folder, c.name);
         EXPECT_EQ(TestSupport::readFile(c.file), c.content) << c.what;
     }
-    EXPECT_EQ(presetName, "My Script");
-    EXPECT_EQ(asked, (QStringList{"selection", "file", "selection", "file"}));
+    EXPECT_EQ(offeredName, "My Script");
+    EXPECT_EQ(asked, (QStringList{"Export Selection To Library", "Export File To Library", "Export Selection To Library",
+                                  "Export File To Library"}));
 }
 
 TEST_F(EditCommands, ExportStopsQuietlyWhenThereIsNothingToWriteOrTheDialogWasCancelled)
@@ -115,24 +130,23 @@ TEST_F(EditCommands, ExportStopsQuietlyWhenThereIsNothingToWriteOrTheDialogWasCa
     frmDoc *document = open(file("x.txt", "text"));
     ASSERT_NE(document, nullptr);
     document->rt()->SetCaretPos(0, 0);
+    // Nothing selected: no dialog is even made.
     main->ExecM("export_selection_to_library");
-    EXPECT_TRUE(asked.isEmpty());
-    answerFolder.clear();
-    main->ExecM("export_file_to_library");
-    answerFolder = TestSupport::path("lib2");
-    answerName = "   ";
-    main->ExecM("export_file_to_library");
-    EXPECT_EQ(asked.size(), 2);
-    EXPECT_FALSE(QDir(answerFolder).exists());
+    EXPECT_TRUE(main->findChildren<frmDir *>().isEmpty());
+    const QStringList before = QDir(library()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    exportWith("export_file_to_library", QString(), QString());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(QDir(library()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(EditCommands, AFailedExportSaysSo)
 {
     frmDoc *document = open(file("y.txt", "text"));
     ASSERT_NE(document, nullptr);
-    answerFolder = TestSupport::path("no/such/folder");
+    // A folder of that name stands where the file would go.
+    ASSERT_TRUE(QDir().mkpath(library() + "/taken.txt"));
     TestSupport::dialogs().expect("msgbox", "OK", "Unable to export the file. Try entering a valid name");
-    main->ExecM("export_file_to_library");
+    exportWith("export_file_to_library", library(), "taken");
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
 }
 
@@ -201,7 +215,9 @@ TEST_F(EditCommands, DateTimeIsInsertedAtTheCaret)
     const QString text = document->rt()->Text();
     EXPECT_TRUE(readings.contains(text)) << text.toStdString() << " not in " << readings.join(" ").toStdString();
 
-    // Without a document nothing happens: no box, no text anywhere.
+    // Without a document nothing happens: no box, no text anywhere. The
+    // changed document asks its question when it closes.
+    TestSupport::dialogs().expect("msgbox", "No", "You have made changes to");
     document->close();
     QApplication::processEvents();
     ASSERT_EQ(main->activeChild(), nullptr);

@@ -68,7 +68,7 @@ protected:
         SetProgramFolders(TestSupport::path("program"));
         TestSupport::writeFile("program/library/three.txt", "first\nsecond\nthird\n");
         EditorNeighbours n;
-        n.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
+        n.CreateWorkPane = [](frmMain &host) -> QWidget * { return new frmWork(host); };
         return n;
     }
 };

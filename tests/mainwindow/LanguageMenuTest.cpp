@@ -28,7 +28,7 @@ protected:
             return true;
         };
         // A lookup toolbox with the controls the handlers reach.
-        n.CreateLookupPane = []() -> QWidget * {
+        n.CreateLookupPane = [](frmMain &) -> QWidget * {
             auto *pane = new QWidget;
             auto *tags = new QComboBox(pane);
             tags->setObjectName("cmbTags");

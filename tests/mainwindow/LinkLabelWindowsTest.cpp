@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 #include "ModalAnswer.h"
 #include "RecordingOpener.h"
+#include "StartedEditor.h"
 #include "TestSupport.h"
 
 #include "core/AppState.h"
@@ -35,11 +36,7 @@ class StartedEditor : public testing::Test
 protected:
     void SetUp() override
     {
-        startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
-        ASSERT_EQ(Main(QStringLiteral("/nointro"), *startup), StartOutcome::Running);
-        main = startup->mainWindow();
-        ASSERT_TRUE(main);
-        QApplication::setActiveWindow(main);
+        startEditorWithoutIntro(startup, main);
     }
 
     void TearDown() override

@@ -111,7 +111,7 @@ TEST_F(LookupReload, TheNextLoadRestoresThePositionTheUnloadStored)
 
     // The toolbox the shipped start-up makes.
     ASSERT_TRUE(main->neighbours().CreateLookupPane);
-    std::unique_ptr<QWidget> pane(main->neighbours().CreateLookupPane());
+    std::unique_ptr<QWidget> pane(main->neighbours().CreateLookupPane(*main));
     auto *again = qobject_cast<frmLookup *>(pane.get());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->cmbTags()->currentIndex(), position);

@@ -225,6 +225,7 @@ TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() == document; }));
 
     // Without a document nothing happens.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("You have made changes to"));
     document->close();
     QApplication::processEvents();
     hoverAndClick(0);

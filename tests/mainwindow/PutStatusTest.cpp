@@ -1,6 +1,7 @@
 #include "AssistantPaneHost.h"
 
 #include "mainwindow/DdeCommandServer.h"
+#include "panes/ConsoleScriptHost.h"
 #include "panes/TabStrip.h"
 
 #include <QTextCursor>
@@ -69,13 +70,14 @@ TEST_F(PutStatus, TheDdeCommandsWriteThroughIt)
 TEST_F(PutStatus, ExecCommandRunsTheLineOnTheOutputPage)
 {
     QStringList ran;
-    pane->hooks().DoScript = [&](const QString &caption, const QString &) {
+    ConsoleScriptHost::install([&](const QString &caption, const QString &) {
         ran << caption;
         return true;
-    };
+    });
     main->TTMain()->hide(QString("outpanel"));
     pane->SelectTab(2);
     main->ExecCommand("::save_document");
+    ConsoleScriptHost::install({});
     EXPECT_EQ(ran, QStringList({"Workdesk Script"}));
     EXPECT_EQ(pane->SelectedTab(), 1);
     EXPECT_EQ(box(), "-> ::save_document\n");

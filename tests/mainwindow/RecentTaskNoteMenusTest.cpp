@@ -27,7 +27,7 @@ protected:
     EditorNeighbours neighbours() override
     {
         EditorNeighbours n;
-        n.CreateOutputPane = []() -> QWidget * { return new RecordingTaskPane(DefaultAssistantHooks()); };
+        n.CreateOutputPane = [](frmMain &host) -> QWidget * { return new RecordingTaskPane(host); };
         return n;
     }
 

@@ -28,8 +28,6 @@ protected:
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        Autosave::Install();
-        DocumentClosing::Install();
         InstallDesignViewHooks();
         LanguageRegistry::registerLanguage(QStringLiteral("HTML"), LanguageDefinition{});
         documentNeighbours().GetLangForExt = [](const QString &ext) {
@@ -39,7 +37,6 @@ protected:
 
     void TearDown() override
     {
-        documentNeighbours().QueryUnload = nullptr;
         DocumentsTest::TearDown();
         LanguageRegistry::unregisterAll();
     }

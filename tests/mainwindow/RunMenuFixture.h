@@ -45,7 +45,6 @@ protected:
         define("Plain.qel2", "Name=Plain\r\nFile Extensions=pln\r\nKeywords=x\r\n");
         define("Multi.qel2", "Name=Multi\r\nFile Extensions=mlt\r\nCommand=Build And Run\nmake&newl;  &newl;./run\r\n");
         DocumentsTest::SetUp();
-        DocumentClosing::Install();
         InstallLanguageServices(*main);
         LoadLanguages();
     }
@@ -60,7 +59,7 @@ protected:
     EditorNeighbours neighbours() override
     {
         EditorNeighbours n;
-        n.CreateOutputPane = [this]() -> QWidget * { return new RecordingPane(&console); };
+        n.CreateOutputPane = [this](frmMain &) -> QWidget * { return new RecordingPane(&console); };
         n.SetLanguageGuidance = [this](const QString &extension) {
             guidance << extension;
             return true;

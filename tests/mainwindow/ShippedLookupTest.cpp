@@ -158,6 +158,7 @@ TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
     }
 
     // Without a document each one does nothing visible: no box, no window.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("You have made changes to"));
     document->close();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() == nullptr; }));
     const qsizetype shown = TestSupport::dialogs().log().size();

@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramFolder.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QString>
 
@@ -26,4 +27,15 @@ inline void startEditorWithoutFile(std::unique_ptr<EditorStartup> &startup, QPoi
     TestSupport::dialogs().clear();
     main = startup->mainWindow();
     ASSERT_TRUE(main);
+}
+
+// The editor started as `main` starts it with "/nointro" (no welcome dialog),
+// its main window the active one.
+inline void startEditorWithoutIntro(std::unique_ptr<EditorStartup> &startup, QPointer<frmMain> &main)
+{
+    startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+    ASSERT_EQ(Main(QStringLiteral("/nointro"), *startup), StartOutcome::Running);
+    main = startup->mainWindow();
+    ASSERT_TRUE(main);
+    QApplication::setActiveWindow(main);
 }

@@ -71,15 +71,12 @@ protected:
     {
         locale = QLocale();
         DocumentsTest::SetUp();
-        Autosave::Install();
-        DocumentClosing::Install();
         noteCaptions();
     }
 
     void TearDown() override
     {
         QLocale::setDefault(locale);
-        documentNeighbours().QueryUnload = nullptr;
         DocumentsTest::TearDown();
     }
 

@@ -22,7 +22,7 @@ protected:
         SetProgramFolders(TestSupport::path("program"));
         TestSupport::writeFile("program/library/snippet one.txt", "snippet\n");
         EditorNeighbours n;
-        n.CreateWorkPane = []() -> QWidget * { return new frmWork(DefaultWorkdeskHooks()); };
+        n.CreateWorkPane = [](frmMain &host) -> QWidget * { return new frmWork(host); };
         return n;
     }
 

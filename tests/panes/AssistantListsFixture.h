@@ -23,7 +23,7 @@ protected:
         m_locale = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ListTimeStamp::setClock([this] { return clock; });
-        m_work = std::make_unique<frmWork>();
+        m_work = std::make_unique<frmWork>(m_workHost);
         Forms::add(m_work.get());
     }
 
@@ -36,9 +36,9 @@ protected:
         QLocale::setDefault(m_locale);
     }
 
-    AssistantHooks hooks() override
+    FakePaneHost hooks() override
     {
-        AssistantHooks h = PaneFixture::hooks();
+        FakePaneHost h = PaneFixture::hooks();
         h.TaskAction = [this](const QString &action, QTreeWidgetItem *row) {
             editorCalls << "task " + action + (row ? " " + row->text(0) : QString());
         };
@@ -70,5 +70,6 @@ protected:
 
 private:
     QLocale m_locale;
+    FakePaneHost m_workHost;
     std::unique_ptr<frmWork> m_work;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "FakePaneHost.h"
 #include "TestSupport.h"
 
 #include "core/AppState.h"
 #include "panes/ConsoleRunner.h"
+#include "panes/ConsoleScriptHost.h"
 #include "panes/frmOutput.h"
 #include "platform/ProgramFolder.h"
 
@@ -47,34 +49,44 @@ protected:
                 .toUtf8());
         QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ConsoleRunner::setHelperProgram(helper);
+        // The console's script lines run on a host of their own: recorded here.
+        ConsoleScriptHost::install([this](const QString &caption, const QString &script) {
+            scripts << caption + " | " + script;
+            return true;
+        });
     }
 
     void TearDown() override
     {
         m_pane.reset();
         ConsoleRunner::setHelperProgram(QString());
+        ConsoleScriptHost::install({});
     }
 
-    virtual AssistantHooks hooks()
+    virtual FakePaneHost hooks()
     {
-        AssistantHooks h;
+        FakePaneHost h;
         h.PutStatus = [this](const QString &text, bool ifBreak, bool ifPrompt) {
             if (!text.trimmed().isEmpty())
                 echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? "-> " : "", ifBreak ? "[break]" : "", text);
         };
-        h.DoScript = [this](const QString &caption, const QString &script) {
-            scripts << caption + " | " + script;
-            return true;
-        };
         h.ActiveDocumentFilename = [this] { return document; };
-        h.PanelArea = [this] { return area; };
+        h.PanelAreaOf = [this] { return area; };
         return h;
+    }
+
+    // The stand-in that panes made by the test are given: the entries of
+    // `hooks()` as they stand now.
+    FakePaneHost &host()
+    {
+        m_host = hooks();
+        return m_host;
     }
 
     frmOutput &pane()
     {
         if (!m_pane)
-            m_pane = std::make_unique<frmOutput>(hooks());
+            m_pane = std::make_unique<frmOutput>(host());
         return *m_pane;
     }
 
@@ -123,5 +135,6 @@ protected:
 
 private:
     QString m_log;
+    FakePaneHost m_host;
     std::unique_ptr<frmOutput> m_pane;
 };

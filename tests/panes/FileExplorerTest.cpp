@@ -1,5 +1,6 @@
 // The workdesk's All Files page: the folder tree over the file list, the
 // "View :" filter and the split the user drags.
+#include "FakePaneHost.h"
 #include "TestSupport.h"
 
 #include "core/AppState.h"
@@ -39,7 +40,6 @@ protected:
     FileExplorer &explorer(int heightTwips = 6225)
     {
         if (!m_explorer) {
-            FileExplorer::Hooks hooks;
             hooks.OpenDocumentFile = [this](const QString &path) {
                 calls << "open " + path;
                 return true;
@@ -77,6 +77,7 @@ protected:
     QStringList calls;
     QPoint menuPoint;
     bool menuAnswer = false;
+    FakePaneHost hooks;
     std::unique_ptr<FileExplorer> m_explorer;
 };
 

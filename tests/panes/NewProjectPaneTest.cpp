@@ -1,5 +1,6 @@
 // The welcome dialog's New Project pane: the template list, the boxes and
 // the project made from them.
+#include "FakePaneHost.h"
 #include "TestSupport.h"
 #include "ModalAnswer.h"
 
@@ -42,7 +43,7 @@ protected:
         TestSupport::writeFile(TemplatesFolder + "/web Site/.hidden", "not copied");
         TestSupport::writeFile(TemplatesFolder + "/web Site/sub/deeper.htm", "not copied");
         TestSupport::writeFile(TemplatesFolder + "/Basic/main.txt", "basic");
-        work = std::make_unique<frmWork>(WorkdeskHooks{});
+        work = std::make_unique<frmWork>(workHost);
         Forms::add(work.get());
         home = QDir::homePath();
     }
@@ -68,6 +69,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    FakePaneHost workHost;
     std::unique_ptr<frmWork> work;
     QString home;
 };

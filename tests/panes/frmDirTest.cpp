@@ -1,3 +1,4 @@
+#include "FakePaneHost.h"
 #include "TestSupport.h"
 
 #include "ModalAnswer.h"
@@ -36,7 +37,7 @@ protected:
         TestSupport::writeFile("program/library/snippets/table.txt", "<table>");
         QDir().mkpath(library + "/snippets/deep");
         QDir().mkpath(library + "/misc");
-        work = std::make_unique<frmWork>();
+        work = std::make_unique<frmWork>(workHost);
         Forms::add(work.get());
     }
 
@@ -58,6 +59,7 @@ protected:
     }
 
     QString library;
+    FakePaneHost workHost;
     std::unique_ptr<frmWork> work;
 };
 

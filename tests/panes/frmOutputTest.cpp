@@ -57,7 +57,7 @@ TEST_F(Pane, TheStoredTabIsRestoredWhenItExistsAtLoad)
     } cases[] = {{"2", 2}, {"3", 3}, {"4", 4}, {"5", 1}, {"0", 1}, {"-3", 1}, {"abc", 1}, {"", 1}};
     for (const Case &c : cases) {
         SaveSetting(SettingsKeys::OutputPaneTab, c.stored);
-        frmOutput pane(hooks());
+        frmOutput pane(host());
         EXPECT_EQ(pane.SelectedTab(), c.selected) << c.stored.toStdString();
     }
 }
@@ -127,7 +127,7 @@ TEST_F(Pane, ConsoleSettingsApplyToBothBoxes)
         SaveInterfaceSetting(QString(), "Console", "0", 255);
         SaveInterfaceSetting(QString(), "Console", "1", "not a colour");
         SaveInterfaceSetting(QString(), "Console", "Fontsize", "12");
-        frmOutput pane(hooks());
+        frmOutput pane(host());
         pane.UpdateColors();
         EXPECT_EQ(pane.txtOp()->font().bold(), c.expected) << c.bold.toString().toStdString();
         EXPECT_EQ(pane.txtCom()->font().bold(), c.expected);
@@ -149,7 +149,7 @@ TEST_F(Pane, TheListsLoadAtStartAndAreWrittenWithTheTabOnlyAtUnload)
     TestSupport::writeFile("src/a.c", "int a;");
     const QByteArray folder = TestSupport::path("src").toUtf8();
     TestSupport::writeFile(frmOutput::recentFile(), "a.c" + kSep + folder + kSep + "today" + kSep + kSep + "0\r\n");
-    auto *window = new frmOutput(hooks());
+    auto *window = new frmOutput(host());
     Forms::add(window);
     EXPECT_EQ(window->lstTodo()->topLevelItemCount(), 1);
     EXPECT_EQ(window->lstTodo()->topLevelItem(0)->text(3), "a\r\nb");

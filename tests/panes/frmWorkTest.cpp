@@ -1,3 +1,4 @@
+#include "FakePaneHost.h"
 #include "TestSupport.h"
 
 #include "core/AppState.h"
@@ -39,9 +40,9 @@ protected:
 
     void TearDown() override { OpenFilter = kStartOpenFilter; }
 
-    WorkdeskHooks hooks()
+    FakePaneHost hooks()
     {
-        WorkdeskHooks h;
+        FakePaneHost h;
         h.OpenDocumentFile = [this](const QString &path) {
             calls << "open " + path;
             return true;
@@ -49,18 +50,19 @@ protected:
         h.InsertFile = [this](const QString &path) { calls << "insert " + path; };
         h.ExecM = [this](const QString &command) { calls << "exec " + command; };
         h.DoScript = [this](const QString &caption, const QString &script) { calls << caption + ": " + script; };
-        h.FileContextMenu = [this](FolderFileTree *tree, const QString &key, int, int, int shift) {
+        h.FileContextMenu = [this](QWidget *tree, const QString &key, int, int, int shift) {
             calls << QStringLiteral("menu %1 %2 %3").arg(tree->objectName(), key).arg(shift);
             return menuAnswer;
         };
-        h.PanelArea = [this] { return area; };
+        h.PanelAreaOf = [this] { return area; };
         return h;
     }
 
     frmWork &work()
     {
         if (!m_work) {
-            m_work = std::make_unique<frmWork>(hooks());
+            m_host = hooks();
+            m_work = std::make_unique<frmWork>(m_host);
             m_work->resize(420, 700);
             m_work->show();
             QApplication::processEvents();
@@ -78,6 +80,7 @@ protected:
     QStringList calls;
     bool menuAnswer = false;
     std::optional<std::array<int, 4>> area;
+    FakePaneHost m_host;
     std::unique_ptr<frmWork> m_work;
 };
 

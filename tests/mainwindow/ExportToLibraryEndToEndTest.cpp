@@ -1,0 +1,102 @@
+// The Edit menu's export commands in the editor as `main` starts it: the text
+// lands in the library folder and the workdesk's library tree shows it.
+#include "ModalAnswer.h"
+#include "StartedEditor.h"
+#include "TestSupport.h"
+
+#include "core/AppState.h"
+#include "core/Forms.h"
+#include "core/Startup.h"
+#include "documents/DocumentOpen.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
+#include "panes/frmDir.h"
+#include "panes/frmWork.h"
+#include "platform/ProgramFolder.h"
+#include "platform/explorer/FolderFileTree.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ExportToLibrary : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ProgramFolder::prepare());
+        startEditorWithoutIntro(startup, main);
+    }
+
+    void TearDown() override
+    {
+        if (!main)
+            return;
+        for (QMdiSubWindow *child : main->mdiArea()->subWindowList())
+            child->setProperty("Changed", false);
+        main->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Chooses the Edit menu's item as the user does and answers the library
+    // dialog: the library's own folder, the name typed.
+    void chooseAndAnswer(const QString &item, const QString &name)
+    {
+        QAction *action = main->menuItem(item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << item.toStdString();
+        auto seen = whenModalShown<frmDir>([&](frmDir &dialog) {
+            caption = dialog.windowTitle();
+            EXPECT_TRUE(dialog.fftMain()->selectNode(QDir::cleanPath(LibraryFolder)));
+            dialog.txtMain()->setText(name);
+            dialog.OKButton()->click();
+        });
+        action->trigger();
+        EXPECT_TRUE(*seen);
+    }
+
+    std::unique_ptr<EditorStartup> startup;
+    QPointer<frmMain> main;
+    QString caption;
+};
+
+TEST_F(ExportToLibrary, TheSelectionAndTheWholeFileLandInTheLibraryAndItsTree)
+{
+    QString path = TestSupport::writeFile(QStringLiteral("source.txt"), "first line\r\nsecond line\r\n");
+    ASSERT_TRUE(OpenDocumentFile(path));
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetSelection(0, 0, 0, 5);
+
+    chooseAndAnswer(QStringLiteral("mnuESel"), QStringLiteral("picked"));
+    const QString picked = QDir(LibraryFolder).filePath(QStringLiteral("picked.txt"));
+    EXPECT_EQ(caption, QStringLiteral("Export Selection To Library"));
+    EXPECT_EQ(TestSupport::readFile(picked), QByteArray("first\r\n"));
+
+    chooseAndAnswer(QStringLiteral("mnuExportFile"), QStringLiteral("whole"));
+    const QString whole = QDir(LibraryFolder).filePath(QStringLiteral("whole.txt"));
+    EXPECT_EQ(caption, QStringLiteral("Export File To Library"));
+    EXPECT_EQ(TestSupport::readFile(whole), QByteArray("first line\r\nsecond line\r\n\r\n"));
+
+    // The workdesk's library tree was refreshed: both files are in it.
+    auto *work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(work->fftLib()->selectNode(picked));
+    EXPECT_TRUE(work->fftLib()->selectNode(whole));
+}
+
+} // namespace
