@@ -1,5 +1,6 @@
 #include "automation/IConnect.h"
 
+#include "automation/AutomationHost.h"
 #include "automation/LateBinding.h"
 #include "automation/ScriptValues.h"
 #include "core/Forms.h"
@@ -146,9 +147,8 @@ bool IConnect::ExecFileOpen(QVariant &Filename)
     QVariantList args{name, false, false, QString(), QString(), QString()};
     if (LateBinding::call(mainWindow(), QStringLiteral("OpenDocumentFile"), args, &result))
         return result.toBool();
-    if (const auto &open = EditorServices::openDocumentFile())
-        return open(name);
-    return false;
+    AutomationHost *host = automationHost();
+    return host && host->openDocumentFile(name);
 }
 
 bool IConnect::ExecConsoleScript(QVariant &Filename)

@@ -1,116 +1,22 @@
 #include "automation/LateBinding.h"
 
+#include "automation/AutomationHost.h"
 #include "core/Forms.h"
+#include "platform/NamedMembers.h"
+#include "platform/vbscript/ScriptBridge.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QWidget>
-
-#include <vector>
 
 namespace LateBinding {
 
 namespace {
 
-// A parameter's type; parameters taken by non-const reference carry their
-// written name ("QVariant&"), so those are looked up without the '&'.
-QMetaType parameterType(const QMetaMethod &m, int p)
-{
-    QMetaType type = m.parameterMetaType(p);
-    if (type.isValid() && type.id() != QMetaType::UnknownType)
-        return type;
-    QByteArray name = m.parameterTypes().at(p);
-    if (name.startsWith("const "))
-        name = name.mid(6);
-    while (name.endsWith('&'))
-        name.chop(1);
-    return QMetaType::fromName(name);
-}
-
-bool takesByReference(const QMetaMethod &m, int p)
-{
-    const QByteArray name = m.parameterTypes().at(p);
-    return name.endsWith('&') && !name.startsWith("const ");
-}
-
-bool convert(const QVariant &value, QMetaType type, QVariant &out)
-{
-    if (type.id() == QMetaType::QVariant) {
-        out = value;
-        return true;
-    }
-    if (!value.isValid()) {
-        out = QVariant(type);
-        return true;
-    }
-    out = value;
-    if (out.metaType() == type)
-        return true;
-    if ((type.flags() & QMetaType::PointerToQObject) && (out.metaType().flags() & QMetaType::PointerToQObject)) {
-        QObject *obj = *static_cast<QObject *const *>(out.constData());
-        if (obj && type.metaObject() && !obj->metaObject()->inherits(type.metaObject()))
-            return false;
-        out = QVariant(type, &obj);
-        return true;
-    }
-    return out.convert(type);
-}
-
-std::vector<QMetaMethod> methodsNamed(const QObject *target, const QString &name)
-{
-    std::vector<QMetaMethod> found;
-    const QMetaObject *mo = target->metaObject();
-    for (int i = 0; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.access() != QMetaMethod::Public || m.methodType() == QMetaMethod::Signal
-            || m.methodType() == QMetaMethod::Constructor)
-            continue;
-        if (QString::fromLatin1(m.name()).compare(name, Qt::CaseInsensitive) == 0)
-            found.push_back(m);
-    }
-    return found;
-}
-
 int propertyIndex(const QObject *target, const QString &name)
 {
-    const QMetaObject *mo = target->metaObject();
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        if (QString::fromLatin1(mo->property(i).name()).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-bool invoke(QObject *target, const QMetaMethod &method, QVariantList &args, QVariant *result)
-{
-    const int n = method.parameterCount();
-    std::vector<QVariant> storage(static_cast<size_t>(n));
-    std::vector<void *> argv(static_cast<size_t>(n) + 1, nullptr);
-    for (int p = 0; p < n; ++p) {
-        const QMetaType type = parameterType(method, p);
-        if (!type.isValid() || !convert(args.value(p), type, storage[size_t(p)]))
-            return false;
-        argv[size_t(p) + 1] = type.id() == QMetaType::QVariant ? static_cast<void *>(&storage[size_t(p)])
-                                                                : storage[size_t(p)].data();
-    }
-    QVariant returned;
-    const QMetaType returnType = method.returnMetaType();
-    if (returnType.id() == QMetaType::QVariant)
-        argv[0] = &returned;
-    else if (returnType.isValid() && returnType.id() != QMetaType::Void) {
-        returned = QVariant(returnType);
-        argv[0] = returned.data();
-    }
-    QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv.data());
-    for (int p = 0; p < n; ++p) {
-        if (takesByReference(method, p))
-            args[p] = storage[size_t(p)];
-    }
-    if (result)
-        *result = returned;
-    return true;
+    return NamedMembers::propertyIndex(target->metaObject(), name);
 }
 
 } // namespace
@@ -119,12 +25,26 @@ bool call(QObject *target, const QString &name, QVariantList &args, QVariant *re
 {
     if (!target)
         return false;
-    const std::vector<QMetaMethod> methods = methodsNamed(target, name);
-    for (const QMetaMethod &m : methods) {
-        if (m.parameterCount() == args.size())
-            return invoke(target, m, args, result);
+    const NamedMembers::Member *member = NamedMembers::find(target->metaObject(), name);
+    if (!member)
+        return false;
+    const QMetaMethod method = NamedMembers::chooseMethod(target->metaObject(), *member, int(args.size()), name);
+    NamedMembers::MethodCall call(method);
+    if (!call.callable())
+        return false;
+    for (int p = 0; p < call.parameterCount(); ++p) {
+        // Parameters past the arguments given take QVariant: they learn that they were left out.
+        if (!call.setArgument(p, p < args.size() ? args.at(p) : ScriptBridge::missing()))
+            return false;
     }
-    return false;
+    const QVariant returned = call.invoke(target);
+    for (int p = 0; p < int(args.size()); ++p) {
+        if (NamedMembers::takesByReference(method, p))
+            args[p] = call.argument(p);
+    }
+    if (result)
+        *result = returned;
+    return true;
 }
 
 bool call(QObject *target, const QString &name, const QVariantList &args, QVariant *result)
@@ -135,7 +55,7 @@ bool call(QObject *target, const QString &name, const QVariantList &args, QVaria
 
 bool hasMember(const QObject *target, const QString &name)
 {
-    return target && (propertyIndex(target, name) >= 0 || !methodsNamed(target, name).empty());
+    return NamedMembers::has(target, name);
 }
 
 QVariant property(const QObject *target, const QString &name)
@@ -226,24 +146,8 @@ void putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 {
     if (call(mainWindow(), QStringLiteral("PutStatus"), QVariantList{text, ifBreak, ifPrompt}))
         return;
-    if (auto &hook = EditorServices::putStatus())
-        hook(text, ifBreak, ifPrompt);
+    if (AutomationHost *host = automationHost())
+        host->putStatus(text, ifBreak, ifPrompt);
 }
 
 } // namespace LateBinding
-
-namespace EditorServices {
-
-std::function<bool(const QString &)> &openDocumentFile()
-{
-    static std::function<bool(const QString &)> hook;
-    return hook;
-}
-
-std::function<void(const QString &, bool, bool)> &putStatus()
-{
-    static std::function<void(const QString &, bool, bool)> hook;
-    return hook;
-}
-
-} // namespace EditorServices

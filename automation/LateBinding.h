@@ -41,16 +41,3 @@ bool isDocumentWindow(const QObject *window);
 void putStatus(const QString &text, bool ifBreak, bool ifPrompt);
 
 } // namespace LateBinding
-
-#include <functional>
-
-// What the object model needs of the editor that no window offers by name
-// (the document layer's open routine, the assistant pane's output line).
-// The program wires them at start; an empty entry makes the step fail
-// quietly. A main window that offers the member by name is asked first.
-namespace EditorServices {
-
-std::function<bool(const QString &fileName)> &openDocumentFile();
-std::function<void(const QString &text, bool ifBreak, bool ifPrompt)> &putStatus();
-
-} // namespace EditorServices

@@ -6,47 +6,17 @@
 #include "core/Forms.h"
 #include "core/TextFiles.h"
 #include "platform/DialogSeam.h"
+#include "platform/NamedMembers.h"
 #include "platform/ProgramFolder.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMetaMethod>
-#include <QMetaProperty>
 
 namespace {
 
 constexpr int kWrongArguments = 450;
-
-// The first method and property index of the suite's own classes: members
-// of the Qt classes underneath (QWidget and the like) stay hidden.
-std::pair<int, int> ownMemberStart(const QMetaObject *mo)
-{
-    for (const QMetaObject *m = mo; m; m = m->superClass()) {
-        if (QByteArray(m->className()).startsWith('Q'))
-            return {m->methodCount(), m->propertyCount()};
-    }
-    return {0, 0};
-}
-
-bool hasOwnMember(const QMetaObject *mo, const QString &lowerName)
-{
-    if (!mo)
-        return false;
-    const auto [firstMethod, firstProperty] = ownMemberStart(mo);
-    for (int i = firstMethod; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.access() == QMetaMethod::Public && m.methodType() != QMetaMethod::Signal
-            && QString::fromLatin1(m.name()).toLower() == lowerName)
-            return true;
-    }
-    for (int i = firstProperty; i < mo->propertyCount(); ++i) {
-        if (QString::fromLatin1(mo->property(i).name()).toLower() == lowerName)
-            return true;
-    }
-    return false;
-}
 
 // Runs a member of `target` for a script: property reads and writes, method
 // calls with the script's arguments (left-out trailing ones dropped).
@@ -214,7 +184,7 @@ bool ScriptFormRef::hasScriptMember(const QString &lowerName) const
     if (lowerName == QLatin1String("name") || lowerName == QLatin1String("caption") || lowerName == QLatin1String("tag"))
         return true;
     // A closed window still answers, so the script learns it is gone.
-    return !m_window || hasOwnMember(m_window->metaObject(), lowerName);
+    return !m_window || NamedMembers::find(m_window->metaObject(), lowerName, NamedMembers::Scope::OwnClasses);
 }
 
 bool ScriptFormRef::invokeScriptMember(const QString &lowerName, QVariantList &args, ScriptBridge::Access access,
@@ -330,7 +300,7 @@ ScriptLazyControl::ScriptLazyControl(ScriptHostControls::Factory factory, QWidge
 
 bool ScriptLazyControl::hasScriptMember(const QString &lowerName) const
 {
-    return hasOwnMember(m_factory.metaObject, lowerName);
+    return NamedMembers::find(m_factory.metaObject, lowerName, NamedMembers::Scope::OwnClasses);
 }
 
 bool ScriptLazyControl::invokeScriptMember(const QString &lowerName, QVariantList &args, ScriptBridge::Access access,

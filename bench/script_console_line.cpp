@@ -3,6 +3,7 @@
 // moment its first statement runs: a new script host window, its objects,
 // the script built from the line, Sub Main. Beside it, in the same run, the
 // floor: the bare engine running the same one-line script with one object.
+#include "automation/AutomationHost.h"
 #include "automation/IConnect.h"
 #include "automation/LateBinding.h"
 #include "automation/frmScript.h"
@@ -34,7 +35,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The first statement of both scripts reports through the output line.
-    EditorServices::putStatus() = [](const QString &, bool, bool) { g_firstStatementAt = g_clock.nsecsElapsed(); };
+    struct FirstLineClock : AutomationHost {
+        bool openDocumentFile(const QString &) override { return false; }
+        void putStatus(const QString &, bool, bool) override { g_firstStatementAt = g_clock.nsecsElapsed(); }
+    } clock;
+    setAutomationHost(&clock);
     const QString line = QStringLiteral(":ExecDebugPrint \"first\" // x = 1");
     // The script the console makes of the line.
     const QString script = ConsoleSyntax::inlineScript(ConsoleSyntax::route(line, QString()).scriptCode);

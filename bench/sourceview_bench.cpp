@@ -1,7 +1,8 @@
 // Times the source view against a bare QScintilla editor on large files.
 // Links: platform
 //
-//   bench_sourceview [folder] [--line50]   (--line50: only that case)
+//   bench_sourceview [folder] [--line50] [--a11y]
+//       (--line50: only that case; --a11y: only the accessibility rounds)
 //
 // Writes its sample files into the folder (default: the temp folder), reads
 // each once so the cache is warm, then runs every case in a child process of
@@ -17,7 +18,10 @@
 //            three interleaved rounds, medians
 // The source view's cases run twice, with the accessibility bridge off and
 // forced on ("-a11y": every event goes to a handler that asks what a screen
-// reader's bridge asks), to show what assistive technologies cost.
+// reader's bridge asks), to show what assistive technologies cost: off and on
+// alternate, round after round, and the medians are reported. Opening is
+// timed twice there: into a view not yet shown, and into one already shown,
+// which assistive technologies follow from the start.
 // The floor is a bare QsciScintilla given the same bytes (no lexer, no text
 // conversion): for opening, read in blocks straight into its reserved buffer
 // (the naive whole-file read is shown beside it); for the long line
@@ -41,8 +45,10 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -186,6 +192,15 @@ void quieten(QsciScintilla &view)
                        long(QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE));
 }
 
+// The processor time this process has had: unlike the time on the clock,
+// hardly longer when other programs keep the machine busy.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 long peakKilobytes()
 {
     rusage usage{};
@@ -201,7 +216,8 @@ void showFirstPage(QsciScintilla &view)
     view.viewport()->repaint();
 }
 
-// One case in this process; prints "ms peak-kB [average-ms longest-ms]".
+// One case in this process; prints "ms peak-kB average-ms longest-ms
+// processor-ms", the last of the open or the replace, or per key.
 int runCase(const QString &name, const QString &path, int keys)
 {
     registerC();
@@ -214,9 +230,15 @@ int runCase(const QString &name, const QString &path, int keys)
     std::unique_ptr<QsciScintilla> view;
     QsciLexerCPP *cppLexer = nullptr;
     timer.start();
+    double processorStart = processorMs();
     if (ours) {
         auto *source = new SourceView;
         view.reset(source);
+        if (name.contains(QLatin1String("shown"))) {
+            showFirstPage(*source);
+            timer.restart();
+            processorStart = processorMs();
+        }
         if (!source->OpenFile(path)) {
             std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
             return 1;
@@ -253,6 +275,7 @@ int runCase(const QString &name, const QString &path, int keys)
         view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     showFirstPage(*view);
     const double openMs = timer.nsecsElapsed() / 1e6;
+    const double openProcessorMs = processorMs() - processorStart;
 
     if (name.contains(QLatin1String("replace"))) {
         auto *source = static_cast<SourceView *>(view.get());
@@ -261,17 +284,19 @@ int runCase(const QString &name, const QString &path, int keys)
         search.replacement = QStringLiteral("INLINE");
         search.matchCase = true;
         timer.restart();
+        processorStart = processorMs();
         const int count = source->replaceAll();
         QApplication::processEvents();
         source->viewport()->repaint();
         const double replaceMs = timer.nsecsElapsed() / 1e6;
+        const double replaceProcessorMs = processorMs() - processorStart;
         if (count != kReplaceMatches)
             std::fprintf(stderr, "replaced %d, not %d\n", count, kReplaceMatches);
-        std::printf("%.1f %ld\n", replaceMs, peakKilobytes());
+        std::printf("%.1f %ld 0 0 %.1f\n", replaceMs, peakKilobytes(), replaceProcessorMs);
         return 0;
     }
     if (!name.contains(QLatin1String("typing"))) {
-        std::printf("%.1f %ld\n", openMs, peakKilobytes());
+        std::printf("%.1f %ld 0 0 %.1f\n", openMs, peakKilobytes(), openProcessorMs);
         return 0;
     }
     // Typing in the middle of the file, colouring on; each key then drawn.
@@ -284,6 +309,7 @@ int runCase(const QString &name, const QString &path, int keys)
     view->setFocus();
     double total = 0;
     double longest = 0;
+    processorStart = processorMs();
     for (int i = 0; i < keys; ++i) {
         const QChar typed = QLatin1Char("int x;\n"[i % 7]);
         const int key = typed == QLatin1Char('\n') ? int(Qt::Key_Return) : int(typed.toUpper().unicode());
@@ -300,7 +326,8 @@ int runCase(const QString &name, const QString &path, int keys)
         total += ms;
         longest = std::max(longest, ms);
     }
-    std::printf("%.1f %ld %.3f %.3f\n", openMs, peakKilobytes(), total / keys, longest);
+    const double keysProcessorMs = processorMs() - processorStart;
+    std::printf("%.1f %ld %.3f %.3f %.3f\n", openMs, peakKilobytes(), total / keys, longest, keysProcessorMs / keys);
     return 0;
 }
 
@@ -309,6 +336,7 @@ struct Result {
     long peakKb = 0;
     double averageKeyMs = 0;
     double longestKeyMs = 0;
+    double processorMs = 0;
 };
 
 Result runChild(const QString &name, const QString &path, int keys = kTypedCharacters)
@@ -324,7 +352,58 @@ Result runChild(const QString &name, const QString &path, int keys = kTypedChara
     result.peakKb = fields.value(1).toLong();
     result.averageKeyMs = fields.value(2).toDouble();
     result.longestKeyMs = fields.value(3).toDouble();
+    result.processorMs = fields.value(4).toDouble();
     return result;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each case with accessibility off, then on, round after round, so that the
+// machine's slower and quicker moments fall on both alike.
+void reportAccessibilityRounds(QTextStream &out, const QString &large, const QString &replaceFile, int rounds)
+{
+    struct Case {
+        const char *name;
+        QString path;
+        const char *caption;
+        bool perKey;
+        // Clock and processor times, accessibility off and on.
+        std::vector<double> off, on, processorOff, processorOn;
+    };
+    Case cases[] = {
+        {"ours-open", large, "open 100 MB, view not yet shown", false, {}, {}, {}, {}},
+        {"ours-shown-open", large, "open 100 MB into a shown view", false, {}, {}, {}, {}},
+        {"ours-typing", large, "1,000 keys in the middle, average per key", true, {}, {}, {}, {}},
+        {"ours-replace", replaceFile, "Replace All of 143,952 matches in 20 MB", false, {}, {}, {}, {}},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (Case &c : cases) {
+            for (const bool on : {false, true}) {
+                const QString name = QLatin1String(c.name) + (on ? QStringLiteral("-a11y") : QString());
+                const Result r = runChild(name, c.path);
+                (on ? c.on : c.off).push_back(c.perKey ? r.averageKeyMs : r.ms);
+                (on ? c.processorOn : c.processorOff).push_back(r.processorMs);
+            }
+        }
+    }
+    out << QStringLiteral("(d) accessibility off / on, medians of %1 interleaved rounds (clock; processor):\n").arg(rounds);
+    for (const Case &c : cases) {
+        const int decimals = c.perKey ? 3 : 1;
+        const double off = median(c.off);
+        const double on = median(c.on);
+        const double processorOff = median(c.processorOff);
+        const double processorOn = median(c.processorOn);
+        out << QStringLiteral("    %1: %2 / %3 ms (ratio %4); processor %5 / %6 ms (ratio %7)\n")
+                   .arg(QLatin1String(c.caption)).arg(off, 0, 'f', decimals).arg(on, 0, 'f', decimals)
+                   .arg(on / off, 0, 'f', 2).arg(processorOff, 0, 'f', decimals)
+                   .arg(processorOn, 0, 'f', decimals).arg(processorOn / processorOff, 0, 'f', 2);
+    }
+    out.flush();
 }
 
 } // namespace
@@ -340,6 +419,7 @@ int main(int argc, char **argv)
 
     QStringList rest = args.mid(1);
     const bool onlyLine50 = rest.removeAll(QStringLiteral("--line50")) > 0;
+    const bool onlyAccessibility = rest.removeAll(QStringLiteral("--a11y")) > 0;
     const QString folder = rest.isEmpty() ? QDir::tempPath() : rest.first();
     QTextStream out(stdout);
 
@@ -383,6 +463,11 @@ int main(int argc, char **argv)
     readAll(replaceFile);
     readAll(large);  // warm the cache
     readAll(longLine);
+    constexpr int kAccessibilityRounds = 5;
+    if (onlyAccessibility) {
+        reportAccessibilityRounds(out, large, replaceFile, kAccessibilityRounds);
+        return 0;
+    }
 
     const int rounds = 3;
     auto best = [&](const QString &name, const QString &path) {
@@ -425,23 +510,7 @@ int main(int argc, char **argv)
                .arg(oursTyping.averageKeyMs, 0, 'f', 3).arg(oursTyping.longestKeyMs, 0, 'f', 2)
                .arg(oursTyping.averageKeyMs / floorTyping.averageKeyMs, 0, 'f', 2);
     out.flush();
-    // Accessibility off and forced on, in the same run.
-    const Result openOn = best(QStringLiteral("ours-open-a11y"), large);
-    out << QStringLiteral("(d) accessibility off/on: open 100 MB %1 / %2 ms (ratio %3), peak %4 / %5 MB\n")
-               .arg(oursOpen.ms, 0, 'f', 1).arg(openOn.ms, 0, 'f', 1).arg(openOn.ms / oursOpen.ms, 0, 'f', 2)
-               .arg(oursOpen.peakKb / 1024).arg(openOn.peakKb / 1024);
-    const Result typingOn = runChild(QStringLiteral("ours-typing-a11y"), large);
-    out << QStringLiteral("    1,000 keys in the middle: %1 / %2 ms average (ratio %3), %4 / %5 ms longest\n")
-               .arg(oursTyping.averageKeyMs, 0, 'f', 3).arg(typingOn.averageKeyMs, 0, 'f', 3)
-               .arg(typingOn.averageKeyMs / oursTyping.averageKeyMs, 0, 'f', 2)
-               .arg(oursTyping.longestKeyMs, 0, 'f', 2).arg(typingOn.longestKeyMs, 0, 'f', 2);
-    const Result replaceOff = best(QStringLiteral("ours-replace"), replaceFile);
-    const Result replaceOn = best(QStringLiteral("ours-replace-a11y"), replaceFile);
-    out << QStringLiteral("    Replace All of %1 matches in 20 MB: %2 / %3 ms (ratio %4), peak %5 / %6 MB\n")
-               .arg(kReplaceMatches).arg(replaceOff.ms, 0, 'f', 1).arg(replaceOn.ms, 0, 'f', 1)
-               .arg(replaceOn.ms / replaceOff.ms, 0, 'f', 2).arg(replaceOff.peakKb / 1024)
-               .arg(replaceOn.peakKb / 1024);
-    out.flush();
+    reportAccessibilityRounds(out, large, replaceFile, kAccessibilityRounds);
     reportLine50();
     return 0;
 }

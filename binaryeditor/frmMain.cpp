@@ -41,13 +41,6 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(BinEditor::kWindowCaption);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
-    m_features.edit = this;
-    m_features.navigation = this;
-    m_features.selection = this;
-    m_features.search = this;
-    m_features.printing = this;
-    m_features.preferences = this;
-
     m_files = std::make_unique<FileOperations>(m_state, *m_questions);
     m_ownViewer = std::make_unique<QuickHelpViewer>(m_state, this);
     m_viewer = m_ownViewer.get();
@@ -153,7 +146,7 @@ void frmMain::buildMenus()
     file->addSeparator();
     hidden(add(file, QStringLiteral("mnuFilePrintSetup"), QStringLiteral("Print Setup..."), none));
     add(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print Current Page..."),
-        [this] { m_features.printing->printCurrentPage(); });
+        [this] { cmdPrintPage_Click(); });
     file->addSeparator();
     add(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); },
         QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -161,43 +154,42 @@ void frmMain::buildMenus()
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     hidden(add(edit, QStringLiteral("mnuEditUndo"), QStringLiteral("&Undo"), none));
     hidden(add(edit, QStringLiteral("mnuEditRedo"), QStringLiteral("&Redo"), none));
-    add(edit, QStringLiteral("mnuEditCut"), QStringLiteral("&Cut"), [this] { m_features.edit->cut(); });
-    add(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("Copy"), [this] { m_features.edit->copy(); });
-    add(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Paste"),
-        [this] { m_features.edit->paste(); });
-    add(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete"),
-        [this] { m_features.edit->deleteSelection(); });
+    // The clipboard entries are shown but run nothing.
+    add(edit, QStringLiteral("mnuEditCut"), QStringLiteral("&Cut"), none);
+    add(edit, QStringLiteral("mnuEditCopy"), QStringLiteral("Copy"), none);
+    add(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Paste"), none);
+    add(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete"), none);
     edit->addSeparator();
     m_mnuEditMode = add(edit, QStringLiteral("mnuEditMode"), QStringLiteral("&Edit Mode"),
-                        [this] { m_features.edit->toggleEditMode(); });
+                        [this] { imgEdit_Click(); });
     m_mnuEditMode->setCheckable(true);
     m_mnuOverwrite = add(edit, QStringLiteral("mnuEditOverwrite"),
                              QStringLiteral("Overwrite in edit"),
-                             [this] { m_features.edit->toggleOverwrite(); });
+                             [this] { PopUpOverWrite_Click(); });
     m_mnuOverwrite->setCheckable(true);
     m_mnuOverwrite->setChecked(true);
 
     QMenu *search = menuBar()->addMenu(QStringLiteral("&Search"));
     add(search, QStringLiteral("mnuSearchFind"), QStringLiteral("&Find..."),
-        [this] { m_features.search->find(); });
+        [this] { mnuSearchFind_Click(); });
     add(search, QStringLiteral("mnuSearchFindNext"), QStringLiteral("Find &Next"),
-        [this] { m_features.search->findNext(); }, QKeySequence(Qt::Key_F3));
+        [this] { mnuSearchFindNext_Click(); }, QKeySequence(Qt::Key_F3));
     add(search, QStringLiteral("mnuSearchGoTo"), QStringLiteral("&Go To..."),
-        [this] { m_features.search->goTo(); });
+        [this] { mnuSearchGoTo_Click(); });
     hidden(add(search, QStringLiteral("mnuSearchReplace"), QStringLiteral("&Replace..."), none));
     search->addSeparator();
     add(search, QStringLiteral("mnuSearchHome"), QStringLiteral("Home"),
-        [this] { m_features.navigation->firstPage(); });
+        [this] { ShowFirstPage(); });
     add(search, QStringLiteral("mnuSearchPageUp"), QStringLiteral("Page Up"),
-        [this] { m_features.navigation->pageUp(); });
+        [this] { ShowPreviousPage(); });
     add(search, QStringLiteral("mnuSearchUp"), QStringLiteral("Up"),
-        [this] { m_features.navigation->lineUp(); });
+        [this] { ScrollLineUp(); });
     add(search, QStringLiteral("mnuSearchDown"), QStringLiteral("Down"),
-        [this] { m_features.navigation->lineDown(); });
+        [this] { ScrollLineDown(); });
     add(search, QStringLiteral("mnuSearchPageDown"), QStringLiteral("Page Down"),
-        [this] { m_features.navigation->pageDown(); });
+        [this] { ShowNextPage(); });
     add(search, QStringLiteral("mnuSearchEnd"), QStringLiteral("End Page"),
-        [this] { m_features.navigation->endPage(); });
+        [this] { ShowLastPage(); });
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction *statusBarEntry = hidden(add(view, QStringLiteral("mnuViewStatusBar"),
@@ -209,7 +201,7 @@ void frmMain::buildMenus()
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     add(options, QStringLiteral("mnuOptionsPreferences"), QStringLiteral("&Preferences..."),
-        [this] { m_features.preferences->showPreferences(); });
+        [this] { cmdPreferences_Click(); });
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, QStringLiteral("mnuToolsCalc"), QStringLiteral("&Calculator..."),
@@ -285,14 +277,14 @@ void frmMain::buildToolbarStrip()
     connect(m_cmdFileOpen, &QToolButton::clicked, this, [this] { cmdFileOpen_Click(); });
     connect(m_cmdSave, &QToolButton::clicked, this, [this] { cmdSave_Click(); });
     connect(m_cmdPrintPage, &QToolButton::clicked, this,
-            [this] { m_features.printing->printCurrentPage(); });
+            [this] { cmdPrintPage_Click(); });
     connect(m_cmdFind, &QToolButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(m_cmdFindNext, &QToolButton::clicked, this, [this] { m_features.search->findNext(); });
-    connect(m_cmdGoTo, &QToolButton::clicked, this, [this] { m_features.search->goTo(); });
+    connect(m_cmdFindNext, &QToolButton::clicked, this, [this] { mnuSearchFindNext_Click(); });
+    connect(m_cmdGoTo, &QToolButton::clicked, this, [this] { mnuSearchGoTo_Click(); });
     connect(m_cmdViewMode, &QToolButton::clicked, this, [this] { cmdViewMode_Click(); });
     connect(m_cmdEditMode, &QToolButton::clicked, this, [this] { cmdEditMode_Click(); });
     connect(m_cmdPreferences, &QToolButton::clicked, this,
-            [this] { m_features.preferences->showPreferences(); });
+            [this] { cmdPreferences_Click(); });
     connect(m_cmdHelp, &QToolButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(m_cmdExit, &QToolButton::clicked, this, [this] { close(); });
 }
@@ -315,10 +307,10 @@ void frmMain::buildPanes()
     m_chrPane = new PaneWidget(0, m_container);
     m_chrPane->setObjectName(QStringLiteral("picChrDisp"));
     connect(m_hexPane, &PaneWidget::released, this, [this](int button, double x, double y) {
-        m_features.selection->hexPaneReleased(button, x, y);
+        picHexDisp_MouseUp(button, x, y);
     });
     connect(m_chrPane, &PaneWidget::released, this, [this](int button, double x, double y) {
-        m_features.selection->charPaneReleased(button, x, y);
+        picChrDisp_MouseUp(button, x, y);
     });
 
     m_editCell = new QLineEdit(m_hexPane);
@@ -354,19 +346,19 @@ void frmMain::buildNavigation()
         const char *name;
         const char *text;
         const char *tip;
-        void (NavigationCommands::*command)();
+        void (frmMain::*command)();
     };
     // Top to bottom: first page, page up, line up, the two byte buttons
     // side by side, line down, page down, last page.
     const Nav buttons[] = {
-        {"cmdBtn0", "|<", "Display the first page (Home or Ctrl+Home)", &NavigationCommands::firstPage},
-        {"cmdBtn1", "<<", "Move up one page (PgUp)", &NavigationCommands::pageUp},
-        {"cmdBtn2", "^", "Move up ine line (UpArrow)", &NavigationCommands::lineUp},
-        {"cmdLeft", "<", "Move Left one character", &NavigationCommands::byteLeft},
-        {"cmdRight", ">", "Move Right one character", &NavigationCommands::byteRight},
-        {"cmdBtn5", "v", "Move Down one line (DnArrow)", &NavigationCommands::lineDown},
-        {"cmdBtn4", ">>", "Move Down one page (PgDn)", &NavigationCommands::pageDown},
-        {"cmdBtn3", ">|", "Display the last page (End or Ctrl+End)", &NavigationCommands::endPage},
+        {"cmdBtn0", "|<", "Display the first page (Home or Ctrl+Home)", &frmMain::ShowFirstPage},
+        {"cmdBtn1", "<<", "Move up one page (PgUp)", &frmMain::ShowPreviousPage},
+        {"cmdBtn2", "^", "Move up ine line (UpArrow)", &frmMain::ScrollLineUp},
+        {"cmdLeft", "<", "Move Left one character", &frmMain::cmdLeft_Click},
+        {"cmdRight", ">", "Move Right one character", &frmMain::cmdRight_Click},
+        {"cmdBtn5", "v", "Move Down one line (DnArrow)", &frmMain::ScrollLineDown},
+        {"cmdBtn4", ">>", "Move Down one page (PgDn)", &frmMain::ShowNextPage},
+        {"cmdBtn3", ">|", "Display the last page (End or Ctrl+End)", &frmMain::ShowLastPage},
     };
     int y = 0;
     for (const Nav &nav : buttons) {
@@ -387,10 +379,8 @@ void frmMain::buildNavigation()
             button->setGeometry(0, y, 105, 26);
             y += 30;
         }
-        NavigationCommands *commands = this;
         const auto command = nav.command;
-        connect(button, &QToolButton::clicked, this,
-                [commands, command] { (commands->*command)(); });
+        connect(button, &QToolButton::clicked, this, [this, command] { (this->*command)(); });
     }
     m_cmdLeft->setEnabled(false);
     m_cmdRight->setEnabled(false);

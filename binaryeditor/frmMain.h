@@ -5,7 +5,6 @@
 #include "binaryeditor/PageNavigation.h"
 #include "binaryeditor/PageModel.h"
 #include "binaryeditor/PagePainter.h"
-#include "binaryeditor/PendingFeatures.h"
 #include "binaryeditor/UserQuestions.h"
 #include "binaryeditor/WindowLayout.h"
 
@@ -33,13 +32,7 @@ class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
 // recent list, the status bar and the start and close of the program.
-class frmMain : public QMainWindow,
-                private EditCommands,
-                private NavigationCommands,
-                private PointerSelection,
-                private SearchCommands,
-                private PreferencesCommands,
-                private PrintCommands
+class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -54,7 +47,7 @@ public:
     bool startUp(const QStringList &arguments);
     bool hasEnded() const { return m_ended; }
 
-    // The operations other windows and the later features reach.
+    // The operations the menus, buttons and other windows reach.
     Q_INVOKABLE void cmdFileOpen_Click();
     Q_INVOKABLE void cmdSave_Click();
     Q_INVOKABLE void mnuFileRecent_Click(int index);
@@ -183,30 +176,11 @@ private:
     BinEditor::NavPosition navigationPosition() const;
     void runNavigation(BinEditor::NavOp op);
 
-    // The feature interfaces the menus and buttons reach.
-    void toggleEditMode() override { imgEdit_Click(); }
-    void toggleOverwrite() override { PopUpOverWrite_Click(); }
-    void firstPage() override { ShowFirstPage(); }
-    void pageUp() override { ShowPreviousPage(); }
-    void lineUp() override { ScrollLineUp(); }
-    void byteLeft() override { cmdLeft_Click(); }
-    void byteRight() override { cmdRight_Click(); }
-    void lineDown() override { ScrollLineDown(); }
-    void pageDown() override { ShowNextPage(); }
-    void endPage() override { ShowLastPage(); }
-    void find() override { mnuSearchFind_Click(); }
-    void findNext() override { mnuSearchFindNext_Click(); }
-    void searchFromStart() override { cmdSearchFromStart_Click(); }
-    void goTo() override { mnuSearchGoTo_Click(); }
-    void showPreferences() override { cmdPreferences_Click(); }
-    void printCurrentPage() override { cmdPrintPage_Click(); }
     frmFind *loadFindDialog();
     void FindTextNext();
     void FindHexNext();
     void showHit(std::int64_t start, std::int64_t length);
     void searchedToEnd();
-    void hexPaneReleased(int button, double x, double y) override { picHexDisp_MouseUp(button, x, y); }
-    void charPaneReleased(int button, double x, double y) override { picChrDisp_MouseUp(button, x, y); }
 
     BinaryEditorState m_state;
     DialogQuestions m_dialogQuestions;
@@ -221,9 +195,6 @@ private:
     QString m_txbSearch;
     bool m_searchHex = false;
     bool m_ckbCaseSensitive = true;
-
-    // The later features; they do nothing yet.
-    PendingFeatures m_features;
 
     BinEditor::PagePainter m_painter;
     BinEditor::LayoutResult m_layout;

@@ -1,37 +1,43 @@
 #pragma once
 
+#include "platform/NamedMembers.h"
+
 #include <QByteArray>
-#include <QHash>
-#include <QPair>
-#include <QMetaMethod>
 #include <QMetaObject>
 #include <QObject>
 
-// Late binding: calls a public member of a window by its name. A window
-// without that member (or no window) makes the call fail quietly: false,
-// nothing printed.
-inline bool HasMember(const QObject *target, const char *name)
+// Late binding: calls a public member of a window by its name, letter case
+// ignored. A window without that member (or no window) makes the call fail
+// quietly: false, nothing printed.
+
+// The name the class declares for the member `name`: the caller's own
+// spelling where a method has it, else the first method's. Empty when the
+// object has no such method.
+inline QByteArray DeclaredMethodName(const QObject *target, const char *name)
 {
     if (!target)
-        return false;
-    // Classes do not change while the program runs: each class is searched
-    // once per member name.
+        return QByteArray();
     const QMetaObject *meta = target->metaObject();
-    static QHash<QPair<const QMetaObject *, QByteArray>, bool> known;
-    const QPair<const QMetaObject *, QByteArray> key(meta, QByteArray(name));
-    if (const auto found = known.constFind(key); found != known.cend())
-        return *found;
-    bool has = false;
-    for (int i = 0; i < meta->methodCount() && !has; ++i)
-        has = meta->method(i).name() == name;
-    known.insert(key, has);
-    return has;
+    const NamedMembers::Member *member = NamedMembers::find(meta, QString::fromLatin1(name));
+    if (!member || member->methods.empty())
+        return QByteArray();
+    for (int index : member->methods) {
+        if (meta->method(index).name() == name)
+            return QByteArray(name);
+    }
+    return meta->method(member->methods.front()).name();
+}
+
+inline bool HasMember(const QObject *target, const char *name)
+{
+    return !DeclaredMethodName(target, name).isEmpty();
 }
 
 template <typename... Args>
 bool CallByName(QObject *target, const char *name, Args &&...args)
 {
-    if (!HasMember(target, name))
+    const QByteArray declared = DeclaredMethodName(target, name);
+    if (declared.isEmpty())
         return false;
-    return QMetaObject::invokeMethod(target, name, std::forward<Args>(args)...);
+    return QMetaObject::invokeMethod(target, declared.constData(), std::forward<Args>(args)...);
 }

@@ -57,6 +57,8 @@ public:
     // The HTML toolbar band of the band bar.
     virtual void setHtmlBandVisible(bool shown) = 0;
     virtual bool htmlBandVisible() const = 0;
+    // Shows the address box and the browser toolbar bands.
+    virtual void showBrowserBands() = 0;
 
     // The flag a window sets before it selects its own tab.
     virtual int &windowFlag() = 0;

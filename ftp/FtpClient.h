@@ -13,14 +13,12 @@
 // Opening any document hides the browser: frmFTP::instance(false)->hide().
 // Shutting down: UnloadFtpWindows() cancels running transfers and ends the
 //   session.
-// The document layer and the assistant pane plug in through
-//   FtpServices::installDocuments() and FtpServices::installOutput(); the
-//   editor's input window (frmInput::GetInput) through
-//   FtpServices::installInput() (without it the browser's prompts use the
-//   dialog seam's input box).
+// The document layer and the assistant pane are reached through the FtpHost
+//   the editor registers (setFtpHost); the browser's prompts use the
+//   editor's input window (frmInput::GetInput).
 // The browser's accounts dialog is frmAccount (toolbar "Accounts", Ctrl+A).
 
-#include "ftp/FtpServices.h"
+#include "ftp/FtpHost.h"
 #include "ftp/frmAccount.h"
 #include "ftp/frmFTP.h"
 #include "ftp/frmUpload.h"

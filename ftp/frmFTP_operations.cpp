@@ -1,6 +1,6 @@
 #include "ftp/frmFTP.h"
 
-#include "ftp/FtpServices.h"
+#include "core/frmInput.h"
 #include "ftp/FtpWork.h"
 #include "ftp/frmAccount.h"
 #include "platform/ListView.h"
@@ -122,8 +122,8 @@ void frmFTP::renameFile()
     if (!current)
         return;
     const QString from = current->text(0);
-    const QString to = FtpServices::input().GetInput(QStringLiteral("Please enter the new filename."),
-                                                     QStringLiteral("Rename File"), from, kAcceptHint);
+    const QString to = frmInput::GetInput(QStringLiteral("Please enter the new filename."),
+                                          QStringLiteral("Rename File"), from, kAcceptHint);
     if (to.isEmpty())
         return;
     const FtpSession::Result result
@@ -141,8 +141,8 @@ void frmFTP::renameFile()
 
 void frmFTP::createDirectory()
 {
-    const QString name = FtpServices::input().GetInput(QStringLiteral("Please enter the new Directory's title."),
-                                                       QStringLiteral("New Directory"), QString(), kAcceptHint);
+    const QString name = frmInput::GetInput(QStringLiteral("Please enter the new Directory's title."),
+                                            QStringLiteral("New Directory"), QString(), kAcceptHint);
     if (name.isEmpty())
         return;
     const FtpSession::Result result

@@ -1,7 +1,7 @@
 #include "ftp/frmFTP.h"
 
 #include "core/CommandText.h"
-#include "ftp/FtpServices.h"
+#include "ftp/FtpHost.h"
 #include "ftp/FtpWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/ftp/FtpErrors.h"
@@ -60,8 +60,7 @@ void frmFTP::cmdOpen_Click()
             if (m_cancelled)
                 break;
             if (content)
-                FtpServices::documents().OpenFtpDownloadedText(*content, remote, GetFtpCurrentDir(),
-                                                               account);
+                ftpHost().OpenFtpDownloadedText(*content, remote, GetFtpCurrentDir(), account);
         }
     } else {
         UploadFtpFile(name.isEmpty() ? typed : name);
@@ -133,7 +132,7 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
         if (!m_cancelled) {
             Dialogs::MsgBox(QStringLiteral("Unable to open the requested file from the FTP server."),
                             vbCritical, kError);
-            FtpServices::documents().UpdateViewModeMenus(false, -1);
+            ftpHost().UpdateViewModeMenus(false, -1);
         }
         return std::nullopt;
     }
@@ -204,10 +203,10 @@ bool frmFTP::UploadFtpFile(const QString &name)
     }
     showProgress(QString());
     SaveString.clear();
-    FtpDocuments &documents = FtpServices::documents();
-    documents.CloseUploadedDocument(ActiveDocIndex);
+    FtpHost &host = ftpHost();
+    host.CloseUploadedDocument(ActiveDocIndex);
     hide();
-    documents.OpenFtpDownloadedText(bytes, target, dir, m_sessionAccount);
+    host.OpenFtpDownloadedText(bytes, target, dir, m_sessionAccount);
     reject();
     return true;
 }

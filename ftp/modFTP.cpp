@@ -1,7 +1,7 @@
 #include "ftp/modFTP.h"
 
 #include "core/AppState.h"
-#include "ftp/FtpServices.h"
+#include "ftp/FtpHost.h"
 #include "platform/DialogSeam.h"
 #include "platform/ftp/FtpErrors.h"
 
@@ -67,7 +67,7 @@ void ReportFtpError(int errorNumber, const QString &context, const QString &serv
                    + QStringLiteral(" Message: ") + FtpErrors::messageText(errorNumber);
     if (errorNumber == FtpErrors::kExtendedError)
         line = serverResponse;
-    FtpOutput &output = FtpServices::output();
+    FtpHost &output = ftpHost();
     output.PutStatus(QStringLiteral("------------------------------------------------------"), true, true);
     output.PutStatus(QStringLiteral("FTP Error Message At ")
                          + FileTimeToLocalDate(QDateTime::currentDateTimeUtc()),

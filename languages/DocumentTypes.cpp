@@ -2,7 +2,7 @@
 
 #include "core/TextFiles.h"
 #include "languages/ExtensionTable.h"
-#include "languages/LanguageNeighbours.h"
+#include "languages/LanguageHost.h"
 #include "platform/ListView.h"
 
 #include <QAction>
@@ -62,8 +62,8 @@ QList<NewDocumentEntry> NewDocumentEntries()
 
 void FillNewDocMenu()
 {
-    const auto &hook = languageNeighbours().NewDocumentMenu;
-    QMenu *menu = hook ? hook() : nullptr;
+    LanguageHost *host = languageHost();
+    QMenu *menu = host ? host->newDocumentMenu() : nullptr;
     if (!menu)
         return;
     menu->clear();

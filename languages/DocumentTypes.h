@@ -26,7 +26,7 @@ struct NewDocumentEntry {
 };
 // The entries of the New button's drop-down, in order.
 QList<NewDocumentEntry> NewDocumentEntries();
-// Refills the New button's drop-down (through languageNeighbours()); entries
+// Refills the New button's drop-down (through the language host); entries
 // carry their file type in the property "Tag".
 void FillNewDocMenu();
 

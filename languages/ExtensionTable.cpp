@@ -1,5 +1,4 @@
 #include "languages/ExtensionTable.h"
-#include "languages/LanguageNeighbours.h"
 
 #include <QSet>
 
@@ -9,12 +8,6 @@ QList<ExtensionRow> g_rows;
 QSet<QString> g_keys;  // lower case
 
 } // namespace
-
-LanguageNeighbours &languageNeighbours()
-{
-    static LanguageNeighbours neighbours;
-    return neighbours;
-}
 
 namespace ExtensionTable {
 

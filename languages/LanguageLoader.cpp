@@ -5,7 +5,7 @@
 #include "languages/DocumentTypes.h"
 #include "languages/ExtensionTable.h"
 #include "languages/LanguageFile.h"
-#include "languages/LanguageNeighbours.h"
+#include "languages/LanguageHost.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
 #include <QAction>
@@ -23,8 +23,8 @@ const QString kLangItemName = QStringLiteral("lang");
 
 QMenu *languageMenu()
 {
-    const auto &hook = languageNeighbours().LanguageMenu;
-    return hook ? hook() : nullptr;
+    LanguageHost *host = languageHost();
+    return host ? host->languageMenu() : nullptr;
 }
 
 // Removes the menu's language items of an earlier load (index 2 and up).
@@ -58,11 +58,6 @@ void addMenuElement(const QString &caption, const QString &tag)
     item->setCheckable(caption != QLatin1String("-"));
     item->setChecked(false);
     item->setVisible(true);
-}
-
-bool runQuietly(const std::function<bool()> &step)
-{
-    return step ? step() : false;
 }
 
 } // namespace
@@ -107,8 +102,10 @@ void LoadLanguages()
         for (const QString &name : LanguageFileNames(LanguageFolder))
             LoadLangFile(folder + name);
     }
-    runQuietly(languageNeighbours().ReloadWorkdesk);
-    runQuietly(languageNeighbours().ReloadLookupToolbox);
+    if (LanguageHost *host = languageHost()) {
+        host->reloadWorkdesk();
+        host->reloadLookupToolbox();
+    }
     FillNewDocMenu();
 }
 

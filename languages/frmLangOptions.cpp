@@ -6,7 +6,7 @@
 #include "core/TextFiles.h"
 #include "languages/DefinitionFolder.h"
 #include "languages/LanguageDialogParts.h"
-#include "languages/LanguageNeighbours.h"
+#include "languages/LanguageHost.h"
 #include "platform/DialogSeam.h"
 #include "platform/ListView.h"
 #include "platform/Paths.h"
@@ -152,6 +152,6 @@ void frmLangOptions::cmdCancel_Click()
 
 void frmLangOptions::cmdHelp_Click()
 {
-    if (const auto &show = languageNeighbours().ShowQuickHelp)
-        show(Paths::join({ProgramFolder::path(), QStringLiteral("docs/qh/compile.htm")}), this);
+    if (LanguageHost *host = languageHost())
+        host->showQuickHelp(Paths::join({ProgramFolder::path(), QStringLiteral("docs/qh/compile.htm")}), this);
 }

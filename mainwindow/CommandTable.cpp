@@ -1,5 +1,7 @@
 #include "mainwindow/CommandTable.h"
 
+#include <QAction>
+
 #include <array>
 
 namespace {
@@ -92,6 +94,26 @@ const CommandEntry *FindCommand(const QString &name)
             return &entry;
     }
     return nullptr;
+}
+
+namespace {
+
+const char *const kCommandProperty = "CommandId";
+
+} // namespace
+
+void SetActionCommand(QAction *action, const CommandEntry *entry)
+{
+    action->setProperty(kCommandProperty, entry ? QVariant(int(entry - kCommands.data())) : QVariant());
+}
+
+const CommandEntry *ActionCommand(const QAction *action)
+{
+    const QVariant id = action ? action->property(kCommandProperty) : QVariant();
+    if (!id.isValid())
+        return nullptr;
+    const int index = id.toInt();
+    return index >= 0 && index < int(kCommands.size()) ? &kCommands[size_t(index)] : nullptr;
 }
 
 QString NormaliseCommandName(QString &menuText)

@@ -4,6 +4,8 @@
 
 #include <span>
 
+class QAction;
+
 // What becomes of a failure inside a command.
 enum class CommandErrors {
     Reported,   // its error text is the dispatcher's result
@@ -34,6 +36,12 @@ struct CommandEntry {
 std::span<const CommandEntry> CommandTable();
 // The first entry of that name, or null.
 const CommandEntry *FindCommand(const QString &name);
+
+// The entry a menu item or toolbar button runs, carried by the action itself
+// (by its place in the table), so that a new caption never changes it. Null
+// when the action carries none.
+void SetActionCommand(QAction *action, const CommandEntry *entry);
+const CommandEntry *ActionCommand(const QAction *action);
 
 // Turns a caption or key into a command name: removes every "." from the
 // caller's text itself, then returns that text without "&", blanks as "_",

@@ -3,8 +3,7 @@
 #include <QString>
 
 // What the execute commands that other programs send do in the editor. The
-// main window implements it; each call fails quietly while its target (the
-// document layer, the assistant pane) is not there yet.
+// main window implements it.
 class DdeCommandTarget
 {
 public:

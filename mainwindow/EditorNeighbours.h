@@ -9,8 +9,8 @@
 class QWidget;
 
 // What the main window calls in the other parts of the editor while it
-// starts, runs and shuts down. A part that is not there yet leaves its entry
-// empty and the call fails quietly: the step is skipped and the next runs.
+// starts, runs and shuts down. An entry left empty makes its call fail
+// quietly: the step is skipped and the next runs.
 struct EditorNeighbours {
     using Step = std::function<bool()>;
 

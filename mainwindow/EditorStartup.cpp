@@ -25,11 +25,13 @@
 #include "automation/frmScript.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/AssistantPlugs.h"
+#include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/PluginMenu.h"
 #include "mainwindow/ScriptMenus.h"
 #include "platform/classes/ObjectReference.h"
 #include "mainwindow/LanguageWiring.h"
+#include "languages/LanguageHost.h"
 #include "languages/LanguageLoader.h"
 #include "languages/frmLang.h"
 #include "platform/designview/DesignViewControl.h"
@@ -63,7 +65,10 @@ EditorStartup::EditorStartup(EditorNeighbours neighbours)
 {
 }
 
-EditorStartup::~EditorStartup() = default;
+EditorStartup::~EditorStartup()
+{
+    releaseAutomationHost(this);
+}
 
 frmMain *EditorStartup::mainWindow() const
 {
@@ -105,6 +110,10 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
         m_main->setSplash(m_splash);
         InstallFtpServices(*m_main);
         InstallLanguageServices(*m_main);
+        if (!hasFtpHost() || !languageHost())
+            return Error{QStringLiteral("The main window did not register itself with the FTP client and the "
+                                        "language definitions."),
+                         1};
         m_main->MDIForm_Load();
     } catch (const std::exception &error) {
         return Error{QString::fromLocal8Bit(error.what()), 1};
@@ -199,12 +208,7 @@ bool EditorStartup::focusMainWindow()
 bool EditorStartup::createScriptHost()
 {
     // What the object model reaches through the program rather than by name.
-    EditorServices::openDocumentFile() = m_neighbours.OpenDocumentFile;
-    EditorServices::putStatus() = [putStatus = m_neighbours.PutStatus](const QString &text, bool ifBreak,
-                                                                          bool ifPrompt) {
-        if (putStatus)
-            putStatus(text, ifBreak, ifPrompt);
-    };
+    setAutomationHost(this);
     // The script host's own editor and designer controls, made on first use.
     ScriptHostControls::setEditorFactory(
         {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
@@ -217,6 +221,12 @@ bool EditorStartup::createScriptHost()
         return true;
     });
     return CreateScriptHost();
+}
+
+void EditorStartup::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
+{
+    if (m_neighbours.PutStatus)
+        m_neighbours.PutStatus(text, ifBreak, ifPrompt);
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)

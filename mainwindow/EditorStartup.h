@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/AutomationHost.h"
 #include "core/StartupServices.h"
 #include "mainwindow/EditorNeighbours.h"
 #include "panes/AssistantHooks.h"
@@ -14,8 +15,9 @@ class frmMain;
 class frmSplash;
 
 // The real program behind the editor's start-up: the splash window, the
-// main window and the parts of the editor it brings up.
-class EditorStartup : public StartupServices
+// main window and the parts of the editor it brings up. It is also the
+// object model's way into the editor once the script host is made.
+class EditorStartup : public StartupServices, public AutomationHost
 {
 public:
     explicit EditorStartup(EditorNeighbours neighbours);
@@ -37,6 +39,7 @@ public:
     bool openDocumentFile(const QString &fileName) override;
     bool focusMainWindow() override;
     bool createScriptHost() override;
+    void putStatus(const QString &text, bool ifBreak, bool ifPrompt) override;
     void endWithCriticalError(const QString &message) override;
 
 private:
@@ -51,7 +54,7 @@ private:
 // Gives the documents the picture viewer, made again on its next use after
 // it was unloaded.
 void InstallPictureViewer();
-// The editor's parts as far as they exist, wired for the main window.
+// The editor's parts, wired for the main window.
 EditorNeighbours DefaultEditorNeighbours();
 // The assistant pane's calls into the running editor.
 AssistantHooks DefaultAssistantHooks();

@@ -1,6 +1,5 @@
 #include "mainwindow/FtpWiring.h"
 
-#include "core/frmInput.h"
 #include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
@@ -14,10 +13,12 @@
 
 namespace {
 
-class EditorFtpDocuments : public FtpDocuments
+// The editor as the FTP client sees it; lives as long as its main window.
+class EditorFtpHost : public QObject, public FtpHost
 {
 public:
-    explicit EditorFtpDocuments(frmMain &main) : m_main(&main) {}
+    explicit EditorFtpHost(frmMain &main) : QObject(&main), m_main(&main) { setFtpHost(this); }
+    ~EditorFtpHost() override { releaseFtpHost(this); }
 
     bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &ftpFileName, const QString &ftpDir,
                                const QString &ftpAccount) override
@@ -38,18 +39,9 @@ public:
 
     void UpdateViewModeMenus(bool enabled, int viewMode) override
     {
-        if (m_main && m_main->neighbours().UpdateViewModeMenus)
-            m_main->neighbours().UpdateViewModeMenus(enabled, viewMode);
+        if (m_main)
+            m_main->updateViewModeMenus(enabled, viewMode);
     }
-
-private:
-    QPointer<frmMain> m_main;
-};
-
-class EditorFtpOutput : public FtpOutput
-{
-public:
-    explicit EditorFtpOutput(frmMain &main) : m_main(&main) {}
 
     void PutStatus(const QString &text, bool ifBreak, bool ifPrompt) override
     {
@@ -59,17 +51,6 @@ public:
 
 private:
     QPointer<frmMain> m_main;
-};
-
-// The FTP browser's prompts use the editor's own input window.
-class EditorFtpInput : public FtpInput
-{
-public:
-    QString GetInput(const QString &prompt, const QString &title, const QString &defaultText,
-                     const QString &status) override
-    {
-        return frmInput::GetInput(prompt, title, defaultText, status);
-    }
 };
 
 // The bytes a document writes for its local copy: its own encoding and line ends.
@@ -82,9 +63,7 @@ QByteArray documentBytes(frmDoc &window)
 
 void InstallFtpServices(frmMain &main)
 {
-    FtpServices::installDocuments(std::make_unique<EditorFtpDocuments>(main));
-    FtpServices::installOutput(std::make_unique<EditorFtpOutput>(main));
-    FtpServices::installInput(std::make_unique<EditorFtpInput>());
+    new EditorFtpHost(main);
     QPointer<frmMain> owner(&main);
     documentNeighbours().UploadDocument = [owner](frmDoc &window) {
         return UploadFtpDocument(window.FTPAccount, window.FTPFileName, documentBytes(window), window.FTPDir,

@@ -1,15 +1,69 @@
 #include "mainwindow/LanguageWiring.h"
 
-#include "core/CallByName.h"
-#include "core/Forms.h"
 #include "documents/DocumentNeighbours.h"
 #include "languages/DocumentTypes.h"
-#include "languages/LanguageNeighbours.h"
+#include "languages/LanguageHost.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmQuickHelp.h"
+#include "panes/frmLookup.h"
+#include "panes/frmWork.h"
+#include "platform/panels/DockingPanelManager.h"
 
+#include <QDockWidget>
 #include <QMenu>
 #include <QPointer>
+
+namespace {
+
+// The editor as the language definitions see it; lives as long as its main
+// window.
+class EditorLanguageHost : public QObject, public LanguageHost
+{
+public:
+    explicit EditorLanguageHost(frmMain &main) : QObject(&main), m_main(&main) { setLanguageHost(this); }
+    ~EditorLanguageHost() override { releaseLanguageHost(this); }
+
+    QMenu *languageMenu() override
+    {
+        return m_main ? m_main->findChild<QMenu *>(QStringLiteral("language")) : nullptr;
+    }
+
+    QMenu *newDocumentMenu() override
+    {
+        return m_main ? m_main->findChild<QMenu *>(QStringLiteral("new_documenttb")) : nullptr;
+    }
+
+    void reloadWorkdesk() override
+    {
+        if (auto *workdesk = pane<frmWork>(QStringLiteral("workpanel")))
+            workdesk->Form_Load();
+    }
+
+    void reloadLookupToolbox() override
+    {
+        if (auto *lookup = pane<frmLookup>(QStringLiteral("lookpanel")))
+            lookup->Form_Load();
+    }
+
+    void showQuickHelp(const QString &page, QWidget *owner) override
+    {
+        frmQuickHelp::ShowDoc(page, QString(), owner);
+    }
+
+private:
+    // The pane a docking panel holds; null before the panels are added.
+    template <typename Pane>
+    Pane *pane(const QString &panelKey) const
+    {
+        DockingPanelManager *panels = m_main ? m_main->TTMain() : nullptr;
+        DockingPanel *panel = panels ? panels->panel(panelKey) : nullptr;
+        return panel && panel->dock() ? qobject_cast<Pane *>(panel->dock()->widget()) : nullptr;
+    }
+
+    QPointer<frmMain> m_main;
+};
+
+} // namespace
 
 void InstallLanguageQueries()
 {
@@ -20,17 +74,5 @@ void InstallLanguageQueries()
 void InstallLanguageServices(frmMain &main)
 {
     InstallLanguageQueries();
-    QPointer<frmMain> window(&main);
-    LanguageNeighbours &hooks = languageNeighbours();
-    hooks.LanguageMenu = [window]() -> QMenu * {
-        return window ? window->findChild<QMenu *>(QStringLiteral("language")) : nullptr;
-    };
-    hooks.NewDocumentMenu = [window]() -> QMenu * {
-        return window ? window->findChild<QMenu *>(QStringLiteral("new_documenttb")) : nullptr;
-    };
-    hooks.ReloadWorkdesk = [] { return CallByName(Forms::find(QStringLiteral("frmWork")), "Form_Load"); };
-    hooks.ReloadLookupToolbox = [] {
-        return CallByName(Forms::find(QStringLiteral("frmLookup")), "Form_Load");
-    };
-    hooks.ShowQuickHelp = [](const QString &page, QWidget *owner) { frmQuickHelp::ShowDoc(page, QString(), owner); };
+    new EditorLanguageHost(main);
 }

@@ -6,8 +6,9 @@
 // its feature.
 enum class MenuRoute {
     None,       // nothing happens (a separator, a submenu, an empty handler)
-    Caption,    // the item's current caption goes to ExecM
-    Fixed,      // `target` goes to ExecM, whatever the caption says
+    Command,    // the dispatcher runs the command table's entry `target`,
+                // whatever the caption says; without a target it runs no
+                // entry and only does what it does for every command
     Direct,     // `target` names the member that runs: "rt:<n>" a numbered
                 // command of the active document's source view, "child:<m>"
                 // a member of the active child, "main:<m>" a member of the

@@ -32,6 +32,7 @@ class QMimeData;
 class QPlainTextEdit;
 class QTabBar;
 class QToolBar;
+struct CommandEntry;
 struct MenuEntry;
 class SourceView;
 class QDragEnterEvent;
@@ -79,13 +80,18 @@ public:
     QObject *activeFormObject() const;
 
     // --- command dispatcher ---------------------------------------------
-    // Runs the command the text names; "" on success, else the error text of
-    // the command that failed. The "." removed from the name is removed from
-    // the caller's text too.
-    QString ExecM(QString &menuText);
-    Q_INVOKABLE QString ExecM(const QString &menuText);
-    QString ExecCmd(QString &menuText);
-    Q_INVOKABLE QString ExecCmd(const QString &menuText);
+    // Runs the command the text names, as scripts, plug-ins and the other
+    // windows hand it over (a caption, a toolbar key or a command name); ""
+    // on success, else the error text of the command that failed. The name
+    // is the text without "." and "&", blanks as "_", in lower case;
+    // `withoutFullStops`, when given, receives the caller's text after the
+    // first of those steps (unchanged when the dispatch was skipped).
+    Q_INVOKABLE QString ExecM(const QString &menuText, QString *withoutFullStops = nullptr);
+    Q_INVOKABLE QString ExecCmd(const QString &menuText, QString *withoutFullStops = nullptr);
+    // Runs an entry of the command table as ExecM runs the entry that a name
+    // gives: what a menu item or toolbar button carries. A null entry runs
+    // no command, as a name that no entry bears.
+    QString ExecEntry(const CommandEntry *entry);
     // One console command line, run in the assistant pane (shown, on its Output page).
     Q_INVOKABLE void ExecCommand(const QString &mCommand);
     Q_INVOKABLE void CheckIfEditor() {}
@@ -278,6 +284,7 @@ public:
     void setMainToolbarEnabled(bool enabled) override;
     void setHtmlBandVisible(bool shown) override;
     bool htmlBandVisible() const override { return m_htmlBand; }
+    void showBrowserBands() override { ShowBrowserBands(); }
     int &windowFlag() override { return WindowFlag; }
     void controlSize() override { ms_ControlSize(); }
     bool updateViewModeMenus(bool enabled, int viewMode) override;
@@ -417,7 +424,12 @@ private:
     bool MDIForm_QueryUnload();
     void MDIForm_Unload();
     void timAutosave_Timer();
-    QString runCommand(const struct CommandEntry &entry, int viewMode);
+    // The dispatcher's steps: the active child's view mode, after its design
+    // view's text went into the source view; then the entry (none: no
+    // command) with the focus given back where the entry wants it.
+    int bringDesignTextUp();
+    QString dispatch(const CommandEntry *entry, int viewMode);
+    QString runCommand(const CommandEntry &entry, int viewMode);
     void refocusActiveChild();
     // The loaded window of that name; the welcome dialog is made when it is
     // not loaded. Null when there is none.

@@ -42,16 +42,28 @@ const CommandItem kEditButtons[] = {
     {"find", -1, DesignCmd::FindText},
 };
 
+// The main window's active document as the HTML toolbar formats it; lives
+// as long as the main window.
+class MainWindowDesignDocument : public QObject, public ActiveDesignDocument
+{
+public:
+    explicit MainWindowDesignDocument(frmMain &main) : QObject(&main), m_main(main) {}
+
+    DesignDocument *activeDesignDocument() override
+    {
+        auto *document = qobject_cast<frmDoc *>(m_main.activeChild());
+        return document ? &document->designSide() : nullptr;
+    }
+
+private:
+    frmMain &m_main;
+};
+
 } // namespace
 
 void frmMain::buildHtmlToolbar()
 {
-    m_html = new HtmlToolbar(
-        [this]() -> DesignDocument * {
-            auto *document = qobject_cast<frmDoc *>(activeChild());
-            return document ? &document->designSide() : nullptr;
-        },
-        this);
+    m_html = new HtmlToolbar(*new MainWindowDesignDocument(*this), this);
     m_html->tbMain()->setObjectName(QStringLiteral("HTMLToolbar"));
     if (!m_neighbours.Inithtml) {
         m_neighbours.Inithtml = [this] {

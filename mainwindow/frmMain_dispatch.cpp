@@ -6,101 +6,83 @@
 #include "documents/DocumentNeighbours.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
+#include "platform/NamedMembers.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
-#include <QMetaMethod>
 #include <QTabBar>
 
 namespace {
-
-// The method of that name (letter case ignored) taking `arguments` values.
-QMetaMethod findMethod(const QObject *target, const char *name, int arguments)
-{
-    const QMetaObject *meta = target->metaObject();
-    const QByteArray wanted = QByteArray(name).toLower();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        if (method.access() == QMetaMethod::Public && method.parameterCount() == arguments
-            && method.name().toLower() == wanted)
-            return method;
-    }
-    return QMetaMethod();
-}
 
 // Runs the procedure; its text result (a failure's description) or "".
 QString invokeProcedure(QObject *target, const CommandEntry &entry)
 {
     const int arguments = entry.argument == CommandArgument::None ? 0 : 1;
-    const QMetaMethod method = findMethod(target, entry.procedure, arguments);
-    if (!method.isValid())
+    const QString procedure = QString::fromLatin1(entry.procedure);
+    const NamedMembers::Member *member = NamedMembers::find(target->metaObject(), procedure);
+    const QMetaMethod method = member ? NamedMembers::chooseMethod(target->metaObject(), *member, arguments, procedure)
+                                      : QMetaMethod();
+    if (!method.isValid() || method.parameterCount() != arguments)
         return QString();
-    QString text;
-    QVariant variant;
-    bool ok = false;
-    const bool flag = true;
-    const QString empty;
-    auto call = [&](auto returnArgument) {
-        switch (entry.argument) {
-        case CommandArgument::None: return method.invoke(target, Qt::DirectConnection, returnArgument);
-        case CommandArgument::True: return method.invoke(target, Qt::DirectConnection, returnArgument, Q_ARG(bool, flag));
-        case CommandArgument::EmptyText:
-            return method.invoke(target, Qt::DirectConnection, returnArgument, Q_ARG(QString, empty));
-        }
-        return false;
-    };
-    switch (method.returnMetaType().id()) {
-    case QMetaType::QString:
-        ok = call(Q_RETURN_ARG(QString, text));
-        return ok ? text : QString();
-    case QMetaType::QVariant:
-        ok = call(Q_RETURN_ARG(QVariant, variant));
-        return ok && variant.typeId() == QMetaType::QString ? variant.toString() : QString();
-    default:
-        call(QGenericReturnArgument());
+    NamedMembers::MethodCall call(method);
+    if (!call.callable())
         return QString();
-    }
+    if (entry.argument == CommandArgument::True && !call.setArgument(0, true))
+        return QString();
+    if (entry.argument == CommandArgument::EmptyText && !call.setArgument(0, QString()))
+        return QString();
+    const QVariant result = call.invoke(target);
+    return result.typeId() == QMetaType::QString ? result.toString() : QString();
 }
 
 } // namespace
 
-QString frmMain::ExecM(QString &menuText)
+QString frmMain::ExecM(const QString &menuText, QString *withoutFullStops)
 {
     SkipNextCommand = false;
-    const QString result = ExecCmd(menuText);
+    const QString result = ExecCmd(menuText, withoutFullStops);
     SkipNextCommand = true;
     return result;
 }
 
-QString frmMain::ExecM(const QString &menuText)
+QString frmMain::ExecEntry(const CommandEntry *entry)
 {
-    QString text = menuText;
-    return ExecM(text);
+    SkipNextCommand = false;
+    const QString result = dispatch(entry, bringDesignTextUp());
+    SkipNextCommand = true;
+    return result;
 }
 
-QString frmMain::ExecCmd(const QString &menuText)
+QString frmMain::ExecCmd(const QString &menuText, QString *withoutFullStops)
 {
+    const int viewMode = bringDesignTextUp();
+    if (withoutFullStops)
+        *withoutFullStops = menuText;
+    if (SkipNextCommand) {
+        SkipNextCommand = false;
+        return QString();
+    }
     QString text = menuText;
-    return ExecCmd(text);
+    const QString name = NormaliseCommandName(text);
+    if (withoutFullStops)
+        *withoutFullStops = text;
+    return dispatch(FindCommand(name), viewMode);
 }
 
-QString frmMain::ExecCmd(QString &menuText)
+int frmMain::bringDesignTextUp()
 {
     QMdiSubWindow *child = activeChild();
     const QVariant mode = child ? child->property("ViewMode") : QVariant();
     const int viewMode = mode.isValid() ? mode.toInt() : 0;
     if (viewMode == 1)
         CallByName(child, "UpdateText");
+    return viewMode;
+}
 
-    if (SkipNextCommand) {
-        SkipNextCommand = false;
-        return QString();
-    }
-
-    const QString name = NormaliseCommandName(menuText);
-    const CommandEntry *entry = FindCommand(name);
+QString frmMain::dispatch(const CommandEntry *entry, int viewMode)
+{
     QString result;
     if (entry)
         result = runCommand(*entry, viewMode);

@@ -127,8 +127,8 @@ void frmMain::addPanels()
         const auto &factory = m_neighbours.*(spec.factory);
         QWidget *pane = factory ? factory() : nullptr;
         if (!pane) {
-            // The pane's own window comes with its part of the editor; until
-            // then the panel holds an empty window of that name.
+            // Without a factory for the pane the panel holds an empty window
+            // of that name.
             pane = new QWidget;
             pane->setMinimumSize(160, 80);
         }

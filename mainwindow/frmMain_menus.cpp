@@ -5,6 +5,7 @@
 
 #include "core/CallByName.h"
 #include "documents/frmDoc.h"
+#include "mainwindow/CommandTable.h"
 #include "mainwindow/MenuElements.h"
 #include "mainwindow/MenuTable.h"
 #include "platform/sourceview/SourceView.h"
@@ -37,6 +38,14 @@ const MenuEntry *entryOf(const QObject *object)
     const auto table = MenuTable();
     const int index = row.toInt();
     return index >= 0 && index < int(table.size()) ? &table[index] : nullptr;
+}
+
+// An item of the command route carries the entry of the command table it
+// runs; the caption plays no part.
+void bindCommand(QAction *action, const MenuEntry &entry)
+{
+    if (entry.route == MenuRoute::Command && entry.target)
+        SetActionCommand(action, FindCommand(QString::fromLatin1(entry.target)));
 }
 
 // The keys a person expects the editing view itself to handle.
@@ -89,6 +98,7 @@ void frmMain::buildMenus()
             menu->menuAction()->setObjectName(name);
             menu->setProperty(kRowProperty, row);
             menu->menuAction()->setProperty(kRowProperty, row);
+            bindCommand(menu->menuAction(), entry);
             menus.insert(name, menu);
             if (entry.route == MenuRoute::WindowList)
                 connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillWindowList(menu); });
@@ -102,6 +112,7 @@ void frmMain::buildMenus()
         item->setText(caption);
         item->setObjectName(name);
         item->setProperty(kRowProperty, row);
+        bindCommand(item, entry);
         if (entry.index >= 0)
             item->setProperty("Index", entry.index);
         if (*entry.shortcut)
@@ -140,11 +151,8 @@ void frmMain::menuItemClicked(QAction *item)
     }
     const QString target = QString::fromLatin1(entry->target ? entry->target : "");
     switch (entry->route) {
-    case MenuRoute::Caption:
-        ExecM(QString(item->text()));
-        break;
-    case MenuRoute::Fixed:
-        ExecM(target);
+    case MenuRoute::Command:
+        ExecEntry(ActionCommand(item));
         break;
     case MenuRoute::Direct: {
         const QString kind = target.section(QLatin1Char(':'), 0, 0);
@@ -185,8 +193,8 @@ void frmMain::menuOpened(QMenu *menu)
     const MenuEntry *entry = entryOf(menu);
     if (!entry)
         return;
-    if (entry->route == MenuRoute::Caption)
-        ExecM(QString(menu->title()));
+    if (entry->route == MenuRoute::Command)
+        ExecEntry(ActionCommand(menu->menuAction()));
     else if (entry->route == MenuRoute::Other) {
         if (const auto handler = m_neighbours.MenuClick.value(QString::fromLatin1(entry->name)))
             handler(-1);

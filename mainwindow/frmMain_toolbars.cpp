@@ -14,6 +14,7 @@
 #include "core/SettingsKeys.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
+#include "mainwindow/CommandTable.h"
 #include "mainwindow/ToolbarTable.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/Twips.h"
@@ -74,6 +75,13 @@ QIcon pictureFor(const QStyle *style, const char *key)
     return QIcon();
 }
 
+// The entry a toolbar key names: the keys are the command names (one
+// written with a capital, "Delete").
+const CommandEntry *commandOfKey(const QString &key)
+{
+    return key.isEmpty() ? nullptr : FindCommand(key.toLower());
+}
+
 // Where a toolbar's own layout is kept: below the program's name, "Toolbar"
 // and the toolbar's control name.
 EditorSetting layoutSetting(const QString &control)
@@ -111,6 +119,7 @@ void frmMain::buildToolbars()
         const QString key = QString::fromLatin1(spec.key);
         button->setObjectName(QStringLiteral("tBar_") + key);
         button->setProperty("Key", key);
+        SetActionCommand(button, commandOfKey(key));
         button->setProperty("Tag", QString::fromLatin1(spec.tag));
         button->setToolTip(QString::fromLatin1(spec.toolTip));
         button->setIconText(QString());
@@ -120,6 +129,11 @@ void frmMain::buildToolbars()
             auto *menu = new QMenu(this);
             // Named after its button: the language loader fills "new_documenttb".
             menu->setObjectName(key);
+            // Items the language loader puts in later are clicked the same way.
+            connect(menu, &QMenu::triggered, this, [this](QAction *entry) {
+                if (!entry->isSeparator())
+                    tBar_ButtonMenuClick(entry);
+            });
             for (const ToolbarMenuItem &item : StandardToolbarMenus()) {
                 if (qstrcmp(item.button, spec.key) != 0)
                     continue;
@@ -129,7 +143,7 @@ void frmMain::buildToolbars()
                 entry->setProperty("Key", QString::fromLatin1(item.key));
                 entry->setProperty("Tag", QString::fromLatin1(item.tag));
                 if (!entry->isSeparator())
-                    connect(entry, &QAction::triggered, this, [this, entry] { tBar_ButtonMenuClick(entry); });
+                    SetActionCommand(entry, commandOfKey(entry->property("Key").toString()));
             }
             button->setMenu(menu);
             if (auto *tool = qobject_cast<QToolButton *>(m_tBar->widgetForAction(button)))
@@ -261,7 +275,7 @@ void frmMain::tBar_ButtonClick(QAction *button)
                                           DesignCmd::DontPromptUser);
         return;
     }
-    ExecM(key.trimmed());
+    ExecEntry(ActionCommand(button));
     setFocus();
     refocusActiveChild();
 }
@@ -276,7 +290,7 @@ void frmMain::tBar_ButtonMenuClick(QAction *item)
         }
         return;
     }
-    ExecM(QString(item->text()));
+    ExecEntry(ActionCommand(item));
 }
 
 bool frmMain::TTLoadPanels()

@@ -9,8 +9,8 @@
 class frmOutput;
 class QTreeWidgetItem;
 
-// What the assistant pane asks of the rest of the editor. Each entry that is
-// not there yet (a part still to come) makes its call fail quietly.
+// What the assistant pane asks of the rest of the editor. An entry left empty
+// makes its call fail quietly.
 struct AssistantHooks {
     // The full file name of the main window's active document ("" when none).
     std::function<QString()> ActiveDocumentFilename;

@@ -9,8 +9,8 @@
 class QWidget;
 class FolderFileTree;
 
-// What the workdesk asks of the rest of the editor. Each entry that is not
-// there (a part still to come) makes its call fail quietly.
+// What the workdesk asks of the rest of the editor. An entry left empty makes
+// its call fail quietly.
 struct WorkdeskHooks {
     // Opens a file of the project tree as a plain local document.
     std::function<bool(const QString &path)> OpenDocumentFile;

@@ -139,7 +139,7 @@ void frmWork::buildControls()
 
     m_fflMain = m_hooks.CreateFileExplorer ? m_hooks.CreateFileExplorer(this) : nullptr;
     if (!m_fflMain)
-        m_fflMain = new QWidget(this);  // the explorer comes later: an empty page
+        m_fflMain = new QWidget(this);  // no explorer to show: an empty page
     m_fflMain->setParent(this);
     m_fflMain->setObjectName(QStringLiteral("fflMain"));
     m_fflMain->setToolTip(kProjectTreeTip);

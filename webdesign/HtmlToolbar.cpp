@@ -53,8 +53,8 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-HtmlToolbar::HtmlToolbar(std::function<DesignDocument *()> activeDocument, QObject *parent)
-    : QObject(parent), m_activeDocument(std::move(activeDocument))
+HtmlToolbar::HtmlToolbar(ActiveDesignDocument &documents, QObject *parent)
+    : QObject(parent), m_documents(documents)
 {
     buildToolbar();
 }
@@ -179,7 +179,7 @@ QString HtmlToolbar::ColorToHtml(int colour)
 
 void HtmlToolbar::tbMain_ButtonClick(const QString &key)
 {
-    DesignDocument *doc = m_activeDocument ? m_activeDocument() : nullptr;
+    DesignDocument *doc = m_documents.activeDesignDocument();
     const int view = doc ? doc->viewMode() : -1;
     if (view == 1) {
         DesignViewControl *design = doc->designView();

@@ -3,12 +3,22 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 
 class DesignDocument;
 class QAction;
 class QComboBox;
 #include <QToolBar>
+
+// Where the HTML toolbar finds the document it formats. The main window
+// implements it once.
+class ActiveDesignDocument
+{
+public:
+    virtual ~ActiveDesignDocument() = default;
+    // The main window's active document window, or null when there is none
+    // or the active child is not a document.
+    virtual DesignDocument *activeDesignDocument() = 0;
+};
 
 // The main window's HTML layer: the HTML toolbar `tbMain` with its style,
 // font and size boxes and its twelve buttons, which format the design view
@@ -17,9 +27,8 @@ class HtmlToolbar : public QObject
 {
     Q_OBJECT
 public:
-    // activeDocument gives the main window's active document window, or null
-    // when there is none or the active child is not a document.
-    explicit HtmlToolbar(std::function<DesignDocument *()> activeDocument, QObject *parent = nullptr);
+    // `documents` outlives the toolbar.
+    explicit HtmlToolbar(ActiveDesignDocument &documents, QObject *parent = nullptr);
     // The toolbar goes with this layer unless a window took it.
     ~HtmlToolbar() override;
 
@@ -48,7 +57,7 @@ private:
     void buildToolbar();
     void wrapSourceSelection(DesignDocument &doc, const QString &key);
 
-    std::function<DesignDocument *()> m_activeDocument;
+    ActiveDesignDocument &m_documents;
     QPointer<QToolBar> m_tbMain;
     QComboBox *m_cmbStyle = nullptr;
     QComboBox *m_fontCombo = nullptr;

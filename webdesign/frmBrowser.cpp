@@ -1,6 +1,5 @@
 #include "webdesign/frmBrowser.h"
 
-#include "core/CallByName.h"
 #include "core/Forms.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentTable.h"
@@ -99,7 +98,7 @@ void frmBrowser::Form_Activate()
     if (!host)
         return;
     host->setStatusText(1, QStringLiteral("Ready"));
-    CallByName(host->hostWindow(), "ShowBrowserBands");
+    host->showBrowserBands();
     host->updateViewModeMenus(false, -1);
 }
 

@@ -176,18 +176,64 @@ RawKind rawKindOf(QStringView lowerName)
     return RawKind::None;
 }
 
-// Reads a tag from its "<" on: its end and its key. Server blocks are opaque
+// Feeds a tag's key, and with parts wanted, the key of the attribute at hand.
+class TagHash
+{
+public:
+    TagHash(Kind kind, TagParts *parts) : m_tag(kind), m_parts(parts) {}
+    void begin(qsizetype start)
+    {
+        if (m_parts) {
+            m_attribute = KeyHash(Kind::StartTag);
+            m_parts->attributes.push_back({start, start, 0, QString()});
+        }
+    }
+    void end(qsizetype at, QString name)
+    {
+        if (!m_parts)
+            return;
+        TagPart &part = m_parts->attributes.back();
+        part.end = at;
+        part.key = m_attribute.value();
+        part.name = std::move(name);
+    }
+    template <typename T> void add(T value)
+    {
+        m_tag.add(value);
+        if (m_parts)
+            m_attribute.add(value);
+    }
+    void addLower(QStringView s)
+    {
+        m_tag.addLower(s);
+        if (m_parts)
+            m_attribute.addLower(s);
+    }
+    quint64 value() const { return m_tag.value(); }
+
+private:
+    KeyHash m_tag;
+    KeyHash m_attribute{Kind::StartTag};
+    TagParts *m_parts;
+};
+
+// Reads a tag from its "<" on: its end and its key, and with parts wanted,
+// where its name and each of its attributes stand. Server blocks are opaque
 // wherever they stand in it.
-qsizetype readTag(QStringView s, qsizetype i, bool endTag, QString &lowerName, quint64 &key)
+qsizetype readTag(QStringView s, qsizetype i, bool endTag, QString &lowerName, quint64 &key, TagParts *parts = nullptr)
 {
     const qsizetype n = s.size();
-    KeyHash hash(endTag ? Kind::EndTag : Kind::StartTag);
+    TagHash hash(endTag ? Kind::EndTag : Kind::StartTag, parts);
     qsizetype j = i + (endTag ? 2 : 1);
     const qsizetype nameStart = j;
     while (j < n && !isSpace(s.at(j)) && s.at(j) != u'>' && s.at(j) != u'/' && !startsServerBlock(s, j))
         ++j;
     lowerName = s.mid(nameStart, j - nameStart).toString().toLower();
-    hash.add(lowerName);
+    if (parts) {
+        parts->nameStart = nameStart;
+        parts->nameEnd = j;
+    }
+    hash.add(QStringView(lowerName));
     while (j < n) {
         const QChar c = s.at(j);
         if (c == u'>') {
@@ -198,10 +244,12 @@ qsizetype readTag(QStringView s, qsizetype i, bool endTag, QString &lowerName, q
             ++j;
             continue;
         }
+        hash.begin(j);
         hash.add(u' ');
         if (startsServerBlock(s, j)) {
             const qsizetype end = blockEnd(s, j);
             hash.add(s.mid(j, end - j));
+            hash.end(end, parts ? s.mid(j, end - j).toString() : QString());
             j = end;
             continue;
         }
@@ -211,18 +259,23 @@ qsizetype readTag(QStringView s, qsizetype i, bool endTag, QString &lowerName, q
         while (j < n && !isSpace(s.at(j)) && s.at(j) != u'>' && s.at(j) != u'/' && s.at(j) != u'='
                && !startsServerBlock(s, j))
             ++j;
-        hash.addLower(s.mid(attrStart, j - attrStart));
+        const QStringView name = s.mid(attrStart, j - attrStart);
+        hash.addLower(name);
         qsizetype k = j;
         while (k < n && isSpace(s.at(k)))
             ++k;
         hash.add(u'=');
-        if (k >= n || s.at(k) != u'=')
+        if (k >= n || s.at(k) != u'=') {
+            hash.end(j, parts ? name.toString().toLower() : QString());
             continue;   // no value: the same as an empty one
+        }
         j = k + 1;
         while (j < n && isSpace(s.at(j)))
             ++j;
-        if (j >= n)
+        if (j >= n) {
+            hash.end(j, parts ? name.toString().toLower() : QString());
             break;
+        }
         const QChar quote = s.at(j);
         qsizetype valueStart = j;
         qsizetype valueEnd = j;
@@ -238,7 +291,8 @@ qsizetype readTag(QStringView s, qsizetype i, bool endTag, QString &lowerName, q
                 j = startsServerBlock(s, j) ? blockEnd(s, j) : j + 1;
             valueEnd = j;
         }
-        hash.add(decodeText(s.mid(valueStart, valueEnd - valueStart)));
+        hash.add(QStringView(decodeText(s.mid(valueStart, valueEnd - valueStart))));
+        hash.end(j, parts ? name.toString().toLower() : QString());
     }
     key = hash.value();
     return n;
@@ -277,6 +331,16 @@ quint64 textKey(QStringView raw)
 }
 
 } // namespace
+
+TagParts tagParts(QStringView tag)
+{
+    TagParts parts;
+    QString name;
+    quint64 key = 0;
+    const bool endTag = tag.size() > 1 && tag.at(1) == u'/';
+    readTag(tag, 0, endTag, name, key, &parts);
+    return parts;
+}
 
 bool startsServerBlock(QStringView s, qsizetype i)
 {

@@ -29,6 +29,27 @@ struct Token
     quint64 key;
 };
 
+// A tag as written: where its name stands, and each of its attributes (or
+// server blocks standing among them), with a key equal for two spellings the
+// engine reads alike and the attribute's name in lower case (a block's whole
+// text for a block).
+struct TagPart
+{
+    qsizetype start;
+    qsizetype end;   // one past the value
+    quint64 key;
+    QString name;
+};
+struct TagParts
+{
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
+    std::vector<TagPart> attributes;
+};
+
+// The parts of the tag that `tag` holds, from its "<" on.
+TagParts tagParts(QStringView tag);
+
 // Tokens of html from `from` on, up to the first token boundary at or past
 // `to` that is not inside an element's raw contents (the end when `to` is
 // negative). `from` must be a token boundary.

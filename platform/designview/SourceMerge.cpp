@@ -79,6 +79,81 @@ void widenToWholeLine(const QString &text, qsizetype &from, qsizetype &to, qsize
     to = end + 1;
 }
 
+// A start tag the edit changed, in the source's own writing of it: the
+// attributes the edit left alone (and every server block among them) keep
+// their bytes, quotes and case; a new name and the attributes the edit set
+// come as the engine wrote them, those it took away go with the blank before
+// them. Nothing when the source's attributes do not line up one for one with
+// the engine's reading of them.
+std::optional<QString> mergedStartTag(QStringView source, QStringView loaded, QStringView edited)
+{
+    const HtmlTokens::TagParts s = HtmlTokens::tagParts(source);
+    const HtmlTokens::TagParts l = HtmlTokens::tagParts(loaded);
+    const HtmlTokens::TagParts e = HtmlTokens::tagParts(edited);
+    if (s.attributes.size() != l.attributes.size())
+        return std::nullopt;
+    for (size_t i = 0; i < s.attributes.size(); ++i)
+        if (s.attributes[i].key != l.attributes[i].key)
+            return std::nullopt;
+    auto span = [](QStringView text, qsizetype from, qsizetype to) { return text.mid(from, to - from); };
+    QString out;
+    out.reserve(source.size() + edited.size());
+    out += span(source, 0, s.nameStart);
+    const QStringView loadedName = span(loaded, l.nameStart, l.nameEnd);
+    const QStringView editedName = span(edited, e.nameStart, e.nameEnd);
+    out += loadedName.compare(editedName, Qt::CaseInsensitive) == 0 ? span(source, s.nameStart, s.nameEnd) : editedName;
+    std::vector<char> used(e.attributes.size(), 0);
+    qsizetype pos = s.nameEnd;
+    for (size_t i = 0; i < s.attributes.size(); ++i) {
+        const HtmlTokens::TagPart &attribute = s.attributes[i];
+        size_t k = 0;
+        while (k < e.attributes.size() && (used[k] || e.attributes[k].name != attribute.name))
+            ++k;
+        const bool block = HtmlTokens::startsServerBlock(source, attribute.start);
+        if (k == e.attributes.size() && !block) {
+            pos = attribute.end;   // taken away, with the blank before it
+            continue;
+        }
+        out += span(source, pos, attribute.start);
+        if (k < e.attributes.size()) {
+            used[k] = 1;
+            out += e.attributes[k].key == l.attributes[i].key ? span(source, attribute.start, attribute.end)
+                                                               : span(edited, e.attributes[k].start, e.attributes[k].end);
+        } else {
+            out += span(source, attribute.start, attribute.end);   // a server block stays whatever the engine did
+        }
+        pos = attribute.end;
+    }
+    for (size_t k = 0; k < e.attributes.size(); ++k)
+        if (!used[k])
+            out += u' ' + span(edited, e.attributes[k].start, e.attributes[k].end).toString();
+    out += source.mid(pos);
+    return out;
+}
+
+// Hunks where tags stand one for one for tags of their kind (an element's
+// start and end tags both changed, side by side) are taken tag by tag.
+std::vector<TokenDiff::Hunk> tagByTag(const std::vector<TokenDiff::Hunk> &hunks, const std::vector<Token> &loaded,
+                                      int firstLoaded, const std::vector<Token> &edited)
+{
+    std::vector<TokenDiff::Hunk> out;
+    out.reserve(hunks.size());
+    for (const TokenDiff::Hunk &h : hunks) {
+        bool oneForOne = h.a1 - h.a0 == h.b1 - h.b0 && h.a1 - h.a0 > 1;
+        for (int d = 0; oneForOne && d < h.a1 - h.a0; ++d) {
+            const Kind a = loaded[size_t(firstLoaded + h.a0 + d)].kind, b = edited[size_t(h.b0 + d)].kind;
+            oneForOne = a == b && (a == Kind::StartTag || a == Kind::EndTag);
+        }
+        if (!oneForOne) {
+            out.push_back(h);
+            continue;
+        }
+        for (int d = 0; d < h.a1 - h.a0; ++d)
+            out.push_back({h.a0 + d, h.a0 + d + 1, h.b0 + d, h.b0 + d + 1});
+    }
+    return out;
+}
+
 } // namespace
 
 void SourceMerge::clear()
@@ -389,7 +464,8 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
 
     const std::vector<int> match = TokenDiff::align(keysOf(m_loadedTokens, size_t(firstTok), size_t(endTok)),
                                                     keysOf(editedTokens, 0, editedTokens.size()));
-    std::vector<TokenDiff::Hunk> hunks = TokenDiff::hunks(match, nBT);
+    std::vector<TokenDiff::Hunk> hunks =
+        tagByTag(TokenDiff::hunks(match, nBT), m_loadedTokens, firstTok, editedTokens);
     // Where each place between loaded tokens is in the edited writing (-1
     // inside a changed stretch).
     std::vector<qsizetype> editedAt(size_t(endTok - firstTok + 1), -1);
@@ -425,6 +501,17 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
         const qsizetype ea = h.a1 > h.a0 ? m_loadedTokens[size_t(h.a1 - 1)].end : sa;
         const qsizetype sb = editedStart(h.b0);
         const qsizetype eb = h.b1 > h.b0 ? editedTokens[size_t(h.b1 - 1)].end : sb;
+        // A changed start tag of an element the source spells out: attribute
+        // by attribute.
+        if (h.a1 - h.a0 == 1 && h.b1 - h.b0 == 1 && m_loadedTokens[size_t(h.a0)].kind == Kind::StartTag
+            && editedTokens[size_t(h.b0)].kind == Kind::StartTag && m_loadedToSource[size_t(h.a0)] >= 0) {
+            const Token &o = m_sourceTokens[size_t(m_loadedToSource[size_t(h.a0)])];
+            if (auto tag = mergedStartTag(QStringView(m_original).mid(o.start, o.end - o.start),
+                                          QStringView(m_loaded).mid(sa, ea - sa), QStringView(edited).mid(sb, eb - sb))) {
+                edits.push_back({h.a0, h.a1, o.start, o.end, sb, eb, true, *tag});
+                continue;
+            }
+        }
         // Blanks between elements that the engine dropped or added as it
         // rewrote a stretch (a table put back whole by a table command) are
         // its own doing: the source keeps its own.
@@ -513,7 +600,10 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
             widenToWholeLine(m_original, from, to, last,
                              i + 1 < edits.size() ? edits[i + 1].from : m_original.size());
         out += QStringView(m_original).mid(last, from - last);
-        out += inserted(edited, e.editedFrom, e.editedTo, e.exact, editedTokens);
+        if (e.written)
+            out += *e.written;
+        else
+            out += inserted(edited, e.editedFrom, e.editedTo, e.exact, editedTokens);
         last = to;
         ++(e.exact ? result.exact : result.widened);
     }

@@ -58,6 +58,7 @@ private:
         qsizetype from, to;         // in the original
         qsizetype editedFrom, editedTo;
         bool exact;
+        std::optional<QString> written = std::nullopt;   // what goes in, when not the edited writing as it stands
     };
 
     std::optional<qsizetype> boundary(int token, Edge edge) const;

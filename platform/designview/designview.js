@@ -349,46 +349,88 @@ function applyDisplay() {
     } catch (e) { /* display options are best effort */ }
 }
 
-// ---- own undo for edits the engine does not record --------------------------
+// ---- own undo for edits made on the nodes themselves --------------------------
+// The engine's undo knows only its own commands. An edit made on the page's
+// nodes directly (styles, table rows and cells, block formats) keeps the
+// changes it made as mutation records, and undo and redo play their opposite;
+// the nodes taken out are the same nodes put back, so the engine's own undo
+// steps around them still find what they refer to.
 
-function styleEdit(changes) {   // [[el, newStyleOrNull], ...]
-    const entry = { mark: 0, items: changes.map(([el, style]) => [el, el.getAttribute('style'), style]) };
+const RECORD = { subtree: true, childList: true, attributes: true, characterData: true,
+                 attributeOldValue: true, characterDataOldValue: true };
+
+function saveRange() {
+    const r = range();
+    return r ? [r.startContainer, r.startOffset, r.endContainer, r.endOffset] : null;
+}
+function restoreRange(saved) {
+    if (!saved || !saved[0].isConnected || !saved[2].isConnected) return;
+    try { sel().setBaseAndExtent(saved[0], saved[1], saved[2], saved[3]); } catch (e) { /* offsets gone stale */ }
+}
+// Runs fn, which changes nodes of the page (and only nodes that are in it,
+// so that every move is seen); the changes it made, in order.
+function recorded(fn) {
+    const recorder = new MutationObserver(() => {});
+    recorder.observe(document, RECORD);
     S.applying = true;
-    for (const [el, , style] of entry.items) setStyle(el, style);
-    S.applying = false;
-    entry.mark = S.nativeEdits;
-    S.undo.push(entry);
+    let records;
+    try {
+        fn();
+    } finally {
+        records = recorder.takeRecords();
+        recorder.disconnect();
+        if (S.observer) S.observer.takeRecords();
+        S.applying = false;
+    }
+    return records;
+}
+// The opposite of records, newest first.
+function playBack(records) {
+    for (let i = records.length - 1; i >= 0; --i) {
+        const r = records[i];
+        if (r.type === 'attributes') {
+            if (r.oldValue === null) r.target.removeAttributeNS(r.attributeNamespace, r.attributeName);
+            else if (r.attributeNamespace) r.target.setAttributeNS(r.attributeNamespace, r.attributeName, r.oldValue);
+            else r.target.setAttribute(r.attributeName, r.oldValue);
+        } else if (r.type === 'characterData') {
+            r.target.data = r.oldValue;
+        } else {
+            for (const n of r.addedNodes) if (n.parentNode === r.target) r.target.removeChild(n);
+            for (const n of r.removedNodes) r.target.insertBefore(n, r.nextSibling);
+        }
+    }
+}
+function domEdit(fn) {
+    const before = saveRange();
+    const records = recorded(fn);
+    if (!records.length) return;
+    S.undo.push({ mark: S.nativeEdits, records, before, after: saveRange() });
     S.redo = [];
     changed();
+}
+function styleEdit(changes) {   // [[el, newStyleOrNull], ...]
+    domEdit(() => { for (const [el, style] of changes) setStyle(el, style); });
 }
 function setStyle(el, style) {
     if (style === null || style === '') el.removeAttribute('style'); else el.setAttribute('style', style);
 }
+// Takes the newest own edit of one stack back and files it on the other.
+function replay(from, to, restore) {
+    const top = from.pop();
+    const records = recorded(() => playBack(top.records));
+    to.push({ mark: top.mark, records, before: top.before, after: top.after });
+    restoreRange(top[restore]);
+    changed();
+}
 function undo() {
     const top = S.undo[S.undo.length - 1];
-    if (top && top.mark === S.nativeEdits) {
-        S.undo.pop();
-        S.applying = true;
-        for (const [el, old] of top.items) setStyle(el, old);
-        S.applying = false;
-        S.redo.push(top);
-        changed();
-        return;
-    }
-    document.execCommand('undo');
+    if (top && top.mark === S.nativeEdits) replay(S.undo, S.redo, 'before');
+    else document.execCommand('undo');
 }
 function redo() {
     const top = S.redo[S.redo.length - 1];
-    if (top && top.mark === S.nativeEdits) {
-        S.redo.pop();
-        S.applying = true;
-        for (const [el, , style] of top.items) setStyle(el, style);
-        S.applying = false;
-        S.undo.push(top);
-        changed();
-        return;
-    }
-    document.execCommand('redo');
+    if (top && top.mark === S.nativeEdits) replay(S.redo, S.undo, 'after');
+    else document.execCommand('redo');
 }
 
 // ---- positioning ------------------------------------------------------------
@@ -472,101 +514,139 @@ function cellAtColumn(row, col) {
     return null;
 }
 function newCell(like) { const c = document.createElement(like && like.tagName === 'TH' ? 'th' : 'td'); c.innerHTML = '&nbsp;'; return c; }
+function isBlankText(n) { return !!n && n.nodeType === 3 && !n.data.trim(); }
+// The blanks right before a node of a table, in the page's text (the section
+// around a first row may be one the engine added), or null.
+function blanksBefore(node, table) {
+    for (let n = node; n && n !== table; n = n.parentNode)
+        if (n.previousSibling) return isBlankText(n.previousSibling) ? n.previousSibling.data : null;
+    return null;
+}
+// A cell with only blanks in it (a comment or a mark of a server block counts as content)
+function emptyCell(c) { return [...c.childNodes].every(n => n.nodeType === 3 && !n.data.replace(/[\s\u00a0]/g, '')); }
+function caretInto(cell) {
+    const c = document.createRange();
+    c.selectNodeContents(cell);
+    c.collapse(true);
+    sel().removeAllRanges();
+    sel().addRange(c);
+}
 
-// Runs fn on a copy of the table around the selection and puts the copy in
-// place through the engine, so that undo takes it back like any other edit.
+// The table commands work on the table's own nodes: the rows and cells they
+// add or take away, and nothing else, so that the rest of the table (and
+// what stands around it) stays as the page has it. Undo takes them back like
+// any other edit.
 function tableEdit(id) {
     const cells = selectedCells();
     if (!cells.length) return;
-    const table = cells[0].closest('table');
-    const all = [...table.querySelectorAll('td,th')].filter(c => c.closest('table') === table);
-    const copy = table.cloneNode(true);
-    const copies = [...copy.querySelectorAll('td,th')].filter(c => c.closest('table') === copy);
-    const chosen = cells.map(c => copies[all.indexOf(c)]);
-    const current = chosen[0];
+    const current = cells[0];
+    const table = current.closest('table');
     const row = current.parentElement;
-    const rowsOf = t => [...t.rows];
-    let caret = current;
+    const rowIndex = row.rowIndex, col = columnOf(current);
+    const parent = table.parentNode, next = table.nextSibling;
+    let group = null;
+    if (id === 5029) {          // merge the chosen cells of one row, or the cell with its right neighbour
+        group = cells.filter(c => c.parentElement === row);
+        if (group.length < 2 && current.nextElementSibling) group = [current, current.nextElementSibling];
+        if (group.length < 2) return;
+    }
+    domEdit(() => {
+        const caret = group ? mergeCells(group) : changeTable(id, table, row, current, cells);
+        if (caret && caret.isConnected) {
+            caretInto(caret);
+        } else if (table.isConnected && table.rows.length) {
+            // a deletion: the caret goes to the cell that took the place of the current one
+            const r = table.rows[Math.min(rowIndex, table.rows.length - 1)];
+            const near = cellAtColumn(r, col) || r.cells[r.cells.length - 1];
+            if (near) caretInto(near);
+        } else if (!table.isConnected && parent.isConnected) {
+            // the last row went, and the table with it: the caret stands where it was
+            const r = document.createRange();
+            if (next && next.parentNode === parent) r.setStartBefore(next); else r.setStart(parent, parent.childNodes.length);
+            sel().removeAllRanges();
+            sel().addRange(r);
+        }
+    });
+}
+
+// The cells of a merge go into the first, their contents side by side.
+function mergeCells(group) {
+    const first = group[0];
+    let span = 0;
+    for (const c of group) span += c.colSpan || 1;
+    first.colSpan = span;
+    for (const c of group.slice(1)) {
+        if (!emptyCell(c)) {
+            if (emptyCell(first)) while (first.firstChild) first.removeChild(first.firstChild);
+            else first.appendChild(document.createTextNode(' '));
+            while (c.firstChild) first.appendChild(c.firstChild);
+        }
+        c.remove();
+    }
+    return first;
+}
+
+// Adds or takes away rows and cells; the cell the caret goes to, or null.
+function changeTable(id, table, row, current, chosen) {
+    const rows = () => [...table.rows];
     if (id === 5021) {          // insert row above the current one
         const tr = document.createElement('tr');
         for (const c of row.cells) { const n = newCell(c); if (c.colSpan > 1) n.colSpan = c.colSpan; tr.appendChild(n); }
+        // the new row stands on a line of its own, indented as the current
+        // one, where the rows do
+        const lead = blanksBefore(row, table);
         row.parentElement.insertBefore(tr, row);
-        caret = tr.cells[current.cellIndex] || tr.cells[0];
-    } else if (id === 5020) {   // insert column left of the current one
+        if (lead && lead.includes('\n')) row.parentElement.insertBefore(document.createTextNode(lead.slice(lead.lastIndexOf('\n'))), row);
+        return tr.cells[current.cellIndex] || tr.cells[0];
+    }
+    if (id === 5020) {          // insert column left of the current one
         const col = columnOf(current);
-        for (const r of rowsOf(copy)) {
+        let caret = null;
+        for (const r of rows()) {
             const at = cellAtColumn(r, col);
             const n = newCell(at || current);
-            if (at) r.insertBefore(n, at); else r.appendChild(n);
+            r.insertBefore(n, at);
             if (r === row) caret = n;
         }
-    } else if (id === 5019) {   // insert a cell left of the current one
-        caret = newCell(current);
-        row.insertBefore(caret, current);
-    } else if (id === 5005 || id === 5006 || id === 5007) {
+        return caret;
+    }
+    if (id === 5019) {          // insert a cell left of the current one
+        const n = newCell(current);
+        row.insertBefore(n, current);
+        return n;
+    }
+    if (id === 5005 || id === 5006 || id === 5007) {
         let doomed = [];
         if (id === 5005) doomed = chosen;
         if (id === 5007) doomed = [...new Set(chosen.map(c => c.parentElement))];
         if (id === 5006) {
             const cols = new Set(chosen.map(columnOf));
-            for (const r of rowsOf(copy)) for (const col of cols) { const c = cellAtColumn(r, col); if (c) doomed.push(c); }
+            for (const r of rows()) for (const col of cols) { const c = cellAtColumn(r, col); if (c) doomed.push(c); }
         }
+        const emptied = new Set(doomed.map(d => d.parentElement));
         for (const d of new Set(doomed)) d.remove();
-        for (const r of rowsOf(copy)) if (!r.cells.length) r.remove();
-        caret = null;
-        if (!copy.querySelector('td,th')) {
-            const r = document.createRange(); r.selectNode(table);
-            sel().removeAllRanges(); sel().addRange(r);
-            document.execCommand('delete');
-            return;
-        }
-    } else if (id === 5029) {   // merge the chosen cells of one row, or the cell with its right neighbour
-        let group = chosen.filter(c => c.parentElement === row);
-        if (group.length < 2 && current.nextElementSibling) group = [current, current.nextElementSibling];
-        if (group.length < 2) return;
-        let span = 0;
-        const parts = [];
-        for (const c of group) {
-            span += c.colSpan || 1;
-            const inner = c.innerHTML.replace(/^(&nbsp;|\s)+$/, '');
-            if (inner) parts.push(inner);
-        }
-        group[0].colSpan = span;
-        group[0].innerHTML = parts.join(' ') || '&nbsp;';
-        for (const c of group.slice(1)) c.remove();
-        caret = group[0];
-    } else if (id === 5047) {   // split: undo a merge, or make two cells of one
+        for (const r of emptied) if (r.tagName === 'TR' && r.isConnected && !r.cells.length) r.remove();
+        if (!table.querySelector('td,th')) table.remove();
+        return null;
+    }
+    if (id === 5047) {          // split: undo a merge, or make two cells of one
         const span = current.colSpan || 1;
         if (span > 1) {
             current.removeAttribute('colspan');
-            for (let k = 1; k < span; ++k) current.after(newCell(current));
+            let last = current;
+            for (let k = 1; k < span; ++k) { const n = newCell(current); last.after(n); last = n; }
         } else {
             const col = columnOf(current);
-            for (const r of rowsOf(copy)) {
+            for (const r of rows()) {
                 if (r === row) continue;
                 const c = cellAtColumn(r, col);
                 if (c) c.colSpan = (c.colSpan || 1) + 1;
             }
             current.after(newCell(current));
         }
-    } else {
-        return;
+        return current;
     }
-    if (caret) caret.setAttribute('data-dvx-caret', '');
-    const r = document.createRange();
-    r.selectNode(table);
-    sel().removeAllRanges();
-    sel().addRange(r);
-    document.execCommand('insertHTML', false, copy.outerHTML);
-    const mark = document.querySelector('[data-dvx-caret]');
-    if (mark) {
-        mark.removeAttribute('data-dvx-caret');
-        const c = document.createRange();
-        c.selectNodeContents(mark);
-        c.collapse(true);
-        sel().removeAllRanges();
-        sel().addRange(c);
-    }
+    return null;
 }
 
 // ---- commands -----------------------------------------------------------------
@@ -583,6 +663,52 @@ function htmlColor(n) {
     return '#' + hex(n & 255) + hex((n >> 8) & 255) + hex((n >> 16) & 255);
 }
 
+// Elements that make blocks of their own: a block format goes to the
+// innermost of them around the text.
+const BLOCK_TAGS = new Set(['P', 'DIV', 'PRE', 'ADDRESS', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'DT', 'DD', 'DL',
+    'UL', 'OL', 'LI', 'TABLE', 'TD', 'TH', 'TR', 'BLOCKQUOTE', 'FORM', 'FIELDSET', 'HR', 'CENTER', 'SECTION',
+    'ARTICLE', 'ASIDE', 'HEADER', 'FOOTER', 'NAV', 'MAIN', 'FIGURE', 'DETAILS', 'MENU', 'NOSCRIPT']);
+const BLOCK_SELECTOR = [...BLOCK_TAGS].map(t => t.toLowerCase()).join(',');
+const RETAGGABLE = new Set(BLOCK_FORMATS.map(e => e[1].toUpperCase()).filter(t => t !== 'OL' && t !== 'UL'));
+
+function blockAround(node) {
+    for (let el = elementOf(node); el && el !== document.body; el = el.parentElement)
+        if (BLOCK_TAGS.has(el.tagName)) return el;
+    return null;
+}
+// The blocks the selection touches when each of them can simply change its
+// tag (a block of the format list holding no block of its own); null when the
+// engine has to build the blocks (text straight in the body or a cell, a list
+// item, a block around blocks).
+function retaggableBlocks() {
+    const r = range();
+    if (!r) return null;
+    const blocks = new Set([blockAround(r.startContainer)]);
+    if (!r.collapsed) {
+        const root = r.commonAncestorContainer;
+        const walker = document.createTreeWalker(root.nodeType === 3 ? root.parentNode : root, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode())
+            if (n.data.trim() && r.intersectsNode(n)) blocks.add(blockAround(n));
+    }
+    for (const b of blocks)
+        if (!b || !RETAGGABLE.has(b.tagName) || !b.isContentEditable || b.querySelector(BLOCK_SELECTOR)) return null;
+    return [...blocks];
+}
+// The element again under another tag: its attributes and its very nodes
+// (server blocks among them) kept. The new element goes in beside the old
+// one first, so that every move stays in the page and undoes.
+function retag(el, tag) {
+    const made = document.createElement(tag);
+    for (const a of el.attributes) {
+        if (a.namespaceURI) made.setAttributeNS(a.namespaceURI, a.name, a.value);
+        else made.setAttribute(a.name, a.value);
+    }
+    el.parentNode.insertBefore(made, el);
+    while (el.firstChild) made.appendChild(el.firstChild);
+    el.remove();
+    return made;
+}
+
 function applyBlockFormat(name) {
     const entry = BLOCK_FORMATS.find(e => e[0] === name);
     if (!entry || !editable()) return;
@@ -590,6 +716,15 @@ function applyBlockFormat(name) {
     const tag = entry[1];
     if (tag === 'ol' || tag === 'ul') {
         document.execCommand(tag === 'ol' ? 'insertOrderedList' : 'insertUnorderedList');
+        return;
+    }
+    const blocks = retaggableBlocks();
+    if (blocks) {
+        const saved = saveRange();
+        domEdit(() => {
+            const made = new Map(blocks.map(b => [b, retag(b, tag)]));
+            if (saved) restoreRange(saved.map(n => made.get(n) || n));
+        });
         return;
     }
     const current = blockFormat();
@@ -693,7 +828,10 @@ function start(channel) {
     window.addEventListener('keyup', schedule, true);
     window.addEventListener('mouseup', schedule, true);
     document.addEventListener('input', e => {
-        if (!e.inputType || !e.inputType.startsWith('history')) ++S.nativeEdits;
+        // the engine's own edits, less those its undo took back: an own edit
+        // undoes when the engine's edits made after it are all undone
+        if (e.inputType === 'historyUndo') --S.nativeEdits;
+        else ++S.nativeEdits;
         changed();
     }, true);
     document.addEventListener('click', e => {   // a click on a picture or a control selects it whole

@@ -172,13 +172,14 @@ constexpr long kLongestToldText = 1L << 20;
 void SourceViewAccessibility::takeIntoRange(long from, long to, bool inFront)
 {
     ChangedRange &range = m_range;
-    const char *bytes = bytesAt(from, to - from);
-    const long length = bytes ? to - from : 0;
+    const long length = to - from;
     range.oldLength += length;
-    range.oldUnits += SourceViewCharacterIndex::unitsOf(bytes, length);
+    // Counted where they lie: a long text is not moved to be read at once.
+    range.oldUnits += m_index->unitsBetween(from, to);
     if (!range.oldKept)
         return;
-    if (range.oldLength > kKeptOldText) {
+    const char *bytes = range.oldLength <= kKeptOldText ? bytesAt(from, length) : nullptr;
+    if (!bytes) {
         range.oldKept = false;
         range.oldHead.clear();
         range.oldTail.clear();
@@ -194,18 +195,23 @@ void SourceViewAccessibility::takeIntoRange(long from, long to, bool inFront)
 void SourceViewAccessibility::reportRange()
 {
     ChangedRange range = std::exchange(m_range, {});
-    long length = range.end - range.start;
-    const char *now = length > 0 ? bytesAt(range.start, length) : nullptr;
-    if (!now)
-        length = 0;
-    const long units = SourceViewCharacterIndex::unitsOf(now, length);
+    const long length = std::max(0L, range.end - range.start);
+    // A whole new text (a file opened, a text set) is counted once, the
+    // index laid out on the way, so a first question far in costs nothing.
+    const bool wholeText = range.start == 0 && range.end == m_view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (wholeText) {
+        m_index->clear();
+        m_indexRebuilt = false;
+    }
+    const long units = wholeText ? m_index->characterCount() : m_index->unitsBetween(range.start, range.end);
     const bool told = QAccessible::isActive();
     const bool newTextTold = told && length <= kLongestToldText;
-    // Counting offsets can move the bytes: they are read first.
-    QString inserted = newTextTold ? QString::fromUtf8(now, length) : QString();
+    // Counting reads the bytes where they lie; the new text is read at once.
+    const char *now = newTextTold && length > 0 ? bytesAt(range.start, length) : nullptr;
+    QString inserted = now ? QString::fromUtf8(now, length) : QString();
     if (std::exchange(m_indexRebuilt, false))
         m_index->clear();
-    else
+    else if (!wholeText)
         m_index->replaced(range.start, range.oldLength, range.oldUnits, length, units);
     m_indexBehind = false;
     if (!told)

@@ -64,7 +64,9 @@ bool SourceView::OpenFile(const QString &path)
     }
 
     // The text goes in as bytes: no conversion, NUL bytes included, and no
-    // undo step that would keep a second copy of the file.
+    // undo step that would keep a second copy of the file. Assistive
+    // technologies hear of the new text once, by its length when it is long.
+    const BulkEdit bulk(*this);
     m_loading = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);

@@ -1,5 +1,6 @@
 #include "platform/vbscript/QtBridge.h"
 
+#include "platform/NamedMembers.h"
 #include "platform/vbscript/Coerce.h"
 #include "platform/vbscript/HostCall.h"
 #include "platform/vbscript/Runtime.h"
@@ -7,11 +8,8 @@
 #include "platform/vbscript/ScriptError.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QMetaMethod>
 #include <QMetaProperty>
-
-#include <dlfcn.h>
 
 namespace vbs {
 
@@ -31,62 +29,10 @@ namespace vbs {
 
 namespace {
 
-struct MemberEntry {
-    std::vector<int> methods;
-    int property = -1;
-};
-
-struct MemberTable {
-    QHash<QString, MemberEntry> members;
-    QString defaultMember;
-    int indexBase = 0;
-};
-
-// Whether a class comes from the Qt libraries (QWidget, QsciScintilla, ...)
-// rather than from the suite: their members stay hidden from scripts, so a
-// host widget's global members are only the ones its own class declares.
-bool isLibraryClass(const QMetaObject *mo)
+// What a script sees of a class: the members its own classes declare.
+const NamedMembers::ClassMembers &membersOf(const QMetaObject *mo)
 {
-    Dl_info info;
-    if (!dladdr(mo, &info) || !info.dli_fname)
-        return false;
-    const QByteArray file(info.dli_fname);
-    return file.contains("libQt") || file.contains("qscintilla");
-}
-
-// The members of a class by lower-case name; built once per class and thread.
-const MemberTable &membersOf(const QMetaObject *mo)
-{
-    thread_local QHash<const QMetaObject *, MemberTable> cache;
-    auto it = cache.find(mo);
-    if (it != cache.end())
-        return *it;
-    MemberTable table;
-    int firstMethod = QObject::staticMetaObject.methodCount();
-    int firstProperty = QObject::staticMetaObject.propertyCount();
-    for (const QMetaObject *m = mo; m; m = m->superClass()) {
-        if (isLibraryClass(m)) {
-            firstMethod = m->methodCount();
-            firstProperty = m->propertyCount();
-            break;
-        }
-    }
-    for (int i = firstMethod; i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.access() != QMetaMethod::Public || m.methodType() == QMetaMethod::Signal
-            || m.methodType() == QMetaMethod::Constructor)
-            continue;
-        table.members[QString::fromLatin1(m.name()).toLower()].methods.push_back(i);
-    }
-    for (int i = firstProperty; i < mo->propertyCount(); ++i)
-        table.members[QString::fromLatin1(mo->property(i).name()).toLower()].property = i;
-    const int def = mo->indexOfClassInfo("DefaultMember");
-    if (def >= 0)
-        table.defaultMember = QString::fromLatin1(mo->classInfo(def).value()).toLower();
-    const int base = mo->indexOfClassInfo("ScriptIndexBase");
-    if (base >= 0)
-        table.indexBase = QByteArray(mo->classInfo(base).value()).toInt();
-    return *cache.insert(mo, std::move(table));
+    return NamedMembers::membersOf(mo, NamedMembers::Scope::OwnClasses);
 }
 
 QObject *liveTarget(const QPointer<QObject> &target)
@@ -102,61 +48,30 @@ bool isPresent(const Arg &a)
     return a.v->deref().type != T::Missing;
 }
 
-// Converts a script value to a parameter of the given type; false when it cannot.
+// Converts a script value to a parameter of the given type; false when it
+// cannot. Text, whole numbers, Booleans and doubles follow the script's own
+// conversions; everything else the shared parameter table.
 bool convertForParameter(const Value &v, QMetaType type, QVariant &out)
 {
-    out = toVariant(v);
-    if (type.id() == QMetaType::QVariant)
-        return true;
-    if (type.flags() & QMetaType::PointerToQObject) {
-        QObject *obj = nullptr;
-        if (out.metaType().flags() & QMetaType::PointerToQObject)
-            obj = *static_cast<QObject *const *>(out.constData());
-        else if (out.isValid())
-            return false;
-        if (obj && type.metaObject() && !obj->metaObject()->inherits(type.metaObject()))
-            return false;
-        out = QVariant(type, &obj);
-        return true;
-    }
-    if (!out.isValid() || ScriptBridge::isNull(out) || ScriptBridge::isMissing(out)) {
-        if (ScriptBridge::isNull(out))
+    const QVariant given = toVariant(v);
+    if (type.id() != QMetaType::QVariant && !(type.flags() & QMetaType::PointerToQObject)) {
+        if (ScriptBridge::isNull(given))
             raise(Err::InvalidNull);
-        out = QVariant(type);
-        return true;
+        if (ScriptBridge::isMissing(given)) {
+            out = QVariant(type);
+            return true;
+        }
+        if (given.isValid()) {
+            switch (type.id()) {
+            case QMetaType::QString: out = toStr(v); return true;
+            case QMetaType::Int: out = int(toLong(v)); return true;
+            case QMetaType::Bool: out = toBool(v); return true;
+            case QMetaType::Double: out = toDouble(v); return true;
+            default: break;
+            }
+        }
     }
-    if (type.id() == QMetaType::QString) {
-        out = toStr(v);
-        return true;
-    }
-    if (type.id() == QMetaType::Int) {
-        out = int(toLong(v));
-        return true;
-    }
-    if (type.id() == QMetaType::Bool) {
-        out = toBool(v);
-        return true;
-    }
-    if (type.id() == QMetaType::Double) {
-        out = toDouble(v);
-        return true;
-    }
-    return out.convert(type);
-}
-
-// A parameter's type; parameters taken by non-const reference are registered
-// under their written name ("QVariant&"), so those are looked up without the '&'.
-QMetaType parameterType(const QMetaMethod &m, int p)
-{
-    QMetaType type = m.parameterMetaType(p);
-    if (type.isValid() && type.id() != QMetaType::UnknownType)
-        return type;
-    QByteArray name = m.parameterTypes().at(p);
-    if (name.startsWith("const "))
-        name = name.mid(6);
-    while (name.endsWith('&'))
-        name.chop(1);
-    return QMetaType::fromName(name);
+    return NamedMembers::convertArgument(given, type, out);
 }
 
 } // namespace
@@ -261,7 +176,7 @@ bool QtObject::hasMember(const QString &lowerName) const
         return false;
     if (auto *dyn = dynamic_cast<ScriptBridge::DynamicObject *>(obj); dyn && dyn->hasScriptMember(lowerName))
         return true;
-    return membersOf(obj->metaObject()).members.contains(lowerName);
+    return membersOf(obj->metaObject()).byName.contains(lowerName);
 }
 
 Value QtObject::invokeDynamic(QObject *obj, const QString &name, Arg *args, int argc, Access access,
@@ -290,65 +205,30 @@ Value QtObject::invokeDynamic(QObject *obj, const QString &name, Arg *args, int 
     return fromVariant(result);
 }
 
-Value QtObject::callMethod(QObject *obj, const QString &name, const std::vector<int> &methods, Arg *args, int argc)
+Value QtObject::callMethod(QObject *obj, const QString &name, const NamedMembers::Member &member, Arg *args, int argc)
 {
-    (void)name;
-    const QMetaObject *mo = obj->metaObject();
     // Trailing left-out arguments count as not given.
     int given = argc;
     while (given > 0 && !isPresent(args[given - 1]))
         --given;
-    QMetaMethod chosen;
-    for (int index : methods) {
-        const QMetaMethod m = mo->method(index);
-        if (m.parameterCount() == given) {
-            chosen = m;
-            break;
-        }
-    }
-    if (!chosen.isValid()) {
-        // A longer form whose extra parameters take QVariant receives them as missing.
-        for (int index : methods) {
-            const QMetaMethod m = mo->method(index);
-            if (m.parameterCount() < given)
-                continue;
-            bool fits = true;
-            for (int p = given; p < m.parameterCount(); ++p)
-                fits = fits && parameterType(m, p).id() == QMetaType::QVariant;
-            if (fits && (!chosen.isValid() || m.parameterCount() < chosen.parameterCount()))
-                chosen = m;
-        }
-    }
+    const QMetaMethod chosen = NamedMembers::chooseMethod(obj->metaObject(), member, given, name);
     if (!chosen.isValid())
         raise(Err::WrongArguments);
-    const int n = chosen.parameterCount();
-    std::vector<QVariant> storage(static_cast<size_t>(n));
-    std::vector<void *> argv(static_cast<size_t>(n) + 1, nullptr);
-    for (int p = 0; p < n; ++p) {
+    NamedMembers::MethodCall call(chosen);
+    if (!call.callable())
+        raise(Err::TypeMismatch);
+    for (int p = 0; p < call.parameterCount(); ++p) {
         const Value arg = p < argc ? args[p].v->deref() : Value::missing();
-        const QMetaType type = parameterType(chosen, p);
-        QVariant &slot = storage[size_t(p)];
-        if (!convertForParameter(arg, type, slot))
+        if (!convertForParameter(arg, call.parameterType(p), call.argument(p)))
             raise(Err::TypeMismatch);
-        // A QVariant parameter is the storage itself; any other type lives inside it.
-        argv[size_t(p) + 1] = type.id() == QMetaType::QVariant ? static_cast<void *>(&slot) : slot.data();
     }
-    QVariant result;
-    const QMetaType returnType = chosen.returnMetaType();
-    if (returnType.id() == QMetaType::QVariant) {
-        argv[0] = &result;
-    } else if (returnType.isValid() && returnType.id() != QMetaType::Void) {
-        result = QVariant(returnType);
-        argv[0] = result.data();
-    }
-    HostCall call;
-    QMetaObject::metacall(obj, QMetaObject::InvokeMetaMethod, chosen.methodIndex(), argv.data());
-    call.finish();
+    HostCall host;
+    const QVariant result = call.invoke(obj);
+    host.finish();
     // Parameters declared by reference hand their new value back to the caller's variable.
-    for (int p = 0; p < n && p < argc; ++p) {
-        if (args[p].byRef && chosen.parameterTypes().at(p).endsWith('&')
-            && !chosen.parameterTypes().at(p).startsWith("const "))
-            *args[p].v = fromVariant(storage[size_t(p)]);
+    for (int p = 0; p < call.parameterCount() && p < argc; ++p) {
+        if (args[p].byRef && NamedMembers::takesByReference(chosen, p))
+            *args[p].v = fromVariant(call.argument(p));
     }
     return fromVariant(result);
 }
@@ -356,7 +236,7 @@ Value QtObject::callMethod(QObject *obj, const QString &name, const std::vector<
 Value QtObject::invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned)
 {
     QObject *obj = liveTarget(m_target);
-    const MemberTable &table = membersOf(obj->metaObject());
+    const NamedMembers::ClassMembers &table = membersOf(obj->metaObject());
     const QString &name = lowerName.isEmpty() ? table.defaultMember : lowerName;
     bool handled = false;
     Value dynamicResult = invokeDynamic(obj, name, args, argc, access, assigned, handled);
@@ -364,10 +244,10 @@ Value QtObject::invoke(const QString &lowerName, Arg *args, int argc, Access acc
         return dynamicResult;
     if (name.isEmpty())
         raise(Err::NoSuchMember);
-    auto it = table.members.constFind(name);
-    if (it == table.members.constEnd())
+    auto it = table.byName.constFind(name);
+    if (it == table.byName.constEnd())
         raise(Err::NoSuchMember);
-    const MemberEntry &entry = *it;
+    const NamedMembers::Member &entry = *it;
     if (access == Access::Let || access == Access::Set) {
         if (entry.property < 0 || argc > 0)
             raise(Err::NoSuchMember);
@@ -399,7 +279,7 @@ Value QtObject::invoke(const QString &lowerName, Arg *args, int argc, Access acc
             return value.o->invoke(QString(), args, argc, Access::Get, nullptr);
         raise(Err::WrongArguments);
     }
-    return callMethod(obj, name, entry.methods, args, argc);
+    return callMethod(obj, name, entry, args, argc);
 }
 
 bool QtObject::elements(std::vector<Value> &out)
@@ -413,8 +293,8 @@ bool QtObject::elements(std::vector<Value> &out)
             return true;
         }
     }
-    const MemberTable &table = membersOf(obj->metaObject());
-    if (!table.members.contains(QStringLiteral("count")) || !table.members.contains(QStringLiteral("item")))
+    const NamedMembers::ClassMembers &table = membersOf(obj->metaObject());
+    if (!table.byName.contains(QStringLiteral("count")) || !table.byName.contains(QStringLiteral("item")))
         return false;
     const int count = toLong(invoke(QStringLiteral("count"), nullptr, 0, Access::Get, nullptr));
     for (int k = 0; k < count; ++k) {

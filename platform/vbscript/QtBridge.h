@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NamedMembers.h"
 #include "platform/vbscript/Value.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ public:
     QObject *target() const { return m_target.data(); }
 
 private:
-    Value callMethod(QObject *obj, const QString &name, const std::vector<int> &methods, Arg *args, int argc);
+    Value callMethod(QObject *obj, const QString &name, const NamedMembers::Member &member, Arg *args, int argc);
     Value invokeDynamic(QObject *obj, const QString &name, Arg *args, int argc, Access access,
                         const Value *assigned, bool &handled);
 

@@ -1,6 +1,7 @@
 #include "EditorFakes.h"
 
 #include "TestSupport.h"
+#include "automation/AutomationHost.h"
 #include "automation/IConnect.h"
 #include "automation/LateBinding.h"
 #include "platform/ProgramFolder.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaMethod>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -184,11 +187,18 @@ TEST(IConnectMembers, FileOpenAndUrlOpenDisableTheMainWindowMeanwhile)
     IConnect c;
     QStringList opened;
     bool enabledWhileOpening = true;
-    EditorServices::openDocumentFile() = [&](const QString &name) {
+    // The editor's document layer, as the object model reaches it.
+    struct RecordingHost : AutomationHost {
+        std::function<bool(const QString &)> open;
+        bool openDocumentFile(const QString &name) override { return open(name); }
+        void putStatus(const QString &, bool, bool) override {}
+    } host;
+    host.open = [&](const QString &name) {
         opened << name;
         enabledWhileOpening = editor.main->isEnabled();
         return QFile::exists(name);
     };
+    setAutomationHost(&host);
     QVariant missing = TestSupport::path(QStringLiteral("missing.txt"));
     EXPECT_FALSE(c.ExecFileOpen(missing));
     EXPECT_FALSE(enabledWhileOpening);
@@ -202,7 +212,7 @@ TEST(IConnectMembers, FileOpenAndUrlOpenDisableTheMainWindowMeanwhile)
     c.ExecURLOpen(blank);
     EXPECT_EQ(editor.main->browsed, (QStringList{QStringLiteral("https://example.org/|0"), QStringLiteral("|0")}));
     EXPECT_TRUE(editor.main->isEnabled());
-    EditorServices::openDocumentFile() = nullptr;
+    releaseAutomationHost(&host);
 }
 
 TEST(IConnectMembers, ShellCmdGoesToTheConsole)

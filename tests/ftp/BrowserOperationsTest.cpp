@@ -2,6 +2,7 @@
 #include "FtpTestServer.h"
 #include "TestSupport.h"
 
+#include "core/frmInput.h"
 #include "ftp/FtpAccounts.h"
 #include "ftp/frmAccount.h"
 #include "ftp/frmFTP.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -38,25 +40,44 @@ struct Question {
     QString status;
 };
 
-// The input box: remembers each question and answers from a queue.
-class RecordingInput : public FtpInput
+// Answers the editor's input box whenever it comes up: remembers each
+// question and answers from a queue (an empty answer, or none left, cancels).
+class InputAnswerer
 {
 public:
-    RecordingInput(std::vector<Question> *asked, std::deque<QString> *answers) : m_asked(asked), m_answers(answers) {}
-    QString GetInput(const QString &prompt, const QString &title, const QString &proposed,
-                     const QString &status) override
+    InputAnswerer(std::vector<Question> *asked, std::deque<QString> *answers) : m_asked(asked), m_answers(answers)
     {
-        m_asked->push_back({prompt, title, proposed, status});
-        if (m_answers->empty())
-            return QString();
-        const QString answer = m_answers->front();
-        m_answers->pop_front();
-        return answer;
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerIfShown(); });
+        m_timer.start();
     }
 
 private:
+    void answerIfShown()
+    {
+        frmInput *box = frmInput::loaded();
+        if (!box || !box->isVisible() || box == m_answered)
+            return;
+        m_answered = box;
+        m_asked->push_back({box->lblPrompt()->text(), box->windowTitle(), box->txtMain()->text(),
+                            box->txtMain()->toolTip()});
+        QString answer;
+        if (!m_answers->empty()) {
+            answer = m_answers->front();
+            m_answers->pop_front();
+        }
+        if (answer.isEmpty()) {
+            box->findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+            return;
+        }
+        box->txtMain()->setText(answer);
+        box->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    }
+
     std::vector<Question> *m_asked;
     std::deque<QString> *m_answers;
+    QTimer m_timer;
+    QPointer<frmInput> m_answered;
 };
 
 const char kReportBox[] = "An error has occurred while trying to upload the file. Kindly see the output window";
@@ -72,7 +93,7 @@ protected:
             GTEST_SKIP() << server->why().toStdString();
         ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), server->password(), false,
                                        server->port()));
-        FtpServices::installInput(std::make_unique<RecordingInput>(&asked, &answers));
+        input = std::make_unique<InputAnswerer>(&asked, &answers);
         browser = frmFTP::instance();
         browser->cmdOpen->setText("&Open");
         browser->chkClose->setChecked(false);
@@ -80,7 +101,7 @@ protected:
 
     void TearDown() override
     {
-        FtpServices::installInput(nullptr);
+        input.reset();
         frmFTP::UnloadBrowser();
         delete browser.data();
     }
@@ -144,6 +165,7 @@ protected:
     FtpRecorders recorders;
     std::vector<Question> asked;
     std::deque<QString> answers;
+    std::unique_ptr<InputAnswerer> input;
     QPointer<frmFTP> browser;
 };
 
@@ -331,6 +353,8 @@ TEST_F(BrowserOperations, MenusRunTheirButtonsOnlyOnceConnected)
     const QTreeWidgetItem *row = browser->lstMain->topLevelItem(0);
     ASSERT_NE(row, nullptr);
     browser->lstMain->setCurrentItem(browser->lstMain->topLevelItem(0));
+    // The input box had the activation; the browser takes it back.
+    QApplication::setActiveWindow(browser);
     browser->tvMain->setFocus();
     QTest::keyClick(browser->tvMain, Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(QFileInfo::exists(server->path("b.txt")));

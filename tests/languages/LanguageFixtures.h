@@ -4,7 +4,7 @@
 #include "core/AppState.h"
 #include "languages/ExtensionTable.h"
 #include "languages/LanguageLoader.h"
-#include "languages/LanguageNeighbours.h"
+#include "languages/LanguageHost.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
 #include <QDir>
@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A language folder of the test's own, known filter defaults, and a
-// Language menu and New drop-down that the reload fills.
-class LanguageTest : public testing::Test
+// Language menu and New drop-down that the reload fills: the test stands in
+// for the editor around the languages.
+class LanguageTest : public testing::Test, public LanguageHost
 {
 protected:
     void SetUp() override
@@ -27,7 +30,6 @@ protected:
         MostFilesFilter = DefaultMostFilesFilter;
         ExtensionTable::clear();
         LanguageRegistry::unregisterAll();
-        languageNeighbours() = {};
         // The main window's own first two items.
         QAction *normal = menu.addAction(QStringLiteral("Normal Text"));
         normal->setObjectName(QStringLiteral("lang"));
@@ -36,13 +38,12 @@ protected:
         separator->setSeparator(true);
         separator->setObjectName(QStringLiteral("lang"));
         separator->setProperty("Index", 1);
-        languageNeighbours().LanguageMenu = [this] { return &menu; };
-        languageNeighbours().NewDocumentMenu = [this] { return &newMenu; };
+        setLanguageHost(this);
     }
 
     void TearDown() override
     {
-        languageNeighbours() = {};
+        releaseLanguageHost(this);
         LanguageRegistry::unregisterAll();
         ExtensionTable::clear();
     }
@@ -79,6 +80,23 @@ protected:
         return rows;
     }
 
+    QMenu *languageMenu() override { return &menu; }
+    QMenu *newDocumentMenu() override { return &newMenu; }
+    void reloadWorkdesk() override
+    {
+        if (workdeskReload)
+            workdeskReload();
+    }
+    void reloadLookupToolbox() override
+    {
+        if (lookupReload)
+            lookupReload();
+    }
+    void showQuickHelp(const QString &page, QWidget *) override { helpPages.append(page); }
+
     QMenu menu;
     QMenu newMenu;
+    std::function<void()> workdeskReload;
+    std::function<void()> lookupReload;
+    QStringList helpPages;
 };

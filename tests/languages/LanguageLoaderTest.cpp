@@ -179,20 +179,16 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
 {
     definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"));
     QStringList calls;
-    languageNeighbours().ReloadWorkdesk = [&] {
-        calls << QStringLiteral("workdesk:") + OpenFilter;
-        return true;
-    };
-    languageNeighbours().ReloadLookupToolbox = [&] {
-        calls << QStringLiteral("lookup:%1").arg(menu.actions().size());
-        return true;
-    };
+    workdeskReload = [&] { calls << QStringLiteral("workdesk:") + OpenFilter; };
+    lookupReload = [&] { calls << QStringLiteral("lookup:%1").arg(menu.actions().size()); };
     LoadLanguages();
     EXPECT_EQ(calls, (QStringList{"workdesk:Text Files|*.txt|A Source Files|*.a", "lookup:3"}));
     EXPECT_EQ(newMenu.actions().size(), 3);
 
-    languageNeighbours() = {};
+    // Without a host the reload fills the tables only.
+    releaseLanguageHost(this);
     LoadLanguages();
+    EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(tableRows(), QStringList{"a=A"});
     EXPECT_TRUE(LangMenuExists(QStringLiteral("a")));
 }

@@ -63,21 +63,30 @@ TEST(CommandNames, TheTableHoldsThePartsNamesOnceAndNothingElse)
 
 using Dispatcher = DocumentsTest;
 
-TEST_F(Dispatcher, ExecMRunsTheCommandAndWritesTheNameBackWithoutItsFullStops)
+TEST_F(Dispatcher, ExecMRunsTheCommandAndHandsTheTextBackWithoutItsFullStops)
 {
     QString text = QStringLiteral("New Document&TB...");
     EXPECT_EQ(main->ExecM(text), QString());
-    EXPECT_EQ(text, QStringLiteral("New Document&TB"));
+    EXPECT_EQ(text, QStringLiteral("New Document&TB...")) << "the caller's text stays as it was";
     ASSERT_NE(activeDocument(), nullptr);
     EXPECT_EQ(activeDocument()->Caption(), QStringLiteral("> New Document (Txt) 1"));
     EXPECT_TRUE(main->isEnabled());
+    QString left;
+    EXPECT_EQ(main->ExecM(text, &left), QString());
+    EXPECT_EQ(left, QStringLiteral("New Document&TB"));
+    // The caller's own variable, when it asks for that.
+    EXPECT_EQ(main->ExecM(text, &text), QString());
+    EXPECT_EQ(text, QStringLiteral("New Document&TB"));
+    EXPECT_EQ(windowCount(), 3);
 }
 
 TEST_F(Dispatcher, ADirectCallAfterExecMIsSkippedOnceThenRuns)
 {
     main->ExecM(QStringLiteral("toolbar"));
     EXPECT_TRUE(main->SkipNextCommand);
-    EXPECT_EQ(main->ExecCmd(QStringLiteral("new_documenttb")), QString());
+    QString left;
+    EXPECT_EQ(main->ExecCmd(QStringLiteral("new_documenttb..."), &left), QString());
+    EXPECT_EQ(left, QStringLiteral("new_documenttb...")) << "a skipped dispatch leaves the text as it is";
     EXPECT_EQ(windowCount(), 0);
     EXPECT_FALSE(main->SkipNextCommand);
     main->ExecCmd(QStringLiteral("new_documenttb"));

@@ -5,6 +5,7 @@
 #include "FtpTestServer.h"
 #include "core/Forms.h"
 #include "core/Startup.h"
+#include "documents/DocumentMenus.h"
 #include "documents/frmDoc.h"
 #include "ftp/FtpAccounts.h"
 #include "ftp/frmFTP.h"
@@ -15,7 +16,9 @@
 #include "platform/ListView.h"
 #include "platform/sourceview/SourceView.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,26 +33,52 @@ namespace {
 
 using TestSupport::FtpTestServer;
 
-TEST(FtpDocuments, ARemoteFileOpensAsADocumentAndSavingSendsItBack)
+// The editor as the program builds it, a server with an account for it, and
+// the FTP browser opened from the File menu.
+class FtpDocuments : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        if (!server.running())
+            GTEST_SKIP() << server.why().toStdString();
+        ASSERT_TRUE(
+            WriteAccountRecord("work", "127.0.0.1", server.user(), server.password(), false, server.port()));
+        ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
+        main = startup.mainWindow();
+        ASSERT_TRUE(main);
+    }
+
+    void TearDown() override
+    {
+        if (browser)
+            browser->reject();
+        if (main)
+            main->close();
+        QApplication::processEvents();
+    }
+
+    void connectBrowser()
+    {
+        EXPECT_EQ(main->ExecM(QStringLiteral("Open From FTP")), QString());
+        browser = frmFTP::instance(false);
+        ASSERT_TRUE(browser);
+        browser->chkClose->setChecked(false);
+        browser->cboAccount->setCurrentText("work");
+        browser->cmdConnect_Click();
+        ASSERT_TRUE(FtpConnected());
+    }
+
     FtpTestServer server;
-    if (!server.running())
-        GTEST_SKIP() << server.why().toStdString();
+    EditorStartup startup{DefaultEditorNeighbours()};
+    QPointer<frmMain> main;
+    QPointer<frmFTP> browser;
+};
+
+TEST_F(FtpDocuments, ARemoteFileOpensAsADocumentAndSavingSendsItBack)
+{
     server.writeFile("index.htm", "<p>caf\xC3\xA9</p>\n<p>two</p>\n");
-    ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server.user(), server.password(), false, server.port()));
-
-    EditorStartup startup(DefaultEditorNeighbours());
-    ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
-    QPointer<frmMain> main = startup.mainWindow();
-    ASSERT_TRUE(main);
-
-    EXPECT_EQ(main->ExecM(QStringLiteral("Open From FTP")), QString());
-    QPointer<frmFTP> browser = frmFTP::instance(false);
-    ASSERT_TRUE(browser);
-    browser->chkClose->setChecked(false);
-    browser->cboAccount->setCurrentText("work");
-    browser->cmdConnect_Click();
-    ASSERT_TRUE(FtpConnected());
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
     browser->txtFile->setText("index.htm");
     browser->cmdOpen_Click();
 
@@ -74,9 +103,58 @@ TEST(FtpDocuments, ARemoteFileOpensAsADocumentAndSavingSendsItBack)
     auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->lstRec()->topLevelItemCount(), 0);
+}
 
-    main->close();
-    QApplication::processEvents();
+// The menu item or menu of the main window by name, as the view-mode
+// switch reaches it.
+QAction *menuEntry(frmMain &main, const QString &name)
+{
+    if (QMenu *menu = main.menu(name))
+        return menu->menuAction();
+    return main.menuItem(name);
+}
+
+TEST_F(FtpDocuments, AFailedDownloadSwitchesTheDocumentCommandsOffAndShowsTheActiveDocumentsViewMenus)
+{
+    ASSERT_TRUE(startup.openDocumentFile(TestSupport::writeFile(QStringLiteral("notes.txt"), "local\n")));
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->ViewMode, 0);
+    QAction *cut = main->menuItem(QStringLiteral("Cut"));
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    // The menus as a design-view document left them, commands on.
+    cut->setEnabled(true);
+    for (const QString &name : DesignViewItems()) {
+        if (QAction *entry = menuEntry(*main, name))
+            entry->setVisible(true);
+    }
+    for (const QString &name : SourceViewItems()) {
+        if (QAction *entry = menuEntry(*main, name))
+            entry->setVisible(false);
+    }
+    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
+    browser->txtFile->setText("missing.txt");
+    browser->cmdOpen_Click();
+
+    EXPECT_EQ(main->activeChild(), document);
+    // The document commands are off until a document window updates them.
+    EXPECT_FALSE(cut->isEnabled());
+    // The view-mode menus are those of the active source-view document.
+    int checked = 0;
+    for (const QString &name : DesignViewItems()) {
+        if (QAction *entry = menuEntry(*main, name)) {
+            EXPECT_FALSE(entry->isVisible()) << name.toStdString();
+            ++checked;
+        }
+    }
+    for (const QString &name : SourceViewItems()) {
+        if (QAction *entry = menuEntry(*main, name)) {
+            EXPECT_TRUE(entry->isVisible()) << name.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, int(DesignViewItems().size() + SourceViewItems().size()));
 }
 
 } // namespace

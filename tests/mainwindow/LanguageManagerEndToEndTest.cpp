@@ -11,7 +11,6 @@
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
 #include "languages/ExtensionTable.h"
-#include "languages/LanguageNeighbours.h"
 #include "languages/frmLang.h"
 #include "languages/frmLangDef.h"
 #include "languages/frmLangOptions.h"
@@ -57,7 +56,6 @@ protected:
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         startup.reset();
-        languageNeighbours() = {};
         LanguageRegistry::unregisterAll();
         ExtensionTable::clear();
     }

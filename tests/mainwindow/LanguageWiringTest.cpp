@@ -5,7 +5,6 @@
 #include "core/AppState.h"
 #include "documents/DocumentNeighbours.h"
 #include "languages/ExtensionTable.h"
-#include "languages/LanguageNeighbours.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/LanguageWiring.h"
 #include "mainwindow/frmMain.h"
@@ -46,7 +45,6 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     EXPECT_TRUE(OpenFilter.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("c")));
 
-    languageNeighbours() = {};
     documentNeighbours().GetLangForExt = nullptr;
     documentNeighbours().BuildSaveFilter = nullptr;
     LanguageRegistry::unregisterAll();

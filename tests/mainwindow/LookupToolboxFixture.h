@@ -7,7 +7,6 @@
 #include "core/Registry.h"
 #include "core/ShellHelpers.h"
 #include "languages/ExtensionTable.h"
-#include "languages/LanguageNeighbours.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/LanguageWiring.h"
 #include "panes/LookupList.h"
@@ -60,7 +59,6 @@ protected:
     void TearDown() override
     {
         DocumentsTest::TearDown();
-        languageNeighbours() = {};
         LanguageRegistry::unregisterAll();
         ExtensionTable::clear();
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Names that the caption route gives but no command bears: the dispatcher
+// Items of the command route whose caption names no command: the dispatcher
 // then only brings the design view's text up to date and moves the focus.
 const QStringList kNonCommands = {"button_labels"};
 
@@ -27,35 +27,37 @@ QAction *item(frmMain *main, const char *name, int index = -1)
     return main->menuItem(QString::fromLatin1(name));
 }
 
-TEST(MenuTable, EveryCaptionAndFixedRouteReachesACommandTheDispatcherKnows)
+TEST(MenuTable, EveryCommandItemCarriesTheEntryItsDesignCaptionNames)
 {
     frmMain main({});
     int routed = 0;
     for (const MenuEntry &entry : MenuTable()) {
-        if (entry.route != MenuRoute::Caption && entry.route != MenuRoute::Fixed)
+        if (entry.route != MenuRoute::Command)
             continue;
-        QString text;
-        if (entry.route == MenuRoute::Fixed) {
-            text = QString::fromLatin1(entry.target);
-        } else if (entry.isMenu()) {
-            QMenu *menu = main.menu(QString::fromLatin1(entry.name));
-            ASSERT_NE(menu, nullptr) << entry.name;
-            text = menu->title();
-            // Opening a top-level menu passes a name that no command bears.
-            EXPECT_EQ(FindCommand(NormaliseCommandName(text)), nullptr) << entry.name;
+        QAction *action = entry.isMenu() ? main.menu(QString::fromLatin1(entry.name))->menuAction()
+                                         : item(&main, entry.name, entry.index);
+        ASSERT_NE(action, nullptr) << entry.name;
+        QString caption = QString::fromLatin1(entry.caption);
+        const QString name = NormaliseCommandName(caption);
+        if (entry.isMenu()) {
+            // Opening a top-level menu runs no entry.
+            EXPECT_EQ(FindCommand(name), nullptr) << entry.name;
+            EXPECT_EQ(entry.target, nullptr) << entry.name;
+            EXPECT_EQ(ActionCommand(action), nullptr) << entry.name;
             continue;
-        } else {
-            QAction *action = item(&main, entry.name, entry.index);
-            ASSERT_NE(action, nullptr) << entry.name;
-            text = action->text();
         }
-        const QString name = NormaliseCommandName(text);
         ++routed;
-        if (kNonCommands.contains(name))
+        if (kNonCommands.contains(name)) {
+            EXPECT_EQ(ActionCommand(action), nullptr) << entry.name;
             continue;
-        EXPECT_NE(FindCommand(name), nullptr) << entry.name << " -> " << name.toStdString();
+        }
+        // The entry the item carries is the one the caption of the table names.
+        const CommandEntry *command = ActionCommand(action);
+        ASSERT_NE(command, nullptr) << entry.name;
+        EXPECT_EQ(QString::fromLatin1(command->name), name) << entry.name;
+        EXPECT_EQ(command, FindCommand(QString::fromLatin1(entry.target))) << entry.name;
     }
-    EXPECT_EQ(routed, 59);  // 57 caption items besides the five menus, and the two fixed texts
+    EXPECT_EQ(routed, 59);  // 57 caption items besides the five menus, Edit > Find and Tools > Enable Autosave
 }
 
 TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
@@ -68,10 +70,13 @@ TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
         {"Web", "open_project_folder"}, {"saveall", "save_all"},  {"mgoto", "goto_line"},
         {"datetime", "date/time"},      {"tilehor", "tile_horrizontal"}, {"cascade", "casade"},
         {"about", "about_quorbel_editor"}, {"mnuOutput", "assistant_pane"}, {"statusbar2", "status_bar"},
+        {"FindHT", "find"}, {"mnuAutosave", "enable_autosave"},
     };
     for (const auto &c : cases) {
         QString caption = item(&main, c.item)->text();
         EXPECT_EQ(NormaliseCommandName(caption), QString::fromLatin1(c.command)) << c.item;
+        ASSERT_NE(ActionCommand(item(&main, c.item)), nullptr) << c.item;
+        EXPECT_EQ(QString::fromLatin1(ActionCommand(item(&main, c.item))->name), QString::fromLatin1(c.command)) << c.item;
     }
 }
 
@@ -188,7 +193,7 @@ TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
     EXPECT_FALSE(main->unloadMenuItem("lang", 0));
 }
 
-TEST_F(MenuRoutes, OpeningTheCaptionRoutedMenusBringsTheDesignViewTextUpToDate)
+TEST_F(MenuRoutes, OpeningTheCommandRoutedMenusBringsTheDesignViewTextUpToDate)
 {
     int updates = 0;
     documentNeighbours().UpdateText = [&](frmDoc &) {
@@ -248,7 +253,7 @@ TEST_F(MenuRoutes, DirectRoutesWithoutADocumentDoNothing)
     EXPECT_EQ(windowCount(), 0);
 }
 
-TEST_F(MenuRoutes, FixedRoutesIgnoreTheCaption)
+TEST_F(MenuRoutes, ItemsRunTheirOwnCommandWhateverTheirCaptionSays)
 {
     QAction *autosave = item(main, "mnuAutosave");
     const bool before = autosave->isChecked();

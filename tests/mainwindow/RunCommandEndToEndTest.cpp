@@ -7,7 +7,6 @@
 #include "documents/frmDoc.h"
 #include "languages/ExtensionTable.h"
 #include "languages/LanguageLoader.h"
-#include "languages/LanguageNeighbours.h"
 #include "mainwindow/LanguageWiring.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
@@ -37,7 +36,6 @@ protected:
     void TearDown() override
     {
         ConsoleHost::TearDown();
-        languageNeighbours() = {};
         LanguageRegistry::unregisterAll();
         ExtensionTable::clear();
     }

@@ -6,7 +6,6 @@
 #include "documents/DocumentClosing.h"
 #include "languages/ExtensionTable.h"
 #include "languages/LanguageLoader.h"
-#include "languages/LanguageNeighbours.h"
 #include "mainwindow/LanguageWiring.h"
 #include "mainwindow/MenuTable.h"
 #include "platform/sourceview/LanguageRegistry.h"
@@ -54,7 +53,6 @@ protected:
     void TearDown() override
     {
         DocumentsTest::TearDown();
-        languageNeighbours() = {};
         LanguageRegistry::unregisterAll();
         ExtensionTable::clear();
     }

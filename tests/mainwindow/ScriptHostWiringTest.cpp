@@ -24,6 +24,4 @@ TEST(ScriptHostWiring, CreatedAtStartAndReleasedAtShutDown)
     EXPECT_EQ(lines, QStringList{QStringLiteral("reaches the pane")});
     EXPECT_TRUE(RunStep(neighbours.ReleaseScriptHost));
     EXPECT_EQ(ScriptHost, nullptr);
-    EditorServices::putStatus() = nullptr;
-    EditorServices::openDocumentFile() = nullptr;
 }

@@ -133,8 +133,8 @@ TEST_F(DesignViewTest, EditingCommandsChangeThePage)
         {"font name", "text", "#a", SetFontName, QStringLiteral("Arial"), "<font face=\"Arial\">alpha beta</font>", -1},
         {"fore colour red", "text", "#a", SetForeColor, 255, "<font color=\"#ff0000\">alpha beta</font>", -1},
         {"back colour blue", "text", "#a", SetBackColor, 0xFF0000, "background-color: rgb\\(0, 0, 255\\)", -1},
-        {"heading", "caret", "#a", SetBlockFormat, QStringLiteral("Heading 1"), "<h1>alpha beta</h1>", -1},
-        {"formatted", "caret", "#a", SetBlockFormat, QStringLiteral("Formatted"), "<pre>alpha beta</pre>", -1},
+        {"heading keeps the attributes", "caret", "#a", SetBlockFormat, QStringLiteral("Heading 1"), "<h1 id=\"a\">alpha beta</h1>", -1},
+        {"formatted", "caret", "#a", SetBlockFormat, QStringLiteral("Formatted"), "<pre id=\"a\">alpha beta</pre>", -1},
         {"link", "text", "#a", Hyperlink, QStringLiteral("http://example.org/"), "<a href=\"http://example.org/\">alpha beta</a>", -1},
         {"unlink", "caret", "#l a", Unlink, {}, "<p id=\"l\">see there</p>", Disabled},
         {"picture", "caret", "#end", Image, QStringLiteral("new.png"), "<img src=\"new.png\">end", -1},
@@ -182,6 +182,36 @@ TEST_F(DesignViewTest, ApplyingTheCurrentBlockFormatChangesNothing)
     EXPECT_EQ(bodyHtml(), before);
     EXPECT_FALSE(control().IsDirty());
     EXPECT_EQ(control().QueryStatus(Undo), Disabled);
+}
+
+// A new block format is the same element under another tag: its attributes,
+// the server blocks in them and in its text, and the caret stay; undo and
+// redo take it back and forth. A selection over several blocks changes each.
+TEST_F(DesignViewTest, BlockFormatKeepsTheElementsAttributesAndServerBlocks)
+{
+    const QByteArray page = "<html><body>\n<p id=k class='note' title=\"<?= $t ?>\">Hi <?php echo $n ?> there</p>\n"
+                            "<div id=d1>one</div>\n<div id=d2>two</div>\n</body></html>\n";
+    load(page);
+    caretIn(QStringLiteral("#k"));
+    ASSERT_TRUE(control().ExecCommand(SetBlockFormat, DontPromptUser, QStringLiteral("Heading 2")).toBool());
+    const QString heading = QString::fromUtf8(page).replace(QStringLiteral("<p id=k"), QStringLiteral("<h2 id=k"))
+                                .replace(QStringLiteral("there</p>"), QStringLiteral("there</h2>"));
+    EXPECT_EQ(html(), heading);
+    EXPECT_EQ(control().evaluate(QStringLiteral("getSelection().anchorNode.parentElement.id")).toString(), QStringLiteral("k"));
+    const QString after = bodyHtml();
+    ASSERT_TRUE(control().ExecCommand(Undo, DontPromptUser).toBool());
+    EXPECT_EQ(html(), QString::fromUtf8(page));
+    EXPECT_EQ(control().QueryStatus(Redo), Enabled);
+    ASSERT_TRUE(control().ExecCommand(Redo, DontPromptUser).toBool());
+    EXPECT_EQ(bodyHtml(), after);
+
+    run(QStringLiteral("(function(){ const r = document.createRange();"
+                       " r.setStart(document.getElementById('d1').firstChild, 1);"
+                       " r.setEnd(document.getElementById('d2').firstChild, 2);"
+                       " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
+    ASSERT_TRUE(control().ExecCommand(SetBlockFormat, DontPromptUser, QStringLiteral("Address")).toBool());
+    EXPECT_TRUE(html().endsWith(QStringLiteral("<address id=d1>one</address>\n<address id=d2>two</address>\n</body></html>\n")))
+        << html().toStdString();
 }
 
 TEST_F(DesignViewTest, UndoAndRedoTakeBackFormatting)

@@ -149,33 +149,42 @@ TEST_F(DesignViewCorpus, AVisitWithoutAnEditGivesEveryPageBackByteForByte)
 
 namespace {
 
-enum class Edit { TypeWord, Bold, DeleteRow, Link, HeadingLevel };
+enum class Edit { TypeWord, Bold, Link, HeadingLevel, TableCommand };
 
 struct EditRow
 {
     Edit edit;
+    int command;           // the table command
     const char *element;   // the id of the element edited
     const char *shows;     // what the result holds afterwards
+    int lines;             // how many lines the edited stretch has afterwards (-1: as many as the table had)
 };
 
+// The table commands act on the first cell of the row with the id "static".
 const EditRow kEdits[] = {
-    {Edit::TypeWord, "target", " more"},
-    {Edit::Bold, "target", "<b>"},
-    {Edit::DeleteRow, "static", ""},
-    {Edit::Link, "target", "<a href=\"link.html\">"},
-    {Edit::HeadingLevel, "heading", "<h3"},
+    {Edit::TypeWord, 0, "target", " more", 1},
+    {Edit::Bold, 0, "target", "<b>", 1},
+    {Edit::Link, 0, "target", "<a href=\"link.html\">", 1},
+    {Edit::HeadingLevel, 0, "heading", "<h3", 1},
+    {Edit::TableCommand, DesignCmd::DeleteRows, "static", "", 0},
+    {Edit::TableCommand, DesignCmd::InsertRow, "static", "&nbsp;</t", 1},
+    {Edit::TableCommand, DesignCmd::InsertCell, "static", "&nbsp;</t", 1},
+    {Edit::TableCommand, DesignCmd::DeleteCells, "static", "", 1},
+    {Edit::TableCommand, DesignCmd::MergeCells, "static", "colspan=\"2\"", 1},
+    {Edit::TableCommand, DesignCmd::InsertCol, "grid", "&nbsp;</t", -1},
+    {Edit::TableCommand, DesignCmd::SplitCell, "grid", "colspan=\"2\"", -1},
 };
 
-// Edits whose command itself changes the page beyond the element: the table
-// commands put the whole table back through the engine, which drops a <br>
-// right after it and splits a paragraph that holds it (a page without a
-// doctype); the block format makes a new heading without the old one's
-// attributes and server blocks. What the copy-back gives is then true to the
-// page in view, but more than the element's lines.
-bool engineCommandRewrites(const QString &page, Edit edit)
+// The line that ends the element starting on line `from`: its own line, or
+// for a table, the line of its end tag.
+int lastLineOf(const QStringList &lines, int from, const EditRow &row)
 {
-    return (edit == Edit::DeleteRow && (page == QLatin1String("conditional.html") || page == QLatin1String("uppercase.html")))
-           || (edit == Edit::HeadingLevel && page == QLatin1String("attributes.php"));
+    if (row.lines >= 0)
+        return from;
+    for (int i = from; i < lines.size(); ++i)
+        if (lines[i].contains(QLatin1String("</table"), Qt::CaseInsensitive))
+            return i;
+    return int(lines.size()) - 1;
 }
 
 } // namespace
@@ -191,9 +200,8 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
         for (const EditRow &row : kEdits) {
             if (name == QLatin1String("big.php") && row.edit != Edit::TypeWord && row.edit != Edit::Bold)
                 continue;   // one page of a megabyte is slow enough to load twice
-            if (engineCommandRewrites(name, row.edit))
-                continue;
-            const std::string what = name.toStdString() + " / " + row.element + " / " + std::to_string(int(row.edit));
+            const std::string what = name.toStdString() + " / " + row.element + " / " + std::to_string(int(row.edit))
+                                     + " / " + std::to_string(row.command);
             const QString original = loadPage(name);
             switch (row.edit) {
             case Edit::TypeWord:
@@ -204,9 +212,9 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
                 selectWord(QStringLiteral("#target"), false);
                 EXPECT_TRUE(control().ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser).toBool()) << what;
                 break;
-            case Edit::DeleteRow:
+            case Edit::TableCommand:
                 caretIn(QStringLiteral("#static > *"));
-                EXPECT_TRUE(control().ExecCommand(DesignCmd::DeleteRows, DesignCmd::DontPromptUser).toBool()) << what;
+                EXPECT_TRUE(control().ExecCommand(row.command, DesignCmd::DontPromptUser).toBool()) << what;
                 break;
             case Edit::Link:
                 selectWord(QStringLiteral("#target"), true);
@@ -228,11 +236,17 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
             const QStringList after = result.split(QLatin1Char('\n'));
             const int line = lineOf(before, QString::fromLatin1(row.element));
             ASSERT_GE(line, 0) << what;
+            const int last = lastLineOf(before, line, row);
             const LineChange change = changedLines(before, after);
             EXPECT_GE(change.first, line) << what << "\n" << result.toStdString();
-            EXPECT_LE(change.endOriginal, line + 1) << what << "\n" << result.toStdString();
-            EXPECT_LE(change.endResult - change.first, row.edit == Edit::DeleteRow ? 0 : 1) << what << "\n"
-                                                                                           << result.toStdString();
+            EXPECT_LE(change.endOriginal, last + 1) << what << "\n" << result.toStdString();
+            EXPECT_LE(change.endResult - change.first, row.lines >= 0 ? row.lines : last + 1 - line)
+                << what << "\n" << result.toStdString();
+            if (row.edit == Edit::HeadingLevel && line < after.size()) {
+                // only the tag name changed: the attributes keep their spelling
+                const QRegularExpression level(QStringLiteral("<(/?)h2\\b"), QRegularExpression::CaseInsensitiveOption);
+                EXPECT_EQ(after[line], QString(before[line]).replace(level, QStringLiteral("<\\1h3"))) << what;
+            }
             // Every server block stays, in the same order; those outside the
             // changed lines are in lines that did not change at all.
             EXPECT_EQ(serverBlocks(result), serverBlocks(original)) << what;

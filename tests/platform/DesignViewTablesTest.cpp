@@ -78,10 +78,44 @@ TEST_F(DesignViewTest, TableCommandsEditTheTableAroundTheCaretAndUndo)
         const QString first = control().evaluate(QStringLiteral(
             "[...document.getElementById('t').rows[0].cells].map(c => c.innerHTML).join('|')")).toString();
         EXPECT_EQ(first, QString::fromLatin1(c.row1)) << c.name;
-        // Undo takes the edit back like any other.
+        // Undo takes the edit back like any other, and redo makes it again.
+        const QString after = bodyHtml();
         EXPECT_EQ(control().QueryStatus(Undo), Enabled) << c.name;
         control().ExecCommand(Undo, DontPromptUser);
         EXPECT_EQ(bodyHtml(), before) << c.name;
+        EXPECT_EQ(control().QueryStatus(Redo), Enabled) << c.name;
+        control().ExecCommand(Redo, DontPromptUser);
+        EXPECT_EQ(bodyHtml(), after) << c.name;
+    }
+}
+
+// A table command between two of the engine's own commands: undo takes the
+// three back newest first, redo makes them again oldest first.
+TEST_F(DesignViewTest, TableCommandsUndoInTurnWithTheEnginesEdits)
+{
+    load(kTablePage);
+    const QString start = bodyHtml();
+    selectContents(QStringLiteral("#before"));
+    ASSERT_TRUE(control().ExecCommand(Bold, DontPromptUser).toBool());
+    const QString bold = bodyHtml();
+    caretIn(QStringLiteral("#c11"));
+    ASSERT_TRUE(control().ExecCommand(DeleteRows, DontPromptUser).toBool());
+    const QString deleted = bodyHtml();
+    selectContents(QStringLiteral("#c21"));
+    ASSERT_TRUE(control().ExecCommand(Italic, DontPromptUser).toBool());
+    const QString italic = bodyHtml();
+    ASSERT_NE(bold, start);
+    ASSERT_NE(deleted, bold);
+    ASSERT_NE(italic, deleted);
+    const QString undone[] = {deleted, bold, start};
+    for (const QString &expected : undone) {
+        ASSERT_TRUE(control().ExecCommand(Undo, DontPromptUser).toBool());
+        EXPECT_EQ(bodyHtml(), expected);
+    }
+    const QString redone[] = {bold, deleted, italic};
+    for (const QString &expected : redone) {
+        ASSERT_TRUE(control().ExecCommand(Redo, DontPromptUser).toBool());
+        EXPECT_EQ(bodyHtml(), expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ScriptTestHost.h"
 
+#include "support/LateBoundHost.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -322,6 +323,26 @@ TEST_F(ScriptFixture, WidgetsLendOnlyTheirOwnMembers)
         "Sub Main\nx = 5\nwidth = x * 2\nReport width\nReport Hello()\nReport QE_EDITOR.Hello\n"
         "On Error Resume Next\nQE_EDITOR.close\nReport Err.Number\nEnd Sub")));
     EXPECT_EQ(log.values, (QVariantList{10, QStringLiteral("hello"), QStringLiteral("hello"), 438}));
+}
+
+TEST_F(ScriptFixture, HostMembersFollowTheSharedLookUpAndOverloadTable)
+{
+    LateBoundHost bound;
+    LateBoundHost other;
+    other.setObjectName(QStringLiteral("other"));
+    control.addObject(QStringLiteral("BOUND"), &bound, false);
+    control.addObject(QStringLiteral("OTHER"), &other, false);
+    ASSERT_TRUE(runMain(QStringLiteral(
+        "Sub Main\n"
+        "  Report BOUND.DESCRIBE\n  Report bound.describe(\"12\")\n  Report Bound.Describe(\"a\", \"b\")\n"
+        "  Report BOUND.mark\n  Report BOUND.Mark\n  Report BOUND.nameof(OTHER)\n  Report BOUND.NameOf(Nothing)\n"
+        "  Dim n : n = 4\n  BOUND.TWICE n\n  Report n\n  Report BOUND.caption\n"
+        "  On Error Resume Next\n  Report BOUND.NameOf(QE_SCRIPT)\n  Report Err.Number\n"
+        "End Sub")));
+    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("Describe()"), QStringLiteral("Describe(12)"),
+                                        QStringLiteral("Describe(a,b,missing)"), QStringLiteral("mark"),
+                                        QStringLiteral("mark"), QStringLiteral("other"), QStringLiteral("nothing"), 8,
+                                        QStringLiteral("initial"), 13}));
 }
 
 TEST(ScriptControlTeardown, ObjectsStillHeldRunClassTerminateWhenTheControlGoes)

@@ -3,6 +3,7 @@
 #include "SourceViewFixtures.h"
 
 #include "platform/TextCodec.h"
+#include "platform/sourceview/SourceViewCharacterIndex.h"
 #include "support/AccessibleEventRecorder.h"
 #include "support/TestSupport.h"
 
@@ -41,6 +42,23 @@ protected:
     std::vector<AccessibleEventRecorder::Seen> textChanges() const { return m_recorder->textChanges(); }
     QString replayed(const QString &text) const { return m_recorder->replayed(text); }
 
+    // The offset, unless it splits a pair, and its position convert both
+    // ways, asked in the order given.
+    static void expectConverts(SourceView &view, const QString &expected, int offset, bool positionFirst = true)
+    {
+        if (offset < expected.size() && expected.at(offset).isLowSurrogate())
+            return;
+        SCOPED_TRACE(offset);
+        const long position = long(expected.left(offset).toUtf8().size());
+        if (positionFirst) {
+            EXPECT_EQ(view.accessibility().positionOf(offset), position);
+        }
+        EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+        if (!positionFirst) {
+            EXPECT_EQ(view.accessibility().positionOf(offset), position);
+        }
+    }
+
     // Offsets far apart across a long text match the text's own, both ways.
     static void expectOffsetsMatch(SourceView &view, const QString &expected, int step)
     {
@@ -49,15 +67,21 @@ protected:
         for (int offset = 0; offset <= expected.size(); offset += step) {
             if (offset < expected.size() && expected.at(offset).isLowSurrogate())
                 continue;
-            SCOPED_TRACE(offset);
-            const long position = long(expected.left(offset).toUtf8().size());
-            EXPECT_EQ(view.accessibility().positionOf(offset), position);
-            EXPECT_EQ(view.accessibility().offsetOf(position), offset);
+            expectConverts(view, expected, offset);
             int end = std::min(offset + 20, int(expected.size()));
             if (end < expected.size() && expected.at(end).isLowSurrogate())
                 ++end;
             EXPECT_EQ(accessible->text(offset, end), expected.mid(offset, end - offset));
         }
+    }
+
+    // Numbered lines of `format` ("%1" the number) up to `units` characters.
+    static QString numberedLines(const char *format, qsizetype units)
+    {
+        QString text;
+        for (int i = 0; text.size() < units; ++i)
+            text += QString::fromUtf8(format).arg(i);
+        return text;
     }
 
     std::unique_ptr<AccessibleEventRecorder> m_recorder;
@@ -284,9 +308,7 @@ TEST_F(SourceViewAccessibleTest, ALongTextKeepsItsOffsetsThroughEdits)
 {
     SourceView view;
     view.show();
-    QString text;
-    for (int i = 0; text.size() < 150000; ++i)
-        text += QString::fromUtf8("line %1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n").arg(i);
+    QString text = numberedLines("line %1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 end\n", 150000);
     view.SetText(text);
     expectOffsetsMatch(view, text, 7919);
     auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
@@ -407,9 +429,7 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
 {
     SourceView view;
     view.show();
-    QString text;
-    for (int i = 0; text.size() < 200000; ++i)
-        text += QString::fromUtf8("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n").arg(i);
+    QString text = numberedLines("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n", 200000);
     view.SetText(text);
     QAccessibleTextInterface *accessible = textOf(view);
     expectOffsetsMatch(view, text, 4999);  // the index is laid out to the end
@@ -488,6 +508,121 @@ TEST_F(SourceViewAccessibleTest, AHugeReplaceAllIsToldByItsPlaceAndLengths)
         // What a screen reader reads of the change is the view's own text.
         EXPECT_EQ(accessible->text(first, first + 40), expected.mid(first, 40));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Opening a file is one change, whatever the view held: its text as the
+// change's when short, only its length (blanks, not a copy of the file) when
+// long; afterwards the view reads as the file.
+TEST_F(SourceViewAccessibleTest, OpeningAFileIsOneChangeOfItsLength)
+{
+    const QString longText = numberedLines("%1 caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 line\n", 1100000);
+    const QString shortText = QString::fromUtf8("first caf\xc3\xa9\n\xf0\x9f\x98\x80 second\n");
+    // A long file that turns out not to be UTF-8 near its end is read again.
+    const QByteArray longWindows1252 = numberedLines("%1 plain line\n", 1100000).toLatin1() + "caf\xe9 \x80 end\n";
+    struct Case {
+        const char *name;
+        QString before;
+        QByteArray bytes;
+        QString text;
+        bool toldByLength;
+    };
+    const Case cases[] = {
+        {"short into an empty view", {}, shortText.toUtf8(), shortText, false},
+        {"short over a text", QStringLiteral("old\ntext"), shortText.toUtf8(), shortText, false},
+        {"long into an empty view", {}, longText.toUtf8(), longText, true},
+        {"long Windows-1252 over a text", QStringLiteral("old\ntext"), longWindows1252,
+         TextCodec::fromWindows1252(longWindows1252), true},
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("opened.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QString &text = c.text;
+        SourceView view;
+        view.show();
+        if (!c.before.isEmpty())
+            view.SetText(c.before);
+        m_recorder->clear();
+        ASSERT_TRUE(view.OpenFile(path));
+        ASSERT_EQ(view.Text(), text);
+
+        ASSERT_EQ(textChanges().size(), 1u);
+        const AccessibleEventRecorder::Seen change = textChanges().front();
+        EXPECT_EQ(change.type, c.before.isEmpty() ? QAccessible::TextInserted : QAccessible::TextUpdated);
+        EXPECT_EQ(change.position, 0);
+        EXPECT_EQ(change.removed, c.before);
+        ASSERT_EQ(change.inserted.size(), text.size());
+        if (c.toldByLength)
+            EXPECT_EQ(change.inserted, QString(text.size(), QLatin1Char(' ')));
+        else
+            EXPECT_EQ(change.inserted, text);
+        QAccessibleTextInterface *accessible = textOf(view);
+        ASSERT_EQ(accessible->characterCount(), text.size());
+        EXPECT_EQ(accessible->text(0, 40), text.left(40));
+        EXPECT_EQ(accessible->text(text.size() - 40, text.size()), text.right(40));
+    }
+}
+
+// Characters counted eight bytes at a time match the text's own count, for
+// every start and end on a character boundary, across the counter's batches.
+TEST_F(SourceViewAccessibleTest, CharacterUnitsOfAnyStretchMatchTheText)
+{
+    QString text;
+    const char *const pieces[] = {"a", "caf\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "plain ascii run ", "\n"};
+    for (int i = 0; text.toUtf8().size() < 2600; ++i)
+        text += QString::fromUtf8(pieces[(i * 7 + i / 5) % std::size(pieces)]);
+    const QByteArray bytes = text.toUtf8();
+    std::vector<int> boundaries;
+    for (int at = 0; at <= bytes.size(); ++at)
+        if (at == bytes.size() || (static_cast<unsigned char>(bytes.at(at)) & 0xC0) != 0x80)
+            boundaries.push_back(at);
+    for (size_t first = 0; first < 24; ++first) {
+        for (size_t last = first; last < boundaries.size(); ++last) {
+            const int start = boundaries[first];
+            const int end = boundaries[last];
+            ASSERT_EQ(SourceViewCharacterIndex::unitsOf(bytes.constData() + start, end - start),
+                      QString::fromUtf8(bytes.constData() + start, end - start).size())
+                << start << ".." << end;
+        }
+    }
+}
+
+// Questions in any order, far apart and close together, before and after an
+// edit, get the text's own offsets and positions.
+TEST_F(SourceViewAccessibleTest, OffsetsAskedBackwardsAndCloseTogetherMatch)
+{
+    SourceView view;
+    view.show();
+    QString text = numberedLines("row %1 \xf0\x9f\x98\x80 na\xc3\xafve \xe2\x82\xac\n", 160000);
+    view.SetText(text);
+    auto expectAt = [&](int offset, bool positionFirst = false) { expectConverts(view, text, offset, positionFirst); };
+    for (int offset = int(text.size()); offset >= 0; offset -= 6007)
+        expectAt(offset, offset % 2);
+    const int middle = int(text.size()) / 2;
+    for (int step = 0; step < 120; ++step)
+        expectAt(middle + (step % 2 ? step : -step), step % 4 < 2);
+    // Typed in the middle: the questions of a key come close to it.
+    auto *editable = QAccessible::queryAccessibleInterface(&view)->editableTextInterface();
+    int at = middle - (text.at(middle).isLowSurrogate() ? 1 : 0);
+    for (int key = 0; key < 20; ++key) {
+        const QString typed = key % 3 ? QStringLiteral("x") : QString::fromUtf8("\xf0\x9f\x98\x80");
+        editable->insertText(at, typed);
+        text.insert(at, typed);
+        at += int(typed.size());
+        expectAt(at);
+        expectAt(at - 3);
+    }
+    EXPECT_EQ(view.Text(), text);
+    for (int offset = 0; offset <= text.size(); offset += 9001)
+        expectAt(offset);
 }
 
 } // namespace

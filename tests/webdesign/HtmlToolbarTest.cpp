@@ -53,12 +53,14 @@ public:
     QString execCommand(const QString &) override { return QString(); }
 };
 
-class HtmlToolbarTest : public testing::Test
+class HtmlToolbarTest : public testing::Test, public ActiveDesignDocument
 {
 protected:
+    DesignDocument *activeDesignDocument() override { return active; }
+
     FakeDocument doc;
     FakeDocument *active = &doc;
-    HtmlToolbar toolbar{[this]() -> DesignDocument * { return active; }};
+    HtmlToolbar toolbar{*this};
 };
 
 struct WrapCase {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the FTP client asks of the editor around it: the document layer (open
+// a downloaded text as a document bound to its server, close an uploaded
+// document, switch the document commands) and the assistant pane's output
+// box. The editor implements it once and registers it when it builds its
+// main window; the start-up refuses to go on without one.
+class FtpHost
+{
+public:
+    virtual ~FtpHost() = default;
+
+    // Opens downloaded bytes as a document bound to the account, the remote
+    // folder (absolute, "/" for the root) and the remote file name; an empty
+    // download opens as an empty document. False when nothing was opened.
+    virtual bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &ftpFileName,
+                                       const QString &ftpDir, const QString &ftpAccount) = 0;
+
+    // The document of a slot was written to its server: marks it unchanged
+    // (source and design view) and closes its window.
+    virtual bool CloseUploadedDocument(int slot) = 0;
+
+    // Enables or disables the main window's document commands and shows the
+    // view-mode menus of a view mode (-1: that of the active document).
+    virtual void UpdateViewModeMenus(bool enabled, int viewMode) = 0;
+
+    // Appends a line to the assistant pane's output box.
+    virtual void PutStatus(const QString &text, bool ifBreak, bool ifPrompt) = 0;
+};
+
+// The registered host. Reaching it before one is registered is a wiring
+// fault: the program stops with a message that says so.
+FtpHost &ftpHost();
+bool hasFtpHost();
+// Registers the host; a later registration replaces it.
+void setFtpHost(FtpHost *host);
+// Unregisters the host when it is still the registered one.
+void releaseFtpHost(const FtpHost *host);
+
+// The caption of an FTP-bound document: "FTP - ", the account, the remote
+// folder with "/" turned into "\" (the root "/" counting as empty), "\" and
+// the file name.
+QString FtpDocumentCaption(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName);
