@@ -12,8 +12,10 @@
 //   typing   1,000 characters typed in the middle of the 100 MB file
 //   replace  Replace All of 143,952 matches in a 20 MB C file
 //   line50   a file of one 50 MB line, plain text and C: first page shown with
-//            the caret at the end, then 10 keys typed at the line's start,
-//            each drawn (how long the window stays deaf)
+//            the caret at the end, then 5 keys typed at the line's start,
+//            each drawn (how long the window stays deaf); C also with the
+//            long-line mode switched off ("coloured", as before the mode);
+//            three interleaved rounds, medians
 // The source view's cases run twice, with the accessibility bridge off and
 // forced on ("-a11y": every event goes to a handler that asks what a screen
 // reader's bridge asks), to show what assistive technologies cost: off and on
@@ -38,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTextStream>
@@ -53,7 +56,8 @@ namespace {
 
 constexpr qint64 kLongLineBytes = 10LL * 1024 * 1024;
 constexpr qint64 kHugeLineBytes = 50LL * 1024 * 1024;
-constexpr int kHugeLineKeys = 10;
+constexpr int kHugeLineKeys = 5;
+constexpr int kHugeLineRounds = 3;
 constexpr int kTypedCharacters = 1000;
 constexpr int kReplaceMatches = 143952;
 constexpr int kReplaceLineBytes = 146;  // 143,952 such lines: 20 MB
@@ -216,6 +220,9 @@ int runCase(const QString &name, const QString &path, int keys)
         }
         if (!name.contains(QLatin1String("plain")))
             source->SetLanguage(QStringLiteral("C"));
+        // "coloured": the long-line mode switched off again, as before it existed.
+        if (name.contains(QLatin1String("coloured")))
+            source->setLongLineMode(false);
     } else {
         view = std::make_unique<QsciScintilla>();
         if (name.contains(QLatin1String("quiet")))
@@ -268,7 +275,9 @@ int runCase(const QString &name, const QString &path, int keys)
         return 0;
     }
     // Typing in the middle of the file, colouring on; each key then drawn.
-    const int middle = view->lines() / 2;
+    // In a file of one long line (followed by an empty one) the keys go to
+    // the long line's start.
+    const int middle = name.contains(QLatin1String("line50")) ? 0 : view->lines() / 2;
     view->setCursorPosition(middle, 0);
     view->ensureLineVisible(middle);
     view->viewport()->repaint();
@@ -393,12 +402,25 @@ int main(int argc, char **argv)
     writeLongLine(hugeLine, kHugeLineBytes);
     readAll(hugeLine);
     auto reportLine50 = [&] {
-        for (const QString &kind : {QStringLiteral("plain"), QStringLiteral("C")}) {
-            const Result r = runChild(QStringLiteral("ours-line50-%1-typing").arg(kind), hugeLine, kHugeLineKeys);
+        const QStringList kinds = {QStringLiteral("plain"), QStringLiteral("C"), QStringLiteral("C-coloured")};
+        QHash<QString, QList<Result>> results;
+        for (int round = 0; round < kHugeLineRounds; ++round) {
+            for (const QString &kind : kinds)
+                results[kind] << runChild(QStringLiteral("ours-line50-%1-typing").arg(kind), hugeLine, kHugeLineKeys);
+        }
+        auto median = [](QList<Result> rounds, double Result::*field) {
+            std::sort(rounds.begin(), rounds.end(), [field](const Result &a, const Result &b) { return a.*field < b.*field; });
+            return rounds.at(rounds.size() / 2).*field;
+        };
+        for (const QString &kind : kinds) {
+            const QList<Result> &r = results[kind];
+            const double keyMs = median(r, &Result::averageKeyMs);
             out << QStringLiteral("(e) one 50 MB line, %1: first page with the caret at the end %2 ms, %3 MB peak; "
-                                  "%4 keys at its start, each drawn: %5 ms average, %6 ms longest\n")
-                       .arg(kind).arg(r.ms, 0, 'f', 1).arg(r.peakKb / 1024).arg(kHugeLineKeys)
-                       .arg(r.averageKeyMs, 0, 'f', 1).arg(r.longestKeyMs, 0, 'f', 1);
+                                  "%4 keys at its start, each drawn: %5 ms average (%6 keys/s), %7 ms longest "
+                                  "(medians of %8 rounds)\n")
+                       .arg(kind).arg(median(r, &Result::ms), 0, 'f', 1).arg(r.first().peakKb / 1024).arg(kHugeLineKeys)
+                       .arg(keyMs, 0, 'f', 1).arg(1000.0 / keyMs, 0, 'f', 2)
+                       .arg(median(r, &Result::longestKeyMs), 0, 'f', 1).arg(kHugeLineRounds);
             out.flush();
         }
     };

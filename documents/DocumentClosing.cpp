@@ -45,6 +45,8 @@ void selectTab(DocumentHost &host, QTabBar *tabs, int index)
 
 bool QueryUnload(frmDoc &window)
 {
+    if (KeepingChangesForNextStart)
+        return true;
     if (!ClosingAll && window.ViewMode == 1)
         window.UpdateText();
     if (!window.Changed)
@@ -111,9 +113,19 @@ void Unloading(frmDoc &window)
     const int slot = window.slot();
     if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] == &window)
         SlotFree[slot] = true;
-    window.DelAutosaveFile();
+    if (!KeepingChangesForNextStart)
+        window.DelAutosaveFile();
     if (host)
         host->resetRunMenu();
+}
+
+void KeepChangesForNextStart()
+{
+    for (int slot = 1; slot <= kMaxDocumentWindows; ++slot) {
+        if (frmDoc *window = DocumentWindows[slot]; window && !SlotFree[slot])
+            window->AutoSave();
+    }
+    KeepingChangesForNextStart = true;
 }
 
 } // namespace DocumentClosing

@@ -14,5 +14,10 @@ bool QueryUnload(frmDoc &window);
 // The steps of the unload after the question; each failing step is passed over.
 void Unloading(frmDoc &window);
 
+// The program ends without waiting for the save questions (asked to end
+// from outside while they were open): every changed document writes its
+// autosave copy now, and from here on documents close without the question
+// and keep their copies, so the next start offers the changes back.
+void KeepChangesForNextStart();
 
 } // namespace DocumentClosing

@@ -17,6 +17,7 @@ long NewDocCount = 0;
 short ActiveDocIndex = 0;
 bool ClosingAll = false;
 bool SkipTabClick = false;
+bool KeepingChangesForNextStart = false;
 
 void EmptyDocumentTable()
 {
@@ -25,6 +26,7 @@ void EmptyDocumentTable()
     NewDocCount = 0;
     ClosingAll = false;
     SkipTabClick = false;
+    KeepingChangesForNextStart = false;
 }
 
 int GetFreeDocumentSlot()

@@ -28,6 +28,10 @@ extern short ActiveDocIndex;
 extern bool ClosingAll;
 // The next selection of a file tab comes from a window's own activation.
 extern bool SkipTabClick;
+// True once the program ends on a request from outside while its save
+// questions were open: documents close without the question and keep their
+// autosave copies, which the next start offers back.
+extern bool KeepingChangesForNextStart;
 
 // Every slot free, the counters at 0. Done once before the main window loads.
 void EmptyDocumentTable();

@@ -5,6 +5,7 @@
 #include "documents/DocumentSave.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "platform/DialogSeam.h"
 #include "platform/ListView.h"
 #include "platform/Twips.h"
 #include "platform/explorer/SystemImageList.h"
@@ -133,7 +134,16 @@ int frmAskSave::AskSave()
     Forms::add(&dialog);
     if (const QScreen *screen = dialog.screen())
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-    dialog.exec();
+    Dialogs::ShowForm(
+        dialog.windowTitle(), [&dialog] { dialog.exec(); },
+        [&dialog](const QString &answer) {
+            if (answer.startsWith(QLatin1String("OK"), Qt::CaseInsensitive))
+                dialog.cmdSwitch_Click();
+            else if (answer.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0)
+                dialog.cmdNo_Click();
+            else
+                dialog.cmdCancel_Click();
+        });
     return g_answer;
 }
 

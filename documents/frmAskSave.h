@@ -19,8 +19,9 @@ public:
 
     explicit frmAskSave(QWidget *parent = nullptr);
 
-    // Shows the dialog modally when at least one visible document is changed;
-    // 6 without showing anything when none is. After "&Yes", a document that
+    // Shows the dialog modally (through the dialog seam, where a script
+    // answers "OK", "No" or "Cancel") when at least one visible document is
+    // changed; 6 without showing anything when none is. After "&Yes", a document that
     // was selected but could not be saved (a failed write, a cancelled Save
     // As) stays changed and the answer is 2, so that nothing is closed.
     static int AskSave();

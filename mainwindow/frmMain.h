@@ -328,6 +328,11 @@ public:
     SystemImageList &sysIm() { return m_sysIm; }
     EditorNeighbours &neighbours() { return m_neighbours; }
     bool isUnloaded() const { return m_unloaded; }
+    // The program is asked to end from outside (SIGTERM): it closes as the
+    // user would, with the save questions; asked again while they are open,
+    // it closes them and ends at once, each changed document kept in its
+    // autosave copy for the next start.
+    void endOnRequest();
 
     // --- browser window (frmMain_browser.cpp) --------------------------------
     // Navigates to the home page and shows the browser; the reason when the
@@ -523,6 +528,10 @@ private:
     QComboBox *m_cmbAddress = nullptr;
     bool m_htmlBand = false;
     bool m_unloaded = false;
+    // The save questions of a close are open.
+    bool m_askingToClose = false;
+    // An end was asked for while they were open.
+    bool m_endRequested = false;
     mutable QPointer<QPlainTextEdit> m_txtOp;
     mutable QPointer<QTabBar> m_outputTabs;
     QHash<QString, QPointer<QAction>> m_menuItemCache;

@@ -6,8 +6,10 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
+#include "documents/DocumentClosing.h"
 #include "ftp/FtpClient.h"
 #include "mainwindow/DdeCommandServer.h"
+#include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -246,12 +248,36 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!MDIForm_QueryUnload()) {
+    // A close asked for while the questions of another are open asks nothing more.
+    if (m_askingToClose) {
         event->ignore();
         return;
     }
+    m_askingToClose = true;
+    const bool answered = MDIForm_QueryUnload();
+    m_askingToClose = false;
+    if (!answered && !m_endRequested) {
+        event->ignore();
+        return;
+    }
+    if (m_endRequested)
+        DocumentClosing::KeepChangesForNextStart();
     MDIForm_Unload();
     event->accept();
+}
+
+void frmMain::endOnRequest()
+{
+    if (m_unloaded)
+        return;
+    if (!m_askingToClose) {
+        close();
+        return;
+    }
+    // The questions answer Cancel as they close; the close they belong to
+    // then goes on without them.
+    m_endRequested = true;
+    Dialogs::cancelOpenDialogs();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

@@ -3,7 +3,9 @@
 #include "platform/QtDialogProvider.h"
 #include "platform/ScriptedDialogProvider.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
@@ -120,6 +122,22 @@ void installFromEnvironment()
         QTimer::singleShot(0, [] { QCoreApplication::exit(kUnexpectedDialogExitCode); });
     };
     install(std::move(scripted));
+}
+
+void cancelOpenDialogs()
+{
+    // Each window that goes makes the one below it the active modal window;
+    // one that refuses to close ends the round.
+    QList<QWidget *> tried;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (tried.contains(modal))
+            break;
+        tried << modal;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
 }
 
 int finalExitCode(int eventLoopCode)

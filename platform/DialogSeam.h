@@ -117,6 +117,11 @@ QStringList qtNameFilters(const QString &filter);
 // the log file and answered from the script; a box the script does not expect
 // is answered with Cancel and makes the program end with exit code 97.
 void installFromEnvironment();
+
+// Closes every open modal window, the topmost first, as Esc or its close box
+// would: each gives the answer of its cancel. For a program asked to end
+// while it waits on a question.
+void cancelOpenDialogs();
 // What main() returns: the event loop's code, or 97 after an unexpected box.
 int finalExitCode(int eventLoopCode);
 constexpr int kUnexpectedDialogExitCode = 97;

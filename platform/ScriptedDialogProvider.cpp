@@ -211,6 +211,11 @@ void ScriptedDialogProvider::showForm(const Dialogs::FormRequest &request)
     }
     const QString line = QStringLiteral("form | caption=%1").arg(request.caption);
     const auto answer = take(QStringLiteral("form"), request.caption, line);
+    if (answer && answer->compare(QLatin1String("Show"), Qt::CaseInsensitive) == 0) {
+        if (request.showModal)
+            request.showModal();
+        return;
+    }
     if (request.answer)
         request.answer(answer.value_or(QStringLiteral("Cancel")));
 }

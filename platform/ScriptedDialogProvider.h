@@ -17,7 +17,8 @@
 //             color: a number; font: "name,size[,bold][,italic]";
 //             print: OK, Cancel, or "pdf <file>" (printing to that PDF file);
 //             form (the program's own modal window): Cancel, OK, or OK and the
-//             name of the pane to accept, as "OK New File"
+//             name of the pane to accept, as "OK New File"; Show shows the
+//             window for real (for a test that acts on it from outside)
 //   fragment  optional; the box's text (prompt, title) must contain it
 // Empty lines and lines starting with "#" are ignored.
 class ScriptedDialogProvider : public Dialogs::Provider

@@ -273,7 +273,7 @@ void SourceLexer::styleText(int start, int end)
         return;
     std::vector<char> styles(static_cast<size_t>(length), static_cast<char>(Text));
 
-    if (!m_compiled || !m_colouring) {
+    if (!m_compiled || !m_colouring || m_plainOnly) {
         for (int i = 0; i < length; ++i) {
             if (text[i] == ' ' || text[i] == '\t')
                 styles[size_t(i)] = PlainBlank;

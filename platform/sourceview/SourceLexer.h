@@ -52,6 +52,10 @@ public:
     // Off: every character takes the plain-text style.
     void setColouring(bool on);
     bool colouring() const { return m_colouring; }
+    // On: the text is plain whatever the language and the colouring option
+    // (a document with a very long line).
+    void setPlainOnly(bool on) { m_plainOnly = on; }
+    bool plainOnly() const { return m_plainOnly; }
 
     // Scope keywords that open minus those that close in a line of text.
     int scopeBalance(std::string_view line) const;
@@ -81,4 +85,5 @@ private:
     std::shared_ptr<const LanguageDefinition> m_definition;
     std::unique_ptr<Compiled> m_compiled;
     bool m_colouring = true;
+    bool m_plainOnly = false;
 };

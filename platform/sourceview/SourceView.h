@@ -224,6 +224,16 @@ public:
     // Files pass between disk and control in blocks of this size, so that no
     // whole-file copy stands beside the control's own text.
     static constexpr qint64 kFileBlock = qint64(1) << 20;
+    // A file holding a line of this many bytes or more opens in the long-line
+    // mode: no colouring and no wrapping, so that drawing and editing the
+    // line costs no more than the control's own layout of it; the text stays
+    // editable and is saved as it is.
+    static constexpr qint64 kLongLineBytes = qint64(1) << 20;
+    bool longLineMode() const { return m_longLineMode; }
+    // Each load chooses the mode; tools that compare both switch it.
+    void setLongLineMode(bool on);
+    // The length in bytes of the longest line of the text (line ends not counted).
+    static qint64 longestLine(const char *text, qint64 length);
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
     QString LastError() const { return m_lastError; }
@@ -291,6 +301,8 @@ private:
     void appendText(const char *data, qint64 size);
     bool appendBlocks(QFile &file, QByteArray &block, const std::function<bool(const char *, qint64)> &append);
     bool writeFileText(QIODevice &file, TextCodec::Encoding encoding);
+    // After a load: the long-line mode on when the text holds a long line, else off.
+    void chooseLongLineMode();
     // Raises the change event for an edit that has been made.
     void flushPendingChange();
     void applyStyles();
@@ -335,6 +347,7 @@ private:
     bool m_stylesPending = false;
     int m_highlightedLine = -1;
     bool m_loading = false;
+    bool m_longLineMode = false;
     bool m_changePending = false;
     QTimer m_changeTimer;
     int m_lineCount = 1;

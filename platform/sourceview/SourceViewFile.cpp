@@ -95,6 +95,7 @@ bool SourceView::OpenFile(const QString &path)
         setEolMode(*mode);
     m_encoding = *encoding;
     m_lastError.clear();
+    chooseLongLineMode();
     emit Change();  // the text was replaced, once
     return true;
 }

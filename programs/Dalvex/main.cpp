@@ -19,7 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
     // Asked to end (logout, shutdown): close as the user would, with the
-    // questions. The handler is in place before any work starts; a request
+    // questions; asked again while they are open, end without them. The handler is in place before any work starts; a request
     // that comes while the editor starts is kept for the moment it stands
     // (the long steps of the start look at it and cut their work short).
     bool endRequested = false;
@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     TerminationSignal::install(&app, [&] {
         endRequested = true;
         if (frmMain *window = running ? running->mainWindow() : nullptr; window && started)
-            window->close();
+            window->endOnRequest();
     });
     PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();

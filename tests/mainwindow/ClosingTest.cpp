@@ -335,4 +335,27 @@ TEST_F(Closing, ExitingIsCancelledWithTheSaveFilesDialog)
     EXPECT_TRUE(document->Changed);
 }
 
+// A second close while the save-files dialog is open (a second click on the
+// close box, another request to end) asks nothing more and leaves the first
+// dialog's answer to decide.
+TEST_F(Closing, ASecondCloseWhileTheSaveFilesDialogIsOpenAsksNothingMore)
+{
+    main->neighbours().CloseAllWindows = [this] { return main->Close_All_Windows().toBool(); };
+    frmDoc *document = changed(QStringLiteral("keep.txt"));
+    std::shared_ptr<bool> secondDialog;
+    auto seen = whenModalShown<frmAskSave>([&](frmAskSave &dialog) {
+        // A second dialog, had one come, would be cancelled by this.
+        secondDialog = whenModalShown<frmAskSave>([](frmAskSave &again) { again.cmdCancel_Click(); }, 2000);
+        main->close();
+        dialog.cmdCancel_Click();
+    });
+    EXPECT_FALSE(main->close());
+    ASSERT_TRUE(*seen);
+    const QStringList shown = TestSupport::dialogs().log().filter(QStringLiteral("Save Files"));
+    EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->isUnloaded());
+    EXPECT_TRUE(document->Changed);
+}
+
 } // namespace

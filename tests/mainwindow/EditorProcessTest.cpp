@@ -207,6 +207,44 @@ TEST(EditorProcess, TerminationClosesTheEditorAsTheUserWouldAndSavesItsSettings)
     EXPECT_TRUE(settings.contains("whitespace=False"));
 }
 
+// A close with a changed document opens the save-files dialog; a SIGTERM
+// while it is open ends the editor at once, in order: no second dialog, the
+// settings stored, and the changed text kept in its autosave copy, which the
+// next start brings back.
+TEST(EditorProcess, TerminationWhileTheSaveQuestionsAreOpenEndsTheEditorAndKeepsTheChanges)
+{
+    // A copy left behind by an earlier run: the start restores it as a changed, untitled document.
+    const QString autosave = qEnvironmentVariable("DALVEX_HOME") + "/temp/autosave";
+    QDir().mkpath(autosave);
+    QFile copy(autosave + "/left behind.auto");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("words typed before the end\n");
+    copy.close();
+    auto copies = [&] { return QDir(autosave).entryList({"*.auto"}, QDir::Files); };
+
+    ProgramRun editor("Dalvex", {"/nointro"}, "form | Show | Save Files\n");
+    ASSERT_TRUE(waitUntil(editorAnswers));
+    ASSERT_TRUE(waitUntil([&] { return !copies().isEmpty() && !copies().contains("left behind.auto"); }))
+        << copies().join(", ").toStdString();
+    const QString keptCopy = autosave + "/" + copies().first();
+
+    // The first request to end closes as the user would: the questions open.
+    ::kill(pid_t(editor.process().processId()), SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return editor.dialogLog().contains("form | caption=Save Files"); }))
+        << editor.dialogLog().toStdString();
+    // The second ends the editor without waiting for an answer.
+    ::kill(pid_t(editor.process().processId()), SIGTERM);
+    ASSERT_TRUE(editor.finished()) << "still running a minute after the second SIGTERM";
+    EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(editor.process().exitCode(), 0) << editor.dialogLog().toStdString() << editor.errors().toStdString();
+    EXPECT_EQ(editor.dialogLog().count("Save Files"), 1) << editor.dialogLog().toStdString();
+    EXPECT_FALSE(editor.dialogLog().contains("UNEXPECTED"));
+    const QString settings = QString::fromUtf8(
+        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvane/user-settings.ini"));
+    EXPECT_TRUE(settings.contains("[Software\\Orvane\\Dalvex\\Window]")) << settings.toStdString();
+    EXPECT_EQ(TestSupport::readFile(keptCopy), QByteArray("words typed before the end\n"));
+}
+
 TEST(EditorProcess, TerminationDuringAStartThatRegistersThousandsOfExtensionsEndsItSoon)
 {
     // A language that names 5,000 extensions: every one is registered at the
