@@ -123,12 +123,26 @@ protected:
                 .arg(css));
     }
 
+    // How often text stands in the page's text (no-break spaces read as blanks).
+    int occurrences(const QString &text)
+    {
+        QString quoted = text;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        return run(QStringLiteral("document.body.textContent.replace(/\\u00a0/g, ' ').split('%1').length - 1").arg(quoted))
+            .toInt();
+    }
+
+    // Types text into the page and waits until the page holds it: keys reach
+    // the page's process later than the next script would.
     void typeText(const QString &text)
     {
+        const int before = occurrences(text);
         control().SetFocus();
         QWidget *input = control().view()->focusProxy();
         ASSERT_NE(input, nullptr);
         QTest::keyClicks(input, text);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return occurrences(text) > before; }, TestSupport::kProgramCeilingMs))
+            << "the page never showed the typed " << text.toStdString();
     }
 };
 
