@@ -223,14 +223,14 @@ TEST(EditorProcess, TerminationWhileTheSaveQuestionsAreOpenEndsTheEditorAndKeeps
     auto copies = [&] { return QDir(autosave).entryList({"*.auto"}, QDir::Files); };
 
     ProgramRun editor("Dalvex", {"/nointro"}, "form | Show | Save Files\n");
-    ASSERT_TRUE(waitUntil(editorAnswers));
-    ASSERT_TRUE(waitUntil([&] { return !copies().isEmpty() && !copies().contains("left behind.auto"); }))
+    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !copies().isEmpty() && !copies().contains("left behind.auto"); }, TestSupport::kProgramCeilingMs))
         << copies().join(", ").toStdString();
     const QString keptCopy = autosave + "/" + copies().first();
 
     // The first request to end closes as the user would: the questions open.
     ::kill(pid_t(editor.process().processId()), SIGTERM);
-    ASSERT_TRUE(waitUntil([&] { return editor.dialogLog().contains("form | caption=Save Files"); }))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains("form | caption=Save Files"); }, TestSupport::kProgramCeilingMs))
         << editor.dialogLog().toStdString();
     // The second ends the editor without waiting for an answer.
     ::kill(pid_t(editor.process().processId()), SIGTERM);
