@@ -196,7 +196,9 @@ TEST_F(StressTest, CancellingTheClosingKeepsEveryWindowAndEndsWithoutTheSecondRe
     EXPECT_TRUE(*asked);
     EXPECT_EQ(captions.size(), 3);
     EXPECT_EQ(windowCount(), 4);
-    EXPECT_EQ(log().size(), 2);
+    // the question for the changed document, then no closing report
+    ASSERT_EQ(log().size(), 3) << log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log().at(2).startsWith(QStringLiteral("form | caption=Save Files"))) << log().at(2).toStdString();
     EXPECT_TRUE(document->Changed);
 }
 
