@@ -1,3 +1,10 @@
+# suite_strict_strings(<target>): no silent conversion between QString and
+# 8-bit text or from QString to QUrl; text says its encoding where it is made.
+function(suite_strict_strings target)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+                                                QT_NO_URL_CAST_FROM_STRING)
+endfunction()
+
 # suite_library(<name> DEPS <libs...> [FOLDERS <sub folders...>] [EXCLUDE <sub folders...>]
 #               [FILES <files...>] [EXCLUDE_FILES <files...>])
 # One static library per top-level folder, built from every source file in it;
@@ -37,6 +44,7 @@ function(suite_library name)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  suite_strict_strings(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -83,4 +91,5 @@ function(suite_class_library target outdir)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/classes ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  suite_strict_strings(${target})
 endfunction()

@@ -42,23 +42,56 @@ QAction *item(DocumentHost *host, const QString &name)
 const QStringList &DocumentMenuItems()
 {
     static const QStringList items = {
-        "Cut", "Copy", "paste", "Delete", "mnuExportFile", "mnuESel", "Find", "findnext", "findprev",
-        "selectall", "selectline", "undo", "redo", "mgoto", "replace", "datetime", "mnuExecuteBatch",
-        "mnuPrRun", "inbrowser", "LangCommand", "saveto", "save", "saveas", "saveall", "Printnow",
-        "printsetup", "properties", "mnuCloseDocument", "mnuBM", "mnuBMN", "mnuBMP", "mnuBMU", "mnuReopen",
+        QStringLiteral("Cut"),
+        QStringLiteral("Copy"),
+        QStringLiteral("paste"),
+        QStringLiteral("Delete"),
+        QStringLiteral("mnuExportFile"),
+        QStringLiteral("mnuESel"),
+        QStringLiteral("Find"),
+        QStringLiteral("findnext"),
+        QStringLiteral("findprev"),
+        QStringLiteral("selectall"),
+        QStringLiteral("selectline"),
+        QStringLiteral("undo"),
+        QStringLiteral("redo"),
+        QStringLiteral("mgoto"),
+        QStringLiteral("replace"),
+        QStringLiteral("datetime"),
+        QStringLiteral("mnuExecuteBatch"),
+        QStringLiteral("mnuPrRun"),
+        QStringLiteral("inbrowser"),
+        QStringLiteral("LangCommand"),
+        QStringLiteral("saveto"),
+        QStringLiteral("save"),
+        QStringLiteral("saveas"),
+        QStringLiteral("saveall"),
+        QStringLiteral("Printnow"),
+        QStringLiteral("printsetup"),
+        QStringLiteral("properties"),
+        QStringLiteral("mnuCloseDocument"),
+        QStringLiteral("mnuBM"),
+        QStringLiteral("mnuBMN"),
+        QStringLiteral("mnuBMP"),
+        QStringLiteral("mnuBMU"),
+        QStringLiteral("mnuReopen"),
     };
     return items;
 }
 
 const QStringList &DesignViewItems()
 {
-    static const QStringList items = {"D2D", "Table", "Format", "Insert", "FindBar1", "FindHT", "mnuGrid", "mnuDetails"};
+    static const QStringList items = {QStringLiteral("D2D"),     QStringLiteral("Table"),     QStringLiteral("Format"),
+                                      QStringLiteral("Insert"),  QStringLiteral("FindBar1"),  QStringLiteral("FindHT"),
+                                      QStringLiteral("mnuGrid"), QStringLiteral("mnuDetails")};
     return items;
 }
 
 const QStringList &SourceViewItems()
 {
-    static const QStringList items = {"mnuSearch", "mnuEbar1", "mnuComment", "mnuUncomment", "selectline", "language"};
+    static const QStringList items = {QStringLiteral("mnuSearch"),  QStringLiteral("mnuEbar1"),
+                                      QStringLiteral("mnuComment"), QStringLiteral("mnuUncomment"),
+                                      QStringLiteral("selectline"), QStringLiteral("language")};
     return items;
 }
 

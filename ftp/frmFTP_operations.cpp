@@ -48,20 +48,24 @@ void frmFTP::buildMenus(QMenuBar *bar)
         addAction(action);
     }
 
-    connect(mnuAccounts, &QAction::triggered, this, [this] { runIfEnabled(toolbarButton("setup"), "setup"); });
+    connect(mnuAccounts, &QAction::triggered, this,
+            [this] { runIfEnabled(toolbarButton(QStringLiteral("setup")), QStringLiteral("setup")); });
     connect(mnuConnect, &QAction::triggered, this, [this] {
         if (cmdConnect->isEnabled())
             cmdConnect_Click();
     });
     connect(mnuRefresh, &QAction::triggered, this,
-            [this] { runIfEnabled(toolbarButton("refresh"), "refresh"); });
+            [this] { runIfEnabled(toolbarButton(QStringLiteral("refresh")), QStringLiteral("refresh")); });
     connect(mnuExit, &QAction::triggered, this, [this] {
         if (cmdCancel->isEnabled())
             cmdCancel_Click();
     });
-    connect(mnuNewdir, &QAction::triggered, this, [this] { runIfEnabled(toolbarButton("create"), "create"); });
-    connect(mnuRename, &QAction::triggered, this, [this] { runIfEnabled(toolbarButton("rename"), "rename"); });
-    connect(mnuDelete, &QAction::triggered, this, [this] { runIfEnabled(toolbarButton("delete"), "delete"); });
+    connect(mnuNewdir, &QAction::triggered, this,
+            [this] { runIfEnabled(toolbarButton(QStringLiteral("create")), QStringLiteral("create")); });
+    connect(mnuRename, &QAction::triggered, this,
+            [this] { runIfEnabled(toolbarButton(QStringLiteral("rename")), QStringLiteral("rename")); });
+    connect(mnuDelete, &QAction::triggered, this,
+            [this] { runIfEnabled(toolbarButton(QStringLiteral("delete")), QStringLiteral("delete")); });
 }
 
 void frmFTP::runIfEnabled(QAction *button, const QString &key)

@@ -51,22 +51,22 @@ void frmMain::installDesignMenuHandlers()
             return true;
         };
     };
-    ownMenuClick("Insert", plain(this, &frmMain::Insert_Click));
-    ownMenuClick("InsertSub", indexed(this, &frmMain::InsertSub_Click));
-    ownMenuClick("InsertHTML", plain(this, &frmMain::InsertHTML_Click));
-    ownMenuClick("Format", plain(this, &frmMain::Format_Click));
-    ownMenuClick("mnuFont", plain(this, &frmMain::mnuFont_Click));
-    ownMenuClick("mnuBold", plain(this, &frmMain::mnuBold_Click));
-    ownMenuClick("mnuItalic", plain(this, &frmMain::mnuItalic_Click));
-    ownMenuClick("mnuUnderline", plain(this, &frmMain::mnuUnderline_Click));
-    ownMenuClick("FormatSub", indexed(this, &frmMain::FormatSub_Click));
-    ownMenuClick("mnuFR", plain(this, &frmMain::mnuFR_Click));
-    ownMenuClick("Table", plain(this, &frmMain::Table_Click));
-    ownMenuClick("TableSub", indexed(this, &frmMain::TableSub_Click));
-    ownMenuClick("D2D", plain(this, &frmMain::D2D_Click));
-    ownMenuClick("D2DSub", indexed(this, &frmMain::D2DSub_Click));
-    ownMenuClick("mnuGrid", plain(this, &frmMain::mnuGrid_Click));
-    ownMenuClick("mnuDetails", plain(this, &frmMain::mnuDetails_Click));
+    ownMenuClick(QStringLiteral("Insert"), plain(this, &frmMain::Insert_Click));
+    ownMenuClick(QStringLiteral("InsertSub"), indexed(this, &frmMain::InsertSub_Click));
+    ownMenuClick(QStringLiteral("InsertHTML"), plain(this, &frmMain::InsertHTML_Click));
+    ownMenuClick(QStringLiteral("Format"), plain(this, &frmMain::Format_Click));
+    ownMenuClick(QStringLiteral("mnuFont"), plain(this, &frmMain::mnuFont_Click));
+    ownMenuClick(QStringLiteral("mnuBold"), plain(this, &frmMain::mnuBold_Click));
+    ownMenuClick(QStringLiteral("mnuItalic"), plain(this, &frmMain::mnuItalic_Click));
+    ownMenuClick(QStringLiteral("mnuUnderline"), plain(this, &frmMain::mnuUnderline_Click));
+    ownMenuClick(QStringLiteral("FormatSub"), indexed(this, &frmMain::FormatSub_Click));
+    ownMenuClick(QStringLiteral("mnuFR"), plain(this, &frmMain::mnuFR_Click));
+    ownMenuClick(QStringLiteral("Table"), plain(this, &frmMain::Table_Click));
+    ownMenuClick(QStringLiteral("TableSub"), indexed(this, &frmMain::TableSub_Click));
+    ownMenuClick(QStringLiteral("D2D"), plain(this, &frmMain::D2D_Click));
+    ownMenuClick(QStringLiteral("D2DSub"), indexed(this, &frmMain::D2DSub_Click));
+    ownMenuClick(QStringLiteral("mnuGrid"), plain(this, &frmMain::mnuGrid_Click));
+    ownMenuClick(QStringLiteral("mnuDetails"), plain(this, &frmMain::mnuDetails_Click));
 
     for (const char *name : kDesignMenus) {
         QMenu *designMenu = menu(QString::fromLatin1(name));

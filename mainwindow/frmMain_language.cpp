@@ -40,13 +40,13 @@ QWidget *lookupToolbox()
 
 void frmMain::installLanguageMenuHandlers()
 {
-    ownMenuClick("LangCommand", [this](int index) { LangCommand_Click(index); return true; });
-    ownMenuClick("lang", [this](int index) { lang_Click(index); return true; });
-    ownMenuClick("mnuAutoLookup", [this](int) { mnuAutoLookup_Click(); return true; });
-    ownMenuClick("mnuLook", [this](int index) { mnuLook_Click(index); return true; });
-    ownMenuClick("InsOther", [this](int index) { InsOther_Click(index); return true; });
-    ownMenuClick("mnuViewIndentation", [this](int) { mnuViewIndentation_Click(); return true; });
-    ownMenuClick("mnuLangEdit", [this](int) { mnuLangEdit_Click(); return true; });
+    ownMenuClick(QStringLiteral("LangCommand"), [this](int index) { LangCommand_Click(index); return true; });
+    ownMenuClick(QStringLiteral("lang"), [this](int index) { lang_Click(index); return true; });
+    ownMenuClick(QStringLiteral("mnuAutoLookup"), [this](int) { mnuAutoLookup_Click(); return true; });
+    ownMenuClick(QStringLiteral("mnuLook"), [this](int index) { mnuLook_Click(index); return true; });
+    ownMenuClick(QStringLiteral("InsOther"), [this](int index) { InsOther_Click(index); return true; });
+    ownMenuClick(QStringLiteral("mnuViewIndentation"), [this](int) { mnuViewIndentation_Click(); return true; });
+    ownMenuClick(QStringLiteral("mnuLangEdit"), [this](int) { mnuLangEdit_Click(); return true; });
 
     // The languages the reload adds to the Language menu carry no route of
     // the menu table; their clicks reach the same handler here.

@@ -32,10 +32,10 @@ bool isReadableFile(const QString &path)
 
 void frmMain::installRecentMenuHandlers()
 {
-    ownMenuClick("mnuRecent", [this](int) { mnuRecent_Click(); return true; });
-    ownMenuClick("mnuReopen", [this](int) { mnuReopen_Click(); return true; });
-    ownMenuClick("task", [this](int index) { task_Click(index); return true; });
-    ownMenuClick("note", [this](int index) { note_Click(index); return true; });
+    ownMenuClick(QStringLiteral("mnuRecent"), [this](int) { mnuRecent_Click(); return true; });
+    ownMenuClick(QStringLiteral("mnuReopen"), [this](int) { mnuReopen_Click(); return true; });
+    ownMenuClick(QStringLiteral("task"), [this](int index) { task_Click(index); return true; });
+    ownMenuClick(QStringLiteral("note"), [this](int index) { note_Click(index); return true; });
 }
 
 QWidget *frmMain::showAssistantPage(int tab)

@@ -123,12 +123,13 @@ QString frmMain::FileIcon(const QString &filename, bool) const
 QString frmMain::FileIconKey(const QString &filename)
 {
     const QString extension = GetPathTail(filename, QStringLiteral(".")).toUpper();
+    using namespace Qt::StringLiterals;
     static const QHash<QString, QString> keys = {
-        {"HTM", "HTM"}, {"HTML", "HTM"}, {"ASP", "ASP"}, {"JSP", "ASP"}, {"JS", "ASP"},
-        {"ASA", "text"}, {"TXT", "text"}, {"XML", "xml"}, {"SQL", "sql"}, {"C", "c/c++"},
-        {"CPP", "c/c++"}, {"H", "c/c++"}, {"JAVA", "java"}, {"ICO", "Image"}, {"CUR", "Image"},
-        {"TGA", "Image"}, {"PNG", "Image"}, {"GIF", "Image"}, {"JPEG", "Image"}, {"JPG", "Image"},
-        {"BMP", "Image"}, {"", "DOC"},
+        {u"HTM"_s, u"HTM"_s}, {u"HTML"_s, u"HTM"_s}, {u"ASP"_s, u"ASP"_s}, {u"JSP"_s, u"ASP"_s}, {u"JS"_s, u"ASP"_s},
+        {u"ASA"_s, u"text"_s}, {u"TXT"_s, u"text"_s}, {u"XML"_s, u"xml"_s}, {u"SQL"_s, u"sql"_s}, {u"C"_s, u"c/c++"_s},
+        {u"CPP"_s, u"c/c++"_s}, {u"H"_s, u"c/c++"_s}, {u"JAVA"_s, u"java"_s}, {u"ICO"_s, u"Image"_s}, {u"CUR"_s, u"Image"_s},
+        {u"TGA"_s, u"Image"_s}, {u"PNG"_s, u"Image"_s}, {u"GIF"_s, u"Image"_s}, {u"JPEG"_s, u"Image"_s}, {u"JPG"_s, u"Image"_s},
+        {u"BMP"_s, u"Image"_s}, {u""_s, u"DOC"_s},
     };
     return keys.value(extension, QStringLiteral("text"));
 }

@@ -156,7 +156,7 @@ QString fromWindows1252(const QByteArray &bytes)
         if (b >= 0x80 && b <= 0x9F)
             out.append(QChar(kHighControls[b - 0x80]));
         else
-            out.append(QChar(b));
+            out.append(QChar(char16_t(b)));
     }
     return out;
 }
