@@ -41,7 +41,14 @@ public:
     QProcess &process() { return m_process; }
     QString errors() const { return QString::fromLocal8Bit(TestSupport::readFile(m_errFile)); }
     QString dialogLog() const { return QString::fromUtf8(TestSupport::readFile(m_logFile)); }
-    bool finished(int ms = TestSupport::kProgramCeilingMs) { return m_process.waitForFinished(ms); }
+    // True once the program has ended, also when it ended before the call
+    // (Qt's own wait answers false for a process already noticed as ended).
+    bool finished(int ms = TestSupport::kProgramCeilingMs)
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return true;
+        return m_process.waitForFinished(ms) || m_process.state() == QProcess::NotRunning;
+    }
     bool running()
     {
         m_process.waitForFinished(0);  // lets the process object notice an end
