@@ -1,6 +1,7 @@
 // With a screen reader listening, the real editor tells it of a Replace All,
 // a keyboard paste and a keyboard undo as one change each: from the find and
 // replace dialog, from a script through the object model, and from the keys.
+#include "StartedEditor.h"
 #include "TestSupport.h"
 #include "support/AccessibleEventRecorder.h"
 
@@ -39,10 +40,9 @@ TEST(AccessibleEditing, ReplaceAllPasteAndUndoAreOneChangeEach)
     AccessibleEventRecorder recorder;
     const QString text = sample();
     const QString path = TestSupport::writeFile("inline.c", text.toUtf8());
-    EditorStartup startup(DefaultEditorNeighbours());
-    ASSERT_EQ(Main("\"" + path + "\"", startup), StartOutcome::Running);
-    QPointer<frmMain> main = startup.mainWindow();
-    ASSERT_TRUE(main);
+    std::unique_ptr<EditorStartup> startup;
+    QPointer<frmMain> main;
+    startEditorOnFile(path, startup, main);
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     SourceView *view = document->rt();

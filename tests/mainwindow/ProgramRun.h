@@ -6,6 +6,7 @@
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/EditorLink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 
@@ -34,7 +35,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(TestSupport::kProgramCeilingMs);   // a killed program ends at once
         }
     }
 
@@ -51,7 +52,8 @@ public:
     }
     bool running()
     {
-        m_process.waitForFinished(0);  // lets the process object notice an end
+        // the process object notices an end through the event loop
+        QCoreApplication::processEvents();
         return m_process.state() == QProcess::Running;
     }
 

@@ -1,5 +1,6 @@
 // A script drives the real editor through its object model: it reads and
 // changes the active document and saves it with a menu command.
+#include "StartedEditor.h"
 #include "TestSupport.h"
 
 #include "automation/ScriptHost.h"
@@ -20,10 +21,9 @@ namespace {
 TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
 {
     const QString path = TestSupport::writeFile("page.txt", "alpha\r\nbeta\r\n");
-    EditorStartup startup(DefaultEditorNeighbours());
-    ASSERT_EQ(Main("\"" + path + "\"", startup), StartOutcome::Running);
-    QPointer<frmMain> main = startup.mainWindow();
-    ASSERT_TRUE(main);
+    std::unique_ptr<EditorStartup> startup;
+    QPointer<frmMain> main;
+    startEditorOnFile(path, startup, main);
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
 
@@ -45,10 +45,9 @@ TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
 TEST(ScriptedEditing, AConsoleScriptLineSetsTheTextAndSavesIt)
 {
     const QString path = TestSupport::writeFile("notes.txt", "old text\r\n");
-    EditorStartup startup(DefaultEditorNeighbours());
-    ASSERT_EQ(Main("\"" + path + "\"", startup), StartOutcome::Running);
-    QPointer<frmMain> main = startup.mainWindow();
-    ASSERT_TRUE(main);
+    std::unique_ptr<EditorStartup> startup;
+    QPointer<frmMain> main;
+    startEditorOnFile(path, startup, main);
     ASSERT_TRUE(CreateScriptHost() || ScriptHost);
 
     main->ExecCommand(QStringLiteral(":ExecSetText \"hello\" // ExecMenuCommand \"save_document\""));

@@ -39,3 +39,12 @@ inline void startEditorWithoutIntro(std::unique_ptr<EditorStartup> &startup, QPo
     ASSERT_TRUE(main);
     QApplication::setActiveWindow(main);
 }
+
+// The editor started as `main` starts it with one file on its command line.
+inline void startEditorOnFile(const QString &path, std::unique_ptr<EditorStartup> &startup, QPointer<frmMain> &main)
+{
+    startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+    ASSERT_EQ(Main(QLatin1Char('"') + path + QLatin1Char('"'), *startup), StartOutcome::Running);
+    main = startup->mainWindow();
+    ASSERT_TRUE(main);
+}
