@@ -184,7 +184,7 @@ void DocumentDesignView::showStatus(const QString &text)
 void InstallDesignViewHooks()
 {
     DocumentNeighbours &hooks = documentNeighbours();
-    hooks.CreateDesignView = [](frmDoc &) -> QWidget * { return new DesignViewControl; };
+    hooks.CreateDesignView = [](frmDoc &) -> QWidget * { return DesignViewControl::create(); };
     hooks.SwitchView = [](frmDoc &window) { return window.designSide().switchToSelectedTab(); };
     hooks.UpdateText = [](frmDoc &window) {
         DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();

@@ -207,7 +207,7 @@ bool EditorStartup::createScriptHost()
         {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
     ScriptHostControls::setDesignerFactory(
         {&DesignViewControl::staticMetaObject,
-         [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
+         [](QWidget *parent) -> QWidget * { return DesignViewControl::create(parent); }});
     // The console's script lines ("::", ":$", ":") run on a host of their own.
     ConsoleScriptHost::install([](const QString &caption, const QString &script) {
         DoScript(caption, script);
