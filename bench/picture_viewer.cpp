@@ -208,9 +208,13 @@ int main(int argc, char **argv)
     for (const QString &path : {jpeg, png, text})
         warm(path);
 
-    EmptyDocumentTable();
-    auto *main = new frmMain({});
-    main->MDIForm_Load();
+    // The main window as the start-up loads it.
+    EditorStartup startup{EditorNeighbours{}};
+    if (const auto failure = startup.loadMainWindow()) {
+        std::printf("the main window did not load: %s\n", qPrintable(failure->description));
+        return 1;
+    }
+    frmMain *main = startup.mainWindow();
     main->resize(1200, 800);
     main->show();
     settle();
