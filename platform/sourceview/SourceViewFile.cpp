@@ -159,12 +159,13 @@ std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
         return std::nullopt;
     // Room for the text at once, and for typing beyond it: without it the
     // first edits of a large file make the component move the whole text to
-    // a larger buffer.
+    // a larger buffer. The room comes before the lines' table is grown, whose
+    // line ends then fit in it: a buffer grown for them and dropped for the
+    // larger one would leave its pages behind.
     const qint64 size = file.size();
     auto prepare = [&](qint64 textSize) {
-        const bool placeholder = reserveLines(*lineEnds);
-        SendScintilla(SCI_ALLOCATE, long(textSize + std::clamp<qint64>(textSize / 32, 1 << 16, 1 << 20)));
-        return placeholder;
+        SendScintilla(SCI_ALLOCATE, long(textSize + std::clamp<qint64>(textSize / 256, 1 << 16, 1 << 18)));
+        return reserveLines(*lineEnds);
     };
     auto dropPlaceholder = [&](bool placeholder) {
         if (placeholder)
