@@ -36,7 +36,6 @@
 #include "languages/frmLang.h"
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
-#include "panes/ConsoleScriptHost.h"
 #include "panes/frmDir.h"
 #include "panes/frmLookup.h"
 #include "panes/frmOutput.h"
@@ -208,11 +207,6 @@ bool EditorStartup::createScriptHost()
     ScriptHostControls::setDesignerFactory(
         {&DesignViewControl::staticMetaObject,
          [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
-    // The console's script lines ("::", ":$", ":") run on a host of their own.
-    ConsoleScriptHost::install([](const QString &caption, const QString &script) {
-        DoScript(caption, script);
-        return true;
-    });
     return CreateScriptHost();
 }
 
