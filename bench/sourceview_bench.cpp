@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
 #include <QProcess>
@@ -459,11 +460,12 @@ int main(int argc, char **argv)
     const Result oursOpen = best(QStringLiteral("ours-open"), large);
     out << QStringLiteral("(a) open 100 MB C file, first page: naive floor (whole file, then set) %1 ms / %2 MB peak; "
                           "block floor %3 ms / %4 MB peak; ours %5 ms / %6 MB peak; ratio to the block floor "
-                          "time %7, memory %8\n")
+                          "time %7, memory %8; our peak %9 times the file's size\n")
                .arg(naiveOpen.ms, 0, 'f', 1).arg(naiveOpen.peakKb / 1024)
                .arg(floorOpen.ms, 0, 'f', 1).arg(floorOpen.peakKb / 1024).arg(oursOpen.ms, 0, 'f', 1)
                .arg(oursOpen.peakKb / 1024).arg(oursOpen.ms / floorOpen.ms, 0, 'f', 2)
-               .arg(double(oursOpen.peakKb) / floorOpen.peakKb, 0, 'f', 2);
+               .arg(double(oursOpen.peakKb) / floorOpen.peakKb, 0, 'f', 2)
+               .arg(oursOpen.peakKb * 1024.0 / QFileInfo(large).size(), 0, 'f', 3);
     const Result floorLine = best(QStringLiteral("floor-line"), longLine);
     const Result cppLine = best(QStringLiteral("floor-line-cpp"), longLine);
     const Result oursLine = best(QStringLiteral("ours-line"), longLine);

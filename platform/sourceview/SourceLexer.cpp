@@ -145,7 +145,7 @@ QString SourceLexer::description(int style) const
     static const char *names[kStyleCount] = {
         "Plain text", "Numbers", "Keywords", "Operators", "Scope keywords", "Comments",
         "Strings", "Text of tags", "Tag entities", "Tag element names", "Tag attribute names",
-        "Blanks of plain text",
+        "Blanks of plain text", "Hidden part of a long line",
     };
     if (style < 0 || style >= kStyleCount)
         return QString();
@@ -271,14 +271,12 @@ void SourceLexer::styleText(int start, int end)
         view->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, start, length));
     if (!text)
         return;
-    std::vector<char> styles(static_cast<size_t>(length), static_cast<char>(Text));
-
     if (!m_compiled || !m_colouring || m_plainOnly) {
-        for (int i = 0; i < length; ++i) {
-            if (text[i] == ' ' || text[i] == '\t')
-                styles[size_t(i)] = PlainBlank;
-        }
-    } else {
+        stylePlain(start, length, text);
+        return;
+    }
+    std::vector<char> styles(static_cast<size_t>(length), static_cast<char>(Text));
+    {
         int state = line > 0 ? int(view->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line - 1)) : 0;
         int i = 0;
         while (i < length) {
@@ -294,6 +292,63 @@ void SourceLexer::styleText(int start, int end)
     }
     view->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, start, 0x1F);
     view->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, length, styles.data());
+}
+
+void SourceLexer::setShownStretch(long start)
+{
+    m_shownStart = start;
+}
+
+void SourceLexer::stylePlain(int start, int length, const char *text)
+{
+    QsciScintilla *view = editor();
+    view->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, start, 0x1F);
+    std::vector<char> styles;
+    auto styleShown = [&](long from, long to) {
+        if (to <= from)
+            return;
+        const char *bytes = text + (from - start);
+        styles.assign(size_t(to - from), char(Text));
+        for (size_t i = 0; i < styles.size(); ++i) {
+            if (bytes[i] == ' ' || bytes[i] == '\t')
+                styles[i] = PlainBlank;
+        }
+        view->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, to - from, styles.data());
+    };
+    auto styleHidden = [&](long from, long to) {
+        if (to > from)
+            view->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, to - from, long(Hidden));
+    };
+    // A stretch starts and ends between characters.
+    auto characterStart = [&](long position, long lineStart) {
+        while (position > lineStart && (static_cast<unsigned char>(text[position - start]) & 0xC0) == 0x80)
+            --position;
+        return position;
+    };
+    const long end = long(start) + length;
+    if (!m_plainOnly) {
+        styleShown(start, end);
+        return;
+    }
+    long shownFrom = start;  // where the run of shown lines began
+    for (long line = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start), lineStart = start;
+         lineStart < end; ++line) {
+        long lineEnd = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1);
+        if (lineEnd <= lineStart || lineEnd > end)
+            lineEnd = end;
+        if (lineEnd - lineStart > kShownStretch) {
+            const bool holdsStretch = m_shownStart >= lineStart && m_shownStart < lineEnd;
+            const long from = characterStart(holdsStretch ? m_shownStart : lineStart, lineStart);
+            const long to = characterStart(std::min(lineEnd, from + kShownStretch), from);
+            styleShown(shownFrom, lineStart);
+            styleHidden(lineStart, from);
+            styleShown(from, to);
+            styleHidden(to, lineEnd);
+            shownFrom = lineEnd;
+        }
+        lineStart = lineEnd;
+    }
+    styleShown(shownFrom, end);
 }
 
 std::vector<char> SourceLexer::styleBytes(std::string_view text) const

@@ -36,8 +36,11 @@ public:
         // short runs, which the view measures once and remembers; one long
         // run (a long line of plain text) would be measured piece by piece.
         PlainBlank = 11,
+        // The part of a very long line away from the shown stretch: not
+        // drawn and of no width, so the view never measures it.
+        Hidden = 12,
     };
-    static constexpr int kStyleCount = 12;
+    static constexpr int kStyleCount = 13;
 
     explicit SourceLexer(QObject *parent = nullptr);
     ~SourceLexer() override;
@@ -56,6 +59,13 @@ public:
     // (a document with a very long line).
     void setPlainOnly(bool on) { m_plainOnly = on; }
     bool plainOnly() const { return m_plainOnly; }
+    // In the plain-only mode a line longer than `kShownStretch` bytes shows
+    // only a stretch of that many: the one starting where given on the line
+    // holding that place (-1: none), its first bytes on other lines; the rest
+    // takes the hidden style.
+    static constexpr long kShownStretch = 256L << 10;
+    void setShownStretch(long start);
+    long shownStretch() const { return m_shownStart; }
 
     // Scope keywords that open minus those that close in a line of text.
     int scopeBalance(std::string_view line) const;
@@ -81,9 +91,13 @@ private:
     int tryCommentOrString(const char *text, int length, int i, int &state, char *styles) const;
     int continueState(const char *text, int length, int i, int &state, char *styles) const;
     void compile();
+    // The plain styling (blanks apart; in the plain-only mode long lines
+    // hidden beyond their shown stretch) of the whole lines [start, start + length).
+    void stylePlain(int start, int length, const char *text);
 
     std::shared_ptr<const LanguageDefinition> m_definition;
     std::unique_ptr<Compiled> m_compiled;
     bool m_colouring = true;
     bool m_plainOnly = false;
+    long m_shownStart = -1;
 };

@@ -97,10 +97,13 @@ SourceView::SourceView(QWidget *parent)
     // made it, or else from the event loop.
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
-                if (type & SC_MOD_BEFOREINSERT)
+                if (type & SC_MOD_BEFOREINSERT) {
                     m_accessibility->noteBeforeInsert(position, length);
-                else if (type & SC_MOD_BEFOREDELETE)
+                    followEdit(position, length);
+                } else if (type & SC_MOD_BEFOREDELETE) {
                     m_accessibility->noteBeforeDelete(position, length);
+                    followEdit(position, -length);
+                }
                 const int textChange = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
                 if (!(type & textChange) || m_changePending)
                     return;
@@ -111,6 +114,7 @@ SourceView::SourceView(QWidget *parent)
         // Typing, undo, redo and paste move the caret without the component
         // calling it a change of selection: a change of the text counts too.
         if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) {
+            followCaretWithStretch();
             m_accessibility->noteSelectionMoved();
             emit SelChange();
         }
@@ -135,7 +139,11 @@ SourceView::SourceView(QWidget *parent)
     SetSelBounds(m_selBounds);
 }
 
-SourceView::~SourceView() = default;
+SourceView::~SourceView()
+{
+    if (m_longLineMode)
+        holdLargeBlocks(false);
+}
 
 void SourceView::flushPendingChange()
 {
@@ -286,7 +294,24 @@ void SourceView::columnOf(int position, int &line, int &column) const
 {
     line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
-    column = int(SendScintilla(SCI_COUNTCHARACTERS, lineStart, long(position)));
+    column = int(charactersFromLineStart(lineStart, position));
+}
+
+long SourceView::charactersFromLineStart(long lineStart, long position) const
+{
+    constexpr long kLongCount = 1L << 16;
+    if (position - lineStart < kLongCount)
+        return SendScintilla(SCI_COUNTCHARACTERS, lineStart, position);
+    const ColumnCount last = m_lastColumn;
+    long characters;
+    if (last.lineStart == lineStart && last.position <= position && position - last.position < position - lineStart)
+        characters = last.characters + SendScintilla(SCI_COUNTCHARACTERS, last.position, position);
+    else if (last.lineStart == lineStart && last.position > position && last.position - position < position - lineStart)
+        characters = last.characters - SendScintilla(SCI_COUNTCHARACTERS, position, last.position);
+    else
+        characters = SendScintilla(SCI_COUNTCHARACTERS, lineStart, position);
+    m_lastColumn = {lineStart, position, characters};
+    return characters;
 }
 
 SourceRange SourceView::GetSel(bool normalised) const

@@ -303,6 +303,14 @@ private:
     bool writeFileText(QIODevice &file, TextCodec::Encoding encoding);
     // After a load: the long-line mode on when the text holds a long line, else off.
     void chooseLongLineMode();
+    // In the long-line mode: moves the shown stretch of a long line to the
+    // caret when the caret nears its ends or leaves it.
+    void followCaretWithStretch();
+    // Large blocks stay in the heap while any view is in the long-line mode.
+    static void holdLargeBlocks(bool hold);
+    // An edit of `delta` bytes at `position` moves a shown stretch after it
+    // and forgets a column counted past it.
+    void followEdit(long position, long delta);
     // Raises the change event for an edit that has been made.
     void flushPendingChange();
     void applyStyles();
@@ -324,6 +332,19 @@ private:
     bool moveToBookmark(bool forward);
     int positionOf(int line, int column) const;
     void columnOf(int position, int &line, int &column) const;
+    // Characters between the start of a line and a position on it. On a
+    // long line the count goes on from the last one asked for when that is
+    // nearer (the caret's column after each key).
+    long charactersFromLineStart(long lineStart, long position) const;
+    // The last long count: where its line starts, its position and its
+    // characters; the line start is -1 while there is none. An edit before
+    // the position forgets it.
+    struct ColumnCount {
+        long lineStart = -1;
+        long position = 0;
+        long characters = 0;
+    };
+    mutable ColumnCount m_lastColumn;
 
     SourceLexer *m_lexer = nullptr;
     QString m_languageName;

@@ -159,11 +159,15 @@ std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
         return std::nullopt;
     // Room for the text at once, and for typing beyond it: without it the
     // first edits of a large file make the component move the whole text to
-    // a larger buffer.
+    // a larger buffer. The lines' table grows first, while the text is small
+    // (each step of it stands beside the last for a moment); the line ends
+    // that grow it fit in room made for them at once, not in a buffer grown
+    // step by step whose pages would stay behind.
     const qint64 size = file.size();
     auto prepare = [&](qint64 textSize) {
+        SendScintilla(SCI_ALLOCATE, long(std::min(*lineEnds, textSize) + 1));
         const bool placeholder = reserveLines(*lineEnds);
-        SendScintilla(SCI_ALLOCATE, long(textSize + std::clamp<qint64>(textSize / 32, 1 << 16, 1 << 20)));
+        SendScintilla(SCI_ALLOCATE, long(textSize + std::clamp<qint64>(textSize / 256, 1 << 16, 1 << 18)));
         return placeholder;
     };
     auto dropPlaceholder = [&](bool placeholder) {

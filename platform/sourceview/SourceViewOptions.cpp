@@ -90,13 +90,15 @@ void SourceView::applyStyles()
     m_lexer->setDefaultColor(resolvedColor(4));
     m_lexer->setDefaultFont(styleFont(0));
     for (int style = 0; style < SourceLexer::kStyleCount; ++style) {
-        const int fontClass = style == SourceLexer::PlainBlank ? SourceLexer::Text : style;
+        const bool plain = style == SourceLexer::PlainBlank || style == SourceLexer::Hidden;
+        const int fontClass = plain ? SourceLexer::Text : style;
         const int foreground = 4 + 2 * fontClass;
         m_lexer->setColor(resolvedColor(foreground), style);
         m_lexer->setPaper(resolvedColor(foreground + 1), style);
         m_lexer->setFont(styleFont(fontClass), style);
         m_lexer->setEolFill(true, style);
     }
+    SendScintilla(SCI_STYLESETVISIBLE, SourceLexer::Hidden, 0L);
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, window);
     SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, resolvedColor(4));
     setMarginsForegroundColor(resolvedColor(26));

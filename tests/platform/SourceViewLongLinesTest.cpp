@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QTest>
 
 using namespace SourceViewFixtures;
 
@@ -101,6 +102,96 @@ TEST_F(SourceViewTest, ALongLineIsEditableAndSavedUnchanged)
     ASSERT_TRUE(view.OpenFile(TestSupport::writeFile(QStringLiteral("short.c"), "int x;\n")));
     EXPECT_FALSE(view.longLineMode());
     EXPECT_EQ(view.styleAt(0), SourceLexer::Keyword);
+}
+
+// Of a line longer than the shown stretch only the stretch around the caret
+// is drawn (the rest takes the hidden style, which the control never
+// measures); the stretch follows the caret, and the text, edited far into
+// the line, stays whole and saves back byte for byte.
+TEST_F(SourceViewTest, OnlyTheStretchAroundTheCaretOfALongLineIsLaidOut)
+{
+    const qint64 length = 2 * SourceView::kLongLineBytes;
+    const QByteArray bytes = lineOf(length) + "\nint end;\n";
+    const QString path = TestSupport::writeFile(QStringLiteral("long.txt"), bytes);
+    SourceView view;
+    view.resize(600, 300);
+    view.show();
+    ASSERT_TRUE(view.OpenFile(path));
+    ASSERT_TRUE(view.longLineMode());
+    const long stretch = SourceLexer::kShownStretch;
+    auto hidden = [&](long position) { return view.styleAt(int(position)) == SourceLexer::Hidden; };
+    struct Case {
+        const char *name;
+        long caret;
+        // Positions shown, and hidden, once the caret is there and drawn.
+        std::vector<long> shown, hiddenAt;
+    } cases[] = {
+        {"at the start", 0, {0, stretch - 1}, {stretch + 1, long(length) - 1}},
+        {"far into the line", 1500000, {1500000 - stretch / 4, 1500000 + stretch / 4}, {0, 1500000 - stretch, long(length) - 1}},
+        {"at the line's end", long(length), {long(length) - 1, long(length) - stretch + 1}, {0, long(length) - stretch - 1}},
+        {"back at the start", 0, {0, stretch - 1}, {stretch + 1, long(length) - 1}},
+    };
+    for (const Case &c : cases) {
+        view.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, c.caret);
+        view.viewport()->update();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !hidden(c.shown.front()); })) << c.name;
+        for (long position : c.shown)
+            EXPECT_FALSE(hidden(position)) << c.name << " " << position;
+        for (long position : c.hiddenAt)
+            EXPECT_TRUE(hidden(position)) << c.name << " " << position;
+    }
+    // The second line is short: shown whole.
+    EXPECT_EQ(view.styleAt(int(length) + 1), SourceLexer::Text);
+
+    view.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1500000L);
+    view.setFocus();
+    QTest::keyClicks(&view, QStringLiteral("zz"));
+    EXPECT_TRUE(view.documentBytes() == bytes.left(1500000) + "zz" + bytes.mid(1500000));
+    while (view.CanUndo())
+        view.Undo();
+    const QString copy = TestSupport::path(QStringLiteral("copy.txt"));
+    ASSERT_TRUE(view.SaveFile(copy, true)) << view.LastError().toStdString();
+    EXPECT_TRUE(TestSupport::readFile(copy) == bytes);
+}
+
+// Columns on a long line are counted on from the last one asked for; each
+// answer matches a count from the line's start, also after edits before it.
+TEST_F(SourceViewTest, ColumnsOnALongLineCountCharactersWhereverTheCaretGoes)
+{
+    // Two-byte characters, then three one-byte ones.
+    QByteArray line;
+    for (int i = 0; i < 600000; ++i)
+        line += "\xC3\xA9";
+    const QString path = TestSupport::writeFile(QStringLiteral("accents.txt"), line + "abc\n");
+    SourceView view;
+    ASSERT_TRUE(view.OpenFile(path));
+    struct Step {
+        const char *name;
+        // Bytes [start, end) replaced first (none when start is -1).
+        long start, end;
+        QByteArray replacement;
+        long caret;
+        int column;
+    } steps[] = {
+        {"far in", -1, 0, "", 1000000, 500000},
+        {"a little further", -1, 0, "", 1000010, 500005},
+        {"a little back", -1, 0, "", 999990, 499995},
+        {"back near the start", -1, 0, "", 200000, 100000},
+        {"past the accents", -1, 0, "", 1200001, 600001},
+        {"a character added before", 0, 0, "\xC3\xA9", 1000002, 500001},
+        {"two taken for one", 0, 4, "x", 1000001, 500001},
+        {"an edit after leaves it", 1100001, 1100001, "yy", 1000001, 500001},
+    };
+    for (const Step &s : steps) {
+        if (s.start >= 0)
+            view.replaceBytes(s.start, s.end, s.replacement);
+        view.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, s.caret);
+        const SourceRange range = view.GetSel(true);
+        EXPECT_EQ(range.startLine, 0) << s.name;
+        EXPECT_EQ(range.startColumn, s.column) << s.name;
+        EXPECT_EQ(long(range.startColumn), view.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0L, s.caret))
+            << s.name;
+    }
 }
 
 } // namespace
