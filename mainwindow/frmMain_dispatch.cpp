@@ -6,6 +6,8 @@
 #include "documents/DocumentNeighbours.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
+#include "mainwindow/PaneWiring.h"
+#include "panes/frmWelcomeMain.h"
 #include "platform/NamedMembers.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -116,8 +118,8 @@ QWidget *frmMain::formOnDemand(const QString &name)
 {
     if (QWidget *loaded = Forms::find(name))
         return loaded;
-    if (name == QLatin1String("frmWelcomeMain") && m_neighbours.CreateWelcomeDialog)
-        return m_neighbours.CreateWelcomeDialog();
+    if (name == QLatin1String("frmWelcomeMain"))
+        return new frmWelcomeMain(MainWindowWelcomeHooks(*this), this);
     return nullptr;
 }
 

@@ -44,7 +44,7 @@ protected:
     {
         EmptyDocumentTable();
         documentNeighbours() = DocumentNeighbours{};
-        main = new frmMain(neighbours());
+        main = new frmMain;
         main->MDIForm_Load();
         main->resize(900, 700);
         main->show();
@@ -78,8 +78,6 @@ protected:
         setBinaryEditorProgram(QString());
         EmptyDocumentTable();
     }
-
-    virtual EditorNeighbours neighbours() { return {}; }
 
     QString file(const QString &name, const QByteArray &bytes = "line one\r\nline two\r\n")
     {
