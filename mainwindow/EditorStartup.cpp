@@ -15,7 +15,6 @@
 #include "documents/DocumentTable.h"
 #include "platform/sourceview/SourceView.h"
 #include "automation/ScriptHostObjects.h"
-#include "automation/frmScript.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/AfterFirstPaint.h"
 #include "ftp/FtpHost.h"
@@ -25,7 +24,6 @@
 #include "languages/LanguageHost.h"
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
-#include "panes/ConsoleScriptHost.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
@@ -198,11 +196,6 @@ bool EditorStartup::createScriptHost()
     ScriptHostControls::setDesignerFactory(
         {&DesignViewControl::staticMetaObject,
          [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
-    // The console's script lines ("::", ":$", ":") run on a host of their own.
-    ConsoleScriptHost::install([](const QString &caption, const QString &script) {
-        DoScript(caption, script);
-        return true;
-    });
     return CreateScriptHost();
 }
 
