@@ -9,8 +9,6 @@
 #include "core/SecondCopyHandOff.h"
 #include "platform/dde/EditorLink.h"
 #include "core/frmSplash.h"
-#include "documents/DocumentDesignView.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "platform/sourceview/SourceView.h"
@@ -75,8 +73,6 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 {
     // The load already restores autosaved untitled documents into slots.
     EmptyDocumentTable();
-    InstallDesignViewHooks();
-    InstallPictureViewer();
     try {
         m_main = new frmMain;
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -84,9 +80,9 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
         m_main->setSplash(m_splash);
         InstallFtpServices(*m_main);
         InstallLanguageServices(*m_main);
-        if (!hasFtpHost() || !languageHost())
-            return Error{QStringLiteral("The main window did not register itself with the FTP client and the "
-                                        "language definitions."),
+        if (documentHost() != m_main || !hasFtpHost() || !languageHost())
+            return Error{QStringLiteral("The main window did not register itself with the documents, the FTP "
+                                        "client and the language definitions."),
                          1};
         m_main->MDIForm_Load();
     } catch (const std::exception &error) {
@@ -98,7 +94,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 bool EditorStartup::loadPictureViewer()
 {
     // Loaded hidden: the first picture shows in it.
-    return PictureViewer() != nullptr;
+    return frmPic::load() != nullptr;
 }
 
 bool EditorStartup::closeSplash()
@@ -209,9 +205,4 @@ void EditorStartup::endWithCriticalError(const QString &message)
 {
     Dialogs::MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("Critical Error"));
     std::exit(Dialogs::finalExitCode(1));
-}
-
-void InstallPictureViewer()
-{
-    documentNeighbours().PictureViewer = []() -> QWidget * { return frmPic::load(); };
 }

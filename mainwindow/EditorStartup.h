@@ -44,7 +44,3 @@ private:
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
 };
-
-// Gives the documents the picture viewer, made again on its next use after
-// it was unloaded.
-void InstallPictureViewer();
