@@ -56,9 +56,7 @@ int main(int argc, char **argv)
     }
     const double floorSeconds = clock.nsecsElapsed() / 1e9;
 
-    EditorNeighbours neighbours;
-    neighbours.CreateOutputPane = [](frmMain &host) -> QWidget * { return new frmOutput(host); };
-    auto *main = new frmMain(neighbours);
+    auto *main = new frmMain;
     main->MDIForm_Load();
     main->resize(1200, 800);
     if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))

@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
             return 1;
     }
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     if (Main(QStringLiteral("\"") + path + QStringLiteral("\""), startup) != StartOutcome::Running)
         return 1;
     frmMain *main = startup.mainWindow();

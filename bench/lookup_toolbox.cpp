@@ -14,6 +14,7 @@
 #include "core/ShellHelpers.h"
 #include "languages/LookupFile.h"
 #include "mainwindow/EditorStartup.h"
+#include "languages/LanguageLoader.h"
 #include "mainwindow/LanguageWiring.h"
 #include "mainwindow/frmMain.h"
 #include "panes/LookupList.h"
@@ -121,11 +122,11 @@ int main(int argc, char **argv)
     DefaultOpenFilter = OpenFilter = kStartOpenFilter;
     DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
-    auto *main = new frmMain(DefaultEditorNeighbours());
+    auto *main = new frmMain;
     main->MDIForm_Load();
     InstallLanguageServices(*main);
-    RunStep(main->neighbours().UnregisterAllLangs);
-    RunStep(main->neighbours().LoadLanguages);
+    UnregisterAllLangs();
+    LoadLanguages();
     auto *lookup = qobject_cast<frmLookup *>(Forms::find(QStringLiteral("frmLookup")));
     if (!lookup) {
         std::fprintf(stderr, "no lookup toolbox\n");

@@ -209,7 +209,7 @@ int main(int argc, char **argv)
         warm(path);
 
     // The main window as the start-up loads it.
-    EditorStartup startup{EditorNeighbours{}};
+    EditorStartup startup;
     if (const auto failure = startup.loadMainWindow()) {
         std::printf("the main window did not load: %s\n", qPrintable(failure->description));
         return 1;

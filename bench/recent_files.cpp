@@ -93,7 +93,7 @@ int main(int argc, char **argv)
 
     // The workdesk gives the icons, as in the editor; both panes are made for
     // a main window.
-    frmMain host{EditorNeighbours{}};
+    frmMain host;
     auto work = std::make_unique<frmWork>(host);
     Forms::add(work.get());
     auto pane = std::make_unique<frmOutput>(host);

@@ -84,13 +84,7 @@ int main(int argc, char **argv)
     file.close();
 
     EmptyDocumentTable();
-    EditorNeighbours neighbours;
-    neighbours.CreateOutputPane = [](frmMain &host) -> QWidget * { return new frmOutput(host); };
-    neighbours.LoadLanguages = [] {
-        LoadLanguages();
-        return true;
-    };
-    auto *main = new frmMain(neighbours);
+    auto *main = new frmMain;
     InstallLanguageServices(*main);
     main->MDIForm_Load();
     main->resize(1200, 800);

@@ -1,44 +1,28 @@
 #include "mainwindow/EditorStartup.h"
 
-#include "automation/LateBinding.h"
 #include "automation/ScriptHost.h"
 
 #include "core/AppState.h"
-#include "core/CallByName.h"
 #include "core/DesktopIntegration.h"
-#include "core/EditorSettings.h"
 #include "core/FileTypes.h"
 #include "core/Forms.h"
 #include "core/SecondCopyHandOff.h"
 #include "platform/dde/EditorLink.h"
 #include "core/frmSplash.h"
-#include "documents/Autosave.h"
-#include "documents/DocumentClosing.h"
-#include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
-#include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
 #include "automation/ScriptHostObjects.h"
-#include "automation/frmScript.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/AfterFirstPaint.h"
 #include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
-#include "mainwindow/PluginMenu.h"
-#include "mainwindow/ScriptMenus.h"
-#include "platform/classes/ObjectReference.h"
+#include "mainwindow/PaneWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageHost.h"
-#include "languages/LanguageLoader.h"
-#include "languages/frmLang.h"
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
-#include "panes/frmDir.h"
-#include "panes/frmLookup.h"
-#include "panes/frmOutput.h"
 #include "panes/frmWelcomeMain.h"
-#include "panes/frmWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "webdesign/frmPic.h"
@@ -50,8 +34,8 @@
 #include <cstdlib>
 #include <exception>
 
-EditorStartup::EditorStartup(EditorNeighbours neighbours)
-    : m_neighbours(std::move(neighbours)), m_instanceLock(EditorLink::editorLockName())
+EditorStartup::EditorStartup()
+    : m_instanceLock(EditorLink::editorLockName())
 {
 }
 
@@ -90,7 +74,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
     // The load already restores autosaved untitled documents into slots.
     EmptyDocumentTable();
     try {
-        m_main = new frmMain(m_neighbours);
+        m_main = new frmMain;
         m_main->setAttribute(Qt::WA_DeleteOnClose);
         Dialogs::setParentWindow(m_main);
         m_main->setSplash(m_splash);
@@ -133,12 +117,15 @@ bool EditorStartup::layoutPanes()
 // stands: nothing the user sees needs it.
 bool EditorStartup::registerFileTypes()
 {
-    return AfterFirstPaint::run(m_main, [step = m_neighbours.RegisterFileTypes] { return RunStep(step); });
+    return AfterFirstPaint::run(m_main, [] {
+        RegisterFileTypes();
+        return true;
+    });
 }
 
 bool EditorStartup::refreshDesktopFiles()
 {
-    return AfterFirstPaint::run(m_main, [step = m_neighbours.RefreshDesktopFiles] { return RunStep(step); });
+    return AfterFirstPaint::run(m_main, [] { return RepublishFileTypesToDesktop(Paths::programDirectory()); });
 }
 
 bool EditorStartup::showMainWindow()
@@ -165,15 +152,17 @@ void EditorStartup::reportMissingHandOff()
 
 bool EditorStartup::showWelcome()
 {
-    if (!m_neighbours.CreateWelcomeDialog)
+    if (!m_main)
         return false;
-    QWidget *welcome = m_neighbours.CreateWelcomeDialog();
-    return welcome && CallByName(welcome, "ShowWelcome", Q_ARG(bool, false));
+    auto *welcome = new frmWelcomeMain(MainWindowWelcomeHooks(*m_main), m_main);
+    welcome->ShowWelcome(false);
+    return true;
 }
 
 bool EditorStartup::openDocumentFile(const QString &fileName)
 {
-    return m_neighbours.OpenDocumentFile && m_neighbours.OpenDocumentFile(fileName);
+    QString path = fileName;
+    return OpenDocumentFile(path);
 }
 
 bool EditorStartup::focusMainWindow()
@@ -208,191 +197,12 @@ bool EditorStartup::createScriptHost()
 
 void EditorStartup::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 {
-    if (m_neighbours.PutStatus)
-        m_neighbours.PutStatus(text, ifBreak, ifPrompt);
+    if (m_main)
+        m_main->PutStatus(text, ifBreak, ifPrompt);
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)
 {
     Dialogs::MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("Critical Error"));
     std::exit(Dialogs::finalExitCode(1));
-}
-
-namespace {
-
-frmMain *runningMainWindow()
-{
-    return qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
-}
-
-} // namespace
-
-LookupHooks DefaultLookupHooks()
-{
-    LookupHooks hooks;
-    hooks.MenuElement = [](const QString &name, int index) -> QAction * {
-        frmMain *main = runningMainWindow();
-        return main ? main->menuElement(name, index) : nullptr;
-    };
-    hooks.LoadMenuItem = [](const QString &name, int index, const QString &caption) -> QAction * {
-        frmMain *main = runningMainWindow();
-        return main ? main->loadMenuItem(name, index, caption) : nullptr;
-    };
-    hooks.UnloadMenuItem = [](const QString &name, int index) {
-        frmMain *main = runningMainWindow();
-        return main && main->unloadMenuItem(name, index);
-    };
-    hooks.Menu = [](const QString &name) -> QMenu * {
-        frmMain *main = runningMainWindow();
-        return main ? main->menu(name) : nullptr;
-    };
-    hooks.LanguageNames = [] {
-        QStringList names;
-        frmMain *main = runningMainWindow();
-        const QList<QAction *> items = main ? main->languageMenuItems() : QList<QAction *>();
-        for (qsizetype i = 1; i < items.size(); ++i)
-            names << (items.at(i)->isSeparator() ? QStringLiteral("-") : items.at(i)->text());
-        return names;
-    };
-    hooks.InsertText = [](const QString &text) {
-        frmMain *main = runningMainWindow();
-        auto *document = main ? qobject_cast<frmDoc *>(main->activeChild()) : nullptr;
-        if (IsDocumentWindow(document))
-            InsertTextAtCaret(document->rt(), text);
-    };
-    hooks.DoScript = [](const QString &caption, const QString &script) { DoScript(caption, script); };
-    hooks.ExecM = [](const QString &command) {
-        if (frmMain *main = runningMainWindow())
-            main->ExecM(command);
-    };
-    hooks.AutoLookupChecked = [] {
-        frmMain *main = runningMainWindow();
-        QAction *item = main ? main->menuItem(QStringLiteral("mnuAutoLookup")) : nullptr;
-        return item && item->isChecked();
-    };
-    hooks.AutoLookupClick = [] {
-        if (frmMain *main = runningMainWindow())
-            main->mnuAutoLookup_Click();
-    };
-    hooks.PanelArea = []() -> PaneHost::PanelArea {
-        frmMain *main = runningMainWindow();
-        return main ? main->panelArea(QStringLiteral("lookpanel")) : std::nullopt;
-    };
-    return hooks;
-}
-
-static void InstallPluginsAndScripts(EditorNeighbours &neighbours)
-{
-    // Each runs on the main window as it stands; without one it fails quietly.
-    auto onMain = [](auto member) {
-        return [member] {
-            frmMain *main = runningMainWindow();
-            if (main)
-                member(*main);
-            return main != nullptr;
-        };
-    };
-    auto clickOnMain = [](auto member) {
-        return [member](int index) {
-            frmMain *main = runningMainWindow();
-            if (main)
-                member(*main, index);
-            return main != nullptr;
-        };
-    };
-    neighbours.LoadPlugins = onMain(PluginMenu::LoadPlugins);
-    neighbours.LoadScripts = onMain(ScriptMenus::LoadScripts);
-    neighbours.LoadMenuScripts = onMain(ScriptMenus::LoadMenuScripts);
-    neighbours.MenuClick.insert(QStringLiteral("Plugin"), clickOnMain(PluginMenu::Plugin_Click));
-    neighbours.MenuClick.insert(QStringLiteral("mnuScriptsSub"), clickOnMain(ScriptMenus::mnuScriptsSub_Click));
-    neighbours.MenuClick.insert(QStringLiteral("mnuEditScript"), clickOnMain(ScriptMenus::mnuEditScript_Click));
-    neighbours.MenuClick.insert(QStringLiteral("mnuRefreshScripts"),
-                                clickOnMain([](frmMain &main, int) { ScriptMenus::mnuRefreshScripts_Click(main); }));
-}
-
-WelcomeHooks DefaultWelcomeHooks()
-{
-    WelcomeHooks hooks;
-    hooks.ExecM = [](const QString &command) {
-        if (frmMain *main = runningMainWindow())
-            main->ExecM(command);
-    };
-    // The same document, the same way, as the Help menu's help centre.
-    hooks.OpenHelp = [] {
-        if (frmMain *main = runningMainWindow())
-            main->mnuHelpChm_Click();
-    };
-    // "..": the folder chooser over the whole computer, a new one each time,
-    // so a Cancel returns no folder.
-    hooks.ChooseProjectFolder = [](const QString &caption, const QString &nameLabel, const QString &folderLabel,
-                                   QString &name, QString &folder) {
-        QWidget *owner = QApplication::activeModalWidget();
-        frmDir chooser(owner ? owner : Dialogs::parentWindow());
-        name = chooser.GetLibPath(folder, caption, nameLabel, folderLabel, false, false);
-        return true;
-    };
-    return hooks;
-}
-
-EditorNeighbours DefaultEditorNeighbours()
-{
-    EditorNeighbours neighbours;
-    neighbours.UnregisterAllLangs = [] {
-        UnregisterAllLangs();
-        return true;
-    };
-    neighbours.LoadLanguages = [] {
-        LoadLanguages();
-        return true;
-    };
-    // The last step of the shut-down: plug-in objects and connectors that
-    // are still alive end with the program, as their windows do.
-    neighbours.ReleaseScriptHost = [] {
-        const bool released = ReleaseScriptHost();
-        ObjectReference::deleteSurvivors();
-        return released;
-    };
-    InstallPluginsAndScripts(neighbours);
-    // Tools > Language Manager, and the Run menu's guidance for a document
-    // whose language has no command.
-    neighbours.ShowLanguageManager = [] {
-        frmLang::ShowManager();
-        return true;
-    };
-    neighbours.SetLanguageGuidance = [](const QString &extension) {
-        frmLang::ShowGuidance(extension);
-        return true;
-    };
-    neighbours.CreateOutputPane = [](frmMain &main) -> QWidget * { return new frmOutput(main); };
-    neighbours.CreateWorkPane = [](frmMain &main) -> QWidget * { return new frmWork(main); };
-    neighbours.CreateLookupPane = [](frmMain &) -> QWidget * { return new frmLookup(DefaultLookupHooks()); };
-    neighbours.CreateWelcomeDialog = []() -> QWidget * {
-        return new frmWelcomeMain(DefaultWelcomeHooks(), runningMainWindow());
-    };
-    neighbours.PutStatus = [](const QString &text, bool ifBreak, bool ifPrompt) {
-        frmMain *main = runningMainWindow();
-        if (main)
-            main->PutStatus(text, ifBreak, ifPrompt);
-        return main != nullptr;
-    };
-    neighbours.RegisterFileTypes = [] {
-        RegisterFileTypes();
-        return true;
-    };
-    neighbours.RefreshDesktopFiles = [] { return RepublishFileTypesToDesktop(Paths::programDirectory()); };
-    neighbours.OpenDocumentFile = [](const QString &fileName) {
-        QString path = fileName;
-        return OpenDocumentFile(path);
-    };
-    // The menu shortcuts win over the source view's own hotkeys.
-    neighbours.RemoveEditorHotkeys = [] { return RemoveEditorHotkeys(); };
-    neighbours.CloseAllWindows = [] {
-        auto *main = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
-        return !main || main->Close_All_Windows().toBool();
-    };
-    neighbours.RecoverAutosaveFiles = [] {
-        Autosave::RecoverAutosaveFiles();
-        return true;
-    };
-    return neighbours;
 }

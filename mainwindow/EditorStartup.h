@@ -2,9 +2,6 @@
 
 #include "automation/AutomationHost.h"
 #include "core/StartupServices.h"
-#include "mainwindow/EditorNeighbours.h"
-#include "panes/LookupHooks.h"
-#include "panes/WelcomeHooks.h"
 #include "platform/dde/SingleInstanceLock.h"
 
 #include <QPointer>
@@ -18,7 +15,7 @@ class frmSplash;
 class EditorStartup : public StartupServices, public AutomationHost
 {
 public:
-    explicit EditorStartup(EditorNeighbours neighbours);
+    EditorStartup();
     ~EditorStartup() override;
 
     frmMain *mainWindow() const;
@@ -43,15 +40,7 @@ public:
 private:
     // Tells the user when the hand-off socket could not be made.
     void reportMissingHandOff();
-    EditorNeighbours m_neighbours;
     SingleInstanceLock m_instanceLock;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
 };
-
-// The editor's parts, wired for the main window.
-EditorNeighbours DefaultEditorNeighbours();
-// The welcome dialog's ways into the rest of the editor.
-WelcomeHooks DefaultWelcomeHooks();
-// The lookup toolbox's way into the main window, its menus and the documents.
-LookupHooks DefaultLookupHooks();

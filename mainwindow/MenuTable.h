@@ -13,7 +13,7 @@ enum class MenuRoute {
                 // command of the active document's source view, "child:<m>"
                 // a member of the active child, "main:<m>" a member of the
                 // main window
-    Other,      // another part of the editor handles it under the item's name
+    Other,      // the main window's handler of that item name (frmMain::otherMenuHandler)
     Toolbars,   // View > Toolbars: shows and hides a band
     WindowList, // the list of open child windows
 };

@@ -27,20 +27,15 @@
 const QString frmMain::kCaption = QStringLiteral("Quorbel Editor Professional");
 
 
-frmMain::frmMain(EditorNeighbours neighbours, QWidget *parent)
-    : QMainWindow(parent), m_neighbours(std::move(neighbours))
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     Forms::add(this);
     buildFrame();
     installLanguageMenuHandlers();
-    ownMenuClick(QStringLiteral("mnuZ"), [this](int index) {
-        mnuZ_Click(index);
-        return true;
-    });
     installDesignMenuHandlers();
-    installRecentMenuHandlers();
     // Other programs can hand files over from the window's creation on;
     // until the start-up is done they wait in PendingOpenFiles.
     m_dde = new DdeCommandServer(this, this);
@@ -403,8 +398,6 @@ void frmMain::setHtmlBandVisible(bool shown)
 
 bool frmMain::updateViewModeMenus(bool enabled, int viewMode)
 {
-    if (m_neighbours.UpdateViewModeMenus)
-        return m_neighbours.UpdateViewModeMenus(enabled, viewMode);
     UpdateViewModeMenus(enabled, viewMode);
     return true;
 }

@@ -4,7 +4,6 @@
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
 #include "documents/DocumentHost.h"
-#include "mainwindow/EditorNeighbours.h"
 #include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
 #include "webdesign/DesignContextMenu.h"
@@ -55,7 +54,7 @@ class frmMain : public QMainWindow,
     // The active child window, for scripts that reach documents through it.
     Q_PROPERTY(QObject *ActiveForm READ activeFormObject)
 public:
-    explicit frmMain(EditorNeighbours neighbours, QWidget *parent = nullptr);
+    explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
     static const QString kCaption;
@@ -337,7 +336,6 @@ public:
     QAction *mnuAutosave() const { return m_mnuAutosave; }
     QTabBar *tbFiles() const { return m_tbFiles; }
     SystemImageList &sysIm() { return m_sysIm; }
-    EditorNeighbours &neighbours() { return m_neighbours; }
     bool isUnloaded() const { return m_unloaded; }
     // The program is asked to end from outside (SIGTERM): it closes as the
     // user would, with the save questions; asked again while they are open,
@@ -450,7 +448,6 @@ protected:
 
 private:
     void buildFrame();
-    bool runOwnStep(const EditorNeighbours::Step &step, bool (frmMain::*member)());
     void buildMenus();
     void buildToolbars();
     void buildStatusBar();
@@ -499,20 +496,31 @@ private:
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();
-    // The Run and Language menus' items reach the handlers above.
+    // The languages the reload adds to the Language menu reach lang_Click.
     void installLanguageMenuHandlers();
-    // The main window's own handler of an item routed to `MenuClick`,
-    // unless another part set one.
-    void ownMenuClick(const QString &name, std::function<bool(int)> handler);
-    // The File and Tools items that lead into the assistant pane reach the handlers above.
-    void installRecentMenuHandlers();
+    // The main window's handler of a menu item routed to it by the item's
+    // name (MenuRoute::Other): `indexed` is given the element's index,
+    // `plain` nothing. An item without a row does nothing.
+    struct OtherMenuHandler {
+        const char *name;
+        void (frmMain::*indexed)(int);
+        void (frmMain::*plain)();
+    };
+    static const OtherMenuHandler *otherMenuHandler(const char *name);
+    void runOtherMenuHandler(const MenuEntry &entry, int index);
+    // The plug-in and script items, handled by the plug-in and script menus.
+    void Plugin_Click(int Index);
+    void mnuScriptsSub_Click(int Index);
+    void mnuEditScript_Click(int Index);
+    void mnuRefreshScripts_Click();
+    // The three panes of the docking panels, made for this window.
+    QWidget *createPane(const QString &window);
     // Shows the assistant pane on its page `tab` (1-based).
     QWidget *showAssistantPage(int tab);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
     QWidget *outputPane() const;
 
-    EditorNeighbours m_neighbours;
     HtmlToolbar *m_html = nullptr;
     DesignContextMenu m_designContextMenu;
     QMdiArea *m_mdi = nullptr;

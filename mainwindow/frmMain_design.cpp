@@ -65,12 +65,6 @@ void frmMain::buildHtmlToolbar()
 {
     m_html = new HtmlToolbar(*new MainWindowDesignDocument(*this), this);
     m_html->tbMain()->setObjectName(QStringLiteral("HTMLToolbar"));
-    if (!m_neighbours.Inithtml) {
-        m_neighbours.Inithtml = [this] {
-            Inithtml();
-            return true;
-        };
-    }
 
     // A choice from a box's list goes to the active design view; text typed
     // into a box applies nothing.

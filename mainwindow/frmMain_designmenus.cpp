@@ -39,35 +39,6 @@ void followMenuVisibility(QMenu *menu)
 
 void frmMain::installDesignMenuHandlers()
 {
-    auto plain = [](frmMain *main, void (frmMain::*member)()) {
-        return [main, member](int) {
-            (main->*member)();
-            return true;
-        };
-    };
-    auto indexed = [](frmMain *main, void (frmMain::*member)(int)) {
-        return [main, member](int index) {
-            (main->*member)(index);
-            return true;
-        };
-    };
-    ownMenuClick(QStringLiteral("Insert"), plain(this, &frmMain::Insert_Click));
-    ownMenuClick(QStringLiteral("InsertSub"), indexed(this, &frmMain::InsertSub_Click));
-    ownMenuClick(QStringLiteral("InsertHTML"), plain(this, &frmMain::InsertHTML_Click));
-    ownMenuClick(QStringLiteral("Format"), plain(this, &frmMain::Format_Click));
-    ownMenuClick(QStringLiteral("mnuFont"), plain(this, &frmMain::mnuFont_Click));
-    ownMenuClick(QStringLiteral("mnuBold"), plain(this, &frmMain::mnuBold_Click));
-    ownMenuClick(QStringLiteral("mnuItalic"), plain(this, &frmMain::mnuItalic_Click));
-    ownMenuClick(QStringLiteral("mnuUnderline"), plain(this, &frmMain::mnuUnderline_Click));
-    ownMenuClick(QStringLiteral("FormatSub"), indexed(this, &frmMain::FormatSub_Click));
-    ownMenuClick(QStringLiteral("mnuFR"), plain(this, &frmMain::mnuFR_Click));
-    ownMenuClick(QStringLiteral("Table"), plain(this, &frmMain::Table_Click));
-    ownMenuClick(QStringLiteral("TableSub"), indexed(this, &frmMain::TableSub_Click));
-    ownMenuClick(QStringLiteral("D2D"), plain(this, &frmMain::D2D_Click));
-    ownMenuClick(QStringLiteral("D2DSub"), indexed(this, &frmMain::D2DSub_Click));
-    ownMenuClick(QStringLiteral("mnuGrid"), plain(this, &frmMain::mnuGrid_Click));
-    ownMenuClick(QStringLiteral("mnuDetails"), plain(this, &frmMain::mnuDetails_Click));
-
     for (const char *name : kDesignMenus) {
         QMenu *designMenu = menu(QString::fromLatin1(name));
         if (!designMenu)

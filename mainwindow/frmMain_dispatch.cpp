@@ -5,6 +5,8 @@
 #include "core/Forms.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
+#include "mainwindow/PaneWiring.h"
+#include "panes/frmWelcomeMain.h"
 #include "platform/NamedMembers.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -115,8 +117,8 @@ QWidget *frmMain::formOnDemand(const QString &name)
 {
     if (QWidget *loaded = Forms::find(name))
         return loaded;
-    if (name == QLatin1String("frmWelcomeMain") && m_neighbours.CreateWelcomeDialog)
-        return m_neighbours.CreateWelcomeDialog();
+    if (name == QLatin1String("frmWelcomeMain"))
+        return new frmWelcomeMain(MainWindowWelcomeHooks(*this), this);
     return nullptr;
 }
 

@@ -109,7 +109,7 @@ void frmMain::Close_Project_Folder()
         return;
     const int answer = Dialogs::MsgBox(QStringLiteral("Do you want to close all open windows?"), vbYesNo | vbQuestion, AppTitle);
     if (answer == vbYes) {
-        const bool closed = m_neighbours.CloseAllWindows ? m_neighbours.CloseAllWindows() : false;
+        const bool closed = Close_All_Windows().toBool();
         if (closed)
             tree->clearNodes();
     } else {

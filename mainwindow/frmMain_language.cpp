@@ -11,6 +11,7 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "languages/DocumentTypes.h"
+#include "languages/frmLang.h"
 #include "languages/RunCommands.h"
 #include "panes/TabStrip.h"
 #include "platform/sourceview/SourceView.h"
@@ -40,14 +41,6 @@ QWidget *lookupToolbox()
 
 void frmMain::installLanguageMenuHandlers()
 {
-    ownMenuClick(QStringLiteral("LangCommand"), [this](int index) { LangCommand_Click(index); return true; });
-    ownMenuClick(QStringLiteral("lang"), [this](int index) { lang_Click(index); return true; });
-    ownMenuClick(QStringLiteral("mnuAutoLookup"), [this](int) { mnuAutoLookup_Click(); return true; });
-    ownMenuClick(QStringLiteral("mnuLook"), [this](int index) { mnuLook_Click(index); return true; });
-    ownMenuClick(QStringLiteral("InsOther"), [this](int index) { InsOther_Click(index); return true; });
-    ownMenuClick(QStringLiteral("mnuViewIndentation"), [this](int) { mnuViewIndentation_Click(); return true; });
-    ownMenuClick(QStringLiteral("mnuLangEdit"), [this](int) { mnuLangEdit_Click(); return true; });
-
     // The languages the reload adds to the Language menu carry no route of
     // the menu table; their clicks reach the same handler here.
     if (QMenu *languages = menu(QStringLiteral("language"))) {
@@ -176,8 +169,5 @@ void frmMain::mnuViewIndentation_Click()
 
 void frmMain::mnuLangEdit_Click()
 {
-    if (m_neighbours.ShowLanguageManager)
-        m_neighbours.ShowLanguageManager();
-    else
-        CallByName(Forms::find(QStringLiteral("frmLang")), "exec");
+    frmLang::ShowManager();
 }

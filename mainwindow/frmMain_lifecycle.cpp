@@ -6,7 +6,19 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
+#include "automation/ScriptHost.h"
+#include "core/EditorSettings.h"
+#include "core/FileTypes.h"
+#include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
+#include "languages/LanguageLoader.h"
+#include "mainwindow/PaneWiring.h"
+#include "mainwindow/PluginMenu.h"
+#include "mainwindow/ScriptMenus.h"
+#include "panes/frmLookup.h"
+#include "panes/frmOutput.h"
+#include "panes/frmWork.h"
+#include "platform/classes/ObjectReference.h"
 #include "ftp/FtpClient.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "platform/DialogSeam.h"
@@ -39,22 +51,16 @@ struct PanelSpec {
     const char *window;
     int side;
     const char *key;
-    std::function<QWidget *(frmMain &)> EditorNeighbours::*factory;
     const char *title;
 };
 
 const PanelSpec kPanels[] = {
-    {"frmWork", DockingPanelManager::Right, "workpanel", &EditorNeighbours::CreateWorkPane, "Workdesk"},
-    {"frmLookup", DockingPanelManager::Left, "lookpanel", &EditorNeighbours::CreateLookupPane, "Lookup"},
-    {"frmOutput", DockingPanelManager::Bottom, "outpanel", &EditorNeighbours::CreateOutputPane, "Assistant"},
+    {"frmWork", DockingPanelManager::Right, "workpanel", "Workdesk"},
+    {"frmLookup", DockingPanelManager::Left, "lookpanel", "Lookup"},
+    {"frmOutput", DockingPanelManager::Bottom, "outpanel", "Assistant"},
 };
 
 } // namespace
-
-bool frmMain::runOwnStep(const EditorNeighbours::Step &step, bool (frmMain::*member)())
-{
-    return step ? step() : (this->*member)();
-}
 
 void frmMain::MDIForm_Load()
 {
@@ -63,21 +69,22 @@ void frmMain::MDIForm_Load()
     WindowFlag = 0;
 
     PutSplashInfo(QStringLiteral("Loading Toolbars.."));
-    runOwnStep(m_neighbours.LoadToolBars, &frmMain::LoadToolBars);
+    LoadToolBars();
 
     PutSplashInfo(QStringLiteral("Initializing Editor Components.."));
     FlushTemp();
-    RunStep(m_neighbours.Inithtml);
+    Inithtml();
 
     PutSplashInfo(QStringLiteral("Loading Available Plugins.."));
-    RunStep(m_neighbours.LoadPlugins);
-    RunStep(m_neighbours.LoadScripts);
-    RunStep(m_neighbours.LoadMenuScripts);
+    PluginMenu::LoadPlugins(*this);
+    ScriptMenus::LoadScripts(*this);
+    ScriptMenus::LoadMenuScripts(*this);
 
     PutSplashInfo(QStringLiteral("Reading Settings And Options.."));
     LoadWindowSettings(*this);
     LoadViewSettings(*this);
-    RunStep(m_neighbours.RemoveEditorHotkeys);
+    // The menu shortcuts win over the source view's own hotkeys.
+    RemoveEditorHotkeys();
 
     addPanels();
 
@@ -89,12 +96,12 @@ void frmMain::MDIForm_Load()
     }
 
     PutSplashInfo(QStringLiteral("Loading Language Definitions.."));
-    RunStep(m_neighbours.UnregisterAllLangs);
-    RunStep(m_neighbours.LoadLanguages);
+    UnregisterAllLangs();
+    LoadLanguages();
 
     PutSplashInfo(QStringLiteral("Initializing The Interface.."));
     m_panels->arrange();
-    runOwnStep(m_neighbours.TTLoadPanels, &frmMain::TTLoadPanels);
+    TTLoadPanels();
 
     updateViewModeMenus(false, -1);
 
@@ -118,20 +125,13 @@ void frmMain::MDIForm_Load()
     });
 
     MDIForm_Resize();
-    RunStep(m_neighbours.RecoverAutosaveFiles);
+    Autosave::RecoverAutosaveFiles();
 }
 
 void frmMain::addPanels()
 {
     for (const PanelSpec &spec : kPanels) {
-        const auto &factory = m_neighbours.*(spec.factory);
-        QWidget *pane = factory ? factory(*this) : nullptr;
-        if (!pane) {
-            // Without a factory for the pane the panel holds an empty window
-            // of that name.
-            pane = new QWidget;
-            pane->setMinimumSize(160, 80);
-        }
+        QWidget *pane = createPane(QString::fromLatin1(spec.window));
         pane->setObjectName(QString::fromLatin1(spec.window));
         if (pane->windowTitle().isEmpty())
             pane->setWindowTitle(tr(spec.title));
@@ -177,7 +177,7 @@ void frmMain::MDIForm_Activate()
 void frmMain::MDIForm_Resize()
 {
     ms_ControlSize();
-    runOwnStep(m_neighbours.SetMenuChecks, &frmMain::SetMenuChecks);
+    SetMenuChecks();
 }
 
 void frmMain::timAutosave_Timer()
@@ -193,9 +193,7 @@ void frmMain::timAutosave_Timer()
 
 bool frmMain::MDIForm_QueryUnload()
 {
-    if (m_neighbours.CloseAllWindows)
-        return m_neighbours.CloseAllWindows();
-    return true;
+    return Close_All_Windows().toBool();
 }
 
 void frmMain::MDIForm_Unload()
@@ -205,10 +203,10 @@ void frmMain::MDIForm_Unload()
     setWindowTitle(QStringLiteral("Closing - ") + windowTitle());
     m_autosave.stop();
 
-    runOwnStep(m_neighbours.SaveToolBars, &frmMain::SaveToolBars);
+    SaveToolBars();
     SaveWindowSettings(*this);
     SaveWhitespaceSetting(*this);
-    runOwnStep(m_neighbours.TTSavePanels, &frmMain::TTSavePanels);
+    TTSavePanels();
 
     for (const char *name : {"frmLookup", "frmOutput", "frmWork"}) {
         if (QWidget *pane = Forms::find(QString::fromLatin1(name)))
@@ -216,7 +214,7 @@ void frmMain::MDIForm_Unload()
     }
     m_panels->unload();
     hide();
-    RunStep(m_neighbours.RegisterFileTypes);
+    RegisterFileTypes();
 
     // A transfer still running is cancelled: a download opens nothing, an
     // upload leaves its document changed.
@@ -239,7 +237,19 @@ void frmMain::MDIForm_Unload()
             Forms::unload(window);
         }
     }
-    RunStep(m_neighbours.ReleaseScriptHost);
+    // The last step: plug-in objects and connectors that are still alive
+    // end with the program, as their windows do.
+    ReleaseScriptHost();
+    ObjectReference::deleteSurvivors();
+}
+
+QWidget *frmMain::createPane(const QString &window)
+{
+    if (window == QLatin1String("frmWork"))
+        return new frmWork(*this);
+    if (window == QLatin1String("frmLookup"))
+        return new frmLookup(MainWindowLookupHooks(*this));
+    return new frmOutput(*this);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

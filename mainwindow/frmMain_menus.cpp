@@ -8,6 +8,8 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/MenuElements.h"
 #include "mainwindow/MenuTable.h"
+#include "mainwindow/PluginMenu.h"
+#include "mainwindow/ScriptMenus.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 #include <QPointer>
 #include <algorithm>
+#include <cstring>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -168,8 +171,7 @@ void frmMain::menuItemClicked(QAction *item)
         break;
     }
     case MenuRoute::Other:
-        if (const auto handler = m_neighbours.MenuClick.value(QString::fromLatin1(entry->name)))
-            handler(MenuElements::indexOf(item));
+        runOtherMenuHandler(*entry, MenuElements::indexOf(item));
         break;
     case MenuRoute::Toolbars:
         tb_Click(MenuElements::indexOf(item));
@@ -180,12 +182,78 @@ void frmMain::menuItemClicked(QAction *item)
     }
 }
 
-void frmMain::ownMenuClick(const QString &name, std::function<bool(int)> handler)
+const frmMain::OtherMenuHandler *frmMain::otherMenuHandler(const char *name)
 {
-    // Another part may take an item over; the main window's own handler
-    // stands only where none is set.
-    if (!m_neighbours.MenuClick.value(name))
-        m_neighbours.MenuClick.insert(name, std::move(handler));
+    static const OtherMenuHandler kHandlers[] = {
+        {"mnuRecent", nullptr, &frmMain::mnuRecent_Click},
+        {"mnuReopen", nullptr, &frmMain::mnuReopen_Click},
+        {"mnuEditScript", &frmMain::mnuEditScript_Click, nullptr},
+        {"mnuLook", &frmMain::mnuLook_Click, nullptr},
+        {"mnuAutoLookup", nullptr, &frmMain::mnuAutoLookup_Click},
+        {"mnuViewIndentation", nullptr, &frmMain::mnuViewIndentation_Click},
+        {"mnuGrid", nullptr, &frmMain::mnuGrid_Click},
+        {"mnuDetails", nullptr, &frmMain::mnuDetails_Click},
+        {"Insert", nullptr, &frmMain::Insert_Click},
+        {"InsertSub", &frmMain::InsertSub_Click, nullptr},
+        {"InsertHTML", nullptr, &frmMain::InsertHTML_Click},
+        {"InsOther", &frmMain::InsOther_Click, nullptr},
+        {"Format", nullptr, &frmMain::Format_Click},
+        {"mnuFont", nullptr, &frmMain::mnuFont_Click},
+        {"mnuBold", nullptr, &frmMain::mnuBold_Click},
+        {"mnuItalic", nullptr, &frmMain::mnuItalic_Click},
+        {"mnuUnderline", nullptr, &frmMain::mnuUnderline_Click},
+        {"FormatSub", &frmMain::FormatSub_Click, nullptr},
+        {"mnuFR", nullptr, &frmMain::mnuFR_Click},
+        {"Table", nullptr, &frmMain::Table_Click},
+        {"TableSub", &frmMain::TableSub_Click, nullptr},
+        {"D2D", nullptr, &frmMain::D2D_Click},
+        {"D2DSub", &frmMain::D2DSub_Click, nullptr},
+        {"LangCommand", &frmMain::LangCommand_Click, nullptr},
+        {"lang", &frmMain::lang_Click, nullptr},
+        {"mnuLangEdit", nullptr, &frmMain::mnuLangEdit_Click},
+        {"task", &frmMain::task_Click, nullptr},
+        {"note", &frmMain::note_Click, nullptr},
+        {"Plugin", &frmMain::Plugin_Click, nullptr},
+        {"mnuScriptsSub", &frmMain::mnuScriptsSub_Click, nullptr},
+        {"mnuRefreshScripts", nullptr, &frmMain::mnuRefreshScripts_Click},
+        {"mnuZ", &frmMain::mnuZ_Click, nullptr},
+    };
+    for (const OtherMenuHandler &handler : kHandlers) {
+        if (std::strcmp(handler.name, name) == 0)
+            return &handler;
+    }
+    return nullptr;
+}
+
+void frmMain::runOtherMenuHandler(const MenuEntry &entry, int index)
+{
+    const OtherMenuHandler *handler = otherMenuHandler(entry.name);
+    if (!handler)
+        return;
+    if (handler->indexed)
+        (this->*handler->indexed)(index);
+    else
+        (this->*handler->plain)();
+}
+
+void frmMain::Plugin_Click(int Index)
+{
+    PluginMenu::Plugin_Click(*this, Index);
+}
+
+void frmMain::mnuScriptsSub_Click(int Index)
+{
+    ScriptMenus::mnuScriptsSub_Click(*this, Index);
+}
+
+void frmMain::mnuEditScript_Click(int Index)
+{
+    ScriptMenus::mnuEditScript_Click(*this, Index);
+}
+
+void frmMain::mnuRefreshScripts_Click()
+{
+    ScriptMenus::mnuRefreshScripts_Click(*this);
 }
 
 void frmMain::menuOpened(QMenu *menu)
@@ -195,10 +263,8 @@ void frmMain::menuOpened(QMenu *menu)
         return;
     if (entry->route == MenuRoute::Command)
         ExecEntry(ActionCommand(menu->menuAction()));
-    else if (entry->route == MenuRoute::Other) {
-        if (const auto handler = m_neighbours.MenuClick.value(QString::fromLatin1(entry->name)))
-            handler(-1);
-    }
+    else if (entry->route == MenuRoute::Other)
+        runOtherMenuHandler(*entry, -1);
 }
 
 QAction *frmMain::menuElement(const QString &name, int index) const

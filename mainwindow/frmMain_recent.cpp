@@ -30,14 +30,6 @@ bool isReadableFile(const QString &path)
 
 } // namespace
 
-void frmMain::installRecentMenuHandlers()
-{
-    ownMenuClick(QStringLiteral("mnuRecent"), [this](int) { mnuRecent_Click(); return true; });
-    ownMenuClick(QStringLiteral("mnuReopen"), [this](int) { mnuReopen_Click(); return true; });
-    ownMenuClick(QStringLiteral("task"), [this](int index) { task_Click(index); return true; });
-    ownMenuClick(QStringLiteral("note"), [this](int index) { note_Click(index); return true; });
-}
-
 QWidget *frmMain::showAssistantPage(int tab)
 {
     showAssistantPane();

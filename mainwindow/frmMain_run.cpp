@@ -12,6 +12,7 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "languages/RunCommands.h"
+#include "languages/frmLang.h"
 #include "panes/frmOutput.h"
 #include "platform/DialogSeam.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -144,10 +145,7 @@ void frmMain::LangCommand_Click(int Index)
         const QString extension = GuidanceExtension(filename.toString());
         if (extension.isEmpty())
             return;
-        if (m_neighbours.SetLanguageGuidance)
-            m_neighbours.SetLanguageGuidance(extension);
-        else
-            CallByName(Forms::find(QStringLiteral("frmLang")), "SetLanguage", Q_ARG(QString, extension));
+        frmLang::ShowGuidance(extension);
         return;
     }
     QAction *clicked = menuElement(kLangCommand, Index);

@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     Dialogs::setApplicationTitle(AppTitle);
     ProgramFolder::prepare();
 
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     running = &startup;
     switch (Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
     case StartOutcome::Running: {

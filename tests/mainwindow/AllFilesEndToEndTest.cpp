@@ -33,13 +33,6 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([this] { return explorer->aFile()->loaded(); }));
     }
 
-    EditorNeighbours neighbours() override
-    {
-        EditorNeighbours n;
-        n.CreateWorkPane = DefaultEditorNeighbours().CreateWorkPane;
-        return n;
-    }
-
     QString folder;
     QString text;
     QString other;

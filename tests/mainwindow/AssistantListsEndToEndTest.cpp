@@ -104,7 +104,7 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
     QStringList shownTasks;
     QStringList shownNotes;
     {
-        EditorStartup startup(DefaultEditorNeighbours());
+        EditorStartup startup;
         QPointer<frmMain> main;
         frmOutput *pane = startEditor(startup, main);
         ASSERT_TRUE(main && pane);
@@ -182,7 +182,7 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
     EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile()).contains("Buy milk"));
     ASSERT_TRUE(QFile::remove(first));
 
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     QPointer<frmMain> main;
     frmOutput *pane = startEditor(startup, main);
     ASSERT_TRUE(main && pane);

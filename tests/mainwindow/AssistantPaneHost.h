@@ -23,11 +23,7 @@ protected:
     {
         ProgramFolder::prepare();
         SetProgramFolders(ProgramFolder::path());
-        EditorNeighbours n = neighbours();
-        // A test may dock a pane of its own making.
-        if (!n.CreateOutputPane)
-            n.CreateOutputPane = [](frmMain &host) -> QWidget * { return new frmOutput(host); };
-        main = new frmMain(n);
+        main = new frmMain;
         prepare(*main);
         main->MDIForm_Load();
         main->resize(1000, 700);
@@ -44,8 +40,7 @@ protected:
         QApplication::processEvents();
     }
 
-    // The other parts the test wires, and what it does to the window before its load.
-    virtual EditorNeighbours neighbours() { return {}; }
+    // What the test does to the window before its load.
     virtual void prepare(frmMain &) {}
 
     QString box() const { return pane->txtOp()->Text(); }

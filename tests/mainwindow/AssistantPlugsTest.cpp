@@ -63,7 +63,7 @@ protected:
     {
         pane.reset();
         if (!host)
-            host = std::make_unique<frmMain>(EditorNeighbours{});
+            host = std::make_unique<frmMain>();
         pane = std::make_unique<frmOutput>(*host);
     }
 

@@ -33,7 +33,7 @@ TEST_F(BatchFile, WithoutAProjectOrItsBatchFileTheHelpBoxShows)
                                    TestSupport::path("no such project")}) {
         TestSupport::dialogs().clear();
         TestSupport::dialogs().expect("msgbox", "OK", "Compile.bat");
-        projectTree->setProperty("CurrentFolder", project);
+        setProjectFolder(project);
         run();
         EXPECT_EQ(TestSupport::dialogs().log(), QStringList{help}) << project.toStdString();
     }
@@ -54,7 +54,7 @@ TEST_F(BatchFile, TheBatchRunsInItsProjectAndTheEndComesAfterItsOutput)
         QDir(project).removeRecursively();
         const QString batch = TestSupport::writeFile(QFileInfo(project).fileName() + "/" + c.batchName,
                                                      "@echo first in $(pwd)\r\nsleep 0.3\r\necho last\r\n");
-        projectTree->setProperty("CurrentFolder", c.folder);
+        ASSERT_TRUE(setProjectFolder(c.folder));
         pane->txtOp()->ClearOutput();
         run();
         ASSERT_TRUE(waitForText("Finished At", TestSupport::kProgramCeilingMs)) << box().toStdString();
@@ -75,7 +75,7 @@ TEST_F(BatchFile, TheBatchRunsInItsProjectAndTheEndComesAfterItsOutput)
 TEST_F(BatchFile, AHelperThatCannotStartIsReportedInsteadOfTheEnd)
 {
     TestSupport::writeFile("proj/compile.bat", "echo hi\r\n");
-    projectTree->setProperty("CurrentFolder", TestSupport::path("proj"));
+    ASSERT_TRUE(setProjectFolder(TestSupport::path("proj")));
     ConsoleRunner::setHelperProgram(TestSupport::path("no-such-lumtap"));
     TestSupport::dialogs().expect("msgbox", "OK", "Unable to execute the console application");
     run();

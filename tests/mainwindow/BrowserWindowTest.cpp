@@ -312,7 +312,7 @@ TEST_F(BrowserWindow, WithoutADocumentOrWithAnUntitledOneThePreviewAsksToSave)
 {
     for (const bool untitled : {false, true}) {
         if (untitled)
-            main->ExecM(QStringLiteral("New Document"));
+            main->ExecM(QStringLiteral("new_documenttb"));
         TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                       QStringLiteral("Kindly save the document before trying to preview it."));
         main->ExecM(QStringLiteral("Show File in &Browser"));
@@ -394,7 +394,7 @@ TEST_F(BrowserWindow, AnAddressFromAScriptIsShownUnchanged)
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
     // Even with a document that was never saved active.
-    main->ExecM(QStringLiteral("New Document"));
+    main->ExecM(QStringLiteral("new_documenttb"));
     IConnect model;
     QVariant address = server.url("/from%20script.html?x=1");
     model.ExecURLOpen(address);

@@ -26,7 +26,7 @@ public:
 TEST(ClosingRunMenu, TheRunMenuIsRebuiltAfterTheSlotIsFree)
 {
     EmptyDocumentTable();
-    auto *main = new RunMenuMain(EditorNeighbours{});
+    auto *main = new RunMenuMain;
     main->MDIForm_Load();
     main->show();
     QApplication::processEvents();

@@ -354,7 +354,6 @@ TEST_F(Closing, CloseAllWithoutChangesAsksNothingAndClosesTheViewers)
 
 TEST_F(Closing, ExitingIsCancelledWithTheSaveFilesDialog)
 {
-    main->neighbours().CloseAllWindows = [this] { return main->Close_All_Windows().toBool(); };
     frmDoc *document = changed(QStringLiteral("keep.txt"));
     auto seen = whenModalShown<frmAskSave>([](frmAskSave &dialog) { dialog.cmdCancel_Click(); });
     EXPECT_FALSE(main->close());
@@ -368,7 +367,6 @@ TEST_F(Closing, ExitingIsCancelledWithTheSaveFilesDialog)
 // dialog's answer to decide.
 TEST_F(Closing, ASecondCloseWhileTheSaveFilesDialogIsOpenAsksNothingMore)
 {
-    main->neighbours().CloseAllWindows = [this] { return main->Close_All_Windows().toBool(); };
     frmDoc *document = changed(QStringLiteral("keep.txt"));
     std::shared_ptr<bool> secondDialog;
     auto seen = whenModalShown<frmAskSave>([&](frmAskSave &dialog) {

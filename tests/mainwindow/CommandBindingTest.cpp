@@ -46,7 +46,7 @@ protected:
 
     int documentCount() const { return int(main->mdiArea()->subWindowList().size()); }
 
-    EditorStartup startup{DefaultEditorNeighbours()};
+    EditorStartup startup;
     QPointer<frmMain> main;
 };
 

@@ -11,6 +11,8 @@
 #include "panes/ConsoleRunner.h"
 #include "panes/OutputBox.h"
 #include "panes/frmOutput.h"
+#include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -38,26 +40,20 @@ protected:
         EmptyDocumentTable();
     }
 
-    EditorNeighbours neighbours() override
+    // Shows the folder as the workdesk's project; false when the workdesk
+    // cannot show it (no such folder), and then no project is shown.
+    bool setProjectFolder(const QString &folder)
     {
-        EditorNeighbours n = consoleNeighbours();
-        n.CreateWorkPane = [this](frmMain &) -> QWidget * {
-            auto *work = new QWidget;
-            projectTree = new QObject(work);
-            projectTree->setObjectName("fftMain");
-            projectTree->setProperty("CurrentFolder", QString());
-            return work;
-        };
-        return n;
+        auto *work = qobject_cast<frmWork *>(Forms::find("frmWork"));
+        if (!work)
+            return false;
+        work->fftMain()->clearNodes();
+        return work->fftMain()->SetRoot(folder);
     }
-    // The parts a console test wires besides the workdesk stand-in.
-    virtual EditorNeighbours consoleNeighbours() { return {}; }
 
     // Runs the event loop until the box holds the text.
     bool waitForText(const QString &text, int milliseconds)
     {
         return TestSupport::waitUntil([&] { return box().contains(text); }, milliseconds);
     }
-
-    QObject *projectTree = nullptr;
 };

@@ -44,7 +44,7 @@ TEST(DeferredRegistration, TheDesktopFilesFollowTheShownMainWindowAtTheFirstAndA
         SCOPED_TRACE(start);
         QPointer<frmMain> main;
         {
-            EditorStartup startup(DefaultEditorNeighbours());
+            EditorStartup startup;
             ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
             main = startup.mainWindow();
             ASSERT_TRUE(main);

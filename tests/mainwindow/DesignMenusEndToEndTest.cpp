@@ -68,6 +68,12 @@ TEST_F(DesignMenusOnThePage, CtrlBTogglesBoldOncePerPress)
         EXPECT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(html).toString() == want; }, 10000))
             << view->evaluate(html).toString().toStdString() << " instead of " << want.toStdString();
     }
+    // Closed here as Close All closes it, its changes dropped: the design
+    // view stays dirty, and any later focus change would mark it changed again.
+    document->Changed = false;
+    ClosingAll = true;
+    Forms::unload(document);
+    ClosingAll = false;
 }
 
 TEST_F(DesignMenusOnThePage, APageEditedThroughTheMenusReadsBackInTheSource)

@@ -173,7 +173,7 @@ TEST_F(DesignViewWiring, ClosingTheWindowRemovesTheDesignFile)
 TEST(DesignViewInEditor, TheStartedEditorEditsAPageInTheDesignView)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("site/shop.php"), kPage);
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     ASSERT_EQ(Main(QStringLiteral("\"") + path + QStringLiteral("\""), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     ASSERT_TRUE(main);

@@ -86,7 +86,7 @@ void startTheEditorOnce()
 {
     QPointer<frmMain> main;
     {
-        EditorStartup startup(DefaultEditorNeighbours());
+        EditorStartup startup;
         ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
         main = startup.mainWindow();
         ASSERT_TRUE(main);

@@ -43,7 +43,7 @@ class DocumentsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        startup = std::make_unique<EditorStartup>(neighbours());
+        startup = std::make_unique<EditorStartup>();
         const auto failure = startup->loadMainWindow();
         ASSERT_FALSE(failure) << failure->description.toStdString();
         main = startup->mainWindow();
@@ -83,8 +83,6 @@ protected:
         setBinaryEditorProgram(QString());
         EmptyDocumentTable();
     }
-
-    virtual EditorNeighbours neighbours() { return {}; }
 
     // Rows of the extension table, as the language definitions add them.
     static void extensions(std::initializer_list<std::pair<const char *, const char *>> rows)

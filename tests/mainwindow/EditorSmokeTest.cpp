@@ -35,7 +35,7 @@ namespace {
 TEST(EditorSmoke, TheStartUpOpensTheCommandLineFileAndATypedChangeIsSaved)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("my notes.txt"), "first line\r\nsecond line\r\n");
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     ASSERT_EQ(Main(QStringLiteral("\"") + path + QStringLiteral("\""), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     ASSERT_TRUE(main);

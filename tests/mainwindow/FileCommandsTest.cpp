@@ -1,11 +1,15 @@
 #include "DocumentFixture.h"
+#include "ModalAnswer.h"
 
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/frmProperties.h"
+#include "documents/DocumentClosing.h"
+#include "documents/frmAskSave.h"
 #include "mainwindow/DocumentProperties.h"
+#include "panes/frmWork.h"
 #include "platform/ListView.h"
 #include "platform/ProgramFolder.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -21,32 +25,15 @@ namespace {
 class FileCommands : public DocumentsTest
 {
 protected:
-    EditorNeighbours neighbours() override
-    {
-        EditorNeighbours n;
-        n.CloseAllWindows = [this] {
-            ++closeAllCalls;
-            return closeAllAnswer;
-        };
-        return n;
-    }
-
-    // A workdesk whose project tree is the one the commands use.
+    // The workdesk's project tree, showing no project.
     FolderFileTree *workdesk()
     {
-        if (QWidget *standIn = Forms::find(QStringLiteral("frmWork")))
-            standIn->setObjectName(QStringLiteral("workStandIn"));
-        auto *work = new QWidget;
-        work->setObjectName(QStringLiteral("frmWork"));
-        auto *tree = new FolderFileTree(work);
-        tree->setObjectName(QStringLiteral("fftMain"));
+        auto *work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));
+        EXPECT_NE(work, nullptr);
+        FolderFileTree *tree = work->fftMain();
         tree->clearNodes();
-        Forms::add(work);
         return tree;
     }
-
-    int closeAllCalls = 0;
-    bool closeAllAnswer = true;
 };
 
 TEST_F(FileCommands, OpenDocumentShowsTheOpenDialogAndShowsTheFilesFolderWhenNoProjectIs)
@@ -77,26 +64,43 @@ TEST_F(FileCommands, OpenDocumentShowsTheOpenDialogAndShowsTheFilesFolderWhenNoP
 
 TEST_F(FileCommands, CloseProjectFolderAsksThenClearsTheTreeAndTheStoredFolder)
 {
+    // The open document is changed where its save question is cancelled,
+    // which cancels the closing of the windows.
     struct Case {
         const char *answer;
-        bool closeAll;
+        bool cancelSave;
+        bool windowsClosed;
         bool cleared;
-    } cases[] = {{"No", true, true}, {"Yes", true, true}, {"Yes", false, false}};
+    } cases[] = {{"No", false, false, true}, {"Yes", false, true, true}, {"Yes", true, false, false}};
     for (const Case &c : cases) {
         FolderFileTree *tree = workdesk();
-        file(QStringLiteral("project/a.txt"));
+        const QPointer<frmDoc> document = open(file(QStringLiteral("project/a.txt")));
+        ASSERT_TRUE(document);
+        if (c.cancelSave) {
+            document->rt()->SetText(QStringLiteral("changed"));
+            QApplication::processEvents();
+            ASSERT_TRUE(document->Changed);
+        }
         ASSERT_TRUE(tree->SetRoot(TestSupport::path(QStringLiteral("project"))));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return tree->nodeCount() > 0; }));
         SaveSetting(SettingsKeys::ProjectPath, TestSupport::path(QStringLiteral("project")));
-        closeAllAnswer = c.closeAll;
-        closeAllCalls = 0;
         TestSupport::dialogs().expect(QStringLiteral("msgbox"), QString::fromLatin1(c.answer),
                                       QStringLiteral("Do you want to close all open windows?"));
+        std::shared_ptr<bool> asked = std::make_shared<bool>(false);
+        if (c.cancelSave)
+            asked = whenModalShown<frmAskSave>([](frmAskSave &dialog) { dialog.cmdCancel_Click(); });
         EXPECT_EQ(main->ExecM(QStringLiteral("Close Project Folder")), QString());
-        EXPECT_EQ(closeAllCalls, QString::fromLatin1(c.answer) == QLatin1String("Yes") ? 1 : 0);
+        EXPECT_EQ(*asked, c.cancelSave) << c.answer;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(document.isNull(), c.windowsClosed) << c.answer;
         EXPECT_EQ(tree->nodeCount() == 0, c.cleared) << c.answer;
         EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QString());
-        Forms::unload(tree->parentWidget());
+        if (document) {
+            document->Changed = false;
+            ClosingAll = true;
+            Forms::unload(document);
+            ClosingAll = false;
+        }
     }
     EXPECT_TRUE(TestSupport::dialogs().log().first().contains(QStringLiteral("title=") + AppTitle + QStringLiteral(" | icon=32 | buttons=4")));
 

@@ -70,7 +70,7 @@ protected:
     }
 
     FtpTestServer server;
-    EditorStartup startup{DefaultEditorNeighbours()};
+    EditorStartup startup;
     QPointer<frmMain> main;
     QPointer<frmFTP> browser;
 };

@@ -63,13 +63,11 @@ TEST_F(InsertFile, AMissingFileGivesTheMessageAndInsertsNothing)
 class WiredWorkdesk : public DocumentsTest
 {
 protected:
-    EditorNeighbours neighbours() override
+    void SetUp() override
     {
         SetProgramFolders(TestSupport::path("program"));
         TestSupport::writeFile("program/library/three.txt", "first\nsecond\nthird\n");
-        EditorNeighbours n;
-        n.CreateWorkPane = [](frmMain &host) -> QWidget * { return new frmWork(host); };
-        return n;
+        DocumentsTest::SetUp();
     }
 };
 

@@ -1,5 +1,8 @@
 // The Language menu and the language handlers of the main window.
 #include "RunMenuFixture.h"
+#include "ModalAnswer.h"
+
+#include "languages/frmLang.h"
 
 #include "core/CallByName.h"
 #include "panes/TabStrip.h"
@@ -17,33 +20,13 @@ protected:
     {
         // A language that names no extension.
         define("Bare.qel2", "Name=Bare\r\nKeywords=y\r\n");
+        // Three lookup files for every language, read by the lookup toolbox.
+        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        for (const char *name : {"One", "Two", "Three"}) {
+            TestSupport::writeFile(QStringLiteral("program/lookup/%1.luk").arg(QString::fromLatin1(name)),
+                                   QStringLiteral("/pname=%1\r\n/plang=all\r\nx\r\n").arg(QString::fromLatin1(name)).toUtf8());
+        }
         RunMenuTest::SetUp();
-    }
-
-    EditorNeighbours neighbours() override
-    {
-        EditorNeighbours n = RunMenuTest::neighbours();
-        n.ShowLanguageManager = [this] {
-            ++managerShown;
-            return true;
-        };
-        // A lookup toolbox with the controls the handlers reach.
-        n.CreateLookupPane = [](frmMain &) -> QWidget * {
-            auto *pane = new QWidget;
-            auto *tags = new QComboBox(pane);
-            tags->setObjectName("cmbTags");
-            tags->addItems({"html", "c", "python"});
-            auto *toolbar = new QToolBar(pane);
-            toolbar->setObjectName("tb");
-            toolbar->addAction("Auto");
-            toolbar->addAction("Other");
-            auto *tabs = new TabStrip(pane);
-            tabs->setObjectName("tbFiles");
-            for (const char *caption : {"One", "Two", "Three"})
-                tabs->addTab(caption, QString(), QIcon());
-            return pane;
-        };
-        return n;
     }
 
     // Chooses the Language menu item with that caption, as a click does.
@@ -69,8 +52,6 @@ protected:
     }
 
     QWidget *lookup() const { return Forms::find("frmLookup"); }
-
-    int managerShown = 0;
 };
 
 TEST_F(LanguageMenu, AnUntitledDocumentIsRenamedForTheChosenLanguage)
@@ -122,7 +103,7 @@ TEST_F(LanguageMenu, ASavedDocumentKeepsItsCaptionAndItsChosenLanguage)
     EXPECT_EQ(notes->rt()->Language(), "C");
     EXPECT_EQ(checkedLanguages(), QStringList{"C"});
     // The lookup toolbox follows the choice, and the web controls show only for web languages.
-    EXPECT_EQ(lookup()->findChild<QComboBox *>("cmbTags")->currentText(), "c");
+    EXPECT_EQ(lookup()->findChild<QComboBox *>("cmbTags")->currentText(), "C");
     EXPECT_FALSE(notes->tabMain()->isVisibleTo(notes));
 }
 
@@ -181,7 +162,8 @@ TEST_F(LanguageMenu, TheAutoLookupToggleMovesTheToolboxButton)
 {
     QAction *toggle = main->menuItem("mnuAutoLookup");
     ASSERT_TRUE(toggle->isChecked());
-    QAction *button = lookup()->findChild<QToolBar *>("tb")->actions().first();
+    QAction *button = lookup()->findChild<QAction *>("auto");
+    ASSERT_NE(button, nullptr);
     toggle->trigger();
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_FALSE(button->isChecked());
@@ -193,10 +175,13 @@ TEST_F(LanguageMenu, TheAutoLookupToggleMovesTheToolboxButton)
 
 TEST_F(LanguageMenu, LookupTabsAndInsertItemsReachTheToolboxAndTheDocument)
 {
-    QAction *tab = main->loadMenuItem("mnuLook", 2, "&Two");
-    ASSERT_NE(tab, nullptr);
-    tab->trigger();
-    EXPECT_EQ(lookup()->findChild<TabStrip *>("tbFiles")->selectedIndex(), 2);
+    // The toolbox lists its three files in the menu.
+    for (int index : {2, 1, 3}) {
+        QAction *tab = main->menuElement("mnuLook", index);
+        ASSERT_NE(tab, nullptr) << index;
+        tab->trigger();
+        EXPECT_EQ(lookup()->findChild<TabStrip *>("tbFiles")->selectedIndex(), index);
+    }
 
     frmDoc *document = open(file("page.c", ""));
     ASSERT_NE(document, nullptr);
@@ -209,10 +194,17 @@ TEST_F(LanguageMenu, LookupTabsAndInsertItemsReachTheToolboxAndTheDocument)
     document->Changed = false;  // closes without asking
 }
 
-TEST_F(LanguageMenu, TheLanguageManagerIsReachedThroughItsHook)
+TEST_F(LanguageMenu, TheLanguageManagerShowsModal)
 {
+    bool modal = false;
+    auto shown = whenModalShown<frmLang>([&](frmLang &manager) {
+        modal = manager.isModal();
+        manager.cmdClose_Click();
+    });
     main->menuItem("mnuLangEdit")->trigger();
-    EXPECT_EQ(managerShown, 1);
+    EXPECT_TRUE(*shown);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); }));
 }
 
 } // namespace

@@ -26,14 +26,14 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     DefaultOpenFilter = OpenFilter = kStartOpenFilter;
     DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
-    frmMain main(DefaultEditorNeighbours());
+    frmMain main;
     // The main window's own Language menu and New drop-down.
     auto *newMenu = main.findChild<QMenu *>(QStringLiteral("new_documenttb"));
     ASSERT_NE(newMenu, nullptr);
     InstallLanguageServices(main);
 
-    ASSERT_TRUE(RunStep(main.neighbours().UnregisterAllLangs));
-    ASSERT_TRUE(RunStep(main.neighbours().LoadLanguages));
+    // The load's language step.
+    main.MDIForm_Load();
 
     QStringList captions;
     for (QAction *item : main.languageMenuItems())

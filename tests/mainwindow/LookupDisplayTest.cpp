@@ -3,6 +3,8 @@
 // position kept from one load to the next, and the pane's insets.
 #include "LookupToolboxFixture.h"
 
+#include "mainwindow/PaneWiring.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -109,9 +111,8 @@ TEST_F(LookupReload, TheNextLoadRestoresThePositionTheUnloadStored)
     lookup = nullptr;
     ASSERT_EQ(Forms::find("frmLookup"), nullptr);
 
-    // The toolbox the shipped start-up makes.
-    ASSERT_TRUE(main->neighbours().CreateLookupPane);
-    std::unique_ptr<QWidget> pane(main->neighbours().CreateLookupPane(*main));
+    // The toolbox as the main window makes it.
+    std::unique_ptr<QWidget> pane(new frmLookup(MainWindowLookupHooks(*main)));
     auto *again = qobject_cast<frmLookup *>(pane.get());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->cmbTags()->currentIndex(), position);

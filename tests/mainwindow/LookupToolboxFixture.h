@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "core/ShellHelpers.h"
 #include "languages/ExtensionTable.h"
+#include "languages/LanguageLoader.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/LanguageWiring.h"
 #include "panes/LookupList.h"
@@ -28,13 +29,13 @@ inline QByteArray crlf(const QStringList &lines)
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-// The real main window with the shipped start-up's neighbours, a program
+// The real main window as the shipped start-up wires it, a program
 // folder of its own with a small language set and the lookup files a test
 // writes before the window loads (`lookupFiles`).
 class LookupToolboxTest : public DocumentsTest
 {
 protected:
-    EditorNeighbours neighbours() override
+    void SetUp() override
     {
         SetProgramFolders(TestSupport::path(QStringLiteral("program")));
         writeLanguages();
@@ -43,15 +44,11 @@ protected:
             writeLookup(it.key(), it.value());
         DefaultOpenFilter = OpenFilter = kStartOpenFilter;
         DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
-        return DefaultEditorNeighbours();
-    }
-
-    void SetUp() override
-    {
         DocumentsTest::SetUp();
+        // The reload the language services answer, as at the start-up.
         InstallLanguageServices(*main);
-        ASSERT_TRUE(RunStep(main->neighbours().UnregisterAllLangs));
-        ASSERT_TRUE(RunStep(main->neighbours().LoadLanguages));
+        UnregisterAllLangs();
+        LoadLanguages();
         lookup = qobject_cast<frmLookup *>(Forms::find(QStringLiteral("frmLookup")));
         ASSERT_NE(lookup, nullptr);
     }

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "panes/frmOutput.h"
 #include "platform/panels/DockingPanelManager.h"
 
 namespace {
@@ -29,7 +30,7 @@ QAction *item(frmMain *main, const char *name, int index = -1)
 
 TEST(MenuTable, EveryCommandItemCarriesTheEntryItsDesignCaptionNames)
 {
-    frmMain main({});
+    frmMain main;
     int routed = 0;
     for (const MenuEntry &entry : MenuTable()) {
         if (entry.route != MenuRoute::Command)
@@ -62,7 +63,7 @@ TEST(MenuTable, EveryCommandItemCarriesTheEntryItsDesignCaptionNames)
 
 TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
 {
-    frmMain main({});
+    frmMain main;
     const struct {
         const char *item;
         const char *command;
@@ -82,7 +83,7 @@ TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
 
 TEST(MenuTable, StartStatesAndShortcuts)
 {
-    frmMain main({});
+    frmMain main;
     const struct {
         const char *item;
         int index;
@@ -146,33 +147,33 @@ TEST(MenuTable, StartStatesAndShortcuts)
 
 class MenuRoutes : public DocumentsTest
 {
-protected:
-    EditorNeighbours neighbours() override
-    {
-        EditorNeighbours n;
-        for (const char *name : {"mnuViewF", "lang", "mnuHelpChm", "Insert", "mnuRecent"}) {
-            n.MenuClick.insert(QString::fromLatin1(name), [this, name](int index) {
-                clicks << QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
-                return true;
-            });
-        }
-        return n;
-    }
-    QStringList clicks;
 };
 
 TEST_F(MenuRoutes, ItemsOfOtherPartsReachTheirHandlerWithTheirIndex)
 {
-    item(main, "mnuViewF", 3)->trigger();
+    frmDoc *document = open(file("page.htm"));
+    ASSERT_NE(document, nullptr);
+    document->NewExt = "htm";
+    // lang(0): the document becomes plain text; the handler, not the click,
+    // sets the check mark of its language.
     item(main, "lang", 0)->trigger();
-    item(main, "mnuHelpChm")->trigger();
+    EXPECT_EQ(document->NewExt, "Txt");
+    EXPECT_TRUE(item(main, "lang", 0)->isChecked());
+    // mnuRecent: the assistant pane on its recent list.
+    auto *pane = qobject_cast<frmOutput *>(Forms::find("frmOutput"));
+    ASSERT_NE(pane, nullptr);
+    pane->SelectTab(1);
     item(main, "mnuRecent")->trigger();
+    EXPECT_EQ(pane->SelectedTab(), 4);
+    // The opening of Insert: without a design view no HTML can go in.
+    item(main, "InsertHTML")->setEnabled(true);
     emit main->menu("Insert")->aboutToShow();
+    EXPECT_FALSE(item(main, "InsertHTML")->isEnabled());
     // No handler: nothing happens.
     item(main, "mnuCredits")->trigger();
-    EXPECT_EQ(clicks, (QStringList{"mnuViewF(3)", "lang(0)", "mnuHelpChm(-1)", "mnuRecent(-1)", "Insert(-1)"}));
-    // A handler that owns a check mark decides it; the click alone changes nothing.
-    EXPECT_FALSE(item(main, "lang", 0)->isChecked());
+    item(main, "mnuViewF", 3)->trigger();
+    EXPECT_EQ(windowCount(), 1);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
 TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
@@ -187,8 +188,13 @@ TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(captions, (QStringList{"Normal Text", "-", "HTML", "C++"}));
     EXPECT_EQ(main->languageMenuItems().size(), 4);
+    // lang(3): the language of that element, which names no extension here
+    // (element 0 would give "Txt").
+    frmDoc *document = open(file("notes.txt"));
+    ASSERT_NE(document, nullptr);
+    document->NewExt = "marker";
     third->trigger();
-    EXPECT_EQ(clicks, QStringList{"lang(3)"});
+    EXPECT_EQ(document->NewExt, QString());
     EXPECT_TRUE(main->unloadMenuItem("lang", 3));
     EXPECT_FALSE(main->unloadMenuItem("lang", 0));
 }

@@ -27,15 +27,6 @@ namespace {
 class NewProjectInEditor : public ConsoleHost
 {
 protected:
-    EditorNeighbours neighbours() override
-    {
-        const EditorNeighbours editor = DefaultEditorNeighbours();
-        EditorNeighbours n;
-        n.CreateWorkPane = editor.CreateWorkPane;
-        n.CreateWelcomeDialog = editor.CreateWelcomeDialog;
-        return n;
-    }
-
     // Makes a project from the template on the New Project pane.
     QString makeProject(const QString &templateCaption, const QString &name, const QString &address)
     {

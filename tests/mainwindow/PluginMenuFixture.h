@@ -5,7 +5,8 @@
 
 #include "core/AppState.h"
 #include "core/Forms.h"
-#include "mainwindow/EditorStartup.h"
+#include "mainwindow/PluginMenu.h"
+#include "mainwindow/ScriptMenus.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramFolder.h"
 
@@ -18,9 +19,8 @@
 
 #include <memory>
 
-// The main window with the program's own wiring of the plug-in and script
-// menus, its load stages left out: a test fills the folders and runs the
-// steps the load runs.
+// The main window with the program's own plug-in and script menus, its
+// load left out: a test fills the folders and runs the steps the load runs.
 class PluginMenuHost : public testing::Test
 {
 protected:
@@ -29,8 +29,7 @@ protected:
         for (const char *folder : {"plugins", "scripts", "Assistants"})
             QDir().mkpath(ProgramFolder::path() + QLatin1Char('/') + QLatin1String(folder));
         SetProgramFolders(ProgramFolder::path());
-        neighbours = DefaultEditorNeighbours();
-        main = std::make_unique<frmMain>(neighbours);
+        main = std::make_unique<frmMain>();
     }
 
     void TearDown() override
@@ -44,6 +43,14 @@ protected:
     {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The load's plug-in and script steps.
+    void loadPlugins() { ::PluginMenu::LoadPlugins(*main); }
+    void loadScripts()
+    {
+        ::ScriptMenus::LoadScripts(*main);
+        ::ScriptMenus::LoadMenuScripts(*main);
     }
 
     // A plug-in file naming a class (its content is not read).
@@ -72,6 +79,5 @@ protected:
         return shown;
     }
 
-    EditorNeighbours neighbours;
     std::unique_ptr<frmMain> main;
 };

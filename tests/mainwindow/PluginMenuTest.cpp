@@ -46,7 +46,7 @@ TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
         {"a class found in any letter case", {}, {"tool.ICONNECT.spl"}, {"&Tool|tool.ICONNECT.spl"}},
     };
     for (const LoadCase &c : cases) {
-        main = std::make_unique<frmMain>(neighbours);
+        main = std::make_unique<frmMain>();
         QDir(PluginsFolder).removeRecursively();
         QDir(ProgramFolder::path() + "/Assistants").removeRecursively();
         QDir().mkpath(PluginsFolder);
@@ -57,7 +57,7 @@ TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
             install("TestClasses", "plugins", QString::fromLatin1(name));
         for (const char *name : c.files)
             plugFile(QString::fromLatin1(name));
-        EXPECT_TRUE(RunStep(neighbours.LoadPlugins)) << c.what;
+        loadPlugins();
         EXPECT_EQ(elements("Plugin"), c.items) << c.what;
     }
 }
@@ -67,7 +67,7 @@ TEST_F(PluginMenu, ALibraryThatDoesNotLoadShowsNothingAtLoad)
     // Its metadata lists the class, but a library it needs is not beside it.
     install("TestBroken", "plugins", "Broken.so");
     install("TestClasses", "plugins", "Tool.so");
-    EXPECT_TRUE(RunStep(neighbours.LoadPlugins));
+    loadPlugins();
     EXPECT_EQ(elements("Plugin"), QStringList{"&Tool|Tool.so"});
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
@@ -88,7 +88,7 @@ protected:
         install("TestClasses", "Assistants", "TestClasses.so");
         for (const QString &file : files)
             plugFile(file);
-        RunStep(neighbours.LoadPlugins);
+        loadPlugins();
         QAction *item = main->menuElement("Plugin", 0);
         ASSERT_NE(item, nullptr);
         item->trigger();
@@ -100,7 +100,7 @@ protected:
 TEST_F(PluginClick, AClassGoneAfterStartUpGivesTheTwoMessagesAndNothingElse)
 {
     const QString tool = install("TestClasses", "plugins", "Tool.so");
-    RunStep(neighbours.LoadPlugins);
+    loadPlugins();
     ASSERT_EQ(elements("Plugin"), QStringList{"&Tool|Tool.so"});
     ASSERT_TRUE(QFile::remove(tool));
     TestSupport::dialogs().expect("msgbox", "OK", "Unable to initialize the plug-in Tool.so");
@@ -121,7 +121,7 @@ TEST_F(PluginClick, AFailingPlugMainGivesTheTwoMessagesWithItsText)
     };
     for (const Case &c : {Case{"Thrower.IConnect.spl", "The plug-in broke down"},
                           Case{"NoMain.IConnect.spl", "Object doesn't support this property or method"}}) {
-        main = std::make_unique<frmMain>(neighbours);
+        main = std::make_unique<frmMain>();
         QDir(PluginsFolder).removeRecursively();
         QDir().mkpath(PluginsFolder);
         TestSupport::dialogs().clear();
@@ -184,7 +184,9 @@ TEST_F(PluginClick, TheShutDownEndsPluginsStillActive)
     const QPointer<QObject> connector = noted("testConnector");
     settle();
     ASSERT_TRUE(instance);
-    RunStep(neighbours.ReleaseScriptHost);
+    // The main window's unload.
+    main->close();
+    ASSERT_TRUE(main->isUnloaded());
     EXPECT_FALSE(instance);
     EXPECT_FALSE(connector);
 }

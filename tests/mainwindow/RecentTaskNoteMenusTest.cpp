@@ -3,6 +3,10 @@
 // and note actions on their pages.
 #include "AssistantPaneHost.h"
 
+#include "ModalAnswer.h"
+
+#include "panes/frmNotes.h"
+#include "panes/frmTask.h"
 #include "platform/ListView.h"
 
 #include <QAction>
@@ -10,27 +14,9 @@
 
 namespace {
 
-// The real pane, noting the task and note actions it is asked to run.
-class RecordingTaskPane : public frmOutput
-{
-    Q_OBJECT
-public:
-    using frmOutput::frmOutput;
-    Q_INVOKABLE void mnuT_Click(int Index) { calls << QStringLiteral("task %1 on page %2").arg(Index).arg(SelectedTab()); }
-    Q_INVOKABLE void mnuN_Click(int Index) { calls << QStringLiteral("note %1 on page %2").arg(Index).arg(SelectedTab()); }
-    QStringList calls;
-};
-
 class RecentTaskNoteMenus : public AssistantPaneHost
 {
 protected:
-    EditorNeighbours neighbours() override
-    {
-        EditorNeighbours n;
-        n.CreateOutputPane = [](frmMain &host) -> QWidget * { return new RecordingTaskPane(host); };
-        return n;
-    }
-
     // The pane hidden, on its Output page.
     void hidePane()
     {
@@ -42,7 +28,6 @@ protected:
     }
 
     DockingPanel *outputPanel() const { return main->TTMain()->panel(QStringLiteral("outpanel")); }
-    RecordingTaskPane *recorder() const { return qobject_cast<RecordingTaskPane *>(pane); }
 };
 
 TEST_F(RecentTaskNoteMenus, OpenRecentShowsThePaneOnItsRecentListWithTheFocus)
@@ -58,26 +43,43 @@ TEST_F(RecentTaskNoteMenus, OpenRecentShowsThePaneOnItsRecentListWithTheFocus)
 
 TEST_F(RecentTaskNoteMenus, TaskAndNoteItemsRunThePanesActionsOnTheirPages)
 {
-    ASSERT_NE(recorder(), nullptr);
+    // Add and Open show the list's editor (cancelled here); Delete removes
+    // the selected row.
+    enum Effect { Editor, Deleted };
     const struct {
         const char *item;
         int index;
         int page;
-        const char *call;
+        Effect effect;
     } cases[] = {
-        {"task", 0, 2, "task 0 on page 2"}, {"task", 1, 2, "task 1 on page 2"}, {"task", 2, 2, "task 2 on page 2"},
-        {"note", 0, 3, "note 0 on page 3"}, {"note", 1, 3, "note 1 on page 3"}, {"note", 2, 3, "note 2 on page 3"},
+        {"task", 0, 2, Editor}, {"task", 1, 2, Editor}, {"task", 2, 2, Deleted},
+        {"note", 0, 3, Editor}, {"note", 1, 3, Editor}, {"note", 2, 3, Deleted},
     };
     for (const auto &c : cases) {
+        const bool task = QByteArray(c.item) == "task";
+        ListView *list = task ? pane->lstTodo() : pane->lstNotes();
+        list->clear();
+        auto *row = new QTreeWidgetItem(list, QStringList{QStringLiteral("a row")});
+        list->setCurrentItem(row);
+        row->setSelected(true);
         hidePane();
-        recorder()->calls.clear();
+        std::shared_ptr<bool> editorShown = std::make_shared<bool>(false);
+        if (c.effect == Editor && task)
+            editorShown = whenModalShown<frmTask>([](frmTask &editor) { editor.reject(); });
+        else if (c.effect == Editor)
+            editorShown = whenModalShown<frmNotes>([](frmNotes &editor) { editor.reject(); });
         QAction *item = main->menuElement(QString::fromLatin1(c.item), c.index);
         ASSERT_NE(item, nullptr) << c.item << c.index;
         item->trigger();
-        EXPECT_TRUE(outputPanel()->isVisible()) << c.call;
-        EXPECT_TRUE(main->mnuOutput()->isChecked()) << c.call;
-        EXPECT_EQ(pane->SelectedTab(), c.page) << c.call;
-        EXPECT_EQ(recorder()->calls, QStringList{QString::fromLatin1(c.call)});
+        EXPECT_TRUE(outputPanel()->isVisible()) << c.item << c.index;
+        EXPECT_TRUE(main->mnuOutput()->isChecked()) << c.item << c.index;
+        EXPECT_EQ(pane->SelectedTab(), c.page) << c.item << c.index;
+        if (c.effect == Editor) {
+            EXPECT_TRUE(*editorShown) << c.item << c.index;
+            EXPECT_EQ(list->topLevelItemCount(), 1) << c.item << c.index;
+        } else {
+            EXPECT_EQ(list->topLevelItemCount(), 0) << c.item << c.index;
+        }
     }
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
@@ -88,8 +90,7 @@ class PaneWithoutTaskActions : public AssistantPaneHost
 {
 };
 
-// A pane without the actions: the items still show its page, and the
-// missing member fails quietly.
+// Without a selected row: the item still shows its page, and deletes nothing.
 TEST_F(PaneWithoutTaskActions, TheItemsShowThePageAndGoNoFurther)
 {
     main->TTMain()->hide(QStringLiteral("outpanel"));
@@ -99,4 +100,3 @@ TEST_F(PaneWithoutTaskActions, TheItemsShowThePageAndGoNoFurther)
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
-#include "RecentTaskNoteMenusTest.moc"

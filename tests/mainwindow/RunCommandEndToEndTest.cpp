@@ -21,16 +21,6 @@ namespace {
 class RunCommandEndToEnd : public ConsoleHost
 {
 protected:
-    EditorNeighbours consoleNeighbours() override
-    {
-        EditorNeighbours n;
-        n.LoadLanguages = [] {
-            LoadLanguages();
-            return true;
-        };
-        return n;
-    }
-
     void prepare(frmMain &window) override { InstallLanguageServices(window); }
 
     void TearDown() override

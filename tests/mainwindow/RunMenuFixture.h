@@ -8,25 +8,14 @@
 #include "languages/LanguageLoader.h"
 #include "mainwindow/LanguageWiring.h"
 #include "mainwindow/MenuTable.h"
+#include "panes/ConsoleRunner.h"
+#include "panes/OutputBox.h"
+#include "panes/frmOutput.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-
-// An assistant pane that notes the console lines it is handed.
-class RecordingPane : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit RecordingPane(QStringList *lines) : m_lines(lines) {}
-    Q_INVOKABLE void ExecuteCommand(const QString &Com) { *m_lines << Com; }
-    Q_INVOKABLE void BeginCommandSource() { *m_lines << QStringLiteral("<one source>"); }
-    Q_INVOKABLE void EndCommandSource() { *m_lines << QStringLiteral("</one source>"); }
-
-private:
-    QStringList *m_lines;
-};
 
 // Documents in a main window whose Language menu holds the test's own
 // languages: C (three commands), Python (one), Plain (none) and Multi (a
@@ -44,6 +33,8 @@ protected:
         define("Python.qel2", "Name=Python\r\nBreak=1\r\nFile Extensions=py\r\nCommand=Run Python\npython3 $fnameext\r\n");
         define("Plain.qel2", "Name=Plain\r\nFile Extensions=pln\r\nKeywords=x\r\n");
         define("Multi.qel2", "Name=Multi\r\nFile Extensions=mlt\r\nCommand=Build And Run\nmake&newl;  &newl;./run\r\n");
+        // The console's commands go to a helper that does nothing.
+        ConsoleRunner::setHelperProgram(QStringLiteral("/bin/true"));
         DocumentsTest::SetUp();
         InstallLanguageServices(*main);
         LoadLanguages();
@@ -52,19 +43,9 @@ protected:
     void TearDown() override
     {
         DocumentsTest::TearDown();
+        ConsoleRunner::setHelperProgram(QString());
         LanguageRegistry::unregisterAll();
         ExtensionTable::clear();
-    }
-
-    EditorNeighbours neighbours() override
-    {
-        EditorNeighbours n;
-        n.CreateOutputPane = [this](frmMain &) -> QWidget * { return new RecordingPane(&console); };
-        n.SetLanguageGuidance = [this](const QString &extension) {
-            guidance << extension;
-            return true;
-        };
-        return n;
     }
 
     static void define(const QString &file, const QByteArray &text)
@@ -89,6 +70,24 @@ protected:
 
     QAction *runItem(int index) const { return main->menuElement(QStringLiteral("LangCommand"), index); }
 
-    QStringList console;
-    QStringList guidance;
+    frmOutput *assistant() const { return qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput"))); }
+
+    // The command lines the assistant pane's console ran, as it echoed them.
+    QStringList console() const
+    {
+        QStringList lines;
+        frmOutput *pane = assistant();
+        for (QString line : pane ? pane->txtOp()->Text().split(QLatin1Char('\n')) : QStringList()) {
+            if (line.startsWith(QLatin1String("-> ")))
+                line = line.mid(3);
+            if (!line.trimmed().isEmpty())
+                lines << line;
+        }
+        return lines;
+    }
+    void clearConsole()
+    {
+        if (frmOutput *pane = assistant())
+            pane->txtOp()->ClearOutput();
+    }
 };

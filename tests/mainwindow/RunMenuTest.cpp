@@ -4,6 +4,10 @@
 #include "StandInOpener.h"
 
 #include "DocumentRecorders.h"
+#include "ModalAnswer.h"
+
+#include "languages/frmLang.h"
+#include "languages/frmLangDef.h"
 
 #include "platform/ShellActions.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -73,14 +77,14 @@ TEST_F(RunMenuTest, ACommandRunsItsNonBlankLinesInOrderThroughTheConsole)
     main->TTMain()->hide("outpanel");
     main->mnuOutput()->setChecked(false);
     runItem(0)->trigger();
-    EXPECT_EQ(console, QStringList({"<one source>", "make", "./run", "</one source>"}));
+    EXPECT_EQ(console(), QStringList({"make", "./run"}));
     EXPECT_TRUE(main->mnuOutput()->isChecked());
     EXPECT_TRUE(main->TTMain()->panel("outpanel")->isVisible());
 
-    console.clear();
+    clearConsole();
     ASSERT_NE(open(file("prog.c")), nullptr);
     runItem(2)->trigger();
-    EXPECT_EQ(console, QStringList({"<one source>", "lint $fnameext", "</one source>"}));
+    EXPECT_EQ(console(), QStringList({"lint " + TestSupport::path("prog.c")}));
 }
 
 TEST_F(RunMenuTest, TheRunCommandRebuildsTheItemsAndRunsTheFirst)
@@ -89,7 +93,7 @@ TEST_F(RunMenuTest, TheRunCommandRebuildsTheItemsAndRunsTheFirst)
     // Items left over from elsewhere are not what runs.
     runItem(0)->setProperty("Tag", "stale");
     EXPECT_EQ(main->ExecM(QStringLiteral("compile/build/preview")), QString());
-    EXPECT_EQ(console, QStringList({"<one source>", "cc $fnameext", "</one source>"}));
+    EXPECT_EQ(console(), QStringList({"cc " + TestSupport::path("prog.c")}));
 }
 
 TEST_F(RunMenuTest, AnUntitledDocumentIsNotRun)
@@ -105,8 +109,7 @@ TEST_F(RunMenuTest, AnUntitledDocumentIsNotRun)
     EXPECT_EQ(TestSupport::dialogs().log(),
               QStringList({msgbox("Not Saved", "Kindly save the document before trying to compile or build it."),
                            msgbox("Not Saved", "Kindly save the document before trying to preview it.")}));
-    EXPECT_EQ(console, QStringList());
-    EXPECT_EQ(guidance, QStringList());
+    EXPECT_EQ(console(), QStringList());
 }
 
 TEST_F(RunMenuTest, WithoutADocumentOnlyTheAssociatedProgramSaysSo)
@@ -117,8 +120,7 @@ TEST_F(RunMenuTest, WithoutADocumentOnlyTheAssociatedProgramSaysSo)
     main->ExecM(QStringLiteral("run_with_associated_program"));
     EXPECT_EQ(TestSupport::dialogs().log(),
               QStringList{msgbox("Not Saved", "Kindly save the document before trying to preview it.")});
-    EXPECT_EQ(console, QStringList());
-    EXPECT_EQ(guidance, QStringList());
+    EXPECT_EQ(console(), QStringList());
 }
 
 TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtension)
@@ -133,12 +135,29 @@ TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtens
         {"archive.tar.zz", "zz"},
     };
     for (const auto &c : cases) {
-        guidance.clear();
         ASSERT_NE(open(file(QString::fromLatin1(c.file))), nullptr) << c.file;
+        // The manager's guidance for the extension: a language without
+        // commands opens its definition, an unclaimed extension is to be
+        // associated; either window is closed here.
+        const QString extension = QString::fromLatin1(c.extension);
+        const bool claimed = extension == QLatin1String("pln");
+        TestSupport::dialogs().clear();
+        TestSupport::dialogs().expect("msgbox", "OK",
+                                      claimed ? QStringLiteral("You do not have any commands")
+                                              : QStringLiteral("extension '%1'").arg(extension));
+        std::shared_ptr<bool> closed;
+        if (claimed)
+            closed = whenModalShown<frmLangDef>([](frmLangDef &definition) { definition.cmdCancel_Click(); });
+        else
+            closed = whenModalShown<frmLang>([](frmLang &manager) { manager.cmdClose_Click(); });
         main->ExecM(QStringLiteral("compile/build/preview"));
-        EXPECT_EQ(guidance, QStringList{QString::fromLatin1(c.extension)}) << c.file;
+        EXPECT_TRUE(*closed) << c.file;
+        EXPECT_EQ(TestSupport::dialogs().log().size(), 1) << c.file;
+        if (frmLang *manager = frmLang::loaded())
+            manager->cmdClose_Click();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); })) << c.file;
     }
-    EXPECT_EQ(console, QStringList());
+    EXPECT_EQ(console(), QStringList());
 }
 
 // Run With Associated Program on the active document shows the "No Program

@@ -1,27 +1,30 @@
+#include "StartedEditor.h"
 #include "TestSupport.h"
-#include "automation/IConnect.h"
-#include "automation/LateBinding.h"
+
 #include "automation/ScriptHost.h"
-#include "mainwindow/EditorStartup.h"
+#include "automation/IConnect.h"
+#include "core/Forms.h"
+#include "panes/OutputBox.h"
+#include "panes/frmOutput.h"
 
 #include <gtest/gtest.h>
 
-// Start-up creates the object model's instance last; the main window's
-// unload lets go of it through its neighbours.
+// The start-up creates the object model's instance last; its debug lines
+// reach the assistant pane, and the main window's unload lets go of it.
 TEST(ScriptHostWiring, CreatedAtStartAndReleasedAtShutDown)
 {
-    EditorNeighbours neighbours = DefaultEditorNeighbours();
-    QStringList lines;
-    neighbours.PutStatus = [&](const QString &text, bool, bool) {
-        lines << text;
-        return true;
-    };
-    EditorStartup startup(neighbours);
-    ASSERT_TRUE(startup.createScriptHost());
+    std::unique_ptr<EditorStartup> startup;
+    QPointer<frmMain> main;
+    startEditorWithoutIntro(startup, main);
     ASSERT_NE(ScriptHost, nullptr);
+    auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+    ASSERT_NE(pane, nullptr);
     QVariant text = QStringLiteral("reaches the pane");
     ScriptHost->ExecDebugPrint(text);
-    EXPECT_EQ(lines, QStringList{QStringLiteral("reaches the pane")});
-    EXPECT_TRUE(RunStep(neighbours.ReleaseScriptHost));
+    EXPECT_TRUE(pane->txtOp()->Text().contains(QStringLiteral("reaches the pane"))) << pane->txtOp()->Text().toStdString();
+    main->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.isNull());
     EXPECT_EQ(ScriptHost, nullptr);
 }

@@ -17,8 +17,7 @@ protected:
 
     void load()
     {
-        RunStep(neighbours.LoadScripts);
-        RunStep(neighbours.LoadMenuScripts);
+        loadScripts();
     }
 };
 

@@ -21,7 +21,7 @@
 inline void startEditorWithoutFile(std::unique_ptr<EditorStartup> &startup, QPointer<frmMain> &main)
 {
     ASSERT_TRUE(ProgramFolder::prepare());
-    startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+    startup = std::make_unique<EditorStartup>();
     TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("Cancel"), QStringLiteral("Welcome To"));
     ASSERT_EQ(Main(QString(), *startup), StartOutcome::Running);
     TestSupport::dialogs().clear();
@@ -33,7 +33,7 @@ inline void startEditorWithoutFile(std::unique_ptr<EditorStartup> &startup, QPoi
 // its main window the active one.
 inline void startEditorWithoutIntro(std::unique_ptr<EditorStartup> &startup, QPointer<frmMain> &main)
 {
-    startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+    startup = std::make_unique<EditorStartup>();
     ASSERT_EQ(Main(QStringLiteral("/nointro"), *startup), StartOutcome::Running);
     main = startup->mainWindow();
     ASSERT_TRUE(main);
@@ -43,7 +43,7 @@ inline void startEditorWithoutIntro(std::unique_ptr<EditorStartup> &startup, QPo
 // The editor started as `main` starts it with one file on its command line.
 inline void startEditorOnFile(const QString &path, std::unique_ptr<EditorStartup> &startup, QPointer<frmMain> &main)
 {
-    startup = std::make_unique<EditorStartup>(DefaultEditorNeighbours());
+    startup = std::make_unique<EditorStartup>();
     ASSERT_EQ(Main(QLatin1Char('"') + path + QLatin1Char('"'), *startup), StartOutcome::Running);
     main = startup->mainWindow();
     ASSERT_TRUE(main);

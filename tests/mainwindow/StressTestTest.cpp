@@ -230,7 +230,7 @@ TEST_F(StressTest, AFullTableShowsTheLimitOncePerWindowStillToOpen)
 // calls the member by name; it comes back empty.
 TEST(StressTestFromAScript, TheConsoleLineOpensAndClosesTwoDocuments)
 {
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     ASSERT_TRUE(main);

@@ -77,7 +77,7 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
 {
     QStringList shownTask;
     {
-        EditorStartup startup(DefaultEditorNeighbours());
+        EditorStartup startup;
         QPointer<frmMain> main;
         frmOutput *pane = startEditor(startup, main);
         ASSERT_TRUE(main && pane);
@@ -142,7 +142,7 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
         closeEditor(main);
     }
 
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     QPointer<frmMain> main;
     frmOutput *pane = startEditor(startup, main);
     ASSERT_TRUE(main && pane);
@@ -160,7 +160,7 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
 
 TEST_F(TaskNoteConsoleEndToEnd, TheConsoleShowsTheOptionsChosenWhenDoneClosesThem)
 {
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     QPointer<frmMain> main;
     frmOutput *pane = startEditor(startup, main);
     ASSERT_TRUE(main && pane);

@@ -43,6 +43,9 @@ TEST_F(ToolCommands, TheArrangementsPlaceTheWindows)
     for (const char *command : {"casade", "tile_horrizontal", "tile_vertical", "arrange_icons"})
         EXPECT_EQ(main->ExecM(QString::fromLatin1(command)), QString()) << command << " with no window";
 
+    // Room for two minimised windows side by side beside the docked panes.
+    main->resize(1600, 900);
+    QApplication::processEvents();
     QList<frmDoc *> documents;
     for (int i = 0; i < 3; ++i)
         documents << open(file(QStringLiteral("w%1.txt").arg(i)));

@@ -23,7 +23,7 @@ QString stored(const QString &section, const QString &value)
 
 TEST(StandardToolbar, ThirtyOneButtonsWithTheirKeysTagsAndDropDowns)
 {
-    frmMain main({});
+    frmMain main;
     const QList<QAction *> buttons = main.tBar()->actions();
     ASSERT_EQ(buttons.size(), 31);
     QStringList keys;
@@ -58,8 +58,6 @@ TEST(StandardToolbar, ThirtyOneButtonsWithTheirKeysTagsAndDropDowns)
 
 class Toolbars : public DocumentsTest
 {
-protected:
-    EditorNeighbours neighbours() override { return DefaultEditorNeighbours(); }
 };
 
 TEST_F(Toolbars, BandVisibilityIsStoredAndBandFourStartsHiddenWhateverIsStored)
@@ -77,7 +75,7 @@ TEST_F(Toolbars, BandVisibilityIsStoredAndBandFourStartsHiddenWhateverIsStored)
     EXPECT_EQ(stored("Toolbars", "Toolbar4"), "False");
 
     SaveInterfaceSetting(QString(), "Toolbars", "Toolbar4", true);
-    frmMain again(DefaultEditorNeighbours());
+    frmMain again;
     ASSERT_TRUE(again.LoadToolBars());
     EXPECT_TRUE(again.bandVisible(1));
     EXPECT_FALSE(again.bandVisible(2));
@@ -168,7 +166,7 @@ TEST_F(Toolbars, PanelsFollowTheViewMenuAndAreRestoredAtTheNextStart)
     EXPECT_EQ(stored("QeBars", "workpanel"), "False");
     EXPECT_EQ(stored("QeBars", "lookpanel"), "True");
 
-    frmMain again(DefaultEditorNeighbours());
+    frmMain again;
     again.MDIForm_Load();
     EXPECT_FALSE(again.TTMain()->panel("workpanel")->isVisible());
     EXPECT_TRUE(again.TTMain()->panel("outpanel")->isVisible());

@@ -10,6 +10,7 @@
 #include "languages/DocumentTypes.h"
 #include "languages/ExtensionTable.h"
 #include "mainwindow/EditorStartup.h"
+#include "mainwindow/PaneWiring.h"
 #include "panes/WelcomeLink.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/ListView.h"
@@ -40,14 +41,6 @@ protected:
         ExtensionTable::clear();
         DocumentsTest::TearDown();
     }
-    // The editor's own wiring of the dialog.
-    EditorNeighbours neighbours() override
-    {
-        EditorNeighbours n;
-        n.CreateWelcomeDialog = DefaultEditorNeighbours().CreateWelcomeDialog;
-        return n;
-    }
-
     // A dialog with hooks that note what it asks of the editor.
     frmWelcomeMain *recordingDialog()
     {
@@ -105,7 +98,8 @@ TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
                 dialog.cmdCancel_Click();
             });
         }
-        QWidget *dialog = DefaultEditorNeighbours().CreateWelcomeDialog();
+        // The dialog as the main window makes it.
+        QWidget *dialog = new frmWelcomeMain(MainWindowWelcomeHooks(*main), main);
         ASSERT_TRUE(CallByName(dialog, c.call, Q_ARG(bool, isExplicit))) << c.what;
         EXPECT_EQ(formsShown() - shownBefore, c.shown ? 1 : 0) << c.what;
         if (c.shown) {
@@ -319,7 +313,7 @@ TEST_F(WelcomeDialog, AScriptedAnswerStandsForTheUser)
 TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
 {
     const QString file = TestSupport::writeFile(QStringLiteral("arrived.txt"), "text\r\n");
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     QProcess launcher;
     bool waited = false;
     qsizetype windowsWhileOpen = -1;
@@ -354,7 +348,7 @@ TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
 void expectAStartWithAnUntitledTextDocumentOnly()
 {
     const qsizetype logged = TestSupport::dialogs().log().size();
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     ASSERT_EQ(Main(QString(), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
@@ -372,7 +366,7 @@ void expectAStartWithAnUntitledTextDocumentOnly()
 TEST(WelcomeStartUp, ClearingTheCheckBoxAtOneStartSwitchesTheDialogOffForTheNext)
 {
     {
-        EditorStartup startup(DefaultEditorNeighbours());
+        EditorStartup startup;
         auto seen = whenModalShown<frmWelcomeMain>(
             [](frmWelcomeMain &dialog) {
                 dialog.chkLoadTipsAtStartup()->click();

@@ -27,7 +27,7 @@ TEST(FileIcon, PictureKeysByExtension)
     for (const auto &c : cases)
         EXPECT_EQ(frmMain::FileIconKey(c.name), QString::fromLatin1(c.key)) << c.name;
     // Scripts and the FTP client reach it by name.
-    frmMain main({});
+    frmMain main;
     QString key;
     ASSERT_TRUE(QMetaObject::invokeMethod(&main, "FileIcon", Q_RETURN_ARG(QString, key), Q_ARG(QString, "x.HTML"),
                                           Q_ARG(bool, false)));

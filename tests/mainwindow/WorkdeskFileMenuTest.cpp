@@ -17,17 +17,10 @@ namespace {
 class WorkdeskFileMenu : public DocumentsTest
 {
 protected:
-    EditorNeighbours neighbours() override
+    void SetUp() override
     {
         SetProgramFolders(TestSupport::path("program"));
         TestSupport::writeFile("program/library/snippet one.txt", "snippet\n");
-        EditorNeighbours n;
-        n.CreateWorkPane = [](frmMain &host) -> QWidget * { return new frmWork(host); };
-        return n;
-    }
-
-    void SetUp() override
-    {
         DocumentsTest::SetUp();
         work = qobject_cast<frmWork *>(Forms::find("frmWork"));
         ASSERT_NE(work, nullptr);

@@ -4,6 +4,19 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/frmSplash.h"
+#include "ModalAnswer.h"
+#include "core/AppState.h"
+#include "core/FileTypes.h"
+#include "documents/DocumentOpen.h"
+#include "documents/frmAskSave.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/LanguageWiring.h"
+#include "platform/sourceview/SourceView.h"
+#include "languages/ExtensionTable.h"
+#include "panes/frmLookup.h"
+#include "panes/frmOutput.h"
+#include "panes/frmWork.h"
+#include "platform/sourceview/LanguageRegistry.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
@@ -22,45 +35,6 @@
 
 namespace {
 
-// Neighbours that record their calls (with the splash line showing at the time).
-struct Recorder {
-    QStringList calls;
-    frmSplash *splash = nullptr;
-    bool result = false;
-
-    EditorNeighbours::Step step(const QString &name)
-    {
-        return [this, name] {
-            calls << (splash ? name + " @ " + splash->info() : name);
-            return result;
-        };
-    }
-
-    EditorNeighbours neighbours()
-    {
-        EditorNeighbours n;
-        n.LoadToolBars = step("LoadToolBars");
-        n.Inithtml = step("Inithtml");
-        n.LoadPlugins = step("LoadPlugins");
-        n.LoadScripts = step("LoadScripts");
-        n.LoadMenuScripts = step("LoadMenuScripts");
-        n.RemoveEditorHotkeys = step("RemoveEditorHotkeys");
-        n.UnregisterAllLangs = step("UnregisterAllLangs");
-        n.LoadLanguages = step("LoadLanguages");
-        n.TTLoadPanels = step("TTLoadPanels");
-        n.UpdateViewModeMenus = [this](bool design, int index) {
-            calls << QString("UpdateViewModeMenus(%1,%2)").arg(design).arg(index);
-            return result;
-        };
-        n.RecoverAutosaveFiles = step("RecoverAutosaveFiles");
-        n.SaveToolBars = step("SaveToolBars");
-        n.TTSavePanels = step("TTSavePanels");
-        n.RegisterFileTypes = step("RegisterFileTypes");
-        n.ReleaseScriptHost = step("ReleaseScriptHost");
-        return n;
-    }
-};
-
 class MainWindowLife : public testing::Test
 {
 protected:
@@ -72,41 +46,51 @@ protected:
     }
 };
 
-TEST_F(MainWindowLife, LoadRunsItsStagesInOrderWithTheirSplashLinesEvenWhenEachFails)
+TEST_F(MainWindowLife, TheLoadBringsUpEveryPartOfTheEditor)
 {
-    Recorder recorder;
+    // A script of each list and a language in the program folder.
+    ASSERT_TRUE(ProgramFolder::prepare());
+    SetProgramFolders(ProgramFolder::path());
+    TestSupport::writeFile(ScriptsFolder + "/Tidy.vbs", "x = 1\r\n");
+    TestSupport::writeFile(ScriptsFolder + "/My Tool.evbs", "x = 1\r\n");
+    LanguageFolder = TestSupport::path("language/");
+    TestSupport::writeFile("language/C.qel2", "Name=C\r\nFile Extensions=c\r\nKeywords=int\r\n");
     frmSplash splash;
-    recorder.splash = &splash;
-    recorder.result = false;
-    frmMain window(recorder.neighbours());
+    frmMain window;
     window.setSplash(&splash);
+    InstallLanguageServices(window);
     window.MDIForm_Load();
 
-    EXPECT_EQ(recorder.calls, (QStringList{
-        "LoadToolBars @ Loading Toolbars..",
-        "Inithtml @ Initializing Editor Components..",
-        "LoadPlugins @ Loading Available Plugins..",
-        "LoadScripts @ Loading Available Plugins..",
-        "LoadMenuScripts @ Loading Available Plugins..",
-        "RemoveEditorHotkeys @ Reading Settings And Options..",
-        "UnregisterAllLangs @ Loading Language Definitions..",
-        "LoadLanguages @ Loading Language Definitions..",
-        "TTLoadPanels @ Initializing The Interface..",
-        "UpdateViewModeMenus(0,-1)",
-        "RecoverAutosaveFiles @ Initializing The Interface..",
-    }));
+    EXPECT_EQ(splash.info(), "Initializing The Interface..");
+    QStringList scripts;
+    for (int i = 0; QAction *item = window.menuElement("mnuScriptsSub", i); ++i)
+        scripts << item->text();
+    EXPECT_TRUE(scripts.filter("Tidy Script").size() == 1) << scripts.join(", ").toStdString();
+    QStringList editScripts;
+    for (int i = 0; QAction *item = window.menuElement("mnuEditScript", i); ++i)
+        editScripts << item->text();
+    EXPECT_TRUE(editScripts.contains("My Tool")) << editScripts.join(", ").toStdString();
+    QStringList languages;
+    for (QAction *item : window.languageMenuItems())
+        languages << item->text();
+    EXPECT_TRUE(languages.contains("C")) << languages.join(", ").toStdString();
+    EXPECT_TRUE(qobject_cast<frmWork *>(Forms::find("frmWork")));
+    EXPECT_TRUE(qobject_cast<frmLookup *>(Forms::find("frmLookup")));
+    EXPECT_TRUE(qobject_cast<frmOutput *>(Forms::find("frmOutput")));
     EXPECT_EQ(window.TTMain()->count(), 3);
     EXPECT_EQ(window.TTMain()->panel(1)->key(), "workpanel");
     EXPECT_EQ(window.TTMain()->panel("outpanel")->side(), DockingPanelManager::Bottom);
     EXPECT_EQ(window.TTMain()->option(), 10);
-    EXPECT_TRUE(Forms::find("frmLookup"));
     EXPECT_EQ(window.windowTitle(), "Quorbel Editor Professional");
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+    LanguageRegistry::unregisterAll();
+    ExtensionTable::clear();
 }
 
 TEST_F(MainWindowLife, TheFirstLoadSizesTheAssistantPanelOnce)
 {
     auto outputHeight = [](bool firstRun) {
-        frmMain window({});
+        frmMain window;
         window.setWindowState(0);
         window.resize(1000, 800);
         window.MDIForm_Load();
@@ -130,7 +114,7 @@ TEST_F(MainWindowLife, TheAutosaveTimerFollowsTheSetting)
     for (const Case &c : cases) {
         if (c.stored)
             SaveInterfaceSetting("", "Autosave", "Value", QString(c.stored));
-        frmMain window({});
+        frmMain window;
         window.MDIForm_Load();
         EXPECT_EQ(window.mnuAutosave()->isChecked(), c.on) << (c.stored ? c.stored : "missing");
         EXPECT_EQ(window.timAutosave().isActive(), c.on) << (c.stored ? c.stored : "missing");
@@ -148,7 +132,7 @@ public:
 
 TEST_F(MainWindowLife, TheAutosaveTickAsksTheActiveDocumentAndIgnoresOtherWindows)
 {
-    frmMain window({});
+    frmMain window;
     window.MDIForm_Load();
     window.show();
     auto *document = new AutoSavingDocument;
@@ -171,59 +155,68 @@ TEST_F(MainWindowLife, TheAutosaveTickAsksTheActiveDocumentAndIgnoresOtherWindow
 
 TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)
 {
-    Recorder recorder;
-    EditorNeighbours neighbours = recorder.neighbours();
-    neighbours.CloseAllWindows = [] { return false; };
-    auto *window = new frmMain(neighbours);
+    auto *window = new frmMain;
     window->MDIForm_Load();
     window->show();
-    recorder.calls.clear();
+    QString path = TestSupport::writeFile("kept.txt", "text\r\n");
+    ASSERT_TRUE(OpenDocumentFile(path));
+    auto *document = qobject_cast<frmDoc *>(window->activeChild());
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetText("changed");
+    QApplication::processEvents();
+    ASSERT_TRUE(document->Changed);
+    auto asked = whenModalShown<frmAskSave>([](frmAskSave &dialog) { dialog.cmdCancel_Click(); });
     EXPECT_FALSE(window->close());
+    EXPECT_TRUE(*asked);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Quorbel Editor Professional");
-    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_FALSE(window->isUnloaded());
+    EXPECT_TRUE(window->windowTitle().startsWith("Quorbel Editor Professional")) << window->windowTitle().toStdString();
     EXPECT_FALSE(SettingsStore::read(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Window", "windowstate"));
     EXPECT_TRUE(window->timAutosave().isActive());
+    document->Changed = false;
     delete window;
 }
 
-TEST_F(MainWindowLife, ShutDownSavesInOrderThenUnloadsTheWindowsInOrder)
+TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
 {
-    Recorder recorder;
-    EditorNeighbours neighbours = recorder.neighbours();
     auto windowWritten = [] {
         return SettingsStore::read(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Window", "windowstate").has_value();
     };
     auto whitespaceWritten = [] {
         return SettingsStore::read(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Settings", "whitespace").has_value();
     };
-    QString caption;
-    auto *window = new frmMain(neighbours);
-    neighbours.SaveToolBars = [&] { return recorder.calls << QString("SaveToolBars %1").arg(windowWritten()), true; };
-    neighbours.TTSavePanels = [&] {
-        caption = window->windowTitle();
-        return recorder.calls << QString("TTSavePanels %1%2").arg(windowWritten()).arg(whitespaceWritten()), true;
-    };
-    neighbours.RegisterFileTypes = [&] {
-        return recorder.calls << QString("RegisterFileTypes panels=%1 shown=%2")
-                                     .arg(window->TTMain()->count()).arg(window->isVisible()), true;
-    };
-    window->neighbours() = neighbours;
+    const QString ownType = OwnFileTypes().first().ext;
+    auto *window = new frmMain;
     window->MDIForm_Load();
     for (const char *name : {"frmUpload", "frmAbout", "frmDoc", "frmExtra"}) {
         auto *other = new QWidget;
         other->setObjectName(name);
         Forms::add(other);
     }
+    ASSERT_EQ(FileTypeIdentifier(ownType), QString());
+    // What stands when the first window unloads: everything is saved and
+    // the file types are registered, the window hidden and its panels gone.
     QStringList unloaded;
-    QObject::connect(window, &frmMain::windowUnloading, [&](const QString &name) { unloaded << name; });
+    QString atFirstUnload;
+    QObject::connect(window, &frmMain::windowUnloading, [&](const QString &name) {
+        if (unloaded.isEmpty()) {
+            atFirstUnload = QString("%1 | window %2 whitespace %3 | bands %4 | panels %5 %6 | types %7 | shown %8")
+                                .arg(window->windowTitle())
+                                .arg(windowWritten())
+                                .arg(whitespaceWritten())
+                                .arg(GetInterfaceSetting("", "Toolbars", "Toolbar1", "none").toString() != "none")
+                                .arg(window->TTMain()->count())
+                                .arg(GetInterfaceSetting("", "QeBars", "outpanel", "none").toString() != "none")
+                                .arg(!FileTypeIdentifier(ownType).isEmpty())
+                                .arg(window->isVisible());
+        }
+        unloaded << name;
+    });
     window->show();
-    recorder.calls.clear();
 
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(caption, "Closing - Quorbel Editor Professional");
-    EXPECT_EQ(recorder.calls, (QStringList{"SaveToolBars 0", "TTSavePanels 11",
-                                           "RegisterFileTypes panels=0 shown=0", "ReleaseScriptHost"}));
+    EXPECT_EQ(atFirstUnload, "Closing - Quorbel Editor Professional | window 1 whitespace 1 | bands 1 | panels 0 1 | "
+                             "types 1 | shown 0");
     EXPECT_EQ(unloaded, (QStringList{"frmAbout", "frmDoc", "frmLookup", "frmOutput", "frmWork", "frmUpload",
                                      "frmExtra"}));
     EXPECT_FALSE(window->timAutosave().isActive());
@@ -238,17 +231,22 @@ TEST_F(MainWindowLife, FlushTempKeepsFoldersHiddenFilesAndAutosaveCopies)
     const QString temp = ProgramFolder::path() + "/temp";
     for (const char *name : {"a.txt", "b", ".hidden", "doc.html.auto", "autosave/New1.auto", "ftp/site/x.txt"})
         TestSupport::writeFile(temp + "/" + name, "x");
-    frmMain window({});
+    frmMain window;
     window.MDIForm_Load();
     EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{".hidden", "autosave", "doc.html.auto", "ftp"}));
-    EXPECT_TRUE(QFileInfo::exists(temp + "/autosave/New1.auto"));
+    // The autosave copy outlived the flush: the load's recovery restored it.
+    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
+    auto *restored = qobject_cast<frmDoc *>(window.mdiArea()->subWindowList().first());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->rt()->Text(), "x");
+    restored->Changed = false;
 }
 
 TEST_F(MainWindowLife, WindowSettingsRoundTripThroughTheRealWindow)
 {
     {
-        frmMain window({});
+        frmMain window;
         window.MDIForm_Load();
         window.setWindowState(0);
         window.setBound(WindowSettingsTarget::Bound::Width, 9000);
@@ -260,7 +258,7 @@ TEST_F(MainWindowLife, WindowSettingsRoundTripThroughTheRealWindow)
         QApplication::processEvents();
         window.close();
     }
-    frmMain again({});
+    frmMain again;
     again.MDIForm_Load();
     EXPECT_EQ(again.windowState(), 0);
     EXPECT_NEAR(*again.bound(WindowSettingsTarget::Bound::Width), 9000, 30);

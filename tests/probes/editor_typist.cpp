@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     if (arguments.size() != 3)
         return 2;
 
-    EditorStartup startup(DefaultEditorNeighbours());
+    EditorStartup startup;
     if (Main(CommandLine::fromArguments({arguments.at(0)}), startup) != StartOutcome::Running)
         return 3;
     frmMain *main = startup.mainWindow();

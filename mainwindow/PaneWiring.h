@@ -1,0 +1,11 @@
+#pragma once
+
+#include "panes/LookupHooks.h"
+#include "panes/WelcomeHooks.h"
+
+class frmMain;
+
+// The lookup toolbox's way into the main window, its menus and the documents.
+LookupHooks MainWindowLookupHooks(frmMain &main);
+// The welcome dialog's ways into the main window.
+WelcomeHooks MainWindowWelcomeHooks(frmMain &main);
