@@ -3,9 +3,9 @@
 # new one's taking turns, a few rounds, and prints for each figure its median
 # in both and the ratio new / old (for a rate, such as lines/s, higher is
 # better). A figure is a number in a line of a bench's output; lines are
-# matched by their words with the numbers left out, so a line worded
-# differently in the two builds is not compared, and numbers that never vary
-# (counts, sizes) are left out.
+# matched by their words with the numbers and spacing left out (a line that
+# comes again, by its order), so a line worded differently in the two builds
+# is not compared, and numbers that never vary (counts, sizes) are left out.
 #
 #   taskset -c 2-7 bench/compare.sh OLD_BIN NEW_BIN [rounds] [bench ...]
 #
@@ -52,29 +52,33 @@ python3 - "$out" <<'PY'
 import glob, os, re, statistics, sys
 out = sys.argv[1]
 number = re.compile(r'[-+]?\d+(?:\.\d+)?')
-figures = {}  # (bench, line words, index) -> {'old': [...], 'new': [...]}
+figures = {}  # (bench, line words, nth such line, index) -> {'old': [...], 'new': [...]}
 labels = {}
-for path in sorted(glob.glob(os.path.join(out, '*.*.[0-9]*')), key=lambda p: p.rsplit('.', 1)[1]):
-    if not path.rsplit('.', 1)[1].isdigit():
+for path in sorted(glob.glob(os.path.join(out, '*.*.*'))):
+    bench, side, round = os.path.basename(path).rsplit('.', 2)
+    if not round.isdigit():
         continue
-    bench, side, _ = os.path.basename(path).rsplit('.', 2)
+    seen = {}
     for line in open(path, errors='replace'):
-        line = line.rstrip()
-        words = number.sub('#', line)
+        words = ' '.join(number.sub('#', line).split())
+        seen[words] = seen.get(words, 0) + 1
         for index, match in enumerate(number.finditer(line)):
-            key = (bench, words, index)
+            key = (bench, words, seen[words], index)
             if key not in labels:
-                after = line[match.end():].split()
-                unit = after[0] if after and not number.match(after[0]) else ''
-                labels[key] = (number.sub('#', line[:match.start()])[-48:].strip() + ' * ' + unit).strip()
+                parts = words.split('#')
+                before = '#'.join(parts[:index + 1]).strip()
+                unit = parts[index + 1].split()[0] if parts[index + 1].split() else ''
+                if len(before) > 44:
+                    before = before[:14] + '..' + before[-28:]
+                labels[key] = (before + ' * ' + unit).strip()
             figures.setdefault(key, {'old': [], 'new': []})[side].append(float(match.group()))
-print('%-22s %-58s %12s %12s %7s' % ('bench', 'figure', 'before', 'after', 'ratio'))
-for key in sorted(figures, key=lambda k: (k[0], list(labels).index(k))):
+print('%-20s %-50s %11s %11s %6s' % ('bench', 'figure (* the number)', 'before', 'after', 'ratio'))
+for key in sorted(figures, key=lambda k: k[0]):
     values = figures[key]
     if not values['old'] or not values['new'] or len(set(values['old'] + values['new'])) == 1:
         continue
     before, after = statistics.median(values['old']), statistics.median(values['new'])
-    ratio = '%7.2f' % (after / before) if before else '      -'
-    print('%-22s %-58s %12.6g %12.6g %s' % (key[0], labels[key][:58], before, after, ratio))
+    ratio = '%6.2f' % (after / before) if before else '     -'
+    print('%-20s %-50s %11.5g %11.5g %s' % (key[0], labels[key][:50], before, after, ratio))
 print('outputs in', out)
 PY
