@@ -2,9 +2,9 @@
 //   (a) a 6000 x 4000 JPEG and a 4000 x 3000 PNG through OpenDocumentFile
 //       until the viewer has painted, beside QImageReader decoding the same
 //       file (the floor);
-//   (b) OpenDocumentFile of a 50 MB text file with the picture test (the
-//       viewer loaded hidden, as after start-up) and with it skipped, and
-//       the test's own cost;
+//   (b) OpenDocumentFile of a 50 MB text file with the viewer loaded hidden
+//       (as after start-up: it refuses the file) and with none loaded (the
+//       content check only), and the test's own cost;
 //   (c) the 6000 x 4000 picture at 500 %: 20 zoom-out steps and 20 zoom-in
 //       steps, the longest repaint of the viewer and how much the process's
 //       memory grows.
@@ -12,7 +12,6 @@
 #include "BenchHome.h"
 
 #include "core/Forms.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "mainwindow/EditorStartup.h"
@@ -161,11 +160,9 @@ void closeDocuments(frmMain &main)
 double openText(frmMain &main, const QString &path, bool withViewer)
 {
     if (withViewer)
-        InstallPictureViewer();
-    else
-        documentNeighbours().PictureViewer = nullptr;
-    if (withViewer)
         frmPic::load();  // loaded hidden, as after start-up
+    else
+        Forms::unload(QStringLiteral("frmPic"));
     QElapsedTimer timer;
     timer.start();
     QString name = path;
@@ -211,12 +208,15 @@ int main(int argc, char **argv)
     for (const QString &path : {jpeg, png, text})
         warm(path);
 
-    EmptyDocumentTable();
-    auto *main = new frmMain({});
-    main->MDIForm_Load();
+    // The main window as the start-up loads it.
+    EditorStartup startup{EditorNeighbours{}};
+    if (const auto failure = startup.loadMainWindow()) {
+        std::printf("the main window did not load: %s\n", qPrintable(failure->description));
+        return 1;
+    }
+    frmMain *main = startup.mainWindow();
     main->resize(1200, 800);
     main->show();
-    InstallPictureViewer();
     settle();
 
     // (a) Pictures through the editor's open, beside the decoder alone.
@@ -247,7 +247,7 @@ int main(int argc, char **argv)
         withTest.push_back(openText(*main, text, true));
         skipped.push_back(openText(*main, text, false));
     }
-    std::printf("    with the picture test %8.1f ms   skipped %8.1f ms   difference %+.2f ms\n", median(withTest),
+    std::printf("    viewer loaded %8.1f ms   none loaded %8.1f ms   difference %+.2f ms\n", median(withTest),
                 median(skipped), median(withTest) - median(skipped));
     // The test alone, many times: a loaded viewer refusing the file (and
     // unloading), and the content check that decides whether to make one.
@@ -266,7 +266,6 @@ int main(int argc, char **argv)
     std::printf("    the test alone: loaded viewer refusing %.3f ms, content check without a viewer %.3f ms "
                 "(goal < 1 ms)\n",
                 median(refusals), median(checks));
-    InstallPictureViewer();
 
     // (c) Zoom steps on the large picture at 500 %.
     std::printf("(c) 6000 x 4000 at 500 %%, viewer 1280 x 800\n");

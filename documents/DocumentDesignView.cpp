@@ -3,7 +3,6 @@
 
 #include "documents/DesignViewSwitch.h"
 #include "documents/DocumentHost.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/designview/DesignViewControl.h"
@@ -181,33 +180,18 @@ void DocumentDesignView::showStatus(const QString &text)
         host->setStatusText(1, text);
 }
 
-void InstallDesignViewHooks()
+namespace {
+DesignViewMaker *g_designViewMaker = nullptr;
+}
+
+QWidget *MakeDesignView()
 {
-    DocumentNeighbours &hooks = documentNeighbours();
-    hooks.CreateDesignView = [](frmDoc &) -> QWidget * { return new DesignViewControl; };
-    hooks.SwitchView = [](frmDoc &window) { return window.designSide().switchToSelectedTab(); };
-    hooks.UpdateText = [](frmDoc &window) {
-        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
-        if (!viewSwitch)
-            return false;
-        viewSwitch->UpdateText();
-        return true;
-    };
-    hooks.DesignUndo = [](frmDoc &window) {
-        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
-        return viewSwitch && viewSwitch->DHUndo();
-    };
-    hooks.DesignRedo = [](frmDoc &window) {
-        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
-        return viewSwitch && viewSwitch->DHRedo();
-    };
-    hooks.ReloadDesignView = [](frmDoc &window) {
-        DesignViewSwitch *viewSwitch = window.designSide().viewSwitch();
-        return viewSwitch && viewSwitch->ReloadAfterSave();
-    };
-    hooks.DesignCommand = [](frmDoc &window, int command, int option) {
-        DesignViewControl *view = window.designSide().designView();
-        return view && view->ExecCommand(command, option).isValid();
-    };
-    hooks.PreviewButton = [](frmDoc &window, int button) { return window.designSide().previewButton(button); };
+    if (g_designViewMaker)
+        return g_designViewMaker->makeDesignView();
+    return new DesignViewControl;
+}
+
+void setDesignViewMaker(DesignViewMaker *maker)
+{
+    g_designViewMaker = maker;
 }

@@ -69,7 +69,17 @@ private:
     QPointer<QWidget> m_lockedWindow;
 };
 
-// Fills the documents' design-view entries: every document window of a web
-// page gets its design view on demand, with the switch, UpdateText, undo and
-// redo, the reload after a save, design commands and the preview buttons.
-void InstallDesignViewHooks();
+// Makes the design view of a document window. The editor's is the web-engine
+// design view control; a test that runs no web engine puts a stand-in maker
+// in its place.
+class DesignViewMaker
+{
+public:
+    virtual ~DesignViewMaker() = default;
+    virtual QWidget *makeDesignView() = 0;
+};
+
+// A new design view from the stand-in maker, else the design view control.
+QWidget *MakeDesignView();
+// Puts a stand-in maker in the control's place; null puts the control back.
+void setDesignViewMaker(DesignViewMaker *maker);

@@ -1,5 +1,7 @@
 #include "documents/DocumentHost.h"
 
+#include <QString>
+
 namespace {
 DocumentHost *g_host = nullptr;
 }
@@ -12,4 +14,14 @@ DocumentHost *documentHost()
 void setDocumentHost(DocumentHost *host)
 {
     g_host = host;
+}
+
+QString LanguageForExtension(const QString &extension)
+{
+    return g_host ? g_host->languageForExtension(extension) : QString();
+}
+
+QString SaveDialogFilter()
+{
+    return g_host ? g_host->saveDialogFilter() : QStringLiteral("Text Document|*.txt");
 }

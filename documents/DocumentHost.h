@@ -13,12 +13,15 @@ class QTabBar;
 class QWidget;
 class SystemImageList;
 class WindowSettingsTarget;
+class frmDoc;
 
 // What a document window needs of the main frame that holds it: the area the
 // windows live in, the file-tab strip, the file icons, the status bar, the
-// menus and toolbar buttons that follow the active document. The main window
-// implements it and registers itself; with none registered, documents open
-// nowhere.
+// menus and toolbar buttons that follow the active document, and the editor's
+// parts above the documents (the languages, the FTP client, the picture
+// viewer, the panes). The main window implements it and registers itself; the
+// start-up refuses to go on without it. With none registered (the documents
+// on their own), documents open nowhere.
 class DocumentHost
 {
 public:
@@ -85,7 +88,30 @@ public:
     virtual void designContextMenuAction(QObject *window, int itemIndex) = 0;
     // Runs a command of the main window by its text: "" or its error text.
     virtual QString runCommand(const QString &command) = 0;
+
+    // The extension table's language for an extension (as registered, "" for
+    // none), and the save dialog's filter built from that table.
+    virtual QString languageForExtension(const QString &extension) = 0;
+    virtual QString saveDialogFilter() = 0;
+    // Uploads an FTP document's text to its server; true when it went up.
+    virtual bool uploadDocument(frmDoc &window) = 0;
+    // Whether the picture viewer is loaded, and the file shown in it (the
+    // loaded viewer, else a new one): false, and the viewer unloaded, when the
+    // file is no picture.
+    virtual bool pictureViewerLoaded() = 0;
+    virtual bool showPicture(const QString &path) = 0;
+    // The assistant pane's list of recent files gains a file.
+    virtual void addRecentFile(const QString &path) = 0;
+    // The lookup toolbox shows the language's tags.
+    virtual void selectLookupLanguage(const QString &language) = 0;
+    // The workdesk's file tree is read again.
+    virtual void refreshWorkdeskTree() = 0;
 };
 
 DocumentHost *documentHost();
 void setDocumentHost(DocumentHost *host);
+
+// The host's language for an extension; "" with no host.
+QString LanguageForExtension(const QString &extension);
+// The host's save dialog filter; with no host, text documents only.
+QString SaveDialogFilter();

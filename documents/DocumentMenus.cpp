@@ -12,6 +12,7 @@
 #include <QAction>
 #include <algorithm>
 #include <optional>
+#include <QMdiArea>
 #include <QMenu>
 #include <QVariant>
 
@@ -166,8 +167,8 @@ void InsertTextAtCaret(SourceView *codeEditor, const QString &text)
         codeEditor->setFocus();
     } else if (mode == 1) {
         DocumentHost *host = documentHost();
-        QWidget *main = host ? host->hostWindow() : nullptr;
-        auto *document = main ? qobject_cast<frmDoc *>(main->property("ActiveForm").value<QObject *>()) : nullptr;
+        QMdiArea *area = host ? host->documentArea() : nullptr;
+        auto *document = area ? qobject_cast<frmDoc *>(area->activeSubWindow()) : nullptr;
         QWidget *design = document ? document->dhEdit() : nullptr;
         if (!design)
             return;

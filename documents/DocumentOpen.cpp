@@ -2,14 +2,12 @@
 
 #include "core/FtpTempCopy.h"
 
-#include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/FileNames.h"
 #include "core/Forms.h"
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
@@ -19,12 +17,10 @@
 #include "platform/ShellActions.h"
 #include "platform/sourceview/SourceView.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMetaObject>
 #include <QSaveFile>
 
 namespace {
@@ -55,16 +51,18 @@ frmDoc *newDocumentWindow(int slot)
     return window;
 }
 
-// The viewer a file is offered to: the loaded one (which closes when the
-// file is no picture), else, for a file whose first bytes announce a
-// picture, a new one. Other files make no window.
-QWidget *pictureViewerFor(const QString &path)
+// Every file is offered to the picture viewer first: the loaded one (which
+// closes when the file is no picture), else, for a file whose first bytes
+// announce a picture, a new one. Other files make no window. True when the
+// file shows as a picture.
+bool shownAsPicture(const QString &path)
 {
-    if (QWidget *loaded = Forms::find(QStringLiteral("frmPic")))
-        return loaded;
-    if (!documentNeighbours().PictureViewer || PictureLoader::formatOfFile(path) == PictureLoader::Format::None)
-        return nullptr;
-    return PictureViewer();
+    DocumentHost *host = documentHost();
+    if (!host)
+        return false;
+    if (!host->pictureViewerLoaded() && PictureLoader::formatOfFile(path) == PictureLoader::Format::None)
+        return false;
+    return host->showPicture(path);
 }
 
 void unloadFailedWindow(frmDoc *window)
@@ -140,11 +138,8 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (path.isEmpty())
         return false;
 
-    if (QWidget *viewer = pictureViewerFor(path)) {
-        bool shown = false;
-        if (CallByName(viewer, "ShowImage", Q_RETURN_ARG(bool, shown), Q_ARG(QString, path)) && shown)
-            return true;
-    }
+    if (shownAsPicture(path))
+        return true;
     if (pictureOnly)
         return true;
     // A file too large for the editor or not readable is refused before any of it is read.
@@ -207,19 +202,17 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     window->Changed = false;
     window->CheckAutoSave();
 
-    if (QWidget *ftp = Forms::find(QStringLiteral("frmFTP")))
-        ftp->hide();
+    DocumentHost *host = documentHost();
     // The tab comes first, so the activation that showing brings finds it.
     window->AddToList(slot);
     window->showMaximized();
-    DocumentHost *host = documentHost();
     const bool activated = host && host->documentArea()->activeSubWindow() == window;
     if (!activated)
         window->Form_Activate();
 
     if (!fromFtp) {
-        if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
-            CallByName(output, "AddRecentFile", Q_ARG(QString, path));
+        if (host)
+            host->addRecentFile(path);
     }
     // The new window's source view takes the focus and with it its language;
     // a frame without the keyboard focus (hidden, in the background) gets it
@@ -282,11 +275,8 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
 
     const QString language = GetLanguageForFile(QStringLiteral("test.") + fileType);
     window->rt()->SetLanguage(language);
-    if (QWidget *lookup = Forms::find(QStringLiteral("frmLookup"))) {
-        QString selected = language;
-        if (auto *tags = lookup->findChild<QComboBox *>(QStringLiteral("cmbTags")))
-            SelectComboText(tags, selected);
-    }
+    if (host)
+        host->selectLookupLanguage(language);
 
     if (recoverFile.isEmpty()) {
         const QString templates = Paths::join({ProgramFolder::path(), QStringLiteral("TemplateFiles")});

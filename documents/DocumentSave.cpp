@@ -1,21 +1,19 @@
 #include "documents/DocumentSave.h"
 
-#include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
-#include "core/Forms.h"
 #include "core/TextFiles.h"
-#include "documents/DocumentNeighbours.h"
+#include "documents/DesignViewSwitch.h"
+#include "documents/DocumentDesignView.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
-#include "platform/explorer/FolderFileTree.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QMetaObject>
 
 QString SaveFilter;
 QStringList FilterPatterns;
@@ -31,14 +29,14 @@ frmDoc *documentInSlot(int slot)
 
 void reloadDesignView(frmDoc &window)
 {
-    if (const auto &reload = documentNeighbours().ReloadDesignView)
-        reload(window);
+    if (DesignViewSwitch *viewSwitch = window.designSide().viewSwitch())
+        viewSwitch->ReloadAfterSave();
 }
 
 void addRecentFile(const QString &path)
 {
-    if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
-        CallByName(output, "AddRecentFile", Q_ARG(QString, path));
+    if (DocumentHost *host = documentHost())
+        host->addRecentFile(path);
 }
 
 void showSaveFailure()
@@ -95,9 +93,9 @@ bool SaveDocumentByIndex(int slot)
         window->UpdateText();
 
     if (window->Ftp) {
-        const auto &upload = documentNeighbours().UploadDocument;
+        DocumentHost *host = documentHost();
         // Until it went up, the document stays changed.
-        if (!upload || !upload(*window))
+        if (!host || !host->uploadDocument(*window))
             return false;
         window->Changed = false;
         window->DChanged = false;
@@ -185,9 +183,7 @@ bool SaveDocumentAsByIndex(int slot)
     window->SetTabCaption();
     window->SetCaption(false);
     addRecentFile(name);
-    if (QWidget *work = Forms::find(QStringLiteral("frmWork"))) {
-        if (auto *tree = work->findChild<FolderFileTree *>(QStringLiteral("fftMain")))
-            tree->RefreshTree();
-    }
+    if (DocumentHost *host = documentHost())
+        host->refreshWorkdeskTree();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "documents/DocumentTable.h"
 
 #include "core/TextFiles.h"
-#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentHost.h"
 
 #include <QObject>
 #include <QVariant>

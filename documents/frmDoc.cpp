@@ -7,12 +7,12 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "core/WindowSettings.h"
+#include "documents/DesignViewSwitch.h"
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentMenus.h"
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentTable.h"
 #include "platform/explorer/SystemImageList.h"
 #include "platform/sourceview/SourceView.h"
@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCursor>
 #include <QFile>
 #include <QHBoxLayout>
@@ -138,8 +137,7 @@ void frmDoc::buildBody()
 
     connect(m_tabMain, &QTabBar::currentChanged, this, [this] { tabMain_Click(); });
     connect(m_tbMain, &QToolBar::actionTriggered, this, [this](QAction *button) {
-        if (const auto &preview = documentNeighbours().PreviewButton)
-            preview(*this, button->data().toInt());
+        designSide().previewButton(button->data().toInt());
     });
     connect(m_rt, &SourceView::Change, this, &frmDoc::rt_Change);
     connect(m_rt, &SourceView::SelChange, this, &frmDoc::rt_SelChange);
@@ -181,8 +179,7 @@ QWidget *frmDoc::ensureDesignView()
 {
     if (m_dhEdit)
         return m_dhEdit;
-    const auto &create = documentNeighbours().CreateDesignView;
-    m_dhEdit = create ? create(*this) : nullptr;
+    m_dhEdit = MakeDesignView();
     if (!m_dhEdit)
         return nullptr;
     m_dhEdit->setParent(widget());
@@ -433,10 +430,7 @@ void frmDoc::SyncLanguageMenu()
             continue;
         item->setChecked(true);
         if (isChecked(host, QStringLiteral("mnuAutoLookup"))) {
-            QWidget *lookup = Forms::find(QStringLiteral("frmLookup"));
-            QString text = caption;
-            if (auto *tags = lookup ? lookup->findChild<QComboBox *>(QStringLiteral("cmbTags")) : nullptr)
-                SelectComboText(tags, text);
+            host->selectLookupLanguage(caption);
         }
         return;
     }
@@ -499,8 +493,7 @@ bool frmDoc::rt_MouseUp(int button, int shift, int, int)
 
 bool frmDoc::tabMain_Click()
 {
-    const auto &step = documentNeighbours().SwitchView;
-    return step && step(*this);
+    return designSide().switchToSelectedTab();
 }
 
 bool frmDoc::UncommentBlock()
@@ -515,21 +508,22 @@ bool frmDoc::CommentBlock()
 
 QVariant frmDoc::UpdateText()
 {
-    if (const auto &step = documentNeighbours().UpdateText)
-        step(*this);
+    emit updatingText();
+    if (DesignViewSwitch *viewSwitch = designSide().viewSwitch())
+        viewSwitch->UpdateText();
     return QVariant();
 }
 
 bool frmDoc::DHUndo()
 {
-    const auto &step = documentNeighbours().DesignUndo;
-    return step && step(*this);
+    DesignViewSwitch *viewSwitch = designSide().viewSwitch();
+    return viewSwitch && viewSwitch->DHUndo();
 }
 
 bool frmDoc::DHRedo()
 {
-    const auto &step = documentNeighbours().DesignRedo;
-    return step && step(*this);
+    DesignViewSwitch *viewSwitch = designSide().viewSwitch();
+    return viewSwitch && viewSwitch->DHRedo();
 }
 
 bool frmDoc::AutoSave()

@@ -116,6 +116,10 @@ public:
     // Gives the shown view the focus, so its focus steps run.
     void focusView();
 
+signals:
+    // The source is about to be brought up to date with the design view.
+    void updatingText();
+
 protected:
     friend class DocumentDesignView;
     void closeEvent(QCloseEvent *event) override;

@@ -14,9 +14,7 @@
 #include "core/frmSplash.h"
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
-#include "documents/DocumentDesignView.h"
 #include "documents/DocumentMenus.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
@@ -36,7 +34,6 @@
 #include "languages/frmLang.h"
 #include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
-#include "panes/ConsoleScriptHost.h"
 #include "panes/frmDir.h"
 #include "panes/frmLookup.h"
 #include "panes/frmOutput.h"
@@ -92,8 +89,6 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 {
     // The load already restores autosaved untitled documents into slots.
     EmptyDocumentTable();
-    InstallDesignViewHooks();
-    InstallPictureViewer();
     try {
         m_main = new frmMain(m_neighbours);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,9 +96,9 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
         m_main->setSplash(m_splash);
         InstallFtpServices(*m_main);
         InstallLanguageServices(*m_main);
-        if (!hasFtpHost() || !languageHost())
-            return Error{QStringLiteral("The main window did not register itself with the FTP client and the "
-                                        "language definitions."),
+        if (documentHost() != m_main || !hasFtpHost() || !languageHost())
+            return Error{QStringLiteral("The main window did not register itself with the documents, the FTP "
+                                        "client and the language definitions."),
                          1};
         m_main->MDIForm_Load();
     } catch (const std::exception &error) {
@@ -115,7 +110,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 bool EditorStartup::loadPictureViewer()
 {
     // Loaded hidden: the first picture shows in it.
-    return PictureViewer() != nullptr;
+    return frmPic::load() != nullptr;
 }
 
 bool EditorStartup::closeSplash()
@@ -208,11 +203,6 @@ bool EditorStartup::createScriptHost()
     ScriptHostControls::setDesignerFactory(
         {&DesignViewControl::staticMetaObject,
          [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
-    // The console's script lines ("::", ":$", ":") run on a host of their own.
-    ConsoleScriptHost::install([](const QString &caption, const QString &script) {
-        DoScript(caption, script);
-        return true;
-    });
     return CreateScriptHost();
 }
 
@@ -236,11 +226,6 @@ frmMain *runningMainWindow()
 }
 
 } // namespace
-
-void InstallPictureViewer()
-{
-    documentNeighbours().PictureViewer = []() -> QWidget * { return frmPic::load(); };
-}
 
 LookupHooks DefaultLookupHooks()
 {
@@ -352,7 +337,6 @@ WelcomeHooks DefaultWelcomeHooks()
 EditorNeighbours DefaultEditorNeighbours()
 {
     EditorNeighbours neighbours;
-    InstallLanguageQueries();
     neighbours.UnregisterAllLangs = [] {
         UnregisterAllLangs();
         return true;

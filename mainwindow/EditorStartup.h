@@ -49,9 +49,6 @@ private:
     QPointer<frmMain> m_main;
 };
 
-// Gives the documents the picture viewer, made again on its next use after
-// it was unloaded.
-void InstallPictureViewer();
 // The editor's parts, wired for the main window.
 EditorNeighbours DefaultEditorNeighbours();
 // The welcome dialog's ways into the rest of the editor.

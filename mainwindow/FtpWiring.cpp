@@ -1,13 +1,10 @@
 #include "mainwindow/FtpWiring.h"
 
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "ftp/FtpClient.h"
 #include "mainwindow/frmMain.h"
-#include "platform/TextCodec.h"
-#include "platform/sourceview/SourceView.h"
 
 #include <QPointer>
 
@@ -53,20 +50,9 @@ private:
     QPointer<frmMain> m_main;
 };
 
-// The bytes a document writes for its local copy: its own encoding and line ends.
-QByteArray documentBytes(frmDoc &window)
-{
-    return TextCodec::encode(window.rt()->Text(), window.rt()->fileEncoding());
-}
-
 } // namespace
 
 void InstallFtpServices(frmMain &main)
 {
     new EditorFtpHost(main);
-    QPointer<frmMain> owner(&main);
-    documentNeighbours().UploadDocument = [owner](frmDoc &window) {
-        return UploadFtpDocument(window.FTPAccount, window.FTPFileName, documentBytes(window), window.FTPDir,
-                                 owner.data());
-    };
 }

@@ -1,15 +1,11 @@
 #include "mainwindow/LanguageWiring.h"
 
-#include "documents/DocumentNeighbours.h"
-#include "languages/DocumentTypes.h"
 #include "languages/LanguageHost.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmQuickHelp.h"
 #include "panes/frmLookup.h"
 #include "panes/frmWork.h"
-#include "platform/panels/DockingPanelManager.h"
 
-#include <QDockWidget>
 #include <QMenu>
 #include <QPointer>
 
@@ -55,9 +51,7 @@ private:
     template <typename Pane>
     Pane *pane(const QString &panelKey) const
     {
-        DockingPanelManager *panels = m_main ? m_main->TTMain() : nullptr;
-        DockingPanel *panel = panels ? panels->panel(panelKey) : nullptr;
-        return panel && panel->dock() ? qobject_cast<Pane *>(panel->dock()->widget()) : nullptr;
+        return m_main ? qobject_cast<Pane *>(m_main->panelWidget(panelKey)) : nullptr;
     }
 
     QPointer<frmMain> m_main;
@@ -65,14 +59,7 @@ private:
 
 } // namespace
 
-void InstallLanguageQueries()
-{
-    documentNeighbours().GetLangForExt = [](const QString &extension) { return GetLangForExt(extension); };
-    documentNeighbours().BuildSaveFilter = [] { return BuildSaveFilter(); };
-}
-
 void InstallLanguageServices(frmMain &main)
 {
-    InstallLanguageQueries();
     new EditorLanguageHost(main);
 }

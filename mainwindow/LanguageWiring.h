@@ -2,10 +2,6 @@
 
 class frmMain;
 
-// Joins the languages to the documents: the extension table answers which
-// language an extension selects, and builds the Save As filter.
-void InstallLanguageQueries();
-
 // Joins the language reload to the main window's Language menu (the menu
 // named "language"), to the New button's drop-down (the menu named
 // "new_documenttb") and to the set-ups of the workdesk and the lookup

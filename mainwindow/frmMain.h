@@ -310,6 +310,15 @@ public:
     }
     // Serves the documents and the panes alike.
     QString runCommand(const QString &command) override { return ExecM(command); }
+    // The editor's parts above the documents (frmMain_documenthost.cpp).
+    QString languageForExtension(const QString &extension) override;
+    QString saveDialogFilter() override;
+    bool uploadDocument(frmDoc &window) override;
+    bool pictureViewerLoaded() override;
+    bool showPicture(const QString &path) override;
+    void addRecentFile(const QString &path) override;
+    void selectLookupLanguage(const QString &language) override;
+    void refreshWorkdeskTree() override;
 
     // --- PaneHost (frmMain_panehost.cpp) --------------------------------------
     PanelArea panelArea(const QString &panel) override;
@@ -322,6 +331,8 @@ public:
     void noteAction(const QString &action, QTreeWidgetItem *row) override;
     void loadAssistantPlugs(frmOutput &pane) override;
     DockingPanelManager *TTMain() const { return m_panels; }
+    // The window a docking panel holds; null before the panels are added.
+    QWidget *panelWidget(const QString &panelKey) const;
     QTimer &timAutosave() { return m_autosave; }
     QAction *mnuAutosave() const { return m_mnuAutosave; }
     QTabBar *tbFiles() const { return m_tbFiles; }

@@ -3,7 +3,6 @@
 
 #include "core/CallByName.h"
 #include "core/Forms.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
 #include "platform/NamedMembers.h"
@@ -95,8 +94,8 @@ QString frmMain::runCommand(const CommandEntry &entry, int viewMode)
 {
     if (entry.designCommand != 0 && viewMode != 0) {
         auto *document = qobject_cast<frmDoc *>(activeChild());
-        const auto &design = documentNeighbours().DesignCommand;
-        if (!document || !design || !design(*document, entry.designCommand, entry.designOption))
+        const DesignControl design(document ? document->dhEdit() : nullptr);
+        if (!design.ExecCommand(entry.designCommand, entry.designOption))
             return tr("The design view cannot run this command.");
         return QString();
     }

@@ -2,8 +2,7 @@
 // pops up, with the items "&25%" to "&500%".
 #include "mainwindow/frmMain.h"
 
-#include "core/CallByName.h"
-#include "documents/DocumentNeighbours.h"
+#include "webdesign/frmPic.h"
 
 #include <QAction>
 
@@ -32,6 +31,5 @@ void frmMain::mnuZ_Click(int Index)
     QString caption = item->text();
     caption.remove(QLatin1Char('&')).remove(QLatin1Char('%'));
     // A viewer that was unloaded is made again; without a picture it does nothing.
-    if (QWidget *viewer = PictureViewer())
-        CallByName(viewer, "ZoomCustom", Q_ARG(double, leadingNumber(caption)));
+    frmPic::load()->ZoomCustom(leadingNumber(caption));
 }

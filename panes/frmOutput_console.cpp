@@ -5,7 +5,6 @@
 #include "core/CommandText.h"
 #include "core/ConsoleSyntax.h"
 #include "panes/ConsoleRunner.h"
-#include "panes/ConsoleScriptHost.h"
 #include "platform/ProgramFolder.h"
 
 #include <QComboBox>
@@ -78,8 +77,8 @@ void frmOutput::runLine(const QString &line, bool typed)
 
     if (route.kind == ConsoleSyntax::Kind::Script) {
         putStatus(echo, false, true);
-        ConsoleScriptHost::run(typed ? QStringLiteral("Console Script") : QStringLiteral("Workdesk Script"),
-                               ConsoleSyntax::inlineScript(route.scriptCode));
+        m_host.runScript(typed ? QStringLiteral("Console Script") : QStringLiteral("Workdesk Script"),
+                         ConsoleSyntax::inlineScript(route.scriptCode));
     } else if (typed && route.clearsOutput) {
         clearOutput();
         return;

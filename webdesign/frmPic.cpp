@@ -78,10 +78,15 @@ QIcon buttonIcon(ButtonPicture kind)
 
 } // namespace
 
+frmPic *frmPic::loaded()
+{
+    return qobject_cast<frmPic *>(Forms::find(kName));
+}
+
 frmPic *frmPic::load()
 {
-    if (auto *loaded = qobject_cast<frmPic *>(Forms::find(kName)))
-        return loaded;
+    if (frmPic *viewer = loaded())
+        return viewer;
     DocumentHost *host = documentHost();
     auto *viewer = new frmPic(host ? host->hostWindow() : nullptr);
     Forms::add(viewer);

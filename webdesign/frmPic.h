@@ -27,6 +27,8 @@ public:
     // The loaded viewer; else a new one, hidden and registered by its name
     // "frmPic", owned by the main window when there is one.
     static frmPic *load();
+    // The loaded viewer; null when there is none.
+    static frmPic *loaded();
 
     ~frmPic() override;
 

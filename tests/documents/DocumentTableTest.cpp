@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentSave.h"
 #include "documents/DocumentTable.h"
@@ -95,15 +95,11 @@ TEST(DocumentNames, QuotingKeepsInnerQuotesAndBinaryExtensionsAreTheFourteen)
         EXPECT_FALSE(IsBinaryExtension(QString::fromLatin1(ext))) << ext;
 }
 
-TEST(DocumentNames, LanguageForAFileComesFromTheExtensionTableInLowerCase)
+// With the extension table (tests/mainwindow/DocumentOpenTest.cpp) the
+// language comes from it in lower case.
+TEST(DocumentNames, WithoutTheMainWindowAFileHasNoLanguage)
 {
-    EXPECT_EQ(GetLanguageForFile(QStringLiteral("a.htm")), QString());  // no table: no language
-    documentNeighbours().GetLangForExt = [](const QString &ext) {
-        return ext.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0 ? QStringLiteral("HTML") : QString();
-    };
-    EXPECT_EQ(GetLanguageForFile(QStringLiteral("/x/a.b/page.HTM")), QStringLiteral("html"));
-    EXPECT_EQ(GetLanguageForFile(QStringLiteral("/x/readme")), QString());
-    documentNeighbours().GetLangForExt = nullptr;
+    EXPECT_EQ(GetLanguageForFile(QStringLiteral("a.htm")), QString());
 }
 
 TEST(SaveDialogFilter, TheFilterOfATypeIsFoundByASubstringTest)

@@ -4,6 +4,9 @@
 #include "ModalAnswer.h"
 
 #include "documents/Autosave.h"
+#include "documents/DocumentHost.h"
+#include "ftp/FtpHost.h"
+#include "languages/LanguageHost.h"
 #include "documents/DocumentClosing.h"
 #include "documents/frmAskSave.h"
 #include "platform/ListView.h"
@@ -72,6 +75,33 @@ TEST_F(Closing, AnUnchangedDocumentClosesWithoutAQuestion)
     EXPECT_EQ(main->statusText(2), QStringLiteral("Position"));
     // The last tab gone, the strip goes too.
     EXPECT_TRUE(main->findChild<QWidget *>(QStringLiteral("picFiles"))->isHidden());
+}
+
+TEST_F(Closing, TheDocumentTestsRunOnTheShippedWiringAndClosingAChangedDocumentAsksItsQuestion)
+{
+    // The fixture's main window is the one the start-up's own step loads,
+    // joined to the documents, the FTP client and the language definitions.
+    EXPECT_EQ(documentHost(), static_cast<DocumentHost *>(main));
+    EXPECT_TRUE(hasFtpHost());
+    EXPECT_NE(languageHost(), nullptr);
+
+    frmDoc *document = changed(QStringLiteral("asked.txt"));
+    QPointer<frmDoc> window(document);
+    TestSupport::dialogs().clear();
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Cancel"),
+                                  QStringLiteral("You have made changes to ") + document->Filename
+                                      + QStringLiteral(". Would you like to save your changes?"));
+    main->ExecM(QStringLiteral("close_document"));
+    QApplication::processEvents();
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+    ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
+    EXPECT_TRUE(TestSupport::dialogs().log().first().contains(QStringLiteral("title=Save | icon=32 | buttons=3")))
+        << TestSupport::dialogs().log().first().toStdString();
+    // Cancelled: the document stays, still changed.
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Changed);
+    EXPECT_EQ(TestSupport::readFile(window->Filename), QByteArray("old\r\n"));
 }
 
 TEST_F(Closing, TheSaveQuestionAndEachAnswer)
@@ -174,13 +204,11 @@ TEST_F(Closing, TheTabBeforeTheClosedOneComesForward)
 TEST_F(Closing, DuringCloseAllNoNeighbourIsChosenAndNoDesignViewIsCopied)
 {
     int copies = 0;
-    documentNeighbours().UpdateText = [&](frmDoc &) {
-        ++copies;
-        return true;
-    };
     QList<frmDoc *> documents;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         documents << open(file(QStringLiteral("all%1.txt").arg(i)));
+        QObject::connect(documents.last(), &frmDoc::updatingText, main, [&] { ++copies; });
+    }
     documents.at(2)->ViewMode = 1;
     // Each unload takes its window's tab away: the flag is up while it does.
     QList<bool> flagInside;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentDesignView.h"
+
 #include <QHash>
 #include <QMetaProperty>
 #include <QSet>
@@ -97,4 +99,23 @@ public:
     QStringList menuCaptions;          // the last context menu handed over
     QList<int> menuStates;
     int menuCalls = 0;
+};
+
+// Puts stand-in design views in the web-engine control's place for as long
+// as it lives; every one it made is in `made`, in order.
+class FakeDesignViewMaker : public DesignViewMaker
+{
+public:
+    FakeDesignViewMaker() { setDesignViewMaker(this); }
+    ~FakeDesignViewMaker() override { setDesignViewMaker(nullptr); }
+    FakeDesignViewMaker(const FakeDesignViewMaker &) = delete;
+    FakeDesignViewMaker &operator=(const FakeDesignViewMaker &) = delete;
+
+    QWidget *makeDesignView() override
+    {
+        made << new FakeDesignView;
+        return made.last();
+    }
+
+    QList<FakeDesignView *> made;
 };

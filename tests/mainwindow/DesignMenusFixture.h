@@ -11,16 +11,6 @@
 class DesignMenus : public DocumentsTest
 {
 protected:
-    void SetUp() override
-    {
-        DocumentsTest::SetUp();
-        documentNeighbours().CreateDesignView = [this](frmDoc &) {
-            auto *fake = new FakeDesignView;
-            designs << fake;
-            return fake;
-        };
-    }
-
     // A web page shown in its (stand-in) design view, the design menus shown.
     FakeDesignView *designPage(const QString &name = QStringLiteral("page.htm"))
     {
@@ -30,7 +20,7 @@ protected:
             return nullptr;
         document->ViewMode = 1;
         main->updateViewModeMenus(true, -1);
-        return designs.last();
+        return maker.made.last();
     }
 
     QAction *element(const char *name, int index) const
@@ -40,5 +30,6 @@ protected:
     QAction *item(const char *name) const { return main->menuItem(QString::fromLatin1(name)); }
     void openMenu(const char *name) { main->menuOpened(main->menu(QString::fromLatin1(name))); }
 
-    QList<FakeDesignView *> designs;
+    FakeDesignViewMaker maker;
+    QList<FakeDesignView *> &designs = maker.made;
 };

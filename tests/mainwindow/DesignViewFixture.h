@@ -88,16 +88,9 @@ protected:
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        InstallDesignViewHooks();
         for (const char *name : {"HTML", "PHP"})
             LanguageRegistry::registerLanguage(QString::fromLatin1(name), LanguageDefinition{});
-        documentNeighbours().GetLangForExt = [](const QString &ext) {
-            if (ext.compare(QLatin1String("php"), Qt::CaseInsensitive) == 0)
-                return QStringLiteral("PHP");
-            if (ext.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
-                return QStringLiteral("HTML");
-            return QString();
-        };
+        extensions({{"php", "PHP"}, {"html", "HTML"}});
     }
     void TearDown() override
     {

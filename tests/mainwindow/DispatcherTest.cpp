@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "DesignFake.h"
 
 #include "platform/ShellActions.h"
 
@@ -122,17 +123,12 @@ TEST_F(Dispatcher, ReportedFailuresComeBackAsTextAndSkippedOnesDoNot)
 
 TEST_F(Dispatcher, InTheDesignViewEveryDispatchFirstCopiesTheDesignBack)
 {
-    int copies = 0;
-    std::vector<std::pair<int, int>> designCommands;
-    documentNeighbours().UpdateText = [&](frmDoc &) {
-        ++copies;
-        return true;
-    };
-    documentNeighbours().DesignCommand = [&](frmDoc &, int command, int option) {
-        designCommands.emplace_back(command, option);
-        return true;
-    };
+    FakeDesignViewMaker maker;
     frmDoc *document = open(file(QStringLiteral("page.htm")));
+    ASSERT_NE(document->ensureDesignView(), nullptr);
+    FakeDesignView *design = maker.made.last();
+    int copies = 0;
+    QObject::connect(document, &frmDoc::updatingText, document, [&] { ++copies; });
     document->ViewMode = 1;
 
     EXPECT_EQ(main->ExecM(QStringLiteral("no such thing")), QString());
@@ -143,15 +139,15 @@ TEST_F(Dispatcher, InTheDesignViewEveryDispatchFirstCopiesTheDesignBack)
     main->ExecM(QStringLiteral("&Find..."));
     main->ExecM(QStringLiteral("Select &All"));
     EXPECT_EQ(copies, 5);
-    EXPECT_EQ(designCommands, (std::vector<std::pair<int, int>>{{5003, 2}, {5008, 1}, {5035, 2}}));
+    EXPECT_EQ(design->commands, (QStringList{"5003/2", "5008/1", "5035/2"}));
 
     // Undo acts on the source view in both views.
     document->rt()->insert(QStringLiteral("typed"));
     main->ExecM(QStringLiteral("&Undo"));
-    EXPECT_EQ(designCommands.size(), 3u);
+    EXPECT_EQ(design->commands.size(), 3);
 
     // A design view that cannot run the command reports it.
-    documentNeighbours().DesignCommand = nullptr;
+    design->failingCommands << 5002;
     EXPECT_FALSE(main->ExecM(QStringLiteral("copy")).isEmpty());
     document->ViewMode = 0;
     EXPECT_EQ(main->ExecM(QStringLiteral("copy")), QString());

@@ -3,10 +3,11 @@
 #include "TestSupport.h"
 
 #include "core/Forms.h"
-#include "documents/DocumentNeighbours.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "languages/ExtensionTable.h"
+#include "mainwindow/EditorStartup.h"
 #include "mainwindow/frmMain.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -34,18 +35,19 @@ inline QString FileTabText(const frmMain *main, const frmDoc *document)
     return QStringLiteral("<no tab>");
 }
 
-// A loaded, shown main window with an empty document table; every window a
-// test opened is unloaded afterwards, and the documents' remaining
-// neighbours are reset.
+// A main window loaded by the start-up's own step, as `main` loads it, and
+// shown, with an empty document table; every window a test opened is
+// unloaded afterwards.
 class DocumentsTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        EmptyDocumentTable();
-        documentNeighbours() = DocumentNeighbours{};
-        main = new frmMain(neighbours());
-        main->MDIForm_Load();
+        startup = std::make_unique<EditorStartup>(neighbours());
+        const auto failure = startup->loadMainWindow();
+        ASSERT_FALSE(failure) << failure->description.toStdString();
+        main = startup->mainWindow();
+        ASSERT_TRUE(main);
         main->resize(900, 700);
         main->show();
         QApplication::setActiveWindow(main);
@@ -54,8 +56,10 @@ protected:
 
     void TearDown() override
     {
-        if (!main)
+        if (!startup->mainWindow()) {
+            startup.reset();
             return;
+        }
         // What a test left open closes as Close All closes it, without its
         // question: its changes go.
         for (frmDoc *document : main->findChildren<frmDoc *>())
@@ -74,12 +78,20 @@ protected:
         delete main;
         main = nullptr;
         QApplication::processEvents();
-        documentNeighbours() = DocumentNeighbours{};
+        startup.reset();
+        ExtensionTable::clear();
         setBinaryEditorProgram(QString());
         EmptyDocumentTable();
     }
 
     virtual EditorNeighbours neighbours() { return {}; }
+
+    // Rows of the extension table, as the language definitions add them.
+    static void extensions(std::initializer_list<std::pair<const char *, const char *>> rows)
+    {
+        for (const auto &[extension, language] : rows)
+            ExtensionTable::add(QString::fromLatin1(extension), QString::fromLatin1(language));
+    }
 
     QString file(const QString &name, const QByteArray &bytes = "line one\r\nline two\r\n")
     {
@@ -106,5 +118,6 @@ protected:
         return tabs->currentIndex() < 0 ? QString() : tabs->tabData(tabs->currentIndex()).toString();
     }
 
+    std::unique_ptr<EditorStartup> startup;
     frmMain *main = nullptr;
 };

@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         DesignMenus::SetUp();
-        documentNeighbours().GetLangForExt = [](const QString &extension) {
-            return extension.toLower() == QLatin1String("c") ? QStringLiteral("CMarks") : QString();
-        };
+        extensions({{"c", "CMarks"}});
         LanguageDefinition c;
         c.setList(LanguageList::SingleLineComments, "//");
         LanguageRegistry::registerLanguage("CMarks", c);

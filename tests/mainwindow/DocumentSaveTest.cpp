@@ -3,6 +3,9 @@
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
 #include "documents/DocumentSave.h"
+#include "ftp/FtpAccounts.h"
+
+#include "FtpTestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,9 +73,7 @@ protected:
         auto recording = std::make_unique<RecordingProvider>(*m_inner);
         recorder = recording.get();
         Dialogs::install(std::move(recording));
-        documentNeighbours().BuildSaveFilter = [] {
-            return QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css");
-        };
+        extensions({{"htm", "Web"}, {"css", "Style"}});
     }
     void TearDown() override
     {
@@ -130,9 +131,6 @@ TEST_F(SaveDocuments, AFileThatCannotBeWrittenKeepsItsMarkAndTheOldText)
 
 TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
 {
-    documentNeighbours().GetLangForExt = [](const QString &ext) {
-        return ext == QLatin1String("css") ? QStringLiteral("CSS") : QString();
-    };
     SharedFileDialog().filterIndex = 5;
     CreateNewDocument(QStringLiteral("css"));
     frmDoc *document = activeDocument();
@@ -233,26 +231,26 @@ TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
     const QString copy = document->Filename;
     document->rt()->SetText(QStringLiteral("edited"));
     const QString autosaved = autosaveCopy(*document);
+    auto expectSaved = [&](bool saved) {
+        EXPECT_EQ(document->Changed, !saved);
+        EXPECT_EQ(tabText(document).endsWith(QLatin1String(" *")), !saved);
+        EXPECT_EQ(TestSupport::readFile(copy), saved ? QByteArray("edited") : QByteArray("remote"));
+    };
 
-    struct Case {
-        int upload;  // -1 no FTP client, 0 failed, 1 went up
-        bool saved;
-    } cases[] = {{-1, false}, {0, false}, {1, true}};
-    for (const Case &c : cases) {
-        int uploads = 0;
-        if (c.upload < 0) {
-            documentNeighbours().UploadDocument = nullptr;
-        } else {
-            documentNeighbours().UploadDocument = [&, ok = c.upload == 1](frmDoc &) {
-                ++uploads;
-                return ok;
-            };
-        }
-        EXPECT_EQ(SaveDocumentByIndex(document->slot()), c.saved);
-        EXPECT_EQ(document->Changed, !c.saved) << c.upload;
-        EXPECT_EQ(tabText(document).endsWith(QLatin1String(" *")), !c.saved) << c.upload;
-        EXPECT_EQ(TestSupport::readFile(copy), c.saved ? QByteArray("edited") : QByteArray("remote"));
-    }
+    // No account of that name: the upload fails, the document stays changed.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("There was an error reading the FTP file."));
+    EXPECT_FALSE(SaveDocumentByIndex(document->slot()));
+    expectSaved(false);
+    EXPECT_TRUE(QFile::exists(autosaved));
+
+    TestSupport::FtpTestServer server;
+    if (!server.running())
+        GTEST_SKIP() << server.why().toStdString();
+    ASSERT_TRUE(WriteAccountRecord("site", "127.0.0.1", server.user(), server.password(), false, server.port()));
+    EXPECT_TRUE(SaveDocumentByIndex(document->slot()));
+    expectSaved(true);
+    EXPECT_EQ(server.readFile(QStringLiteral("index.htm")), QByteArray("edited"));
     // The autosave copy of an FTP document stays until its window closes.
     EXPECT_TRUE(QFile::exists(autosaved));
 }

@@ -26,14 +26,7 @@ protected:
         DocumentsTest::SetUp();
         for (const char *name : {"HTML", "ASP", "PHP", "JSP", "CSS"})
             LanguageRegistry::registerLanguage(QString::fromLatin1(name), LanguageDefinition{});
-        documentNeighbours().GetLangForExt = [](const QString &ext) {
-            static const QMap<QString, QString> table = {
-                {QStringLiteral("htm"), QStringLiteral("HTML")}, {QStringLiteral("asp"), QStringLiteral("ASP")},
-                {QStringLiteral("php"), QStringLiteral("PHP")},  {QStringLiteral("jsp"), QStringLiteral("JSP")},
-                {QStringLiteral("css"), QStringLiteral("CSS")},
-            };
-            return table.value(ext.toLower());
-        };
+        extensions({{"htm", "HTML"}, {"asp", "ASP"}, {"php", "PHP"}, {"jsp", "JSP"}, {"css", "CSS"}});
     }
     void TearDown() override
     {

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        documentNeighbours().GetLangForExt = [](const QString &extension) {
-            return extension.toLower() == QLatin1String("c") ? QStringLiteral("CDrive") : QString();
-        };
+        extensions({{"c", "CDrive"}});
         LanguageDefinition c;
         c.setList(LanguageList::SingleLineComments, "//");
         LanguageRegistry::registerLanguage("CDrive", c);

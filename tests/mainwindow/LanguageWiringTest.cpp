@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/AppState.h"
-#include "documents/DocumentNeighbours.h"
+#include "documents/DocumentHost.h"
 #include "languages/ExtensionTable.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/LanguageWiring.h"
@@ -45,8 +45,6 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     EXPECT_TRUE(OpenFilter.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("c")));
 
-    documentNeighbours().GetLangForExt = nullptr;
-    documentNeighbours().BuildSaveFilter = nullptr;
     LanguageRegistry::unregisterAll();
     ExtensionTable::clear();
 }

@@ -13,7 +13,6 @@ protected:
     void SetUp() override
     {
         ShippedLookup::SetUp();
-        InstallDesignViewHooks();
         lookup->show();
         lookup->resize(320, 500);
         if (!main->menuItem("mnuAutoLookup")->isChecked())

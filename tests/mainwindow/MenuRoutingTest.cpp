@@ -195,13 +195,10 @@ TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
 
 TEST_F(MenuRoutes, OpeningTheCommandRoutedMenusBringsTheDesignViewTextUpToDate)
 {
-    int updates = 0;
-    documentNeighbours().UpdateText = [&](frmDoc &) {
-        ++updates;
-        return true;
-    };
     frmDoc *document = open(file("page.htm", "<p>x</p>"));
     ASSERT_NE(document, nullptr);
+    int updates = 0;
+    QObject::connect(document, &frmDoc::updatingText, document, [&] { ++updates; });
     document->ViewMode = 1;
     for (const char *menu : {"mnuSearch", "view", "language", "mnuTools", "window"})
         emit main->menu(menu)->aboutToShow();

@@ -17,12 +17,6 @@
 class PictureViewerTest : public DocumentsTest
 {
 protected:
-    void SetUp() override
-    {
-        DocumentsTest::SetUp();
-        InstallPictureViewer();
-    }
-
     void TearDown() override
     {
         if (QMenu *zoom = zoomMenu())

@@ -105,18 +105,14 @@ TEST_F(PictureViewerTest, WhatIsNoPictureIsRefusedAndClosesTheViewer)
 
 TEST_F(PictureViewerTest, OpenedFilesGoToTheViewerFirstAndPicturesBecomeNoDocuments)
 {
-    if (QWidget *standIn = Forms::find(QStringLiteral("frmOutput")))
-        standIn->setObjectName(QStringLiteral("outputStandIn"));
-    auto *output = new FakeOutputPane;
-    output->setObjectName(QStringLiteral("frmOutput"));
-    Forms::add(output);
+    RecentFilesPane output(*main);
 
     // No viewer loaded yet: the picture's content makes one.
     const QString shot = picture(QStringLiteral("shot.png"), {40, 30});
     QString name = shot;
     EXPECT_TRUE(OpenDocumentFile(name));
     expectInViewerOnly(shot);
-    EXPECT_TRUE(output->recent.isEmpty());
+    EXPECT_TRUE(output.recent().isEmpty());
     EXPECT_TRUE(main->isEnabled());
 
     // A text file closes the viewer and opens as a document.
@@ -129,7 +125,7 @@ TEST_F(PictureViewerTest, OpenedFilesGoToTheViewerFirstAndPicturesBecomeNoDocume
     ASSERT_NE(activeDocument(), nullptr);
     EXPECT_EQ(activeDocument()->Filename, notes);
     EXPECT_EQ(windowCount(), 1);
-    EXPECT_EQ(output->recent, QStringList{notes});
+    EXPECT_EQ(output.recent(), QStringList{notes});
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(shownIn.isNull() || !shownIn->isVisible());
     // A file whose first bytes announce no picture makes no viewer.

@@ -1,9 +1,9 @@
 #include "AssistantPaneHost.h"
 
 #include "mainwindow/DdeCommandServer.h"
-#include "panes/ConsoleScriptHost.h"
 #include "panes/TabStrip.h"
 
+#include <QFile>
 #include <QTextCursor>
 
 namespace {
@@ -69,16 +69,14 @@ TEST_F(PutStatus, TheDdeCommandsWriteThroughIt)
 
 TEST_F(PutStatus, ExecCommandRunsTheLineOnTheOutputPage)
 {
-    QStringList ran;
-    ConsoleScriptHost::install([&](const QString &caption, const QString &) {
-        ran << caption;
-        return true;
-    });
+    // The line runs as a script on the main window's own script host.
+    const QString made = TestSupport::path("made-by-the-script.txt");
+    const QString line = ":Set fs = CreateObject(\"Scripting.FileSystemObject\")//fs.CreateTextFile(\"" + made
+                         + "\").Close";
     main->TTMain()->hide(QString("outpanel"));
     pane->SelectTab(2);
-    main->ExecCommand("::save_document");
-    ConsoleScriptHost::install({});
-    EXPECT_EQ(ran, QStringList({"Workdesk Script"}));
+    main->ExecCommand(line);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(made); }));
     EXPECT_EQ(pane->SelectedTab(), 1);
-    EXPECT_EQ(box(), "-> ::save_document\n");
+    EXPECT_EQ(box(), "-> " + line + "\n");
 }

@@ -28,11 +28,8 @@ protected:
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        InstallDesignViewHooks();
         LanguageRegistry::registerLanguage(QStringLiteral("HTML"), LanguageDefinition{});
-        documentNeighbours().GetLangForExt = [](const QString &ext) {
-            return ext.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0 ? QStringLiteral("HTML") : QString();
-        };
+        extensions({{"html", "HTML"}});
     }
 
     void TearDown() override

@@ -112,18 +112,12 @@ TEST_F(Toolbars, ARightClickOnABandPopsUpTheToolbarsMenu)
 
 TEST_F(Toolbars, UndoInTheDesignViewGoesToTheDesignControlAndNotTheDispatcher)
 {
-    QList<FakeDesignView *> designs;
-    documentNeighbours().CreateDesignView = [&](frmDoc &) {
-        designs << new FakeDesignView;
-        return designs.last();
-    };
-    int updates = 0;
-    documentNeighbours().UpdateText = [&](frmDoc &) {
-        ++updates;
-        return true;
-    };
+    FakeDesignViewMaker maker;
+    const QList<FakeDesignView *> &designs = maker.made;
     frmDoc *document = open(file("page.htm", "<p>x</p>"));
     ASSERT_NE(document, nullptr);
+    int updates = 0;
+    QObject::connect(document, &frmDoc::updatingText, document, [&] { ++updates; });
     // The design view is made the first time it is needed.
     ASSERT_NE(document->ensureDesignView(), nullptr);
     ASSERT_FALSE(designs.isEmpty());
@@ -147,9 +141,12 @@ TEST_F(Toolbars, TheNewButtonAndItsMenuCreateTextDocuments)
     main->toolbarButton("new_documenttb")->trigger();
     ASSERT_EQ(windowCount(), 1);
     EXPECT_EQ(activeDocument()->NewExt, "Txt");
-    main->toolbarButton("new_documenttb")->menu()->actions()[0]->trigger();
+    // The language load fills the drop-down: its first item is the text document.
+    QAction *first = main->toolbarButton("new_documenttb")->menu()->actions()[0];
+    EXPECT_EQ(first->text(), "Text Document");
+    first->trigger();
     ASSERT_EQ(windowCount(), 2);
-    EXPECT_EQ(activeDocument()->NewExt, "txt");
+    EXPECT_EQ(activeDocument()->NewExt, "TXT");
 }
 
 TEST_F(Toolbars, PanelsFollowTheViewMenuAndAreRestoredAtTheNextStart)

@@ -5,7 +5,6 @@
 
 #include "core/AppState.h"
 #include "panes/ConsoleRunner.h"
-#include "panes/ConsoleScriptHost.h"
 #include "panes/frmOutput.h"
 #include "platform/ProgramFolder.h"
 
@@ -49,18 +48,12 @@ protected:
                 .toUtf8());
         QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ConsoleRunner::setHelperProgram(helper);
-        // The console's script lines run on a host of their own: recorded here.
-        ConsoleScriptHost::install([this](const QString &caption, const QString &script) {
-            scripts << caption + " | " + script;
-            return true;
-        });
     }
 
     void TearDown() override
     {
         m_pane.reset();
         ConsoleRunner::setHelperProgram(QString());
-        ConsoleScriptHost::install({});
     }
 
     virtual FakePaneHost hooks()
@@ -71,6 +64,8 @@ protected:
                 echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? "-> " : "", ifBreak ? "[break]" : "", text);
         };
         h.ActiveDocumentFilename = [this] { return document; };
+        // The console's script lines go to the main window's script host: recorded here.
+        h.DoScript = [this](const QString &caption, const QString &script) { scripts << caption + " | " + script; };
         h.PanelAreaOf = [this] { return area; };
         return h;
     }

@@ -1,0 +1,73 @@
+// What the documents ask of the editor's parts above them: the languages,
+// the FTP client, the picture viewer and the panes.
+#include "mainwindow/frmMain.h"
+
+#include "core/ShellHelpers.h"
+#include "documents/frmDoc.h"
+#include "ftp/frmUpload.h"
+#include "languages/DocumentTypes.h"
+#include "panes/frmLookup.h"
+#include "panes/frmOutput.h"
+#include "panes/frmWork.h"
+#include "platform/TextCodec.h"
+#include "platform/explorer/FolderFileTree.h"
+#include "platform/panels/DockingPanelManager.h"
+#include "platform/sourceview/SourceView.h"
+#include "webdesign/frmPic.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+
+QWidget *frmMain::panelWidget(const QString &panelKey) const
+{
+    DockingPanel *panel = m_panels ? m_panels->panel(panelKey) : nullptr;
+    return panel && panel->dock() ? panel->dock()->widget() : nullptr;
+}
+
+QString frmMain::languageForExtension(const QString &extension)
+{
+    return GetLangForExt(extension);
+}
+
+QString frmMain::saveDialogFilter()
+{
+    return BuildSaveFilter();
+}
+
+bool frmMain::uploadDocument(frmDoc &window)
+{
+    // The bytes of its local copy: its own encoding and line ends.
+    const QByteArray bytes = TextCodec::encode(window.rt()->Text(), window.rt()->fileEncoding());
+    return UploadFtpDocument(window.FTPAccount, window.FTPFileName, bytes, window.FTPDir, this);
+}
+
+bool frmMain::pictureViewerLoaded()
+{
+    return frmPic::loaded() != nullptr;
+}
+
+bool frmMain::showPicture(const QString &path)
+{
+    return frmPic::load()->ShowImage(path);
+}
+
+void frmMain::addRecentFile(const QString &path)
+{
+    if (auto *pane = qobject_cast<frmOutput *>(outputPane()))
+        pane->AddRecentFile(path);
+}
+
+void frmMain::selectLookupLanguage(const QString &language)
+{
+    auto *lookup = qobject_cast<frmLookup *>(panelWidget(QStringLiteral("lookpanel")));
+    QString text = language;
+    if (lookup && lookup->cmbTags())
+        SelectComboText(lookup->cmbTags(), text);
+}
+
+void frmMain::refreshWorkdeskTree()
+{
+    auto *workdesk = qobject_cast<frmWork *>(panelWidget(QStringLiteral("workpanel")));
+    if (workdesk && workdesk->fftMain())
+        workdesk->fftMain()->RefreshTree();
+}
