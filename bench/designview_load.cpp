@@ -13,6 +13,7 @@
 #include "documents/DesignViewSwitch.h"
 #include "platform/designview/DesignViewControl.h"
 #include "platform/designview/SourceMerge.h"
+#include "platform/webengine/DesignViewEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,7 +114,7 @@ int main(int argc, char **argv)
 
     std::vector<double> designLoad, copyBack, plainLoad, plainHtml, selectAllMs, boldAllMs, wholeWriting, lineUp,
         mergeOnly;
-    DesignViewControl control;
+    DesignViewEngine control;
     control.resize(1024, 768);
     control.show();
     QWebEngineView plain;

@@ -60,7 +60,7 @@ function(suite_tests lib dir)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_link_libraries(${target} PRIVATE testsupport ${lib})
-  add_dependencies(${target} suite_data)
+  add_dependencies(${target} suite_data dalvex-webengine)
   # Tests that start a web engine weigh two processors each, so that on a
   # small machine a few of them run at once, not dozens that starve each other.
   gtest_discover_tests(${target}

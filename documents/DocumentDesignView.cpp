@@ -188,7 +188,7 @@ QWidget *MakeDesignView()
 {
     if (g_designViewMaker)
         return g_designViewMaker->makeDesignView();
-    return new DesignViewControl;
+    return DesignViewControl::create();
 }
 
 void setDesignViewMaker(DesignViewMaker *maker)

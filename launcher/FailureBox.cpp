@@ -2,22 +2,15 @@
 
 #include "platform/Paths.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 
 #include <cstdio>
 
 namespace Opener::FailureBox {
 
-// Beside the program in the build tree; in <prefix>/lib/dalvex when installed.
 QString libraryPath(const QString &programFolder)
 {
-    const QString name = QStringLiteral("opener-messagebox.so");
-    const QString beside = Paths::join({programFolder, name});
-    if (QFileInfo::exists(beside))
-        return beside;
-    return QDir::cleanPath(Paths::join({programFolder, QStringLiteral(".."), QStringLiteral("lib/dalvex"), name}));
+    return Paths::shippedLibrary(programFolder, QStringLiteral("opener-messagebox.so"));
 }
 
 int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title,

@@ -202,7 +202,7 @@ bool EditorStartup::createScriptHost()
         {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
     ScriptHostControls::setDesignerFactory(
         {&DesignViewControl::staticMetaObject,
-         [](QWidget *parent) -> QWidget * { return new DesignViewControl(parent); }});
+         [](QWidget *parent) -> QWidget * { return DesignViewControl::create(parent); }});
     return CreateScriptHost();
 }
 

@@ -200,7 +200,7 @@ void frmWelcomeMain::Init(bool Explicit, int pane)
         return;
     }
     // The page is made only for a dialog about to be seen.
-    m_wbHome = new WebBrowserControl(m_homePage);
+    m_wbHome = WebBrowserControl::create(m_homePage);
     m_wbHome->setObjectName(QStringLiteral("wbHome"));
     auto *fill = new QVBoxLayout(m_homePage);
     fill->setContentsMargins(0, 0, 0, 0);

@@ -39,4 +39,12 @@ QString shippedFolder(const QString &besideName, const QString &installedPath)
     return QDir::cleanPath(join({programDirectory(), QStringLiteral(".."), installedPath}));
 }
 
+QString shippedLibrary(const QString &programFolder, const QString &name)
+{
+    const QString beside = join({programFolder, name});
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(join({programFolder, QStringLiteral(".."), QStringLiteral("lib/dalvex"), name}));
+}
+
 } // namespace Paths

@@ -21,4 +21,8 @@ QString programDirectory();
 // when there is one, else the installed one.
 QString shippedFolder(const QString &besideName, const QString &installedPath);
 
+// A library shipped with the programs and loaded when it is due: beside the
+// programs in `programFolder` in the build, in <prefix>/lib/dalvex when installed.
+QString shippedLibrary(const QString &programFolder, const QString &name);
+
 } // namespace Paths

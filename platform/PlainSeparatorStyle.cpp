@@ -1,6 +1,7 @@
 #include "platform/PlainSeparatorStyle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStyleOptionMenuItem>
 
 int PlainSeparatorStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
@@ -24,6 +25,19 @@ void PlainSeparatorStyle::drawControl(ControlElement element, const QStyleOption
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QIcon PlainSeparatorStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                        const QWidget *widget) const
+{
+    // An icon asked for with an option (its direction, its state) is made each time.
+    if (option)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    const int key = int(standardIcon) * 2 + (QGuiApplication::layoutDirection() == Qt::RightToLeft ? 1 : 0);
+    auto found = m_icons.constFind(key);
+    if (found == m_icons.constEnd())
+        found = m_icons.insert(key, QProxyStyle::standardIcon(standardIcon, option, widget));
+    return *found;
 }
 
 void PlainSeparatorStyle::install()

@@ -2,13 +2,22 @@
 
 #include <QProxyStyle>
 
+#include <QHash>
+#include <QIcon>
+
 // The application's style, except that a menu separator never shows a
 // caption: the editor's separators carry the caption "-" for the code that
 // walks menu items, and some styles would draw it as a section heading.
+// Its standard icons are made once each: a style reads every size of an
+// icon's pictures when it makes the icon, and the windows ask for the same
+// few icons many times.
 class PlainSeparatorStyle : public QProxyStyle
 {
 public:
     using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
@@ -17,4 +26,7 @@ public:
 
     // Wraps the application's current style.
     static void install();
+
+private:
+    mutable QHash<int, QIcon> m_icons;
 };

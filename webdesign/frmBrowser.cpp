@@ -46,7 +46,7 @@ frmBrowser::frmBrowser()
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon::fromTheme(QStringLiteral("internet-web-browser"), style()->standardIcon(QStyle::SP_DriveNetIcon)));
-    m_browser = new WebBrowserControl;
+    m_browser = WebBrowserControl::create();
     m_browser->setObjectName(QStringLiteral("brwWebBrowser"));
     // The control always fills the window's client area.
     setWidget(m_browser);

@@ -1,82 +1,23 @@
 #include "platform/browser/WebBrowserControl.h"
 
-#include "platform/DialogSeam.h"
-#include "platform/TextCodec.h"
-#include "platform/WebEngineStart.h"
 #include "platform/browser/BrowserPages.h"
+#include "platform/browser/WebEngineLibrary.h"
 
-#include <QWebEngineLoadingInfo>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
-namespace {
-
-// A page whose script boxes and file choosers are the suite's own, and
-// whose requests for new windows open in the same view.
-class BrowserPage : public QWebEnginePage
+WebBrowserControl *WebBrowserControl::create(QWidget *parent)
 {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    void javaScriptAlert(const QUrl &, const QString &msg) override
-    {
-        Dialogs::MsgBox(msg, vbOKOnly | vbExclamation);
-    }
-
-    bool javaScriptConfirm(const QUrl &, const QString &msg) override
-    {
-        return Dialogs::MsgBox(msg, vbOKCancel | vbQuestion) == vbOK;
-    }
-
-    bool javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result) override
-    {
-        const std::optional<QString> answer = Dialogs::InputBox(msg, QString(), defaultValue);
-        if (!answer)
-            return false;
-        *result = *answer;
-        return true;
-    }
-
-    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &) override
-    {
-        Dialogs::FileDialogRequest request;
-        request.title = tr("Choose File");
-        request.filter = tr("All Files (*.*)|*");
-        request.fileName = oldFiles.value(0);
-        request.multiSelect = mode == FileSelectionMode::FileSelectOpenMultiple;
-        return Dialogs::provider().openFile(request).value_or(QStringList());
-    }
-
-    QWebEnginePage *createWindow(WebWindowType) override { return this; }
-};
-
-} // namespace
+    if (const WebEngineLibrary::Makers *makers = WebEngineLibrary::makers())
+        return makers->browser(parent);
+    return new WebBrowserControl(parent);
+}
 
 WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent)
 {
-    WebEngineStart::ensureStarted();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(QStringLiteral("view"));
-    m_view->setPage(new BrowserPage(m_view));
-    layout->addWidget(m_view);
-    connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &WebBrowserControl::onLoadingChanged);
-    connect(m_view, &QWebEngineView::urlChanged, this, &WebBrowserControl::onUrlChanged);
-    connect(m_view->page(), &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
 }
 
-WebBrowserControl::~WebBrowserControl()
-{
-    // A load that ends while the view goes reports nothing.
-    m_view->disconnect(this);
-}
+WebBrowserControl::~WebBrowserControl() = default;
 
 QUrl WebBrowserControl::addressFromText(const QString &address)
 {
@@ -104,30 +45,6 @@ bool WebBrowserControl::Navigate(const QString &address)
     return navigate(url);
 }
 
-bool WebBrowserControl::navigate(const QUrl &url)
-{
-    const QString problem = addressProblem(url);
-    if (!problem.isEmpty()) {
-        emit StatusTextChange(problem);
-        return false;
-    }
-    beginRequest(url);
-    if (isServerPage(url)) {
-        // No server runs the page: the engine would only offer it as a
-        // download. Its text is shown as HTML, its folder the base of its links.
-        QFile file(url.toLocalFile());
-        if (file.open(QIODevice::ReadOnly)) {
-            m_shownFile = url;
-            m_view->page()->setContent(TextCodec::decode(file.readAll()).text.toUtf8(),
-                                       QStringLiteral("text/html;charset=UTF-8"), url);
-            return true;
-        }
-    }
-    m_shownFile.clear();
-    m_view->setUrl(url);
-    return true;
-}
-
 bool WebBrowserControl::isServerPage(const QUrl &url)
 {
     static const QStringList serverLanguages = {
@@ -135,30 +52,6 @@ bool WebBrowserControl::isServerPage(const QUrl &url)
         QStringLiteral("phtml"), QStringLiteral("asp"), QStringLiteral("aspx"), QStringLiteral("ascx"),
         QStringLiteral("jsp")};
     return url.isLocalFile() && serverLanguages.contains(QFileInfo(url.toLocalFile()).suffix().toLower());
-}
-
-QUrl WebBrowserControl::shownAddress() const
-{
-    const QUrl url = m_view->url();
-    if (m_shownFile.isValid() && (url.isEmpty() || url.scheme() == QLatin1String("data")))
-        return m_shownFile;
-    return url;
-}
-
-void WebBrowserControl::GoBack()
-{
-    if (!m_view->history()->canGoBack())
-        return;
-    beginRequest(m_view->history()->backItem().url());
-    m_view->back();
-}
-
-void WebBrowserControl::GoForward()
-{
-    if (!m_view->history()->canGoForward())
-        return;
-    beginRequest(m_view->history()->forwardItem().url());
-    m_view->forward();
 }
 
 void WebBrowserControl::GoHome()
@@ -171,84 +64,52 @@ void WebBrowserControl::GoSearch()
     navigate(BrowserPages::searchPage());
 }
 
+// Without the web engine no page loads.
+
+bool WebBrowserControl::navigate(const QUrl &url)
+{
+    const QString problem = addressProblem(url);
+    emit StatusTextChange(problem.isEmpty() ? tr("The page could not be loaded.") : problem);
+    return false;
+}
+
+void WebBrowserControl::GoBack()
+{
+}
+
+void WebBrowserControl::GoForward()
+{
+}
+
 void WebBrowserControl::Stop()
 {
-    m_stopped = true;
-    m_busy = false;
-    m_sameDocument = false;
-    m_view->stop();
 }
 
 void WebBrowserControl::Refresh()
 {
-    if (m_view->url().isEmpty())
-        return;
-    // A page shown from its file is read again.
-    if (isServerPage(shownAddress())) {
-        navigate(shownAddress());
-        return;
-    }
-    beginRequest(QUrl());
-    m_view->reload();
 }
 
 QString WebBrowserControl::LocationName() const
 {
-    return m_view->title();
+    return QString();
 }
 
 QString WebBrowserControl::LocationURL() const
 {
-    return shownAddress().toString(QUrl::FullyEncoded);
+    return QString();
 }
 
 QString WebBrowserControl::LocationText() const
 {
-    const QUrl url = shownAddress();
-    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+    return QString();
 }
 
-void WebBrowserControl::beginRequest(const QUrl &target)
+bool WebBrowserControl::Busy() const
 {
-    m_busy = true;
-    m_stopped = false;
-    // A move to another place of the page shown loads nothing: the new
-    // address alone ends it.
-    const QUrl current = m_view->url();
-    m_sameDocument = target.isValid() && !current.isEmpty()
-                     && current.adjusted(QUrl::RemoveFragment) == target.adjusted(QUrl::RemoveFragment)
-                     && (current != target || target.hasFragment());
-    m_target = target;
+    return false;
 }
 
-void WebBrowserControl::onUrlChanged(const QUrl &url)
+QWebEngineView *WebBrowserControl::view() const
 {
-    if (m_busy && m_sameDocument && url == m_target) {
-        m_sameDocument = false;
-        finishLoad(true);
-    }
-}
-
-void WebBrowserControl::onLoadingChanged(const QWebEngineLoadingInfo &info)
-{
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        m_busy = true;
-        emit StatusTextChange(tr("Opening page %1...").arg(LocationText()));
-        return;
-    }
-    // The end of a load that a newer request replaced (the page shows
-    // another address by now) is not the end of the newer one; a stopped
-    // load ends as a load.
-    if (!m_stopped && info.url() != m_view->url())
-        return;
-    finishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-}
-
-void WebBrowserControl::finishLoad(bool ok)
-{
-    m_busy = false;
-    m_sameDocument = false;
-    emit StatusTextChange(ok || m_stopped ? tr("Done") : tr("The page could not be loaded."));
-    m_stopped = false;
-    emit DownloadComplete();
+    return nullptr;
 }

@@ -4,7 +4,6 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 // The web browser control: one page with its history, shown in a web engine
@@ -16,6 +15,11 @@ class QWebEngineView;
 // refresh is asked for until the load ends; every end of a load (done,
 // failed or stopped) is reported by DownloadComplete. The members that the
 // editor and its scripts reach by name are invokable or properties.
+//
+// The control is made by create(): its web engine part lives in a library of
+// its own that is loaded with the first web control, so that a start of the
+// editor loads no web engine. Without that library the control shows
+// nothing and loads no page.
 class WebBrowserControl : public QWidget
 {
     Q_OBJECT
@@ -24,7 +28,8 @@ class WebBrowserControl : public QWidget
     Q_PROPERTY(QString LocationText READ LocationText)
     Q_PROPERTY(bool Busy READ Busy)
 public:
-    explicit WebBrowserControl(QWidget *parent = nullptr);
+    // A new browser control; the web engine's library is loaded on the first.
+    static WebBrowserControl *create(QWidget *parent = nullptr);
     ~WebBrowserControl() override;
 
     // The address a text names: a local path (absolute) or any address a
@@ -41,24 +46,24 @@ public:
     // Starts loading the address; false, with nothing started and the reason
     // shown as status text, when addressProblem() finds one.
     Q_INVOKABLE bool Navigate(const QString &address);
-    bool navigate(const QUrl &url);
-    Q_INVOKABLE void GoBack();
-    Q_INVOKABLE void GoForward();
+    virtual bool navigate(const QUrl &url);
+    Q_INVOKABLE virtual void GoBack();
+    Q_INVOKABLE virtual void GoForward();
     // The control's own home page and search page.
     Q_INVOKABLE void GoHome();
     Q_INVOKABLE void GoSearch();
-    Q_INVOKABLE void Stop();
-    Q_INVOKABLE void Refresh();
+    Q_INVOKABLE virtual void Stop();
+    Q_INVOKABLE virtual void Refresh();
 
     // The page's title (its location name) and its address, fully encoded.
-    QString LocationName() const;
-    QString LocationURL() const;
+    virtual QString LocationName() const;
+    virtual QString LocationURL() const;
     // The address as a user reads it: the local path of a file address, the
     // address itself otherwise.
-    QString LocationText() const;
-    bool Busy() const { return m_busy; }
+    virtual QString LocationText() const;
+    virtual bool Busy() const;
 
-    QWebEngineView *view() const { return m_view; }
+    virtual QWebEngineView *view() const;
 
 signals:
     // The status text changed (the address under the mouse, the load state).
@@ -66,21 +71,7 @@ signals:
     // A load ended: done, failed or stopped.
     void DownloadComplete();
 
-private:
-    // A navigation, a move in the history or a refresh is asked for.
-    void beginRequest(const QUrl &target);
-    void onUrlChanged(const QUrl &url);
-    void onLoadingChanged(const QWebEngineLoadingInfo &info);
-    void finishLoad(bool ok);
-    // The address of the page shown (a page shown from its file by its file's).
-    QUrl shownAddress() const;
-
-    QWebEngineView *m_view = nullptr;
-    bool m_busy = false;
-    bool m_stopped = false;
-    // The request moves inside the page shown, to m_target.
-    bool m_sameDocument = false;
-    QUrl m_target;
-    // The file whose text the page shows, when it was shown that way.
-    QUrl m_shownFile;
+protected:
+    // The control without a web engine (create() makes the engine's own).
+    explicit WebBrowserControl(QWidget *parent = nullptr);
 };

@@ -1,108 +1,6 @@
 #include "platform/designview/DesignViewControl.h"
 
-#include "platform/DialogSeam.h"
-#include "platform/WebEngineStart.h"
-#include "platform/designview/DesignChannelHost.h"
-#include "platform/designview/DesignPage.h"
-#include "platform/designview/DesignParams.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QRegularExpression>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
-
-#include <memory>
-
-namespace {
-
-const QString kBaseMark = QStringLiteral("data-dvx-base");
-
-// Our base element goes right after the doctype (before it, it would change
-// how the engine lays the page out), or, when there is none, after the
-// comments that open the page: these hold the server blocks written before
-// <html>, which would otherwise move into the head. A page that names its
-// own base keeps it and gets none of ours.
-QString withBase(const QString &masked, const QString &folder)
-{
-    static const QRegularExpression ownBase(QStringLiteral("<base[\\s>]"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (masked.contains(ownBase))
-        return masked;
-    static const QRegularExpression doctype(QStringLiteral("^(\\s*(?:<!--.*?-->\\s*)*<!doctype[^>]*>)"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::DotMatchesEverythingOption);
-    const QString base = QStringLiteral("<base href=\"%1\" %2>")
-                             .arg(QUrl::fromLocalFile(folder + QLatin1Char('/')).toString(QUrl::FullyEncoded)
-                                      .toHtmlEscaped(),
-                                  kBaseMark);
-    static const QRegularExpression leadingComments(QStringLiteral("^(\\s*(?:<!--.*?-->\\s*)*)"),
-                                                    QRegularExpression::DotMatchesEverythingOption);
-    QRegularExpressionMatch match = doctype.match(masked);
-    if (!match.hasMatch())
-        match = leadingComments.match(masked);
-    const qsizetype at = match.hasMatch() ? match.capturedEnd(1) : 0;
-    return masked.left(at) + base + masked.mid(at);
-}
-
-// Whatever the editing scripts put into the page for their own use never
-// reaches the source: our base element, stray marks, the caret mark.
-QString withoutOwnMarkup(const QString &html)
-{
-    static const QRegularExpression ours(QStringLiteral(
-        "<base [^>]*data-dvx-base[^>]*>|<dvx-server-block\\b[^>]*>(?:</dvx-server-block>)?| data-dvx-caret=\"\""));
-    return QString(html).remove(ours);
-}
-
-QString readResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-QString jsValue(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("null");
-    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)})
-                                 .toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-int vbButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int vbShift(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-           | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-} // namespace
+#include "platform/browser/WebEngineLibrary.h"
 
 namespace DesignCmd {
 
@@ -119,246 +17,6 @@ const int *allIds(int &count)
 
 } // namespace DesignCmd
 
-static void initDesignViewResources()
-{
-    // The scripts live in this static library's resources, which are linked
-    // in only when something names them.
-    Q_INIT_RESOURCE(designview);
-}
-
-DesignViewControl::DesignViewControl(QWidget *parent) : QWidget(parent)
-{
-    initDesignViewResources();
-    WebEngineStart::ensureStarted();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QWebEngineView(this);
-    layout->addWidget(m_view);
-    setFocusProxy(m_view);
-    m_menu = new QMenu(this);
-    buildPage();
-}
-
-DesignViewControl::~DesignViewControl()
-{
-    // The page goes before the view that shows it.
-    m_view->setPage(nullptr);
-    delete m_page;
-}
-
-void DesignViewControl::buildPage()
-{
-    m_page = new DesignPage();
-    m_view->setPage(m_page);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &DesignViewControl::showMenu);
-
-    m_host = new DesignChannelHost(this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("dvxHost"), m_host);
-    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
-    connect(m_host, &DesignChannelHost::readyArrived, this, &DesignViewControl::onReady);
-    connect(m_host, &DesignChannelHost::snapshotArrived, this, &DesignViewControl::onSnapshot);
-    connect(m_host, &DesignChannelHost::htmlArrived, this, &DesignViewControl::onHtml);
-
-    QWebEngineScript script;
-    script.setName(QStringLiteral("designview"));
-    script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
-                         + QLatin1Char('\n') + readResource(QStringLiteral(":/designview/designview.js")));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setRunsOnSubFrames(false);
-    m_page->scripts().insert(script);
-
-    // Editable from the start, server blocks marked as they are read, so
-    // that the page is laid out once.
-    QWebEngineScript editable;
-    editable.setName(QStringLiteral("designview-early"));
-    editable.setSourceCode(readResource(QStringLiteral(":/designview/designview-early.js")));
-    editable.setWorldId(QWebEngineScript::ApplicationWorld);
-    editable.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    editable.setRunsOnSubFrames(false);
-    m_page->scripts().insert(editable);
-
-    connect(m_page, &QWebEnginePage::loadFinished, this, &DesignViewControl::onLoadFinished);
-    connect(m_page, &QWebEnginePage::loadStarted, this, &DesignViewControl::watchInputWidget);
-    m_view->installEventFilter(this);
-}
-
-void DesignViewControl::watchInputWidget()
-{
-    QWidget *input = m_view->focusProxy();
-    if (input && input != m_inputWidget) {
-        m_inputWidget = input;
-        input->installEventFilter(this);
-    }
-}
-
-bool DesignViewControl::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view && event->type() == QEvent::ChildAdded)
-        QTimer::singleShot(0, this, &DesignViewControl::watchInputWidget);
-    if (watched == m_inputWidget) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (m_loaded)
-                ++m_keysSent;
-            if (!key->text().isEmpty())
-                emit KeyPress(key->text().at(0).unicode());
-            break;
-        }
-        case QEvent::MouseButtonPress: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint at = mouse->position().toPoint();
-            emit MouseDown(vbButton(mouse->button()), vbShift(mouse->modifiers()), at.x(), at.y());
-            break;
-        }
-        case QEvent::FocusIn:
-            emit GotFocus();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// ---- loading ----------------------------------------------------------------------
-
-bool DesignViewControl::LoadDocument(const QString &path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const TextCodec::DecodedText decoded = TextCodec::decode(file.readAll());
-    QString masked;
-    ServerBlockMask mask;
-    if (!mask.maskDocument(decoded.text, masked))
-        return false;
-    // The engine reads the masked page from a private copy (UTF-8, marked so),
-    // and takes the document's own folder as the base of its relative links.
-    if (!m_copies.isValid())
-        return false;
-    const QString copy = QDir(m_copies.path()).filePath(QStringLiteral("page-%1.html").arg(m_pageNumber + 1));
-    {
-        QFile out(copy);
-        const QByteArray bytes = QByteArray("\xEF\xBB\xBF")
-                                 + withBase(masked, QFileInfo(path).absolutePath()).toUtf8();
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-            return false;
-    }
-    if (!m_copyPath.isEmpty())
-        QFile::remove(m_copyPath);
-    m_copyPath = copy;
-
-    m_mask = mask;
-    m_source = decoded.text;
-    m_merge.clear();
-    m_mergedFrom.clear();
-    m_merged.clear();
-    m_path = QFileInfo(path).absoluteFilePath();
-    m_encoding = decoded.encoding;
-    m_loading = true;
-    m_loadFinished = false;
-    m_pageReady = false;
-    m_loaded = false;
-    m_seq = m_keysSent = m_confirmedSeq = m_confirmedKeys = 0;
-    m_version = 0;
-    m_html.clear();
-    m_htmlKeys = m_htmlSeq = m_htmlVersion = -1;
-    m_status.clear();
-    m_snapshot.clear();
-    // The page learns its number from the address it is loaded under, so that
-    // a late message of the page before is never taken for one of this page.
-    ++m_pageNumber;
-    QUrl address = QUrl::fromLocalFile(copy);
-    address.setFragment(QStringLiteral("dvx-%1").arg(m_pageNumber));
-    m_page->allowNextNavigation();
-    m_page->setUrl(address);
-    return true;
-}
-
-bool DesignViewControl::Reload()
-{
-    if (m_path.isEmpty())
-        return true;
-    return LoadDocument(m_path);
-}
-
-void DesignViewControl::onLoadFinished(bool ok)
-{
-    watchInputWidget();
-    if (!m_loading)
-        return;
-    if (!ok) {
-        m_loading = false;
-        return;
-    }
-    m_loadFinished = true;
-    maybeComplete();
-}
-
-void DesignViewControl::onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html)
-{
-    if (!m_loading || snapshot.value(QStringLiteral("page")).toInt() != m_pageNumber)
-        return;
-    m_blockFormats = formats;
-    m_merge.reset(m_source, m_mask.unmask(withoutOwnMarkup(html)));
-    m_pageReady = true;
-    onSnapshot(snapshot);
-    maybeComplete();
-}
-
-void DesignViewControl::maybeComplete()
-{
-    if (!m_loading || !m_loadFinished || !m_pageReady)
-        return;
-    m_loading = false;
-    m_loaded = true;
-    if (m_showBorders || m_showDetails)
-        runInPage(QStringLiteral("__dvx.display(%1, %2)").arg(jsValue(m_showBorders), jsValue(m_showDetails)));
-    emit DocumentComplete();
-}
-
-bool DesignViewControl::waitForDocumentComplete(int timeoutMs)
-{
-    return waitUntil([this] { return !m_loading; }, timeoutMs) && m_loaded;
-}
-
-// ---- what the page reports --------------------------------------------------------
-
-void DesignViewControl::onSnapshot(const QVariantMap &snapshot)
-{
-    if (snapshot.value(QStringLiteral("page")).toInt() != m_pageNumber)
-        return;
-    m_snapshot = snapshot;
-    m_status.clear();
-    const QVariantMap status = snapshot.value(QStringLiteral("status")).toMap();
-    for (auto it = status.cbegin(); it != status.cend(); ++it)
-        m_status.insert(it.key().toInt(), it.value().toInt());
-    m_confirmedSeq = std::max(m_confirmedSeq, snapshot.value(QStringLiteral("seq")).toInt());
-    m_confirmedKeys = std::max(m_confirmedKeys, snapshot.value(QStringLiteral("keys")).toInt());
-    m_version = snapshot.value(QStringLiteral("version")).toInt();
-    if (m_loaded)
-        emit DisplayChanged();
-}
-
-void DesignViewControl::onHtml(const QString &html, int page, int keys, int seq, int version)
-{
-    if (page != m_pageNumber)
-        return;
-    m_html = html;
-    m_htmlKeys = keys;
-    m_htmlSeq = seq;
-    m_htmlVersion = version;
-}
-
-bool DesignViewControl::confirmed() const
-{
-    return m_confirmedSeq >= m_seq && m_confirmedKeys >= m_keysSent;
-}
-
 namespace {
 int g_confirmCeilingMs = 2000;
 }
@@ -373,268 +31,149 @@ void DesignViewControl::setConfirmCeilingMs(int ms)
     g_confirmCeilingMs = ms;
 }
 
-bool DesignViewControl::waitForConfirmation(int timeoutMs)
+DesignViewControl *DesignViewControl::create(QWidget *parent)
 {
-    if (waitUntil([this] { return confirmed(); }, timeoutMs))
-        return true;
-    resyncAfterTimeout();
-    return false;
+    if (const WebEngineLibrary::Makers *makers = WebEngineLibrary::makers())
+        return makers->designView(parent);
+    return new DesignViewControl(parent);
 }
 
-void DesignViewControl::resyncAfterTimeout()
+DesignViewControl::DesignViewControl(QWidget *parent) : QWidget(parent)
 {
-    // A key the engine dropped is never confirmed; take the page's count from
-    // here on so that later reads do not wait for it again. (Commands always
-    // run, if late, so their numbers stand.)
-    if (!m_waiting)
-        m_keysSent = std::min(m_keysSent, m_confirmedKeys);
 }
 
-bool DesignViewControl::Refresh(int timeoutMs)
+DesignViewControl::~DesignViewControl() = default;
+
+// Without the web engine: an empty page that loads nothing.
+
+QVariant DesignViewControl::ExecCommand(int, int, const QVariant &)
 {
-    if (!m_loaded)
-        return false;
-    runInPage(QStringLiteral("__dvx.ack(%1)").arg(nextSeq()));
-    return waitForConfirmation(timeoutMs);
+    return QVariant();
 }
 
-bool DesignViewControl::waitUntil(const std::function<bool()> &done, int timeoutMs)
+QVariant DesignViewControl::ExecCommand(int, int, QVariant &)
 {
-    if (done())
-        return true;
-    if (m_waiting)
-        return false;
-    m_waiting = true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.hasExpired(timeoutMs))
-            loop.quit();
-    });
-    poll.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    m_waiting = false;
-    return done();
+    return QVariant();
 }
 
-void DesignViewControl::runInPage(const QString &call)
+int DesignViewControl::QueryStatus(int) const
 {
-    m_page->runJavaScript(QStringLiteral("window.__dvx && ") + call, QWebEngineScript::ApplicationWorld);
-}
-
-QVariant DesignViewControl::evaluate(const QString &script, int timeoutMs)
-{
-    // The answer may come after the wait has given up: it lands in state the
-    // callback shares, never in this frame.
-    struct Answer {
-        QVariant value;
-        bool arrived = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
-        answer->value = value;
-        answer->arrived = true;
-    });
-    waitUntil([answer] { return answer->arrived; }, timeoutMs);
-    return answer->arrived ? answer->value : QVariant();
-}
-
-bool DesignViewControl::currentHtml()
-{
-    if (!m_loaded)
-        return false;
-    auto current = [this] {
-        return m_htmlVersion >= 0 && m_htmlKeys >= m_keysSent && m_htmlSeq >= m_seq
-               && m_htmlVersion >= m_version && confirmed();
-    };
-    if (!current()) {
-        // The page's writing is what the document gets back: a big page on a
-        // busy machine may take seconds to write, and giving up early would
-        // hand back an older writing without the latest edits.
-        constexpr int kWritingCeilingMs = 30000;
-        runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
-        if (!waitUntil(current, std::max(confirmCeilingMs(), kWritingCeilingMs)))
-            resyncAfterTimeout();
-    }
-    return m_htmlVersion >= 0;
-}
-
-std::optional<QString> DesignViewControl::EngineHTML()
-{
-    if (!currentHtml())
-        return std::nullopt;
-    return m_mask.unmask(withoutOwnMarkup(m_html));
-}
-
-std::optional<QString> DesignViewControl::DocumentHTML()
-{
-    const std::optional<QString> written = EngineHTML();
-    if (!written)
-        return std::nullopt;
-    if (!m_merge.isSet())
-        return written;
-    if (*written == m_mergedFrom)
-        return m_merged;
-    const SourceMerge::Result result = m_merge.apply(*written);
-    m_mergedFrom = *written;
-    m_merged = result.text;
-    if (!result.kept.isEmpty())
-        emit ChangesNotApplied(result.kept);
-    return m_merged;
-}
-
-// ---- statuses and commands --------------------------------------------------------
-
-int DesignViewControl::status(int id) const
-{
-    int count = 0;
-    const int *ids = DesignCmd::allIds(count);
-    if (std::find(ids, ids + count, id) == ids + count)
-        return DesignCmd::NotSupported;
-    if (!m_loaded)
-        return DesignCmd::Disabled;
-    int value = m_status.value(id, DesignCmd::Disabled);
-    if (id == DesignCmd::Paste && value > 2) {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        if (!data || (!data->hasText() && !data->hasHtml() && !data->hasImage()))
-            value = DesignCmd::Disabled;
-    }
-    return value;
-}
-
-int DesignViewControl::QueryStatus(int id) const
-{
-    return status(id);
+    return 0;
 }
 
 bool DesignViewControl::IsDirty() const
 {
-    return m_loaded && m_snapshot.value(QStringLiteral("dirty")).toBool();
+    return false;
+}
+
+bool DesignViewControl::ShowBorders() const
+{
+    return false;
+}
+
+void DesignViewControl::setShowBorders(bool)
+{
+}
+
+bool DesignViewControl::ShowDetails() const
+{
+    return false;
+}
+
+void DesignViewControl::setShowDetails(bool)
+{
+}
+
+bool DesignViewControl::LoadDocument(const QString &)
+{
+    return false;
+}
+
+bool DesignViewControl::Reload()
+{
+    return true;
+}
+
+QString DesignViewControl::CurrentDocumentPath() const
+{
+    return QString();
+}
+
+TextCodec::Encoding DesignViewControl::documentEncoding() const
+{
+    return TextCodec::Encoding::Utf8;
+}
+
+bool DesignViewControl::isLoaded() const
+{
+    return false;
+}
+
+bool DesignViewControl::Busy() const
+{
+    return false;
+}
+
+std::optional<QString> DesignViewControl::DocumentHTML()
+{
+    return std::nullopt;
+}
+
+std::optional<QString> DesignViewControl::EngineHTML()
+{
+    return std::nullopt;
 }
 
 QString DesignViewControl::SelectionType() const
 {
-    const QString kind = m_snapshot.value(QStringLiteral("kind")).toString();
-    return kind.isEmpty() ? QStringLiteral("None") : kind;
+    return QStringLiteral("None");
 }
 
-void DesignViewControl::setShowBorders(bool show)
+bool DesignViewControl::PasteHTML(const QString &)
 {
-    m_showBorders = show;
-    if (m_loaded)
-        runInPage(QStringLiteral("__dvx.display(%1, %2)").arg(jsValue(m_showBorders), jsValue(m_showDetails)));
+    return false;
 }
 
-void DesignViewControl::setShowDetails(bool show)
+void DesignViewControl::SetContextMenu(const QStringList &, const QList<int> &)
 {
-    m_showDetails = show;
-    if (m_loaded)
-        runInPage(QStringLiteral("__dvx.display(%1, %2)").arg(jsValue(m_showBorders), jsValue(m_showDetails)));
-}
-
-QVariant DesignViewControl::ExecCommand(int id, int option, QVariant &value)
-{
-    if (id == DesignCmd::GetForeColor) {
-        const QVariant colour = ExecCommand(id, option, std::as_const(value));
-        if (colour.isValid())
-            value = colour;
-        return colour;
-    }
-    return ExecCommand(id, option, std::as_const(value));
-}
-
-QVariant DesignViewControl::ExecCommand(int id, int option, const QVariant &value)
-{
-    if (!m_loaded)
-        return QVariant();
-    if (!confirmed())
-        waitForConfirmation();
-    switch (id) {
-    case DesignCmd::GetForeColor:
-        return m_snapshot.value(QStringLiteral("fore")).toInt();
-    case DesignCmd::GetBlockFormat:
-        return m_snapshot.value(QStringLiteral("block")).toString();
-    case DesignCmd::GetFontName:
-        return m_snapshot.value(QStringLiteral("font")).toString();
-    case DesignCmd::GetFontSize:
-        return m_snapshot.value(QStringLiteral("size")).toInt();
-    case DesignCmd::GetBlockFormatNames:
-        if (auto *param = qobject_cast<BlockFormatNamesParam *>(value.value<QObject *>())) {
-            param->setNames(m_blockFormats);
-            return true;
-        }
-        return QVariant();
-    default:
-        break;
-    }
-    if (status(id) <= 2)
-        return QVariant();
-    switch (id) {
-    case DesignCmd::Copy:
-    case DesignCmd::Cut:
-    case DesignCmd::Paste:
-        runPageAction(id);
-        return true;
-    case DesignCmd::FindText:
-    case DesignCmd::Font:
-    case DesignCmd::Hyperlink:
-    case DesignCmd::Image:
-    case DesignCmd::InsertTable:
-    case DesignCmd::SetForeColor:
-    case DesignCmd::SetBackColor:
-        return execPrompted(id, option, value);
-    default:
-        break;
-    }
-    runInPage(QStringLiteral("__dvx.exec(%1, %2, %3)").arg(id).arg(jsValue(value)).arg(nextSeq()));
-    waitForConfirmation();
-    return true;
-}
-
-bool DesignViewControl::PasteHTML(const QString &html)
-{
-    if (!m_loaded)
-        return false;
-    QString masked;
-    if (!m_mask.maskFragment(html, masked))
-        return false;
-    runInPage(QStringLiteral("__dvx.paste(%1, %2)").arg(jsValue(masked)).arg(nextSeq()));
-    runInPage(QStringLiteral("__dvx.markBlocks()"));
-    waitForConfirmation();
-    return true;
 }
 
 void DesignViewControl::SetFocus()
 {
-    m_view->setFocus(Qt::OtherFocusReason);
-    if (m_loaded)
-        runInPage(QStringLiteral("__dvx.focus()"));
+    setFocus();
 }
 
-// ---- context menu -----------------------------------------------------------------
-
-void DesignViewControl::SetContextMenu(const QStringList &captions, const QList<int> &states)
+bool DesignViewControl::waitForConfirmation(int)
 {
-    m_menu->clear();
-    for (int i = 0; i < captions.size(); ++i) {
-        if (captions.at(i).isEmpty()) {
-            m_menu->addSeparator();
-            continue;
-        }
-        QAction *action = m_menu->addAction(captions.at(i));
-        const int state = i < states.size() ? states.at(i) : 0;
-        action->setEnabled((state & 2) == 0);
-        connect(action, &QAction::triggered, this, [this, i] { emit ContextMenuAction(i); });
-    }
+    return true;
 }
 
-void DesignViewControl::showMenu(const QPoint &pos)
+bool DesignViewControl::Refresh(int)
 {
-    m_menu->clear();
-    emit ShowContextMenu(pos.x(), pos.y());
-    if (!m_menu->isEmpty())
-        m_menu->popup(m_view->mapToGlobal(pos));
+    return false;
+}
+
+bool DesignViewControl::waitForDocumentComplete(int)
+{
+    return false;
+}
+
+QWebEngineView *DesignViewControl::view() const
+{
+    return nullptr;
+}
+
+QMenu *DesignViewControl::contextMenu() const
+{
+    return nullptr;
+}
+
+QStringList DesignViewControl::blockFormatNames() const
+{
+    return {};
+}
+
+QVariant DesignViewControl::evaluate(const QString &, int)
+{
+    return QVariant();
 }

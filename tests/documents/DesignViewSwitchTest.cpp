@@ -2,6 +2,7 @@
 #include "documents/DesignDocument.h"
 #include "documents/DesignViewSwitch.h"
 #include "platform/designview/DesignViewControl.h"
+#include "platform/webengine/DesignViewEngine.h"
 
 
 #include <QApplication>
@@ -73,7 +74,7 @@ class DesignViewSwitchTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_view = new DesignViewControl();
+        s_view = DesignViewControl::create();
         s_view->resize(640, 480);
         s_view->show();
     }
@@ -292,7 +293,7 @@ TEST_F(DesignViewSwitchTest, UndoAndRedoReachTheDesignView)
 TEST_F(DesignViewSwitchTest, EventsActOnTheWindowWhoseViewRaisedThem)
 {
     // A second window whose design view loads while the first one is active.
-    DesignViewControl otherView;
+    DesignViewEngine otherView;
     otherView.resize(320, 240);
     otherView.show();
     FakeDocument other(&otherView);

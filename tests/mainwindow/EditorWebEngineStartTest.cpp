@@ -1,6 +1,6 @@
 // The built editor starts the web engine only when a web page is first
-// needed: a start and documents in the source view leave it unloaded, the
-// welcome page starts it.
+// needed: a start and documents in the source view leave it unloaded (its
+// library is not even loaded), the welcome page starts it.
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
@@ -45,6 +45,13 @@ bool webEngineRunsBelow(qint64 root)
     return false;
 }
 
+// Whether the process has a library whose file name holds `name` loaded.
+bool hasLibraryLoaded(qint64 pid, const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";
 
 TEST(EditorWebEngineStart, DocumentsInTheSourceViewLeaveTheWebEngineUnstarted)
@@ -65,6 +72,8 @@ TEST(EditorWebEngineStart, DocumentsInTheSourceViewLeaveTheWebEngineUnstarted)
         << editor.dialogLog().toStdString();
     EXPECT_TRUE(editor.running());
     EXPECT_FALSE(webEngineRunsBelow(editor.process().processId()));
+    EXPECT_FALSE(hasLibraryLoaded(editor.process().processId(), "dalvex-webengine.so"));
+    EXPECT_FALSE(hasLibraryLoaded(editor.process().processId(), "libQt6WebEngineCore"));
 }
 
 TEST(EditorWebEngineStart, TheWelcomePageStartsTheWebEngine)
@@ -75,6 +84,7 @@ TEST(EditorWebEngineStart, TheWelcomePageStartsTheWebEngine)
         << editor.dialogLog().toStdString();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return webEngineRunsBelow(editor.process().processId()); },
                                        TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(hasLibraryLoaded(editor.process().processId(), "dalvex-webengine.so"));
     EXPECT_TRUE(editor.running());
 }
 

@@ -5,7 +5,7 @@ DesignViewControl *DesignViewTest::s_control = nullptr;
 void DesignViewTest::SetUpTestSuite()
 {
     if (!s_control) {
-        s_control = new DesignViewControl();
+        s_control = DesignViewControl::create();
         s_control->resize(800, 600);
         s_control->show();
     }

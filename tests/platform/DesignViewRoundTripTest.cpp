@@ -2,7 +2,8 @@
 #include "PageRoundTrip.h"
 
 #include "platform/TextCodec.h"
-#include "platform/designview/DesignPage.h"
+#include "platform/webengine/DesignPage.h"
+#include "platform/webengine/DesignViewEngine.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -157,7 +158,7 @@ TEST_F(DesignViewTest, KeysTypedJustBeforeAReadAreInTheHtml)
 
 TEST_F(DesignViewTest, HtmlFailsUntilALoadCompletedAndReloadOfNothingSucceeds)
 {
-    DesignViewControl fresh;
+    DesignViewEngine fresh;
     EXPECT_FALSE(fresh.DocumentHTML().has_value());
     EXPECT_TRUE(fresh.Reload());
     EXPECT_FALSE(fresh.isLoaded());

@@ -3,6 +3,7 @@
 #include "HttpTestServer.h"
 
 #include "platform/browser/WebBrowserControl.h"
+#include "platform/webengine/WebBrowserEngine.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -41,7 +42,7 @@ protected:
         return TestSupport::writeFile(name, "<html><head><title>" + title.toUtf8() + "</title></head><body>x</body></html>");
     }
 
-    WebBrowserControl control;
+    WebBrowserEngine control;
 };
 
 TEST_F(WebBrowserControlTest, LocalFilesWithAwkwardNamesLoadAndReadBackAsTheirPaths)

@@ -3,6 +3,7 @@
 #include "platform/designview/DesignViewControl.h"
 #include "webdesign/HtmlCommandTables.h"
 #include "webdesign/HtmlToolbar.h"
+#include "platform/webengine/DesignViewEngine.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -186,7 +187,7 @@ TEST(HtmlCommandTables, TablesPairEveryItemWithItsCommand)
 
 TEST_F(HtmlToolbarTest, DesignViewButtonsRunTheirCommands)
 {
-    DesignViewControl view;
+    DesignViewEngine view;
     view.resize(400, 300);
     view.show();
     const QString file = TestSupport::writeFile(QStringLiteral("p.html"),

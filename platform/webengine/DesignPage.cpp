@@ -1,4 +1,4 @@
-#include "platform/designview/DesignPage.h"
+#include "platform/webengine/DesignPage.h"
 
 #include "platform/WebEngineStart.h"
 

@@ -1,7 +1,7 @@
-#include "platform/designview/DesignViewControl.h"
+#include "platform/webengine/DesignViewEngine.h"
 
 #include "platform/DialogSeam.h"
-#include "platform/designview/DesignPage.h"
+#include "platform/webengine/DesignPage.h"
 #include "platform/designview/DesignParams.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ QString jsArgument(const QVariant &value)
 
 } // namespace
 
-QVariant DesignViewControl::execPrompted(int id, int option, const QVariant &value)
+QVariant DesignViewEngine::execPrompted(int id, int option, const QVariant &value)
 {
     QVariant argument = value;
     const bool mayAsk = option != DesignCmd::DontPromptUser;
@@ -141,7 +141,7 @@ QVariant DesignViewControl::execPrompted(int id, int option, const QVariant &val
     return true;
 }
 
-void DesignViewControl::runPageAction(int id)
+void DesignViewEngine::runPageAction(int id)
 {
     const QWebEnginePage::WebAction action = id == DesignCmd::Copy  ? QWebEnginePage::Copy
                                              : id == DesignCmd::Cut ? QWebEnginePage::Cut

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/designview/DesignViewControl.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <functional>
+
+class DesignChannelHost;
+class DesignPage;
+class QWebChannel;
+
+// The design view over the web engine (the editing itself: see DesignViewControl).
+class DesignViewEngine final : public DesignViewControl
+{
+public:
+    explicit DesignViewEngine(QWidget *parent = nullptr);
+    ~DesignViewEngine() override;
+
+    QVariant ExecCommand(int id, int option = DesignCmd::DoDefault, const QVariant &value = QVariant()) override;
+    QVariant ExecCommand(int id, int option, QVariant &value) override;
+    int QueryStatus(int id) const override;
+
+    bool IsDirty() const override;
+    bool ShowBorders() const override { return m_showBorders; }
+    void setShowBorders(bool show) override;
+    bool ShowDetails() const override { return m_showDetails; }
+    void setShowDetails(bool show) override;
+
+    bool LoadDocument(const QString &path) override;
+    bool Reload() override;
+    QString CurrentDocumentPath() const override { return m_path; }
+    TextCodec::Encoding documentEncoding() const override { return m_encoding; }
+    bool isLoaded() const override { return m_loaded; }
+    bool Busy() const override { return m_loading; }
+
+    std::optional<QString> DocumentHTML() override;
+    std::optional<QString> EngineHTML() override;
+
+    QString SelectionType() const override;
+    bool PasteHTML(const QString &html) override;
+
+    void SetContextMenu(const QStringList &captions, const QList<int> &states) override;
+    void SetFocus() override;
+
+    bool waitForConfirmation(int timeoutMs = confirmCeilingMs()) override;
+    bool Refresh(int timeoutMs = confirmCeilingMs()) override;
+    bool waitForDocumentComplete(int timeoutMs) override;
+
+    QWebEngineView *view() const override { return m_view; }
+    QMenu *contextMenu() const override { return m_menu; }
+    QStringList blockFormatNames() const override { return m_blockFormats; }
+    QVariant evaluate(const QString &script, int timeoutMs = 10000) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPage();
+    void watchInputWidget();
+    void onLoadFinished(bool ok);
+    void onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html);
+    bool currentHtml();
+    void onSnapshot(const QVariantMap &snapshot);
+    void onHtml(const QString &html, int page, int keys, int seq, int version);
+    void maybeComplete();
+    bool confirmed() const;
+    void resyncAfterTimeout();
+    bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+    int nextSeq() { return ++m_seq; }
+    void runInPage(const QString &call);
+    QVariant execPrompted(int id, int option, const QVariant &value);
+    void runPageAction(int id);
+    void showMenu(const QPoint &pos);
+    int status(int id) const;
+
+    QWebEngineView *m_view = nullptr;
+    DesignPage *m_page = nullptr;
+    QWebChannel *m_channel = nullptr;
+    DesignChannelHost *m_host = nullptr;
+    QPointer<QWidget> m_inputWidget;
+    QMenu *m_menu = nullptr;
+
+    ServerBlockMask m_mask;
+    QString m_source;        // the text the page in view was loaded from
+    SourceMerge m_merge;
+    QString m_mergedFrom;    // the engine's writing the last merge was made of
+    QString m_merged;
+    QTemporaryDir m_copies;   // the masked pages the engine reads
+    QString m_copyPath;
+    QString m_path;
+    TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
+    bool m_loading = false;
+    bool m_loadFinished = false;
+    bool m_pageReady = false;
+    bool m_loaded = false;
+    bool m_showBorders = false;
+    bool m_showDetails = false;
+
+    QVariantMap m_snapshot;
+    QHash<int, int> m_status;
+    QStringList m_blockFormats;
+    int m_pageNumber = 0;    // the load the page in view belongs to
+    int m_seq = 0;           // last command number sent
+    int m_keysSent = 0;      // keys handed to the page
+    int m_confirmedSeq = 0;
+    int m_confirmedKeys = 0;
+    int m_version = 0;       // content version of the last snapshot
+    QString m_html;          // last HTML from the page (masked)
+    int m_htmlKeys = -1, m_htmlSeq = -1, m_htmlVersion = -1;
+    bool m_waiting = false;  // re-entrancy guard of the bounded waits
+    QString m_lastFind;
+};
