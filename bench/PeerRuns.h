@@ -120,6 +120,18 @@ public:
     // XTest (the way a keyboard does); false without the XTest library.
     bool typeKeys(Window window, char character, int count)
     {
+        const char name[2] = {character, 0};
+        return pressKeys(window, {}, name, count);
+    }
+    // Presses the key named `keysym` with Control held (a program's Ctrl+S).
+    bool pressControlKey(Window window, const char *keysym) { return pressKeys(window, "Control_L", keysym, 1); }
+
+private:
+    // Gives the window the keyboard focus (what xdotool's windowfocus does,
+    // and all there is to activating with no window manager) and presses the
+    // key `count` times, `modifier` (a key name, or none) held around them.
+    bool pressKeys(Window window, const char *modifier, const char *keysym, int count)
+    {
         using FakeKey = int (*)(Display *, unsigned int, Bool, unsigned long);
         static auto fakeKey = [] {
             void *library = dlopen("libXtst.so.6", RTLD_NOW);
@@ -127,18 +139,21 @@ public:
         }();
         if (!fakeKey)
             return false;
+        XRaiseWindow(m_display, window);
         XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
-        const char name[2] = {character, 0};
-        const unsigned int code = XKeysymToKeycode(m_display, XStringToKeysym(name));
+        const unsigned int held = modifier ? XKeysymToKeycode(m_display, XStringToKeysym(modifier)) : 0;
+        const unsigned int code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+        if (held)
+            fakeKey(m_display, held, True, CurrentTime);
         for (int i = 0; i < count; ++i) {
             fakeKey(m_display, code, True, CurrentTime);
             fakeKey(m_display, code, False, CurrentTime);
         }
+        if (held)
+            fakeKey(m_display, held, False, CurrentTime);
         XFlush(m_display);
         return true;
     }
-
-private:
     template<typename Match>
     bool waitFor(const QElapsedTimer &clock, int ceilingMs, Match match)
     {

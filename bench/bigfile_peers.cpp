@@ -5,7 +5,11 @@
 //           then stops using the processor (the file is in and shown), and
 //           the peak memory by then
 //   typing  200 keys typed into it (XTest) until the program is idle again,
-//           with the processor time the program spent on them
+//           with the processor time the program spent on them; a figure
+//           counts only when the keys reached the text: the program then
+//           saves (Ctrl+S) and the file must have grown by one byte a key
+//           (each run opens its own copy); otherwise the round is reported
+//           as failed
 // Cases: our editor, another build's editor (to compare two versions), and
 // SciTE and Geany when installed. The cases run interleaved, round by round;
 // medians are shown.
@@ -37,14 +41,61 @@ struct Sample {
     long peakKb = 0;
     double typingMs = -1;
     double typingCpuMs = -1;
+    bool keysLanded = false;
 };
 
-Sample openAndType(MapWatch &watch, const QString &program, const QStringList &arguments, const QString &home)
+// A copy of the file in the run's home, written through to the disk before
+// the program starts, so that every run opens a clean cached file and saves
+// over its own copy.
+QString copyForRun(const QString &file, const QString &home)
 {
+    QDir().mkpath(home);
+    const QString copy = QDir(home).filePath(QFileInfo(file).fileName());
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy))
+        return QString();
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadWrite) || fdatasync(written.handle()) != 0)
+        return QString();
+    return copy;
+}
+
+// Whether the typed keys reached the text: the program saves the file
+// (Ctrl+S), which must then grow by one byte a key. The file is watched, not
+// the processor (a save waits on the disk), until it has that size or has
+// stayed at another new size for two seconds.
+bool keysLanded(MapWatch &watch, Window window, const QString &copy, qint64 sizeBefore)
+{
+    const qint64 expected = sizeBefore + kTypedKeys;
+    if (!watch.pressControlKey(window, "s"))
+        return false;
+    QElapsedTimer saving, steady;
+    saving.start();
+    steady.start();
+    qint64 size = sizeBefore;
+    while (size != expected && saving.elapsed() < kCeilingMs && (size == sizeBefore || steady.elapsed() < 2000)) {
+        usleep(50000);
+        const qint64 now = QFileInfo(copy).size();
+        if (now != size)
+            steady.restart();
+        size = now;
+    }
+    if (size != expected)
+        std::fprintf(stderr, "the saved file grew by %lld bytes, not %d\n", static_cast<long long>(size - sizeBefore),
+                     kTypedKeys);
+    return size == expected;
+}
+
+Sample openAndType(MapWatch &watch, const QString &program, const QString &file, const QString &home)
+{
+    Sample sample;
+    const QString copy = copyForRun(file, home);
+    if (copy.isEmpty())
+        return sample;
+    const qint64 sizeBefore = QFileInfo(copy).size();
     QProcess process;
     QElapsedTimer clock;
-    Sample sample;
-    const Window window = startAndWaitForMap(watch, process, program, arguments, home, clock);
+    const Window window = startAndWaitForMap(watch, process, program, {copy}, home, clock);
     const double openMs = window != 0 ? waitUntilIdle(process.processId(), clock, kCeilingMs) : -1;
     if (openMs >= 0) {
         sample.openMs = openMs;
@@ -57,10 +108,12 @@ Sample openAndType(MapWatch &watch, const QString &program, const QStringList &a
         if (typedMs >= 0) {
             sample.typingMs = typedMs;
             sample.typingCpuMs = cpuMilliseconds(process.processId()) - cpuBefore;
+            sample.keysLanded = keysLanded(watch, window, copy, sizeBefore);
         }
     }
     process.kill();
     process.waitForFinished(10000);
+    QFile::remove(copy);
     return sample;
 }
 
@@ -68,6 +121,7 @@ struct Case {
     QString label;
     std::function<Sample()> run;
     std::vector<double> openMs, peakKb, typingMs, typingCpuMs;
+    int typingFailed = 0;
 };
 
 } // namespace
@@ -97,16 +151,20 @@ int main(int argc, char **argv)
     int homeNumber = 0;
     auto freshHome = [&] { return homes.filePath(QString::number(++homeNumber)); };
     std::vector<Case> cases;
-    cases.push_back({"Dalvex", [&] { return openAndType(watch, dir + "/Dalvex", {file}, freshHome()); }});
+    cases.push_back({"Dalvex", [&] { return openAndType(watch, dir + "/Dalvex", file, freshHome()); }});
     if (!other.isEmpty())
-        cases.push_back({"Dalvex of " + other, [&] { return openAndType(watch, other + "/Dalvex", {file}, freshHome()); }});
+        cases.push_back({"Dalvex of " + other, [&] { return openAndType(watch, other + "/Dalvex", file, freshHome()); }});
     for (const char *peer : {"scite", "geany"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(peer));
         if (!path.isEmpty())
-            cases.push_back({QLatin1String(peer), [&, path] { return openAndType(watch, path, {file}, freshHome()); }});
+            cases.push_back({QLatin1String(peer), [&, path] { return openAndType(watch, path, file, freshHome()); }});
     }
     for (int round = 0; round < rounds; ++round) {
         for (Case &c : cases) {
+            // A program that never settled on the file in the first round
+            // (past the ceiling) is not waited for again.
+            if (round > 0 && c.openMs.empty())
+                continue;
             const Sample s = c.run();
             if (s.openMs < 0) {
                 std::fprintf(stderr, "%s: no answer\n", qPrintable(c.label));
@@ -114,19 +172,22 @@ int main(int argc, char **argv)
             }
             c.openMs.push_back(s.openMs);
             c.peakKb.push_back(double(s.peakKb));
-            if (s.typingMs >= 0) {
+            if (s.keysLanded) {
                 c.typingMs.push_back(s.typingMs);
                 c.typingCpuMs.push_back(s.typingCpuMs);
+            } else {
+                std::fprintf(stderr, "%s: the typed keys did not reach the file\n", qPrintable(c.label));
+                ++c.typingFailed;
             }
         }
     }
     const double fileMiB = double(QFileInfo(file).size()) / (1 << 20);
     std::printf("a %.0f MiB C file from the command line, %d interleaved rounds (medians)\n", fileMiB, rounds);
     for (const Case &c : cases) {
-        std::printf("  %-34s open %7.1f ms  peak %6.1f MiB (%.2f x the file)  %d keys %6.1f ms, CPU %6.1f ms  (%zu runs)\n",
+        std::printf("  %-34s open %7.1f ms  peak %6.1f MiB (%.2f x the file)  %d keys %6.1f ms, CPU %6.1f ms  (%zu runs, typing failed in %d)\n",
                     qPrintable(c.label), median(c.openMs), median(c.peakKb) / 1024,
                     median(c.peakKb) / 1024 / fileMiB, kTypedKeys, median(c.typingMs), median(c.typingCpuMs),
-                    c.openMs.size());
+                    c.openMs.size(), c.typingFailed);
     }
     return 0;
 }
