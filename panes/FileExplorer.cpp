@@ -158,14 +158,15 @@ void FileExplorer::resizeEvent(QResizeEvent *event)
 bool FileExplorer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_band) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             imgSplitter_MouseDown();
             return true;
-        case QEvent::MouseMove:
+        case QEvent::MouseMove: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             imgSplitter_MouseMove(Twips::fromPixels(mouse->position().y(), logicalDpiY()));
             return true;
+        }
         case QEvent::MouseButtonRelease:
             imgSplitter_MouseUp();
             return true;

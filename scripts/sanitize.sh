@@ -23,8 +23,11 @@ cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
 
 # Reports from the web engine's own library (which we do not build) are
 # suppressed by that library's name in scripts/sanitize-*.supp (each sanitizer
-# reads its own file); every other report stops the test.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:suppressions=$ROOT/scripts/sanitize-asan.supp"
+# reads its own file); every other report stops the test. The one exception:
+# the sized-delete check cannot be limited to a library, and the web engine
+# trips it whenever a page goes, so it is off; in our own code the compiler's
+# -Wdelete-non-virtual-dtor (part of -Wall) stands in for it.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:new_delete_type_mismatch=0:suppressions=$ROOT/scripts/sanitize-asan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$ROOT/scripts/sanitize-ubsan.supp"
 export QT_QPA_PLATFORM=offscreen
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
