@@ -213,9 +213,11 @@ int SourceView::LineCount() const
 
 QByteArray SourceView::documentBytes() const
 {
+    // Copied around the control's editing gap, which stays where it is.
     const long length = SendScintilla(SCI_GETLENGTH);
-    const auto *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    return QByteArray(bytes, length);
+    QByteArray bytes(length, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXT, length + 1, bytes.data());
+    return bytes;
 }
 
 // ---- Language ---------------------------------------------------------------

@@ -299,10 +299,12 @@ bool SourceView::writeFileText(QIODevice &file, TextCodec::Encoding encoding)
     if (encoding == TextCodec::Encoding::Utf8WithBom && file.write(kUtf8Bom) != kUtf8Bom.size())
         return false;
     const qint64 length = SendScintilla(SCI_GETLENGTH);
-    const auto *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    // Block by block: asking for the whole text at once would move the
+    // control's editing gap to the end of a big file, and the next key back.
     for (qint64 at = 0; at < length; at += kFileBlock) {
         const qint64 size = std::min(kFileBlock, length - at);
-        if (file.write(text + at, size) != size)
+        const auto *block = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, at, size));
+        if (!block || file.write(block, size) != size)
             return false;
     }
     return true;

@@ -110,6 +110,27 @@ TEST_F(SourceViewTest, NewLinesFollowTheLineEndsOfTheLoadedFile)
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("a\r\n\r\nb\r\n"));
 }
 
+TEST_F(SourceViewTest, SavingABigFileLeavesTheEditingPlaceWhereTheLastKeyWent)
+{
+    // Three blocks of text, typed into near the top: saving (UTF-8, and a
+    // Windows-1252 file) writes every byte and leaves the control's editing
+    // gap near the key, so the next key moves no block of text.
+    constexpr qsizetype kBlock = qsizetype(1) << 20;
+    for (const QByteArray line : {QByteArray("line\n"), QByteArray("caf\xe9\n")}) {
+        QByteArray text;
+        while (text.size() < 3 * kBlock)
+            text += line;
+        const QString path = TestSupport::writeFile(QStringLiteral("big.txt"), text);
+        SourceView view;
+        ASSERT_TRUE(view.OpenFile(path));
+        view.SetCaretPos(0, 0);
+        view.SetSelText(QStringLiteral("x"));
+        ASSERT_TRUE(view.SaveFile(path, true));
+        EXPECT_TRUE(TestSupport::readFile(path) == "x" + text) << line.toStdString();
+        EXPECT_LE(view.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION), kBlock) << line.toStdString();
+    }
+}
+
 TEST_F(SourceViewTest, AWindows1252FileGainingOtherCharactersIsSavedAsUtf8)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("old.txt"), "caf\xe9");
