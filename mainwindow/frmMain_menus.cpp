@@ -217,6 +217,13 @@ const frmMain::OtherMenuHandler *frmMain::otherMenuHandler(const char *name)
         {"mnuScriptsSub", &frmMain::mnuScriptsSub_Click, nullptr},
         {"mnuRefreshScripts", nullptr, &frmMain::mnuRefreshScripts_Click},
         {"mnuZ", &frmMain::mnuZ_Click, nullptr},
+        {"mnuViewF", &frmMain::mnuViewF_Click, nullptr},
+        {"genhelp", nullptr, &frmMain::genhelp_Click},
+        {"mnuQst", nullptr, &frmMain::mnuQst_Click},
+        {"mnuSubFolder", nullptr, &frmMain::mnuSubFolder_Click},
+        {"mnuHelpChm", nullptr, &frmMain::mnuHelpChm_Click},
+        {"mnuHWebsite", nullptr, &frmMain::mnuHWebsite_Click},
+        {"mnuCredits", nullptr, &frmMain::mnuCredits_Click},
     };
     for (const OtherMenuHandler &handler : kHandlers) {
         if (std::strcmp(handler.name, name) == 0)

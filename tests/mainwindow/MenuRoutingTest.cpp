@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "StandInOpener.h"
 
 #include <QTest>
 
@@ -169,11 +170,31 @@ TEST_F(MenuRoutes, ItemsOfOtherPartsReachTheirHandlerWithTheirIndex)
     item(main, "InsertHTML")->setEnabled(true);
     emit main->menu("Insert")->aboutToShow();
     EXPECT_FALSE(item(main, "InsertHTML")->isEnabled());
-    // No handler: nothing happens.
-    item(main, "mnuCredits")->trigger();
-    item(main, "mnuViewF", 3)->trigger();
     EXPECT_EQ(windowCount(), 1);
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
+}
+
+TEST_F(MenuRoutes, HelpAndFolderItemsReachTheMainWindowsOwnHandlers)
+{
+    // Help > Credits: the credits window, modal, closed once it shows.
+    bool creditsShown = false;
+    TestSupport::whenTrue([] { return QApplication::activeModalWidget() != nullptr; },
+                          [&] {
+                              QWidget *modal = QApplication::activeModalWidget();
+                              creditsShown = modal->objectName() == "frmCred";
+                              modal->close();
+                          });
+    item(main, "mnuCredits")->trigger();
+    EXPECT_TRUE(creditsShown);
+    // View > Folder > Plugins Folder: the folder goes to the desktop's opener.
+    const QString opened = TestSupport::path("opened.txt");
+    StandInOpener opener(StandInOpener::recordingArguments(opened));
+    item(main, "mnuViewF", 3)->trigger();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(opened); }, TestSupport::kProgramCeilingMs));
+    QString folder = QString::fromUtf8(TestSupport::readFile(opened)).trimmed();
+    while (folder.endsWith('/'))
+        folder.chop(1);
+    EXPECT_TRUE(folder.endsWith("plugins", Qt::CaseInsensitive)) << folder.toStdString();
 }
 
 TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
