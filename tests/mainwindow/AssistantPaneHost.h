@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 // The real main window with the real assistant pane docked in it.
 class AssistantPaneHost : public testing::Test
 {
@@ -23,9 +25,12 @@ protected:
     {
         ProgramFolder::prepare();
         SetProgramFolders(ProgramFolder::path());
-        main = new frmMain;
-        prepare(*main);
-        main->MDIForm_Load();
+        // The main window as the program's start-up loads it.
+        startup = std::make_unique<EditorStartup>();
+        const auto failure = startup->loadMainWindow();
+        ASSERT_FALSE(failure) << failure->description.toStdString();
+        main = startup->mainWindow();
+        ASSERT_NE(main, nullptr);
         main->resize(1000, 700);
         main->show();
         QApplication::processEvents();
@@ -38,13 +43,12 @@ protected:
         for (QWidget *window : Forms::loaded())
             Forms::unload(window);
         QApplication::processEvents();
+        startup.reset();
     }
-
-    // What the test does to the window before its load.
-    virtual void prepare(frmMain &) {}
 
     QString box() const { return pane->txtOp()->Text(); }
 
+    std::unique_ptr<EditorStartup> startup;
     frmMain *main = nullptr;
     frmOutput *pane = nullptr;
 };

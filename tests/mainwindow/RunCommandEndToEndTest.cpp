@@ -21,8 +21,6 @@ namespace {
 class RunCommandEndToEnd : public ConsoleHost
 {
 protected:
-    void prepare(frmMain &window) override { InstallLanguageServices(window); }
-
     void TearDown() override
     {
         ConsoleHost::TearDown();
