@@ -4,15 +4,20 @@
 #include "DocumentFixture.h"
 
 #include "automation/LateBinding.h"
+#include "core/Registry.h"
+#include "core/SettingsKeys.h"
 #include "panes/FileExplorer.h"
+#include "panes/frmOutput.h"
 #include "panes/TabStrip.h"
 #include "panes/frmWork.h"
 #include "platform/DeferredContents.h"
+#include "platform/ListView.h"
 #include "platform/explorer/FolderFileList.h"
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -108,6 +113,93 @@ TEST_F(DeferredPages, ReachingTheWorkdeskForItsOwnMembersLeavesTheHiddenPageWait
     EXPECT_EQ(LateBinding::member(work, QStringLiteral("fftLib")), work->fftLib());
     EXPECT_EQ(LateBinding::member(work, QStringLiteral("tbMain")), work->tbMain());
     EXPECT_TRUE(DeferredContents::pending(allFiles));
+}
+
+// The assistant pane's Tasks, Notes and Recent lists, read from their files
+// when the first of their pages shows or a list is needed.
+class DeferredLists : public DocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        kept = TestSupport::writeFile("w/kept.c", "k");
+        other = TestSupport::writeFile("w/other.htm", "o");
+        const QString gone = TestSupport::path("w/gone.txt");
+        QByteArray lines;
+        for (const QString &path : {kept, gone, other})
+            lines += QFileInfo(path).fileName().toUtf8() + kSep + QFileInfo(path).path().toUtf8() + kSep
+                     + "01 Jan 2026, 10:00:00 AM" + kSep + kSep + "0\r\n";
+        TestSupport::writeFile(frmOutput::recentFile(), lines);
+        DocumentsTest::SetUp();
+        pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+        ASSERT_NE(pane, nullptr);
+    }
+
+    ListView *recentList() const { return pane->findChild<ListView *>(QStringLiteral("lstRec")); }
+
+    static QStringList names(const ListView *list)
+    {
+        QStringList shown;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shown << list->topLevelItem(row)->text(0);
+        return shown;
+    }
+
+    const QByteArray kSep{"\x04"};
+    QString kept;
+    QString other;
+    frmOutput *pane = nullptr;
+};
+
+TEST_F(DeferredLists, TheRecentListIsReadWhenItsPageFirstShows)
+{
+    ASSERT_TRUE(pane->isVisible()) << "the assistant pane shows";
+    EXPECT_EQ(pane->SelectedTab(), 1);
+    EXPECT_FALSE(pane->listsLoaded());
+    EXPECT_EQ(recentList()->topLevelItemCount(), 0) << "nothing read at the start";
+
+    ASSERT_TRUE(pane->SelectTab(4));
+    EXPECT_TRUE(pane->listsLoaded());
+    EXPECT_EQ(names(recentList()), QStringList({"kept.c", "other.htm"})) << "a vanished file drops out";
+    for (int row = 0; row < recentList()->topLevelItemCount(); ++row)
+        EXPECT_FALSE(recentList()->topLevelItem(row)->icon(0).isNull()) << row;
+}
+
+TEST_F(DeferredLists, AFileOpenedBeforeThePageShowsJoinsTheListReadFromTheFile)
+{
+    QString opened = TestSupport::writeFile("w/new.txt", "n");
+    ASSERT_TRUE(OpenDocumentFile(opened));
+    EXPECT_TRUE(pane->listsLoaded());
+    EXPECT_EQ(names(pane->lstRec()), QStringList({"new.txt", "kept.c", "other.htm"}));
+}
+
+TEST_F(DeferredLists, ListsNeverShownAreWrittenBackAsReadAtTheEnd)
+{
+    main->close();
+    QApplication::processEvents();
+    const QByteArray saved = TestSupport::readFile(frmOutput::recentFile());
+    EXPECT_TRUE(saved.contains("kept.c"));
+    EXPECT_TRUE(saved.contains("other.htm"));
+    EXPECT_FALSE(saved.contains("gone.txt")) << "dropped as every load drops it";
+}
+
+// The Recent page was the last shown: it shows again, read, at the next start.
+class DeferredListsShownLast : public DeferredLists
+{
+protected:
+    void SetUp() override
+    {
+        SaveSetting(SettingsKeys::OutputPaneTab, 4);
+        DeferredLists::SetUp();
+    }
+};
+
+TEST_F(DeferredListsShownLast, TheListOfTheSavedPageIsReadAsTheWindowShows)
+{
+    EXPECT_EQ(pane->SelectedTab(), 4);
+    ASSERT_TRUE(recentList()->isVisible());
+    EXPECT_TRUE(pane->listsLoaded());
+    EXPECT_EQ(names(recentList()), QStringList({"kept.c", "other.htm"}));
 }
 
 } // namespace
