@@ -8,14 +8,6 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace ProgramFolder {
 
 QString path()
@@ -56,49 +48,27 @@ QString seededListName()
 
 namespace {
 
-// Copies a shipped file under a passing name and renames it into place, so a
-// start cut short leaves the copy whole or missing, never half written.
-bool copyShipped(const QString &from, const QString &to)
+// Copies one shipped file to a new file. QFile::copy waits for every copy to
+// reach the disk, which on a first start made the programs wait for dozens of
+// disk flushes before their windows showed; a copy that does not arrive
+// whole is removed, and the list of copied files, written last through
+// QSaveFile, is what records a copy as done.
+bool copyShippedFile(const QString &from, const QString &to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    const QString passing = to + QStringLiteral(".part");
-    QFile target(passing);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = source.readAll();
-    const bool written = target.write(bytes) == bytes.size() && target.flush();
+    bool whole = true;
+    char block[64 * 1024];
+    for (qint64 got; whole && (got = source.read(block, sizeof block)) != 0;)
+        whole = got > 0 && target.write(block, got) == got;
     target.close();
-    if (!written || !QFile::rename(passing, to)) {
-        QFile::remove(passing);
+    if (!whole || target.error() != QFileDevice::NoError) {
+        target.remove();
         return false;
     }
     return true;
-}
-
-// Brings the copies to the disk before the list says they were made. One
-// flush after another would wait for the disk once per file; flushed side by
-// side, the file system writes them out together.
-void syncToDisk(const QStringList &files)
-{
-    std::atomic<qsizetype> next{0};
-    const auto flush = [&] {
-        for (qsizetype i = next++; i < files.size(); i = next++) {
-            const int fd = ::open(QFile::encodeName(files.at(i)).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                ::fdatasync(fd);
-                ::close(fd);
-            }
-        }
-    };
-    std::vector<std::thread> flushers;
-    const qsizetype count = std::min<qsizetype>(16, files.size());
-    for (qsizetype i = 1; i < count; ++i)
-        flushers.emplace_back(flush);
-    flush();
-    for (std::thread &flusher : flushers)
-        flusher.join();
 }
 
 } // namespace
@@ -121,7 +91,6 @@ int seed(const QString &from, const QString &to)
         }
     }
     int count = 0;
-    QStringList written;
     const QDir source(from);
     QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QStringList found;
@@ -134,19 +103,14 @@ int seed(const QString &from, const QString &to)
         const QString target = Paths::join({to, relative});
         QDir().mkpath(QFileInfo(target).absolutePath());
         // A file already there (made by the user) is kept as it is.
-        if (!QFileInfo::exists(target)) {
-            if (!copyShipped(Paths::join({from, relative}), target))
-                continue;
-            written << target;
-        }
+        if (!QFileInfo::exists(target) && !copyShippedFile(Paths::join({from, relative}), target))
+            continue;
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         copied.insert(relative);
         order << relative;
         ++count;
     }
     if (count > 0) {
-        // The copies are on the disk before the list says they were made.
-        syncToDisk(written);
         QSaveFile list(listPath);
         if (list.open(QIODevice::WriteOnly)) {
             list.write(order.join(QLatin1Char('\n')).toUtf8() + '\n');
