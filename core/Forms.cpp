@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace Dalvex {
+
 namespace Forms {
 
 namespace {
@@ -78,3 +80,5 @@ void centreOver(QWidget *window, const QWidget *owner)
 }
 
 } // namespace Forms
+
+} // namespace Dalvex

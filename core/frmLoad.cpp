@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace Dalvex {
+
 frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoad"));
@@ -94,3 +96,5 @@ void frmLoad::UseProjectFolder(const QString &selected)
     QString command = QStringLiteral("cd ") + selected;
     ChangeDirCommand(command);
 }
+
+} // namespace Dalvex
