@@ -12,6 +12,8 @@
 #include <QListView>
 #include <QMouseEvent>
 
+namespace Dalvex {
+
 FileExplorer::FileExplorer(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("FileExplorer"));
@@ -176,3 +178,5 @@ bool FileExplorer::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

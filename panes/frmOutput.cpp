@@ -28,6 +28,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 ListView *makeList(QWidget *parent, const QString &name, const QStringList &columns)
@@ -351,3 +353,5 @@ void frmOutput::Form_Unload()
         connector = nullptr;
     }
 }
+
+} // namespace Dalvex

@@ -9,17 +9,20 @@
 #include <functional>
 #include <vector>
 
-class ConsoleRunner;
 class FolderFileTree;
 class ListView;
 class QTreeWidgetItem;
-class OutputBox;
 class QComboBox;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
+
+namespace Dalvex {
+
+class ConsoleRunner;
+class OutputBox;
 class TabStrip;
 
 // The assistant pane "Assistant Pane", docked at the bottom of the main
@@ -171,3 +174,5 @@ private:
     ConsoleRunner *m_runner = nullptr;
     bool m_unloaded = false;
 };
+
+} // namespace Dalvex

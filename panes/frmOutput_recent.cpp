@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QSignalBlocker>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kSeparator = QStringLiteral("/");
@@ -161,3 +163,5 @@ void frmOutput::tbRec_ButtonClick(const QString &key)
             m_lstRec->clear();
     }
 }
+
+} // namespace Dalvex

@@ -12,6 +12,9 @@ class QLabel;
 class QPushButton;
 class QToolBar;
 class SourceView;
+
+namespace Dalvex {
+
 class TabStrip;
 
 // The workdesk "Workdesk", docked on the right of the main window in the
@@ -110,3 +113,5 @@ private:
     QStringList m_patterns;
     bool m_loaded = false;
 };
+
+} // namespace Dalvex
