@@ -17,13 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
-class DdeCommandServer;
 class DockingPanel;
 class DockingPanelManager;
-class HtmlToolbar;
-class MenuElements;
-class frmDir;
-class frmDoc;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -33,12 +28,20 @@ class QMimeData;
 class QPlainTextEdit;
 class QTabBar;
 class QToolBar;
-struct CommandEntry;
-struct MenuEntry;
 class SourceView;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+
+namespace Dalvex {
+
+class DdeCommandServer;
+class HtmlToolbar;
+class MenuElements;
+class frmDir;
+class frmDoc;
+struct CommandEntry;
+struct MenuEntry;
 
 // The editor's main frame: the documents live in its MDI area, its panes in
 // three docking panels. Its load brings up every part of the program in a
@@ -561,3 +564,5 @@ private:
     QList<QPointer<QAction>> m_documentButtons;
     QPointer<frmDir> m_libraryDialog;
 };
+
+} // namespace Dalvex

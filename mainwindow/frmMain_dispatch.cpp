@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+namespace Dalvex {
+
 namespace {
 
 // Runs the procedure; its text result (a failure's description) or "".
@@ -143,3 +145,5 @@ QString frmMain::UnloadAndEnd()
     QCoreApplication::quit();
     return QString();
 }
+
+} // namespace Dalvex

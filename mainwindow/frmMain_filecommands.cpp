@@ -34,6 +34,8 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
+namespace Dalvex {
+
 namespace {
 
 FolderFileTree *workdeskTree(const char *name)
@@ -205,3 +207,5 @@ void frmMain::Active_Document_Properties()
     dialog->centreOver(this);
     dialog->exec();
 }
+
+} // namespace Dalvex

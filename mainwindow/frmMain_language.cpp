@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kLang = QStringLiteral("lang");
@@ -171,3 +173,5 @@ void frmMain::mnuLangEdit_Click()
 {
     frmLang::ShowManager();
 }
+
+} // namespace Dalvex

@@ -37,6 +37,8 @@
 #include <QPointer>
 #include <QTabBar>
 
+namespace Dalvex {
+
 namespace {
 
 // The windows the shut-down unloads by name, in this order.
@@ -302,3 +304,5 @@ bool frmMain::event(QEvent *event)
         MDIForm_Activate();
     return QMainWindow::event(event);
 }
+
+} // namespace Dalvex

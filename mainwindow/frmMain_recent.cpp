@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+namespace Dalvex {
+
 namespace {
 
 // The pages of the assistant pane's tab strip.
@@ -89,3 +91,5 @@ void frmMain::mnuReopen_Click()
         return;
     OpenDocumentFile(path, false, false, QString(), nullptr, QString());
 }
+
+} // namespace Dalvex

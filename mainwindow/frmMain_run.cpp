@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kLangCommand = QStringLiteral("LangCommand");
@@ -209,3 +211,5 @@ void frmMain::Run_With_Program()
     if (ShellOpenDocument(filename, this) < 33)
         ShowNoProgramAssociated();
 }
+
+} // namespace Dalvex

@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QTextCursor>
 
+namespace Dalvex {
+
 QWidget *frmMain::outputPane() const
 {
     return Forms::find(QStringLiteral("frmOutput"));
@@ -80,3 +82,5 @@ void frmMain::ExecCommand(const QString &mCommand)
     if (QWidget *pane = outputPane())
         QMetaObject::invokeMethod(pane, "ExecuteCommand", Q_ARG(QString, mCommand));
 }
+
+} // namespace Dalvex

@@ -32,6 +32,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace Dalvex {
+
 namespace {
 
 struct Picture {
@@ -377,3 +379,5 @@ QMenu *frmMain::createPopupMenu()
     // The band area's own menu is "&Toolbars" (cbMain_MouseDown).
     return nullptr;
 }
+
+} // namespace Dalvex
