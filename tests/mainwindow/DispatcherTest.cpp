@@ -13,6 +13,8 @@
 
 #include <set>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST(CommandNames, CaptionsAndKeysBecomeNamesAndTheFullStopsLeaveTheCallersText)

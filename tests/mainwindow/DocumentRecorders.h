@@ -14,6 +14,8 @@
 #include <QTreeWidgetItem>
 #include <QWidget>
 
+using namespace Dalvex;
+
 // The assistant pane, made as the start-up makes it, in place of the
 // fixture's stand-in; `recent` reads its Recent list, newest first.
 class RecentFilesPane

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 class MainWindowLife : public testing::Test
