@@ -2,6 +2,8 @@
 
 class QString;
 
+namespace Dalvex {
+
 // What the object model needs of the editor that no window offers by name:
 // the document layer's open routine and the assistant pane's output line. A
 // main window that offers the member by name is asked first. The editor
@@ -24,3 +26,5 @@ AutomationHost *automationHost();
 void setAutomationHost(AutomationHost *host);
 // Unregisters the host when it is still the registered one.
 void releaseAutomationHost(const AutomationHost *host);
+
+} // namespace Dalvex

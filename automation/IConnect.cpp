@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QWidget>
 
+namespace Dalvex {
+
 using LateBinding::activeDocument;
 using LateBinding::mainWindow;
 using ScriptValues::toLong;
@@ -342,3 +344,5 @@ QObject *IConnect::ExecGetEditor()
 {
     return sourceView(activeDocument());
 }
+
+} // namespace Dalvex

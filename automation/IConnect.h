@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariant>
 
+namespace Dalvex {
+
 // The object model (its members are listed in platform/classes/DalvexPlugin.h).
 // The object handed to every plug-in click, every assistant plug-in and every
 // script host (as QE_SCRIPT). It keeps no state: the members act on the main
@@ -51,3 +53,5 @@ public:
     // The title of the folder dialog when ExecShowFolder is given none.
     static const QString kDefaultFolderTitle;
 };
+
+} // namespace Dalvex

@@ -11,6 +11,8 @@
 #include <QMetaProperty>
 #include <QWidget>
 
+namespace Dalvex {
+
 namespace LateBinding {
 
 namespace {
@@ -135,9 +137,7 @@ bool isDocumentWindow(const QObject *window)
 {
     if (!window)
         return false;
-    // The class name, without a namespace it may be declared in.
-    const QString className = QString::fromLatin1(window->metaObject()->className()).section(QStringLiteral("::"), -1);
-    if (className.compare(QLatin1String("frmDoc"), Qt::CaseInsensitive) != 0)
+    if (NamedMembers::className(window).compare(QLatin1String("frmDoc"), Qt::CaseInsensitive) != 0)
         return false;
     return !property(window, QStringLiteral("Tag")).toString().isEmpty();
 }
@@ -162,3 +162,5 @@ void putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 }
 
 } // namespace LateBinding
+
+} // namespace Dalvex

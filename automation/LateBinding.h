@@ -7,6 +7,8 @@
 class QObject;
 class QWidget;
 
+namespace Dalvex {
+
 // Reaching other windows' members by name at run time, as the object model
 // does: names compare without regard to case, and a member that is missing
 // (or whose arguments do not fit) makes the call fail quietly.
@@ -41,3 +43,5 @@ bool isDocumentWindow(const QObject *window);
 void putStatus(const QString &text, bool ifBreak, bool ifPrompt);
 
 } // namespace LateBinding
+
+} // namespace Dalvex

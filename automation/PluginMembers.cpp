@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace Dalvex {
+
 namespace PluginMembers {
 
 namespace {
@@ -59,3 +61,5 @@ Answer call(QObject *target, const QString &name)
 }
 
 } // namespace PluginMembers
+
+} // namespace Dalvex

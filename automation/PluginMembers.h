@@ -6,6 +6,8 @@
 
 class QObject;
 
+namespace Dalvex {
+
 // Calls into plug-in objects: members found by name without regard to case
 // (a method, or a property when no arguments are given), with the script
 // engine's errors for what fails. A C++ exception that leaves the member is
@@ -24,3 +26,5 @@ Answer call(QObject *target, const QString &name, QVariantList &args);
 Answer call(QObject *target, const QString &name);
 
 } // namespace PluginMembers
+
+} // namespace Dalvex

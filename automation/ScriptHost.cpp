@@ -2,6 +2,8 @@
 
 #include "automation/IConnect.h"
 
+namespace Dalvex {
+
 IConnect *ScriptHost = nullptr;
 
 bool CreateScriptHost()
@@ -17,3 +19,5 @@ bool ReleaseScriptHost()
     ScriptHost = nullptr;
     return true;
 }
+
+} // namespace Dalvex

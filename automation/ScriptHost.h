@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Dalvex {
+
 class IConnect;
 
 // The object model instance that start-up creates last and the main
@@ -9,3 +11,5 @@ extern IConnect *ScriptHost;
 
 bool CreateScriptHost();
 bool ReleaseScriptHost();
+
+} // namespace Dalvex

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+namespace Dalvex {
+
 namespace {
 
 constexpr int kWrongArguments = 450;
@@ -200,7 +202,7 @@ bool ScriptFormRef::invokeScriptMember(const QString &lowerName, QVariantList &a
         if (put)
             ScriptBridge::raiseError(ScriptValues::kNoSuchMember, QStringLiteral("Object doesn't support this property or method"));
         else
-            result = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+            result = window->objectName().isEmpty() ? NamedMembers::className(window)
                                                     : window->objectName();
         return true;
     }
@@ -320,3 +322,5 @@ bool ScriptLazyControl::invokeScriptMember(const QString &lowerName, QVariantLis
     }
     return forwardMember(m_control.data(), lowerName, args, access, assigned, result);
 }
+
+} // namespace Dalvex

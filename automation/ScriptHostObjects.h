@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace Dalvex {
+
 // QE_APP: what a script may know of the program.
 class ScriptAppObject : public QObject
 {
@@ -161,3 +163,5 @@ private:
     QPointer<QObject> m_control;
     bool m_created = false;
 };
+
+} // namespace Dalvex

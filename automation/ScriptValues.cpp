@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Dalvex {
+
 namespace ScriptValues {
 
 bool toText(const QVariant &value, QString &text)
@@ -70,3 +72,5 @@ QVariant emptyWhenBlank(const QVariant &value)
 }
 
 } // namespace ScriptValues
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace Dalvex {
+
 // How the object model reads the variants it is given, the way a script's
 // own conversions would: text (Empty is "", Null and objects cannot be
 // converted) and 32-bit whole numbers (what does not convert counts as 0).
@@ -22,3 +24,5 @@ constexpr int kObjectRequired = 424;
 constexpr int kNoSuchMember = 438;
 
 } // namespace ScriptValues
+
+} // namespace Dalvex

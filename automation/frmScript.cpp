@@ -7,6 +7,8 @@
 #include "platform/vbscript/ScriptBridge.h"
 #include "platform/vbscript/ScriptControl.h"
 
+namespace Dalvex {
+
 const QString frmScript::kCaption = QStringLiteral("Scripting Engine");
 
 namespace {
@@ -151,3 +153,5 @@ void DoScript(const QString &name, const QString &script)
     QString copy = name;
     DoScript(copy, script);
 }
+
+} // namespace Dalvex

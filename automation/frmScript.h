@@ -9,6 +9,8 @@
 
 class ScriptControl;
 
+namespace Dalvex {
+
 // The script host: a hidden window that runs one VBScript script and then
 // unloads itself. Every caller makes a new one, calls DoScript once and lets
 // go of it, so no variable or object of one script reaches the next.
@@ -64,3 +66,4 @@ private:
 void DoScript(QString &name, const QString &script);
 void DoScript(const QString &name, const QString &script);
 
+} // namespace Dalvex

@@ -29,6 +29,8 @@
 
 #include <cstdio>
 
+using namespace Dalvex;
+
 int main(int argc, char **argv)
 {
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;

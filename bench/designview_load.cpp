@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace Dalvex;
+
 namespace {
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)

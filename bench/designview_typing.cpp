@@ -29,6 +29,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 double mean(const std::vector<double> &values)

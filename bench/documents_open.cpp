@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 QByteArray textOfSize(qsizetype size, int seed)

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+using namespace Dalvex;
+
 int main(int argc, char **argv)
 {
     QTemporaryDir home;

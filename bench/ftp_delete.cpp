@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Dalvex;
+
 using namespace FtpBench;
 
 namespace {

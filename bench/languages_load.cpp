@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 struct Figures {

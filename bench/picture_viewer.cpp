@@ -38,6 +38,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 void settle()

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 constexpr int kLibraries = 20;

@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 constexpr int kFiles = 5000;

@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 double median(std::vector<double> values)

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 QElapsedTimer g_clock;

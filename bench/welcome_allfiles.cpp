@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace Dalvex;
+
 namespace {
 
 // Runs the loop until done() holds; the longest gap between 20 ms ticks.

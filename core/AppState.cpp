@@ -3,6 +3,8 @@
 #include "platform/Paths.h"
 #include "platform/dde/EditorLink.h"
 
+namespace Dalvex {
+
 const QString AppTitle = EditorLink::service();
 const QString MakerWebAddress = QStringLiteral("https://dalvex.orvane.org");
 
@@ -50,3 +52,5 @@ void SetProgramFolders(const QString &programFolder)
     ScriptsFolder = below("scripts");
     TemplatesFolder = below("templates");
 }
+
+} // namespace Dalvex

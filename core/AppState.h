@@ -5,6 +5,8 @@
 
 // Program-wide state of the editor that every window reads by these names.
 
+namespace Dalvex {
+
 // The application title: the title of every message box that names none,
 // and the name the main window serves under.
 extern const QString AppTitle;
@@ -43,3 +45,5 @@ extern const QString kStartMostFilesFilter;
 
 // The address the editor gives for reports and help on the web.
 extern const QString MakerWebAddress;
+
+} // namespace Dalvex

@@ -10,6 +10,8 @@
 // ignored. A window without that member (or no window) makes the call fail
 // quietly: false, nothing printed.
 
+namespace Dalvex {
+
 // The name the class declares for the member `name`: the caller's own
 // spelling where a method has it, else the first method's. Empty when the
 // object has no such method.
@@ -41,3 +43,5 @@ bool CallByName(QObject *target, const char *name, Args &&...args)
         return false;
     return QMetaObject::invokeMethod(target, declared.constData(), std::forward<Args>(args)...);
 }
+
+} // namespace Dalvex

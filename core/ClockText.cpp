@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+namespace Dalvex {
+
 QString LongTimeFormat()
 {
     QString format = QLocale().timeFormat(QLocale::LongFormat);
@@ -17,3 +19,5 @@ QString LongTimeText(const QTime &time)
 {
     return QLocale().toString(time, LongTimeFormat());
 }
+
+} // namespace Dalvex

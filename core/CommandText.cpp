@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace Dalvex {
+
 namespace {
 
 bool HasPrefix(const QString &text, const QString &prefix, bool matchCase)
@@ -90,3 +92,5 @@ std::optional<QString> OverwriteAll(const QString &text, const QString &find,
         from = hit;
     }
 }
+
+} // namespace Dalvex

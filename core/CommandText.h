@@ -5,6 +5,8 @@
 
 // Small text helpers for command lines and names. Blanks are spaces.
 
+namespace Dalvex {
+
 // Whether text begins with prefix (after trimming the caller's text in place
 // when trimFirst; ignoring letter case unless matchCase). A text exactly as
 // long as the prefix can match; an empty prefix always matches.
@@ -34,3 +36,5 @@ QString SplitQuotedHead(const QString &text, QString &rest);
 // (the overwriting would never end).
 std::optional<QString> OverwriteAll(const QString &text, const QString &find,
                                     const QString &replacement);
+
+} // namespace Dalvex

@@ -1,5 +1,7 @@
 #include "core/CommonDialog.h"
 
+namespace Dalvex {
+
 Dialogs::FileDialogRequest &SharedFileDialog()
 {
     static Dialogs::FileDialogRequest dialog;
@@ -11,3 +13,5 @@ double &SharedDialogFontSize()
     static double size = Dialogs::FontChoice().size;
     return size;
 }
+
+} // namespace Dalvex

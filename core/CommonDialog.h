@@ -2,6 +2,8 @@
 
 #include "platform/DialogSeam.h"
 
+namespace Dalvex {
+
 // The main window's shared file dialog (`cd`): the Open and Save dialogs and
 // the project-folder dialog use it, so its folder, file name and filter index
 // stay from one use to the next.
@@ -10,3 +12,5 @@ Dialogs::FileDialogRequest &SharedFileDialog();
 // font chosen through it leaves its size here. It starts at the font dialog's
 // own default size.
 double &SharedDialogFontSize();
+
+} // namespace Dalvex

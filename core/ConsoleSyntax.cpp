@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace Dalvex {
+
 namespace ConsoleSyntax {
 
 namespace {
@@ -140,3 +142,5 @@ Route route(const QString &line, const QString &fileName)
 }
 
 } // namespace ConsoleSyntax
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Dalvex {
+
 // The console command syntax of the assistant pane. A line (trimmed) is
 //   "::name"   a menu command, run as  execmenucommand "name"
 //   ":$file"   a console script, run as  execconsolescript "file"
@@ -49,3 +51,5 @@ QString inlineScript(const QString &code);
 QString scriptLiteral(const QString &text);
 
 } // namespace ConsoleSyntax
+
+} // namespace Dalvex

@@ -17,6 +17,8 @@
 
 #include <optional>
 
+namespace Dalvex {
+
 using SettingsStore::Hive;
 
 const QString kMimePackageName = QStringLiteral("orvane-dalvex");
@@ -286,3 +288,5 @@ bool RepublishFileTypesToDesktop(const QString &programFolder)
     }
     return true;
 }
+
+} // namespace Dalvex

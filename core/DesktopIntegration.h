@@ -12,6 +12,8 @@
 // ([Added Associations] of the user's mimeapps.list). No default program is
 // set for any other type; publishing the same state again changes nothing.
 
+namespace Dalvex {
+
 // The MIME type that stands for one of the editor's own types
 // ("QuorbelEditor2.Lookup" gives "application/x-quorbeleditor2-lookup").
 QString OwnMimeType(const QString &identifier);
@@ -37,3 +39,5 @@ bool PublishFileTypesToDesktop(const QString &programFolder);
 // home that an older version set up gets the current files, and the default
 // programs that version took are handed back.
 bool RepublishFileTypesToDesktop(const QString &programFolder);
+
+} // namespace Dalvex

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace Dalvex {
+
 namespace {
 
 QPointer<SourceView> g_templateEditor;
@@ -225,3 +227,5 @@ bool EditEditorOptions()
     g_templateEditor->ExecuteCmd(SourceView::CmdProperties);
     return SaveEditorSettings(*g_templateEditor);
 }
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@ class SourceView;
 // The source view's colours, font styles and options as the settings store
 // keeps them, and the template editor that carries the current ones.
 
+namespace Dalvex {
+
 // The template editor's source view: the hidden default document window
 // registers it when it loads. Null until then.
 void SetTemplateEditorView(SourceView *view);
@@ -27,3 +29,5 @@ bool RemoveEditorHotkeys();
 // The editor options: the properties dialog on the template editor, then
 // its settings saved, whatever the user did in the dialog.
 bool EditEditorOptions();
+
+} // namespace Dalvex

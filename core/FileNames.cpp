@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+namespace Dalvex {
+
 namespace {
 
 std::optional<QString> ExistingAbsolutePath(const QString &path)
@@ -51,3 +53,5 @@ bool CreateFolderPath(QString &path)
     }
     return true;
 }
+
+} // namespace Dalvex

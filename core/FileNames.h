@@ -8,6 +8,8 @@
 // There are no 8.3 names on this system: the short form of an existing file
 // or folder is its absolute, cleaned path, and "" when it does not exist.
 
+namespace Dalvex {
+
 // The absolute, cleaned path of an existing file or folder; nullopt when it
 // does not exist.
 std::optional<QString> GetLongFileName(const QString &path);
@@ -23,3 +25,5 @@ std::optional<QString> StripAtNull(const QString &text);
 // path without "/" creates nothing. False at the first level that cannot be
 // created; deeper levels are then not tried.
 bool CreateFolderPath(QString &path);
+
+} // namespace Dalvex

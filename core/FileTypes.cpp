@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+namespace Dalvex {
+
 using SettingsStore::Hive;
 
 namespace {
@@ -183,3 +185,5 @@ void RegisterFileTypes(const QString &programFolder)
 
     PublishFileTypesToDesktop(programFolder);
 }
+
+} // namespace Dalvex

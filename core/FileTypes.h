@@ -13,6 +13,8 @@
 // (DesktopIntegration.h). Nothing is ever removed, except an optional entry
 // that a caller switches off.
 
+namespace Dalvex {
+
 namespace FileTypeNames {
 inline const QString EditWithQuorbel = QStringLiteral("Edit With Quorbel Editor");
 inline const QString EditWithZelquin = QStringLiteral("Edit With Zelquin Editor");
@@ -82,3 +84,5 @@ QStringList ExplorerExtensions(const QString &mostFilesFilter);
 
 // The command of a verb: the program path and "%1", each in double quotes.
 QString VerbCommand(const QString &programPath);
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace Dalvex {
+
 namespace Forms {
 
 namespace {
@@ -87,3 +89,5 @@ void centreOver(QWidget *window, const QWidget *owner)
 }
 
 } // namespace Forms
+
+} // namespace Dalvex

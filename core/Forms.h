@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace Dalvex {
+
 // The program's loaded windows, found by name (the window's object name,
 // such as "frmMain" or "frmAbout"). Scripts walk this collection, and the
 // main window's shut-down unloads windows by name through it.
@@ -25,3 +27,5 @@ void remove(QWidget *window);
 void centreOver(QWidget *window, const QWidget *owner);
 
 } // namespace Forms
+
+} // namespace Dalvex

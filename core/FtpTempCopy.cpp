@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace Dalvex {
+
 namespace {
 
 constexpr qsizetype kLongestComponentBytes = 200;
@@ -81,3 +83,5 @@ QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, con
     }
     return path;
 }
+
+} // namespace Dalvex

@@ -11,6 +11,8 @@
 // "%XX", a leading "." becomes "%2E", an empty part "%", and an overlong part
 // is cut and given a hash so it stays unique.
 
+namespace Dalvex {
+
 // The last part of a remote file name (after its last "/" or "\").
 QString FtpFileNameTail(const QString &ftpFileName);
 
@@ -26,3 +28,5 @@ QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir,
 // cannot be written.
 QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount,
                          const QString &ftpDir, const QString &ftpFileName, QString *error = nullptr);
+
+} // namespace Dalvex

@@ -13,6 +13,8 @@
 
 #include <iterator>
 
+namespace Dalvex {
+
 namespace {
 
 const uint kButtonFace = SystemColors::systemColorNumber(15);
@@ -367,3 +369,5 @@ void LabelControl::focusOutEvent(QFocusEvent *event)
     applyForeColor();
     emit LostFocus();
 }
+
+} // namespace Dalvex

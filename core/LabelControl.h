@@ -4,8 +4,11 @@
 #include <QPixmap>
 #include <QWidget>
 
-class PropertyBag;
 class QLabel;
+
+namespace Dalvex {
+
+class PropertyBag;
 
 // A one-line text label that acts as a link: windows place it, give it a
 // caption, colours, a font and a mouse pointer, and open an address or run
@@ -115,3 +118,5 @@ private:
     // The release that ends a double click is no click.
     bool m_doubleClicked = false;
 };
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@
 
 #include <QTreeWidgetItem>
 
+namespace Dalvex {
+
 namespace {
 
 const QChar kFieldSeparator(4);
@@ -109,3 +111,5 @@ bool SaveListViewToFile(const QString &path, const ListView *list)
     }
     return WriteFileAtomically(path, TextCodec::encode(text, TextCodec::Encoding::Utf8));
 }
+
+} // namespace Dalvex

@@ -10,6 +10,8 @@ class ListView;
 // "%/%/"), its small icon (position or key, empty when none) and its check
 // state ("-1" or "0"). Blank lines are skipped on reading.
 
+namespace Dalvex {
+
 // Clears the list and fills it from the file; icons are set only when
 // withIcons. A checked row of a list with check boxes is shown greyed. A line
 // loads as far as its fields go. False when the file cannot be read (the list
@@ -18,3 +20,5 @@ bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons);
 
 // Writes every row of the list; false (old file untouched) on failure.
 bool SaveListViewToFile(const QString &path, const ListView *list);
+
+} // namespace Dalvex

@@ -1,5 +1,7 @@
 #include "core/ListTimeStamp.h"
 
+namespace Dalvex {
+
 namespace {
 
 std::function<QDateTime()> &stampClock()
@@ -35,3 +37,5 @@ void setClock(std::function<QDateTime()> clockFunction)
 }
 
 } // namespace ListTimeStamp
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace Dalvex {
+
 // The time stamps of the assistant pane's lists (recent files, tasks, notes):
 // "dd MMM yyyy, hh:mm:ss AM" with a two-digit day, the locale's abbreviated
 // month, a four-digit year and a 12-hour clock followed by the locale's AM or
@@ -19,3 +21,5 @@ QString now();
 void setClock(std::function<QDateTime()> clock);
 
 } // namespace ListTimeStamp
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kSeparator = QStringLiteral("/");
@@ -218,3 +220,5 @@ QString ExpandPlaceholderValuesForShell(const QList<FilePlaceholderValue> &value
         return commandText;
     return ShellExpander(values, commandText).run();
 }
+
+} // namespace Dalvex

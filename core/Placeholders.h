@@ -10,6 +10,8 @@
 // replaced when the file exists: for a missing file or an empty name the
 // command text comes back unchanged.
 
+namespace Dalvex {
+
 struct FilePlaceholderValue {
     QString placeholder;
     QString value;
@@ -37,3 +39,5 @@ QString ExpandFilePlaceholdersForShell(const QString &fileName, const QString &c
 // The same one-pass shell form with the values given (any placeholders, any
 // values), for callers that choose the values themselves.
 QString ExpandPlaceholderValuesForShell(const QList<FilePlaceholderValue> &values, const QString &commandText);
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include "core/RegisteredHost.h"
 
+namespace Dalvex {
+
 namespace {
 
 RegisteredHost<ProjectFolderHost> g_host;
@@ -22,3 +24,5 @@ void releaseProjectFolderHost(const ProjectFolderHost *host)
 {
     g_host.release(host);
 }
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 class QString;
 
+namespace Dalvex {
+
 // What the project folder dialog reaches in the editor above it: the
 // workdesk's project tree. The workdesk implements it and registers itself
 // while it stands; the start-up refuses to go on without one. With none
@@ -23,3 +25,5 @@ ProjectFolderHost *projectFolderHost();
 void setProjectFolderHost(ProjectFolderHost *host);
 // Unregisters the host when it is still the registered one.
 void releaseProjectFolderHost(const ProjectFolderHost *host);
+
+} // namespace Dalvex

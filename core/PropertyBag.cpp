@@ -1,5 +1,7 @@
 #include "core/PropertyBag.h"
 
+namespace Dalvex {
+
 int PropertyBag::indexOf(const QString &name) const
 {
     for (int i = 0; i < m_values.size(); ++i) {
@@ -42,3 +44,5 @@ QStringList PropertyBag::names() const
         names << entry.first;
     return names;
 }
+
+} // namespace Dalvex

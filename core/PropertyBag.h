@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace Dalvex {
+
 // The stored design values of a control: names with their values, in the
 // order they were written. Names compare without regard to letter case (a
 // window's design may write "backcolor" for "BackColor").
@@ -30,3 +32,5 @@ private:
 
     QList<QPair<QString, QVariant>> m_values;
 };
+
+} // namespace Dalvex

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Dalvex {
+
 // The one implementation of an interface that an upper part of the editor
 // registers with a lower part, which calls up through it.
 template <typename Host>
@@ -19,3 +21,5 @@ public:
 private:
     Host *m_host = nullptr;
 };
+
+} // namespace Dalvex

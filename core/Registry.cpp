@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace Dalvex {
+
 QVariant RegReadString(Hive hive, const QString &subKeyPath, const QString &valueName,
                        const QVariant &fallback)
 {
@@ -98,3 +100,5 @@ bool WriteRunInfo(const QVariant &lastError)
         && RegWriteString(Hive::CurrentUser, key, QStringLiteral("Uses"), QStringLiteral("0"))
         && RegWriteString(Hive::CurrentUser, key, QStringLiteral("LastErr"), SettingText(lastError));
 }
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 // RegistryRoot. A missing or empty value reads as the caller's default, in
 // the caller's own kind; every read goes to the store.
 
+namespace Dalvex {
+
 using Hive = SettingsStore::Hive;
 
 // The value's text, or `fallback` unchanged when the key or value is
@@ -39,3 +41,5 @@ bool SaveInterfaceSetting(const QString &appName, const QString &section,
 // Writes the run information of a failed start below RegistryRoot\Info.
 // Stops at the first value that cannot be written and returns false.
 bool WriteRunInfo(const QVariant &lastError);
+
+} // namespace Dalvex

@@ -1,5 +1,7 @@
 #include "core/RegistryKeys.h"
 
+namespace Dalvex {
+
 namespace {
 
 QString keyPath(const QString &key, const QString &subKey)
@@ -38,3 +40,5 @@ bool DeleteRegKey(SettingsStore::Hive root, const QString &key)
 {
     return SettingsStore::removeKey(root, key);
 }
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@
 // register file types in the classes hive. A key path is "key\subKey"; an
 // empty value name means the key's default value.
 
+namespace Dalvex {
+
 // Creates the key (key, or key followed by "\" and subKey). False when the
 // store cannot be written.
 bool CreateRegKey(SettingsStore::Hive root, const QString &key, const QString &subKey = QString());
@@ -26,3 +28,5 @@ bool SetRegString(SettingsStore::Hive root, const QString &key, const QString &s
 
 // Deletes the key with everything below it.
 bool DeleteRegKey(SettingsStore::Hive root, const QString &key);
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 #include "platform/dde/EditorLink.h"
 #include "platform/dde/SingleInstanceLock.h"
 
+namespace Dalvex {
+
 namespace SecondCopy {
 
 QString AlreadyRunningMessage()
@@ -59,3 +61,5 @@ bool HandOff(const QString &commandLine, const Options &options)
 }
 
 } // namespace SecondCopy
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 
 class SingleInstanceLock;
 
+namespace Dalvex {
+
 // One editor per user: the first copy holds the instance lock for its whole
 // life; a later copy hands its command line to the first and ends.
 //
@@ -48,3 +50,5 @@ QString AlreadyRunningMessage();
 QString HandOffFailedMessage();
 
 } // namespace SecondCopy
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include "core/AppState.h"
 #include "core/Registry.h"
 
+namespace Dalvex {
+
 namespace {
 
 QString editorKey(const EditorSetting &setting)
@@ -36,3 +38,5 @@ bool SaveSetting(const InterfaceSetting &setting, const QVariant &value)
 {
     return SaveInterfaceSetting(QString(), setting.section, setting.value, value);
 }
+
+} // namespace Dalvex

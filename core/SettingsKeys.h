@@ -10,6 +10,8 @@
 // default. Keys of EditorSetting lie directly below RegistryRoot; those of
 // InterfaceSetting below RegistryRoot\Interface, one section per window.
 
+namespace Dalvex {
+
 struct EditorSetting {
     QString key;
     QString value;
@@ -206,3 +208,5 @@ QVariant ReadSetting(const EditorSetting &setting, const QVariant &fallback);
 bool SaveSetting(const EditorSetting &setting, const QVariant &value);
 QVariant ReadSetting(const InterfaceSetting &setting);
 bool SaveSetting(const InterfaceSetting &setting, const QVariant &value);
+
+} // namespace Dalvex

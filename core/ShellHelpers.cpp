@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QWidget>
 
+namespace Dalvex {
+
 namespace {
 
 // Swallows the close requests that come from outside the program (the window
@@ -89,3 +91,5 @@ void SelectComboText(QComboBox *combo, QString &text)
     }
     combo->setCurrentIndex(0);
 }
+
+} // namespace Dalvex

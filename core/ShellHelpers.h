@@ -7,6 +7,8 @@
 class QComboBox;
 class QWidget;
 
+namespace Dalvex {
+
 // Opens a document or address with its associated program. Above 32 on
 // success, 32 or less on failure (0 when nothing could be started).
 int ShellOpenDocument(const QString &target, QWidget *owner = nullptr);
@@ -28,3 +30,5 @@ QString ShowOpenDialog(Dialogs::FileDialogRequest &dialog, const QString &title,
 // equal to it ignoring letter case; the first item when none is equal; an
 // empty combo is left alone.
 void SelectComboText(QComboBox *combo, QString &text);
+
+} // namespace Dalvex

@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
+namespace Dalvex {
 
 const QString kAlreadyRunningMessage =
     QStringLiteral("Another instance of Quorbel Editor Freeware 3.0 Freeware is already running");
@@ -96,3 +97,5 @@ StartOutcome Main(const QString &commandLine, StartupServices &services)
     services.createScriptHost();
     return StartOutcome::Running;
 }
+
+} // namespace Dalvex

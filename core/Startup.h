@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Dalvex {
+
 class StartupServices;
 
 // The name a command line opens: every double quote removed, nothing else
@@ -25,3 +27,5 @@ void ReportStartupError(const QString &description, long number, StartupServices
 
 // The message of a second copy started without a command line.
 extern const QString kAlreadyRunningMessage;
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace Dalvex {
+
 // What the editor's start-up needs of the rest of the program. The program
 // wires the real windows in; tests put recorders in their place. A step
 // that returns false failed and start-up goes on with the next one.
@@ -42,3 +44,5 @@ public:
     // Shows the critical start-up message and ends the program at once.
     virtual void endWithCriticalError(const QString &message) = 0;
 };
+
+} // namespace Dalvex

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace Dalvex {
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
@@ -149,3 +151,5 @@ bool LoadComboFromFile(const QString &path, QComboBox *combo)
     }
     return true;
 }
+
+} // namespace Dalvex

@@ -14,6 +14,8 @@ class QComboBox;
 // without BOM. A line ends at CR LF or at a lone CR; a lone LF stays inside
 // its line, except in a text that holds no CR at all, where LF ends lines.
 
+namespace Dalvex {
+
 // The text before the last occurrence of delim; "" when delim does not occur.
 QString GetPathHead(const QString &text, const QString &delim);
 // The text after the last occurrence of delim; the whole text when delim does
@@ -53,3 +55,5 @@ bool WriteTextFile(const QString &path, QString &text);
 // Fills the combo with the file's lines, trimmed of blanks, blank lines
 // skipped. False when the file cannot be read; the combo then keeps its items.
 bool LoadComboFromFile(const QString &path, QComboBox *combo);
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace Dalvex {
+
 bool ShowWhitespace = false;
 bool HighlightLine = false;
 
@@ -112,3 +114,5 @@ bool SaveWhitespaceSetting(const WindowSettingsTarget &window)
     const auto checked = window.whitespaceChecked();
     return checked && SaveSetting(SettingsKeys::Whitespace, *checked);
 }
+
+} // namespace Dalvex

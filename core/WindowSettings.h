@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Dalvex {
+
 class WindowSettingsTarget;
 
 // What LoadViewSettings last read: document windows show white space and
@@ -21,3 +23,5 @@ bool LoadViewSettings(WindowSettingsTarget &window);
 
 // Writes the check of the View menu's "&White Spaces" item.
 bool SaveWhitespaceSetting(const WindowSettingsTarget &window);
+
+} // namespace Dalvex

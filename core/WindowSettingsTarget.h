@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace Dalvex {
+
 // What the window and view settings need of the main window. Sizes are in
 // twips; the window converts them to pixels. A getter that cannot answer
 // returns nullopt and a setter that fails returns false: the settings
@@ -40,3 +42,5 @@ public:
     // The template editor's source view, which carries the current editor settings.
     virtual bool setTemplateEditorShowsWhitespace(bool shown) = 0;
 };
+
+} // namespace Dalvex

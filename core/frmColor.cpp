@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace Dalvex {
+
 namespace {
 
 ColorChoice g_lastChoice;
@@ -211,3 +213,5 @@ bool frmColor::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

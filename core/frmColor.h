@@ -9,6 +9,8 @@
 class QLabel;
 class QFrame;
 
+namespace Dalvex {
+
 // "Select Color": 48 fixed colours, 8 custom colours kept in the settings
 // and a default entry. Colours are numbers with red in the lowest byte.
 class frmColor : public QDialog
@@ -61,3 +63,5 @@ struct ColorChoice {
     QString chdefault;
 };
 ColorChoice LastColorChoice();
+
+} // namespace Dalvex

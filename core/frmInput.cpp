@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QTimer>
 
+namespace Dalvex {
+
 namespace {
 QPointer<frmInput> g_input;
 }
@@ -89,3 +91,5 @@ QString frmInput::GetInput(const QString &Prompt, const QString &Title, const QS
     Forms::unload(box);
     return answer;
 }
+
+} // namespace Dalvex

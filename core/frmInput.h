@@ -5,6 +5,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace Dalvex {
+
 // A one-line input box with a prompt.
 class frmInput : public QDialog
 {
@@ -29,3 +31,5 @@ private:
     QLineEdit *m_text;
     QString m_answer;
 };
+
+} // namespace Dalvex

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace Dalvex {
+
 frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoad"));
@@ -91,3 +93,5 @@ void frmLoad::UseProjectFolder(const QString &selected)
     QString command = QStringLiteral("cd ") + selected;
     ChangeDirCommand(command);
 }
+
+} // namespace Dalvex

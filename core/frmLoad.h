@@ -4,6 +4,8 @@
 
 class FolderFileTree;
 
+namespace Dalvex {
+
 // "Load Project Directory": the user picks a folder in a folder tree and it
 // becomes the workdesk's project folder.
 class frmLoad : public QDialog
@@ -33,3 +35,5 @@ private:
 
     FolderFileTree *m_tree;
 };
+
+} // namespace Dalvex

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace Dalvex {
+
 namespace {
 QPointer<frmProperties> g_properties;
 }
@@ -45,3 +47,5 @@ void frmProperties::centreOver(const QWidget *owner)
 {
     Forms::centreOver(this, owner);
 }
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 
 class ListView;
 
+namespace Dalvex {
+
 // "Document Properties": a two-column list of facts about the active
 // document that its caller fills in before showing it.
 class frmProperties : public QDialog
@@ -21,3 +23,5 @@ private:
     explicit frmProperties(QWidget *parent = nullptr);
     ListView *m_list;
 };
+
+} // namespace Dalvex

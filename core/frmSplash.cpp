@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 const QString frmSplash::kFirstInfo =
     QStringLiteral("Quorbel Editor Professional Is Initializing. Please Wait....");
 
@@ -98,3 +100,5 @@ QString frmSplash::info() const
 {
     return m_lblInfo->text();
 }
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace Dalvex {
+
 // The splash window shown while the editor starts: a white, borderless
 // window in the middle of the screen whose progress line the main window's
 // load rewrites stage by stage.
@@ -22,3 +24,5 @@ private:
     QLabel *m_imgHead;
     QLabel *m_lblInfo;
 };
+
+} // namespace Dalvex

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace Dalvex {
+
 namespace {
 
 // While the start-up restores copies, no window writes one, so no copy that
@@ -142,3 +144,5 @@ int RecoverAutosaveFiles()
 }
 
 } // namespace Autosave
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Dalvex {
+
 class frmDoc;
 
 // The autosave copy of a document: a copy of its text written while it is
@@ -31,3 +33,5 @@ int RecoverAutosaveFiles();
 
 
 } // namespace Autosave
+
+} // namespace Dalvex

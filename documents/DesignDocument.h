@@ -6,6 +6,8 @@
 
 class DesignViewControl;
 
+namespace Dalvex {
+
 // What the switch between the source and the design view needs of a document
 // window: its state, its two views and the few window steps the switch runs.
 // The document window implements it; tests use a small fake.
@@ -57,3 +59,5 @@ public:
     // Shows a note on the main window's status bar.
     virtual void showStatus(const QString &) {}
 };
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 #include "platform/DialogSeam.h"
 #include "platform/designview/DesignViewControl.h"
 
+namespace Dalvex {
+
 namespace {
 
 const QString kEngineGenerator = QStringLiteral("MSHTML 6.00.2600.0");
@@ -222,3 +224,5 @@ bool DesignViewSwitch::ReloadAfterSave()
     m_doc.setDChanged(false);
     return reloaded;
 }
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Dalvex {
+
 class DesignDocument;
 
 // The view tabs of a web document: the switch to the design view, which writes
@@ -66,3 +68,5 @@ private:
     DesignDocument &m_doc;
     bool m_switchFailed = false;
 };
+
+} // namespace Dalvex

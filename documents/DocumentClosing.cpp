@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace DocumentClosing {
 
 namespace {
@@ -129,3 +131,5 @@ void KeepChangesForNextStart()
 }
 
 } // namespace DocumentClosing
+
+} // namespace Dalvex

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Dalvex {
+
 class frmDoc;
 
 // What happens when a document window closes, whoever closes it: the save
@@ -21,3 +23,5 @@ void Unloading(frmDoc &window);
 void KeepChangesForNextStart();
 
 } // namespace DocumentClosing
+
+} // namespace Dalvex

@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+namespace Dalvex {
+
 DocumentDesignView::DocumentDesignView(frmDoc &window) : m_window(window) {}
 
 DocumentDesignView::~DocumentDesignView()
@@ -195,3 +197,5 @@ void setDesignViewMaker(DesignViewMaker *maker)
 {
     g_designViewMaker = maker;
 }
+
+} // namespace Dalvex

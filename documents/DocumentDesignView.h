@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace Dalvex {
+
 class DesignViewSwitch;
 class frmDoc;
 
@@ -83,3 +85,5 @@ public:
 QWidget *MakeDesignView();
 // Puts a stand-in maker in the control's place; null puts the control back.
 void setDesignViewMaker(DesignViewMaker *maker);
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Dalvex {
+
 namespace {
 DocumentHost *g_host = nullptr;
 }
@@ -25,3 +27,5 @@ QString SaveDialogFilter()
 {
     return g_host ? g_host->saveDialogFilter() : QStringLiteral("Text Document|*.txt");
 }
+
+} // namespace Dalvex

@@ -12,6 +12,9 @@ class QPoint;
 class QTabBar;
 class QWidget;
 class SystemImageList;
+
+namespace Dalvex {
+
 class WindowSettingsTarget;
 class frmDoc;
 
@@ -115,3 +118,5 @@ void setDocumentHost(DocumentHost *host);
 QString LanguageForExtension(const QString &extension);
 // The host's save dialog filter; with no host, text documents only.
 QString SaveDialogFilter();
+
+} // namespace Dalvex

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QVariant>
 
+namespace Dalvex {
+
 namespace {
 
 // The view mode of the main window's active child; nullopt when there is
@@ -247,3 +249,5 @@ bool UncommentDocumentBlock(frmDoc &document)
 {
     return applyComment(document, false);
 }
+
+} // namespace Dalvex

@@ -4,10 +4,13 @@
 #include <QStringList>
 
 class SourceView;
-class frmDoc;
 
 // The main window's menus and toolbar buttons that follow the active
 // document, and the insertion of text into it.
+
+namespace Dalvex {
+
+class frmDoc;
 
 // The 33 menu items that need a document, in the order they are set.
 const QStringList &DocumentMenuItems();
@@ -49,3 +52,5 @@ CommentResult UncommentText(const CommentMarks &marks, const QString &selection)
 // The document window's Comment Block and Uncomment Block.
 bool CommentDocumentBlock(frmDoc &document);
 bool UncommentDocumentBlock(frmDoc &document);
+
+} // namespace Dalvex

@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QSaveFile>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kWindowLimitMessage = QStringLiteral(
@@ -295,3 +297,5 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
     window->focusView();
     return window;
 }
+
+} // namespace Dalvex

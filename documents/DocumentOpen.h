@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Dalvex {
+
 class frmDoc;
 
 // Opens a file as a document: the one road every file takes into the
@@ -41,3 +43,5 @@ void setBinaryEditorProgram(const QString &program);
 QString StartBinaryEditor(const QString &fileName = QString());
 // The box that says the binary editor could not be started.
 void ShowBinaryEditorFailure();
+
+} // namespace Dalvex

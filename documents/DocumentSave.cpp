@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace Dalvex {
+
 QString SaveFilter;
 QStringList FilterPatterns;
 
@@ -187,3 +189,5 @@ bool SaveDocumentAsByIndex(int slot)
         host->refreshWorkdeskTree();
     return true;
 }
+
+} // namespace Dalvex

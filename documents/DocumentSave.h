@@ -5,6 +5,8 @@
 
 class QComboBox;
 
+namespace Dalvex {
+
 // The save dialog's filter, rebuilt at the start of every Save As.
 extern QString SaveFilter;
 // The file patterns of the items of the filter box LoadFilterCombo filled last.
@@ -25,3 +27,5 @@ int GetFilterIndexForExt(const QString &filter, const QString &extension);
 // Fills the combo with the filter's descriptions and FilterPatterns with
 // the patterns that follow each.
 void LoadFilterCombo(QComboBox *combo, const QString &filter);
+
+} // namespace Dalvex

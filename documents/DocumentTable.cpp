@@ -2,9 +2,12 @@
 
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
+#include "platform/NamedMembers.h"
 
 #include <QObject>
 #include <QVariant>
+
+namespace Dalvex {
 
 std::array<QPointer<frmDoc>, kDocumentSlots> DocumentWindows;
 std::array<bool, kDocumentSlots> SlotFree = [] {
@@ -50,7 +53,7 @@ bool IsDocumentWindow(const QObject *window)
 {
     if (!window)
         return false;
-    if (QString::fromLatin1(window->metaObject()->className()).toLower() != QLatin1String("frmdoc"))
+    if (NamedMembers::className(window).toLower() != QLatin1String("frmdoc"))
         return false;
     const QVariant tag = window->property("Tag");
     return tag.isValid() && !tag.toString().isEmpty();
@@ -95,3 +98,5 @@ bool IsBinaryExtension(const QString &extension)
     };
     return binary.contains(extension.toLower());
 }
+
+} // namespace Dalvex

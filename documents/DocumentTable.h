@@ -6,6 +6,9 @@
 #include <array>
 
 class QObject;
+
+namespace Dalvex {
+
 class frmDoc;
 
 // The document table: every document window by its slot number. Slots 1 to
@@ -59,3 +62,5 @@ QString QuoteFileName(const QString &text);
 
 // The 14 extensions offered to the binary editor instead of being opened.
 bool IsBinaryExtension(const QString &extension);
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 #include "documents/DocumentOpen.h"
 #include "platform/explorer/ShellFileMenu.h"
 
+namespace Dalvex {
+
 namespace {
 
 const QString kOpenNow = QStringLiteral("&Open Now");
@@ -47,3 +49,5 @@ bool ShowShellContextMenu(QWidget *owner, const QString &path, const QPoint &scr
     }
     return false;
 }
+
+} // namespace Dalvex

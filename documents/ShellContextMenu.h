@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace Dalvex {
+
 // The file context menu of one file or folder with the editor's own entries:
 // "&Open Now" on top (opens `fileName` in the editor; disabled on a folder)
 // and, for a file, "&Edit With Binary Editor" among the ways of opening it.
@@ -13,3 +15,5 @@ class QWidget;
 // succeeded; false for "&Open Now", a dismissed menu, and a path that is
 // empty, relative or names nothing on disk (no menu then).
 bool ShowShellContextMenu(QWidget *owner, const QString &path, const QPoint &screenPoint, const QString &fileName);
+
+} // namespace Dalvex

@@ -7,6 +7,7 @@
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/ListView.h"
+#include "platform/NamedMembers.h"
 #include "platform/Twips.h"
 #include "platform/explorer/SystemImageList.h"
 
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 // The answer lasts as long as the program.
@@ -28,7 +31,7 @@ QList<frmDoc *> changedDocumentWindows(bool visibleOnly)
     QList<frmDoc *> out;
     for (QWidget *window : Forms::loaded()) {
         auto *document = qobject_cast<frmDoc *>(window);
-        if (!document || window->metaObject()->className() != QByteArray("frmDoc") || !IsDocumentWindow(document))
+        if (!document || NamedMembers::className(window) != QLatin1String("frmDoc") || !IsDocumentWindow(document))
             continue;
         if (visibleOnly && !document->isVisible())
             continue;
@@ -182,3 +185,5 @@ void frmAskSave::finish(int answer)
     g_answer = answer;
     done(answer);
 }
+
+} // namespace Dalvex

@@ -7,6 +7,8 @@ class QLabel;
 class QPushButton;
 class QTreeWidgetItem;
 
+namespace Dalvex {
+
 // The save-files dialog: lists every changed document at once and saves the
 // selected ones. Its answer: 6 (Yes), 7 (No) or 2 (Cancel).
 class frmAskSave : public QDialog
@@ -55,3 +57,5 @@ private:
     QPushButton *m_cmdNo = nullptr;
     QPushButton *m_cmdCancel = nullptr;
 };
+
+} // namespace Dalvex

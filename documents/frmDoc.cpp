@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 QPointer<frmDoc> g_templateEditor;
@@ -573,3 +575,5 @@ void frmDoc::Form_Unload()
     if (s >= 1 && s <= kMaxDocumentWindows && DocumentWindows[s] == this)
         SlotFree[s] = true;
 }
+
+} // namespace Dalvex

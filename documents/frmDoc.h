@@ -6,11 +6,14 @@
 
 #include <memory>
 
-class DocumentDesignView;
 class QTabBar;
 class QVBoxLayout;
 class QToolBar;
 class SourceView;
+
+namespace Dalvex {
+
+class DocumentDesignView;
 
 // The document window: one per open document, held in a slot of the
 // document table. It shows the text in the source view `rt` and, for web
@@ -149,3 +152,5 @@ private:
     bool m_wroteDesignCopy = false;
     bool m_unloaded = false;
 };
+
+} // namespace Dalvex

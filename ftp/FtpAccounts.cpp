@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+namespace Dalvex {
+
 namespace {
 
 bool appendText(QByteArray &out, const QString &text)
@@ -189,3 +191,5 @@ void LoadFtpAccountNames(QComboBox *box)
     box->addItems(FtpAccountNames(false));
     box->setCurrentIndex(-1);
 }
+
+} // namespace Dalvex

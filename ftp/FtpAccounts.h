@@ -6,6 +6,8 @@
 
 class QComboBox;
 
+namespace Dalvex {
+
 // FTP accounts: one small binary file per account in the program folder's
 // "FTP" folder, named after the account with ".ftp". The record has no header:
 // four texts (a 16-bit little-endian byte count, then the bytes in
@@ -70,3 +72,5 @@ QStringList FtpAccountNames(bool anyCase);
 // Empties the box and adds the account names (lower-case "ftp" only); nothing
 // is selected afterwards.
 void LoadFtpAccountNames(QComboBox *box);
+
+} // namespace Dalvex

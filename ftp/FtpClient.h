@@ -23,9 +23,13 @@
 #include "ftp/frmFTP.h"
 #include "ftp/frmUpload.h"
 
+namespace Dalvex {
+
 inline void UnloadFtpWindows()
 {
     CancelFtpUploads();
     frmFTP::UnloadBrowser();
     CloseFtpClientSession();
 }
+
+} // namespace Dalvex

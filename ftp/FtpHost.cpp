@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+namespace Dalvex {
+
 namespace {
 
 RegisteredHost<FtpHost> g_host;
@@ -39,3 +41,5 @@ QString FtpDocumentCaption(const QString &ftpAccount, const QString &ftpDir, con
     dir.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return QStringLiteral("FTP - ") + ftpAccount + dir + QLatin1Char('\\') + ftpFileName;
 }
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace Dalvex {
+
 // What the FTP client asks of the editor around it: the document layer (open
 // a downloaded text as a document bound to its server, close an uploaded
 // document, switch the document commands) and the assistant pane's output
@@ -44,3 +46,5 @@ void releaseFtpHost(const FtpHost *host);
 // folder with "/" turned into "\" (the root "/" counting as empty), "\" and
 // the file name.
 QString FtpDocumentCaption(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName);
+
+} // namespace Dalvex

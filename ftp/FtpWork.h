@@ -7,6 +7,8 @@
 #include <optional>
 #include <thread>
 
+namespace Dalvex {
+
 // Runs one piece of FTP work on a thread of its own while the user interface
 // keeps handling events; returns its result when it is over. `tick`, when
 // given, runs on the user-interface thread every `tickMs` while the work runs
@@ -34,3 +36,5 @@ auto RunFtpWork(Work work, const std::function<void()> &tick = {}, int tickMs = 
         tick();
     return std::move(*result);
 }
+
+} // namespace Dalvex

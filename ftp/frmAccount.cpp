@@ -23,6 +23,8 @@
 
 #include <cmath>
 
+namespace Dalvex {
+
 namespace {
 
 QPointer<frmAccount> &shownDialog()
@@ -311,3 +313,5 @@ void frmAccount::done(int result)
         shownDialog() = nullptr;
     LoadFtpAccountNames(m_accountBox);
 }
+
+} // namespace Dalvex

@@ -10,6 +10,8 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
 
+namespace Dalvex {
+
 // "Setup Accounts": lists the account files of the "FTP" folder, shows one
 // account in its boxes, and writes, creates and deletes account files. Every
 // Save writes at once and every Delete deletes at once; closing the dialog
@@ -68,3 +70,5 @@ private:
 // The port box's text as a whole number in the user's number format,
 // rounded, halves to the even neighbour; false when it is no number.
 bool ConvertPortText(const QString &text, int &port);
+
+} // namespace Dalvex

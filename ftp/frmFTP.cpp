@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 QPointer<frmFTP> &browserSlot()
@@ -493,3 +495,5 @@ void frmFTP::finishPendingUnload()
     if (m_unloadPending && m_busy == 0)
         unloadNow();
 }
+
+} // namespace Dalvex

@@ -16,11 +16,14 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace Dalvex {
 
 // The FTP browser: pick an account, connect, walk the server's folders in a
 // tree, see the files of the current folder, and open remote files as
@@ -131,7 +134,7 @@ protected:
 private:
     explicit frmFTP(QWidget *parent = nullptr);
     void buildControls();
-    void buildMenus(class QMenuBar *bar);
+    void buildMenus(QMenuBar *bar);
     QWidget *buildSplitArea();
     void placePanes();
     int toPixels(int twips) const;
@@ -178,3 +181,5 @@ private:
     mutable std::mutex m_progressMutex;
     TransferProgress m_progress;
 };
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 #include <QTreeWidget>
 
+namespace Dalvex {
+
 namespace {
 
 // Design places in twips.
@@ -184,3 +186,5 @@ bool frmFTP::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kAcceptHint = QStringLiteral("Press OK to accept changes");
@@ -200,3 +202,5 @@ void frmFTP::deleteSelection()
     }
     RefreshView();
 }
+
+} // namespace Dalvex

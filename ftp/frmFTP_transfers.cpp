@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kError = QStringLiteral("Error");
@@ -210,3 +212,5 @@ bool frmFTP::UploadFtpFile(const QString &name)
     reject();
     return true;
 }
+
+} // namespace Dalvex

@@ -16,6 +16,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kContext = QStringLiteral("Error While Uploading");
@@ -188,3 +190,5 @@ void CancelFtpUploads()
             window->done(QDialog::Rejected);
     }
 }
+
+} // namespace Dalvex

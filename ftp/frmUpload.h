@@ -8,6 +8,8 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 
+namespace Dalvex {
+
 // The small window that saves an FTP-bound document back to its server:
 // the caller names the account in `cboAccount`, shows the window and calls
 // PutFile, which returns when the upload is over. Only a true result means
@@ -53,3 +55,5 @@ bool UploadFtpDocument(const QString &ftpAccount, const QString &ftpFileName,
 
 // Cancels a running upload (the editor is quitting); PutFile then fails.
 void CancelFtpUploads();
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+namespace Dalvex {
+
 namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -79,3 +81,5 @@ QString Base64Decode(const QString &encoded)
     }
     return TextCodec::fromWindows1252(bytes);
 }
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 
 #include <climits>
 
+namespace Dalvex {
+
 std::shared_ptr<FtpSession> &FtpClientSession()
 {
     static std::shared_ptr<FtpSession> session;
@@ -125,3 +127,5 @@ int TransferProgress::barMaximum() const
 {
     return int(m_max >> scaleShift(m_max));
 }
+
+} // namespace Dalvex

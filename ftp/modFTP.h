@@ -11,6 +11,8 @@
 // session of the FTP client (none: not connected), small routines over it and
 // the error report.
 
+namespace Dalvex {
+
 // The client's session; null when not connected.
 std::shared_ptr<FtpSession> &FtpClientSession();
 // Connected: a session that is logged in.
@@ -53,3 +55,5 @@ private:
     qint64 m_value = 0;
     qint64 m_max = 0;
 };
+
+} // namespace Dalvex

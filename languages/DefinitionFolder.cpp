@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace Dalvex {
+
 QStringList DefinitionFileNames(const QString &folder)
 {
     QStringList names;
@@ -56,3 +58,5 @@ QString WithCrLfLineEnds(const QString &text)
     result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return result;
 }
+
+} // namespace Dalvex

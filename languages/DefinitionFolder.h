@@ -6,6 +6,8 @@
 // The rules the Language Manager and the Edit Language dialog keep for the
 // definition files of the language folder.
 
+namespace Dalvex {
+
 // The manager's list: the plain files of the folder whose names end in
 // ".qel2" in any letter case, dot-files left out, sorted by name ignoring
 // letter case.
@@ -28,3 +30,5 @@ bool IsSameFile(const QString &first, const QString &second);
 // The text of a multi-line box with CR LF between its lines, whatever line
 // ends the box gives (CR LF, a lone CR, a lone LF).
 QString WithCrLfLineEnds(const QString &text);
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include "core/TextFiles.h"
 
+namespace Dalvex {
+
 namespace {
 
 bool isSkipped(const QString &line)
@@ -68,3 +70,5 @@ double LeadingNumber(const QString &text)
     const double value = text.mid(start, end - start).toDouble(&ok);
     return ok ? value : 0;
 }
+
+} // namespace Dalvex

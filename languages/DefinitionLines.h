@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace Dalvex {
+
 // The line rules every reader of a language definition file shares: a line
 // ends at CR LF or a lone CR (a lone LF stays inside it; a file holding no CR
 // at all ends its lines at LF); lines that are empty or only blanks, and
@@ -28,3 +30,5 @@ QList<DefinitionLine> ParseDefinitionLines(const QString &text);
 // blanks, an optional sign, digits with an optional fraction and exponent;
 // 0 when the text starts with none.
 double LeadingNumber(const QString &text);
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QMenu>
 
+namespace Dalvex {
+
 static_assert(kDocTypeTagRole == Qt::UserRole);
 
 namespace {
@@ -88,3 +90,5 @@ void FillDocTypeList(ListView *list)
     for (const ExtensionRow &row : ExtensionTable::rows())
         addRow(sourceDocumentText(row), row.extension);
 }
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@ class ListView;
 // Questions the editor asks of the extension table, and the lists of
 // document types built from it.
 
+namespace Dalvex {
+
 // The language of an extension (without dot), whatever its letter case and
 // surrounding blanks; "" when no row names it.
 QString GetLangForExt(const QString &extension);
@@ -35,3 +37,5 @@ constexpr int kDocTypeTagRole = 0x0100;  // Qt::UserRole
 // Refills the list: "Text Document" (tag "TXT"), then one row per
 // extension, each with small icon 3.
 void FillDocTypeList(ListView *list);
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+namespace Dalvex {
+
 namespace {
 
 QList<ExtensionRow> g_rows;
@@ -33,3 +35,5 @@ bool add(const QString &extension, const QString &language)
 }
 
 } // namespace ExtensionTable
+
+} // namespace Dalvex

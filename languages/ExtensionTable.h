@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace Dalvex {
+
 // The table that joins file extensions to languages (`frmMain.lstSub`): one
 // row per extension, in loading order, rebuilt at every language reload.
 // Extensions are unique in letter case: the first language to name one keeps it.
@@ -19,3 +21,5 @@ void clear();
 bool add(const QString &extension, const QString &language);
 
 } // namespace ExtensionTable
+
+} // namespace Dalvex

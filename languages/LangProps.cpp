@@ -1,5 +1,7 @@
 #include "languages/LangProps.h"
 
+namespace Dalvex {
+
 std::array<LangProp, kLangPropCount + 1> LangProps;
 
 void InitLangProps()
@@ -34,3 +36,5 @@ int LangPropIndex(const QString &key)
     }
     return -1;
 }
+
+} // namespace Dalvex

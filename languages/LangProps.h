@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace Dalvex {
+
 // The thirteen language properties in their fixed order: the caption is the
 // key in definition files and the entry of the Edit Language dialog's
 // property box, the description is the hint shown for it there.
@@ -22,3 +24,5 @@ void InitLangProps();
 
 // The row whose caption equals the key in any letter case; -1 for none.
 int LangPropIndex(const QString &key);
+
+} // namespace Dalvex

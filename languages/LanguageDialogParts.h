@@ -4,6 +4,8 @@
 
 // What the language dialogs share in their make-up.
 
+namespace Dalvex {
+
 // A fixed-size dialog with a title bar and a close box only.
 inline constexpr Qt::WindowFlags kLanguageDialogFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -15,3 +17,5 @@ inline QPushButton *PlainButton(const QString &caption, QWidget *parent)
     button->setAutoDefault(false);
     return button;
 }
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -183,3 +185,5 @@ QList<LanguageCommand> ReadRunCommands(const QString &path)
     }
     return commands;
 }
+
+} // namespace Dalvex

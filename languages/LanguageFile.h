@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+namespace Dalvex {
+
 // One command of a language's Run menu: its menu name and its console lines.
 struct LanguageCommand {
     QString menuName;
@@ -65,3 +67,5 @@ std::optional<LanguageRegistration> ReadLanguageRegistration(const QString &path
 // "Command=" line's menu name (trimmed) and its console lines ("&newl;"
 // turned into CR LF, trimmed). Empty when the file cannot be read.
 QList<LanguageCommand> ReadRunCommands(const QString &path);
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include "core/RegisteredHost.h"
 
+namespace Dalvex {
+
 namespace {
 
 RegisteredHost<LanguageHost> g_host;
@@ -22,3 +24,5 @@ void releaseLanguageHost(const LanguageHost *host)
 {
     g_host.release(host);
 }
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@ class QMenu;
 class QString;
 class QWidget;
 
+namespace Dalvex {
+
 // What the language definitions reach in the editor around them: the menus
 // that list the languages, the panes that read them, and the help window.
 // The editor implements it once and registers it when it builds its main
@@ -41,3 +43,5 @@ LanguageHost *languageHost();
 void setLanguageHost(LanguageHost *host);
 // Unregisters the host when it is still the registered one.
 void releaseLanguageHost(const LanguageHost *host);
+
+} // namespace Dalvex

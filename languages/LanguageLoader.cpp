@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Dalvex {
+
 namespace {
 
 QList<LanguageMenuElement> g_menuElements;
@@ -192,3 +194,5 @@ void AddExtAssociations(const QString &extensions, const QString &language, bool
     }
     OpenFilter += QLatin1Char('|') + language + QStringLiteral(" Source Files|") + patterns;
 }
+
+} // namespace Dalvex

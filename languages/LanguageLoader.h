@@ -11,6 +11,8 @@
 // Turns the definition files of LanguageFolder into the languages of the
 // source views, the Language menu, the extension table and the open filters.
 
+namespace Dalvex {
+
 // Rebuilds all four from scratch, then reruns the workdesk's and the lookup
 // toolbox's set-ups and refills the New-document drop-down.
 void LoadLanguages();
@@ -40,3 +42,5 @@ struct LanguageMenuElement {
     QString tag;
 };
 const QList<LanguageMenuElement> &LanguageMenuElements();
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Dalvex {
+
 namespace LookupFile {
 
 namespace {
@@ -310,3 +312,5 @@ QString IconPath(const QString &value, const QString &lookupFolder)
 }
 
 } // namespace LookupFile
+
+} // namespace Dalvex

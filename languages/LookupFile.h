@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace Dalvex {
+
 // The three readers of lookup files, without any widget. A lookup file
 // describes one tab of the lookup toolbox: a header ("name", "lang", "desc",
 // "pref"), display keys for its entry list, and its entries (plain lines,
@@ -100,3 +102,5 @@ std::optional<QColor> PaletteColor(const QString &value);
 QString IconPath(const QString &value, const QString &lookupFolder);
 
 } // namespace LookupFile
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -67,3 +69,5 @@ QString CompileBatchHelpText()
     };
     return lines.join(kCrLf) + kCrLf;
 }
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 
 // The Run menu's language items and the small rules around them.
 
+namespace Dalvex {
+
 // One language item of the Run menu: its caption and its Tag (the command's
 // console lines joined by CR LF, or the guidance marker "s").
 struct RunMenuItem {
@@ -36,3 +38,5 @@ QString FindCompileBatch(const QString &projectFolder);
 
 // The help text shown when no project or no batch file is there.
 QString CompileBatchHelpText();
+
+} // namespace Dalvex

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -232,3 +234,5 @@ void frmLang::cmdClose_Click()
 {
     reject();
 }
+
+} // namespace Dalvex

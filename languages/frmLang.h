@@ -6,6 +6,8 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 
+namespace Dalvex {
+
 // "Language Manager": lists the definition files of the language folder and
 // creates, edits and deletes them through the Edit Language dialog. Closing
 // it reloads every language, so what changed reaches the source views, the
@@ -60,3 +62,5 @@ private:
     int m_refills = 0;
     bool m_unloaded = false;
 };
+
+} // namespace Dalvex

@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 constexpr int kWidthTwips = 6900;
@@ -283,3 +285,5 @@ void frmLangDef::cmdDelete_Click()
     if (QTreeWidgetItem *row = lstCom->currentItem(); row && row->isSelected())
         frmLangOptions(lstCom, this).DoAction(QStringLiteral("delete"), row);
 }
+
+} // namespace Dalvex

@@ -17,6 +17,9 @@ class QStatusBar;
 class QTabBar;
 class QWidget;
 class SourceView;
+
+namespace Dalvex {
+
 struct LanguageFileRecord;
 
 // "Edit Language": edits one language definition (its attributes, the
@@ -121,3 +124,5 @@ private:
     // The hidden property list: the values of each LangProps row.
     std::array<QString, kLangPropCount> m_values;
 };
+
+} // namespace Dalvex

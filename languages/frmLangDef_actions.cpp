@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+namespace Dalvex {
+
 namespace {
 
 QPointer<frmLangDef> &shownDialog()
@@ -172,7 +174,7 @@ bool frmLangDef::SaveToFile(const QString &fileName)
 {
     txtValues_Validate();
     LanguageFileRecord written = record();
-    const bool saved = ::SaveToFile(written, fileName);
+    const bool saved = Dalvex::SaveToFile(written, fileName);
     // The writer reduces doubled blanks in the values; the dialog keeps the reduced values.
     m_values = written.properties;
     return saved;
@@ -181,7 +183,7 @@ bool frmLangDef::SaveToFile(const QString &fileName)
 bool frmLangDef::LoadFromFile(const QString &fileName)
 {
     LanguageFileRecord read = record();
-    if (!::LoadFromFile(fileName, read))
+    if (!Dalvex::LoadFromFile(fileName, read))
         return false;
     showRecord(read);
     cmbProp->setCurrentIndex(0);
@@ -241,3 +243,5 @@ void frmLangDef::cmdCancel_Click()
 {
     reject();
 }
+
+} // namespace Dalvex

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace Dalvex {
+
 void frmLangDef::cmdImp_Click()
 {
     setHeightTwips(kImportHeightTwips);
@@ -54,3 +56,5 @@ void frmLangDef::importFrom(const QString &language)
     }
     cmbProp_Click();
 }
+
+} // namespace Dalvex

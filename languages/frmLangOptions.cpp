@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 QPointer<frmLangOptions> &shownDialog()
@@ -155,3 +157,5 @@ void frmLangOptions::cmdHelp_Click()
     if (LanguageHost *host = languageHost())
         host->showQuickHelp(Paths::join({ProgramFolder::path(), QStringLiteral("docs/qh/compile.htm")}), this);
 }
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@ class QPushButton;
 class QTreeWidgetItem;
 class SourceView;
 
+namespace Dalvex {
+
 // "Add Command": edits one Run command of the language open in the Edit
 // Language dialog, working directly on the rows of that dialog's command
 // list (row text: the menu name; second column: the command lines, joined
@@ -46,3 +48,5 @@ private:
     QTreeWidgetItem *m_row = nullptr;
     QString m_mode;
 };
+
+} // namespace Dalvex

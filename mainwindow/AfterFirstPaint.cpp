@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace Dalvex {
+
 namespace AfterFirstPaint {
 
 namespace {
@@ -92,3 +94,5 @@ bool run(QWidget *window, std::function<bool()> step)
 }
 
 } // namespace AfterFirstPaint
+
+} // namespace Dalvex

@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace Dalvex {
+
 namespace AssistantPlugs {
 
 namespace {
@@ -139,3 +141,5 @@ QVariant LoadAssistantPlugs(frmOutput &pane)
 }
 
 } // namespace AssistantPlugs
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+namespace Dalvex {
+
 class frmOutput;
 
 // The assistant plug-ins: the entries of the "Assistants/*.ini" lists become
@@ -12,3 +14,5 @@ namespace AssistantPlugs {
 QVariant LoadAssistantPlugs(frmOutput &pane);
 
 } // namespace AssistantPlugs
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace Dalvex {
+
 namespace {
 
 using E = CommandErrors;
@@ -124,3 +126,5 @@ QString NormaliseCommandName(QString &menuText)
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name.toLower();
 }
+
+} // namespace Dalvex

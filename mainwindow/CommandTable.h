@@ -6,6 +6,8 @@
 
 class QAction;
 
+namespace Dalvex {
+
 // What becomes of a failure inside a command.
 enum class CommandErrors {
     Reported,   // its error text is the dispatcher's result
@@ -47,3 +49,5 @@ const CommandEntry *ActionCommand(const QAction *action);
 // caller's text itself, then returns that text without "&", blanks as "_",
 // in lower case.
 QString NormaliseCommandName(QString &menuText);
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace Dalvex {
+
 namespace {
 
 // Removes blanks (the blank character only) at both ends.
@@ -103,3 +105,5 @@ void DdeCommandServer::linkExecute(const QString &command, const QString &sender
         break;
     }
 }
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+namespace Dalvex {
+
 class DdeCommandTarget;
 
 // The main window's execute server: serves the editor's application title
@@ -62,3 +64,5 @@ private:
     DdeCommandTarget *m_target;
     DdeServer m_server;
 };
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Dalvex {
+
 // What the execute commands that other programs send do in the editor. The
 // main window implements it.
 class DdeCommandTarget
@@ -16,3 +18,5 @@ public:
     // frmMain.PutStatus(text, IfBreak, IfPrompt): one line in the assistant pane.
     virtual void putStatus(const QString &text, bool ifBreak, bool ifPrompt) = 0;
 };
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 #include "documents/frmDoc.h"
 #include "platform/sourceview/SourceView.h"
 
+namespace Dalvex {
+
 int CountWords(const QString &text)
 {
     if (text.isEmpty())
@@ -44,3 +46,5 @@ QList<DocumentProperty> DocumentPropertyRows(const QObject *window)
                                   : QStringLiteral("Not An FTP File");
     return rows;
 }
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 
 class QObject;
 
+namespace Dalvex {
+
 struct DocumentProperty {
     QString name;
     QString value;
@@ -19,3 +21,5 @@ QList<DocumentProperty> DocumentPropertyRows(const QObject *window);
 int CountWords(const QString &text);
 // Kilobytes of that many characters, as "####.00" gives them, followed by " KB".
 QString SizeInKilobytes(qsizetype characters);
+
+} // namespace Dalvex

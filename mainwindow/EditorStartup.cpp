@@ -35,6 +35,8 @@
 #include <cstdlib>
 #include <exception>
 
+namespace Dalvex {
+
 EditorStartup::EditorStartup()
     : m_instanceLock(EditorLink::editorLockName())
 {
@@ -206,3 +208,5 @@ void EditorStartup::endWithCriticalError(const QString &message)
     Dialogs::MsgBox(message, vbCritical | vbOKOnly, QStringLiteral("Critical Error"));
     std::exit(Dialogs::finalExitCode(1));
 }
+
+} // namespace Dalvex

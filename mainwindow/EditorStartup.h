@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+namespace Dalvex {
+
 class frmMain;
 class frmSplash;
 
@@ -44,3 +46,5 @@ private:
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
 };
+
+} // namespace Dalvex

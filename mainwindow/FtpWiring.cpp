@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+namespace Dalvex {
+
 namespace {
 
 // The editor as the FTP client sees it; lives as long as its main window.
@@ -21,7 +23,7 @@ public:
                                const QString &ftpAccount) override
     {
         QString folder = ftpDir;
-        return ::OpenFtpDownloadedText(bytes, true, ftpFileName, folder, ftpAccount);
+        return Dalvex::OpenFtpDownloadedText(bytes, true, ftpFileName, folder, ftpAccount);
     }
 
     bool CloseUploadedDocument(int slot) override
@@ -56,3 +58,5 @@ void InstallFtpServices(frmMain &main)
 {
     new EditorFtpHost(main);
 }
+
+} // namespace Dalvex

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Dalvex {
+
 class frmMain;
 
 // Joins the FTP client to the editor: downloaded files open as documents
@@ -8,3 +10,5 @@ class frmMain;
 // reach the assistant pane, and the commands "open_from_ftp" and
 // "save_to_ftp" reach the FTP browser.
 void InstallFtpServices(frmMain &main);
+
+} // namespace Dalvex

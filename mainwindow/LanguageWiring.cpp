@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPointer>
 
+namespace Dalvex {
+
 namespace {
 
 // The editor as the language definitions see it; lives as long as its main
@@ -63,3 +65,5 @@ void InstallLanguageServices(frmMain &main)
 {
     new EditorLanguageHost(main);
 }
+
+} // namespace Dalvex

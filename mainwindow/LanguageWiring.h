@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Dalvex {
+
 class frmMain;
 
 // Joins the language reload to the main window's Language menu (the menu
@@ -8,3 +10,5 @@ class frmMain;
 // toolbox, and gives the language dialogs the Quick Help window: registers
 // the main window's language host for as long as the window lives.
 void InstallLanguageServices(frmMain &main);
+
+} // namespace Dalvex

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+namespace Dalvex {
+
 PropertyBag LinkLabelDesign(const QString &caption)
 {
     PropertyBag design;
@@ -50,3 +52,5 @@ LabelControl *NewLinkLabel(QWidget *window, const QString &name, const QString &
     link->ReadProperties(LinkLabelDesign(caption));
     return link;
 }
+
+} // namespace Dalvex

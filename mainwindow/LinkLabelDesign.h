@@ -5,8 +5,11 @@
 #include <QPixmap>
 #include <QString>
 
-class LabelControl;
 class QWidget;
+
+namespace Dalvex {
+
+class LabelControl;
 
 // The look the About and credits windows give their links, as their designs
 // store it: a white opaque background, blue text in an underlined
@@ -19,3 +22,5 @@ QPixmap HandPointerPicture();
 // A link of a window: `name` is its object name; its look is read from the
 // design above.
 LabelControl *NewLinkLabel(QWidget *window, const QString &name, const QString &caption);
+
+} // namespace Dalvex

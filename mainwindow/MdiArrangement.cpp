@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace Dalvex {
+
 namespace MdiArrangement {
 
 namespace {
@@ -71,3 +73,5 @@ void arrangeIcons(QMdiArea &area)
 }
 
 } // namespace MdiArrangement
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 class QMdiArea;
 
+namespace Dalvex {
+
 // The window arrangements of the document area beside Qt's cascade.
 namespace MdiArrangement {
 
@@ -15,3 +17,5 @@ void tileVertically(QMdiArea &area);
 void arrangeIcons(QMdiArea &area);
 
 } // namespace MdiArrangement
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 
+namespace Dalvex {
+
 MenuElements::MenuElements(QWidget *menuBar, QObject *parent) : QObject(parent), m_menuBar(menuBar) {}
 
 int MenuElements::indexOf(const QAction *item)
@@ -109,3 +111,5 @@ bool MenuElements::eventFilter(QObject *watched, QEvent *event)
         forget(watched);
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

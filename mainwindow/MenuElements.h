@@ -8,6 +8,8 @@ class QAction;
 class QMenu;
 class QWidget;
 
+namespace Dalvex {
+
 // The elements of the menu bar's indexed items (actions that share a control
 // name and differ by their "Index" property). The elements of an item live in
 // the menu of its element 0; each such menu is indexed once and the index is
@@ -50,3 +52,5 @@ private:
     // Set while `append` and `remove` change a menu: their changes keep the index.
     bool m_changing = false;
 };
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+namespace Dalvex {
+
 namespace {
 
 using R = MenuRoute;
@@ -283,3 +285,5 @@ const MenuEntry *FindMenuEntry(const char *name, int index)
     }
     return nullptr;
 }
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace Dalvex {
+
 // How a click on a menu item (or the opening of a top-level menu) reaches
 // its feature.
 enum class MenuRoute {
@@ -47,3 +49,5 @@ struct MenuEntry {
 std::span<const MenuEntry> MenuTable();
 // The row of that control name (and element), or null.
 const MenuEntry *FindMenuEntry(const char *name, int index = -1);
+
+} // namespace Dalvex

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QPointer>
 
+namespace Dalvex {
+
 LookupHooks MainWindowLookupHooks(frmMain &window)
 {
     LookupHooks hooks;
@@ -92,3 +94,5 @@ WelcomeHooks MainWindowWelcomeHooks(frmMain &window)
     };
     return hooks;
 }
+
+} // namespace Dalvex

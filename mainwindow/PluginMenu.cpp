@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace Dalvex {
+
 namespace PluginMenu {
 
 namespace {
@@ -125,3 +127,5 @@ void Plugin_Click(frmMain &frmMnu, int Index)
 }
 
 } // namespace PluginMenu
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace Dalvex {
+
 class frmMain;
 
 // The Plug-ins menu: one item per menu plug-in of the "plugins" folder, made
@@ -22,3 +24,5 @@ short AddMenu(frmMain &frmMnu, QString &PluginCaption, QString &PluginTag);
 void Plugin_Click(frmMain &frmMnu, int Index);
 
 } // namespace PluginMenu
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QFileInfo>
 
+namespace Dalvex {
+
 namespace ScriptMenus {
 
 namespace {
@@ -106,3 +108,5 @@ void mnuRefreshScripts_Click(frmMain &main)
 }
 
 } // namespace ScriptMenus
+
+} // namespace Dalvex

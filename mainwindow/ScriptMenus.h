@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace Dalvex {
+
 class frmMain;
 
 // The script menus: the "*.vbs" files of the scripts folder as the Scripts
@@ -17,3 +19,5 @@ void mnuEditScript_Click(frmMain &main, int Index);
 void mnuRefreshScripts_Click(frmMain &main);
 
 } // namespace ScriptMenus
+
+} // namespace Dalvex

@@ -1,5 +1,7 @@
 #include "mainwindow/ToolbarTable.h"
 
+namespace Dalvex {
+
 namespace {
 
 // clang-format off
@@ -57,3 +59,5 @@ std::span<const ToolbarMenuItem> StandardToolbarMenus()
 {
     return kMenus;
 }
+
+} // namespace Dalvex

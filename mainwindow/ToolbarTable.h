@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace Dalvex {
+
 // One button of the standard toolbar `tBar`, in display order. A button
 // without a key is a separator gap. `picture` names the picture of the
 // toolbar's picture list; the caption shows only while button labels are on.
@@ -32,3 +34,5 @@ inline constexpr const char *kBandTags[4] = {"Standard Toolbar", "Browser Toolba
 // The bands' control names and their visibility at design time.
 inline constexpr const char *kBandControls[4] = {"tBar", "tNetbar", "cmbAddress", "tbMain"};
 inline constexpr bool kBandShownAtDesign[4] = {true, true, true, false};
+
+} // namespace Dalvex

@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 constexpr int kMajor = 3;
@@ -203,3 +205,5 @@ void frmAbout::StartSysInfo()
     }
     Dialogs::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), vbOKOnly, AppTitle);
 }
+
+} // namespace Dalvex

@@ -3,9 +3,12 @@
 #include <QDialog>
 #include <QList>
 
-class LabelControl;
 class QLabel;
 class QPushButton;
+
+namespace Dalvex {
+
+class LabelControl;
 
 // The About window: the program's title and version, with the way to the
 // credits, the licence, the web site and the system information tool. Enter
@@ -54,3 +57,5 @@ private:
     QPushButton *m_cmdSysInfo = nullptr;
     QPushButton *m_cmdOK = nullptr;
 };
+
+} // namespace Dalvex

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 struct Contributor {
@@ -102,3 +104,5 @@ void frmCred::cmdClose_Click()
     // Close is the cancel button: Esc closes the window too.
     reject();
 }
+
+} // namespace Dalvex

@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QList>
 
-class LabelControl;
 class QPushButton;
+
+namespace Dalvex {
+
+class LabelControl;
 
 // The credits window: who made the editor, with links to their addresses.
 class frmCred : public QDialog
@@ -25,3 +28,5 @@ private:
     QList<LabelControl *> m_links;
     QPushButton *m_cmdClose = nullptr;
 };
+
+} // namespace Dalvex

@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 const QString frmMain::kCaption = QStringLiteral("Quorbel Editor Professional");
 
 
@@ -401,3 +403,5 @@ bool frmMain::updateViewModeMenus(bool enabled, int viewMode)
     UpdateViewModeMenus(enabled, viewMode);
     return true;
 }
+
+} // namespace Dalvex

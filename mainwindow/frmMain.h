@@ -17,17 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
-class DdeCommandServer;
 class DockingPanel;
 class DockingPanelManager;
-class HtmlToolbar;
-class MenuElements;
-class frmDir;
-class frmDoc;
-class frmLookup;
-class frmOutput;
-class frmWelcomeMain;
-class frmWork;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -36,12 +27,24 @@ class QMdiSubWindow;
 class QMimeData;
 class QTabBar;
 class QToolBar;
-struct CommandEntry;
-struct MenuEntry;
 class SourceView;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+
+namespace Dalvex {
+
+class DdeCommandServer;
+class HtmlToolbar;
+class MenuElements;
+class frmDir;
+class frmDoc;
+class frmLookup;
+class frmOutput;
+class frmWelcomeMain;
+class frmWork;
+struct CommandEntry;
+struct MenuEntry;
 
 // The editor's main frame: the documents live in its MDI area, its panes in
 // three docking panels. Its load brings up every part of the program in a
@@ -575,3 +578,5 @@ private:
     QPointer<frmLookup> m_lookup;
     QPointer<frmOutput> m_output;
 };
+
+} // namespace Dalvex

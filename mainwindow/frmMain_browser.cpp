@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 // Enter in the address box navigates; Esc empties it.
@@ -172,3 +174,5 @@ void frmMain::ShowBrowserBands()
     }
     applyBands();
 }
+
+} // namespace Dalvex

@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 // The edit items that follow one design command each, in the order they are
@@ -228,3 +230,5 @@ void frmMain::UpdateFontCombos()
         }
     }
 }
+
+} // namespace Dalvex

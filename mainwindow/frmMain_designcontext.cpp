@@ -3,6 +3,8 @@
 // of the window that asked.
 #include "mainwindow/frmMain.h"
 
+namespace Dalvex {
+
 void frmMain::dhEdit_ShowContextMenu(int x, int y)
 {
     dhEdit_ShowContextMenu(nullptr, x, y);
@@ -22,3 +24,5 @@ void frmMain::dhEdit_ContextMenuAction(QObject *window, int itemIndex)
 {
     m_designContextMenu.act(designControlOf(window), itemIndex);
 }
+
+} // namespace Dalvex

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+namespace Dalvex {
+
 namespace {
 
 constexpr int kBlockFormatItems = 16;
@@ -243,3 +245,5 @@ void frmMain::toggleDesignerOption(const QString &itemName, const QString &prope
     }
     item->setChecked(on);
 }
+
+} // namespace Dalvex

@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+namespace Dalvex {
+
 namespace {
 
 // Runs the procedure; its text result (a failure's description) or "".
@@ -151,3 +153,5 @@ QString frmMain::UnloadAndEnd()
     QCoreApplication::quit();
     return QString();
 }
+
+} // namespace Dalvex

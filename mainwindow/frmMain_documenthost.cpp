@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 
+namespace Dalvex {
+
 QWidget *frmMain::panelWidget(const QString &panelKey) const
 {
     DockingPanel *panel = m_panels ? m_panels->panel(panelKey) : nullptr;
@@ -71,3 +73,5 @@ void frmMain::refreshWorkdeskTree()
     if (workdesk && workdesk->fftMain())
         workdesk->fftMain()->RefreshTree();
 }
+
+} // namespace Dalvex

@@ -28,6 +28,8 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kExportFailed = QStringLiteral("Unable to export the file. Try entering a valid name");
@@ -248,3 +250,5 @@ QString frmMain::Enable_Autosave()
     on ? m_autosave.start() : m_autosave.stop();
     return QString();
 }
+
+} // namespace Dalvex

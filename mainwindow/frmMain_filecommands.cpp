@@ -35,6 +35,8 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
+namespace Dalvex {
+
 namespace {
 
 // One of the workdesk's trees; null when the workdesk is gone.
@@ -204,3 +206,5 @@ void frmMain::Active_Document_Properties()
     dialog->centreOver(this);
     dialog->exec();
 }
+
+} // namespace Dalvex

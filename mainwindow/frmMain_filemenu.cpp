@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace Dalvex {
+
 namespace {
 
 // Where the control's mouse events arrive: a scroll area's viewport.
@@ -51,3 +53,5 @@ bool frmMain::ShellContextMenu(QObject *objLB, const QString &FilPath, double x,
         return false;
     return FileContextMenu(objLB, FilPath, x, y, Shift);
 }
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace Dalvex {
+
 namespace {
 
 // The file's lines, each ended by CR LF (the last one too). A file without
@@ -54,3 +56,5 @@ void frmMain::InsertFile(const QString &File)
     }
     InsertTextAtCaret(activeSourceView(), *text);
 }
+
+} // namespace Dalvex

@@ -21,6 +21,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kLang = QStringLiteral("lang");
@@ -159,3 +161,5 @@ void frmMain::mnuLangEdit_Click()
 {
     frmLang::ShowManager();
 }
+
+} // namespace Dalvex

@@ -36,6 +36,8 @@
 #include <QPointer>
 #include <QTabBar>
 
+namespace Dalvex {
+
 namespace {
 
 // The windows the shut-down unloads by name, in this order.
@@ -339,3 +341,5 @@ bool frmMain::event(QEvent *event)
         MDIForm_Activate();
     return QMainWindow::event(event);
 }
+
+} // namespace Dalvex

@@ -29,6 +29,8 @@
 #include <QSaveFile>
 #include <QSignalBlocker>
 
+namespace Dalvex {
+
 namespace {
 
 const char *const kRowProperty = "MenuRow";
@@ -392,3 +394,5 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

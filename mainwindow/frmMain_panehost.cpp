@@ -13,6 +13,8 @@
 #include <QDockWidget>
 #include <QMdiSubWindow>
 
+namespace Dalvex {
+
 PaneHost::PanelArea frmMain::panelArea(const QString &panel)
 {
     const auto insets = m_panels ? m_panels->insets(panel) : std::nullopt;
@@ -91,3 +93,5 @@ void frmMain::loadAssistantPlugs(frmOutput &pane)
 {
     AssistantPlugs::LoadAssistantPlugs(pane);
 }
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 
 #include <QAction>
 
+namespace Dalvex {
+
 namespace {
 
 // The number a text starts with, as far as it reads as one (0 for none).
@@ -33,3 +35,5 @@ void frmMain::mnuZ_Click(int Index)
     // A viewer that was unloaded is made again; without a picture it does nothing.
     frmPic::load()->ZoomCustom(leadingNumber(caption));
 }
+
+} // namespace Dalvex

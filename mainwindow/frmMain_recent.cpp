@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+namespace Dalvex {
+
 namespace {
 
 // The pages of the assistant pane's tab strip.
@@ -92,3 +94,5 @@ void frmMain::mnuReopen_Click()
         return;
     OpenDocumentFile(path, false, false, QString(), nullptr, QString());
 }
+
+} // namespace Dalvex

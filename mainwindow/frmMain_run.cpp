@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kLangCommand = QStringLiteral("LangCommand");
@@ -204,3 +206,5 @@ void frmMain::Run_With_Program()
     if (ShellOpenDocument(filename, this) < 33)
         ShowNoProgramAssociated();
 }
+
+} // namespace Dalvex

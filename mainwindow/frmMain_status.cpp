@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+namespace Dalvex {
+
 void frmMain::showAssistantPane()
 {
     // The View item's check mark follows the panel: a shown panel needs nothing.
@@ -53,3 +55,5 @@ void frmMain::ExecCommand(const QString &mCommand)
     if (frmOutput *pane = assistantPane())
         pane->ExecuteCommand(mCommand);
 }
+
+} // namespace Dalvex

@@ -10,6 +10,8 @@
 
 #include <QTime>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -52,3 +54,5 @@ QVariant frmMain::StressTest()
     Dialogs::MsgBox(opened + closed, vbOKOnly, AppTitle);
     return QVariant();
 }
+
+} // namespace Dalvex

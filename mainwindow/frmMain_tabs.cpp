@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace Dalvex {
+
 void frmMain::buildStatusBar()
 {
     statusBar()->setObjectName(QStringLiteral("stBar"));
@@ -191,3 +193,5 @@ void frmMain::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     dropFiles(event->mimeData());
 }
+
+} // namespace Dalvex

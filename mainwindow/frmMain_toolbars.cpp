@@ -34,6 +34,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace Dalvex {
+
 namespace {
 
 struct Picture {
@@ -384,3 +386,5 @@ QMenu *frmMain::createPopupMenu()
     // The band area's own menu is "&Toolbars" (cbMain_MouseDown).
     return nullptr;
 }
+
+} // namespace Dalvex

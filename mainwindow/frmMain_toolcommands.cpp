@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 
+namespace Dalvex {
+
 namespace {
 
 QString programPath(std::initializer_list<QString> parts)
@@ -189,3 +191,5 @@ void frmMain::mnuViewF_Click(int Index)
         return;
     ShellOpenDocument(programSubfolder(QString::fromLatin1(kProgramFolders[Index])), this);
 }
+
+} // namespace Dalvex

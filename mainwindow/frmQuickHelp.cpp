@@ -8,6 +8,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+namespace Dalvex {
+
 frmQuickHelp::frmQuickHelp(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmQuickHelp"));
@@ -70,3 +72,5 @@ void frmQuickHelp::Form_Resize()
     m_wb->setGeometry(0, 0, width(), pageHeight);
     m_picMain->setGeometry(0, pageHeight, width(), stripHeight);
 }
+
+} // namespace Dalvex

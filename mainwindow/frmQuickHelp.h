@@ -6,6 +6,8 @@ class QPushButton;
 class QTextBrowser;
 class QWidget;
 
+namespace Dalvex {
+
 // The help-page window: shows one help document of the program folder above
 // a strip with the Close button. Modal; it keeps nothing between showings.
 class frmQuickHelp : public QDialog
@@ -31,3 +33,5 @@ private:
     QWidget *m_picMain = nullptr;
     QPushButton *m_cmdClose = nullptr;
 };
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+namespace Dalvex {
+
 namespace {
 
 QString &helperOverride()
@@ -203,3 +205,5 @@ int ConsoleRunner::pending() const
         count += int(queue.waiting.size()) + (queue.running ? 1 : 0);
     return count;
 }
+
+} // namespace Dalvex

@@ -12,6 +12,8 @@
 
 class QProcess;
 
+namespace Dalvex {
+
 // Runs shell commands of the console through the console helper `lumtap`.
 // Each command gets a batch file of its own ("consrun" and a unique part,
 // in the program folder, mode 0600), which the helper removes once it has
@@ -93,3 +95,5 @@ private:
     int m_currentSource = 0;
     int m_sourceDepth = 0;
 };
+
+} // namespace Dalvex

@@ -13,6 +13,8 @@
 #include <QListView>
 #include <QMouseEvent>
 
+namespace Dalvex {
+
 FileExplorer::FileExplorer(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("FileExplorer"));
@@ -205,3 +207,5 @@ bool FileExplorer::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

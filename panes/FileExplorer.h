@@ -4,10 +4,13 @@
 #include <QWidget>
 
 class FolderFileList;
-class PaneHost;
 class FolderFileTree;
 class QComboBox;
 class QLabel;
+
+namespace Dalvex {
+
+class PaneHost;
 
 // The workdesk's All Files page: a folder tree of the whole machine over a
 // file list, a "View :" box that filters the list by file type, and a split
@@ -72,3 +75,5 @@ private:
     bool m_dragging = false;
     int m_barTop = 0;
 };
+
+} // namespace Dalvex

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 const QChar kFieldSeparator(0x04);
@@ -129,3 +131,5 @@ void ListRowEditor::OKButton_Click()
     if (saveRow())
         accept();
 }
+
+} // namespace Dalvex

@@ -10,6 +10,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidgetItem;
 
+namespace Dalvex {
+
 // What the task and note editors share: a modal dialog over the main window
 // that edits one row of an assistant-pane list, with a name box, a category
 // list filled from a category file, a box of several lines and OK (default)
@@ -68,3 +70,5 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@
 class QAction;
 class QMenu;
 
+namespace Dalvex {
+
 // What the lookup toolbox asks of the rest of the editor. Each entry that is
 // not there makes its call fail quietly.
 struct LookupHooks {
@@ -34,3 +36,5 @@ struct LookupHooks {
     // The usable area of the panel "lookpanel" in twips; nullopt when it cannot tell.
     std::function<std::optional<std::array<int, 4>>()> PanelArea;
 };
+
+} // namespace Dalvex

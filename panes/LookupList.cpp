@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace Dalvex {
+
 LookupList::LookupList(QWidget *parent) : QTreeWidget(parent)
 {
     setColumnCount(2);
@@ -72,3 +74,5 @@ void LookupList::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
         emit entryClicked();
 }
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTreeWidget>
 
+namespace Dalvex {
+
 // The toolbox's entry list: two columns without header text (the entry and
 // its kind marker, the second of width 0), a background colour and an
 // optional background picture in one of six placements. Moving the pointer
@@ -35,3 +37,5 @@ private:
     QImage m_picture;
     int m_placement = 5;
 };
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <QTextCursor>
 
+namespace Dalvex {
+
 QString StatusLineText(const QString &status, bool ifBreak, bool ifPrompt)
 {
     if (status.trimmed().isEmpty())
@@ -70,3 +72,5 @@ void OutputBox::holdPainting()
     setUpdatesEnabled(false);
     m_release.start();
 }
+
+} // namespace Dalvex

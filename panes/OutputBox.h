@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+namespace Dalvex {
+
 // The console's output box: read-only, no wrapping. Lines are written with
 // AppendOutput and the box emptied with ClearOutput, which keep their order.
 // Lines that come in one pass of the event loop (a fast command prints far
@@ -35,3 +37,5 @@ private:
     QString m_pending;
     bool m_flushQueued = false;
 };
+
+} // namespace Dalvex

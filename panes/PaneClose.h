@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QWidget>
 
+namespace Dalvex {
+
 namespace PaneClose {
 
 // A docked pane lives until the program's shut-down unloads it (which takes it
@@ -24,3 +26,5 @@ void handle(QWidget *pane, bool unloaded, QCloseEvent *event, Unload unload)
 }
 
 } // namespace PaneClose
+
+} // namespace Dalvex

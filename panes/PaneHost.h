@@ -7,6 +7,9 @@
 
 class QTreeWidgetItem;
 class QWidget;
+
+namespace Dalvex {
+
 class frmOutput;
 
 // What the panes (the assistant pane, the workdesk, the All Files explorer)
@@ -47,3 +50,5 @@ public:
     // The assistant plug-ins, each on a page of the pane.
     virtual void loadAssistantPlugs(frmOutput &pane) = 0;
 };
+
+} // namespace Dalvex

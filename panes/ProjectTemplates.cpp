@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kInfoFile = QStringLiteral("info.txt");
@@ -64,3 +66,5 @@ QStringList CopyTemplateFiles(const QString &templateFolder, const QString &proj
     }
     return missing;
 }
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Dalvex {
+
 // A project template: a folder below the templates folder whose files are
 // copied into each project made from it.
 struct ProjectTemplate {
@@ -21,3 +23,5 @@ QString TemplateInfoFile(const QString &templateFolder);
 // and "icon.ico", into the project folder, replacing files of the same name.
 // Gives the names that could not be copied.
 QStringList CopyTemplateFiles(const QString &templateFolder, const QString &projectFolder);
+
+} // namespace Dalvex

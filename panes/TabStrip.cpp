@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace Dalvex {
+
 TabStrip::TabStrip(QWidget *parent) : QFrame(parent), m_bar(new QTabBar(this))
 {
     setFrameShape(QFrame::StyledPanel);
@@ -99,3 +101,5 @@ bool TabStrip::eventFilter(QObject *watched, QEvent *event)
     }
     return QFrame::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 
 class QTabBar;
 
+namespace Dalvex {
+
 // A tab strip with its tabs along the bottom edge: the pages are other
 // controls laid over its face. Tabs count from 1; each carries a tag.
 // Selecting a tab, by the user or from code, raises clicked() with it.
@@ -39,3 +41,5 @@ private:
     QTabBar *m_bar;
     bool m_selecting = false;
 };
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+namespace Dalvex {
+
 // Placing a pane's controls in twips inside the usable area its docking
 // panel reports.
 namespace PaneLayout {
@@ -70,3 +72,5 @@ inline PanelInsets insetsOf(const std::optional<std::array<int, 4>> &area)
 }
 
 } // namespace PaneLayout
+
+} // namespace Dalvex

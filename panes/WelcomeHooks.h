@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace Dalvex {
+
 // What the welcome dialog asks of the rest of the editor. An entry that is
 // not there makes its call fail quietly.
 struct WelcomeHooks {
@@ -18,3 +20,5 @@ struct WelcomeHooks {
                        QString &name, QString &folder)>
         ChooseProjectFolder;
 };
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace Dalvex {
+
 namespace {
 const QString kLinkColor = QStringLiteral("#0000ff");
 const QString kFocusColor = QStringLiteral("#ff0000");
@@ -51,3 +53,5 @@ void WelcomeLink::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit activated(m_command);
 }
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace Dalvex {
+
 // One of the welcome dialog's "other tasks" links: blue and underlined, red
 // while it has the keyboard focus; a click, Enter or Space activates it.
 class WelcomeLink : public QLabel
@@ -31,3 +33,5 @@ private:
     QString m_color;
     int m_command;
 };
+
+} // namespace Dalvex

@@ -17,6 +17,8 @@
 
 #include <limits>
 
+namespace Dalvex {
+
 namespace {
 
 // The settings of the two colour boxes, by index.
@@ -162,3 +164,5 @@ void frmConsole::chkBold_Click()
 {
     save(SettingsKeys::ConsoleFontBold, m_chkBold->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
+
+} // namespace Dalvex

@@ -9,6 +9,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace Dalvex {
+
 // "Console Options": the assistant pane's console colours, font and bold.
 // Every change is written to the "Console" settings as it is made, so the
 // dialog has nothing to cancel; the caller applies the settings once it has
@@ -56,3 +58,5 @@ private:
     QCheckBox *m_chkBold = nullptr;
     QPushButton *m_cmdDone = nullptr;
 };
+
+} // namespace Dalvex

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kCaption = QStringLiteral("Export File To Library");
@@ -186,3 +188,5 @@ bool frmDir::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, m_txtMain, &QLineEdit::selectAll);
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

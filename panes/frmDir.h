@@ -7,6 +7,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Dalvex {
+
 // "Export File To Library": asks for a folder and a name in one step, either
 // in the library (the export commands) or anywhere on the computer (a new
 // project's folder and name). It only returns the choice; the callers make
@@ -65,3 +67,5 @@ private:
     QString m_chosenName;
     QString m_chosenFolder;
 };
+
+} // namespace Dalvex

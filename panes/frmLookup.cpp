@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kInsOther = QStringLiteral("InsOther");
@@ -434,3 +436,5 @@ void frmLookup::Form_Unload()
         m_hooks.ExecM(QStringLiteral("lookup_toolbox"));
     SaveInterfaceSetting(QString(), kSection, kPaneKey, QString::number(m_cmbTags->currentIndex()));
 }
+
+} // namespace Dalvex

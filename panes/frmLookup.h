@@ -8,13 +8,16 @@
 #include <QStringList>
 #include <QWidget>
 
-class LookupList;
 class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QToolBar;
 class QTreeWidgetItem;
+
+namespace Dalvex {
+
+class LookupList;
 class TabStrip;
 
 // The lookup toolbox "Lookup", docked on the left of the main window in the
@@ -98,3 +101,5 @@ private:
     // The index of the last Insert menu item the tab set added.
     int m_lastInsertIndex = 0;
 };
+
+} // namespace Dalvex

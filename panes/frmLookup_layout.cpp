@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace Dalvex {
+
 using namespace PaneLayout;
 
 void frmLookup::Form_Resize()
@@ -41,3 +43,5 @@ void frmLookup::Form_Resize()
     m_lstTags->setColumnWidth(1, 0);
     layout.place(m_lblBack, 50, listTop, separator.width - 100, std::max(0, CH - listTop));
 }
+
+} // namespace Dalvex

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidgetItem>
 
+namespace Dalvex {
+
 namespace {
 
 enum NoteColumn { Subject = 0, Category, Notes, Date };
@@ -77,3 +79,5 @@ bool frmNotes::saveRow()
     row->setText(Date, ListTimeStamp::now());
     return true;
 }
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 
 class QComboBox;
 
+namespace Dalvex {
+
 // "Notes": writes and edits the rows of the assistant pane's note list. Made
 // for one action and dropped after it.
 class frmNotes : public ListRowEditor
@@ -31,3 +33,5 @@ private:
     // The row an "edit" was opened for.
     QTreeWidgetItem *m_row = nullptr;
 };
+
+} // namespace Dalvex

@@ -29,6 +29,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 ListView *makeList(QWidget *parent, const QString &name, const QStringList &columns)
@@ -371,3 +373,5 @@ void frmOutput::Form_Unload()
         connector = nullptr;
     }
 }
+
+} // namespace Dalvex

@@ -9,17 +9,20 @@
 #include <functional>
 #include <vector>
 
-class ConsoleRunner;
 class FolderFileTree;
 class ListView;
 class QTreeWidgetItem;
-class OutputBox;
 class QComboBox;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
+
+namespace Dalvex {
+
+class ConsoleRunner;
+class OutputBox;
 class TabStrip;
 
 // The assistant pane "Assistant Pane", docked at the bottom of the main
@@ -179,3 +182,5 @@ private:
     bool m_unloaded = false;
     bool m_listsLoaded = false;
 };
+
+} // namespace Dalvex

@@ -13,6 +13,8 @@
 
 #include <QTextCursor>
 
+namespace Dalvex {
+
 void frmOutput::cmdRun_Click()
 {
     txtCom_KeyDown(13, Qt::NoModifier);
@@ -128,3 +130,5 @@ void frmOutput::clearOutput()
 {
     m_txtOp->ClearOutput();
 }
+
+} // namespace Dalvex

@@ -18,6 +18,8 @@
 
 #include <limits>
 
+namespace Dalvex {
+
 namespace {
 
 // Places a control by twips; a negative size fails and leaves it alone.
@@ -146,3 +148,5 @@ void frmOutput::UpdateColors()
     command.setPointSizeF(font.pointSizeF());
     m_txtCom->setFont(command);
 }
+
+} // namespace Dalvex

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kListToolTip =
@@ -207,3 +209,5 @@ void frmOutput::listMouseDown(ListView *list, int button, const QPoint &pos)
     m_mnuBreak->setVisible(true);
     m_mnuView->popup(list->viewport()->mapToGlobal(pos));
 }
+
+} // namespace Dalvex

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QSignalBlocker>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kSeparator = QStringLiteral("/");
@@ -165,3 +167,5 @@ void frmOutput::tbRec_ButtonClick(const QString &key)
             m_lstRec->clear();
     }
 }
+
+} // namespace Dalvex

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Dalvex {
+
 namespace {
 
 enum TaskColumn { Name = 0, Status, Progress, Details, Category, ModifiedAt };
@@ -147,3 +149,5 @@ bool frmTask::saveRow()
     applyState(list(), row, completed);
     return true;
 }
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 class QComboBox;
 class QSlider;
 
+namespace Dalvex {
+
 // "Taskpad": writes and edits the rows of the assistant pane's task list and
 // applies a change of a row's check box. Made for one action and dropped
 // after it.
@@ -48,3 +50,5 @@ private:
     // The row an "edit" was opened for.
     QTreeWidgetItem *m_row = nullptr;
 };
+
+} // namespace Dalvex

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kCaption = QStringLiteral("Welcome To Quorbel Editor Professional 3.0 Freeware");
@@ -381,3 +383,5 @@ bool frmWelcomeMain::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace Dalvex

@@ -18,6 +18,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class WebBrowserControl;
+
+namespace Dalvex {
+
 class WelcomeLink;
 
 // The welcome dialog: the start dialog of the editor and its way into new
@@ -126,3 +129,5 @@ private:
     bool m_closing = false;
     std::function<void()> m_afterClose;
 };
+
+} // namespace Dalvex

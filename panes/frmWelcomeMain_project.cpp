@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kInvalidFolder = QStringLiteral("Invalid Folder");
@@ -169,3 +171,5 @@ bool frmWelcomeMain::CreateProject()
     });
     return true;
 }
+
+} // namespace Dalvex

@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 const QString kProjectTreeTip = QStringLiteral("Double Click To Open. Right Click For Context Menu");
@@ -288,3 +290,5 @@ void frmWork::treeMouseClick(FolderFileTree *tree, int button, int shift, int x,
     if (m_host.fileContextMenu(tree->TreeControl(), node->key, x, y, shift))
         tree->RefreshTree();
 }
+
+} // namespace Dalvex

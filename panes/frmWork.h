@@ -13,6 +13,9 @@ class QLabel;
 class QPushButton;
 class QToolBar;
 class SourceView;
+
+namespace Dalvex {
+
 class TabStrip;
 
 // The workdesk "Workdesk", docked on the right of the main window in the
@@ -117,3 +120,5 @@ private:
     QStringList m_patterns;
     bool m_loaded = false;
 };
+
+} // namespace Dalvex

@@ -13,6 +13,7 @@
 
 #include <limits>
 
+namespace Dalvex {
 
 using namespace PaneLayout;
 
@@ -59,3 +60,5 @@ void frmWork::Form_Resize()
     const TwipRect editor = layout.rectOf(m_cmScript);
     layout.place(m_picScriptBt, editor.left, editor.top + editor.height + 20, editor.width);
 }
+
+} // namespace Dalvex

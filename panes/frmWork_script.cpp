@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace Dalvex {
+
 const QString frmWork::kSaveQuestion = QStringLiteral("Do you want to save changes to the current script?");
 const QString frmWork::kScriptFilter = QStringLiteral("Script Files|*.vbs|All Files|*.*");
 const QString frmWork::kRunCaption = QStringLiteral("Workdesk Script");
@@ -117,3 +119,5 @@ void frmWork::cmdRun_Click()
 {
     m_host.runScript(kRunCaption, m_cmScript->Text());
 }
+
+} // namespace Dalvex

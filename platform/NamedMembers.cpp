@@ -56,6 +56,20 @@ ClassMembers collect(const QMetaObject *meta, Scope scope)
 
 } // namespace
 
+QString className(const QMetaObject *meta)
+{
+    if (!meta)
+        return QString();
+    const QByteArray name(meta->className());
+    const qsizetype separator = name.lastIndexOf("::");
+    return QString::fromLatin1(separator < 0 ? name : name.mid(separator + 2));
+}
+
+QString className(const QObject *object)
+{
+    return object ? className(object->metaObject()) : QString();
+}
+
 const ClassMembers &membersOf(const QMetaObject *meta, Scope scope)
 {
     // Classes do not change while the program runs.

@@ -34,6 +34,12 @@ struct ClassMembers {
     int indexBase = 0;     // the class info "ScriptIndexBase"
 };
 
+// The name a class is known by to scripts, plug-ins and stored files: its
+// own name, without the namespace of the library that declares it ("frmDoc",
+// never "Dalvex::frmDoc"). Empty for null.
+QString className(const QMetaObject *meta);
+QString className(const QObject *object);
+
 // Built once per class, scope and thread.
 const ClassMembers &membersOf(const QMetaObject *meta, Scope scope = Scope::All);
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace Dalvex {
+
 namespace {
 
 constexpr int kUnavailable = 2;
@@ -109,3 +111,5 @@ void DesignContextMenu::act(const DesignControl &design, int itemIndex) const
             design.ExecCommand(kTable[offset].command, kTable[offset].option);
     }
 }
+
+} // namespace Dalvex

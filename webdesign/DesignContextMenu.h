@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace Dalvex {
+
 class DesignControl;
 
 // The design view's context menu: built afresh from the view's command
@@ -33,3 +35,5 @@ public:
     int CtxAbsCount = 0;
     int CtxTableCount = 0;
 };
+
+} // namespace Dalvex

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace Dalvex {
+
 std::optional<int> DesignControl::QueryStatus(int id) const
 {
     QVariant result;
@@ -74,3 +76,5 @@ bool DesignControl::SetContextMenu(const QStringList &captions, const QList<int>
     return LateBinding::call(m_view, QStringLiteral("SetContextMenu"),
                              QVariantList{QVariant::fromValue(captions), QVariant::fromValue(states)});
 }
+
+} // namespace Dalvex

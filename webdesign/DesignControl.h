@@ -10,6 +10,8 @@
 
 class QObject;
 
+namespace Dalvex {
+
 // The one way the HTML layer reaches a document's design view: through the
 // view's members by name (`QueryStatus`, `ExecCommand`, `SelectionType`,
 // `PasteHTML`, `SetFocus`, `SetContextMenu`, and the properties
@@ -56,3 +58,5 @@ inline bool IsAvailableStatus(int status)
 {
     return status > 2;
 }
+
+} // namespace Dalvex

@@ -2,6 +2,8 @@
 
 #include "platform/designview/DesignCommands.h"
 
+namespace Dalvex {
+
 namespace HtmlCommandTables {
 
 using namespace DesignCmd;
@@ -38,3 +40,5 @@ int commandForButton(const QString &key)
 }
 
 } // namespace HtmlCommandTables
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+namespace Dalvex {
+
 // The main window's design-view command tables: which command each HTML
 // toolbar button and each Insert, Table and Design menu item runs. A 0 marks
 // a separator, which runs nothing.
@@ -22,3 +24,5 @@ extern const std::array<int, 9> DesignCmds;
 int commandForButton(const QString &key);
 
 } // namespace HtmlCommandTables
+
+} // namespace Dalvex

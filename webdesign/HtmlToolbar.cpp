@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QToolBar>
 
+namespace Dalvex {
+
 namespace {
 
 struct ButtonInfo {
@@ -255,3 +257,5 @@ void HtmlToolbar::wrapSourceSelection(DesignDocument &doc, const QString &key)
     doc.setDChanged(true);
     doc.setCaptionMark(true);
 }
+
+} // namespace Dalvex

@@ -4,10 +4,13 @@
 #include <QPointer>
 #include <QStringList>
 
-class DesignDocument;
 class QAction;
 class QComboBox;
 #include <QToolBar>
+
+namespace Dalvex {
+
+class DesignDocument;
 
 // Where the HTML toolbar finds the document it formats. The main window
 // implements it once.
@@ -64,3 +67,5 @@ private:
     QComboBox *m_fontSizeCombo = nullptr;
     QStringList m_fontNames;
 };
+
+} // namespace Dalvex

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+namespace Dalvex {
+
 ListChoice::ListChoice(QComboBox *box) : QObject(box)
 {
     connect(box, &QComboBox::activated, this, [this](int index) {
@@ -33,3 +35,5 @@ bool ListChoice::eventFilter(QObject *watched, QEvent *event)
     --m_typedTextEnding;
     return true;
 }
+
+} // namespace Dalvex

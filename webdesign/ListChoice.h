@@ -4,6 +4,8 @@
 
 class QComboBox;
 
+namespace Dalvex {
+
 // A combo box's choice from its list, by mouse or keys. An editable box
 // also reports `activated` for typed text that matches an entry (when Enter
 // is pressed or the box loses the focus); that text is no choice, and
@@ -23,3 +25,5 @@ protected:
 private:
     int m_typedTextEnding = 0;
 };
+
+} // namespace Dalvex

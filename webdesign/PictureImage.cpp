@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Dalvex {
+
 PictureImage::PictureImage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("imgMain"));
@@ -160,3 +162,5 @@ void PictureImage::mouseReleaseEvent(QMouseEvent *event)
     const QPointF at = event->position();
     emit MouseUp(event->button(), twipsX(at.x()), twipsY(at.y()));
 }
+
+} // namespace Dalvex

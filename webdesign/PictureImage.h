@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace Dalvex {
+
 // The picture viewer's picture control (`imgMain`). Its place and size are
 // kept in twips as real numbers, so zoom steps compound exactly, and turn
 // into pixels only for the control's geometry. The picture is drawn at paint
@@ -87,3 +89,5 @@ private:
     bool m_customPointer = false;
     QCursor m_mouseIcon;
 };
+
+} // namespace Dalvex

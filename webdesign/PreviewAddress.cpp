@@ -2,6 +2,8 @@
 
 #include "core/TextFiles.h"
 
+namespace Dalvex {
+
 QString PreviewBaseAddress(const QString &documentPath)
 {
     QString base = ReadTextFile(GetPathHead(documentPath, QStringLiteral("/")) + QStringLiteral("/web.inf"));
@@ -18,3 +20,5 @@ QUrl PreviewAddress(const QString &documentPath)
     const QString name = GetPathTail(documentPath, QStringLiteral("/"));
     return QUrl::fromUserInput(base + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(name)));
 }
+
+} // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace Dalvex {
+
 // Where the browser previews a saved document. A "web.inf" file beside the
 // document holds the base address under which its folder is served (for
 // example by a local web server); the preview is then that base, "/" and
@@ -10,3 +12,5 @@
 // with a blank one, the preview is the document's own file address.
 QString PreviewBaseAddress(const QString &documentPath);
 QUrl PreviewAddress(const QString &documentPath);
+
+} // namespace Dalvex

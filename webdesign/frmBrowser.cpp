@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTabBar>
 
+namespace Dalvex {
+
 const QString frmBrowser::kTabKey = QStringLiteral("Browser");
 
 namespace {
@@ -244,3 +246,5 @@ void frmBrowser::UpdateBrowserAddress()
     box->setEditText(address);
     mbDontNavigateNow = false;
 }
+
+} // namespace Dalvex

@@ -6,6 +6,8 @@
 class QComboBox;
 class WebBrowserControl;
 
+namespace Dalvex {
+
 // The editor's one browser window: a child window of the main frame that
 // previews documents and shows the addresses typed into the main window's
 // address box. It has the window tab "Browser" (leftmost) while it lives,
@@ -69,3 +71,5 @@ private:
     QTimer m_timTimer;
     bool m_unloaded = false;
 };
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Dalvex {
+
 const QString frmHTML::kInitialText = QStringLiteral("<B> Quorbel Editor Professional </B>\r\n");
 
 frmHTML::frmHTML(const DesignControl &design, QWidget *owner) : QDialog(owner), m_design(design)
@@ -78,3 +80,5 @@ void frmHTML::reject()
     if (m_design)
         m_design.SetFocus();
 }
+
+} // namespace Dalvex

@@ -8,6 +8,8 @@ class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace Dalvex {
+
 // "Custom HTML": a piece of HTML typed by the user goes into the design view
 // at its selection. Each opening starts from the same sample text.
 class frmHTML : public QDialog
@@ -45,3 +47,5 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
 };
+
+} // namespace Dalvex

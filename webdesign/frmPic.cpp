@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Dalvex {
+
 const QString frmPic::kDragHint = QStringLiteral("Click And Drag To Move");
 
 namespace {
@@ -402,3 +404,5 @@ void frmPic::imgMain_MouseUp(Qt::MouseButton, double, double)
     m_imgMain->setPosition(left, top);
     m_imgMain->show();
 }
+
+} // namespace Dalvex

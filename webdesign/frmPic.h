@@ -5,10 +5,13 @@
 #include <QRectF>
 #include <QWidget>
 
-class PictureImage;
 class QIcon;
 class QMenu;
 class QToolButton;
+
+namespace Dalvex {
+
+class PictureImage;
 
 // The picture viewer: one top-level window, kept above the main window, that
 // shows one picture file at a time. Every file the editor opens is offered
@@ -98,3 +101,5 @@ private:
     QToolButton *m_cmdSizeUp = nullptr;
     QPointer<QWidget> m_owner;
 };
+
+} // namespace Dalvex

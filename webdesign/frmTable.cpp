@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace Dalvex {
+
 const QString frmTable::kRowsMessage = QStringLiteral("Please specify a positive integer for the number of table rows.");
 const QString frmTable::kColsMessage =
     QStringLiteral("Please specify a positive integer for the number of table columns.");
@@ -166,3 +168,5 @@ void frmTable::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace Dalvex

@@ -11,6 +11,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
+namespace Dalvex {
+
 // "Insert Table": the size, attributes and caption of a new table, inserted
 // into the design view with the insert-table command and the insert-table
 // parameter object.
@@ -69,3 +71,5 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
 };
+
+} // namespace Dalvex

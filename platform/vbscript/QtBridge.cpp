@@ -166,7 +166,7 @@ Value fromVariant(const QVariant &v)
 QString QtObject::typeName() const
 {
     QObject *obj = m_target.data();
-    return obj ? QString::fromLatin1(obj->metaObject()->className()) : QStringLiteral("Object");
+    return obj ? NamedMembers::className(obj) : QStringLiteral("Object");
 }
 
 bool QtObject::hasMember(const QString &lowerName) const

@@ -24,31 +24,31 @@ int main(int argc, char **argv)
     // (the long steps of the start look at it and cut their work short).
     bool endRequested = false;
     bool started = false;
-    EditorStartup *running = nullptr;
+    Dalvex::EditorStartup *running = nullptr;
     TerminationSignal::install(&app, [&] {
         endRequested = true;
-        if (frmMain *window = running ? running->mainWindow() : nullptr; window && started)
+        if (Dalvex::frmMain *window = running ? running->mainWindow() : nullptr; window && started)
             window->endOnRequest();
     });
     PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();
-    Dialogs::setApplicationTitle(AppTitle);
+    Dialogs::setApplicationTitle(Dalvex::AppTitle);
     ProgramFolder::prepare();
 
-    EditorStartup startup;
+    Dalvex::EditorStartup startup;
     running = &startup;
-    switch (Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
-    case StartOutcome::Running: {
+    switch (Dalvex::Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
+    case Dalvex::StartOutcome::Running: {
         started = true;
         if (endRequested || TerminationSignal::requested()) {
-            if (frmMain *window = startup.mainWindow())
+            if (Dalvex::frmMain *window = startup.mainWindow())
                 QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
         }
         return Dialogs::finalExitCode(app.exec());
     }
-    case StartOutcome::HandedOff:
+    case Dalvex::StartOutcome::HandedOff:
         return Dialogs::finalExitCode(0);
-    case StartOutcome::Failed:
+    case Dalvex::StartOutcome::Failed:
         break;
     }
     return Dialogs::finalExitCode(1);

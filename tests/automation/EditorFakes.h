@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Dalvex;
+
 // In a namespace of their own, so the test program never clashes with the
 // editor's real classes of the same names.
 namespace fake {

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace Dalvex;
+
 namespace {
 
 using Call = std::function<QVariant(IConnect &)>;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 // Runs one script the way every caller does and lets the host go.
@@ -213,6 +215,23 @@ TEST(ScriptHost, ForEachFindsTheDocumentWindowByName)
               (QStringList{QStringLiteral("a.txt/1"), QStringLiteral("4"), QStringLiteral("frmMain")}))
         << "main, workdesk, document and the host itself";
     EXPECT_EQ(doc->rt->text, QStringLiteral("' line"));
+}
+
+// The editor's classes live in a namespace; scripts see their names without it.
+TEST(ScriptHost, ScriptsSeeClassNamesWithoutTheirNamespace)
+{
+    FakeEditorWindows editor;
+    editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("line"));
+    run(QStringLiteral("Types"), recording(QStringLiteral(
+                                     "R TypeName(QE_DIALOG)\r\n"
+                                     "R TypeName(QE_APP)\r\n"
+                                     "R TypeName(QE_CLIPBOARD)\r\n"
+                                     "R TypeName(QE_FORMS)\r\n"
+                                     "R TypeName(QE_FORMS(\"frmDoc\"))")));
+    EXPECT_EQ(texts(editor.main->recorded),
+              (QStringList{QStringLiteral("ScriptCommonDialog"), QStringLiteral("ScriptAppObject"),
+                           QStringLiteral("ScriptClipboard"), QStringLiteral("ScriptFormsCollection"),
+                           QStringLiteral("ScriptFormRef")}));
 }
 
 TEST(ScriptHost, AnEditorUsedAfterItsDocumentClosedIsAScriptError)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST(PrefixTests, StartsWithTextAndTextAfterPrefixDifferOnEqualLength)

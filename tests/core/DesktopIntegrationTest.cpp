@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 const QStringList kEntries = {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 class EditorHotkeysTest : public testing::Test

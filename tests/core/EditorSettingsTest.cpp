@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace Dalvex;
+
 namespace {
 
 QString keyPath(const QString &key)

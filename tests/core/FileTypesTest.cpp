@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 using SettingsStore::Hive;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 // A window holding a line edit and, after it, the control.

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 namespace {
 
 const QChar kSep(4);

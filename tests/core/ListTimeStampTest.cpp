@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST(ListTimeStamp, TwoDigitDayShortMonthAndATwelveHourClockWithTheLocalesMarker)

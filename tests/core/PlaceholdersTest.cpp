@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 const QString kAll = "$fnameext|$fname|$fpath|$fext|$fdrive|$fdosnameext|$fdosname|$fdospath|$fdosext";

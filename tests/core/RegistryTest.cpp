@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 const QString kInterfaceRoot = QStringLiteral("Software\\Orvane\\Dalvex\\Interface\\");

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 // Marks an event as one from the window system (the name the event class
 // grants this to).
 class QSpontaneKeyEvent

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 // Runs `act` on the input box once it is up.

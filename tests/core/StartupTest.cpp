@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 // Records every call start-up makes, in order.

@@ -11,6 +11,8 @@
 
 #include <map>
 
+using namespace Dalvex;
+
 namespace {
 
 using Bound = WindowSettingsTarget::Bound;

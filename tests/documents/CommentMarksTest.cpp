@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 CommentMarks lineMarks() { return {"//", "", ""}; }

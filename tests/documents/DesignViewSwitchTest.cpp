@@ -4,12 +4,13 @@
 #include "platform/designview/DesignViewControl.h"
 #include "platform/webengine/DesignViewEngine.h"
 
-
 #include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+using namespace Dalvex;
 
 namespace {
 

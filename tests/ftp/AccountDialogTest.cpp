@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 QString msgboxLine(const QString &title, int icon, const QString &text)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 class BrowserLayout : public testing::Test

@@ -29,6 +29,8 @@
 
 #include <deque>
 
+using namespace Dalvex;
+
 namespace {
 
 using TestSupport::FtpTestServer;

@@ -23,6 +23,8 @@
 
 #include <ctime>
 
+using namespace Dalvex;
+
 namespace {
 
 using TestSupport::FtpTestServer;

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace Dalvex;
+
 // A stand-in for the editor around the FTP client (document layer and
 // assistant pane) that remembers what the client asked of it, registered for
 // the life of a test.

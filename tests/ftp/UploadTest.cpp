@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 using TestSupport::FtpTestServer;

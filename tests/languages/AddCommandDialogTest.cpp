@@ -7,6 +7,8 @@
 #include "languages/RunCommands.h"
 #include "platform/sourceview/SourceView.h"
 
+using namespace Dalvex;
+
 namespace {
 
 const QString kInvalid = QStringLiteral("Invalid Command Name or Command. Kindly provide a valid name and command");

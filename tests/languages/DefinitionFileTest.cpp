@@ -4,6 +4,8 @@
 
 #include "languages/LanguageFile.h"
 
+using namespace Dalvex;
+
 namespace {
 
 QString lines(const QStringList &list)

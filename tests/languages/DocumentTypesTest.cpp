@@ -7,6 +7,8 @@
 
 #include <QAction>
 
+using namespace Dalvex;
+
 namespace {
 
 class DocumentTypes : public LanguageTest

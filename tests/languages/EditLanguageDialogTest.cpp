@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 
+using namespace Dalvex;
+
 namespace {
 
 const QString kAlreadyExists =

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+using namespace Dalvex;
+
 // The language folder and menu of LanguageTest, and the ways a test drives
 // the language dialogs: each action runs while the dialog is shown modal.
 class LanguageDialogTest : public LanguageTest

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+using namespace Dalvex;
+
 // A language folder of the test's own, known filter defaults, and a
 // Language menu and New drop-down that the reload fills: the test stands in
 // for the editor around the languages.

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)

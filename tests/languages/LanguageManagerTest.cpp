@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 class LanguageManager : public LanguageDialogTest

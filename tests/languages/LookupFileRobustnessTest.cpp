@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 const QByteArray kPieces[] = {"/pname=", "/plang=html;", "/pbold", "/picon=\"x.png\"", "/ppicture=",

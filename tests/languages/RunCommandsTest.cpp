@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 QStringList described(const QList<RunMenuItem> &items)

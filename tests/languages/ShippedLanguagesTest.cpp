@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Dalvex;
+
 namespace {
 
 QString shippedFolder()

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QListView>
 
+using namespace Dalvex;
+
 namespace {
 
 class AllFilesInEditor : public PictureViewerTest

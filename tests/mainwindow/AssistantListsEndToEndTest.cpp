@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 const QByteArray kSep("\x04");

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 // The real main window with the real assistant pane docked in it.
 class AssistantPaneHost : public testing::Test
 {

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 namespace {
 
 class AssistantPlugs : public testing::Test

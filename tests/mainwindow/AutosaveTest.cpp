@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 class Autosaving : public DocumentsTest

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using namespace Dalvex;
+
 namespace {
 
 class BatchFile : public ConsoleHost

@@ -13,6 +13,8 @@
 #include <QWebEngineView>
 #include <QToolBar>
 
+using namespace Dalvex;
+
 namespace {
 
 class BrowserWindow : public DocumentsTest

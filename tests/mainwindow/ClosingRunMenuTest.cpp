@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 // A main window whose Run menu notes each rebuild and whether slot 1 was free then.

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Dalvex;
+
 namespace {
 
 class Closing : public DocumentsTest

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 class CommandBinding : public testing::Test

@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
+using namespace Dalvex;
+
 namespace {
 
 class ConsoleEndToEnd : public AssistantPaneHost

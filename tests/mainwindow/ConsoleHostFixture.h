@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 // The real main window, the real assistant pane and the real console
 // helper, with a workdesk whose project folder the test sets.
 class ConsoleHost : public AssistantPaneHost

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 QString ownEntry()

@@ -21,6 +21,8 @@
 
 #include <cstdlib>
 
+using namespace Dalvex;
+
 namespace {
 
 const QString kShownText = QStringLiteral("<B> Quorbel Editor Professional </B>\n");

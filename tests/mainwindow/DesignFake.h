@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentDesignView.h"
+#include "platform/NamedMembers.h"
 
 #include <QHash>
 #include <QMetaProperty>
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+
+using namespace Dalvex;
 
 // Stands in for the design view of a document window: answers status
 // queries and read commands from what the test set, records the HTML pasted
@@ -38,7 +41,7 @@ public:
             const QMetaObject *meta = object->metaObject();
             for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
                 lastObject.insert(QString::fromLatin1(meta->property(i).name()), meta->property(i).read(object));
-            line += QLatin1Char('/') + QString::fromLatin1(object->metaObject()->className());
+            line += QLatin1Char('/') + NamedMembers::className(object);
         } else if (value.isValid()) {
             line += QLatin1Char('/') + value.toString();
         }

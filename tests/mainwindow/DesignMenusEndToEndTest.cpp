@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+using namespace Dalvex;
+
 namespace {
 
 const QByteArray kShop =

@@ -21,6 +21,8 @@
 
 #include <string>
 
+using namespace Dalvex;
+
 namespace {
 
 const QStringList kBlockFormats = {"Normal", "Formatted", "Address", "Heading 1", "Heading 2", "Heading 3",

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 using namespace DesignCmd;

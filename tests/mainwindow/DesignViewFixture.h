@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QWebEngineView>
 
+using namespace Dalvex;
+
 // Every server block of the page, as the user wrote it.
 inline const char *const kBlocks[] = {
     "<?php $title = 'Shop'; ?>",

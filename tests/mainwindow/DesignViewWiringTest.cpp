@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QToolBar>
 
+using namespace Dalvex;
+
 TEST_F(DesignViewWiring, TheDesignTabShowsThePageAndTheToolbarBoldsIt)
 {
     frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 const QStringList kOtherTypes = {"text/plain", "text/x-csrc", "image/png"};

@@ -14,6 +14,8 @@
 
 #include <set>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST(CommandNames, CaptionsAndKeysBecomeNamesAndTheFullStopsLeaveTheCallersText)

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Dalvex;
+
 // The text of the document's file tab in the main window.
 inline QString FileTabText(const frmMain *main, const frmDoc *document)
 {

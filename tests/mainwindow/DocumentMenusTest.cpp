@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QToolBar>
 
+using namespace Dalvex;
+
 namespace {
 
 const QStringList kTaggedKeys = {"close_document", "save_document", "save_all", "print", "undo", "redo", "cut",

@@ -13,6 +13,8 @@
 #include <QTreeWidgetItem>
 #include <QWidget>
 
+using namespace Dalvex;
+
 // The assistant pane the start-up made, its Recent list emptied; `recent`
 // reads that list, newest first.
 class RecentFilesPane

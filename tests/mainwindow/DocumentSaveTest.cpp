@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 
+using namespace Dalvex;
+
 namespace {
 
 // Passes every box on to the scripted answerer and keeps the save dialogs'

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+using namespace Dalvex;
+
 namespace {
 
 class DocumentWindow : public DocumentsTest

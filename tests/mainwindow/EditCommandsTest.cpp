@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
+using namespace Dalvex;
+
 namespace {
 
 class EditCommands : public DocumentsTest

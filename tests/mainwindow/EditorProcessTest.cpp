@@ -22,6 +22,8 @@
 #include <memory>
 #include <signal.h>
 
+using namespace Dalvex;
+
 namespace {
 
 const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";

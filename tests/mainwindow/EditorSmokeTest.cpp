@@ -30,6 +30,8 @@
 #include <csignal>
 #include <optional>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST(EditorSmoke, TheStartUpOpensTheCommandLineFileAndATypedChangeIsSaved)

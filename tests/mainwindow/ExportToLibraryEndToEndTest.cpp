@@ -30,6 +30,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 namespace {
 
 class ExportToLibrary : public testing::Test

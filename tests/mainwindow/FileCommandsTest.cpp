@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace Dalvex;
+
 namespace {
 
 class FileCommands : public DocumentsTest

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Dalvex;
+
 namespace {
 
 const QStringList kFileEntries{"&Open Now", "&Open", "&Edit With Binary Editor", "-", "Open &Containing Folder",

@@ -5,6 +5,8 @@
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 
+using namespace Dalvex;
+
 namespace {
 
 using InsertFile = DocumentsTest;

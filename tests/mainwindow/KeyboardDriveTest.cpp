@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Dalvex;
+
 namespace {
 
 class KeyboardDrive : public DocumentsTest

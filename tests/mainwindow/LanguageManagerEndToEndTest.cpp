@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 class LanguageManagerInEditor : public testing::Test

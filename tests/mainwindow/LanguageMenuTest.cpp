@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QToolBar>
 
+using namespace Dalvex;
+
 namespace {
 
 class LanguageMenu : public RunMenuTest

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 class StartedEditor : public testing::Test

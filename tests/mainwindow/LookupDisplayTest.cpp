@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace Dalvex;
+
 namespace {
 
 class LookupBackground : public LookupToolboxTest

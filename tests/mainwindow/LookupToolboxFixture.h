@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+using namespace Dalvex;
+
 // The lines of a lookup file, each ended by CR LF.
 inline QByteArray crlf(const QStringList &lines)
 {

@@ -16,6 +16,8 @@
 #include "panes/frmOutput.h"
 #include "platform/panels/DockingPanelManager.h"
 
+using namespace Dalvex;
+
 namespace {
 
 // Items of the command route whose caption names no command: the dispatcher

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 class NewProjectInEditor : public ConsoleHost

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+using namespace Dalvex;
+
 namespace {
 
 class PaneCommands : public DocumentsTest

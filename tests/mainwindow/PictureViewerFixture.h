@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace Dalvex;
+
 // The main window with the picture viewer wired as the start-up wires it.
 class PictureViewerTest : public DocumentsTest
 {

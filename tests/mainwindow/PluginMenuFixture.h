@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 // The main window with the program's own plug-in and script menus, its
 // load left out: a test fills the folders and runs the steps the load runs.
 class PluginMenuHost : public testing::Test
@@ -46,11 +48,11 @@ protected:
     }
 
     // The load's plug-in and script steps.
-    void loadPlugins() { ::PluginMenu::LoadPlugins(*main); }
+    void loadPlugins() { Dalvex::PluginMenu::LoadPlugins(*main); }
     void loadScripts()
     {
-        ::ScriptMenus::LoadScripts(*main);
-        ::ScriptMenus::LoadMenuScripts(*main);
+        Dalvex::ScriptMenus::LoadScripts(*main);
+        Dalvex::ScriptMenus::LoadMenuScripts(*main);
     }
 
     // A plug-in file naming a class (its content is not read).

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 using ClassLibraries::install;

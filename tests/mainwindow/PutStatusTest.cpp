@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTextCursor>
 
+using namespace Dalvex;
+
 namespace {
 using PutStatus = AssistantPaneHost;
 }

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 class RecentTaskNoteMenus : public AssistantPaneHost

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 const QString kQuestion = QStringLiteral(

@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 
+using namespace Dalvex;
+
 namespace {
 
 class RunCommandEndToEnd : public ConsoleHost

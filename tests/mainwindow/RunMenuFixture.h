@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QMenu>
 
+using namespace Dalvex;
+
 // Documents in a main window whose Language menu holds the test's own
 // languages: C (three commands), Python (one), Plain (none) and Multi (a
 // command of three lines, the middle one blank).

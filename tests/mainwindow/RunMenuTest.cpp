@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+using namespace Dalvex;
+
 namespace {
 
 const QStringList kGuidance{"&Set Compiler Options => s"};

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 // The start-up creates the object model's instance last; its debug lines
 // reach the assistant pane, and the main window's unload lets go of it.
 TEST(ScriptHostWiring, CreatedAtStartAndReleasedAtShutDown)

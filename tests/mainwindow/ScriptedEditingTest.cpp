@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)

@@ -10,6 +10,7 @@
 
 #include <QMdiArea>
 
+using namespace Dalvex;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace Dalvex;
+
 namespace {
 
 TEST(StartFocus, KeysAfterAStartOnAFileGoIntoItsText)

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 // The editor started as `main` starts it, with an empty command line, in a
 // program folder with the shipped data: the welcome dialog that such a start
 // shows is cancelled, as a user who wants no template does.

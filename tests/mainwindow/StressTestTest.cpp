@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 // What a logged box showed, with its line ends back.

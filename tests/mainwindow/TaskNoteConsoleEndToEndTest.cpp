@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 frmOutput *startEditor(EditorStartup &startup, QPointer<frmMain> &main)

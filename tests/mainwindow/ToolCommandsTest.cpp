@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+using namespace Dalvex;
+
 namespace {
 
 using ToolCommands = DocumentsTest;

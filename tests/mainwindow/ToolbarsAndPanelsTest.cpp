@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QToolBar>
 
+using namespace Dalvex;
+
 namespace {
 
 QString stored(const QString &section, const QString &value)

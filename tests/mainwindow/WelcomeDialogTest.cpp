@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace Dalvex;
+
 namespace {
 
 const QString kCaption = QStringLiteral("Welcome To Quorbel Editor Professional 3.0 Freeware");

@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+using namespace Dalvex;
+
 namespace {
 
 class WorkdeskFileMenu : public DocumentsTest

@@ -38,6 +38,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 namespace {
 
 class MainWindowLife : public testing::Test

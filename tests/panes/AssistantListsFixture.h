@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QTreeWidgetItem>
 
+using namespace Dalvex;
+
 // The assistant pane beside a workdesk (whose project tree gives the recent
 // files their icons), in an English locale with a fixed clock; the task and
 // note editors and the open routine are recording stand-ins.

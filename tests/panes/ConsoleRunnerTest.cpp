@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+using namespace Dalvex;
+
 namespace {
 using Console = PaneFixture;
 }

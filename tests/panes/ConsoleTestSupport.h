@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 // A pane whose calls into the editor are recorded, with a stand-in helper
 // program that logs each run: "start|own-or-kept|folder|batch text", then
 // "end|batch text" a moment later. While the file `holdFile()` exists, each

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 namespace {
 
 class AllFilesPage : public testing::Test

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace Dalvex;
+
 // The task and note editors over an owner window, editing the real pane's
 // lists, in an English locale with a fixed clock.
 class ListEditors : public AssistantLists

@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Dalvex;
+
 namespace {
 
 class NewProjectPane : public testing::Test

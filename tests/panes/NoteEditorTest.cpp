@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Dalvex;
+
 namespace {
 
 using NoteEditor = ListEditors;

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Dalvex;
+
 namespace {
 
 using RecentFiles = AssistantLists;

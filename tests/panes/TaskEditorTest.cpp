@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+using namespace Dalvex;
+
 namespace {
 
 using TaskEditor = ListEditors;

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace Dalvex;
+
 namespace {
 
 // A small library: "snippets" (with "table.txt" and the folder "deep") and

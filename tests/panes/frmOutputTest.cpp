@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QWindow>
 
+using namespace Dalvex;
+
 namespace {
 
 using Pane = PaneFixture;

@@ -6,6 +6,21 @@
 
 #include <gtest/gtest.h>
 
+// A class declared in a library's namespace, as the programs' classes are.
+namespace Library::Part {
+
+class Namespaced : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString Partner(Library::Part::Namespaced *other) const
+    {
+        return other ? other->objectName() : QStringLiteral("none");
+    }
+};
+
+} // namespace Library::Part
+
 namespace {
 
 using NamedMembers::Scope;
@@ -134,3 +149,36 @@ TEST(NamedMembers, AParameterTakenByReferenceHandsItsNewValueBack)
 }
 
 } // namespace
+
+TEST(NamedMembers, AClassIsKnownByItsOwnNameWithoutItsNamespace)
+{
+    Library::Part::Namespaced namespaced;
+    LateBoundHost global;
+    QObject plain;
+    EXPECT_EQ(QString::fromLatin1(namespaced.metaObject()->className()), QStringLiteral("Library::Part::Namespaced"));
+    EXPECT_EQ(NamedMembers::className(&namespaced), QStringLiteral("Namespaced"));
+    EXPECT_EQ(NamedMembers::className(&Library::Part::Namespaced::staticMetaObject), QStringLiteral("Namespaced"));
+    EXPECT_EQ(NamedMembers::className(&global), QStringLiteral("LateBoundHost"));
+    EXPECT_EQ(NamedMembers::className(&plain), QStringLiteral("QObject"));
+    EXPECT_EQ(NamedMembers::className(static_cast<const QObject *>(nullptr)), QString());
+    EXPECT_EQ(NamedMembers::className(static_cast<const QMetaObject *>(nullptr)), QString());
+}
+
+TEST(NamedMembers, AParameterOfANamespacedClassTakesItsObjectsAndRefusesOthers)
+{
+    Library::Part::Namespaced host;
+    Library::Part::Namespaced partner;
+    partner.setObjectName(QStringLiteral("partner"));
+    const QMetaObject *meta = host.metaObject();
+    const NamedMembers::Member *member = NamedMembers::find(meta, QStringLiteral("partner"));
+    ASSERT_NE(member, nullptr);
+    NamedMembers::MethodCall call(NamedMembers::chooseMethod(meta, *member, 1));
+    ASSERT_TRUE(call.callable());
+    ASSERT_TRUE(call.setArgument(0, QVariant::fromValue<QObject *>(&partner)));
+    EXPECT_EQ(call.invoke(&host), QVariant(QStringLiteral("partner")));
+
+    QObject stranger;
+    EXPECT_FALSE(call.setArgument(0, QVariant::fromValue<QObject *>(&stranger))) << "not of the parameter's class";
+}
+
+#include "NamedMembersTest.moc"

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace Dalvex;
+
 // The main window as the panes' own tests stand it in: each call goes to the
 // entry the test set, and an entry left empty does what a main window without
 // that part would do (nothing, no document, no area, no file opened).

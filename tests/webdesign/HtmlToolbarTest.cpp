@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+using namespace Dalvex;
+
 namespace {
 
 // A document window with a source view whose selection can be read and
