@@ -5,7 +5,6 @@
 #include "core/Forms.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
-#include "mainwindow/PaneWiring.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/NamedMembers.h"
 #include "platform/sourceview/SourceView.h"
@@ -118,7 +117,7 @@ QWidget *frmMain::formOnDemand(const QString &name)
     if (QWidget *loaded = Forms::find(name))
         return loaded;
     if (name == QLatin1String("frmWelcomeMain"))
-        return new frmWelcomeMain(MainWindowWelcomeHooks(*this), this);
+        return new frmWelcomeMain(*this, this);
     return nullptr;
 }
 

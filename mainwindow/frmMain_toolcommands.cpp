@@ -131,7 +131,7 @@ void frmMain::showabout()
 
 void frmMain::Console_Color()
 {
-    frmConsole options([this](int start) { return GetColor(start); }, this);
+    frmConsole options(*this, this);
     options.exec();
     if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
         CallByName(output, "UpdateColors");

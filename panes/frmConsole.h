@@ -3,8 +3,8 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
+class PaneHost;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -17,11 +17,8 @@ class frmConsole : public QDialog
 {
     Q_OBJECT
 public:
-    // The colour chooser: given a start colour number, the chosen one, or -1
-    // when the user cancelled.
-    using ColorChooser = std::function<int(int startColor)>;
-
-    explicit frmConsole(ColorChooser getColor, QWidget *parent = nullptr);
+    // The colours are chosen with the chooser of the main window that hosts it.
+    explicit frmConsole(PaneHost &host, QWidget *parent = nullptr);
     ~frmConsole() override;
 
     // The colour numbers the two boxes show (a system colour as its
@@ -47,7 +44,7 @@ private:
     void cmdFont_Click();
     void chkBold_Click();
 
-    ColorChooser m_getColor;
+    PaneHost &m_host;
     std::array<int, 2> m_colors{0, kWindowColor};
     std::array<QLineEdit *, 2> m_txtColor{};
     std::array<QPushButton *, 2> m_cmdColor{};
