@@ -15,11 +15,14 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/ToolbarTable.h"
 #include "panes/frmWork.h"
+#include "platform/DeferredIcon.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <algorithm>
 #include <QComboBox>
 #include <QIcon>
@@ -68,8 +71,13 @@ const Picture kPictures[] = {
 QIcon pictureFor(const QStyle *style, const char *key)
 {
     for (const Picture &picture : kPictures) {
-        if (qstrcmp(picture.key, key) == 0)
-            return QIcon::fromTheme(QString::fromLatin1(picture.theme), style->standardIcon(picture.fallback));
+        if (qstrcmp(picture.key, key) == 0) {
+            // The icon theme's folders are searched when the button is first drawn.
+            return DeferredIcon::make([style = QPointer<QStyle>(const_cast<QStyle *>(style)), picture] {
+                QStyle *painter = style ? style.data() : QApplication::style();
+                return QIcon::fromTheme(QString::fromLatin1(picture.theme), painter->standardIcon(picture.fallback));
+            });
+        }
     }
     return QIcon();
 }

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -64,6 +65,28 @@ TEST(ProgramFolder, NeverOverwritesAFileTheUserMadeFirst)
     TestSupport::writeFile("target/scripts/a.vbs", "mine");
     ProgramFolder::seed(TestSupport::path("shipped"), TestSupport::path("target"));
     EXPECT_EQ(TestSupport::readFile(TestSupport::path("target/scripts/a.vbs")), QByteArray("mine"));
+}
+
+TEST(ProgramFolder, CopiesAreWholePrivateAndLeaveNothingBehind)
+{
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += char('a' + i % 26);
+    TestSupport::writeFile("shipped/library/big.txt", big);
+    TestSupport::writeFile("shipped/language/x.qel2", "x\r\n");
+    const QString target = TestSupport::path("target");
+    QDir().mkpath(target);
+    EXPECT_EQ(ProgramFolder::seed(TestSupport::path("shipped"), target), 2);
+    EXPECT_EQ(TestSupport::readFile(target + "/library/big.txt"), big);
+    EXPECT_EQ(TestSupport::readFile(target + "/language/x.qel2"), QByteArray("x\r\n"));
+    EXPECT_EQ(QFile::permissions(target + "/library/big.txt") & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner);
+    QStringList left;
+    QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(target).relativeFilePath(it.next());
+    left.sort();
+    EXPECT_EQ(left, QStringList({".shipped-files", "language/x.qel2", "library/big.txt"}));
 }
 
 } // namespace
