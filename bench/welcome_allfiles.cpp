@@ -1,5 +1,5 @@
-// (a) The welcome dialog: from ShowWelcome(True) to the dialog shown with its
-//     page loaded, beside a bare dialog holding a web view that loads the same
+// (a) The welcome dialog over the loaded main window: from ShowWelcome(True)
+//     to the dialog shown with its page loaded, beside a bare dialog holding a web view that loads the same
 //     file; each in a fresh process.
 // (b) The All Files list on a folder of 100,000 files (first rows shown, all
 //     rows present) and then a change of filter, beside a bare file system
@@ -11,6 +11,8 @@
 #include "BenchHome.h"
 
 #include "core/AppState.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/browser/WebBrowserControl.h"
@@ -62,9 +64,16 @@ int welcomeChild()
 {
     ProgramFolder::prepare();
     SetProgramFolders(ProgramFolder::path());
+    // The dialog works for the main window as the editor loads it; that
+    // load is not counted.
+    EditorStartup startup;
+    if (const auto failure = startup.loadMainWindow()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure->description));
+        return 1;
+    }
     QElapsedTimer clock;
     clock.start();
-    auto *dialog = new frmWelcomeMain(WelcomeHooks{});
+    auto *dialog = new frmWelcomeMain(*startup.mainWindow());
     bool loaded = false;
     QObject::connect(dialog, &frmWelcomeMain::welcomePageRequested, [&] {
         QObject::connect(dialog->wbHome(), &WebBrowserControl::DownloadComplete, [&] { loaded = true; });

@@ -2,10 +2,10 @@
 
 #include <QRegularExpression>
 
-#include "core/CallByName.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
 #include "documents/frmDoc.h"
+#include "platform/designview/DesignViewEditing.h"
 #include "platform/sourceview/LanguageRegistry.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -171,11 +171,12 @@ void InsertTextAtCaret(SourceView *codeEditor, const QString &text)
         DocumentHost *host = documentHost();
         QMdiArea *area = host ? host->documentArea() : nullptr;
         auto *document = area ? qobject_cast<frmDoc *>(area->activeSubWindow()) : nullptr;
-        QWidget *design = document ? document->dhEdit() : nullptr;
+        QWidget *view = document ? document->dhEdit() : nullptr;
+        auto *design = qobject_cast<DesignViewEditing *>(view);
         if (!design)
             return;
-        CallByName(design, "PasteHTML", Q_ARG(QString, text));
-        design->setFocus();
+        design->PasteHTML(text);
+        view->setFocus();
     }
 }
 

@@ -18,7 +18,6 @@
 #include "mainwindow/AfterFirstPaint.h"
 #include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
-#include "mainwindow/PaneWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageHost.h"
 #include "platform/designview/DesignViewControl.h"
@@ -156,7 +155,7 @@ bool EditorStartup::showWelcome()
 {
     if (!m_main)
         return false;
-    auto *welcome = new frmWelcomeMain(MainWindowWelcomeHooks(*m_main), m_main);
+    auto *welcome = new frmWelcomeMain(*m_main, m_main);
     welcome->ShowWelcome(false);
     return true;
 }

@@ -176,11 +176,11 @@ public:
     // A new element of an indexed menu item (`name`(index)), placed after the
     // last element; it takes the route of element 0. Null when the item is
     // not indexed or the element exists.
-    QAction *loadMenuItem(const QString &name, int index, const QString &caption);
+    QAction *loadMenuItem(const QString &name, int index, const QString &caption) override;
     // Removes a run-time element (never element 0).
-    bool unloadMenuItem(const QString &name, int index);
+    bool unloadMenuItem(const QString &name, int index) override;
     // The element `name`(index), or null.
-    QAction *menuElement(const QString &name, int index) const;
+    QAction *menuElement(const QString &name, int index) const override;
     Q_INVOKABLE void PrintMenus();
     Q_INVOKABLE void SaveListBox(QObject *theList, const QString &directory);
 
@@ -330,11 +330,17 @@ public:
     QString activeDocumentFilename() override;
     bool openLocalFile(const QString &path) override;
     void insertFile(const QString &path) override;
+    void insertText(const QString &text) override;
     bool fileContextMenu(QWidget *control, const QString &path, int x, int y, int shift) override;
     bool runScript(const QString &caption, const QString &script) override;
     void taskAction(const QString &action, QTreeWidgetItem *row) override;
     void noteAction(const QString &action, QTreeWidgetItem *row) override;
     void loadAssistantPlugs(frmOutput &pane) override;
+    QStringList languageNames() override;
+    bool autoLookupChecked() override;
+    void autoLookupClicked() override { mnuAutoLookup_Click(); }
+    void openHelp() override { mnuHelpChm_Click(); }
+    int chooseColor(int startColor) override { return GetColor(startColor); }
     DockingPanelManager *TTMain() const { return m_panels; }
     // The window a docking panel holds; null before the panels are added.
     QWidget *panelWidget(const QString &panelKey) const;

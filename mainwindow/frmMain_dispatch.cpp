@@ -4,7 +4,6 @@
 #include "core/Forms.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
-#include "mainwindow/PaneWiring.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/NamedMembers.h"
 #include "platform/sourceview/SourceView.h"
@@ -129,7 +128,7 @@ frmWelcomeMain *frmMain::welcomeDialog()
         if (auto *welcome = qobject_cast<frmWelcomeMain *>(window))
             return welcome;
     }
-    return new frmWelcomeMain(MainWindowWelcomeHooks(*this), this);
+    return new frmWelcomeMain(*this, this);
 }
 
 void frmMain::refocusActiveChild()

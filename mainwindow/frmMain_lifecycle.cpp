@@ -12,7 +12,6 @@
 #include "documents/DocumentClosing.h"
 #include "documents/frmDoc.h"
 #include "languages/LanguageLoader.h"
-#include "mainwindow/PaneWiring.h"
 #include "mainwindow/PluginMenu.h"
 #include "mainwindow/ScriptMenus.h"
 #include "panes/frmLookup.h"
@@ -287,7 +286,7 @@ QWidget *frmMain::createPane(const QString &window)
     if (window == QLatin1String("frmWork"))
         return new frmWork(*this);
     if (window == QLatin1String("frmLookup"))
-        return new frmLookup(MainWindowLookupHooks(*this));
+        return new frmLookup(*this);
     return new frmOutput(*this);
 }
 

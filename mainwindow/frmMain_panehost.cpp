@@ -2,6 +2,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "automation/frmScript.h"
+#include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
 #include "mainwindow/AssistantPlugs.h"
 #include "panes/frmNotes.h"
@@ -10,6 +11,7 @@
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QMdiSubWindow>
 
@@ -61,6 +63,12 @@ void frmMain::insertFile(const QString &path)
     InsertFile(path);
 }
 
+void frmMain::insertText(const QString &text)
+{
+    if (SourceView *view = activeSourceView())
+        InsertTextAtCaret(view, text);
+}
+
 bool frmMain::fileContextMenu(QWidget *control, const QString &path, int x, int y, int shift)
 {
     return FileContextMenu(control, path, x, y, shift);
@@ -92,6 +100,21 @@ void frmMain::noteAction(const QString &action, QTreeWidgetItem *row)
 void frmMain::loadAssistantPlugs(frmOutput &pane)
 {
     AssistantPlugs::LoadAssistantPlugs(pane);
+}
+
+QStringList frmMain::languageNames()
+{
+    QStringList names;
+    const QList<QAction *> items = languageMenuItems();
+    for (qsizetype i = 1; i < items.size(); ++i)
+        names << (items.at(i)->isSeparator() ? QStringLiteral("-") : items.at(i)->text());
+    return names;
+}
+
+bool frmMain::autoLookupChecked()
+{
+    QAction *item = menuItem(QStringLiteral("mnuAutoLookup"));
+    return item && item->isChecked();
 }
 
 } // namespace Dalvex

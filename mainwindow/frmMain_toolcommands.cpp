@@ -133,7 +133,7 @@ void frmMain::showabout()
 
 void frmMain::Console_Color()
 {
-    frmConsole options([this](int start) { return GetColor(start); }, this);
+    frmConsole options(*this, this);
     options.exec();
     if (frmOutput *output = assistantPane())
         output->UpdateColors();

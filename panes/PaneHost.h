@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
 
+class QAction;
+class QMenu;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -12,9 +15,10 @@ namespace Dalvex {
 
 class frmOutput;
 
-// What the panes (the assistant pane, the workdesk, the All Files explorer)
-// ask of the main window that hosts them. The main window implements it and
-// hands itself to each pane it makes.
+// What the panes (the assistant pane, the workdesk, the All Files explorer,
+// the lookup toolbox) and the welcome dialog ask of the main window that
+// hosts them. The main window implements it and hands itself to each pane
+// and dialog it makes.
 class PaneHost
 {
 public:
@@ -24,7 +28,7 @@ public:
 
     virtual ~PaneHost() = default;
 
-    // The area of the panel by its key ("outpanel", "workpanel").
+    // The area of the panel by its key ("outpanel", "workpanel", "lookpanel").
     virtual PanelArea panelArea(const QString &panel) = 0;
     // The full file name of the active document ("" when none).
     virtual QString activeDocumentFilename() = 0;
@@ -33,6 +37,8 @@ public:
     virtual bool openLocalFile(const QString &path) = 0;
     // The file's text at the caret of the active document.
     virtual void insertFile(const QString &path) = 0;
+    // The text at the caret of the active document; nothing without one.
+    virtual void insertText(const QString &text) = 0;
     // Runs a command of the main window by its text: "" or its error text.
     virtual QString runCommand(const QString &command) = 0;
     // One line in the assistant pane's output box: a prompt line gets
@@ -49,6 +55,27 @@ public:
     virtual void noteAction(const QString &action, QTreeWidgetItem *row) = 0;
     // The assistant plug-ins, each on a page of the pane.
     virtual void loadAssistantPlugs(frmOutput &pane) = 0;
+
+    // The main window's indexed menu items (the lookup toolbox's "InsOther"
+    // and "mnuLook"): element `index` of the item `name` (null when there is
+    // none), a new element after the last one (null when it cannot be made),
+    // and the removal of an element made at run time.
+    virtual QAction *menuElement(const QString &name, int index) const = 0;
+    virtual QAction *loadMenuItem(const QString &name, int index, const QString &caption) = 0;
+    virtual bool unloadMenuItem(const QString &name, int index) = 0;
+    // A submenu of the main window by its item's name ("mnuLookuptabs").
+    virtual QMenu *menu(const QString &name) = 0;
+    // The captions of the Language menu's items, item 0 ("Normal Text") left
+    // out and a separator as "-".
+    virtual QStringList languageNames() = 0;
+    // The check mark of "Auto Change &Lookup", and a click on that item.
+    virtual bool autoLookupChecked() = 0;
+    virtual void autoLookupClicked() = 0;
+    // Opens the compiled help file as the Help menu does.
+    virtual void openHelp() = 0;
+    // The colour chooser: given a start colour number, the chosen one, or -1
+    // when the user cancelled.
+    virtual int chooseColor(int startColor) = 0;
 };
 
 } // namespace Dalvex

@@ -3,6 +3,7 @@
 #include "core/CommonDialog.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
+#include "panes/PaneHost.h"
 #include "platform/DialogSeam.h"
 #include "platform/SystemColors.h"
 
@@ -37,7 +38,7 @@ void save(const InterfaceSetting &setting, const QString &text)
 const int frmConsole::kWindowColor = int(SystemColors::systemColorNumber(5));
 const QString frmConsole::kDefaultFont = QStringLiteral("Verdana");
 
-frmConsole::frmConsole(ColorChooser getColor, QWidget *parent) : QDialog(parent), m_getColor(std::move(getColor))
+frmConsole::frmConsole(PaneHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmConsole"));
     setWindowTitle(QStringLiteral("Console Options"));
@@ -137,7 +138,7 @@ void frmConsole::cmdColor_Click(int index)
     const int start = SystemColors::isSystemColorNumber(number)
                           ? int(SystemColors::numberFromColor(SystemColors::colorFromNumber(number)))
                           : int(number);
-    const int chosen = m_getColor ? m_getColor(start) : -1;
+    const int chosen = m_host.chooseColor(start);
     if (chosen != -1)
         showColor(index, chosen);
     save(colorSetting(index), QString::number(colorNumber(index)));

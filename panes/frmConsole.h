@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -11,6 +10,7 @@ class QPushButton;
 
 namespace Dalvex {
 
+class PaneHost;
 // "Console Options": the assistant pane's console colours, font and bold.
 // Every change is written to the "Console" settings as it is made, so the
 // dialog has nothing to cancel; the caller applies the settings once it has
@@ -19,11 +19,8 @@ class frmConsole : public QDialog
 {
     Q_OBJECT
 public:
-    // The colour chooser: given a start colour number, the chosen one, or -1
-    // when the user cancelled.
-    using ColorChooser = std::function<int(int startColor)>;
-
-    explicit frmConsole(ColorChooser getColor, QWidget *parent = nullptr);
+    // The colours are chosen with the chooser of the main window that hosts it.
+    explicit frmConsole(PaneHost &host, QWidget *parent = nullptr);
     ~frmConsole() override;
 
     // The colour numbers the two boxes show (a system colour as its
@@ -49,7 +46,7 @@ private:
     void cmdFont_Click();
     void chkBold_Click();
 
-    ColorChooser m_getColor;
+    PaneHost &m_host;
     std::array<int, 2> m_colors{0, kWindowColor};
     std::array<QLineEdit *, 2> m_txtColor{};
     std::array<QPushButton *, 2> m_cmdColor{};

@@ -9,6 +9,7 @@
 #include "core/TextFiles.h"
 #include "languages/DefinitionLines.h"
 #include "panes/LookupList.h"
+#include "panes/PaneHost.h"
 #include "panes/TabStrip.h"
 #include "platform/PictureLoader.h"
 #include "platform/Twips.h"
@@ -68,7 +69,7 @@ QStringList lookupFiles(const QString &folder)
 
 const QString frmLookup::kNoEntries = QStringLiteral("  <no entries>");
 
-frmLookup::frmLookup(LookupHooks hooks, QWidget *parent) : QWidget(parent), m_hooks(std::move(hooks))
+frmLookup::frmLookup(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmLookup"));
     setWindowTitle(QStringLiteral("Lookup"));
@@ -118,7 +119,7 @@ void frmLookup::buildControls()
     m_tbFiles->resize(m_tbFiles->width(), m_tbFiles->bar()->sizeHint().height());
     connect(m_tbFiles, &TabStrip::clicked, this, [this] { tbFiles_Click(); });
     connect(m_tbFiles, &TabStrip::rightClicked, this, [this](const QPoint &at) {
-        if (QMenu *tabs = m_hooks.Menu ? m_hooks.Menu(QStringLiteral("mnuLookuptabs")) : nullptr)
+        if (QMenu *tabs = m_host.menu(QStringLiteral("mnuLookuptabs")))
             tabs->popup(at);
     });
 
@@ -152,8 +153,7 @@ void frmLookup::Form_Load()
     LoadTagFiles();
     {
         const QSignalBlocker quiet(m_cmbTags);
-        const QStringList languages = m_hooks.LanguageNames ? m_hooks.LanguageNames() : QStringList();
-        for (const QString &language : languages) {
+        for (const QString &language : m_host.languageNames()) {
             if (!language.isEmpty() && language != QLatin1String("-"))
                 m_cmbTags->addItem(language);
         }
@@ -168,8 +168,7 @@ void frmLookup::Form_Load()
     const double position = std::nearbyint(LeadingNumber(stored));
     if (position >= 0 && position < m_cmbTags->count())
         m_cmbTags->setCurrentIndex(int(position));
-    if (m_hooks.AutoLookupChecked)
-        m_autoButton->setChecked(m_hooks.AutoLookupChecked());
+    m_autoButton->setChecked(m_host.autoLookupChecked());
     Form_Resize();
 }
 
@@ -189,26 +188,21 @@ void frmLookup::tbFiles_Click()
 
 void frmLookup::tb_ButtonClick()
 {
-    if (m_hooks.AutoLookupClick)
-        m_hooks.AutoLookupClick();
+    m_host.autoLookupClicked();
 }
 
 void frmLookup::clearInsertMenu()
 {
-    if (!m_hooks.MenuElement)
-        return;
     // From the last element down: each is then found at the menu's end.
-    for (int index = m_lastInsertIndex; index >= 1; --index) {
-        if (m_hooks.UnloadMenuItem)
-            m_hooks.UnloadMenuItem(kInsOther, index);
-    }
-    for (int index = 1; QAction *left = m_hooks.MenuElement(kInsOther, index); ++index) {
+    for (int index = m_lastInsertIndex; index >= 1; --index)
+        m_host.unloadMenuItem(kInsOther, index);
+    for (int index = 1; QAction *left = m_host.menuElement(kInsOther, index); ++index) {
         // An element another part added: removed, or at least hidden.
-        if (!m_hooks.UnloadMenuItem || !m_hooks.UnloadMenuItem(kInsOther, index))
+        if (!m_host.unloadMenuItem(kInsOther, index))
             left->setVisible(false);
     }
     m_lastInsertIndex = 0;
-    if (QAction *first = m_hooks.MenuElement(kInsOther, 0)) {
+    if (QAction *first = m_host.menuElement(kInsOther, 0)) {
         first->setVisible(false);
         first->setSeparator(false);
         first->setText(QString());
@@ -220,8 +214,7 @@ void frmLookup::LoadTagFiles()
 {
     clearInsertMenu();
     int lastIndex = 0;
-    QAction *noTabs = m_hooks.MenuElement ? m_hooks.MenuElement(kMnuLook, 0) : nullptr;
-    if (noTabs)
+    if (QAction *noTabs = m_host.menuElement(kMnuLook, 0))
         noTabs->setVisible(true);
     {
         const QSignalBlocker quiet(m_tbFiles);
@@ -265,51 +258,44 @@ void frmLookup::LoadTagFiles()
 
     m_lastInsertIndex = lastIndex;
     rebuildTabsMenu();
-    if (m_hooks.MenuElement) {
-        QAction *last = m_hooks.MenuElement(kInsOther, lastIndex);
-        if (last && last->text() == QLatin1String("-"))
-            last->setVisible(false);
-    }
+    QAction *last = m_host.menuElement(kInsOther, lastIndex);
+    if (last && last->text() == QLatin1String("-"))
+        last->setVisible(false);
 }
 
 void frmLookup::rebuildTabsMenu()
 {
-    if (!m_hooks.MenuElement)
-        return;
-    for (int index = 1; m_hooks.MenuElement(kMnuLook, index); ++index) {
-        if (!m_hooks.UnloadMenuItem || !m_hooks.UnloadMenuItem(kMnuLook, index))
+    for (int index = 1; m_host.menuElement(kMnuLook, index); ++index) {
+        if (!m_host.unloadMenuItem(kMnuLook, index))
             break;
     }
     for (int tab = 1; tab <= m_tbFiles->count(); ++tab) {
-        QAction *item = m_hooks.LoadMenuItem ? m_hooks.LoadMenuItem(kMnuLook, tab, QStringLiteral("&") + m_tbFiles->caption(tab))
-                                             : nullptr;
+        QAction *item = m_host.loadMenuItem(kMnuLook, tab, QStringLiteral("&") + m_tbFiles->caption(tab));
         if (!item)
             continue;
         item->setVisible(true);
         item->setEnabled(true);
     }
-    if (QAction *noTabs = m_hooks.MenuElement(kMnuLook, 0))
+    if (QAction *noTabs = m_host.menuElement(kMnuLook, 0))
         noTabs->setVisible(m_tbFiles->count() == 0);
 }
 
 void frmLookup::LoadToMenu(const QString &path, int &lastIndex)
 {
     const auto blocks = LookupFile::LoadToMenu(path);
-    if (!m_hooks.MenuElement)
-        return;
     if (!blocks) {
-        if (QAction *first = m_hooks.MenuElement(kInsOther, 0))
+        if (QAction *first = m_host.menuElement(kInsOther, 0))
             first->setVisible(false);
         return;
     }
     auto newItem = [this](int index, const QString &caption) -> QAction * {
         if (index == 0) {
-            QAction *first = m_hooks.MenuElement(kInsOther, 0);
+            QAction *first = m_host.menuElement(kInsOther, 0);
             if (first)
                 first->setText(caption);
             return first;
         }
-        return m_hooks.LoadMenuItem ? m_hooks.LoadMenuItem(kInsOther, index, caption) : nullptr;
+        return m_host.loadMenuItem(kInsOther, index, caption);
     };
     if (lastIndex > 0)
         ++lastIndex;
@@ -410,12 +396,10 @@ void frmLookup::lstTags_Click()
     // The script may refill the toolbox while it runs: the item goes with it.
     const QString text = item->data(0, kTextRole).toString();
     const QString caption = item->text(0);
-    if (item->text(1) != QLatin1String("s")) {
-        if (m_hooks.InsertText)
-            m_hooks.InsertText(text);
-    } else if (m_hooks.DoScript) {
-        m_hooks.DoScript(caption, text);
-    }
+    if (item->text(1) != QLatin1String("s"))
+        m_host.insertText(text);
+    else
+        m_host.runScript(caption, text);
 }
 
 void frmLookup::resizeEvent(QResizeEvent *event)
@@ -432,8 +416,7 @@ void frmLookup::closeEvent(QCloseEvent *event)
 void frmLookup::Form_Unload()
 {
     m_unloaded = true;
-    if (m_hooks.ExecM)
-        m_hooks.ExecM(QStringLiteral("lookup_toolbox"));
+    m_host.runCommand(QStringLiteral("lookup_toolbox"));
     SaveInterfaceSetting(QString(), kSection, kPaneKey, QString::number(m_cmbTags->currentIndex()));
 }
 

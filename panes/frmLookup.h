@@ -1,7 +1,6 @@
 #pragma once
 
 #include "languages/LookupFile.h"
-#include "panes/LookupHooks.h"
 
 #include <QHash>
 #include <QIcon>
@@ -18,6 +17,7 @@ class QTreeWidgetItem;
 namespace Dalvex {
 
 class LookupList;
+class PaneHost;
 class TabStrip;
 
 // The lookup toolbox "Lookup", docked on the left of the main window in the
@@ -25,12 +25,13 @@ class TabStrip;
 // the chosen language, and the entries of the selected tab. A click on an
 // entry inserts its text at the caret of the active document or runs its
 // script. The toolbox also fills the main window's "&Lookup Tabs" submenu
-// and, while HTML is chosen, the lookup items of the Insert menu.
+// and, while HTML is chosen, the lookup items of the Insert menu, through
+// the main window that hosts it.
 class frmLookup : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmLookup(LookupHooks hooks = {}, QWidget *parent = nullptr);
+    explicit frmLookup(PaneHost &host, QWidget *parent = nullptr);
     ~frmLookup() override;
 
     // Refills the chooser from the Language menu and selects HTML or the
@@ -64,7 +65,6 @@ public:
     QWidget *picTag() const { return m_picTag; }
     // The names of the pictures in the entry image list, built-ins first.
     QStringList imageNames() const;
-    LookupHooks &hooks() { return m_hooks; }
 
     static const QString kNoEntries;
 
@@ -85,7 +85,7 @@ private:
     void rebuildTabsMenu();
     LookupFile::Display startDisplay() const;
 
-    LookupHooks m_hooks;
+    PaneHost &m_host;
     QWidget *m_picTag = nullptr;
     QComboBox *m_cmbTags = nullptr;
     QToolBar *m_tb = nullptr;

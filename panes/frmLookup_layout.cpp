@@ -2,6 +2,7 @@
 #include "panes/frmLookup.h"
 
 #include "panes/LookupList.h"
+#include "panes/PaneHost.h"
 #include "panes/TabStrip.h"
 #include "panes/TwipLayout.h"
 
@@ -18,7 +19,7 @@ using namespace PaneLayout;
 
 void frmLookup::Form_Resize()
 {
-    const auto area = m_hooks.PanelArea ? m_hooks.PanelArea() : std::nullopt;
+    const auto area = m_host.panelArea(QStringLiteral("lookpanel"));
     const auto [L, T, W, H] = insetsOf(area);
     const TwipLayout layout(*this);
 

@@ -6,6 +6,7 @@
 #include "core/TextFiles.h"
 #include "documents/DocumentOpen.h"
 #include "languages/DocumentTypes.h"
+#include "panes/PaneHost.h"
 #include "panes/WelcomeLink.h"
 #include "platform/DialogSeam.h"
 #include "platform/ListView.h"
@@ -51,7 +52,7 @@ int welcomeNumber()
 
 } // namespace
 
-frmWelcomeMain::frmWelcomeMain(WelcomeHooks hooks, QWidget *parent) : QDialog(parent), m_hooks(std::move(hooks))
+frmWelcomeMain::frmWelcomeMain(PaneHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmWelcomeMain"));
     setWindowTitle(kCaption);
@@ -313,15 +314,12 @@ void frmWelcomeMain::runCommand(int command)
     case OpenFromFtpCommand:
     case OpenProjectFolderCommand: {
         const QString name = QString::fromLatin1(commands[command]);
-        finish([execM = m_hooks.ExecM, name] {
-            if (execM)
-                execM(name);
-        });
+        // The dialog is gone when the command runs: its host is not.
+        finish([host = &m_host, name] { host->runCommand(name); });
         break;
     }
     case HelpCommand:
-        if (m_hooks.OpenHelp)
-            m_hooks.OpenHelp();
+        m_host.openHelp();
         break;
     default:
         finish();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "panes/WelcomeHooks.h"
-
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
@@ -21,12 +19,14 @@ class WebBrowserControl;
 
 namespace Dalvex {
 
+class PaneHost;
 class WelcomeLink;
 
 // The welcome dialog: the start dialog of the editor and its way into new
 // work (a local welcome page, new projects from templates, new documents by
 // type), with four links, a tip of the day and the start-up check box. It is
-// made on demand and unloads itself whenever it closes.
+// made on demand over the main window that hosts it and unloads itself
+// whenever it closes.
 class frmWelcomeMain : public QDialog
 {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     enum Command { CreateProjectCommand = 0, OpenDocumentCommand, OpenFromFtpCommand, OpenProjectFolderCommand,
                    HelpCommand, CancelCommand };
 
-    explicit frmWelcomeMain(WelcomeHooks hooks, QWidget *parent = nullptr);
+    explicit frmWelcomeMain(PaneHost &host, QWidget *parent = nullptr);
     ~frmWelcomeMain() override;
 
     // Each opens the dialog on its pane and returns when it has closed; with
@@ -108,7 +108,7 @@ private:
     void afterClose();
     static QString defaultProjectFolder();
 
-    WelcomeHooks m_hooks;
+    PaneHost &m_host;
     QListWidget *m_lstPane = nullptr;
     QLabel *m_lblPane = nullptr;
     QStackedWidget *m_picHome = nullptr;

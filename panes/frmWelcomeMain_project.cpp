@@ -8,6 +8,7 @@
 #include "core/TextFiles.h"
 #include "core/frmLoad.h"
 #include "panes/ProjectTemplates.h"
+#include "panes/frmDir.h"
 #include "platform/DialogSeam.h"
 #include "platform/Twips.h"
 
@@ -113,17 +114,14 @@ void frmWelcomeMain::showTemplateInfo(const QListWidgetItem *item)
 
 void frmWelcomeMain::cmdFolder_Click()
 {
-    if (!m_hooks.ChooseProjectFolder)
-        return;
-    QString name = QStringLiteral("NewProject");
+    // The folder chooser over the whole computer, a new one each time, so a
+    // Cancel returns no folder (the box then shows the default one) and no name.
+    frmDir chooser(this);
     QString folder;
-    const bool chosen = m_hooks.ChooseProjectFolder(QStringLiteral("New Project Folder"), QStringLiteral("Name :"),
-                                                    QStringLiteral("Save Project In.."), name, folder);
-    if (!chosen || folder.trimmed().isEmpty()) {
+    const QString name = chooser.GetLibPath(folder, QStringLiteral("New Project Folder"), QStringLiteral("Name :"),
+                                            QStringLiteral("Save Project In.."), false, false);
+    if (folder.trimmed().isEmpty())
         folder = defaultProjectFolder();
-        if (!chosen)
-            name.clear();
-    }
     m_txtFolder->setText(folder);
     m_txtName->setText(name);
 }

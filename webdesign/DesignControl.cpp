@@ -1,7 +1,7 @@
 #include "webdesign/DesignControl.h"
 
 #include "automation/LateBinding.h"
-#include "core/CallByName.h"
+#include "platform/designview/DesignViewEditing.h"
 
 #include <QObject>
 
@@ -47,15 +47,17 @@ std::optional<QString> DesignControl::SelectionType() const
 
 bool DesignControl::PasteHTML(const QString &html) const
 {
-    QVariant result;
-    return LateBinding::call(m_view, QStringLiteral("PasteHTML"), QVariantList{html}, &result)
-        && (!result.isValid() || result.toBool());
+    auto *design = qobject_cast<DesignViewEditing *>(m_view.data());
+    return design && design->PasteHTML(html);
 }
 
 bool DesignControl::SetFocus() const
 {
-    // By its exact name: a widget's own setFocus would only focus the frame.
-    return CallByName(m_view.data(), "SetFocus");
+    auto *design = qobject_cast<DesignViewEditing *>(m_view.data());
+    if (!design)
+        return false;
+    design->SetFocus();
+    return true;
 }
 
 bool DesignControl::setDisplayOption(const QString &property, bool on) const

@@ -12,12 +12,13 @@ class QObject;
 
 namespace Dalvex {
 
-// The one way the HTML layer reaches a document's design view: through the
-// view's members by name (`QueryStatus`, `ExecCommand`, `SelectionType`,
-// `PasteHTML`, `SetFocus`, `SetContextMenu`, and the properties
-// `ShowBorders`, `ShowDetails` and `IsDirty`), so any view that offers them
-// serves. A missing view, a missing member or a call that gives no answer
-// counts as a failed call: nullopt or false, and the caller skips that step.
+// The one way the HTML layer reaches a document's design view: its pasting
+// and focus through the view's editing interface (DesignViewEditing), its
+// other members by name (`QueryStatus`, `ExecCommand`, `SelectionType`,
+// `SetContextMenu`, and the properties `ShowBorders`, `ShowDetails` and
+// `IsDirty`), so any view that offers them serves. A missing view, a missing
+// member or a call that gives no answer counts as a failed call: nullopt or
+// false, and the caller skips that step.
 class DesignControl
 {
 public:
@@ -38,6 +39,7 @@ public:
     std::optional<QString> SelectionType() const;
     // Replaces the selection (or goes in at the caret) with HTML.
     bool PasteHTML(const QString &html) const;
+    // The view's own focus: a widget's setFocus would only focus the frame.
     bool SetFocus() const;
     // Sets a display property ("ShowBorders", "ShowDetails"); false when
     // the view does not take it.

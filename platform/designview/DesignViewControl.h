@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/designview/DesignCommands.h"
+#include "platform/designview/DesignViewEditing.h"
 #include "platform/designview/ServerBlockMask.h"
 #include "platform/designview/SourceMerge.h"
 
@@ -37,9 +38,10 @@ class QWebEngineView;
 // its own that is loaded with the first web control, so that a start of the
 // editor loads no web engine. Without that library the control shows
 // nothing, loads nothing and answers as an empty page.
-class DesignViewControl : public QWidget
+class DesignViewControl : public QWidget, public DesignViewEditing
 {
     Q_OBJECT
+    Q_INTERFACES(DesignViewEditing)
     Q_PROPERTY(bool IsDirty READ IsDirty)
     Q_PROPERTY(bool ShowBorders READ ShowBorders WRITE setShowBorders)
     Q_PROPERTY(bool ShowDetails READ ShowDetails WRITE setShowDetails)
@@ -101,13 +103,13 @@ public:
     // "None" (a caret or nothing), "Text" or "Control" (an element selected whole).
     Q_INVOKABLE virtual QString SelectionType() const;
     // Replaces the selection with HTML (server blocks in it are kept).
-    Q_INVOKABLE virtual bool PasteHTML(const QString &html);
+    Q_INVOKABLE bool PasteHTML(const QString &html) override;
 
     // The host fills the menu from its ShowContextMenu handler: one caption and
     // one state per item; an empty caption is a separator, state 2 greys the
     // item out. ContextMenuAction reports the index chosen.
     Q_INVOKABLE virtual void SetContextMenu(const QStringList &captions, const QList<int> &states);
-    Q_INVOKABLE virtual void SetFocus();
+    Q_INVOKABLE void SetFocus() override;
 
     // Waits (bounded) until the page has confirmed every command and key sent
     // to it; true when it has.

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentDesignView.h"
 #include "platform/NamedMembers.h"
+#include "platform/designview/DesignViewEditing.h"
 
 #include <QHash>
 #include <QMetaProperty>
@@ -19,16 +20,17 @@ using namespace Dalvex;
 // properties as they were then in lastObject), fills the block-format names
 // object with blockFormats, records the queries and the context menus
 // handed to it, and can be told to fail calls.
-class FakeDesignView : public QWidget
+class FakeDesignView : public QWidget, public DesignViewEditing
 {
     Q_OBJECT
+    Q_INTERFACES(DesignViewEditing)
     Q_PROPERTY(bool ShowBorders READ ShowBorders WRITE setShowBorders)
     Q_PROPERTY(bool ShowDetails READ ShowDetails WRITE setShowDetails)
     Q_PROPERTY(bool IsDirty READ IsDirty)
 public:
     using QWidget::QWidget;
 
-    Q_INVOKABLE bool PasteHTML(const QString &html)
+    Q_INVOKABLE bool PasteHTML(const QString &html) override
     {
         pasted << html;
         return true;
@@ -61,7 +63,7 @@ public:
         return statuses.value(id, 0);
     }
     Q_INVOKABLE QVariant SelectionType() const { return selectionKind; }
-    Q_INVOKABLE void SetFocus() { ++focusCalls; }
+    Q_INVOKABLE void SetFocus() override { ++focusCalls; }
     Q_INVOKABLE void SetContextMenu(const QStringList &captions, const QList<int> &states)
     {
         menuCaptions = captions;

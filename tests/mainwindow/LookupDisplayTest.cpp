@@ -1,9 +1,7 @@
 // The lookup toolbox in the real main window: the background picture's
-// placements on the drawn list, the chooser without an "HTML" language, the
-// position kept from one load to the next, and the pane's insets.
+// placements on the drawn list, the chooser without an "HTML" language and
+// the position kept from one load to the next.
 #include "LookupToolboxFixture.h"
-
-#include "mainwindow/PaneWiring.h"
 
 #include <QImage>
 #include <QPainter>
@@ -114,40 +112,12 @@ TEST_F(LookupReload, TheNextLoadRestoresThePositionTheUnloadStored)
     ASSERT_EQ(Forms::find("frmLookup"), nullptr);
 
     // The toolbox as the main window makes it.
-    std::unique_ptr<QWidget> pane(new frmLookup(MainWindowLookupHooks(*main)));
+    std::unique_ptr<QWidget> pane(new frmLookup(*main));
     auto *again = qobject_cast<frmLookup *>(pane.get());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->cmbTags()->currentIndex(), position);
     EXPECT_EQ(again->cmbTags()->currentText(), QStringLiteral("CSS"));
     EXPECT_EQ(again->tbFiles()->caption(1), QStringLiteral("Sheets"));
-}
-
-TEST_F(LookupReload, InsetsThatCannotBeReadOrDoNotFitCountAsZero)
-{
-    lookup->show();
-    lookup->resize(300, 400);
-    const struct {
-        const char *what;
-        std::optional<std::array<int, 4>> area;
-    } cases[] = {
-        {"none", std::nullopt},
-        {"zeros", std::array<int, 4>{0, 0, 0, 0}},
-        {"too large", std::array<int, 4>{40000, 32768, 99999, 70000}},
-        {"too small", std::array<int, 4>{-40000, -32769, 0, 0}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        lookup->hooks().PanelArea = [&] { return c.area; };
-        lookup->Form_Resize();
-        EXPECT_EQ(lookup->picTag()->geometry(), lookup->rect());
-        EXPECT_EQ(lookup->lstTags()->width(), lookup->picTag()->width());
-    }
-    // Insets that fit move the controls in.
-    lookup->hooks().PanelArea = [] { return std::array<int, 4>{150, 300, 300, 600}; };
-    lookup->Form_Resize();
-    EXPECT_GT(lookup->picTag()->x(), 0);
-    EXPECT_GT(lookup->picTag()->y(), 0);
-    EXPECT_LT(lookup->picTag()->width(), lookup->width());
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "core/Startup.h"
 #include "core/CallByName.h"
 #include "core/SettingsKeys.h"
+#include "core/frmLoad.h"
 #include "languages/DocumentTypes.h"
 #include "languages/ExtensionTable.h"
 #include "mainwindow/EditorStartup.h"
-#include "mainwindow/PaneWiring.h"
 #include "panes/WelcomeLink.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/ListView.h"
@@ -43,24 +43,54 @@ protected:
         ExtensionTable::clear();
         DocumentsTest::TearDown();
     }
-    // A dialog with hooks that note what it asks of the editor.
-    frmWelcomeMain *recordingDialog()
-    {
-        WelcomeHooks hooks;
-        hooks.ExecM = [this](const QString &command) {
-            calls << QStringLiteral("exec %1 (dialog %2)")
-                         .arg(command, Forms::find(QStringLiteral("frmWelcomeMain")) ? "loaded" : "gone");
-        };
-        hooks.OpenHelp = [this] { calls << QStringLiteral("help"); };
-        return new frmWelcomeMain(hooks, main);
-    }
+    // The dialog over the main window, as the main window makes it.
+    frmWelcomeMain *dialogOverMain() { return new frmWelcomeMain(*main, main); }
 
     int formsShown() const
     {
         return int(TestSupport::dialogs().log().filter(QStringLiteral("form | caption=") + kCaption).size());
     }
+};
 
-    QStringList calls;
+// Notes what the editor shows while it lives, each with whether the welcome
+// dialog was still loaded then: the boxes asked of the dialog seam that no
+// answer was queued for (they are cancelled) and the windows shown.
+class ShownRecorder : public QObject
+{
+public:
+    ShownRecorder() : m_unexpected(TestSupport::dialogs().onUnexpected)
+    {
+        TestSupport::dialogs().onUnexpected = [this](const QString &line) {
+            note(line.section(QStringLiteral(" | "), 0, 1).remove(QStringLiteral("UNEXPECTED ")));
+        };
+        qApp->installEventFilter(this);
+    }
+    ~ShownRecorder() override
+    {
+        qApp->removeEventFilter(this);
+        TestSupport::dialogs().onUnexpected = m_unexpected;
+    }
+
+    QStringList notes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && window && window->isWindow() && !window->windowTitle().isEmpty()
+            && !qobject_cast<frmWelcomeMain *>(window))
+            note(QStringLiteral("window | ") + window->windowTitle());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void note(const QString &what)
+    {
+        notes << what + (Forms::find(QStringLiteral("frmWelcomeMain")) ? QStringLiteral(" (dialog loaded)")
+                                                                         : QStringLiteral(" (dialog gone)"));
+    }
+
+    std::function<void(const QString &)> m_unexpected;
 };
 
 TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
@@ -101,7 +131,7 @@ TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
             });
         }
         // The dialog as the main window makes it.
-        QWidget *dialog = new frmWelcomeMain(MainWindowWelcomeHooks(*main), main);
+        QWidget *dialog = dialogOverMain();
         ASSERT_TRUE(CallByName(dialog, c.call, Q_ARG(bool, isExplicit))) << c.what;
         EXPECT_EQ(formsShown() - shownBefore, c.shown ? 1 : 0) << c.what;
         if (c.shown) {
@@ -140,7 +170,7 @@ TEST_F(WelcomeDialog, NewProjectAndNewDocumentCommandsOpenItOnTheirPanes)
 
 TEST_F(WelcomeDialog, AClickOnAPaneEntryShowsItsPageAndHeader)
 {
-    frmWelcomeMain *dialog = recordingDialog();
+    frmWelcomeMain *dialog = dialogOverMain();
     std::vector<std::pair<int, QString>> seen;
     whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
         for (int row : {2, 0, 1}) {
@@ -161,7 +191,7 @@ TEST_F(WelcomeDialog, AClickOnAPaneEntryShowsItsPageAndHeader)
 TEST_F(WelcomeDialog, OkOnTheWelcomePaneOnlyClosesAndOnNewFileCreatesTheSelectedType)
 {
     ExtensionTable::add(QStringLiteral("php"), QStringLiteral("PHP"));
-    frmWelcomeMain *dialog = recordingDialog();
+    frmWelcomeMain *dialog = dialogOverMain();
     whenModalShown<frmWelcomeMain>([](frmWelcomeMain &shown) { shown.cmdOK_Click(); });
     dialog->ShowWelcome(true);
     EXPECT_EQ(windowCount(), 0);
@@ -177,7 +207,7 @@ TEST_F(WelcomeDialog, OkOnTheWelcomePaneOnlyClosesAndOnNewFileCreatesTheSelected
         shown.lstFiles()->setCurrentItem(shown.lstFiles()->topLevelItem(1));
         shown.cmdOK_Click();
     });
-    recordingDialog()->ShowNewFile(true);
+    dialogOverMain()->ShowNewFile(true);
     EXPECT_EQ(texts, QStringList({"Text Document", "php - PHP Source Document"}));
     EXPECT_EQ(tags, QStringList({"TXT", "php"}));
     ASSERT_EQ(windowCount(), 1);
@@ -193,33 +223,37 @@ TEST_F(WelcomeDialog, OkOnTheWelcomePaneOnlyClosesAndOnNewFileCreatesTheSelected
         if (shown.isVisible())
             shown.cmdCancel_Click();
     });
-    recordingDialog()->ShowNewFile(true);
+    dialogOverMain()->ShowNewFile(true);
     EXPECT_EQ(windowCount(), 2);
 }
 
 TEST_F(WelcomeDialog, TheLinksCloseTheDialogBeforeTheirCommandButHelpLeavesItOpen)
 {
+    const QString help = QStringLiteral("msgbox | title=%1 (dialog loaded)").arg(AppTitle);
     struct Case {
         int command;
-        QString call;
+        QString shown;   // what the link's command shows first
     } cases[] = {
-        {1, "exec open_document (dialog gone)"},
-        {2, "exec open_from_ftp (dialog gone)"},
-        {3, "exec open_project_folder (dialog gone)"},
+        {1, "open | title=Open File (dialog gone)"},
+        {2, "window | Open From FTP (dialog gone)"},
+        {3, "window | Load Project Directory (dialog gone)"},
     };
     for (const Case &c : cases) {
-        calls.clear();
+        ShownRecorder recorder;
+        // Help's page is not there: it says so, over the open dialog.
         whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
             shown.lblCommand(4)->setFocus();
             QTest::keyClick(shown.lblCommand(4), Qt::Key_Return);
             EXPECT_TRUE(shown.isVisible()) << "help leaves the dialog open";
+            if (c.command == frmWelcomeMain::OpenProjectFolderCommand)
+                whenModalShown<frmLoad>([](frmLoad &folders) { folders.reject(); });
             QTest::mouseClick(shown.lblCommand(c.command), Qt::LeftButton);
         });
-        frmWelcomeMain *dialog = recordingDialog();
+        frmWelcomeMain *dialog = dialogOverMain();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         dialog->ShowWelcome(true);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(calls, QStringList({"help", c.call}));
+        EXPECT_EQ(recorder.notes, QStringList({help, c.shown}));
     }
 }
 
@@ -237,7 +271,7 @@ TEST_F(WelcomeDialog, TheLinkCaptionsAndTheirFocusLook)
         EXPECT_TRUE(shown.lblCommand(1)->text().contains("underline"));
         shown.cmdCancel_Click();
     });
-    recordingDialog()->ShowWelcome(true);
+    dialogOverMain()->ShowWelcome(true);
 }
 
 TEST_F(WelcomeDialog, TheCheckBoxIsStoredAtEveryChangeAndDecidesTheNextStart)
@@ -251,10 +285,10 @@ TEST_F(WelcomeDialog, TheCheckBoxIsStoredAtEveryChangeAndDecidesTheNextStart)
         shown.chkLoadTipsAtStartup()->click();
         shown.cmdCancel_Click();
     });
-    recordingDialog()->ShowWelcome(false);
+    dialogOverMain()->ShowWelcome(false);
     EXPECT_EQ(ReadSetting(SettingsKeys::ShowWelcome).toString(), QStringLiteral("0"));
     const int shownBefore = formsShown();
-    recordingDialog()->ShowWelcome(false);
+    dialogOverMain()->ShowWelcome(false);
     EXPECT_EQ(formsShown(), shownBefore);
     EXPECT_EQ(windowCount(), 1);
 }
@@ -262,7 +296,7 @@ TEST_F(WelcomeDialog, TheCheckBoxIsStoredAtEveryChangeAndDecidesTheNextStart)
 TEST_F(WelcomeDialog, TipsAreReadOneALineAndDrawnAtRandom)
 {
     const QString tips = AppDataFolder + QStringLiteral("tips.dat");
-    frmWelcomeMain *dialog = recordingDialog();
+    frmWelcomeMain *dialog = dialogOverMain();
     EXPECT_FALSE(dialog->LoadTips(tips));
     EXPECT_FALSE(dialog->LoadTips(QString()));
 
@@ -279,7 +313,7 @@ TEST_F(WelcomeDialog, TipsAreReadOneALineAndDrawnAtRandom)
     } draws[] = {{0.0, "first tip"}, {0.4, ""}, {0.7, "third tip"}, {0.9999, "third tip"}};
     for (const Draw &draw : draws) {
         frmWelcomeMain::setRandomSource([&] { return draw.fraction; });
-        frmWelcomeMain *fresh = recordingDialog();
+        frmWelcomeMain *fresh = dialogOverMain();
         fresh->lblTipText()->setText(QStringLiteral("before"));
         EXPECT_TRUE(fresh->LoadTips(tips));
         EXPECT_EQ(fresh->tips(), QStringList({"first tip", "", "third tip"}));
@@ -295,17 +329,17 @@ TEST_F(WelcomeDialog, AMissingTipsFileSaysSoInTheDialog)
         label = shown.lblTipText()->text();
         shown.cmdCancel_Click();
     });
-    recordingDialog()->ShowWelcome(true);
+    dialogOverMain()->ShowWelcome(true);
     EXPECT_EQ(label, QStringLiteral("Quorbel Editor Freeware Tips: Unable to display tips. Tips not found"));
 }
 
 TEST_F(WelcomeDialog, AScriptedAnswerStandsForTheUser)
 {
     TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("OK New File"), QStringLiteral("Welcome To"));
-    recordingDialog()->ShowWelcome(false);
+    dialogOverMain()->ShowWelcome(false);
     EXPECT_EQ(windowCount(), 1);
     TestSupport::dialogs().expect(QStringLiteral("form"), QStringLiteral("Cancel"), kCaption);
-    recordingDialog()->ShowNewProj(true);
+    dialogOverMain()->ShowNewProj(true);
     EXPECT_EQ(windowCount(), 1);
     EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(QStringLiteral("form | caption=") + kCaption));
 }

@@ -46,10 +46,11 @@ protected:
 
     std::unique_ptr<frmConsole> options()
     {
-        return std::make_unique<frmConsole>([this](int start) {
+        m_chooser.ChooseColor = [this](int start) {
             starts << start;
             return chosen;
-        });
+        };
+        return std::make_unique<frmConsole>(m_chooser);
     }
 
     static QColor shown(const QLineEdit *box) { return box->palette().color(QPalette::Base); }
@@ -58,6 +59,7 @@ protected:
     int chosen = -1;
 
 private:
+    FakePaneHost m_chooser;
     double m_sharedSize = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "core/Forms.h"
 #include "core/SettingsKeys.h"
 #include "panes/WelcomeLink.h"
+#include "panes/frmDir.h"
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -17,9 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,9 +59,9 @@ protected:
     }
 
     // Opens the pane, lets `act` work on the shown dialog, and returns when it closed.
-    void withPane(const std::function<void(frmWelcomeMain &)> &act, WelcomeHooks hooks = {})
+    void withPane(const std::function<void(frmWelcomeMain &)> &act)
     {
-        auto *dialog = new frmWelcomeMain(hooks);
+        auto *dialog = new frmWelcomeMain(workHost);
         bool acted = false;
         whenModalShown<frmWelcomeMain>([&](frmWelcomeMain &shown) {
             acted = true;
@@ -300,35 +303,39 @@ TEST_F(NewProjectPane, ALinkThatClosesTheDialogSavesTheFolderBoxToo)
 
 TEST_F(NewProjectPane, TheFolderChooserFillsTheBoxes)
 {
+    ASSERT_TRUE(QDir().mkpath(TestSupport::path(QStringLiteral("data/work"))));
+    const QString chosenFolder = QDir(TestSupport::path(QStringLiteral("data/work"))).canonicalPath();
+    ASSERT_FALSE(chosenFolder.isEmpty());
     struct Case {
         const char *what;
-        bool chosen;
-        QString folder;
-        QString name;
+        bool chosen;        // OK with "Site" typed, else Cancel
         QString folderBox;
         QString nameBox;
     } cases[] = {
-        {"chosen", true, "/data/work", "Site", "/data/work", "Site"},
-        {"cancelled", false, "", "", QDir::homePath() + "/Projects", ""},
+        {"chosen", true, chosenFolder + "/", "Site"},
+        {"cancelled", false, QDir::homePath() + "/Projects", ""},
     };
     for (const Case &c : cases) {
-        WelcomeHooks hooks;
         QStringList asked;
-        hooks.ChooseProjectFolder = [&](const QString &caption, const QString &nameLabel, const QString &folderLabel,
-                                        QString &name, QString &folder) {
-            asked << caption << nameLabel << folderLabel << name;
-            name = c.name;
-            folder = c.folder;
-            return c.chosen;
-        };
-        withPane(
-            [&](frmWelcomeMain &shown) {
-                shown.cmdFolder_Click();
-                EXPECT_EQ(shown.txtFolder()->text(), c.folderBox) << c.what;
-                EXPECT_EQ(shown.txtName()->text(), c.nameBox) << c.what;
-            },
-            hooks);
-        EXPECT_EQ(asked, QStringList({"New Project Folder", "Name :", "Save Project In..", "NewProject"}));
+        withPane([&](frmWelcomeMain &shown) {
+            auto chooserSeen = whenModalShown<frmDir>([&](frmDir &chooser) {
+                asked << chooser.windowTitle() << chooser.lblName()->text() << chooser.lblCaption()->text()
+                      << chooser.txtMain()->text();
+                if (!c.chosen) {
+                    chooser.txtMain()->setText(QStringLiteral("typed"));
+                    chooser.CancelButton()->click();
+                    return;
+                }
+                ASSERT_TRUE(chooser.fftMain()->selectNode(chosenFolder));
+                chooser.txtMain()->setText(QStringLiteral("Site"));
+                chooser.OKButton()->click();
+            });
+            shown.cmdFolder_Click();
+            EXPECT_TRUE(*chooserSeen) << c.what;
+            EXPECT_EQ(shown.txtFolder()->text(), c.folderBox) << c.what;
+            EXPECT_EQ(shown.txtName()->text(), c.nameBox) << c.what;
+        });
+        EXPECT_EQ(asked, QStringList({"New Project Folder", "Name :", "Save Project In..", "NewProject"})) << c.what;
     }
 }
 

@@ -10,7 +10,8 @@ using namespace Dalvex;
 
 // The main window as the panes' own tests stand it in: each call goes to the
 // entry the test set, and an entry left empty does what a main window without
-// that part would do (nothing, no document, no area, no file opened).
+// that part would do (nothing, no document, no area, no file opened, no menu
+// items, no languages, no colour chosen).
 class FakePaneHost : public PaneHost
 {
 public:
@@ -24,6 +25,7 @@ public:
     std::function<void(const QString &caption, const QString &script)> DoScript;
     std::function<void(const QString &action, QTreeWidgetItem *row)> TaskAction;
     std::function<void(const QString &action, QTreeWidgetItem *row)> NoteAction;
+    std::function<int(int startColor)> ChooseColor;
 
     PanelArea panelArea(const QString &) override { return PanelAreaOf ? PanelAreaOf() : std::nullopt; }
     QString activeDocumentFilename() override { return ActiveDocumentFilename ? ActiveDocumentFilename() : QString(); }
@@ -64,5 +66,15 @@ public:
         if (NoteAction)
             NoteAction(action, row);
     }
+    void insertText(const QString &) override {}
     void loadAssistantPlugs(frmOutput &) override {}
+    QAction *menuElement(const QString &, int) const override { return nullptr; }
+    QAction *loadMenuItem(const QString &, int, const QString &) override { return nullptr; }
+    bool unloadMenuItem(const QString &, int) override { return false; }
+    QMenu *menu(const QString &) override { return nullptr; }
+    QStringList languageNames() override { return {}; }
+    bool autoLookupChecked() override { return false; }
+    void autoLookupClicked() override {}
+    void openHelp() override {}
+    int chooseColor(int startColor) override { return ChooseColor ? ChooseColor(startColor) : -1; }
 };
