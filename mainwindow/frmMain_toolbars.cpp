@@ -6,16 +6,15 @@
 #include "platform/designview/DesignCommands.h"
 #include "webdesign/HtmlToolbar.h"
 
-#include "core/CallByName.h"
 #include "core/CommandText.h"
 #include "core/CommonDialog.h"
-#include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/ToolbarTable.h"
+#include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -304,9 +303,9 @@ bool frmMain::TTLoadPanels()
     const QString dir = ReadSetting(SettingsKeys::ProjectPath).toString();
     if (dir.trimmed().isEmpty())
         return true;
-    QWidget *work = Forms::find(QStringLiteral("frmWork"));
-    if (auto *tree = work ? work->findChild<FolderFileTree *>(QStringLiteral("fftMain")) : nullptr)
-        tree->SetRoot(dir);
+    frmWork *work = workdesk();
+    if (work && work->fftMain())
+        work->fftMain()->SetRoot(dir);
     SharedFileDialog().initialDir = dir;
     QString command = QStringLiteral("cd ") + dir;
     ChangeDirCommand(command);
