@@ -7,6 +7,7 @@
 #include "core/TextFiles.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ShellActions.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -316,7 +317,7 @@ QVariant IConnect::ExecShell(QVariant &Filename)
     // Program and arguments as one command line; no shell sees it.
     const QStringList parts = QProcess::splitCommand(line);
     qint64 pid = 0;
-    if (!parts.isEmpty() && QProcess::startDetached(parts.first(), parts.mid(1), QString(), &pid))
+    if (!parts.isEmpty() && ShellActions::startProgram(parts.first(), parts.mid(1), QString(), &pid))
         return double(pid);
     LateBinding::putStatus(QStringLiteral("Unknown Command Or Filename: ") + line, false, false);
     return -1.0;

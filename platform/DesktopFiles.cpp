@@ -1,6 +1,7 @@
 #include "platform/DesktopFiles.h"
 
 #include "platform/Paths.h"
+#include "platform/ShellActions.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,16 +31,16 @@ void runCacheTool(const QString &tool, const QString &folder)
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         return;
+    if (QThread::currentThread()->loopLevel() > 0) {
+        ShellActions::startProgram(program, {folder}, QString(), nullptr, ShellActions::Streams::Discarded);
+        return;
+    }
     QProcess process;
     process.setProgram(program);
     process.setArguments({folder});
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    if (QThread::currentThread()->loopLevel() > 0) {
-        process.startDetached();
-        return;
-    }
     process.start();
     if (!process.waitForStarted())
         return;

@@ -2,8 +2,20 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace ShellActions {
 
@@ -68,9 +80,82 @@ int openWithAssociatedProgram(const QString &target)
     return status == 2 ? 2 : 31;
 }
 
-bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory)
+namespace {
+
+// What the started program gets besides its arguments: its folder, its
+// streams, a signal mask of nothing blocked and the default action for the
+// broken pipe the editor ignores, and a session of its own.
+class SpawnSettings
 {
-    return QProcess::startDetached(program, arguments, workingDirectory);
+public:
+    SpawnSettings(const QByteArray &folder, Streams streams)
+    {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attributes);
+        if (!folder.isEmpty())
+            posix_spawn_file_actions_addchdir_np(&m_actions, folder.constData());
+        if (streams == Streams::Discarded) {
+            for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                posix_spawn_file_actions_addopen(&m_actions, stream, "/dev/null",
+                                                 stream == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&m_attributes, &none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnSettings()
+    {
+        posix_spawnattr_destroy(&m_attributes);
+        posix_spawn_file_actions_destroy(&m_actions);
+    }
+    SpawnSettings(const SpawnSettings &) = delete;
+    SpawnSettings &operator=(const SpawnSettings &) = delete;
+
+    const posix_spawn_file_actions_t *actions() const { return &m_actions; }
+    const posix_spawnattr_t *attributes() const { return &m_attributes; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+};
+
+} // namespace
+
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                  qint64 *processId, Streams streams)
+{
+    if (program.isEmpty())
+        return false;
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // posix_spawn shares the editor's memory with the child until it runs the
+    // program (no pages are marked to be copied), and reports a program that
+    // cannot run.
+    const SpawnSettings settings(QFile::encodeName(workingDirectory), streams);
+    pid_t child = 0;
+    const int error = words.front().contains('/')
+        ? posix_spawn(&child, argv.front(), settings.actions(), settings.attributes(), argv.data(), environ)
+        : posix_spawnp(&child, argv.front(), settings.actions(), settings.attributes(), argv.data(), environ);
+    if (error != 0)
+        return false;
+    std::thread([child] {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    if (processId)
+        *processId = child;
+    return true;
 }
 
 } // namespace ShellActions

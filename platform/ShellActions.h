@@ -16,9 +16,19 @@ namespace ShellActions {
 // or another refusal, 0 when the opener itself cannot be started.
 int openWithAssociatedProgram(const QString &target);
 
-// Starts a program detached, with its arguments; false when it cannot start.
+// What a started program's standard input and outputs are: the editor's own,
+// or the null device.
+enum class Streams { Inherited, Discarded };
+
+// Starts a program detached, with its arguments, in a session of its own;
+// false when it cannot start. A name without a slash is looked up in PATH.
+// The program is started without a copy of the editor's memory: a copy (a
+// fork) would leave every page of an open big file to be copied on its next
+// write, so that the next key moving the file's text would fault on each of
+// them. The program's end is collected by a thread that waits for it.
 bool startProgram(const QString &program, const QStringList &arguments,
-                  const QString &workingDirectory = QString());
+                  const QString &workingDirectory = QString(), qint64 *processId = nullptr,
+                  Streams streams = Streams::Inherited);
 
 // The opener program (default "xdg-open"); tests put a stand-in here.
 void setOpenTool(const QString &program);

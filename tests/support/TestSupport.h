@@ -39,6 +39,11 @@ constexpr int kProgramCeilingMs = 60000;  // a started program, a web page
 // Runs the event loop until `done` holds or the ceiling passes; returns done().
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = kEventCeilingMs);
 
+// As waitUntil, but inside a running event loop (QEventLoop::exec), as the
+// program's own work runs: code that asks whether a loop runs (to start a
+// program and not wait for it, say) takes the path it takes in the program.
+bool waitInRunningLoop(const std::function<bool()> &done, int timeoutMs = kEventCeilingMs);
+
 // Runs `act` once, from the event loop, as soon as `condition` holds (for
 // example "bytes are on their way"), however long that takes on a slow machine.
 void whenTrue(const std::function<bool()> &condition, const std::function<void()> &act);
