@@ -14,56 +14,56 @@ TEST(ProgramFolder, FollowsDalvexHomeThenTheDataHome)
 {
     const QString home = qEnvironmentVariable("DALVEX_HOME");
     EXPECT_EQ(ProgramFolder::path(), home);
-    qputenv("DALVEX_HOME", (home + "/").toLocal8Bit());
+    qputenv("DALVEX_HOME", (home + QStringLiteral("/")).toLocal8Bit());
     EXPECT_EQ(ProgramFolder::path(), home);
     qunsetenv("DALVEX_HOME");
-    EXPECT_EQ(ProgramFolder::path(), qEnvironmentVariable("XDG_DATA_HOME") + "/Orvane/Dalvex");
+    EXPECT_EQ(ProgramFolder::path(), qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orvane/Dalvex"));
     qunsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(ProgramFolder::path(), QDir::homePath() + "/.local/share/Orvane/Dalvex");
+    EXPECT_EQ(ProgramFolder::path(), QDir::homePath() + QStringLiteral("/.local/share/Orvane/Dalvex"));
 }
 
 TEST(ProgramFolder, PrepareMakesAPrivateFolderWithTheLayout)
 {
-    const QString root = TestSupport::path("fresh/program");
+    const QString root = TestSupport::path(QStringLiteral("fresh/program"));
     qputenv("DALVEX_HOME", root.toLocal8Bit());
     ASSERT_TRUE(ProgramFolder::prepare());
     EXPECT_EQ(QFileInfo(root).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
     for (const QString &folder : ProgramFolder::layout())
-        EXPECT_TRUE(QFileInfo(root + "/" + folder).isDir()) << folder.toStdString();
-    EXPECT_TRUE(ProgramFolder::layout().contains("temp/autosave"));
+        EXPECT_TRUE(QFileInfo(root + QStringLiteral("/") + folder).isDir()) << folder.toStdString();
+    EXPECT_TRUE(ProgramFolder::layout().contains(QStringLiteral("temp/autosave")));
 }
 
 TEST(ProgramFolder, SeedsOnlyFilesNeverCopiedBefore)
 {
-    const QString shipped = TestSupport::path("shipped");
-    const QString target = TestSupport::path("target");
-    TestSupport::writeFile("shipped/language/c.qel2", "shipped c");
-    TestSupport::writeFile("shipped/appdata/tips.dat", "shipped tips");
+    const QString shipped = TestSupport::path(QStringLiteral("shipped"));
+    const QString target = TestSupport::path(QStringLiteral("target"));
+    TestSupport::writeFile(QStringLiteral("shipped/language/c.qel2"), "shipped c");
+    TestSupport::writeFile(QStringLiteral("shipped/appdata/tips.dat"), "shipped tips");
     QDir().mkpath(target);
 
     EXPECT_EQ(ProgramFolder::seed(shipped, target), 2);
-    EXPECT_EQ(TestSupport::readFile(target + "/language/c.qel2"), QByteArray("shipped c"));
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/language/c.qel2")), QByteArray("shipped c"));
 
     // The user edits one file and deletes the other; a new file ships.
-    TestSupport::writeFile(target + "/language/c.qel2", "my c");
-    QFile::remove(target + "/appdata/tips.dat");
-    TestSupport::writeFile("shipped/lookup/new.luk", "new");
-    TestSupport::writeFile("shipped/language/c.qel2", "shipped c, version 2");
+    TestSupport::writeFile(target + QStringLiteral("/language/c.qel2"), "my c");
+    QFile::remove(target + QStringLiteral("/appdata/tips.dat"));
+    TestSupport::writeFile(QStringLiteral("shipped/lookup/new.luk"), "new");
+    TestSupport::writeFile(QStringLiteral("shipped/language/c.qel2"), "shipped c, version 2");
 
     EXPECT_EQ(ProgramFolder::seed(shipped, target), 1);
-    EXPECT_EQ(TestSupport::readFile(target + "/language/c.qel2"), QByteArray("my c"));
-    EXPECT_FALSE(QFileInfo::exists(target + "/appdata/tips.dat"));
-    EXPECT_EQ(TestSupport::readFile(target + "/lookup/new.luk"), QByteArray("new"));
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/language/c.qel2")), QByteArray("my c"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/appdata/tips.dat")));
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/lookup/new.luk")), QByteArray("new"));
     EXPECT_EQ(ProgramFolder::seed(shipped, target), 0);
 }
 
 TEST(ProgramFolder, NeverOverwritesAFileTheUserMadeFirst)
 {
-    TestSupport::writeFile("shipped/scripts/a.vbs", "shipped");
-    TestSupport::writeFile("target/scripts/a.vbs", "mine");
-    ProgramFolder::seed(TestSupport::path("shipped"), TestSupport::path("target"));
-    EXPECT_EQ(TestSupport::readFile(TestSupport::path("target/scripts/a.vbs")), QByteArray("mine"));
+    TestSupport::writeFile(QStringLiteral("shipped/scripts/a.vbs"), "shipped");
+    TestSupport::writeFile(QStringLiteral("target/scripts/a.vbs"), "mine");
+    ProgramFolder::seed(TestSupport::path(QStringLiteral("shipped")), TestSupport::path(QStringLiteral("target")));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("target/scripts/a.vbs"))), QByteArray("mine"));
 }
 
 } // namespace

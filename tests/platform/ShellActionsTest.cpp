@@ -26,30 +26,30 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
     };
     for (const Case &c : cases) {
         StandInOpener opener(c.body);
-        const int result = ShellActions::openWithAssociatedProgram("/some dir/it's a file;x.txt");
+        const int result = ShellActions::openWithAssociatedProgram(QStringLiteral("/some dir/it's a file;x.txt"));
         if (c.success)
             EXPECT_GT(result, 32) << c.body.constData();
         else
             EXPECT_EQ(result, c.failureCode) << c.body.constData();
     }
     // The address reached the opener as one argument, untouched.
-    EXPECT_EQ(TestSupport::readFile(TestSupport::path("opened.txt")), QByteArray("/some dir/it's a file;x.txt"));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("opened.txt"))), QByteArray("/some dir/it's a file;x.txt"));
 }
 
 TEST(ShellActions, AMissingOpenerIsAFailure)
 {
-    ShellActions::setOpenTool(TestSupport::path("no-such-tool"));
-    EXPECT_EQ(ShellActions::openWithAssociatedProgram("x"), 0);
-    ShellActions::setOpenTool("xdg-open");
+    ShellActions::setOpenTool(TestSupport::path(QStringLiteral("no-such-tool")));
+    EXPECT_EQ(ShellActions::openWithAssociatedProgram(QStringLiteral("x")), 0);
+    ShellActions::setOpenTool(QStringLiteral("xdg-open"));
 }
 
 TEST(ShellActions, StartProgramPassesArgumentsApart)
 {
-    const QString out = TestSupport::path("args.txt");
-    ASSERT_TRUE(ShellActions::startProgram("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "$HOME;"}));
+    const QString out = TestSupport::path(QStringLiteral("args.txt"));
+    ASSERT_TRUE(ShellActions::startProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out, QStringLiteral("a b"), QStringLiteral("$HOME;")}));
     TestSupport::waitUntil([&] { return TestSupport::readFile(out) == "a b|$HOME;|"; }, TestSupport::kProgramCeilingMs);
     EXPECT_EQ(TestSupport::readFile(out), QByteArray("a b|$HOME;|"));
-    EXPECT_FALSE(ShellActions::startProgram(TestSupport::path("missing-program"), {}));
+    EXPECT_FALSE(ShellActions::startProgram(TestSupport::path(QStringLiteral("missing-program")), {}));
 }
 
 } // namespace
