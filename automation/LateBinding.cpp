@@ -2,6 +2,7 @@
 
 #include "automation/AutomationHost.h"
 #include "core/Forms.h"
+#include "platform/DeferredContents.h"
 #include "platform/NamedMembers.h"
 #include "platform/vbscript/ScriptBridge.h"
 
@@ -96,11 +97,21 @@ QObject *member(QObject *target, const QString &name)
     QVariant result;
     if (call(target, name, QVariantList(), &result) && (result.metaType().flags() & QMetaType::PointerToQObject))
         return *static_cast<QObject *const *>(result.constData());
-    for (QObject *child : target->findChildren<QObject *>()) {
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return child;
+    const auto named = [&]() -> QObject * {
+        for (QObject *child : target->findChildren<QObject *>()) {
+            if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                return child;
+        }
+        return nullptr;
+    };
+    // A page whose contents wait for their first showing makes them when it
+    // is reached; a name not found may be among contents still to be made.
+    if (QObject *child = named()) {
+        DeferredContents::complete(child);
+        return child;
     }
-    return nullptr;
+    DeferredContents::complete(target);
+    return named();
 }
 
 QWidget *mainWindow()

@@ -9,7 +9,9 @@
 //   Dalvex       the editor without its welcome dialog, a fresh user (the
 //                first start, which also publishes the file types) and a
 //                user who started it before
-//   Tarvik       the binary editor
+//   Tarvik       the binary editor, without a file (its splash window
+//                first) and with a file to open, for a fresh user and for
+//                one who started a program of the suite before
 //   scite/geany  the peers, when installed
 // Then the hand-off of a file to a running program: `opener FILE` to a
 // running editor beside the bare socket sender (bench_dde_floor_sender, the
@@ -30,6 +32,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -128,7 +131,16 @@ int main(int argc, char **argv)
                      [&] { return startToMap(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, freshHome()); }});
     cases.push_back({QStringLiteral("Dalvex, fresh user"), [&] { return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, freshHome()); }});
     cases.push_back({QStringLiteral("Dalvex, started before"), [&] { return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, usedHome); }});
-    cases.push_back({QStringLiteral("Tarvik"), [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {}, freshHome()); }});
+    const QString binaryFile = homes.filePath(QStringLiteral("opened by Tarvik.bin"));
+    {
+        QFile bytes(binaryFile);
+        if (bytes.open(QIODevice::WriteOnly))
+            bytes.write(QByteArray(64 * 1024, '\x5a'));
+    }
+    cases.push_back({QStringLiteral("Tarvik, no file"), [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {}, freshHome()); }});
+    cases.push_back({QStringLiteral("Tarvik FILE"), [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {binaryFile}, freshHome()); }});
+    cases.push_back({QStringLiteral("Tarvik FILE, started before"),
+                     [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {binaryFile}, usedHome); }});
     const QString other = argc > 2 ? QFile::decodeName(argv[2]) : QString();
     if (!other.isEmpty()) {
         const QString otherUsed = homes.filePath(QStringLiteral("other-used"));
@@ -137,13 +149,22 @@ int main(int argc, char **argv)
                          [&, other] { return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, freshHome()); }});
         cases.push_back({QStringLiteral("Dalvex of ") + other + QStringLiteral(", started before"),
                          [&, other, otherUsed] { return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, otherUsed); }});
-        cases.push_back({QStringLiteral("Tarvik of ") + other, [&, other] { return startToMap(watch, other + QStringLiteral("/Tarvik"), {}, freshHome()); }});
+        cases.push_back({QStringLiteral("Tarvik of ") + other + QStringLiteral(", no file"),
+                         [&, other] { return startToMap(watch, other + QStringLiteral("/Tarvik"), {}, freshHome()); }});
+        cases.push_back({QStringLiteral("Tarvik of ") + other + QStringLiteral(" FILE"),
+                         [&, other, binaryFile] { return startToMap(watch, other + QStringLiteral("/Tarvik"), {binaryFile}, freshHome()); }});
     }
     for (const char *peer : {"scite", "geany"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(peer));
         if (!path.isEmpty())
             cases.push_back({QLatin1String(peer), [&, path] { return startToMap(watch, path, {}, freshHome()); }});
     }
+    // STARTUP_PEERS_CASES: a pattern; only the start-up cases whose label
+    // matches run (the floor always does), and no hand-off.
+    const QRegularExpression only(qEnvironmentVariable("STARTUP_PEERS_CASES"));
+    cases.erase(std::remove_if(cases.begin() + 1, cases.end(),
+                               [&](const Case &c) { return !only.match(c.label).hasMatch(); }),
+                cases.end());
     for (int round = 0; round < rounds; ++round) {
         for (Case &c : cases) {
             const Sample s = c.run();
@@ -160,6 +181,8 @@ int main(int argc, char **argv)
                     median(c.ms), median(c.peakKb) / 1024, median(c.ms) / std::max(0.001, floorMs), c.ms.size());
     }
 
+    if (qEnvironmentVariableIsSet("STARTUP_PEERS_CASES"))
+        return 0;
     // Hand-off to a running program.
     const QString file = homes.filePath(QStringLiteral("handed over.txt"));
     QFile(file).open(QIODevice::WriteOnly);

@@ -25,6 +25,11 @@ void prepareStatic(QStaticText &text, const QString &content, const QFont &font)
 
 void PagePainter::setFont(const QFont &font)
 {
+    // Every layout of the window sets the font; the 512 cell texts are laid
+    // out again only when it changed.
+    if (m_prepared && font == m_font && font.resolveMask() == m_font.resolveMask())
+        return;
+    m_prepared = true;
     m_font = font;
     const QFontMetrics metrics(font);
     m_lineHeight = metrics.height();

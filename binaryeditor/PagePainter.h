@@ -46,6 +46,7 @@ private:
                   std::int32_t boxColor, std::int32_t textColor);
 
     QFont m_font;
+    bool m_prepared = false;  // the texts below are laid out in m_font
     int m_lineHeight = 0;
     int m_ascent = 0;
     std::array<QStaticText, 256> m_hex;

@@ -5,6 +5,7 @@
 #include "binaryeditor/HelpLinks.h"
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/frmQuickHelp.h"
+#include "binaryeditor/frmSplash.h"
 
 #include <QAction>
 #include <QApplication>

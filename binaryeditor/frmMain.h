@@ -31,6 +31,7 @@ class DocumentViewer;
 class PaneWidget;
 class frmFind;
 class frmPreferences;
+class frmSplash;
 class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
@@ -48,6 +49,9 @@ public:
     // Runs the start-up with the program's arguments (without the program
     // name). False when the program ended during start-up.
     bool startUp(const QStringList &arguments);
+    // A splash window the program's start has already shown; the start-up
+    // keeps it up for its time when the command line is empty.
+    void setSplash(std::unique_ptr<frmSplash> splash);
     bool hasEnded() const { return m_ended; }
 
     // The operations the menus, buttons and other windows reach.
@@ -144,6 +148,10 @@ public:
     void setDocumentViewer(DocumentViewer *viewer);
     AutoSaveSound *autoSaveSound() const { return m_sound; }
     void setScreenWidthForFirstRun(int pixels) { m_screenWidthOverride = pixels; }
+
+signals:
+    // The window was unloaded: the settings are written and the program ends.
+    void unloaded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -244,6 +252,7 @@ private:
     const QEvent *m_keyInHand = nullptr;
     QPointer<QObject> m_keyReceiver;
 
+    std::unique_ptr<frmSplash> m_splash;
     bool m_ended = false;
     bool m_unloaded = false;
     int m_screenWidthOverride = 0;

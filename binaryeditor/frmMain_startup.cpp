@@ -15,10 +15,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -30,13 +29,11 @@ bool frmMain::startUp(const QStringList &arguments)
     BinaryEditorState &s = m_state;
     const CommandLine line = CommandLine::parse(arguments);
 
-    std::unique_ptr<frmSplash> splash;
-    QElapsedTimer splashClock;
-    if (line.empty) {
-        splashClock.start();
-        splash = std::make_unique<frmSplash>();
-        splash->show();
-        QApplication::processEvents();
+    if (!line.empty)
+        m_splash.reset();
+    else if (!m_splash) {
+        m_splash = std::make_unique<frmSplash>();
+        m_splash->showNow();
     }
 
     s.AppDir = BinEditor::programFolderWithSlash();
@@ -86,12 +83,17 @@ bool frmMain::startUp(const QStringList &arguments)
         }
     }
 
-    if (splash) {
-        while (splashClock.elapsed() < 2500 && !m_unloaded) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
+    if (m_splash) {
+        // Window events run until the splash window has been up for its
+        // time, or the program is closed meanwhile.
+        const int remaining = m_splash->remainingMilliseconds();
+        if (remaining > 0 && !m_unloaded) {
+            QEventLoop wait;
+            connect(this, &frmMain::unloaded, &wait, &QEventLoop::quit);
+            QTimer::singleShot(remaining, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+            wait.exec();
         }
-        splash.reset();
+        m_splash.reset();
     }
     if (m_unloaded)
         return false;
@@ -118,6 +120,11 @@ bool frmMain::startUp(const QStringList &arguments)
         tip.exec();
     }
     return !m_unloaded;
+}
+
+void frmMain::setSplash(std::unique_ptr<frmSplash> splash)
+{
+    m_splash = std::move(splash);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -150,6 +157,7 @@ void frmMain::unload()
         if (dialog && dialog->isVisible())
             dialog->reject();
     }
+    emit unloaded();
     QApplication::quit();
 }
 

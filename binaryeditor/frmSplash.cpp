@@ -2,8 +2,11 @@
 
 #include "binaryeditor/SharedOps.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tarvik {
 
@@ -33,6 +36,20 @@ frmSplash::frmSplash(QWidget *parent)
     setEnabled(false);
     adjustSize();
     BinEditor::CenterFormOnScreen(this);
+}
+
+void frmSplash::showNow()
+{
+    m_shownSince.start();
+    show();
+    QApplication::processEvents();
+}
+
+int frmSplash::remainingMilliseconds() const
+{
+    if (!m_shownSince.isValid())
+        return kShownMilliseconds;
+    return int(std::max<qint64>(0, kShownMilliseconds - m_shownSince.elapsed()));
 }
 
 } // namespace Tarvik

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace Forms {
@@ -45,6 +46,14 @@ QList<QWidget *> loaded()
     for (const auto &window : windows())
         out << window.data();
     return out;
+}
+
+bool isLoaded(const QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto &list = windows();
+    return std::any_of(list.begin(), list.end(), [window](const QPointer<QWidget> &w) { return w == window; });
 }
 
 void remove(QWidget *window)

@@ -13,6 +13,9 @@ namespace Forms {
 void add(QWidget *window);
 QWidget *find(const QString &name);
 QList<QWidget *> loaded();
+// Whether the window is loaded: false once it was unloaded, also while it
+// still awaits its deletion.
+bool isLoaded(const QWidget *window);
 // Closes and deletes the window; false when no window of that name is loaded.
 bool unload(const QString &name);
 bool unload(QWidget *window);

@@ -3,6 +3,7 @@
 #include "core/CommandText.h"
 #include "core/CommonDialog.h"
 #include "core/Forms.h"
+#include "core/ProjectFolderHost.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "platform/Twips.h"
@@ -56,11 +57,9 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
 
 QString frmLoad::startFolder()
 {
-    if (QWidget *work = Forms::find(QStringLiteral("frmWork"))) {
-        if (auto *tree = work->findChild<FolderFileTree *>(QStringLiteral("fftMain"))) {
-            if (const QString folder = tree->CurrentFolder(); !folder.isEmpty())
-                return folder;
-        }
+    if (ProjectFolderHost *workdesk = projectFolderHost()) {
+        if (const QString folder = workdesk->projectTreeFolder(); !folder.isEmpty())
+            return folder;
     }
     return ReadSetting(SettingsKeys::ProjectPath).toString();
 }
@@ -86,10 +85,8 @@ void frmLoad::cmdLoad_Click()
 void frmLoad::UseProjectFolder(const QString &selected)
 {
     SharedFileDialog().initialDir = selected;
-    if (QWidget *work = Forms::find(QStringLiteral("frmWork"))) {
-        if (auto *tree = work->findChild<FolderFileTree *>(QStringLiteral("fftMain")))
-            tree->SetRoot(selected, QString(), true);
-    }
+    if (ProjectFolderHost *workdesk = projectFolderHost())
+        workdesk->showProjectFolder(selected);
     SaveInterfaceSetting(QString(), SettingsKeys::ProjectPath.section, SettingsKeys::ProjectPath.value, selected);
     QString command = QStringLiteral("cd ") + selected;
     ChangeDirCommand(command);

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/DesktopIntegration.h"
 #include "core/FileTypes.h"
+#include "core/ProjectFolderHost.h"
 #include "core/Forms.h"
 #include "core/SecondCopyHandOff.h"
 #include "platform/dde/EditorLink.h"
@@ -85,6 +86,8 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
                                         "client and the language definitions."),
                          1};
         m_main->MDIForm_Load();
+        if (!projectFolderHost())
+            return Error{QStringLiteral("The workdesk did not register itself with the project folder dialog."), 1};
     } catch (const std::exception &error) {
         return Error{QString::fromLocal8Bit(error.what()), 1};
     }
@@ -105,11 +108,8 @@ bool EditorStartup::closeSplash()
 bool EditorStartup::layoutPanes()
 {
     // Each pane lays itself out once; a pane that is not there is skipped.
-    for (const char *name : {"frmWork", "frmLookup", "frmOutput"}) {
-        QWidget *pane = Forms::find(QString::fromLatin1(name));
-        if (pane && pane->metaObject()->indexOfMethod("Form_Resize()") >= 0)
-            QMetaObject::invokeMethod(pane, "Form_Resize");
-    }
+    if (m_main)
+        m_main->layoutPanes();
     return true;
 }
 

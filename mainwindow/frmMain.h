@@ -24,13 +24,16 @@ class HtmlToolbar;
 class MenuElements;
 class frmDir;
 class frmDoc;
+class frmLookup;
+class frmOutput;
+class frmWelcomeMain;
+class frmWork;
 class QAction;
 class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMimeData;
-class QPlainTextEdit;
 class QTabBar;
 class QToolBar;
 struct CommandEntry;
@@ -332,6 +335,14 @@ public:
     DockingPanelManager *TTMain() const { return m_panels; }
     // The window a docking panel holds; null before the panels are added.
     QWidget *panelWidget(const QString &panelKey) const;
+    // The three panes while they are loaded: null before the panels are
+    // added and once a pane was unloaded, so a command that needs a pane
+    // that is gone does nothing.
+    frmWork *workdesk() const;
+    frmLookup *lookupToolbox() const;
+    frmOutput *assistantPane() const;
+    // Each pane lays itself out in its panel; a pane that is gone is skipped.
+    void layoutPanes();
     QTimer &timAutosave() { return m_autosave; }
     QAction *mnuAutosave() const { return m_mnuAutosave; }
     QTabBar *tbFiles() const { return m_tbFiles; }
@@ -477,6 +488,8 @@ private:
     // The loaded window of that name; the welcome dialog is made when it is
     // not loaded. Null when there is none.
     QWidget *formOnDemand(const QString &name);
+    // The loaded welcome dialog, else a new one.
+    frmWelcomeMain *welcomeDialog();
     void buildHtmlToolbar();
     void wireAddressBox();
     void UpdateFontCombos();
@@ -515,11 +528,10 @@ private:
     void mnuRefreshScripts_Click();
     // The three panes of the docking panels, made for this window.
     QWidget *createPane(const QString &window);
-    // Shows the assistant pane on its page `tab` (1-based).
-    QWidget *showAssistantPage(int tab);
+    // Shows the assistant pane on its page `tab` (1-based); null when it is gone.
+    frmOutput *showAssistantPage(int tab);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
-    QWidget *outputPane() const;
 
     HtmlToolbar *m_html = nullptr;
     DesignContextMenu m_designContextMenu;
@@ -551,8 +563,6 @@ private:
     bool m_askingToClose = false;
     // An end was asked for while they were open.
     bool m_endRequested = false;
-    mutable QPointer<QPlainTextEdit> m_txtOp;
-    mutable QPointer<QTabBar> m_outputTabs;
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
     QSet<QString> m_notMenus;
@@ -560,4 +570,8 @@ private:
     MenuElements *m_elements = nullptr;
     QList<QPointer<QAction>> m_documentButtons;
     QPointer<frmDir> m_libraryDialog;
+    // The panes the panels hold (addPanels).
+    QPointer<frmWork> m_work;
+    QPointer<frmLookup> m_lookup;
+    QPointer<frmOutput> m_output;
 };

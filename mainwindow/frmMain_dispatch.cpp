@@ -1,7 +1,6 @@
 // The command dispatcher: every feature that runs by name goes through ExecM.
 #include "mainwindow/frmMain.h"
 
-#include "core/CallByName.h"
 #include "core/Forms.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
@@ -74,11 +73,10 @@ QString frmMain::ExecCmd(const QString &menuText, QString *withoutFullStops)
 
 int frmMain::bringDesignTextUp()
 {
-    QMdiSubWindow *child = activeChild();
-    const QVariant mode = child ? child->property("ViewMode") : QVariant();
-    const int viewMode = mode.isValid() ? mode.toInt() : 0;
+    auto *document = qobject_cast<frmDoc *>(activeChild());
+    const int viewMode = document ? document->ViewMode : 0;
     if (viewMode == 1)
-        CallByName(child, "UpdateText");
+        document->UpdateText();
     return viewMode;
 }
 
@@ -115,11 +113,21 @@ QString frmMain::runCommand(const CommandEntry &entry, int viewMode)
 
 QWidget *frmMain::formOnDemand(const QString &name)
 {
+    // The command table names the window its procedure belongs to.
     if (QWidget *loaded = Forms::find(name))
         return loaded;
     if (name == QLatin1String("frmWelcomeMain"))
-        return new frmWelcomeMain(MainWindowWelcomeHooks(*this), this);
+        return welcomeDialog();
     return nullptr;
+}
+
+frmWelcomeMain *frmMain::welcomeDialog()
+{
+    for (QWidget *window : Forms::loaded()) {
+        if (auto *welcome = qobject_cast<frmWelcomeMain *>(window))
+            return welcome;
+    }
+    return new frmWelcomeMain(MainWindowWelcomeHooks(*this), this);
 }
 
 void frmMain::refocusActiveChild()

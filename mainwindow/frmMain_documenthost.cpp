@@ -53,7 +53,7 @@ bool frmMain::showPicture(const QString &path)
 
 void frmMain::addRecentFile(const QString &path)
 {
-    if (auto *pane = qobject_cast<frmOutput *>(outputPane()))
+    if (frmOutput *pane = assistantPane())
         pane->AddRecentFile(path);
 }
 

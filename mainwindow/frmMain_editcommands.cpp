@@ -6,14 +6,16 @@
 #include "core/ClockText.h"
 
 #include "core/AppState.h"
-#include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "panes/OutputBox.h"
 #include "panes/frmDir.h"
+#include "panes/frmOutput.h"
+#include "panes/frmWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -64,9 +66,9 @@ void frmMain::exportToLibrary(bool selection)
         Dialogs::MsgBox(kExportFailed, vbInformation, AppTitle);
         return;
     }
-    QWidget *work = Forms::find(QStringLiteral("frmWork"));
-    if (auto *tree = work ? work->findChild<FolderFileTree *>(QStringLiteral("fftLib")) : nullptr)
-        tree->RefreshTree();
+    frmWork *work = workdesk();
+    if (work && work->fftLib())
+        work->fftLib()->RefreshTree();
 }
 
 frmDir &frmMain::libraryDialog()
@@ -142,12 +144,10 @@ void frmMain::Export_File_To_Library()
 
 QString frmMain::Clear_Output_Window()
 {
-    QWidget *output = Forms::find(QStringLiteral("frmOutput"));
-    QObject *box = output ? output->findChild<QObject *>(QStringLiteral("txtOp")) : nullptr;
-    if (!box)
+    frmOutput *pane = assistantPane();
+    if (!pane)
         return tr("The output box is not loaded.");
-    const char *property = box->metaObject()->indexOfProperty("plainText") >= 0 ? "plainText" : "text";
-    box->setProperty(property, QString());
+    pane->txtOp()->ClearOutput();
     return QString();
 }
 

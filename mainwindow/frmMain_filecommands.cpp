@@ -5,10 +5,8 @@
 #include "ftp/frmFTP.h"
 #include "platform/TextCodec.h"
 
-#include "core/CallByName.h"
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
-#include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/ShellHelpers.h"
@@ -21,6 +19,9 @@
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/DocumentProperties.h"
+#include "panes/frmLookup.h"
+#include "panes/frmWelcomeMain.h"
+#include "panes/frmWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/ListView.h"
 #include "platform/ProgramFolder.h"
@@ -36,10 +37,11 @@
 
 namespace {
 
-FolderFileTree *workdeskTree(const char *name)
+// One of the workdesk's trees; null when the workdesk is gone.
+FolderFileTree *workdeskTree(const frmMain &main, FolderFileTree *(frmWork::*tree)() const)
 {
-    QWidget *work = Forms::find(QStringLiteral("frmWork"));
-    return work ? work->findChild<FolderFileTree *>(QString::fromLatin1(name)) : nullptr;
+    frmWork *work = main.workdesk();
+    return work ? (work->*tree)() : nullptr;
 }
 
 frmDoc *activeDocument(const frmMain &main)
@@ -52,10 +54,7 @@ frmDoc *activeDocument(const frmMain &main)
 
 QString frmMain::New_Document()
 {
-    QWidget *welcome = formOnDemand(QStringLiteral("frmWelcomeMain"));
-    if (!welcome)
-        return QString();
-    CallByName(welcome, "ShowNewFile", Q_ARG(bool, true));
+    welcomeDialog()->ShowNewFile(true);
     return QString();
 }
 
@@ -80,7 +79,7 @@ void frmMain::Close_Document()
 
 void frmMain::Open_Document()
 {
-    FolderFileTree *tree = workdeskTree("fftMain");
+    FolderFileTree *tree = workdeskTree(*this, &frmWork::fftMain);
     const QString project = tree ? tree->CurrentFolder() : QString();
     Dialogs::FileDialogRequest &dialog = SharedFileDialog();
     dialog.initialDir = project.isEmpty() ? ProgramFolder::path() : project;
@@ -104,7 +103,7 @@ QString frmMain::Open_Project_Folder()
 
 void frmMain::Close_Project_Folder()
 {
-    FolderFileTree *tree = workdeskTree("fftMain");
+    FolderFileTree *tree = workdeskTree(*this, &frmWork::fftMain);
     if (!tree || tree->nodeCount() == 0)
         return;
     const int answer = Dialogs::MsgBox(QStringLiteral("Do you want to close all open windows?"), vbYesNo | vbQuestion, AppTitle);
@@ -180,14 +179,14 @@ void frmMain::Printer_Setup()
 
 QString frmMain::Refresh_lookup_Folder()
 {
-    if (QWidget *lookup = Forms::find(QStringLiteral("frmLookup")))
-        CallByName(lookup, "Form_Load");
+    if (frmLookup *lookup = lookupToolbox())
+        lookup->Form_Load();
     return QString();
 }
 
 QString frmMain::Refresh_Library_Folder()
 {
-    FolderFileTree *library = workdeskTree("fftLib");
+    FolderFileTree *library = workdeskTree(*this, &frmWork::fftLib);
     if (!library || !library->RefreshTree())
         return tr("The library folder could not be refreshed.");
     return QString();

@@ -4,8 +4,6 @@
 // Language Manager.
 #include "mainwindow/frmMain.h"
 
-#include "core/CallByName.h"
-#include "core/Forms.h"
 #include "core/ShellHelpers.h"
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentTable.h"
@@ -14,6 +12,7 @@
 #include "languages/frmLang.h"
 #include "languages/RunCommands.h"
 #include "panes/TabStrip.h"
+#include "panes/frmLookup.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -30,11 +29,6 @@ frmDoc *activeDocument(const frmMain &main)
 {
     auto *document = qobject_cast<frmDoc *>(main.activeChild());
     return IsDocumentWindow(document) ? document : nullptr;
-}
-
-QWidget *lookupToolbox()
-{
-    return Forms::find(QStringLiteral("frmLookup"));
 }
 
 } // namespace
@@ -99,11 +93,9 @@ void frmMain::lang_Click(int Index)
     const QString language = view->Language();
     checkLanguageItem(language);
     setStatusText(3, language);
-    if (QWidget *lookup = lookupToolbox()) {
-        if (auto *tags = lookup->findChild<QComboBox *>(QStringLiteral("cmbTags"))) {
-            QString text = language;
-            SelectComboText(tags, text);
-        }
+    if (frmLookup *lookup = lookupToolbox(); lookup && lookup->cmbTags()) {
+        QString text = language;
+        SelectComboText(lookup->cmbTags(), text);
     }
     setStatusText(1, QStringLiteral("Editing ") + document->shortName());
     document->SetTabVisible();
@@ -129,8 +121,8 @@ void frmMain::mnuAutoLookup_Click()
     if (!item)
         return;
     item->setChecked(!item->isChecked());
-    QWidget *lookup = lookupToolbox();
-    auto *toolbar = lookup ? lookup->findChild<QToolBar *>(QStringLiteral("tb")) : nullptr;
+    frmLookup *lookup = lookupToolbox();
+    QToolBar *toolbar = lookup ? lookup->tb() : nullptr;
     const QList<QAction *> buttons = toolbar ? toolbar->actions() : QList<QAction *>();
     if (buttons.isEmpty())
         return;
@@ -140,13 +132,9 @@ void frmMain::mnuAutoLookup_Click()
 
 void frmMain::mnuLook_Click(int Index)
 {
-    QWidget *lookup = lookupToolbox();
-    if (!lookup)
-        return;
-    if (auto *strip = lookup->findChild<TabStrip *>(QStringLiteral("tbFiles")))
-        strip->select(Index);
-    else if (auto *tabs = lookup->findChild<QTabBar *>(QStringLiteral("tbFiles")))
-        tabs->setCurrentIndex(Index - 1);
+    frmLookup *lookup = lookupToolbox();
+    if (lookup && lookup->tbFiles())
+        lookup->tbFiles()->select(Index);
 }
 
 void frmMain::InsOther_Click(int Index)

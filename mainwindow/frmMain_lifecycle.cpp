@@ -1,7 +1,6 @@
 // The main window's load, activation, resize, autosave tick and shut-down.
 #include "mainwindow/frmMain.h"
 
-#include "core/CallByName.h"
 #include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
@@ -11,6 +10,7 @@
 #include "core/FileTypes.h"
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
+#include "documents/frmDoc.h"
 #include "languages/LanguageLoader.h"
 #include "mainwindow/PaneWiring.h"
 #include "mainwindow/PluginMenu.h"
@@ -33,7 +33,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMetaObject>
 #include <QPointer>
 #include <QTabBar>
 
@@ -137,7 +136,48 @@ void frmMain::addPanels()
             pane->setWindowTitle(tr(spec.title));
         Forms::add(pane);
         m_panels->addPanel(pane, 1, spec.side, QString::fromLatin1(spec.key), 62);
+        if (auto *work = qobject_cast<frmWork *>(pane))
+            m_work = work;
+        else if (auto *lookup = qobject_cast<frmLookup *>(pane))
+            m_lookup = lookup;
+        else if (auto *output = qobject_cast<frmOutput *>(pane))
+            m_output = output;
     }
+}
+
+namespace {
+
+template <typename Pane>
+Pane *whileLoaded(const QPointer<Pane> &pane)
+{
+    return Forms::isLoaded(pane) ? pane.data() : nullptr;
+}
+
+} // namespace
+
+frmWork *frmMain::workdesk() const
+{
+    return whileLoaded(m_work);
+}
+
+frmLookup *frmMain::lookupToolbox() const
+{
+    return whileLoaded(m_lookup);
+}
+
+frmOutput *frmMain::assistantPane() const
+{
+    return whileLoaded(m_output);
+}
+
+void frmMain::layoutPanes()
+{
+    if (frmWork *work = workdesk())
+        work->Form_Resize();
+    if (frmLookup *lookup = lookupToolbox())
+        lookup->Form_Resize();
+    if (frmOutput *output = assistantPane())
+        output->Form_Resize();
 }
 
 void frmMain::FlushTemp()
@@ -182,13 +222,9 @@ void frmMain::MDIForm_Resize()
 
 void frmMain::timAutosave_Timer()
 {
-    // A child without the member (the browser window) is passed over.
-    if (QMdiSubWindow *child = activeChild()) {
-        if (child->metaObject()->indexOfMethod("AutoSave()") >= 0)
-            QMetaObject::invokeMethod(child, "AutoSave");
-        else
-            CallByName(child->widget(), "AutoSave");
-    }
+    // Another window (the browser, the picture viewer) is passed over.
+    if (auto *document = qobject_cast<frmDoc *>(activeChild()))
+        document->AutoSave();
 }
 
 bool frmMain::MDIForm_QueryUnload()
@@ -208,8 +244,8 @@ void frmMain::MDIForm_Unload()
     SaveWhitespaceSetting(*this);
     TTSavePanels();
 
-    for (const char *name : {"frmLookup", "frmOutput", "frmWork"}) {
-        if (QWidget *pane = Forms::find(QString::fromLatin1(name)))
+    for (QWidget *pane : std::initializer_list<QWidget *>{lookupToolbox(), assistantPane(), workdesk()}) {
+        if (pane)
             pane->hide();
     }
     m_panels->unload();
@@ -220,6 +256,7 @@ void frmMain::MDIForm_Unload()
     // upload leaves its document changed.
     UnloadFtpWindows();
 
+    // The loaded windows of every part, unloaded by name in the order above.
     for (const char *name : kUnloadOrder) {
         const QString window = QString::fromLatin1(name);
         if (Forms::find(window)) {

@@ -158,6 +158,7 @@ void frmMain::menuItemClicked(QAction *item)
         ExecEntry(ActionCommand(item));
         break;
     case MenuRoute::Direct: {
+        // The menu table names the member an item runs: reached by that name.
         const QString kind = target.section(QLatin1Char(':'), 0, 0);
         const QByteArray member = target.section(QLatin1Char(':'), 1).toLatin1();
         if (kind == QLatin1String("rt")) {

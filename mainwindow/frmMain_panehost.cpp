@@ -73,7 +73,7 @@ bool frmMain::runScript(const QString &caption, const QString &script)
 // The task and note editors, made for each action over the main window.
 void frmMain::taskAction(const QString &action, QTreeWidgetItem *row)
 {
-    if (auto *pane = qobject_cast<frmOutput *>(outputPane())) {
+    if (auto *pane = assistantPane()) {
         frmTask editor(pane->lstTodo(), this);
         editor.DoAction(action, row);
     }
@@ -81,7 +81,7 @@ void frmMain::taskAction(const QString &action, QTreeWidgetItem *row)
 
 void frmMain::noteAction(const QString &action, QTreeWidgetItem *row)
 {
-    if (auto *pane = qobject_cast<frmOutput *>(outputPane())) {
+    if (auto *pane = assistantPane()) {
         frmNotes editor(pane->lstNotes(), this);
         editor.DoAction(action, row);
     }

@@ -4,10 +4,11 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/AppState.h"
-#include "core/CallByName.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "panes/frmOutput.h"
+#include "platform/ListView.h"
 #include "platform/DialogSeam.h"
 
 #include <QFileInfo>
@@ -30,32 +31,34 @@ bool isReadableFile(const QString &path)
 
 } // namespace
 
-QWidget *frmMain::showAssistantPage(int tab)
+frmOutput *frmMain::showAssistantPage(int tab)
 {
     showAssistantPane();
-    QWidget *pane = outputPane();
-    CallByName(pane, "SelectTab", Q_ARG(int, tab));
+    frmOutput *pane = assistantPane();
+    if (pane)
+        pane->SelectTab(tab);
     return pane;
 }
 
 void frmMain::mnuRecent_Click()
 {
-    QWidget *pane = showAssistantPage(kRecentPage);
+    frmOutput *pane = showAssistantPage(kRecentPage);
     if (!pane)
         return;
     pane->setFocus();
-    if (auto *list = pane->findChild<QWidget *>(QStringLiteral("lstRec")))
-        list->setFocus();
+    pane->lstRec()->setFocus();
 }
 
 void frmMain::task_Click(int Index)
 {
-    CallByName(showAssistantPage(kTasksPage), "mnuT_Click", Q_ARG(int, Index));
+    if (frmOutput *pane = showAssistantPage(kTasksPage))
+        pane->mnuT_Click(Index);
 }
 
 void frmMain::note_Click(int Index)
 {
-    CallByName(showAssistantPage(kNotesPage), "mnuN_Click", Q_ARG(int, Index));
+    if (frmOutput *pane = showAssistantPage(kNotesPage))
+        pane->mnuN_Click(Index);
 }
 
 void frmMain::mnuReopen_Click()

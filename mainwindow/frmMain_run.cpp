@@ -5,8 +5,6 @@
 #include "core/ClockText.h"
 
 #include "core/AppState.h"
-#include "core/CallByName.h"
-#include "core/Forms.h"
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentTable.h"
@@ -14,6 +12,7 @@
 #include "languages/RunCommands.h"
 #include "languages/frmLang.h"
 #include "panes/frmOutput.h"
+#include "panes/frmWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/sourceview/SourceView.h"
@@ -34,14 +33,10 @@ const QString kNotSaved = QStringLiteral("Not Saved");
 const QString kDashes = QStringLiteral("---------------------------");
 
 // The project folder the workdesk shows; "" when no project is loaded.
-QString projectFolder()
+QString projectFolder(const frmMain &main)
 {
-    QWidget *work = Forms::find(QStringLiteral("frmWork"));
-    QObject *tree = work ? work->findChild<QObject *>(QStringLiteral("fftMain")) : nullptr;
-    if (auto *files = qobject_cast<FolderFileTree *>(tree))
-        return files->CurrentFolder();
-    // Another tree control answers through its property of that name.
-    return tree ? tree->property("CurrentFolder").toString() : QString();
+    frmWork *work = main.workdesk();
+    return work && work->fftMain() ? work->fftMain()->CurrentFolder() : QString();
 }
 
 // The current date and time as the user's locale writes them: short date, long time.
@@ -153,13 +148,13 @@ void frmMain::LangCommand_Click(int Index)
         return;
     showAssistantPane();
     // The lines of one command run one after another, in order.
-    QWidget *pane = outputPane();
+    const QPointer<frmOutput> pane = assistantPane();
     if (pane)
-        QMetaObject::invokeMethod(pane, "BeginCommandSource");
+        pane->BeginCommandSource();
     for (const QString &line : RunCommandLines(clicked->property("Tag").toString()))
         ExecCommand(line);
     if (pane)
-        QMetaObject::invokeMethod(pane, "EndCommandSource");
+        pane->EndCommandSource();
 }
 
 void frmMain::Compile_And_Run()
@@ -170,14 +165,14 @@ void frmMain::Compile_And_Run()
 
 void frmMain::Execute_Batch()
 {
-    const QString folder = projectFolder();
+    const QString folder = projectFolder(*this);
     const QString batch = TrimBlanks(folder).isEmpty() ? QString() : FindCompileBatch(folder);
     if (batch.isEmpty()) {
         Dialogs::MsgBox(CompileBatchHelpText(), vbInformation | vbOKOnly, QStringLiteral("Compile Using Batch Files.."));
         return;
     }
     PutStatus(stampLine(QStringLiteral("Starting")), false, true);
-    auto *pane = qobject_cast<frmOutput *>(outputPane());
+    frmOutput *pane = assistantPane();
     if (!pane)
         return;
     QPointer<frmMain> self(this);

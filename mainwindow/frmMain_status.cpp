@@ -2,20 +2,11 @@
 // hand-over of console lines to the pane.
 #include "mainwindow/frmMain.h"
 
-#include "core/Forms.h"
 #include "panes/OutputBox.h"
+#include "panes/frmOutput.h"
 #include "platform/panels/DockingPanelManager.h"
 
 #include <QAction>
-#include <QMetaObject>
-#include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTextCursor>
-
-QWidget *frmMain::outputPane() const
-{
-    return Forms::find(QStringLiteral("frmOutput"));
-}
 
 void frmMain::showAssistantPane()
 {
@@ -34,15 +25,11 @@ void frmMain::showAssistantPane()
 
 void frmMain::selectOutputPage()
 {
-    QWidget *pane = outputPane();
-    if (!pane)
-        return;
-    if (!m_outputTabs || !pane->isAncestorOf(m_outputTabs))
-        m_outputTabs = pane->findChild<QTabBar *>(QStringLiteral("tabs"));
+    frmOutput *pane = assistantPane();
     // Selecting the tab that is already selected changes nothing.
-    if (m_outputTabs && m_outputTabs->currentIndex() == 0)
+    if (!pane || pane->SelectedTab() == 1)
         return;
-    QMetaObject::invokeMethod(pane, "SelectTab", Q_ARG(int, 1));
+    pane->SelectTab(1);
 }
 
 void frmMain::PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt)
@@ -54,29 +41,15 @@ void frmMain::PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt)
     showAssistantPane();
     selectOutputPage();
 
-    QWidget *pane = outputPane();
-    if (!pane)
-        return;
-    if (!m_txtOp || !pane->isAncestorOf(m_txtOp))
-        m_txtOp = pane->findChild<QPlainTextEdit *>(QStringLiteral("txtOp"));
-    if (!m_txtOp)
-        return;
-
-    // The pane's box takes the lines of one burst together; a plain box
-    // takes each at once.
-    if (QMetaObject::invokeMethod(m_txtOp, "AppendOutput", Q_ARG(QString, added)))
-        return;
-    QTextCursor end(m_txtOp->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(added);
-    // The caret goes to the end, so the newest line is in view.
-    m_txtOp->setTextCursor(end);
+    // The pane's box takes the lines of one burst together.
+    if (frmOutput *pane = assistantPane())
+        pane->txtOp()->AppendOutput(added);
 }
 
 void frmMain::ExecCommand(const QString &mCommand)
 {
     showAssistantPane();
     selectOutputPage();
-    if (QWidget *pane = outputPane())
-        QMetaObject::invokeMethod(pane, "ExecuteCommand", Q_ARG(QString, mCommand));
+    if (frmOutput *pane = assistantPane())
+        pane->ExecuteCommand(mCommand);
 }

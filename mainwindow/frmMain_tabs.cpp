@@ -2,7 +2,7 @@
 // window, and the file-type pictures.
 #include "mainwindow/frmMain.h"
 
-#include "core/Forms.h"
+#include "webdesign/frmBrowser.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
@@ -92,7 +92,7 @@ void frmMain::tbFiles_Click()
         return;
     const QString key = m_tbFiles->tabData(current).toString();
     if (key == QLatin1String("Browser")) {
-        if (auto *browser = qobject_cast<QMdiSubWindow *>(Forms::find(QStringLiteral("frmBrowser")))) {
+        if (frmBrowser *browser = frmBrowser::existing()) {
             browser->showMaximized();
             m_mdi->setActiveSubWindow(browser);
         }

@@ -6,21 +6,23 @@
 #include "platform/designview/DesignCommands.h"
 #include "webdesign/HtmlToolbar.h"
 
-#include "core/CallByName.h"
 #include "core/CommandText.h"
 #include "core/CommonDialog.h"
-#include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/ToolbarTable.h"
+#include "panes/frmWork.h"
+#include "platform/DeferredIcon.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <algorithm>
 #include <QComboBox>
 #include <QIcon>
@@ -69,8 +71,13 @@ const Picture kPictures[] = {
 QIcon pictureFor(const QStyle *style, const char *key)
 {
     for (const Picture &picture : kPictures) {
-        if (qstrcmp(picture.key, key) == 0)
-            return QIcon::fromTheme(QString::fromLatin1(picture.theme), style->standardIcon(picture.fallback));
+        if (qstrcmp(picture.key, key) == 0) {
+            // The icon theme's folders are searched when the button is first drawn.
+            return DeferredIcon::make([style = QPointer<QStyle>(const_cast<QStyle *>(style)), picture] {
+                QStyle *painter = style ? style.data() : QApplication::style();
+                return QIcon::fromTheme(QString::fromLatin1(picture.theme), painter->standardIcon(picture.fallback));
+            });
+        }
     }
     return QIcon();
 }
@@ -304,9 +311,9 @@ bool frmMain::TTLoadPanels()
     const QString dir = ReadSetting(SettingsKeys::ProjectPath).toString();
     if (dir.trimmed().isEmpty())
         return true;
-    QWidget *work = Forms::find(QStringLiteral("frmWork"));
-    if (auto *tree = work ? work->findChild<FolderFileTree *>(QStringLiteral("fftMain")) : nullptr)
-        tree->SetRoot(dir);
+    frmWork *work = workdesk();
+    if (work && work->fftMain())
+        work->fftMain()->SetRoot(dir);
     SharedFileDialog().initialDir = dir;
     QString command = QStringLiteral("cd ") + dir;
     ChangeDirCommand(command);

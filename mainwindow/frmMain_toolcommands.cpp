@@ -4,7 +4,6 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/AppState.h"
-#include "core/CallByName.h"
 #include "core/EditorSettings.h"
 #include "core/Forms.h"
 #include "core/ShellHelpers.h"
@@ -17,6 +16,7 @@
 #include "mainwindow/frmCred.h"
 #include "mainwindow/frmQuickHelp.h"
 #include "panes/frmConsole.h"
+#include "panes/frmOutput.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
@@ -133,8 +133,8 @@ void frmMain::Console_Color()
 {
     frmConsole options([this](int start) { return GetColor(start); }, this);
     options.exec();
-    if (QWidget *output = Forms::find(QStringLiteral("frmOutput")))
-        CallByName(output, "UpdateColors");
+    if (frmOutput *output = assistantPane())
+        output->UpdateColors();
 }
 
 void frmMain::ShowHelpDocument(const QVariant &Docpath)

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "documents/DocumentSave.h"
 #include "panes/PaneHost.h"
+#include "platform/DeferredContents.h"
 #include "platform/Twips.h"
 #include "platform/explorer/FolderFileList.h"
 #include "platform/explorer/FolderFileTree.h"
@@ -15,6 +16,15 @@
 FileExplorer::FileExplorer(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("FileExplorer"));
+    // The tree of the whole machine is read when the page is first shown or
+    // reached, not with the workdesk.
+    DeferredContents::defer(this, [this] { build(); });
+}
+
+void FileExplorer::build()
+{
+    if (m_tree)
+        return;
     m_cmbMain = new QComboBox(this);
     m_cmbMain->setObjectName(QStringLiteral("cmbMain"));
     m_lblView = new QLabel(tr("View :"), this);
@@ -35,6 +45,11 @@ FileExplorer::FileExplorer(PaneHost &host, QWidget *parent) : QWidget(parent), m
     m_bar->hide();
     m_list = new FolderFileList(this);
     m_list->setObjectName(QStringLiteral("aFile"));
+    // Made while the page shows: the controls show with it.
+    for (QWidget *control : {static_cast<QWidget *>(m_cmbMain), static_cast<QWidget *>(m_lblView),
+                             static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_band),
+                             static_cast<QWidget *>(m_list)})
+        control->show();
 
     m_tree->SetRoot(QStringLiteral("ROOT"), QString(), false);
     LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + OpenFilter);
@@ -56,10 +71,18 @@ FileExplorer::FileExplorer(PaneHost &host, QWidget *parent) : QWidget(parent), m
     SizeControls(m_split);
 }
 
+FileExplorer *FileExplorer::built() const
+{
+    auto *self = const_cast<FileExplorer *>(this);
+    DeferredContents::complete(self);
+    return self;
+}
+
 FileExplorer::~FileExplorer() = default;
 
 void FileExplorer::cmbMain_Click()
 {
+    built();
     const int item = m_cmbMain->currentIndex();
     const QString pattern = item >= 0 && item < m_patterns.size() ? m_patterns.at(item) : QString();
     // No folder shown yet: the pattern waits for the first one.
@@ -94,6 +117,7 @@ QRect FileExplorer::twipsOf(const QWidget *control) const
 
 void FileExplorer::SizeControls(int y)
 {
+    built();
     const int h = heightTwips();
     const int w = widthTwips();
     if (y < 1000)
@@ -119,6 +143,7 @@ int FileExplorer::barTop() const
 
 void FileExplorer::imgSplitter_MouseDown()
 {
+    built();
     m_dragging = true;
     const QRect band = twipsOf(m_band);
     m_barTop = band.top();
@@ -129,6 +154,7 @@ void FileExplorer::imgSplitter_MouseDown()
 
 void FileExplorer::imgSplitter_MouseMove(int y)
 {
+    built();
     if (!m_dragging)
         return;
     const int h = heightTwips();
@@ -144,6 +170,7 @@ void FileExplorer::imgSplitter_MouseMove(int y)
 
 void FileExplorer::imgSplitter_MouseUp()
 {
+    built();
     m_dragging = false;
     m_bar->hide();
     SizeControls(m_barTop);
@@ -152,7 +179,9 @@ void FileExplorer::imgSplitter_MouseUp()
 void FileExplorer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    SizeControls(m_split);
+    // Contents still to be made are laid out when they are.
+    if (m_tree)
+        SizeControls(m_split);
 }
 
 bool FileExplorer::eventFilter(QObject *watched, QEvent *event)

@@ -11,7 +11,9 @@ class QLabel;
 
 // The workdesk's All Files page: a folder tree of the whole machine over a
 // file list, a "View :" box that filters the list by file type, and a split
-// between tree and list that the user drags. Places are kept in twips.
+// between tree and list that the user drags. Places are kept in twips. The
+// controls are made, and the machine's folders read, when the page is first
+// shown or reached (its accessors, a script reaching a member by name).
 class FileExplorer : public QWidget
 {
     Q_OBJECT
@@ -36,12 +38,12 @@ public:
 
     void cmbMain_Click();
 
-    QComboBox *cmbMain() const { return m_cmbMain; }
-    QLabel *lblView() const { return m_lblView; }
-    FolderFileTree *aFolder() const { return m_tree; }
-    QLabel *imgSplitter() const { return m_band; }
-    QWidget *picSplitter() const { return m_bar; }
-    FolderFileList *aFile() const { return m_list; }
+    QComboBox *cmbMain() const { return built()->m_cmbMain; }
+    QLabel *lblView() const { return built()->m_lblView; }
+    FolderFileTree *aFolder() const { return built()->m_tree; }
+    QLabel *imgSplitter() const { return built()->m_band; }
+    QWidget *picSplitter() const { return built()->m_bar; }
+    FolderFileList *aFile() const { return built()->m_list; }
     // The place of a control in twips (left, top, width, height).
     QRect twipsOf(const QWidget *control) const;
 
@@ -50,6 +52,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes the controls and reads the machine's folders, once.
+    void build();
+    // This page with its contents made.
+    FileExplorer *built() const;
     void place(QWidget *control, int left, int top, int width, int height);
     int heightTwips() const;
     int widthTwips() const;

@@ -14,7 +14,7 @@ namespace PaneClose {
 template <typename Unload>
 void handle(QWidget *pane, bool unloaded, QCloseEvent *event, Unload unload)
 {
-    if (!unloaded && Forms::find(pane->objectName()) == pane) {
+    if (!unloaded && Forms::isLoaded(pane)) {
         event->ignore();
         return;
     }

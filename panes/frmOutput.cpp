@@ -10,6 +10,7 @@
 #include "panes/ConsoleRunner.h"
 #include "panes/OutputBox.h"
 #include "panes/TabStrip.h"
+#include "platform/DeferredContents.h"
 #include "platform/ListView.h"
 #include "platform/Twips.h"
 
@@ -191,19 +192,36 @@ void frmOutput::buildControls()
 void frmOutput::Form_Load()
 {
     tbMain_Click(m_tbMain->selectedIndex());
+    // The lists wait for their pages: the first one shown loads all three.
+    for (ListView *list : {m_lstTodo, m_lstNotes, m_lstRec})
+        DeferredContents::defer(list, [this] { loadLists(); });
+    // A tab that does not exist (yet) is not selected.
+    if (const auto pane = ToWholeNumber(ReadSetting(SettingsKeys::OutputPaneTab)))
+        SelectTab(int(std::clamp<long long>(*pane, -1, 1000000)));
+    LastAssistantIndex = 0;
+    m_host.loadAssistantPlugs(*this);
+    Form_Resize();
+}
+
+void frmOutput::loadLists()
+{
+    if (m_listsLoaded)
+        return;
+    m_listsLoaded = true;
     LoadListViewFromFile(tasksFile(), m_lstTodo, true);
     LoadListViewFromFile(notesFile(), m_lstNotes, true);
     LoadListViewFromFile(recentFile(), m_lstRec, false);
     SetIcons(0);
     lstTodo_ColumnClick(5);
-    // A tab that does not exist (yet) is not selected.
-    if (const auto pane = ToWholeNumber(ReadSetting(SettingsKeys::OutputPaneTab)))
-        SelectTab(int(std::clamp<long long>(*pane, -1, 1000000)));
     m_lstNotes->setSortState(m_lstNotes->sorted(), m_lstNotes->sortKey(), 1);
     m_lstTodo->setSortState(m_lstTodo->sorted(), m_lstTodo->sortKey(), 1);
-    LastAssistantIndex = 0;
-    m_host.loadAssistantPlugs(*this);
-    Form_Resize();
+}
+
+frmOutput *frmOutput::withLists() const
+{
+    auto *self = const_cast<frmOutput *>(this);
+    self->loadLists();
+    return self;
 }
 
 bool frmOutput::SelectTab(int index)
@@ -336,6 +354,8 @@ void frmOutput::closeEvent(QCloseEvent *event)
 void frmOutput::Form_Unload()
 {
     m_unloaded = true;
+    // Lists never shown are written back as they were read.
+    loadLists();
     SaveListViewToFile(tasksFile(), m_lstTodo);
     SaveListViewToFile(notesFile(), m_lstNotes);
     SaveListViewToFile(recentFile(), m_lstRec);

@@ -25,8 +25,9 @@ class TabStrip;
 // The assistant pane "Assistant Pane", docked at the bottom of the main
 // window in the panel "outpanel": a tab strip with the pages Output (the
 // console), Tasks, Notes and Recent, and one page per assistant plug-in.
-// It loads its three list files when it is made and writes them, with the
-// selected tab, only when it unloads at exit.
+// It loads its three list files when one of their pages is first shown or a
+// list is first needed, and writes them, with the selected tab, only when it
+// unloads at exit.
 class frmOutput : public QWidget
 {
     Q_OBJECT
@@ -91,9 +92,11 @@ public:
     OutputBox *txtOp() const { return m_txtOp; }
     QComboBox *txtCom() const { return m_txtCom; }
     QPushButton *cmdRun() const { return m_cmdRun; }
-    ListView *lstTodo() const { return m_lstTodo; }
-    ListView *lstNotes() const { return m_lstNotes; }
-    ListView *lstRec() const { return m_lstRec; }
+    ListView *lstTodo() const { return withLists()->m_lstTodo; }
+    ListView *lstNotes() const { return withLists()->m_lstNotes; }
+    ListView *lstRec() const { return withLists()->m_lstRec; }
+    // True once the list files are loaded.
+    bool listsLoaded() const { return m_listsLoaded; }
     QToolBar *tbTasks() const { return m_tbTasks; }
     QToolBar *tbNotes() const { return m_tbNotes; }
     QToolBar *tbRec() const { return m_tbRec; }
@@ -127,6 +130,10 @@ private:
     void buildControls();
     void buildListBars();
     void buildListMenus(QMenu *viewStyle);
+    // Loads the task, note and recent lists from their files, once.
+    void loadLists();
+    // This pane with its lists loaded.
+    frmOutput *withLists() const;
     // The project tree of the workdesk, whose icons the Recent list shows.
     FolderFileTree *projectTree() const;
     void setRecentIcon(QTreeWidgetItem *entry, FolderFileTree *tree);
@@ -170,4 +177,5 @@ private:
     QAction *m_mnuBreak = nullptr;
     ConsoleRunner *m_runner = nullptr;
     bool m_unloaded = false;
+    bool m_listsLoaded = false;
 };

@@ -106,52 +106,62 @@ void frmOutput::buildListMenus(QMenu *viewStyle)
 
 void frmOutput::mnuT_Click(int Index)
 {
+    loadLists();
     tbTasks_ButtonClick(buttonKey(m_tbTasks, Index * 2 + 1));
 }
 
 void frmOutput::mnuN_Click(int Index)
 {
+    loadLists();
     tbNotes_ButtonClick(buttonKey(m_tbNotes, Index * 2 + 1));
 }
 
 void frmOutput::tbTasks_ButtonClick(const QString &key)
 {
+    loadLists();
     listButton(m_lstTodo, &PaneHost::taskAction, key);
 }
 
 void frmOutput::tbNotes_ButtonClick(const QString &key)
 {
+    loadLists();
     listButton(m_lstNotes, &PaneHost::noteAction, key);
 }
 
 void frmOutput::lstTodo_DblClick()
 {
+    loadLists();
     listDblClick(m_lstTodo, &PaneHost::taskAction);
 }
 
 void frmOutput::lstNotes_DblClick()
 {
+    loadLists();
     listDblClick(m_lstNotes, &PaneHost::noteAction);
 }
 
 void frmOutput::lstTodo_ColumnClick(int column)
 {
+    loadLists();
     sortByColumn(m_lstTodo, column);
 }
 
 void frmOutput::lstNotes_ColumnClick(int column)
 {
+    loadLists();
     sortByColumn(m_lstNotes, column);
 }
 
 void frmOutput::mnuDetails_Click()
 {
+    loadLists();
     m_lstTodo->setViewStyle(3);
     m_lstNotes->setViewStyle(3);
 }
 
 void frmOutput::mnuList_Click()
 {
+    loadLists();
     m_lstTodo->setViewStyle(2);
     m_lstNotes->setViewStyle(2);
 }

@@ -69,6 +69,7 @@ QString frmOutput::recentPath(const QTreeWidgetItem *entry)
 
 void frmOutput::AddRecentFile(const QString &mFilename)
 {
+    loadLists();
     // One entry per file: its absolute, cleaned path when it exists, compared exactly.
     QString path = mFilename;
     if (const std::optional<QString> longName = GetLongFileName(mFilename))
@@ -88,6 +89,7 @@ void frmOutput::AddRecentFile(const QString &mFilename)
 
 void frmOutput::SetIcons(int Index)
 {
+    loadLists();
     FolderFileTree *tree = projectTree();
     m_lstRec->setSmallIcons(tree ? &tree->Images() : nullptr);
     if (Index != 0) {
@@ -131,6 +133,7 @@ void frmOutput::setRecentIcon(QTreeWidgetItem *entry, FolderFileTree *tree)
 
 void frmOutput::lstRec_DblClick()
 {
+    loadLists();
     openRecentEntry();
 }
 
@@ -149,6 +152,7 @@ void frmOutput::openRecentEntry()
 
 void frmOutput::tbRec_ButtonClick(const QString &key)
 {
+    loadLists();
     if (key == QLatin1String("open")) {
         openRecentEntry();
     } else if (key == QLatin1String("rem")) {

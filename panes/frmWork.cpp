@@ -55,9 +55,23 @@ frmWork::frmWork(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host
     buildControls();
     m_tbMain->select(1);
     Form_Load();
+    setProjectFolderHost(this);
 }
 
-frmWork::~frmWork() = default;
+frmWork::~frmWork()
+{
+    releaseProjectFolderHost(this);
+}
+
+QString frmWork::projectTreeFolder()
+{
+    return m_fftMain->CurrentFolder();
+}
+
+void frmWork::showProjectFolder(const QString &folder)
+{
+    m_fftMain->SetRoot(folder, QString(), true);
+}
 
 QSize frmWork::sizeHint() const
 {

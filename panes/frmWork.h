@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProjectFolderHost.h"
 #include "panes/PaneHost.h"
 
 #include <QStringList>
@@ -19,8 +20,10 @@ class TabStrip;
 // folder tree with its toolbar and "View :" filter), All Files (the file
 // explorer), Library (the library folder tree with its toolbar) and Script
 // (a script editor with New, Load, Save and Run). The workdesk never picks
-// the project folder itself: the rest of the editor roots its project tree.
-class frmWork : public QWidget
+// the project folder itself: the rest of the editor roots its project tree,
+// the project folder dialog through the workdesk's ProjectFolderHost, which
+// it registers while it stands.
+class frmWork : public QWidget, public ProjectFolderHost
 {
     Q_OBJECT
     // The Script page's text changed since the last New, save or first set-up.
@@ -53,6 +56,10 @@ public:
     Q_INVOKABLE void cmdLoad_Click();
     Q_INVOKABLE void cmdSave_Click();
     Q_INVOKABLE void cmdRun_Click();
+
+    // ProjectFolderHost
+    QString projectTreeFolder() override;
+    void showProjectFolder(const QString &folder) override;
 
     bool mChanged = false;
     QString mCurFile;

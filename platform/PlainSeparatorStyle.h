@@ -8,9 +8,10 @@
 // The application's style, except that a menu separator never shows a
 // caption: the editor's separators carry the caption "-" for the code that
 // walks menu items, and some styles would draw it as a section heading.
-// Its standard icons are made once each: a style reads every size of an
-// icon's pictures when it makes the icon, and the windows ask for the same
-// few icons many times.
+// Its standard icons are made once each, and their pictures read when an
+// icon is first drawn: a style reads every size of an icon's pictures when it
+// makes the icon, the windows ask for the same few icons many times, and
+// many of them are never drawn.
 class PlainSeparatorStyle : public QProxyStyle
 {
 public:

@@ -46,6 +46,33 @@ QString seededListName()
     return QStringLiteral(".shipped-files");
 }
 
+namespace {
+
+// Copies one shipped file to a new file. QFile::copy waits for every copy to
+// reach the disk, which on a first start made the programs wait for dozens of
+// disk flushes before their windows showed; a copy that does not arrive
+// whole is removed, and the list of copied files, written last through
+// QSaveFile, is what records a copy as done.
+bool copyShippedFile(const QString &from, const QString &to)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool whole = true;
+    char block[64 * 1024];
+    for (qint64 got; whole && (got = source.read(block, sizeof block)) != 0;)
+        whole = got > 0 && target.write(block, got) == got;
+    target.close();
+    if (!whole || target.error() != QFileDevice::NoError) {
+        target.remove();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int seed(const QString &from, const QString &to)
 {
     const QString listPath = Paths::join({to, seededListName()});
@@ -76,7 +103,7 @@ int seed(const QString &from, const QString &to)
         const QString target = Paths::join({to, relative});
         QDir().mkpath(QFileInfo(target).absolutePath());
         // A file already there (made by the user) is kept as it is.
-        if (!QFileInfo::exists(target) && !QFile::copy(Paths::join({from, relative}), target))
+        if (!QFileInfo::exists(target) && !copyShippedFile(Paths::join({from, relative}), target))
             continue;
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         copied.insert(relative);

@@ -2,6 +2,7 @@
 
 #include "core/CommonDialog.h"
 #include "core/Forms.h"
+#include "core/ProjectFolderHost.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/frmColor.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -154,16 +156,25 @@ TEST(ColorPicker, MissingCustomColoursReadAsWhite)
     EXPECT_EQ(frmColor::fixedColors().at(43), frmColor::fixedColors().at(44));
 }
 
+// A project tree as the workdesk offers it to the dialog, registered while it stands.
+class ProjectTreeHost : public ProjectFolderHost
+{
+public:
+    ProjectTreeHost() { setProjectFolderHost(this); }
+    ~ProjectTreeHost() override { releaseProjectFolderHost(this); }
+    QString projectTreeFolder() override { return tree.CurrentFolder(); }
+    void showProjectFolder(const QString &folder) override { tree.SetRoot(folder, QString(), true); }
+
+    FolderFileTree tree;
+};
+
 TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurrentFolder)
 {
     const QString folder = TestSupport::path(QStringLiteral("project"));
     QDir().mkpath(folder);
-    auto *work = new QWidget;
-    work->setObjectName(QStringLiteral("frmWork"));
-    auto *tree = new FolderFileTree(work);
-    tree->setObjectName(QStringLiteral("fftMain"));
+    auto work = std::make_unique<ProjectTreeHost>();
+    FolderFileTree *tree = &work->tree;
     tree->clearNodes();
-    Forms::add(work);
 
     auto *dialog = new frmLoad;
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load Project Directory"));
@@ -180,7 +191,7 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Forms::find(QStringLiteral("frmLoad")), nullptr);
-    Forms::unload(work);
+    work.reset();
 
     // Cancel changes nothing.
     SaveSetting(SettingsKeys::ProjectPath, QStringLiteral("/kept"));
@@ -209,22 +220,17 @@ TEST(ProjectFolderDialog, TheTreeOpensAtTheProjectFolderElseTheStoredOneElseHome
          QDir::homePath() + QStringLiteral("/")},
     };
     for (const auto &c : cases) {
-        auto *work = new QWidget;
-        work->setObjectName(QStringLiteral("frmWork"));
-        auto *tree = new FolderFileTree(work);
-        tree->setObjectName(QStringLiteral("fftMain"));
+        auto work = std::make_unique<ProjectTreeHost>();
+        FolderFileTree *tree = &work->tree;
         if (c.workdesk.isEmpty())
             tree->clearNodes();
         else
             ASSERT_TRUE(tree->SetRoot(c.workdesk)) << c.what;
-        Forms::add(work);
         SaveSetting(SettingsKeys::ProjectPath, c.setting);
 
         frmLoad dialog;
         EXPECT_EQ(dialog.fftMain()->rootFolder(), QStringLiteral("/")) << c.what;
         EXPECT_EQ(dialog.fftMain()->CurrentFolder(), c.expected) << c.what;
-        Forms::unload(work);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "mainwindow/CommandTable.h"
+#include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QLineEdit>
@@ -100,17 +101,12 @@ TEST_F(Dispatcher, ADirectCallAfterExecMIsSkippedOnceThenRuns)
 
 TEST_F(Dispatcher, ReportedFailuresComeBackAsTextAndSkippedOnesDoNot)
 {
-    // No workdesk: the library tree cannot be refreshed.
+    // No library folder: the workdesk's library tree cannot be refreshed.
     EXPECT_FALSE(main->ExecM(QStringLiteral("Refresh Library Folder")).isEmpty());
 
-    auto *work = new QWidget;
-    work->setObjectName(QStringLiteral("frmWork"));
-    auto *library = new FolderFileTree(work);
-    library->setObjectName(QStringLiteral("fftLib"));
-    ASSERT_TRUE(library->SetRoot(TestSupport::home()));
-    if (QWidget *standIn = Forms::find(QStringLiteral("frmWork")))
-        standIn->setObjectName(QStringLiteral("workStandIn"));
-    Forms::add(work);
+    frmWork *work = main->workdesk();
+    ASSERT_NE(work, nullptr);
+    ASSERT_TRUE(work->fftLib()->SetRoot(TestSupport::home()));
     EXPECT_EQ(main->ExecM(QStringLiteral("Refresh Library Folder")), QString());
 
     // Skipped: nothing to save, no text.

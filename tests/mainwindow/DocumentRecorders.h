@@ -4,7 +4,6 @@
 
 #include "StandInOpener.h"
 
-#include "core/Forms.h"
 #include "mainwindow/frmMain.h"
 #include "panes/frmOutput.h"
 #include "platform/ListView.h"
@@ -14,17 +13,15 @@
 #include <QTreeWidgetItem>
 #include <QWidget>
 
-// The assistant pane, made as the start-up makes it, in place of the
-// fixture's stand-in; `recent` reads its Recent list, newest first.
+// The assistant pane the start-up made, its Recent list emptied; `recent`
+// reads that list, newest first.
 class RecentFilesPane
 {
 public:
-    explicit RecentFilesPane(frmMain &main)
+    explicit RecentFilesPane(frmMain &main) : m_pane(main.assistantPane())
     {
-        if (QWidget *standIn = Forms::find(QStringLiteral("frmOutput")))
-            standIn->setObjectName(QStringLiteral("outputStandIn"));
-        m_pane = new frmOutput(main);
-        Forms::add(m_pane);
+        if (m_pane)
+            m_pane->lstRec()->clear();
     }
 
     QStringList recent() const

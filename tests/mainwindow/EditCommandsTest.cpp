@@ -7,7 +7,9 @@
 #include "core/ClockText.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
+#include "panes/OutputBox.h"
 #include "panes/frmDir.h"
+#include "panes/frmOutput.h"
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QAction>
@@ -227,17 +229,12 @@ TEST_F(EditCommands, DateTimeIsInsertedAtTheCaret)
 
 TEST_F(EditCommands, ClearOutputWindowEmptiesTheOutputBox)
 {
-    auto *output = new QWidget;
-    output->setObjectName("frmOutputTest");
-    auto *box = new QPlainTextEdit(output);
-    box->setObjectName("txtOp");
-    box->setPlainText(QStringLiteral("old lines"));
-    if (QWidget *standIn = Forms::find(QStringLiteral("frmOutput")))
-        standIn->setObjectName("outputStandIn");
-    output->setObjectName("frmOutput");
-    Forms::add(output);
+    frmOutput *output = main->assistantPane();
+    ASSERT_NE(output, nullptr);
+    main->PutStatus(QStringLiteral("old lines"), false, false);
+    ASSERT_TRUE(output->txtOp()->Text().contains(QStringLiteral("old lines")));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Clear Output Window")), QString());
-    EXPECT_EQ(box->toPlainText(), QStringLiteral(""));
+    EXPECT_EQ(output->txtOp()->Text(), QStringLiteral(""));
     Forms::unload(output);
     // Without the output box the command reports it.
     EXPECT_NE(main->ExecM(QStringLiteral("clear_output_window")), QString());

@@ -10,6 +10,7 @@
 #include "documents/DocumentOpen.h"
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
+#include "mainwindow/EditorStartup.h"
 #include "mainwindow/LanguageWiring.h"
 #include "platform/sourceview/SourceView.h"
 #include "languages/ExtensionTable.h"
@@ -25,13 +26,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -43,7 +48,41 @@ protected:
         for (QWidget *window : Forms::loaded())
             Forms::unload(window);
         QApplication::processEvents();
+        delete shipped.data();
+        QApplication::processEvents();
+        startup.reset();
     }
+
+    // The main window as the program's start-up loads it.
+    frmMain *loadShipped()
+    {
+        startup = std::make_unique<EditorStartup>();
+        const auto failure = startup->loadMainWindow();
+        EXPECT_FALSE(failure) << failure->description.toStdString();
+        shipped = startup->mainWindow();
+        return shipped;
+    }
+
+    // The shipped main window shown with one document open whose text changed.
+    frmDoc *changedDocument(const char *name)
+    {
+        frmMain *window = loadShipped();
+        if (!window)
+            return nullptr;
+        window->show();
+        QString path = TestSupport::writeFile(QString::fromUtf8(name), "text\r\n");
+        EXPECT_TRUE(OpenDocumentFile(path));
+        auto *document = qobject_cast<frmDoc *>(window->activeChild());
+        if (!document)
+            return nullptr;
+        document->rt()->SetText(QStringLiteral("changed"));
+        QApplication::processEvents();
+        EXPECT_TRUE(document->Changed);
+        return document;
+    }
+
+    std::unique_ptr<EditorStartup> startup;
+    QPointer<frmMain> shipped;
 };
 
 TEST_F(MainWindowLife, TheLoadBringsUpEveryPartOfTheEditor)
@@ -122,49 +161,36 @@ TEST_F(MainWindowLife, TheAutosaveTimerFollowsTheSetting)
     }
 }
 
-class AutoSavingDocument : public QWidget
-{
-    Q_OBJECT
-public:
-    int saves = 0;
-    Q_INVOKABLE void AutoSave() { ++saves; }
-};
-
 TEST_F(MainWindowLife, TheAutosaveTickAsksTheActiveDocumentAndIgnoresOtherWindows)
 {
-    frmMain window;
-    window.MDIForm_Load();
-    window.show();
-    auto *document = new AutoSavingDocument;
-    window.mdiArea()->addSubWindow(document)->show();
-    window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().first());
-    window.timAutosave().setInterval(1);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return document->saves > 0; }));
+    frmDoc *document = changedDocument("ticked.txt");
+    ASSERT_NE(document, nullptr);
+    frmMain *window = shipped;
+    const QString copy = TestSupport::path(QStringLiteral("ticked.txt")) + QStringLiteral(".auto");
+    window->timAutosave().setInterval(1);
+    window->timAutosave().start();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(copy); }));
 
     // A window without that member: the ticks go on and ask no one.
-    window.mdiArea()->addSubWindow(new QWidget)->show();
-    window.mdiArea()->setActiveSubWindow(window.mdiArea()->subWindowList().last());
-    const int savesBefore = document->saves;
+    window->mdiArea()->addSubWindow(new QWidget)->show();
+    window->mdiArea()->setActiveSubWindow(window->mdiArea()->subWindowList().last());
+    QApplication::processEvents();
+    // Leaving the document wrote its copy once more: it goes now.
+    QFile::remove(copy);
     int ticks = 0;
-    QObject::connect(&window.timAutosave(), &QTimer::timeout, &window, [&ticks] { ++ticks; });
+    QObject::connect(&window->timAutosave(), &QTimer::timeout, window, [&ticks] { ++ticks; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return ticks >= 3; }));
-    EXPECT_EQ(document->saves, savesBefore);
-    EXPECT_TRUE(window.timAutosave().isActive());
-    EXPECT_EQ(window.mdiArea()->activeSubWindow(), window.mdiArea()->subWindowList().last());
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(window->timAutosave().isActive());
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), window->mdiArea()->subWindowList().last());
+    document->Changed = false;
 }
 
 TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)
 {
-    auto *window = new frmMain;
-    window->MDIForm_Load();
-    window->show();
-    QString path = TestSupport::writeFile(QStringLiteral("kept.txt"), "text\r\n");
-    ASSERT_TRUE(OpenDocumentFile(path));
-    auto *document = qobject_cast<frmDoc *>(window->activeChild());
+    frmDoc *document = changedDocument("kept.txt");
     ASSERT_NE(document, nullptr);
-    document->rt()->SetText(QStringLiteral("changed"));
-    QApplication::processEvents();
-    ASSERT_TRUE(document->Changed);
+    frmMain *window = shipped;
     auto asked = whenModalShown<frmAskSave>([](frmAskSave &dialog) { dialog.cmdCancel_Click(); });
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(*asked);
@@ -174,7 +200,6 @@ TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)
     EXPECT_FALSE(SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Window"), QStringLiteral("windowstate")));
     EXPECT_TRUE(window->timAutosave().isActive());
     document->Changed = false;
-    delete window;
 }
 
 TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
@@ -186,8 +211,8 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
         return SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Settings"), QStringLiteral("whitespace")).has_value();
     };
     const QString ownType = OwnFileTypes().first().ext;
-    auto *window = new frmMain;
-    window->MDIForm_Load();
+    QPointer<frmMain> window = loadShipped();
+    ASSERT_NE(window, nullptr);
     for (const char *name : {"frmUpload", "frmAbout", "frmDoc", "frmExtra"}) {
         auto *other = new QWidget;
         other->setObjectName(name);
@@ -198,7 +223,7 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     // the file types are registered, the window hidden and its panels gone.
     QStringList unloaded;
     QString atFirstUnload;
-    QObject::connect(window, &frmMain::windowUnloading, [&](const QString &name) {
+    QObject::connect(window.data(), &frmMain::windowUnloading, [&](const QString &name) {
         if (unloaded.isEmpty()) {
             atFirstUnload = QStringLiteral("%1 | window %2 whitespace %3 | bands %4 | panels %5 %6 | types %7 | shown %8")
                                 .arg(window->windowTitle())
@@ -219,6 +244,7 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
                                             "types 1 | shown 0"));
     EXPECT_EQ(unloaded, (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmDoc"), QStringLiteral("frmLookup"), QStringLiteral("frmOutput"), QStringLiteral("frmWork"), QStringLiteral("frmUpload"),
                                      QStringLiteral("frmExtra")}));
+    ASSERT_TRUE(window);
     EXPECT_FALSE(window->timAutosave().isActive());
     EXPECT_EQ(window->TTMain()->panel(QStringLiteral("outpanel")), nullptr);
     EXPECT_FALSE(window->TTMain()->show(QStringLiteral("outpanel")));
@@ -271,4 +297,3 @@ TEST_F(MainWindowLife, WindowSettingsRoundTripThroughTheRealWindow)
 
 } // namespace
 
-#include "frmMainTest.moc"

@@ -1,12 +1,15 @@
 #include "platform/PlainSeparatorStyle.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(PlainSeparatorStyle, SeparatorsNeverBecomeSectionsAndEverythingElseIsTheWrappedStyle)
 {
@@ -43,4 +46,41 @@ TEST(PlainSeparatorStyle, ASeparatorWithACaptionIsDrawnAsABareLine)
     };
     ASSERT_NE(draw(*fusion, QStringLiteral("-")), draw(*fusion, QString())) << "the wrapped style shows captions";
     EXPECT_EQ(draw(plain, QStringLiteral("-")), draw(plain, QString()));
+}
+
+TEST(PlainSeparatorStyle, AStandardIconIsMadeOnceAndDrawsAsTheWrappedStylesIcon)
+{
+    PlainSeparatorStyle plain(QStringLiteral("Fusion"));
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon, QStyle::SP_BrowserReload, QStyle::SP_TrashIcon}) {
+        const QIcon icon = plain.standardIcon(which);
+        const QIcon wrapped = fusion->standardIcon(which);
+        EXPECT_FALSE(icon.isNull()) << which;
+        EXPECT_EQ(plain.standardIcon(which).cacheKey(), icon.cacheKey()) << "made once: " << which;
+        EXPECT_EQ(icon.availableSizes(), wrapped.availableSizes()) << which;
+        for (const int size : {16, 32}) {
+            EXPECT_EQ(icon.actualSize(QSize(size, size)), wrapped.actualSize(QSize(size, size))) << which;
+            EXPECT_EQ(icon.pixmap(size).toImage(), wrapped.pixmap(size).toImage()) << which << " " << size;
+            EXPECT_EQ(icon.pixmap(QSize(size, size), QIcon::Disabled).toImage(),
+                      wrapped.pixmap(QSize(size, size), QIcon::Disabled).toImage())
+                << which;
+        }
+        QImage drawn(24, 24, QImage::Format_ARGB32_Premultiplied);
+        QImage expected = drawn;
+        drawn.fill(Qt::transparent);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            icon.paint(&painter, QRect(0, 0, 24, 24));
+        }
+        {
+            QPainter painter(&expected);
+            wrapped.paint(&painter, QRect(0, 0, 24, 24));
+        }
+        EXPECT_EQ(drawn, expected) << which;
+    }
+    // An icon asked for with an option is the wrapped style's own, made each time.
+    QStyleOption option;
+    EXPECT_FALSE(plain.standardIcon(QStyle::SP_FileIcon, &option).isNull());
 }

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -64,6 +65,28 @@ TEST(ProgramFolder, NeverOverwritesAFileTheUserMadeFirst)
     TestSupport::writeFile(QStringLiteral("target/scripts/a.vbs"), "mine");
     ProgramFolder::seed(TestSupport::path(QStringLiteral("shipped")), TestSupport::path(QStringLiteral("target")));
     EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("target/scripts/a.vbs"))), QByteArray("mine"));
+}
+
+TEST(ProgramFolder, CopiesAreWholePrivateAndLeaveNothingBehind)
+{
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += char('a' + i % 26);
+    TestSupport::writeFile(QStringLiteral("shipped/library/big.txt"), big);
+    TestSupport::writeFile(QStringLiteral("shipped/language/x.qel2"), "x\r\n");
+    const QString target = TestSupport::path(QStringLiteral("target"));
+    QDir().mkpath(target);
+    EXPECT_EQ(ProgramFolder::seed(TestSupport::path(QStringLiteral("shipped")), target), 2);
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/library/big.txt")), big);
+    EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/language/x.qel2")), QByteArray("x\r\n"));
+    EXPECT_EQ(QFile::permissions(target + QStringLiteral("/library/big.txt")) & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner);
+    QStringList left;
+    QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(target).relativeFilePath(it.next());
+    left.sort();
+    EXPECT_EQ(left, QStringList({QStringLiteral(".shipped-files"), QStringLiteral("language/x.qel2"), QStringLiteral("library/big.txt")}));
 }
 
 } // namespace

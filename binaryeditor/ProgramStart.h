@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace Tarvik {
+
+class frmMain;
+
+// The start of the program as `main` runs it. With an empty command line the
+// splash window goes up first, so that the program folder and the main
+// window are made while it shows; then the main window runs its start-up.
+class ProgramStart
+{
+public:
+    ProgramStart();
+    ~ProgramStart();
+
+    // The arguments without the program name. False when the program ended
+    // during its start-up.
+    bool run(const QStringList &arguments);
+    frmMain *window() const { return m_window.get(); }
+
+private:
+    std::unique_ptr<frmMain> m_window;
+};
+
+} // namespace Tarvik
