@@ -151,9 +151,9 @@ int main(int argc, char **argv)
     int homeNumber = 0;
     auto freshHome = [&] { return homes.filePath(QString::number(++homeNumber)); };
     std::vector<Case> cases;
-    cases.push_back({"Dalvex", [&] { return openAndType(watch, dir + "/Dalvex", file, freshHome()); }});
+    cases.push_back({QStringLiteral("Dalvex"), [&] { return openAndType(watch, dir + QStringLiteral("/Dalvex"), file, freshHome()); }});
     if (!other.isEmpty())
-        cases.push_back({"Dalvex of " + other, [&] { return openAndType(watch, other + "/Dalvex", file, freshHome()); }});
+        cases.push_back({QStringLiteral("Dalvex of ") + other, [&] { return openAndType(watch, other + QStringLiteral("/Dalvex"), file, freshHome()); }});
     for (const char *peer : {"scite", "geany"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(peer));
         if (!path.isEmpty())

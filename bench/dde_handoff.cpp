@@ -112,11 +112,11 @@ int main(int argc, char **argv)
 
     std::vector<Sample> opener, floor;
     // One warm-up of each, so neither pays for a cold disk cache.
-    measure(folder + "/opener", {file}, "op:" + file);
-    measure(folder + "/bench_dde_floor_sender", {server.socketPath(), "op:" + file}, "op:" + file);
+    measure(folder + QStringLiteral("/opener"), {file}, QStringLiteral("op:") + file);
+    measure(folder + QStringLiteral("/bench_dde_floor_sender"), {server.socketPath(), QStringLiteral("op:") + file}, QStringLiteral("op:") + file);
     for (int i = 0; i < runs; ++i) {
-        opener.push_back(measure(folder + "/opener", {file}, "op:" + file));
-        floor.push_back(measure(folder + "/bench_dde_floor_sender", {server.socketPath(), "op:" + file}, "op:" + file));
+        opener.push_back(measure(folder + QStringLiteral("/opener"), {file}, QStringLiteral("op:") + file));
+        floor.push_back(measure(folder + QStringLiteral("/bench_dde_floor_sender"), {server.socketPath(), QStringLiteral("op:") + file}, QStringLiteral("op:") + file));
     }
 
     std::printf("hand-off to a running server, %d runs each (QT_QPA_PLATFORM=%s)\n", runs,

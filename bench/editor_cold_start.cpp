@@ -32,26 +32,26 @@ double median(std::vector<double> values)
 QProcessEnvironment freshEnvironment(const QString &root)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("DALVEX_HOME", root + "/program");
-    env.insert("XDG_CONFIG_HOME", root + "/config");
-    env.insert("XDG_DATA_HOME", root + "/data");
-    env.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("DALVEX_HOME"), root + QStringLiteral("/program"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
     return env;
 }
 
 double editorStart(const QString &dir, const QTemporaryDir &root)
 {
-    QDir().mkpath(root.path() + "/runtime");
-    QFile::setPermissions(root.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", (root.path() + "/runtime").toLocal8Bit());
+    QDir().mkpath(root.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(root.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (root.path() + QStringLiteral("/runtime")).toLocal8Bit());
     QProcess editor;
     editor.setProcessEnvironment(freshEnvironment(root.path()));
     editor.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    editor.start(dir + "/Dalvex", {"/nointro"});
-    while (DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "ping", 2000)
+    editor.start(dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")});
+    while (DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("ping"), 2000)
            != DdeClient::Error::None) {
         if (clock.elapsed() > 30000)
             break;
@@ -71,7 +71,7 @@ double bareStart(const QString &self)
     bare.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    bare.start(self, {"--bare-window"});
+    bare.start(self, {QStringLiteral("--bare-window")});
     bare.waitForFinished(30000);
     return clock.nsecsElapsed() / 1e6;
 }

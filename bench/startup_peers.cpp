@@ -124,35 +124,35 @@ int main(int argc, char **argv)
     int homeNumber = 0;
     auto freshHome = [&] { return homes.filePath(QString::number(++homeNumber)); };
     const QString usedHome = homes.filePath(QStringLiteral("used"));
-    startToMap(watch, dir + "/Dalvex", {"/nointro"}, usedHome);  // the first start of this user
+    startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, usedHome);  // the first start of this user
 
     std::vector<Case> cases;
-    cases.push_back({"bare Qt main window + menu bar (floor)",
-                     [&] { return startToMap(watch, QCoreApplication::applicationFilePath(), {"--bare-window"}, freshHome()); }});
-    cases.push_back({"Dalvex, fresh user", [&] { return startToMap(watch, dir + "/Dalvex", {"/nointro"}, freshHome()); }});
-    cases.push_back({"Dalvex, started before", [&] { return startToMap(watch, dir + "/Dalvex", {"/nointro"}, usedHome); }});
+    cases.push_back({QStringLiteral("bare Qt main window + menu bar (floor)"),
+                     [&] { return startToMap(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, freshHome()); }});
+    cases.push_back({QStringLiteral("Dalvex, fresh user"), [&] { return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, freshHome()); }});
+    cases.push_back({QStringLiteral("Dalvex, started before"), [&] { return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, usedHome); }});
     const QString binaryFile = homes.filePath(QStringLiteral("opened by Tarvik.bin"));
     {
         QFile bytes(binaryFile);
         if (bytes.open(QIODevice::WriteOnly))
             bytes.write(QByteArray(64 * 1024, '\x5a'));
     }
-    cases.push_back({"Tarvik, no file", [&] { return startToMap(watch, dir + "/Tarvik", {}, freshHome()); }});
-    cases.push_back({"Tarvik FILE", [&] { return startToMap(watch, dir + "/Tarvik", {binaryFile}, freshHome()); }});
-    cases.push_back({"Tarvik FILE, started before",
-                     [&] { return startToMap(watch, dir + "/Tarvik", {binaryFile}, usedHome); }});
+    cases.push_back({QStringLiteral("Tarvik, no file"), [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {}, freshHome()); }});
+    cases.push_back({QStringLiteral("Tarvik FILE"), [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {binaryFile}, freshHome()); }});
+    cases.push_back({QStringLiteral("Tarvik FILE, started before"),
+                     [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {binaryFile}, usedHome); }});
     const QString other = argc > 2 ? QFile::decodeName(argv[2]) : QString();
     if (!other.isEmpty()) {
         const QString otherUsed = homes.filePath(QStringLiteral("other-used"));
-        startToMap(watch, other + "/Dalvex", {"/nointro"}, otherUsed);
-        cases.push_back({"Dalvex of " + other + ", fresh user",
-                         [&, other] { return startToMap(watch, other + "/Dalvex", {"/nointro"}, freshHome()); }});
-        cases.push_back({"Dalvex of " + other + ", started before",
-                         [&, other, otherUsed] { return startToMap(watch, other + "/Dalvex", {"/nointro"}, otherUsed); }});
-        cases.push_back({"Tarvik of " + other + ", no file",
-                         [&, other] { return startToMap(watch, other + "/Tarvik", {}, freshHome()); }});
-        cases.push_back({"Tarvik of " + other + " FILE",
-                         [&, other, binaryFile] { return startToMap(watch, other + "/Tarvik", {binaryFile}, freshHome()); }});
+        startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, otherUsed);
+        cases.push_back({QStringLiteral("Dalvex of ") + other + QStringLiteral(", fresh user"),
+                         [&, other] { return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, freshHome()); }});
+        cases.push_back({QStringLiteral("Dalvex of ") + other + QStringLiteral(", started before"),
+                         [&, other, otherUsed] { return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, otherUsed); }});
+        cases.push_back({QStringLiteral("Tarvik of ") + other + QStringLiteral(", no file"),
+                         [&, other] { return startToMap(watch, other + QStringLiteral("/Tarvik"), {}, freshHome()); }});
+        cases.push_back({QStringLiteral("Tarvik of ") + other + QStringLiteral(" FILE"),
+                         [&, other, binaryFile] { return startToMap(watch, other + QStringLiteral("/Tarvik"), {binaryFile}, freshHome()); }});
     }
     for (const char *peer : {"scite", "geany"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(peer));
@@ -188,12 +188,12 @@ int main(int argc, char **argv)
     QFile(file).open(QIODevice::WriteOnly);
     const QString editorHome = homes.filePath(QStringLiteral("handoff"));
     QProcess editor;
-    if (!startReceiver(watch, editor, dir + "/Dalvex", {"/nointro"}, editorHome)) {
+    if (!startReceiver(watch, editor, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, editorHome)) {
         std::fprintf(stderr, "the editor did not start\n");
         return 1;
     }
     // The floor: the least a Qt program does to deliver the same command.
-    qputenv("XDG_RUNTIME_DIR", (editorHome + "/XDG_RUNTIME_DIR").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (editorHome + QStringLiteral("/XDG_RUNTIME_DIR")).toLocal8Bit());
     const QString socket = RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic());
     std::vector<double> opener, otherOpener, geany, floorSender;
     const QString geanyPath = QStandardPaths::findExecutable(QStringLiteral("geany"));
@@ -201,10 +201,10 @@ int main(int argc, char **argv)
     const QString geanyHome = homes.filePath(QStringLiteral("geany"));
     const bool withGeany = !geanyPath.isEmpty() && startReceiver(watch, geanyRunning, geanyPath, {}, geanyHome);
     for (int round = 0; round < rounds * 3; ++round) {
-        floorSender.push_back(runToExit(dir + "/bench_dde_floor_sender", {socket, EditorLink::openPrefix() + file}, editorHome));
-        opener.push_back(runToExit(dir + "/opener", {file}, editorHome));
+        floorSender.push_back(runToExit(dir + QStringLiteral("/bench_dde_floor_sender"), {socket, EditorLink::openPrefix() + file}, editorHome));
+        opener.push_back(runToExit(dir + QStringLiteral("/opener"), {file}, editorHome));
         if (!other.isEmpty())
-            otherOpener.push_back(runToExit(other + "/opener", {file}, editorHome));
+            otherOpener.push_back(runToExit(other + QStringLiteral("/opener"), {file}, editorHome));
         if (withGeany)
             geany.push_back(runToExit(geanyPath, {file}, geanyHome));
     }

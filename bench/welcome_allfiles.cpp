@@ -135,7 +135,7 @@ void listBench(int runs)
 {
     QTemporaryDir folder;
     for (int i = 0; i < 100000; ++i) {
-        QFile file(folder.filePath(QStringLiteral("file%1.%2").arg(i, 6, 10, QLatin1Char('0')).arg(i % 2 ? "txt" : "htm")));
+        QFile file(folder.filePath(QStringLiteral("file%1.%2").arg(i, 6, 10, QLatin1Char('0')).arg(i % 2 ? QStringLiteral("txt") : QStringLiteral("htm"))));
         file.open(QIODevice::WriteOnly);
     }
     for (int run = 0; run < runs; ++run) {

@@ -59,6 +59,7 @@ function(suite_tests lib dir)
   add_executable(${target} ${_sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  suite_strict_strings(${target})
   target_link_libraries(${target} PRIVATE testsupport ${lib})
   add_dependencies(${target} suite_data dalvex-webengine)
   # Tests that start a web engine weigh two processors each, so that on a

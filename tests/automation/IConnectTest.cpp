@@ -285,7 +285,7 @@ TEST(IConnectMembers, ProjectFolderThroughTheWorkdeskTree)
     QVariant name = folder;
     c.ExecSetProjectFolder(name);
     EXPECT_EQ(editor.work->fftMain->rootFolder(), folder);
-    EXPECT_EQ(c.ExecGetProjectFolder().toString(), folder + "/");
+    EXPECT_EQ(c.ExecGetProjectFolder().toString(), folder + QStringLiteral("/"));
     editor.work.reset();
     EXPECT_FALSE(c.ExecGetProjectFolder().isValid()) << "no workdesk: empty";
     c.ExecSetProjectFolder(name);

@@ -21,15 +21,15 @@ TEST(PrefixTests, StartsWithTextAndTextAfterPrefixDifferOnEqualLength)
         QString after;
         QString textAfterCall;
     } cases[] = {
-        {"cd", "cd", false, false, true, "", "cd"},
-        {"  cd x  ", "cd", true, false, true, " x", "cd x"},
-        {"  cd x", "cd", false, false, false, "", "  cd x"},
-        {"CD x", "cd", false, true, false, "", "CD x"},
-        {"CD x", "cd", false, false, true, " x", "CD x"},
-        {"c", "cd", false, false, false, "", "c"},
-        {"abc", "", false, true, true, "abc", "abc"},
-        {"", "", true, true, true, "", ""},
-        {"\tcd", "cd", true, false, false, "", "\tcd"},  // only blanks are trimmed
+        {QStringLiteral("cd"), QStringLiteral("cd"), false, false, true, QStringLiteral(""), QStringLiteral("cd")},
+        {QStringLiteral("  cd x  "), QStringLiteral("cd"), true, false, true, QStringLiteral(" x"), QStringLiteral("cd x")},
+        {QStringLiteral("  cd x"), QStringLiteral("cd"), false, false, false, QStringLiteral(""), QStringLiteral("  cd x")},
+        {QStringLiteral("CD x"), QStringLiteral("cd"), false, true, false, QStringLiteral(""), QStringLiteral("CD x")},
+        {QStringLiteral("CD x"), QStringLiteral("cd"), false, false, true, QStringLiteral(" x"), QStringLiteral("CD x")},
+        {QStringLiteral("c"), QStringLiteral("cd"), false, false, false, QStringLiteral(""), QStringLiteral("c")},
+        {QStringLiteral("abc"), QStringLiteral(""), false, true, true, QStringLiteral("abc"), QStringLiteral("abc")},
+        {QStringLiteral(""), QStringLiteral(""), true, true, true, QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("\tcd"), QStringLiteral("cd"), true, false, false, QStringLiteral(""), QStringLiteral("\tcd")},  // only blanks are trimmed
     };
     for (const Case &c : cases) {
         QString forStarts = c.text;
@@ -45,7 +45,7 @@ TEST(ChangeDirCommand, ChangesToTheFolderAfterCdOrChdir)
 {
     const QString base = QDir::cleanPath(QDir::currentPath());
     for (const char *folder : {"x", "ata", "Work", "sub/inner"})
-        QDir().mkpath(folder);
+        QDir().mkpath(QString::fromUtf8(folder));
     struct Case {
         QString line;
         QString startIn;   // below base
@@ -53,23 +53,23 @@ TEST(ChangeDirCommand, ChangesToTheFolderAfterCdOrChdir)
         QString endIn;     // below base
         QString lineAfter;
     } cases[] = {
-        {"cd", "", true, "", "cd"},
-        {"chdir", "x", true, "x", "chdir"},
-        {"  chdir   x  ", "", true, "x", "chdir   x"},
-        {"CD " + base + "/Work", "x", true, "Work", "CD " + base + "/Work"},
-        {"cdata", "", true, "ata", "cdata"},
-        {"cd..", "sub/inner", true, "sub", "cd.."},
-        {"Cd D:" + base + "/Work", "", true, "Work", "Cd D:" + base + "/Work"},
-        {"cd D:", "x", true, "x", "cd D:"},
-        {"cd nowhere", "x", false, "x", "cd nowhere"},
-        {"cd /d x", "", false, "", "cd /d x"},
-        {"echo cd x", "", true, "", "echo cd x"},
+        {QStringLiteral("cd"), QStringLiteral(""), true, QStringLiteral(""), QStringLiteral("cd")},
+        {QStringLiteral("chdir"), QStringLiteral("x"), true, QStringLiteral("x"), QStringLiteral("chdir")},
+        {QStringLiteral("  chdir   x  "), QStringLiteral(""), true, QStringLiteral("x"), QStringLiteral("chdir   x")},
+        {QStringLiteral("CD ") + base + QStringLiteral("/Work"), QStringLiteral("x"), true, QStringLiteral("Work"), QStringLiteral("CD ") + base + QStringLiteral("/Work")},
+        {QStringLiteral("cdata"), QStringLiteral(""), true, QStringLiteral("ata"), QStringLiteral("cdata")},
+        {QStringLiteral("cd.."), QStringLiteral("sub/inner"), true, QStringLiteral("sub"), QStringLiteral("cd..")},
+        {QStringLiteral("Cd D:") + base + QStringLiteral("/Work"), QStringLiteral(""), true, QStringLiteral("Work"), QStringLiteral("Cd D:") + base + QStringLiteral("/Work")},
+        {QStringLiteral("cd D:"), QStringLiteral("x"), true, QStringLiteral("x"), QStringLiteral("cd D:")},
+        {QStringLiteral("cd nowhere"), QStringLiteral("x"), false, QStringLiteral("x"), QStringLiteral("cd nowhere")},
+        {QStringLiteral("cd /d x"), QStringLiteral(""), false, QStringLiteral(""), QStringLiteral("cd /d x")},
+        {QStringLiteral("echo cd x"), QStringLiteral(""), true, QStringLiteral(""), QStringLiteral("echo cd x")},
     };
     for (Case &c : cases) {
-        ASSERT_TRUE(QDir::setCurrent(base + "/" + c.startIn));
+        ASSERT_TRUE(QDir::setCurrent(base + QStringLiteral("/") + c.startIn));
         QString line = c.line;
         EXPECT_EQ(ChangeDirCommand(line), c.ok) << c.line.toStdString();
-        EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(base + "/" + c.endIn)) << c.line.toStdString();
+        EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(base + QStringLiteral("/") + c.endIn)) << c.line.toStdString();
         EXPECT_EQ(line, c.lineAfter);
     }
 }
@@ -77,47 +77,47 @@ TEST(ChangeDirCommand, ChangesToTheFolderAfterCdOrChdir)
 TEST(CreateFolderPath, CreatesEveryMissingLevel)
 {
     const QString base = QDir::cleanPath(QDir::currentPath());
-    QString path = base + "/a/b/c/";
+    QString path = base + QStringLiteral("/a/b/c/");
     EXPECT_TRUE(CreateFolderPath(path));
-    EXPECT_EQ(path, base + "/a/b/c");
-    EXPECT_TRUE(QFileInfo(base + "/a/b/c").isDir());
+    EXPECT_EQ(path, base + QStringLiteral("/a/b/c"));
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/a/b/c")).isDir());
     EXPECT_TRUE(CreateFolderPath(path));  // all there already
 
-    QString word = "word";
+    QString word = QStringLiteral("word");
     EXPECT_TRUE(CreateFolderPath(word));
-    EXPECT_FALSE(QFileInfo::exists("word"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("word")));
 
-    QString relative = "a/rel/deeper";
+    QString relative = QStringLiteral("a/rel/deeper");
     EXPECT_TRUE(CreateFolderPath(relative));
-    EXPECT_TRUE(QFileInfo("a/rel/deeper").isDir());
+    EXPECT_TRUE(QFileInfo(QStringLiteral("a/rel/deeper")).isDir());
 
-    TestSupport::writeFile("a/file", "x");
-    QString blocked = base + "/a/file/d/e";
+    TestSupport::writeFile(QStringLiteral("a/file"), "x");
+    QString blocked = base + QStringLiteral("/a/file/d/e");
     EXPECT_FALSE(CreateFolderPath(blocked));
-    EXPECT_FALSE(QFileInfo::exists(base + "/a/file/d"));
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/a/file/d")));
 }
 
 TEST(QuotedNames, QuoteAndSplitWithoutEscaping)
 {
-    EXPECT_EQ(QuoteArgument("a \"b\" c"), "\"a \"b\" c\"");
-    EXPECT_EQ(QuoteText(""), "\"\"");
-    EXPECT_EQ(QuoteText("/x y/z"), "\"/x y/z\"");
+    EXPECT_EQ(QuoteArgument(QStringLiteral("a \"b\" c")), QStringLiteral("\"a \"b\" c\""));
+    EXPECT_EQ(QuoteText(QStringLiteral("")), QStringLiteral("\"\""));
+    EXPECT_EQ(QuoteText(QStringLiteral("/x y/z")), QStringLiteral("\"/x y/z\""));
 
-    QString rest = "keep";
-    EXPECT_EQ(SplitQuotedHead("no quotes", rest), "");
-    EXPECT_EQ(rest, "keep");
-    EXPECT_EQ(SplitQuotedHead("one \" quote", rest), "");
-    EXPECT_EQ(rest, "keep");
+    QString rest = QStringLiteral("keep");
+    EXPECT_EQ(SplitQuotedHead(QStringLiteral("no quotes"), rest), QStringLiteral(""));
+    EXPECT_EQ(rest, QStringLiteral("keep"));
+    EXPECT_EQ(SplitQuotedHead(QStringLiteral("one \" quote"), rest), QStringLiteral(""));
+    EXPECT_EQ(rest, QStringLiteral("keep"));
 
-    QString list = "\"first.htm\"\"second file.txt\"";
+    QString list = QStringLiteral("\"first.htm\"\"second file.txt\"");
     QStringList names;
     for (int i = 0; i < 3; ++i)
         names << SplitQuotedHead(list, list);
-    EXPECT_EQ(names, (QStringList{"first.htm", "second file.txt", ""}));
-    EXPECT_EQ(list, "");
+    EXPECT_EQ(names, (QStringList{QStringLiteral("first.htm"), QStringLiteral("second file.txt"), QStringLiteral("")}));
+    EXPECT_EQ(list, QStringLiteral(""));
 
-    EXPECT_EQ(SplitQuotedHead("x \"\" y", rest), "");
-    EXPECT_EQ(rest, " y");
+    EXPECT_EQ(SplitQuotedHead(QStringLiteral("x \"\" y"), rest), QStringLiteral(""));
+    EXPECT_EQ(rest, QStringLiteral(" y"));
 }
 
 TEST(OverwriteAll, OverwritesInPlaceWithoutChangingTheLength)
@@ -126,14 +126,14 @@ TEST(OverwriteAll, OverwritesInPlaceWithoutChangingTheLength)
         QString text, find, replacement;
         std::optional<QString> result;
     } cases[] = {
-        {"Edit With Quorbel Editor", " ", "_", QString("Edit_With_Quorbel_Editor")},
-        {"a b", " ", "__", QString("a__")},
-        {"ab ab", "ab", "x", QString("xb xb")},
-        {"abc", "z", "_", QString("abc")},
-        {"", " ", "_", QString("")},
-        {"a  b", " ", "", std::nullopt},       // would never end
-        {"aaa", "aa", "a", std::nullopt},      // the replacement re-creates find
-        {"abc", "", "_", std::nullopt},
+        {QStringLiteral("Edit With Quorbel Editor"), QStringLiteral(" "), QStringLiteral("_"), QStringLiteral("Edit_With_Quorbel_Editor")},
+        {QStringLiteral("a b"), QStringLiteral(" "), QStringLiteral("__"), QStringLiteral("a__")},
+        {QStringLiteral("ab ab"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("xb xb")},
+        {QStringLiteral("abc"), QStringLiteral("z"), QStringLiteral("_"), QStringLiteral("abc")},
+        {QStringLiteral(""), QStringLiteral(" "), QStringLiteral("_"), QStringLiteral("")},
+        {QStringLiteral("a  b"), QStringLiteral(" "), QStringLiteral(""), std::nullopt},       // would never end
+        {QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("a"), std::nullopt},      // the replacement re-creates find
+        {QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("_"), std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OverwriteAll(c.text, c.find, c.replacement), c.result) << c.text.toStdString();
@@ -142,22 +142,22 @@ TEST(OverwriteAll, OverwritesInPlaceWithoutChangingTheLength)
 TEST(FileNames, LongAndShortFormsOfExistingFiles)
 {
     const QString base = QDir::cleanPath(QDir::currentPath());
-    TestSupport::writeFile("dir/f.txt", "x");
-    EXPECT_EQ(GetLongFileName("dir/../dir/f.txt"), std::optional<QString>(base + "/dir/f.txt"));
-    EXPECT_EQ(GetShortFileName("dir/f.txt"), base + "/dir/f.txt");
-    EXPECT_EQ(GetShortFileName("dir"), base + "/dir");
-    EXPECT_EQ(GetLongFileName("dir/missing.txt"), std::nullopt);
-    EXPECT_EQ(GetLongFileName(""), std::nullopt);
-    EXPECT_EQ(GetShortFileName("dir/missing.txt"), "");
-    EXPECT_EQ(GetShortFileName(""), "");
+    TestSupport::writeFile(QStringLiteral("dir/f.txt"), "x");
+    EXPECT_EQ(GetLongFileName(QStringLiteral("dir/../dir/f.txt")), std::optional<QString>(base + QStringLiteral("/dir/f.txt")));
+    EXPECT_EQ(GetShortFileName(QStringLiteral("dir/f.txt")), base + QStringLiteral("/dir/f.txt"));
+    EXPECT_EQ(GetShortFileName(QStringLiteral("dir")), base + QStringLiteral("/dir"));
+    EXPECT_EQ(GetLongFileName(QStringLiteral("dir/missing.txt")), std::nullopt);
+    EXPECT_EQ(GetLongFileName(QStringLiteral("")), std::nullopt);
+    EXPECT_EQ(GetShortFileName(QStringLiteral("dir/missing.txt")), QStringLiteral(""));
+    EXPECT_EQ(GetShortFileName(QStringLiteral("")), QStringLiteral(""));
 }
 
 TEST(FileNames, StripAtNull)
 {
-    EXPECT_EQ(StripAtNull(QString("abc") + QChar(0) + "def"), std::optional<QString>("abc"));
-    EXPECT_EQ(StripAtNull(QString(QChar(0))), std::optional<QString>(""));
-    EXPECT_EQ(StripAtNull("abc"), std::nullopt);
-    EXPECT_EQ(StripAtNull(""), std::nullopt);
+    EXPECT_EQ(StripAtNull(QStringLiteral("abc") + QChar(0) + QStringLiteral("def")), std::optional<QString>(QStringLiteral("abc")));
+    EXPECT_EQ(StripAtNull(QString(QChar(0))), std::optional<QString>(QStringLiteral("")));
+    EXPECT_EQ(StripAtNull(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(StripAtNull(QStringLiteral("")), std::nullopt);
 }
 
 } // namespace

@@ -29,9 +29,9 @@ QString classesDump()
     IniFile hive(SettingsStore::hiveFile(SettingsStore::Hive::ClassesRoot), IniFile::ValueStyle::Escaped);
     QString out;
     for (const QString &section : hive.sections()) {
-        out += '[' + section + "]\n";
+        out += QLatin1Char('[') + section + QStringLiteral("]\n");
         for (const QString &key : hive.keys(section))
-            out += key + '=' + hive.value(section, key).value_or("<missing>") + '\n';
+            out += key + QLatin1Char('=') + hive.value(section, key).value_or(QStringLiteral("<missing>")) + QLatin1Char('\n');
     }
     return out;
 }
@@ -41,7 +41,7 @@ QString makeProgramFolder(const QString &relative, const QStringList &programs)
     const QString folder = TestSupport::path(relative);
     QDir().mkpath(folder);
     for (const QString &program : programs) {
-        const QString path = TestSupport::writeFile(folder + "/" + program, "#!/bin/sh\n");
+        const QString path = TestSupport::writeFile(folder + QStringLiteral("/") + program, "#!/bin/sh\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return folder;

@@ -208,8 +208,8 @@ TEST_F(EditorSettingsTest, SavingWritesEveryValueInItsOrderWithLineNumberBackgro
         fontOrder.append(QStringLiteral("k%1").arg(k));
     EXPECT_EQ(SettingsStore::valueNames(Hive::CurrentUser, keyPath(SettingsKeys::EditorFontsKey)), fontOrder);
     EXPECT_EQ(SettingsStore::valueNames(Hive::CurrentUser, keyPath(SettingsKeys::EditorDataKey)),
-              QStringList({"selbounds", "numbering", "lttips", "numberingstyle", "numberingstart", "leftmargin",
-                           "fontsize", "indent", "syntax", "whites", "crlf", "tabs", "case"}));
+              QStringList({QStringLiteral("selbounds"), QStringLiteral("numbering"), QStringLiteral("lttips"), QStringLiteral("numberingstyle"), QStringLiteral("numberingstart"), QStringLiteral("leftmargin"),
+                           QStringLiteral("fontsize"), QStringLiteral("indent"), QStringLiteral("syntax"), QStringLiteral("whites"), QStringLiteral("crlf"), QStringLiteral("tabs"), QStringLiteral("case")}));
 
     EXPECT_EQ(stored(SettingsKeys::EditorColorsKey, QStringLiteral("comment")), QStringLiteral("123"));
     EXPECT_EQ(stored(SettingsKeys::EditorColorsKey, QStringLiteral("window")), QStringLiteral("-1"));

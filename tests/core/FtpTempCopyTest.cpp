@@ -14,30 +14,30 @@ namespace {
 
 TEST(FtpTempCopy, NamesFromServersNeverLeaveTheTempFolder)
 {
-    const QString base = QDir::cleanPath(ProgramFolder::path() + "/temp/ftp") + "/";
+    const QString base = QDir::cleanPath(ProgramFolder::path() + QStringLiteral("/temp/ftp")) + QStringLiteral("/");
     struct Case {
         QString account, dir, name;
     };
-    const Case cases[] = {{"work", "/", "index.htm"},
-                          {"..", "/../..", ".."},
-                          {"../../etc", "/a/../../b", "../../passwd"},
-                          {"a/b", "\\x\\..", "sub\\..\\..\\evil"},
-                          {"", "", ""},
-                          {".", ".", "."},
-                          {"site", "/../..", "..\\..\\evil.txt"},
-                          {"a/b", "/", ".."},
-                          {"work", "/web", QString(300, QChar('n')) + ".txt"},
-                          {"work", "/web", QString::fromUtf8("na\xc3\xafve\nname\x01.txt")}};
+    const Case cases[] = {{QStringLiteral("work"), QStringLiteral("/"), QStringLiteral("index.htm")},
+                          {QStringLiteral(".."), QStringLiteral("/../.."), QStringLiteral("..")},
+                          {QStringLiteral("../../etc"), QStringLiteral("/a/../../b"), QStringLiteral("../../passwd")},
+                          {QStringLiteral("a/b"), QStringLiteral("\\x\\.."), QStringLiteral("sub\\..\\..\\evil")},
+                          {QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+                          {QStringLiteral("."), QStringLiteral("."), QStringLiteral(".")},
+                          {QStringLiteral("site"), QStringLiteral("/../.."), QStringLiteral("..\\..\\evil.txt")},
+                          {QStringLiteral("a/b"), QStringLiteral("/"), QStringLiteral("..")},
+                          {QStringLiteral("work"), QStringLiteral("/web"), QString(300, QLatin1Char('n')) + QStringLiteral(".txt")},
+                          {QStringLiteral("work"), QStringLiteral("/web"), QString::fromUtf8("na\xc3\xafve\nname\x01.txt")}};
     QStringList seen;
     for (const Case &c : cases) {
         const QString path = FtpTempCopyPath(c.account, c.dir, c.name);
         EXPECT_TRUE(QDir::cleanPath(path).startsWith(base)) << path.toStdString();
         EXPECT_EQ(QDir::cleanPath(path), path) << path.toStdString();  // no "." or ".." parts
-        const QStringList parts = path.mid(base.size()).split('/');
+        const QStringList parts = path.mid(base.size()).split(QLatin1Char('/'));
         ASSERT_EQ(parts.size(), 3) << path.toStdString();
         for (const QString &part : parts) {
             EXPECT_FALSE(part.isEmpty());
-            EXPECT_FALSE(part.startsWith('.'));
+            EXPECT_FALSE(part.startsWith(QLatin1Char('.')));
             EXPECT_LE(part.toUtf8().size(), 255);
         }
         seen.append(path);
@@ -52,16 +52,16 @@ TEST(FtpTempCopy, NamesFromServersNeverLeaveTheTempFolder)
 
 TEST(FtpTempCopy, OneFolderPerAccountAndRemoteFolder)
 {
-    const QString a = FtpTempCopyPath("work", "/web", "index.htm");
-    const QString b = FtpTempCopyPath("work", "/web/sub", "index.htm");
-    const QString c = FtpTempCopyPath("home", "/web", "index.htm");
-    const QString d = FtpTempCopyPath("work", "/web", "dir/index.htm");
+    const QString a = FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("index.htm"));
+    const QString b = FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web/sub"), QStringLiteral("index.htm"));
+    const QString c = FtpTempCopyPath(QStringLiteral("home"), QStringLiteral("/web"), QStringLiteral("index.htm"));
+    const QString d = FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("dir/index.htm"));
     EXPECT_NE(a, b);
     EXPECT_NE(a, c);
     EXPECT_EQ(a, d);  // the last part of the name is the file's
-    EXPECT_TRUE(a.endsWith("/index.htm"));
-    EXPECT_EQ(WriteFtpTempCopy("", "work", "/web", "empty.txt"), FtpTempCopyPath("work", "/web", "empty.txt"));
-    EXPECT_EQ(QFileInfo(FtpTempCopyPath("work", "/web", "empty.txt")).size(), 0);
+    EXPECT_TRUE(a.endsWith(QStringLiteral("/index.htm")));
+    EXPECT_EQ(WriteFtpTempCopy("", QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")), FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")));
+    EXPECT_EQ(QFileInfo(FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt"))).size(), 0);
 }
 
 } // namespace

@@ -323,8 +323,8 @@ TEST_F(LabelControlTest, WritingKeepsTheOrderAndOnlyWhatDiffersAndReadingGivesIt
     link->setEnabledState(false);
     PropertyBag bag;
     link->WriteProperties(bag);
-    EXPECT_EQ(bag.names(), QStringList({"BackColor", "ForeColor", "Enabled", "Font", "BackStyle", "BorderStyle",
-                                        "Picture", "Caption", "MouseIcon", "MousePointer"}));
+    EXPECT_EQ(bag.names(), QStringList({QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Enabled"), QStringLiteral("Font"), QStringLiteral("BackStyle"), QStringLiteral("BorderStyle"),
+                                        QStringLiteral("Picture"), QStringLiteral("Caption"), QStringLiteral("MouseIcon"), QStringLiteral("MousePointer")}));
 
     auto *copy = new LabelControl(&window);
     QSignalSpy spy(copy, &LabelControl::PropertyChanged);
@@ -349,8 +349,8 @@ TEST_F(LabelControlTest, WritingKeepsTheOrderAndOnlyWhatDiffersAndReadingGivesIt
     link->setPicture(QPixmap());
     PropertyBag fewer;
     link->WriteProperties(fewer);
-    EXPECT_EQ(fewer.names(), QStringList({"BackColor", "ForeColor", "Font", "BackStyle", "Caption", "MouseIcon",
-                                          "MousePointer"}));
+    EXPECT_EQ(fewer.names(), QStringList({QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Font"), QStringLiteral("BackStyle"), QStringLiteral("Caption"), QStringLiteral("MouseIcon"),
+                                          QStringLiteral("MousePointer")}));
 }
 
 TEST_F(LabelControlTest, TheBagsNamesIgnoreLetterCase)
@@ -360,7 +360,7 @@ TEST_F(LabelControlTest, TheBagsNamesIgnoreLetterCase)
     design.set(QStringLiteral("forecolor"), 16711680);
     design.set(QStringLiteral("CAPTION"), QStringLiteral("Website"));
     design.set(QStringLiteral("Caption"), QStringLiteral("E-Mail"));
-    EXPECT_EQ(design.names(), QStringList({"backcolor", "forecolor", "CAPTION"}));
+    EXPECT_EQ(design.names(), QStringList({QStringLiteral("backcolor"), QStringLiteral("forecolor"), QStringLiteral("CAPTION")}));
     link->ReadProperties(design);
     EXPECT_EQ(link->BackColor(), 16777215u);
     EXPECT_EQ(link->ForeColor(), 16711680u);

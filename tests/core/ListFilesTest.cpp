@@ -19,7 +19,7 @@ const QChar kSep(4);
 
 QByteArray Line(const QStringList &fields)
 {
-    return (fields.join(kSep) + "\r\n").toUtf8();
+    return (fields.join(kSep) + QStringLiteral("\r\n")).toUtf8();
 }
 
 // The task list of the assistant pane: six columns, check boxes, icons.
@@ -31,8 +31,8 @@ public:
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::red);
         for (const char *key : {"task", "done", "note"})
-            images.add(key, QIcon(pixmap));
-        view.setColumns({"Task", "Status", "Progress", "Details", "Category", "Modified At"});
+            images.add(QString::fromUtf8(key), QIcon(pixmap));
+        view.setColumns({QStringLiteral("Task"), QStringLiteral("Status"), QStringLiteral("Progress"), QStringLiteral("Details"), QStringLiteral("Category"), QStringLiteral("Modified At")});
         view.setCheckboxes(true);
         view.setSmallIcons(&images);
     }
@@ -59,28 +59,28 @@ TEST(ListFiles, TaskListRoundTrips)
         QVariant icon;
         bool checked;
     } rows[] = {
-        {{"Fix menu", "Not Completed", "50", "a\r\nb", "General", "2026-12-14 06:00"}, 3, true},
-        {{"Write docs", "Started", "10", "one\ntwo\r\n\r\nthree", "Work", "t"}, QString("done"), false},
+        {{QStringLiteral("Fix menu"), QStringLiteral("Not Completed"), QStringLiteral("50"), QStringLiteral("a\r\nb"), QStringLiteral("General"), QStringLiteral("2026-12-14 06:00")}, 3, true},
+        {{QStringLiteral("Write docs"), QStringLiteral("Started"), QStringLiteral("10"), QStringLiteral("one\ntwo\r\n\r\nthree"), QStringLiteral("Work"), QStringLiteral("t")}, QStringLiteral("done"), false},
         {{QString::fromUtf8("\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC"),
-          QString::fromUtf8("\xC3\xA9t\xC3\xA9"), "", "", "", ""}, QVariant(), false},
-        {{"", "", "", "", "", ""}, 1, true},
+          QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QVariant(), false},
+        {{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, 1, true},
     };
     TaskList saved;
     for (const Row &row : rows)
         saved.add(row.texts, row.icon, row.checked);
-    const QString path = TestSupport::path("tasks.dat");
+    const QString path = TestSupport::path(QStringLiteral("tasks.dat"));
     ASSERT_TRUE(SaveListViewToFile(path, &saved.view));
 
     // The file keeps its exact format: fields split by the character 4, line
     // breaks inside a field as "%/%/", icon and check state last, CR LF lines.
     const QByteArray bytes = TestSupport::readFile(path);
-    EXPECT_TRUE(bytes.startsWith(Line({"Fix menu", "Not Completed", "50", "a%/%/b", "General",
-                                       "2026-12-14 06:00", "3", "-1"})));
-    EXPECT_TRUE(bytes.contains(Line({"Write docs", "Started", "10", "one\ntwo%/%/%/%/three", "Work", "t", "done", "0"})));
+    EXPECT_TRUE(bytes.startsWith(Line({QStringLiteral("Fix menu"), QStringLiteral("Not Completed"), QStringLiteral("50"), QStringLiteral("a%/%/b"), QStringLiteral("General"),
+                                       QStringLiteral("2026-12-14 06:00"), QStringLiteral("3"), QStringLiteral("-1")})));
+    EXPECT_TRUE(bytes.contains(Line({QStringLiteral("Write docs"), QStringLiteral("Started"), QStringLiteral("10"), QStringLiteral("one\ntwo%/%/%/%/three"), QStringLiteral("Work"), QStringLiteral("t"), QStringLiteral("done"), QStringLiteral("0")})));
     EXPECT_EQ(bytes.count("\r\n"), 4);
 
     TaskList loaded;
-    loaded.add({"stale"}, QVariant(), false);
+    loaded.add({QStringLiteral("stale")}, QVariant(), false);
     ASSERT_TRUE(LoadListViewFromFile(path, &loaded.view, true));
     ASSERT_EQ(loaded.view.topLevelItemCount(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -107,28 +107,28 @@ TEST(ListFiles, LoadingTakesDamagedAndOddLinesAsFarAsTheyGo)
         int count;
     } cases[] = {
         {"blank line between two items",
-         Line({"a", "s", "p", "d", "c", "m", "1", "0"}) + "\r\n   \r\n" + Line({"b", "s", "p", "d", "c", "m", "", "0"}),
-         true, true, {"a", "s", "p", "d", "c", "m"}, "1", false, false, 2},
-        {"short line", Line({"Only", "Two"}), true, true, {"Only", "Two", "", "", "", ""}, "", false, false, 1},
-        {"note text holding the mark", Line({"n", "x%/%/y", "", "", "", "", "", "0"}), true, true,
-         {"n", "x\r\ny", "", "", "", ""}, "", false, false, 1},
-        {"icons ignored without withIcons", Line({"a", "", "", "", "", "", "2", "-1"}), false, true,
-         {"a", "", "", "", "", ""}, "", true, true, 1},
-        {"unknown icon key and number", Line({"a", "", "", "", "", "", "nope", "-1"}) + Line({"b", "", "", "", "", "", "9", "0"}),
-         true, true, {"a", "", "", "", "", ""}, "", true, true, 2},
-        {"checked row without check boxes is not greyed", Line({"a", "", "", "", "", "", "note", "-1"}), true, false,
-         {"a", "", "", "", "", ""}, "note", true, false, 1},
-        {"bad check state", Line({"a", "", "", "", "", "", "", "maybe"}), true, true, {"a", "", "", "", "", ""}, "", false, false, 1},
+         Line({QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m"), QStringLiteral("1"), QStringLiteral("0")}) + "\r\n   \r\n" + Line({QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m"), QStringLiteral(""), QStringLiteral("0")}),
+         true, true, {QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m")}, QStringLiteral("1"), false, false, 2},
+        {"short line", Line({QStringLiteral("Only"), QStringLiteral("Two")}), true, true, {QStringLiteral("Only"), QStringLiteral("Two"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
+        {"note text holding the mark", Line({QStringLiteral("n"), QStringLiteral("x%/%/y"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("0")}), true, true,
+         {QStringLiteral("n"), QStringLiteral("x\r\ny"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
+        {"icons ignored without withIcons", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("2"), QStringLiteral("-1")}), false, true,
+         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), true, true, 1},
+        {"unknown icon key and number", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("nope"), QStringLiteral("-1")}) + Line({QStringLiteral("b"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("9"), QStringLiteral("0")}),
+         true, true, {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), true, true, 2},
+        {"checked row without check boxes is not greyed", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("note"), QStringLiteral("-1")}), true, false,
+         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral("note"), true, false, 1},
+        {"bad check state", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("maybe")}), true, true, {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
         {"written on Linux (LF only)", QByteArray("a\x04s\x04p\x04\x64\x04\x63\x04m\x04\x33\x04-1\nb\n"), true, true,
-         {"a", "s", "p", "d", "c", "m"}, "3", true, true, 2},
+         {QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m")}, QStringLiteral("3"), true, true, 2},
         {"Windows-1252", QByteArray("caf\xE9\x04\x80\x04\x04\x04\x04\x04\x04\x30\r\n"), true, true,
-         {QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("\xE2\x82\xAC"), "", "", "", ""}, "", false, false, 1},
-        {"empty file", "", true, true, {}, "", false, false, 0},
+         {QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("\xE2\x82\xAC"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
+        {"empty file", "", true, true, {}, QStringLiteral(""), false, false, 0},
     };
     for (const Case &c : cases) {
         TaskList list;
         list.view.setCheckboxes(c.checkboxes);
-        const QString path = TestSupport::writeFile("list.dat", c.bytes);
+        const QString path = TestSupport::writeFile(QStringLiteral("list.dat"), c.bytes);
         ASSERT_TRUE(LoadListViewFromFile(path, &list.view, c.withIcons)) << c.what;
         ASSERT_EQ(list.view.topLevelItemCount(), c.count) << c.what;
         if (c.count == 0)
@@ -146,16 +146,16 @@ TEST(ListFiles, LoadingTakesDamagedAndOddLinesAsFarAsTheyGo)
 TEST(ListFiles, RecentListWithoutIconsAndMissingFiles)
 {
     ListView recent;
-    recent.setColumns({"Filename", "Folder", "Last Changes"});
-    QTreeWidgetItem *item = recent.addItem("page.htm");
-    item->setText(1, "/home/u/site");
-    item->setText(2, "today");
-    const QString path = TestSupport::path("recent.dat");
+    recent.setColumns({QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
+    QTreeWidgetItem *item = recent.addItem(QStringLiteral("page.htm"));
+    item->setText(1, QStringLiteral("/home/u/site"));
+    item->setText(2, QStringLiteral("today"));
+    const QString path = TestSupport::path(QStringLiteral("recent.dat"));
     ASSERT_TRUE(SaveListViewToFile(path, &recent));
-    EXPECT_EQ(TestSupport::readFile(path), Line({"page.htm", "/home/u/site", "today", "", "0"}));
+    EXPECT_EQ(TestSupport::readFile(path), Line({QStringLiteral("page.htm"), QStringLiteral("/home/u/site"), QStringLiteral("today"), QStringLiteral(""), QStringLiteral("0")}));
 
     // A missing file empties the list and reports failure.
-    EXPECT_FALSE(LoadListViewFromFile(TestSupport::path("none.dat"), &recent, false));
+    EXPECT_FALSE(LoadListViewFromFile(TestSupport::path(QStringLiteral("none.dat")), &recent, false));
     EXPECT_EQ(recent.topLevelItemCount(), 0);
 
     // An empty list writes an empty file.
@@ -166,27 +166,27 @@ TEST(ListFiles, RecentListWithoutIconsAndMissingFiles)
 TEST(ListFiles, NoTextCanSplitARowOrShiftItsFields)
 {
     TaskList saved;
-    saved.add({QString("two\r\nlines"), QString("a\rb"), QString("x") + kSep + "y", "", "", ""}, QVariant(), true);
-    const QString path = TestSupport::path("tasks.dat");
+    saved.add({QStringLiteral("two\r\nlines"), QStringLiteral("a\rb"), QStringLiteral("x") + kSep + QStringLiteral("y"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QVariant(), true);
+    const QString path = TestSupport::path(QStringLiteral("tasks.dat"));
     ASSERT_TRUE(SaveListViewToFile(path, &saved.view));
 
     TaskList loaded;
     ASSERT_TRUE(LoadListViewFromFile(path, &loaded.view, true));
     ASSERT_EQ(loaded.view.topLevelItemCount(), 1);
     const QTreeWidgetItem *item = loaded.view.topLevelItem(0);
-    EXPECT_EQ(item->text(0), "two\r\nlines");
-    EXPECT_EQ(item->text(1), "a\r\nb");
-    EXPECT_EQ(item->text(2), "xy");
+    EXPECT_EQ(item->text(0), QStringLiteral("two\r\nlines"));
+    EXPECT_EQ(item->text(1), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(item->text(2), QStringLiteral("xy"));
     EXPECT_TRUE(ListView::itemChecked(item));
 }
 
 TEST(ListFiles, ASaveThatCannotBeWrittenReportsFailure)
 {
     TaskList saved;
-    saved.add({"a"}, QVariant(), false);
-    TestSupport::writeFile("plain", "x");
-    EXPECT_FALSE(SaveListViewToFile(TestSupport::path("plain/tasks.dat"), &saved.view));
-    EXPECT_FALSE(SaveListViewToFile(TestSupport::path("x.dat"), nullptr));
+    saved.add({QStringLiteral("a")}, QVariant(), false);
+    TestSupport::writeFile(QStringLiteral("plain"), "x");
+    EXPECT_FALSE(SaveListViewToFile(TestSupport::path(QStringLiteral("plain/tasks.dat")), &saved.view));
+    EXPECT_FALSE(SaveListViewToFile(TestSupport::path(QStringLiteral("x.dat")), nullptr));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ using namespace Dalvex;
 
 namespace {
 
-const QString kAll = "$fnameext|$fname|$fpath|$fext|$fdrive|$fdosnameext|$fdosname|$fdospath|$fdosext";
+const QString kAll = QStringLiteral("$fnameext|$fname|$fpath|$fext|$fdrive|$fdosnameext|$fdosname|$fdospath|$fdosext");
 
 QString MakeFile(const QString &relative)
 {
@@ -21,100 +21,100 @@ QString MakeFile(const QString &relative)
 
 TEST(ExpandFilePlaceholders, ReplacesNothingForAMissingOrUnnamedFile)
 {
-    for (const QString &name : {QString(), QString("   "), TestSupport::path("missing.txt")}) {
-        EXPECT_EQ(ExpandFilePlaceholders(name, " run " + kAll + " "), " run " + kAll + " ");
+    for (const QString &name : {QString(), QStringLiteral("   "), TestSupport::path(QStringLiteral("missing.txt"))}) {
+        EXPECT_EQ(ExpandFilePlaceholders(name, QStringLiteral(" run ") + kAll + QStringLiteral(" ")), QStringLiteral(" run ") + kAll + QStringLiteral(" "));
         EXPECT_EQ(ExpandFilePlaceholdersForShell(name, kAll), kAll);
     }
 }
 
 TEST(ExpandFilePlaceholders, GivesTheNamePartsOfTheFile)
 {
-    const QString site = QDir::cleanPath(TestSupport::path("Web Site"));
+    const QString site = QDir::cleanPath(TestSupport::path(QStringLiteral("Web Site")));
     struct Case {
         QString file;      // created below the test folder
         QString name, ext;
     } cases[] = {
-        {"Web Site/page.tar.gz", "page.tar", "gz"},
-        {"Web Site/README", "", "README"},
-        {"Web Site/name.", "name", ""},
-        {"Web Site/it's \"q\";x.htm", "it's \"q\";x", "htm"},
+        {QStringLiteral("Web Site/page.tar.gz"), QStringLiteral("page.tar"), QStringLiteral("gz")},
+        {QStringLiteral("Web Site/README"), QStringLiteral(""), QStringLiteral("README")},
+        {QStringLiteral("Web Site/name."), QStringLiteral("name"), QStringLiteral("")},
+        {QStringLiteral("Web Site/it's \"q\";x.htm"), QStringLiteral("it's \"q\";x"), QStringLiteral("htm")},
     };
     for (const Case &c : cases) {
         const QString full = MakeFile(c.file);
         const QString expected =
-            QStringList{full, c.name, site, c.ext, "", full, c.name, site, c.ext}.join('|');
+            QStringList{full, c.name, site, c.ext, QStringLiteral(""), full, c.name, site, c.ext}.join(QLatin1Char('|'));
         // Blanks around the name are dropped; the command text is not trimmed.
-        EXPECT_EQ(ExpandFilePlaceholders("  " + full + " ", " " + kAll), " " + expected) << c.file.toStdString();
+        EXPECT_EQ(ExpandFilePlaceholders(QStringLiteral("  ") + full + QStringLiteral(" "), QStringLiteral(" ") + kAll), QStringLiteral(" ") + expected) << c.file.toStdString();
     }
 }
 
 TEST(ExpandFilePlaceholders, MatchesExactLetterCaseAndWholeTokens)
 {
-    const QString full = MakeFile("dir/page.htm");
-    const QString dir = QDir::cleanPath(TestSupport::path("dir"));
-    EXPECT_EQ(ExpandFilePlaceholders(full, "$FNAME $Fext $fnameext$fname"), "$FNAME $Fext " + full + "page");
-    EXPECT_EQ(ExpandFilePlaceholders(full, "$fpath/$fname.$fext"), dir + "/page.htm");
-    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, "$FNAME"), "$FNAME");
-    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, "x$fnameext"), "x'" + full + "'");
+    const QString full = MakeFile(QStringLiteral("dir/page.htm"));
+    const QString dir = QDir::cleanPath(TestSupport::path(QStringLiteral("dir")));
+    EXPECT_EQ(ExpandFilePlaceholders(full, QStringLiteral("$FNAME $Fext $fnameext$fname")), QStringLiteral("$FNAME $Fext ") + full + QStringLiteral("page"));
+    EXPECT_EQ(ExpandFilePlaceholders(full, QStringLiteral("$fpath/$fname.$fext")), dir + QStringLiteral("/page.htm"));
+    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("$FNAME")), QStringLiteral("$FNAME"));
+    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("x$fnameext")), QStringLiteral("x'") + full + QStringLiteral("'"));
 }
 
 TEST(ExpandFilePlaceholders, RelativeNamesKeepTheirFormWhileShortFormsAreAbsolute)
 {
-    MakeFile("page.htm");
+    MakeFile(QStringLiteral("page.htm"));
     const QString here = QDir::cleanPath(QDir::currentPath());
-    EXPECT_EQ(ExpandFilePlaceholders("page.htm", "$fnameext|$fpath|$fdosnameext|$fdospath"),
-              "page.htm||" + here + "/page.htm|" + here);
+    EXPECT_EQ(ExpandFilePlaceholders(QStringLiteral("page.htm"), QStringLiteral("$fnameext|$fpath|$fdosnameext|$fdospath")),
+              QStringLiteral("page.htm||") + here + QStringLiteral("/page.htm|") + here);
 }
 
 TEST(ExpandFilePlaceholders, ThePlainFormReplacesAValueThatHoldsALaterPlaceholder)
 {
-    const QString full = MakeFile("x;touch p;/a$fpath.txt");
-    const QString folder = QDir::cleanPath(TestSupport::path("x;touch p;"));
-    EXPECT_EQ(ExpandFilePlaceholders(full, "$fname"), "a" + folder);
+    const QString full = MakeFile(QStringLiteral("x;touch p;/a$fpath.txt"));
+    const QString folder = QDir::cleanPath(TestSupport::path(QStringLiteral("x;touch p;")));
+    EXPECT_EQ(ExpandFilePlaceholders(full, QStringLiteral("$fname")), QStringLiteral("a") + folder);
 }
 
 // What /bin/sh hands to printf: each argument in brackets.
 QString ArgumentsSeenByShell(const QString &command)
 {
     QProcess shell;
-    shell.start("/bin/sh", {"-c", command});
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     if (!shell.waitForFinished(TestSupport::kProgramCeilingMs))
-        return "<timeout>";
+        return QStringLiteral("<timeout>");
     return QString::fromUtf8(shell.readAllStandardOutput());
 }
 
 TEST(ExpandFilePlaceholders, TheShellFormKeepsEveryValueOneLiteralArgument)
 {
     const QStringList files = {
-        "x;touch p;/a$fpath.txt",
-        "it's \"dq\" `touch p2` $(touch p3) & |/b\\c $fnameext #.tar.gz",
-        "blank name/new\nline*.t'x't",
+        QStringLiteral("x;touch p;/a$fpath.txt"),
+        QStringLiteral("it's \"dq\" `touch p2` $(touch p3) & |/b\\c $fnameext #.tar.gz"),
+        QStringLiteral("blank name/new\nline*.t'x't"),
     };
     for (const QString &file : files) {
         const QString full = MakeFile(file);
-        const QString folder = full.left(full.lastIndexOf('/'));
-        const QString last = full.mid(full.lastIndexOf('/') + 1);
-        const QString name = last.left(last.lastIndexOf('.'));
-        const QString ext = last.mid(last.lastIndexOf('.') + 1);
+        const QString folder = full.left(full.lastIndexOf(QLatin1Char('/')));
+        const QString last = full.mid(full.lastIndexOf(QLatin1Char('/')) + 1);
+        const QString name = last.left(last.lastIndexOf(QLatin1Char('.')));
+        const QString ext = last.mid(last.lastIndexOf(QLatin1Char('.')) + 1);
         auto bracketed = [](const QStringList &args) {
             QString out;
             for (const QString &arg : args)
-                out += "[" + arg + "]";
+                out += QStringLiteral("[") + arg + QStringLiteral("]");
             return out;
         };
         struct Case {
             QString command;
             QString output;
         } cases[] = {
-            {"printf '[%s]' $fnameext", bracketed({full})},
-            {"printf '[%s]' \"$fnameext\"", bracketed({full})},
-            {"printf '[%s]' '$fnameext'", bracketed({full})},
-            {"printf '[%s]' \"<$fpath>\" '<$fname>' .$fext", bracketed({"<" + folder + ">", "<" + name + ">", "." + ext})},
-            {"printf '[%s]' $fpath/$fname.$fext", bracketed({full})},
-            {"printf '[%s]' \"$fpath\"/'$fname'.$fext $fdrive", bracketed({full, ""})},
-            {"printf '[%s]' $fdosnameext \"$$fname\"", bracketed({full, "$" + name})},
-            {"printf '[%s]' \\$fname \"\\$fext\" # $fnameext", bracketed({"$fname", "$fext"})},
-            {"printf '[%s]' $(echo) $fnameext", "[]"},
+            {QStringLiteral("printf '[%s]' $fnameext"), bracketed({full})},
+            {QStringLiteral("printf '[%s]' \"$fnameext\""), bracketed({full})},
+            {QStringLiteral("printf '[%s]' '$fnameext'"), bracketed({full})},
+            {QStringLiteral("printf '[%s]' \"<$fpath>\" '<$fname>' .$fext"), bracketed({QStringLiteral("<") + folder + QStringLiteral(">"), QStringLiteral("<") + name + QStringLiteral(">"), QStringLiteral(".") + ext})},
+            {QStringLiteral("printf '[%s]' $fpath/$fname.$fext"), bracketed({full})},
+            {QStringLiteral("printf '[%s]' \"$fpath\"/'$fname'.$fext $fdrive"), bracketed({full, QStringLiteral("")})},
+            {QStringLiteral("printf '[%s]' $fdosnameext \"$$fname\""), bracketed({full, QStringLiteral("$") + name})},
+            {QStringLiteral("printf '[%s]' \\$fname \"\\$fext\" # $fnameext"), bracketed({QStringLiteral("$fname"), QStringLiteral("$fext")})},
+            {QStringLiteral("printf '[%s]' $(echo) $fnameext"), QStringLiteral("[]")},
         };
         for (const Case &c : cases) {
             const QString expanded = ExpandFilePlaceholdersForShell(full, c.command);
@@ -123,19 +123,19 @@ TEST(ExpandFilePlaceholders, TheShellFormKeepsEveryValueOneLiteralArgument)
         }
     }
     for (const char *planted : {"p", "p2", "p3"})
-        EXPECT_FALSE(QFile::exists(planted)) << planted;
+        EXPECT_FALSE(QFile::exists(QString::fromUtf8(planted))) << planted;
 }
 
 TEST(ExpandFilePlaceholders, TheShellFormLeavesUnfollowedConstructsAsTyped)
 {
-    const QString full = MakeFile("a b.txt");
-    for (const QString &command : {QString("echo `echo $fname`"), QString("echo $(echo $fname)"),
-                                   QString("echo ${x:-$fname}"), QString("cat <<EOF\n$fname\nEOF"),
-                                   QString("echo $((1 + $fname))"), QString("(( $fname ))")}) {
+    const QString full = MakeFile(QStringLiteral("a b.txt"));
+    for (const QString &command : {QStringLiteral("echo `echo $fname`"), QStringLiteral("echo $(echo $fname)"),
+                                   QStringLiteral("echo ${x:-$fname}"), QStringLiteral("cat <<EOF\n$fname\nEOF"),
+                                   QStringLiteral("echo $((1 + $fname))"), QStringLiteral("(( $fname ))")}) {
         EXPECT_EQ(ExpandFilePlaceholdersForShell(full, command), command);
     }
     // Before such a construct the values are still inserted.
-    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, "echo $fname `x`"), "echo 'a b' `x`");
+    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("echo $fname `x`")), QStringLiteral("echo 'a b' `x`"));
 }
 
 } // namespace

@@ -26,61 +26,61 @@ SecondCopy::Options quick(int startingBudgetMs)
 
 TEST(SecondCopy, HandsTheCommandLineOverUnchanged)
 {
-    TestSupport::FakeEditor editor({"--lock", "--serve"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
-    EXPECT_TRUE(SecondCopy::Run("\"/home/u/a b.txt\" \"/home/u/c.txt\""));
-    EXPECT_TRUE(SecondCopy::Run("/nointro"));
+    EXPECT_TRUE(SecondCopy::Run(QStringLiteral("\"/home/u/a b.txt\" \"/home/u/c.txt\"")));
+    EXPECT_TRUE(SecondCopy::Run(QStringLiteral("/nointro")));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 2; }));
-    EXPECT_EQ(editor.commands(), (QStringList{"op:\"/home/u/a b.txt\" \"/home/u/c.txt\"", "op:/nointro"}));
+    EXPECT_EQ(editor.commands(), (QStringList{QStringLiteral("op:\"/home/u/a b.txt\" \"/home/u/c.txt\""), QStringLiteral("op:/nointro")}));
 }
 
 TEST(SecondCopy, WithoutACommandLineItOnlySaysTheEditorRuns)
 {
-    TestSupport::FakeEditor editor({"--lock", "--serve"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
-    TestSupport::dialogs().expect("msgbox", "OK", "Another instance");
-    EXPECT_FALSE(SecondCopy::Run(""));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Another instance"));
+    EXPECT_FALSE(SecondCopy::Run(QStringLiteral("")));
     const QString shown = TestSupport::dialogs().log().value(0);
-    EXPECT_EQ(shown, "msgbox | title=" + AppTitle + " | icon=64 | buttons=0 | text=" + SecondCopy::AlreadyRunningMessage()
-                         + " | answer=OK");
+    EXPECT_EQ(shown, QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=64 | buttons=0 | text=") + SecondCopy::AlreadyRunningMessage()
+                         + QStringLiteral(" | answer=OK"));
     EXPECT_TRUE(editor.commands().isEmpty());
 }
 
 TEST(SecondCopy, WaitsForACopyThatIsStillStarting)
 {
-    TestSupport::FakeEditor editor({"--lock", "--serve", "--delay-ms", "700"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve"), QStringLiteral("--delay-ms"), QStringLiteral("700")});
     ASSERT_TRUE(editor.started());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(SecondCopy::HandOff("/home/u/late.txt", quick(5000)));
+    EXPECT_TRUE(SecondCopy::HandOff(QStringLiteral("/home/u/late.txt"), quick(5000)));
     EXPECT_GE(clock.elapsed(), 500);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 1; }));
-    EXPECT_EQ(editor.commands(), QStringList{"op:/home/u/late.txt"});
+    EXPECT_EQ(editor.commands(), QStringList{QStringLiteral("op:/home/u/late.txt")});
 }
 
 TEST(SecondCopy, ACopyThatNeverServesGetsTheFailureMessageAfterTheWait)
 {
-    TestSupport::FakeEditor editor({"--lock"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock")});
     ASSERT_TRUE(editor.started());
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open file(s) this time.");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open file(s) this time."));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(SecondCopy::HandOff("/home/u/a.txt", quick(600)));
+    EXPECT_FALSE(SecondCopy::HandOff(QStringLiteral("/home/u/a.txt"), quick(600)));
     EXPECT_GE(clock.elapsed(), 500);
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(TestSupport::dialogs().log().value(0).contains(
-        "icon=64 | buttons=0 | text=Unable to open file(s) this time. Possible reasons are - \\r\\n\\r\\n"
-        "Quorbel Editor Freeware 3.0 Freeware has a busy dialog box. If so, kindly close it and try again later."
-        "\\r\\n-Quorbel Editor Freeware is either initializing or closing."))
+        QStringLiteral("icon=64 | buttons=0 | text=Unable to open file(s) this time. Possible reasons are - \\r\\n\\r\\n"
+                       "Quorbel Editor Freeware 3.0 Freeware has a busy dialog box. If so, kindly close it and try again later."
+                       "\\r\\n-Quorbel Editor Freeware is either initializing or closing.")))
         << TestSupport::dialogs().log().value(0).toStdString();
 }
 
 TEST(SecondCopy, WithNoCopyLeftItFailsWithoutWaiting)
 {
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open file(s)");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open file(s)"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(SecondCopy::HandOff("/home/u/a.txt", quick(5000)));
+    EXPECT_FALSE(SecondCopy::HandOff(QStringLiteral("/home/u/a.txt"), quick(5000)));
     EXPECT_LT(clock.elapsed(), 1000);
 }
 
@@ -91,14 +91,14 @@ TEST(SecondCopy, TriesTheSecondTopicWhenTheFirstFails)
     QStringList received;
     QObject::connect(&registry, &DdeServer::executeReceived,
                      [&received](const QString &command, qint64) { received << command; });
-    EXPECT_TRUE(SecondCopy::HandOff("/home/u/a.txt", quick(0)));
-    EXPECT_EQ(received, QStringList{"op:/home/u/a.txt"});
+    EXPECT_TRUE(SecondCopy::HandOff(QStringLiteral("/home/u/a.txt"), quick(0)));
+    EXPECT_EQ(received, QStringList{QStringLiteral("op:/home/u/a.txt")});
 }
 
 TEST(SecondCopy, TheInstanceLockTellsWhetherAnotherCopyRuns)
 {
     {
-        TestSupport::FakeEditor editor({"--lock"});
+        TestSupport::FakeEditor editor({QStringLiteral("--lock")});
         ASSERT_TRUE(editor.started());
         SingleInstanceLock instance(EditorLink::editorLockName());
         EXPECT_TRUE(SecondCopy::AnotherCopyRuns(instance));

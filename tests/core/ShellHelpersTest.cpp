@@ -31,14 +31,14 @@ TEST(SelectComboText, SelectsTheItemIgnoringCaseElseTheFirst)
         int selected;
         QString textAfter;
     } cases[] = {
-        {"HTML", 0, 1, "html"},
-        {"php", 0, 2, "php"},
-        {"Nothing", 2, 0, "nothing"},
-        {"", 1, 0, ""},
+        {QStringLiteral("HTML"), 0, 1, QStringLiteral("html")},
+        {QStringLiteral("php"), 0, 2, QStringLiteral("php")},
+        {QStringLiteral("Nothing"), 2, 0, QStringLiteral("nothing")},
+        {QStringLiteral(""), 1, 0, QStringLiteral("")},
     };
     for (const Case &c : cases) {
         QComboBox combo;
-        combo.addItems({"Normal Text", "Html", "PHP"});
+        combo.addItems({QStringLiteral("Normal Text"), QStringLiteral("Html"), QStringLiteral("PHP")});
         combo.setCurrentIndex(c.startAt);
         QString text = c.text;
         SelectComboText(&combo, text);
@@ -46,32 +46,32 @@ TEST(SelectComboText, SelectsTheItemIgnoringCaseElseTheFirst)
         EXPECT_EQ(text, c.textAfter);
     }
     QComboBox empty;
-    QString text = "HTML";
+    QString text = QStringLiteral("HTML");
     SelectComboText(&empty, text);
     EXPECT_EQ(empty.currentIndex(), -1);
-    EXPECT_EQ(text, "html");
+    EXPECT_EQ(text, QStringLiteral("html"));
 }
 
 TEST(ShowOpenDialog, ReturnsTheChosenNameOrNothing)
 {
     Dialogs::FileDialogRequest dialog;
-    dialog.initialDir = "/start/here";
+    dialog.initialDir = QStringLiteral("/start/here");
     struct Case {
         QString answer;
         QString result;
     } cases[] = {
-        {"/home/u/a file.qel2", "/home/u/a file.qel2"},
-        {"<cancel>", ""},
-        {"   ", ""},
+        {QStringLiteral("/home/u/a file.qel2"), QStringLiteral("/home/u/a file.qel2")},
+        {QStringLiteral("<cancel>"), QStringLiteral("")},
+        {QStringLiteral("   "), QStringLiteral("")},
     };
     for (const Case &c : cases) {
-        TestSupport::dialogs().expect("open", c.answer, "Browse");
-        EXPECT_EQ(ShowOpenDialog(dialog, "Browse Language", "Language Files|*.qel2"), c.result);
+        TestSupport::dialogs().expect(QStringLiteral("open"), c.answer, QStringLiteral("Browse"));
+        EXPECT_EQ(ShowOpenDialog(dialog, QStringLiteral("Browse Language"), QStringLiteral("Language Files|*.qel2")), c.result);
     }
     ASSERT_EQ(TestSupport::dialogs().log().size(), 3);
-    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains("title=Browse Language"));
-    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains("filter=Language Files|*.qel2"));
-    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains("dir=/start/here"));
+    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains(QStringLiteral("title=Browse Language")));
+    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains(QStringLiteral("filter=Language Files|*.qel2")));
+    EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains(QStringLiteral("dir=/start/here")));
 }
 
 TEST(RemoveSystemMenuItem, TakesAwayTheCloseButtonButNotClosingByCode)
@@ -98,15 +98,15 @@ TEST(RemoveSystemMenuItem, TakesAwayTheCloseButtonButNotClosingByCode)
 
 TEST(ShellOpenDocument, ReportsTheOpenersVerdict)
 {
-    const QString opener = TestSupport::writeFile("opener", "#!/bin/sh\n[ \"$1\" = 'it works.htm' ]\n");
+    const QString opener = TestSupport::writeFile(QStringLiteral("opener"), "#!/bin/sh\n[ \"$1\" = 'it works.htm' ]\n");
     QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ShellActions::setOpenTool(opener);
-    EXPECT_GT(ShellOpenDocument("it works.htm"), 32);
-    EXPECT_LE(ShellOpenDocument("other.htm"), 32);
-    EXPECT_EQ(ShellOpenDocument(""), 0);
-    ShellActions::setOpenTool(TestSupport::path("no-such-opener"));
-    EXPECT_EQ(ShellOpenDocument("x.htm"), 0);
-    ShellActions::setOpenTool("xdg-open");
+    EXPECT_GT(ShellOpenDocument(QStringLiteral("it works.htm")), 32);
+    EXPECT_LE(ShellOpenDocument(QStringLiteral("other.htm")), 32);
+    EXPECT_EQ(ShellOpenDocument(QStringLiteral("")), 0);
+    ShellActions::setOpenTool(TestSupport::path(QStringLiteral("no-such-opener")));
+    EXPECT_EQ(ShellOpenDocument(QStringLiteral("x.htm")), 0);
+    ShellActions::setOpenTool(QStringLiteral("xdg-open"));
 }
 
 } // namespace

@@ -182,13 +182,13 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load Project Directory"));
     // Nothing loaded and nothing stored yet: the tree opens at the home folder.
     EXPECT_EQ(dialog->fftMain()->rootFolder(), QStringLiteral("/"));
-    EXPECT_EQ(dialog->fftMain()->CurrentFolder(), QDir::homePath() + "/");
+    EXPECT_EQ(dialog->fftMain()->CurrentFolder(), QDir::homePath() + QStringLiteral("/"));
     ASSERT_TRUE(dialog->fftMain()->SetRoot(folder));
     dialog->cmdLoad_Click();
-    EXPECT_EQ(SharedFileDialog().initialDir, folder + "/");
-    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), folder + "/");
+    EXPECT_EQ(SharedFileDialog().initialDir, folder + QStringLiteral("/"));
+    EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), folder + QStringLiteral("/"));
     EXPECT_EQ(QDir::currentPath(), folder);
-    EXPECT_EQ(tree->CurrentFolder(), folder + "/");
+    EXPECT_EQ(tree->CurrentFolder(), folder + QStringLiteral("/"));
     EXPECT_EQ(tree->rootFolder(), folder);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -216,10 +216,10 @@ TEST(ProjectFolderDialog, TheTreeOpensAtTheProjectFolderElseTheStoredOneElseHome
         QString setting;
         QString expected;
     } cases[] = {
-        {"the workdesk's project", shown, stored, shown + "/"},
-        {"the stored project", QString(), stored + "/", stored + "/"},
-        {"a stored folder that is gone", QString(), TestSupport::path(QStringLiteral("gone")) + "/",
-         QDir::homePath() + "/"},
+        {"the workdesk's project", shown, stored, shown + QStringLiteral("/")},
+        {"the stored project", QString(), stored + QStringLiteral("/"), stored + QStringLiteral("/")},
+        {"a stored folder that is gone", QString(), TestSupport::path(QStringLiteral("gone")) + QStringLiteral("/"),
+         QDir::homePath() + QStringLiteral("/")},
     };
     for (const auto &c : cases) {
         auto work = std::make_unique<ProjectTreeHost>();

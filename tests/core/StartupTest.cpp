@@ -24,33 +24,33 @@ public:
     std::function<void()> duringLoad;
     std::function<void(const QString &)> onOpen;
 
-    bool previousInstanceRunning() override { return calls << "instance?", running; }
-    void handOffToRunningCopy(const QString &line) override { calls << "handoff:" + line; }
-    bool showSplash() override { return calls << "splash", true; }
+    bool previousInstanceRunning() override { return calls << QStringLiteral("instance?"), running; }
+    void handOffToRunningCopy(const QString &line) override { calls << QStringLiteral("handoff:") + line; }
+    bool showSplash() override { return calls << QStringLiteral("splash"), true; }
     std::optional<Error> loadMainWindow() override
     {
-        calls << "load";
+        calls << QStringLiteral("load");
         if (duringLoad)
             duringLoad();
         return loadError;
     }
-    bool loadPictureViewer() override { return calls << "picture viewer", false; }
-    bool closeSplash() override { return calls << "close splash", true; }
-    bool layoutPanes() override { return calls << "panes", false; }
-    bool registerFileTypes() override { return calls << "register", true; }
-    bool refreshDesktopFiles() override { return calls << "refresh desktop", true; }
-    bool showMainWindow() override { return calls << "show", true; }
-    bool showWelcome() override { return calls << "welcome", true; }
+    bool loadPictureViewer() override { return calls << QStringLiteral("picture viewer"), false; }
+    bool closeSplash() override { return calls << QStringLiteral("close splash"), true; }
+    bool layoutPanes() override { return calls << QStringLiteral("panes"), false; }
+    bool registerFileTypes() override { return calls << QStringLiteral("register"), true; }
+    bool refreshDesktopFiles() override { return calls << QStringLiteral("refresh desktop"), true; }
+    bool showMainWindow() override { return calls << QStringLiteral("show"), true; }
+    bool showWelcome() override { return calls << QStringLiteral("welcome"), true; }
     bool openDocumentFile(const QString &name) override
     {
-        calls << "open:" + name;
+        calls << QStringLiteral("open:") + name;
         if (onOpen)
             onOpen(name);
         return true;
     }
-    bool focusMainWindow() override { return calls << "focus", true; }
-    bool createScriptHost() override { return calls << QString("script host, ready=%1").arg(AppReady), true; }
-    void endWithCriticalError(const QString &message) override { calls << "critical:" + message; }
+    bool focusMainWindow() override { return calls << QStringLiteral("focus"), true; }
+    bool createScriptHost() override { return calls << QStringLiteral("script host, ready=%1").arg(AppReady), true; }
+    void endWithCriticalError(const QString &message) override { calls << QStringLiteral("critical:") + message; }
 };
 
 class Startup : public testing::Test
@@ -67,18 +67,18 @@ protected:
 TEST_F(Startup, FirstCopyRunsTheStepsInOrderAndRegistersFileTypesOnlyOnItsFirstRun)
 {
     RecordingServices first;
-    ASSERT_EQ(Main("", first), StartOutcome::Running);
-    EXPECT_EQ(first.calls, (QStringList{"instance?", "splash", "load", "picture viewer", "close splash", "panes",
-                                        "register", "show", "welcome", "focus", "script host, ready=1"}));
+    ASSERT_EQ(Main(QStringLiteral(""), first), StartOutcome::Running);
+    EXPECT_EQ(first.calls, (QStringList{QStringLiteral("instance?"), QStringLiteral("splash"), QStringLiteral("load"), QStringLiteral("picture viewer"), QStringLiteral("close splash"), QStringLiteral("panes"),
+                                        QStringLiteral("register"), QStringLiteral("show"), QStringLiteral("welcome"), QStringLiteral("focus"), QStringLiteral("script host, ready=1")}));
     EXPECT_TRUE(AppReady);
-    EXPECT_EQ(SettingsStore::readProgramSetting("Dalvex", "Info", "Times"), QString("1"));
+    EXPECT_EQ(SettingsStore::readProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times")), QStringLiteral("1"));
 
     RecordingServices second;
-    Main("/nointro", second);
-    EXPECT_FALSE(second.calls.contains("register"));
-    EXPECT_TRUE(second.calls.contains("refresh desktop"));
-    EXPECT_FALSE(first.calls.contains("refresh desktop"));
-    EXPECT_FALSE(second.calls.contains("welcome"));
+    Main(QStringLiteral("/nointro"), second);
+    EXPECT_FALSE(second.calls.contains(QStringLiteral("register")));
+    EXPECT_TRUE(second.calls.contains(QStringLiteral("refresh desktop")));
+    EXPECT_FALSE(first.calls.contains(QStringLiteral("refresh desktop")));
+    EXPECT_FALSE(second.calls.contains(QStringLiteral("welcome")));
 }
 
 TEST_F(Startup, FolderPathsRegistryRootAndFiltersAreSetBeforeTheMainWindowLoads)
@@ -89,42 +89,42 @@ TEST_F(Startup, FolderPathsRegistryRootAndFiltersAreSetBeforeTheMainWindowLoads)
         seenLanguageFolder = LanguageFolder;
         seenRoot = RegistryRoot;
     };
-    OpenFilter = "changed by a language";
-    Main("/nointro", services);
+    OpenFilter = QStringLiteral("changed by a language");
+    Main(QStringLiteral("/nointro"), services);
     const QString home = qEnvironmentVariable("DALVEX_HOME");
-    EXPECT_EQ(seenLanguageFolder, home + "/language/");
-    EXPECT_EQ(seenRoot, "Software\\Orvane\\Dalvex");
-    EXPECT_EQ(AppDataFolder, home + "/appdata/");
-    EXPECT_EQ(PluginsFolder, home + "/plugins");
-    EXPECT_EQ(NoteCategoriesFile, home + "/appdata/categ.dat");
-    EXPECT_EQ(TaskCategoriesFile, home + "/appdata/catnote.dat");
-    EXPECT_TRUE(OpenFilter.startsWith("Text Files|*.txt|Html Files|"));
+    EXPECT_EQ(seenLanguageFolder, home + QStringLiteral("/language/"));
+    EXPECT_EQ(seenRoot, QStringLiteral("Software\\Orvane\\Dalvex"));
+    EXPECT_EQ(AppDataFolder, home + QStringLiteral("/appdata/"));
+    EXPECT_EQ(PluginsFolder, home + QStringLiteral("/plugins"));
+    EXPECT_EQ(NoteCategoriesFile, home + QStringLiteral("/appdata/categ.dat"));
+    EXPECT_EQ(TaskCategoriesFile, home + QStringLiteral("/appdata/catnote.dat"));
+    EXPECT_TRUE(OpenFilter.startsWith(QStringLiteral("Text Files|*.txt|Html Files|")));
     EXPECT_EQ(DefaultOpenFilter, OpenFilter);
-    const QStringList patterns = MostFilesFilter.section('|', 1).split(';');
-    EXPECT_EQ(MostFilesFilter.section('|', 0, 0), "Most Files");
+    const QStringList patterns = MostFilesFilter.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
+    EXPECT_EQ(MostFilesFilter.section(QLatin1Char('|'), 0, 0), QStringLiteral("Most Files"));
     EXPECT_EQ(patterns.size(), 45);
-    EXPECT_EQ(patterns.count("*.js"), 2);
-    EXPECT_EQ(patterns.count("*.php"), 2);
+    EXPECT_EQ(patterns.count(QStringLiteral("*.js")), 2);
+    EXPECT_EQ(patterns.count(QStringLiteral("*.php")), 2);
 }
 
 TEST_F(Startup, TheCommandLineDecidesWhatOpens)
 {
     struct Case { QString line; QStringList expected; } cases[] = {
-        {"", {"welcome"}},
-        {"/nointro", {}},
-        {"/NOINTRO", {"open:/NOINTRO"}},
-        {"/nointro ", {"open:/nointro "}},
-        {"/nointro x.txt", {"open:/nointro x.txt"}},
-        {"\"/tmp/a b.txt\"", {"open:/tmp/a b.txt"}},
-        {"\"/tmp/a.txt\" \"/tmp/b.txt\"", {"open:/tmp/a.txt /tmp/b.txt"}},
-        {"notes.txt", {"open:notes.txt"}},
+        {QStringLiteral(""), {QStringLiteral("welcome")}},
+        {QStringLiteral("/nointro"), {}},
+        {QStringLiteral("/NOINTRO"), {QStringLiteral("open:/NOINTRO")}},
+        {QStringLiteral("/nointro "), {QStringLiteral("open:/nointro ")}},
+        {QStringLiteral("/nointro x.txt"), {QStringLiteral("open:/nointro x.txt")}},
+        {QStringLiteral("\"/tmp/a b.txt\""), {QStringLiteral("open:/tmp/a b.txt")}},
+        {QStringLiteral("\"/tmp/a.txt\" \"/tmp/b.txt\""), {QStringLiteral("open:/tmp/a.txt /tmp/b.txt")}},
+        {QStringLiteral("notes.txt"), {QStringLiteral("open:notes.txt")}},
     };
     for (const Case &c : cases) {
         RecordingServices services;
         Main(c.line, services);
         QStringList opened;
         for (const QString &call : services.calls) {
-            if (call.startsWith("open:") || call == "welcome")
+            if (call.startsWith(QStringLiteral("open:")) || call == QLatin1String("welcome"))
                 opened << call;
         }
         EXPECT_EQ(opened, c.expected) << c.line.toStdString();
@@ -134,16 +134,16 @@ TEST_F(Startup, TheCommandLineDecidesWhatOpens)
 TEST_F(Startup, FilesSentDuringStartUpOpenAfterwardsInTheirOrder)
 {
     RecordingServices services;
-    services.duringLoad = [] { PendingOpenFiles << "/tmp/one.txt" << "/tmp/two.txt"; };
+    services.duringLoad = [] { PendingOpenFiles << QStringLiteral("/tmp/one.txt") << QStringLiteral("/tmp/two.txt"); };
     services.onOpen = [](const QString &name) {
         // The command line opens before the editor is ready, the queued files after.
-        EXPECT_EQ(AppReady, name != "/tmp/cmd.txt") << name.toStdString();
+        EXPECT_EQ(AppReady, name != QLatin1String("/tmp/cmd.txt")) << name.toStdString();
     };
-    Main("/tmp/cmd.txt", services);
-    const qsizetype cmd = services.calls.indexOf("open:/tmp/cmd.txt");
-    const qsizetype focus = services.calls.indexOf("focus");
+    Main(QStringLiteral("/tmp/cmd.txt"), services);
+    const qsizetype cmd = services.calls.indexOf(QStringLiteral("open:/tmp/cmd.txt"));
+    const qsizetype focus = services.calls.indexOf(QStringLiteral("focus"));
     EXPECT_LT(cmd, focus);
-    EXPECT_EQ(services.calls.mid(focus + 1, 2), (QStringList{"open:/tmp/one.txt", "open:/tmp/two.txt"}));
+    EXPECT_EQ(services.calls.mid(focus + 1, 2), (QStringList{QStringLiteral("open:/tmp/one.txt"), QStringLiteral("open:/tmp/two.txt")}));
     EXPECT_EQ(PendingOpenFiles.size(), 2);
 }
 
@@ -151,28 +151,28 @@ TEST_F(Startup, ASecondCopyHandsItsCommandLineOnOrSaysTheEditorRuns)
 {
     RecordingServices withFile;
     withFile.running = true;
-    EXPECT_EQ(Main("\"my file.txt\"", withFile), StartOutcome::HandedOff);
-    EXPECT_EQ(withFile.calls, (QStringList{"instance?", "handoff:\"my file.txt\""}));
+    EXPECT_EQ(Main(QStringLiteral("\"my file.txt\""), withFile), StartOutcome::HandedOff);
+    EXPECT_EQ(withFile.calls, (QStringList{QStringLiteral("instance?"), QStringLiteral("handoff:\"my file.txt\"")}));
 
     RecordingServices empty;
     empty.running = true;
-    TestSupport::dialogs().expect("msgbox", "OK", "Another instance of Quorbel Editor Freeware 3.0 Freeware is already running");
-    EXPECT_EQ(Main("", empty), StartOutcome::HandedOff);
-    EXPECT_EQ(empty.calls, QStringList{"instance?"});
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Another instance of Quorbel Editor Freeware 3.0 Freeware is already running"));
+    EXPECT_EQ(Main(QStringLiteral(""), empty), StartOutcome::HandedOff);
+    EXPECT_EQ(empty.calls, QStringList{QStringLiteral("instance?")});
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0")));
 }
 
 TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
 {
     RecordingServices services;
-    services.loadError = StartupServices::Error{"Class not registered", 429};
-    EXPECT_EQ(Main("", services), StartOutcome::Failed);
+    services.loadError = StartupServices::Error{QStringLiteral("Class not registered"), 429};
+    EXPECT_EQ(Main(QStringLiteral(""), services), StartOutcome::Failed);
     ASSERT_EQ(services.calls.size(), 4);
     EXPECT_TRUE(services.calls[3].startsWith(
-        "critical:Quorbel Editor Freeware cannot start because some critical system files are missing or corrupt."
-        " Either Re-install the software or visit "));
-    EXPECT_TRUE(services.calls[3].endsWith(" to report the following error. \r\n\r\nError:Class not registered"));
-    EXPECT_EQ(RegReadString(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Info", "LastErr", {}), QVariant("429"));
+        QStringLiteral("critical:Quorbel Editor Freeware cannot start because some critical system files are missing or corrupt."
+                       " Either Re-install the software or visit ")));
+    EXPECT_TRUE(services.calls[3].endsWith(QStringLiteral(" to report the following error. \r\n\r\nError:Class not registered")));
+    EXPECT_EQ(RegReadString(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Info"), QStringLiteral("LastErr"), {}), QVariant(QStringLiteral("429")));
     EXPECT_FALSE(AppReady);
 }
 
@@ -180,10 +180,10 @@ TEST_F(Startup, AFirstRunMarkerOtherThanZeroMeansNoRegistration)
 {
     struct Case { const char *marker; bool registers; } cases[] = {{"0", true}, {"2", false}, {"1", false}};
     for (const Case &c : cases) {
-        SettingsStore::writeProgramSetting("Dalvex", "Info", "Times", c.marker);
+        SettingsStore::writeProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times"), QString::fromUtf8(c.marker));
         RecordingServices services;
-        Main("/nointro", services);
-        EXPECT_EQ(services.calls.contains("register"), c.registers) << c.marker;
+        Main(QStringLiteral("/nointro"), services);
+        EXPECT_EQ(services.calls.contains(QStringLiteral("register")), c.registers) << c.marker;
     }
 }
 

@@ -20,17 +20,17 @@ TEST(PathHeadAndTail, CutAtTheLastDelimiter)
     struct Case {
         QString text, delim, head, tail;
     } cases[] = {
-        {"/dir/file.txt", "/", "/dir", "file.txt"},
-        {"archive.tar.gz", ".", "archive.tar", "gz"},
-        {"README", ".", "", "README"},
-        {"/dir/", "/", "/dir", ""},
-        {"//server/share", "/", "//server", "share"},
-        {"a::b::c", "::", "a::b", "c"},
-        {"", "/", "", ""},
-        {"name", "", "", "name"},
+        {QStringLiteral("/dir/file.txt"), QStringLiteral("/"), QStringLiteral("/dir"), QStringLiteral("file.txt")},
+        {QStringLiteral("archive.tar.gz"), QStringLiteral("."), QStringLiteral("archive.tar"), QStringLiteral("gz")},
+        {QStringLiteral("README"), QStringLiteral("."), QStringLiteral(""), QStringLiteral("README")},
+        {QStringLiteral("/dir/"), QStringLiteral("/"), QStringLiteral("/dir"), QStringLiteral("")},
+        {QStringLiteral("//server/share"), QStringLiteral("/"), QStringLiteral("//server"), QStringLiteral("share")},
+        {QStringLiteral("a::b::c"), QStringLiteral("::"), QStringLiteral("a::b"), QStringLiteral("c")},
+        {QStringLiteral(""), QStringLiteral("/"), QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("name"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("name")},
         // Pieces are cut from the left, so overlapping delimiters pair up there.
-        {"a:::b", "::", "a", ":b"},
-        {"Dir/File", "/", "Dir", "File"},
+        {QStringLiteral("a:::b"), QStringLiteral("::"), QStringLiteral("a"), QStringLiteral(":b")},
+        {QStringLiteral("Dir/File"), QStringLiteral("/"), QStringLiteral("Dir"), QStringLiteral("File")},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(GetPathHead(c.text, c.delim), c.head) << c.text.toStdString() << " / " << c.delim.toStdString();
@@ -65,28 +65,28 @@ TEST(ReadTextFile, EndsEveryLineWithCrLf)
         QByteArray bytes;
         QString text;
     } cases[] = {
-        {"CR LF", "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
-        {"CR only", "one\rtwo\r", "one\r\ntwo\r\n"},
-        {"lone LF inside a CR LF file", "a\nb\r\nc\r\n", "a\nb\r\nc\r\n"},
-        {"LF only", "one\ntwo\n", "one\r\ntwo\r\n"},
-        {"no final line end", "one\r\ntwo", "one\r\ntwo\r\n"},
-        {"blank lines kept", "a\r\n\r\n\r\nb\r\n", "a\r\n\r\n\r\nb\r\n"},
-        {"LF then CR", "a\n\rb", "a\n\r\nb\r\n"},
-        {"empty file", "", ""},
+        {"CR LF", "one\r\ntwo\r\n", QStringLiteral("one\r\ntwo\r\n")},
+        {"CR only", "one\rtwo\r", QStringLiteral("one\r\ntwo\r\n")},
+        {"lone LF inside a CR LF file", "a\nb\r\nc\r\n", QStringLiteral("a\nb\r\nc\r\n")},
+        {"LF only", "one\ntwo\n", QStringLiteral("one\r\ntwo\r\n")},
+        {"no final line end", "one\r\ntwo", QStringLiteral("one\r\ntwo\r\n")},
+        {"blank lines kept", "a\r\n\r\n\r\nb\r\n", QStringLiteral("a\r\n\r\n\r\nb\r\n")},
+        {"LF then CR", "a\n\rb", QStringLiteral("a\n\r\nb\r\n")},
+        {"empty file", "", QStringLiteral("")},
         {"UTF-8 with BOM", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n", QString::fromUtf8("\xC3\xA9t\xC3\xA9\r\n")},
         {"Windows-1252", "caf\xE9 \x80\r\n", QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\r\n")},
     };
     for (const Case &c : cases) {
-        const QString path = TestSupport::writeFile("read.txt", c.bytes);
+        const QString path = TestSupport::writeFile(QStringLiteral("read.txt"), c.bytes);
         EXPECT_EQ(ReadTextFile(path), c.text) << c.what;
     }
 }
 
 TEST(ReadTextFile, GivesEmptyTextForWhatCannotBeRead)
 {
-    QDir().mkdir("folder");
-    EXPECT_EQ(ReadTextFile("missing.txt"), QString());
-    EXPECT_EQ(ReadTextFile("folder"), QString());
+    QDir().mkdir(QStringLiteral("folder"));
+    EXPECT_EQ(ReadTextFile(QStringLiteral("missing.txt")), QString());
+    EXPECT_EQ(ReadTextFile(QStringLiteral("folder")), QString());
     EXPECT_EQ(ReadTextFile(QString()), QString());
 }
 
@@ -95,7 +95,7 @@ TEST(WriteTextFile, WritesTheTextExactlyAndReplacesTheDesignViewTag)
     const QString tag = kDesignViewGeneratorTag;
     const QString ours = ProgramGeneratorTag();
     ASSERT_EQ(tag.size(), 65);
-    ASSERT_TRUE(ours.startsWith("<meta name=\"GENERATOR\" content=\"Quorbel Editor Freeware - "));
+    ASSERT_TRUE(ours.startsWith(QStringLiteral("<meta name=\"GENERATOR\" content=\"Quorbel Editor Freeware - ")));
 
     struct Case {
         const char *what;
@@ -104,14 +104,14 @@ TEST(WriteTextFile, WritesTheTextExactlyAndReplacesTheDesignViewTag)
     } cases[] = {
         {"plain text, no line end added", QString::fromUtf8("a\r\nb\nc \xD0\x96\xE6\x97\xA5"),
          QString::fromUtf8("a\r\nb\nc \xD0\x96\xE6\x97\xA5")},
-        {"two tags", "<head>" + tag + "x" + tag + "</head>", "<head>" + ours + "x" + ours + "</head>"},
-        {"other letter case", QString(tag).replace("GENERATOR", "generator"),
-         QString(tag).replace("GENERATOR", "generator")},
-        {"other blanks", QString(tag).replace("name=", "name ="), QString(tag).replace("name=", "name =")},
-        {"empty", "", ""},
+        {"two tags", QStringLiteral("<head>") + tag + QStringLiteral("x") + tag + QStringLiteral("</head>"), QStringLiteral("<head>") + ours + QStringLiteral("x") + ours + QStringLiteral("</head>")},
+        {"other letter case", QString(tag).replace(QStringLiteral("GENERATOR"), QStringLiteral("generator")),
+         QString(tag).replace(QStringLiteral("GENERATOR"), QStringLiteral("generator"))},
+        {"other blanks", QString(tag).replace(QStringLiteral("name="), QStringLiteral("name =")), QString(tag).replace(QStringLiteral("name="), QStringLiteral("name ="))},
+        {"empty", QStringLiteral(""), QStringLiteral("")},
     };
     for (Case &c : cases) {
-        const QString path = TestSupport::path("out.htm");
+        const QString path = TestSupport::path(QStringLiteral("out.htm"));
         QString text = c.text;
         ASSERT_TRUE(WriteTextFile(path, text)) << c.what;
         EXPECT_EQ(text, c.written) << c.what;
@@ -122,12 +122,12 @@ TEST(WriteTextFile, WritesTheTextExactlyAndReplacesTheDesignViewTag)
 TEST(WriteTextFile, AFailedWriteLeavesTheOldFileWhole)
 {
     // A path below a regular file cannot be created.
-    TestSupport::writeFile("plain", "x");
-    QString text = "new";
-    EXPECT_FALSE(WriteTextFile(TestSupport::path("plain/out.txt"), text));
+    TestSupport::writeFile(QStringLiteral("plain"), "x");
+    QString text = QStringLiteral("new");
+    EXPECT_FALSE(WriteTextFile(TestSupport::path(QStringLiteral("plain/out.txt")), text));
 
     // A write that fails half way (the file size limit) keeps the old file.
-    const QString target = TestSupport::writeFile("keep/old.txt", "old content\r\n");
+    const QString target = TestSupport::writeFile(QStringLiteral("keep/old.txt"), "old content\r\n");
     struct rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto *previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -141,21 +141,21 @@ TEST(WriteTextFile, AFailedWriteLeavesTheOldFileWhole)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(TestSupport::readFile(target), QByteArray("old content\r\n"));
-    EXPECT_EQ(QDir(TestSupport::path("keep")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+    EXPECT_EQ(QDir(TestSupport::path(QStringLiteral("keep"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
 }
 
 TEST(LoadComboFromFile, AddsTheTrimmedNonBlankLines)
 {
     QComboBox combo;
-    combo.addItem("old");
-    const QString path = TestSupport::writeFile("categ.dat", "  General \r\n\r\n   \r\nWork\r\nHome");
+    combo.addItem(QStringLiteral("old"));
+    const QString path = TestSupport::writeFile(QStringLiteral("categ.dat"), "  General \r\n\r\n   \r\nWork\r\nHome");
     EXPECT_TRUE(LoadComboFromFile(path, &combo));
     QStringList items;
     for (int i = 0; i < combo.count(); ++i)
         items << combo.itemText(i);
-    EXPECT_EQ(items, (QStringList{"General", "Work", "Home"}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("General"), QStringLiteral("Work"), QStringLiteral("Home")}));
 
-    EXPECT_FALSE(LoadComboFromFile(TestSupport::path("catnote.dat"), &combo));
+    EXPECT_FALSE(LoadComboFromFile(TestSupport::path(QStringLiteral("catnote.dat")), &combo));
     EXPECT_EQ(combo.count(), 3);
     EXPECT_FALSE(LoadComboFromFile(path, nullptr));
 }

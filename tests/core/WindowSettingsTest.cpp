@@ -56,14 +56,14 @@ private:
     template <typename T>
     std::optional<T> get(const char *name, T value) const
     {
-        if (failing.contains(name))
+        if (failing.contains(QString::fromUtf8(name)))
             return std::nullopt;
         return value;
     }
     template <typename T>
     bool set(const char *name, T &target, T value)
     {
-        if (failing.contains(name))
+        if (failing.contains(QString::fromUtf8(name)))
             return false;
         target = value;
         return true;
@@ -98,29 +98,29 @@ TEST(WindowSettings, LoadAppliesTheStoredValuesAndTheirFailureRules)
     };
     const std::map<Bound, int> untouched{{Bound::Left, 11}, {Bound::Top, 22}, {Bound::Width, 33}, {Bound::Height, 44}};
     const std::map<Bound, int> stored{{Bound::Left, 100}, {Bound::Top, 200}, {Bound::Width, 8000}, {Bound::Height, 6000}};
-    const std::map<QString, QString> bounds{{"left", "100"}, {"top", "200"}, {"width", "8000"}, {"height", "6000"}};
+    const std::map<QString, QString> bounds{{QStringLiteral("left"), QStringLiteral("100")}, {QStringLiteral("top"), QStringLiteral("200")}, {QStringLiteral("width"), QStringLiteral("8000")}, {QStringLiteral("height"), QStringLiteral("6000")}};
     auto with = [&](std::map<QString, QString> extra) {
         extra.insert(bounds.begin(), bounds.end());
         return extra;
     };
     const Case cases[] = {
         {"nothing stored", {}, 2, untouched, true, 360, true, false},
-        {"normal", with({{"windowstate", "0"}}), 0, stored, true, 360, true, false},
-        {"minimised starts maximised", with({{"windowstate", "1"}}), 2, untouched, true, 360, true, false},
-        {"maximised ignores bounds", with({{"windowstate", "2"}}), 2, untouched, true, 360, true, false},
-        {"state not a number", with({{"windowstate", "big"}}), 2, untouched, true, 360, true, false},
-        {"state out of range", with({{"windowstate", "5"}}), 2, untouched, true, 360, true, false},
+        {"normal", with({{QStringLiteral("windowstate"), QStringLiteral("0")}}), 0, stored, true, 360, true, false},
+        {"minimised starts maximised", with({{QStringLiteral("windowstate"), QStringLiteral("1")}}), 2, untouched, true, 360, true, false},
+        {"maximised ignores bounds", with({{QStringLiteral("windowstate"), QStringLiteral("2")}}), 2, untouched, true, 360, true, false},
+        {"state not a number", with({{QStringLiteral("windowstate"), QStringLiteral("big")}}), 2, untouched, true, 360, true, false},
+        {"state out of range", with({{QStringLiteral("windowstate"), QStringLiteral("5")}}), 2, untouched, true, 360, true, false},
         {"one bound not a number",
-         {{"windowstate", "0"}, {"left", "x"}, {"top", "200"}, {"width", "8000"}, {"height", "6000"}},
+         {{QStringLiteral("windowstate"), QStringLiteral("0")}, {QStringLiteral("left"), QStringLiteral("x")}, {QStringLiteral("top"), QStringLiteral("200")}, {QStringLiteral("width"), QStringLiteral("8000")}, {QStringLiteral("height"), QStringLiteral("6000")}},
          0, {{Bound::Left, 11}, {Bound::Top, 200}, {Bound::Width, 8000}, {Bound::Height, 6000}}, true, 360, true, false},
-        {"normal without bounds uses the defaults", {{"windowstate", "0"}}, 0,
+        {"normal without bounds uses the defaults", {{QStringLiteral("windowstate"), QStringLiteral("0")}}, 0,
          {{Bound::Left, 1980}, {Bound::Top, 1980}, {Bound::Width, 10080}, {Bound::Height, 5640}}, true, 360, true, false},
-        {"status bar hidden", {{"statusbar", "False"}}, 2, untouched, false, 360, true, false},
-        {"status bar not a Boolean", {{"statusbar", "maybe"}}, 2, untouched, false, 360, true, false},
-        {"tabs hidden", {{"tabs", "0"}}, 2, untouched, true, 0, false, false},
-        {"tabs not a number", {{"tabs", "wide"}}, 2, untouched, true, 500, false, false},
-        {"indent on", {{"indent", "True"}}, 2, untouched, true, 360, true, true},
-        {"indent not a Boolean", {{"indent", "sometimes"}}, 2, untouched, true, 360, true, false},
+        {"status bar hidden", {{QStringLiteral("statusbar"), QStringLiteral("False")}}, 2, untouched, false, 360, true, false},
+        {"status bar not a Boolean", {{QStringLiteral("statusbar"), QStringLiteral("maybe")}}, 2, untouched, false, 360, true, false},
+        {"tabs hidden", {{QStringLiteral("tabs"), QStringLiteral("0")}}, 2, untouched, true, 0, false, false},
+        {"tabs not a number", {{QStringLiteral("tabs"), QStringLiteral("wide")}}, 2, untouched, true, 500, false, false},
+        {"indent on", {{QStringLiteral("indent"), QStringLiteral("True")}}, 2, untouched, true, 360, true, true},
+        {"indent not a Boolean", {{QStringLiteral("indent"), QStringLiteral("sometimes")}}, 2, untouched, true, 360, true, false},
     };
     for (const Case &c : cases) {
         SettingsStore::removeKey(Hive::CurrentUser, kWindowKey);
@@ -139,10 +139,10 @@ TEST(WindowSettings, LoadAppliesTheStoredValuesAndTheirFailureRules)
 
 TEST(WindowSettings, LoadGoesOnPastAFailingStepAndKeepsAnUnstoredIndentAsItIs)
 {
-    store(kWindowKey, {{"windowstate", "0"}, {"left", "100"}, {"statusbar", "False"}});
+    store(kWindowKey, {{QStringLiteral("windowstate"), QStringLiteral("0")}, {QStringLiteral("left"), QStringLiteral("100")}, {QStringLiteral("statusbar"), QStringLiteral("False")}});
     FakeWindow window;
     window.indentChecked = true;
-    window.failing = {"setWindowState", "setStatusBarVisible"};
+    window.failing = {QStringLiteral("setWindowState"), QStringLiteral("setStatusBarVisible")};
     LoadWindowSettings(window);
     EXPECT_EQ(window.bounds[Bound::Left], 100);
     EXPECT_TRUE(window.statusShown);
@@ -157,7 +157,7 @@ TEST(WindowSettings, SaveWritesTheBoundsOnlyInTheNormalState)
     struct Case { int state; const char *left; } cases[] = {{0, "100"}, {1, "7"}, {2, "7"}};
     for (const Case &c : cases) {
         SettingsStore::removeKey(Hive::CurrentUser, kWindowKey);
-        store(kWindowKey, {{"left", "7"}});
+        store(kWindowKey, {{QStringLiteral("left"), QStringLiteral("7")}});
         FakeWindow window;
         window.state = c.state;
         window.bounds = {{Bound::Left, 100}, {Bound::Top, 200}, {Bound::Width, 8000}, {Bound::Height, 6000}};
@@ -165,12 +165,12 @@ TEST(WindowSettings, SaveWritesTheBoundsOnlyInTheNormalState)
         window.tabHeight = 0;
         window.indentChecked = true;
         ASSERT_TRUE(SaveWindowSettings(window));
-        EXPECT_EQ(stored(kWindowKey, "windowstate"), QString::number(c.state));
-        EXPECT_EQ(stored(kWindowKey, "left"), QString(c.left));
-        EXPECT_EQ(stored(kWindowKey, "height"), c.state == 0 ? std::optional<QString>("6000") : std::nullopt);
-        EXPECT_EQ(stored(kWindowKey, "statusbar"), QString("False"));
-        EXPECT_EQ(stored(kWindowKey, "tabs"), QString("0"));
-        EXPECT_EQ(stored(kWindowKey, "indent"), QString("True"));
+        EXPECT_EQ(stored(kWindowKey, QStringLiteral("windowstate")), QString::number(c.state));
+        EXPECT_EQ(stored(kWindowKey, QStringLiteral("left")), QString::fromUtf8(c.left));
+        EXPECT_EQ(stored(kWindowKey, QStringLiteral("height")), c.state == 0 ? std::optional<QString>(QStringLiteral("6000")) : std::nullopt);
+        EXPECT_EQ(stored(kWindowKey, QStringLiteral("statusbar")), QStringLiteral("False"));
+        EXPECT_EQ(stored(kWindowKey, QStringLiteral("tabs")), QStringLiteral("0"));
+        EXPECT_EQ(stored(kWindowKey, QStringLiteral("indent")), QStringLiteral("True"));
     }
 }
 
@@ -178,13 +178,13 @@ TEST(WindowSettings, SaveStopsAtTheFirstFailingStep)
 {
     FakeWindow window;
     window.state = 0;
-    window.failing = {"statusBarVisible"};
+    window.failing = {QStringLiteral("statusBarVisible")};
     EXPECT_FALSE(SaveWindowSettings(window));
-    EXPECT_EQ(stored(kWindowKey, "windowstate"), QString("0"));
-    EXPECT_EQ(stored(kWindowKey, "width"), QString("33"));
-    EXPECT_FALSE(stored(kWindowKey, "statusbar").has_value());
-    EXPECT_FALSE(stored(kWindowKey, "tabs").has_value());
-    EXPECT_FALSE(stored(kWindowKey, "indent").has_value());
+    EXPECT_EQ(stored(kWindowKey, QStringLiteral("windowstate")), QStringLiteral("0"));
+    EXPECT_EQ(stored(kWindowKey, QStringLiteral("width")), QStringLiteral("33"));
+    EXPECT_FALSE(stored(kWindowKey, QStringLiteral("statusbar")).has_value());
+    EXPECT_FALSE(stored(kWindowKey, QStringLiteral("tabs")).has_value());
+    EXPECT_FALSE(stored(kWindowKey, QStringLiteral("indent")).has_value());
 }
 
 TEST(WindowSettings, SavedWindowComesBackOnTheNextLoad)
@@ -212,10 +212,10 @@ TEST(ViewSettings, LoadSetsWhitespaceAndCaretLineAndStopsAtAFailure)
         bool result, whitespace, menu, templateEditor, highlight;
     } cases[] = {
         {"nothing stored", {}, {}, true, false, false, false, false},
-        {"both on", {{"whitespace", "True"}, {"hlline", "-1"}}, {}, true, true, true, true, true},
-        {"bad whitespace", {{"whitespace", "perhaps"}, {"hlline", "True"}}, {}, false, true, false, false, true},
-        {"template editor fails", {{"whitespace", "True"}, {"hlline", "False"}},
-         {"setTemplateEditorShowsWhitespace"}, false, true, true, false, true},
+        {"both on", {{QStringLiteral("whitespace"), QStringLiteral("True")}, {QStringLiteral("hlline"), QStringLiteral("-1")}}, {}, true, true, true, true, true},
+        {"bad whitespace", {{QStringLiteral("whitespace"), QStringLiteral("perhaps")}, {QStringLiteral("hlline"), QStringLiteral("True")}}, {}, false, true, false, false, true},
+        {"template editor fails", {{QStringLiteral("whitespace"), QStringLiteral("True")}, {QStringLiteral("hlline"), QStringLiteral("False")}},
+         {QStringLiteral("setTemplateEditorShowsWhitespace")}, false, true, true, false, true},
     };
     for (const Case &c : cases) {
         SettingsStore::removeKey(Hive::CurrentUser, kSettingsKey);
@@ -237,8 +237,8 @@ TEST(ViewSettings, SaveWhitespaceWritesTheMenuCheck)
     FakeWindow window;
     window.whitespaceMenu = true;
     ASSERT_TRUE(SaveWhitespaceSetting(window));
-    EXPECT_EQ(stored(kSettingsKey, "whitespace"), QString("True"));
-    window.failing = {"whitespaceChecked"};
+    EXPECT_EQ(stored(kSettingsKey, QStringLiteral("whitespace")), QStringLiteral("True"));
+    window.failing = {QStringLiteral("whitespaceChecked")};
     EXPECT_FALSE(SaveWhitespaceSetting(window));
 }
 

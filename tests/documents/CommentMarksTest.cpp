@@ -9,8 +9,8 @@ using namespace Dalvex;
 
 namespace {
 
-CommentMarks lineMarks() { return {"//", "", ""}; }
-CommentMarks blockMarks() { return {"", "S", "E"}; }
+CommentMarks lineMarks() { return {QStringLiteral("//"), QStringLiteral(""), QStringLiteral("")}; }
+CommentMarks blockMarks() { return {QStringLiteral(""), QStringLiteral("S"), QStringLiteral("E")}; }
 
 TEST(CommentText, TableOfSelectionsAndMarks)
 {
@@ -22,18 +22,18 @@ TEST(CommentText, TableOfSelectionsAndMarks)
         bool apply;
         QString result;
     } cases[] = {
-        {"line mark on two lines", lineMarks(), "a\r\nb", true, true, "//a\r\n//b"},
-        {"line mark, one line", lineMarks(), "x = 1;", true, true, "//x = 1;"},
-        {"line mark, empty selection", lineMarks(), "", true, true, ""},
-        {"block marks wrap with blanks", blockMarks(), "x", true, true, "S x E"},
-        {"block marks, empty selection", blockMarks(), "", true, true, "S  E"},
-        {"no marks at all", CommentMarks{}, "x", true, false, ""},
-        {"only a start mark", CommentMarks{"", "S", ""}, "x", true, false, ""},
-        {"uncomment line marks anywhere", lineMarks(), "//a\r\ncode; //note", false, true, "a\r\ncode; note"},
-        {"uncomment leaves other text", lineMarks(), "plain", false, true, "plain"},
-        {"uncomment block keeps the blanks", blockMarks(), "S x E", false, true, " x "},
-        {"uncomment without marks", CommentMarks{}, "S x E", false, false, ""},
-        {"uncomment is case-sensitive", CommentMarks{"REM ", "", ""}, "rem a\nREM b", false, true, "rem a\nb"},
+        {"line mark on two lines", lineMarks(), QStringLiteral("a\r\nb"), true, true, QStringLiteral("//a\r\n//b")},
+        {"line mark, one line", lineMarks(), QStringLiteral("x = 1;"), true, true, QStringLiteral("//x = 1;")},
+        {"line mark, empty selection", lineMarks(), QStringLiteral(""), true, true, QStringLiteral("")},
+        {"block marks wrap with blanks", blockMarks(), QStringLiteral("x"), true, true, QStringLiteral("S x E")},
+        {"block marks, empty selection", blockMarks(), QStringLiteral(""), true, true, QStringLiteral("S  E")},
+        {"no marks at all", CommentMarks{}, QStringLiteral("x"), true, false, QStringLiteral("")},
+        {"only a start mark", CommentMarks{QStringLiteral(""), QStringLiteral("S"), QStringLiteral("")}, QStringLiteral("x"), true, false, QStringLiteral("")},
+        {"uncomment line marks anywhere", lineMarks(), QStringLiteral("//a\r\ncode; //note"), false, true, QStringLiteral("a\r\ncode; note")},
+        {"uncomment leaves other text", lineMarks(), QStringLiteral("plain"), false, true, QStringLiteral("plain")},
+        {"uncomment block keeps the blanks", blockMarks(), QStringLiteral("S x E"), false, true, QStringLiteral(" x ")},
+        {"uncomment without marks", CommentMarks{}, QStringLiteral("S x E"), false, false, QStringLiteral("")},
+        {"uncomment is case-sensitive", CommentMarks{QStringLiteral("REM "), QStringLiteral(""), QStringLiteral("")}, QStringLiteral("rem a\nREM b"), false, true, QStringLiteral("rem a\nb")},
     };
     for (const auto &c : cases) {
         const CommentResult result = c.comment ? CommentText(c.marks, c.selection) : UncommentText(c.marks, c.selection);
@@ -47,31 +47,31 @@ TEST(CommentText, TableOfSelectionsAndMarks)
 TEST(CommentText, MarksComeFromTheRegisteredLanguage)
 {
     LanguageDefinition c;
-    c.setList(LanguageList::SingleLineComments, "//");
-    c.setList(LanguageList::MultiLineCommentStarts, "/*\n");
-    c.setList(LanguageList::MultiLineCommentEnds, "*/\n");
-    LanguageRegistry::registerLanguage("CTest", c);
+    c.setList(LanguageList::SingleLineComments, QStringLiteral("//"));
+    c.setList(LanguageList::MultiLineCommentStarts, QStringLiteral("/*\n"));
+    c.setList(LanguageList::MultiLineCommentEnds, QStringLiteral("*/\n"));
+    LanguageRegistry::registerLanguage(QStringLiteral("CTest"), c);
     LanguageDefinition css;
-    css.setList(LanguageList::MultiLineCommentStarts, "/*");  // no LF: the loader adds none
-    css.setList(LanguageList::MultiLineCommentEnds, "*/");
-    LanguageRegistry::registerLanguage("CssTest", css);
+    css.setList(LanguageList::MultiLineCommentStarts, QStringLiteral("/*"));  // no LF: the loader adds none
+    css.setList(LanguageList::MultiLineCommentEnds, QStringLiteral("*/"));
+    LanguageRegistry::registerLanguage(QStringLiteral("CssTest"), css);
     LanguageDefinition shell;
-    shell.setList(LanguageList::SingleLineComments, "#\n;");
-    LanguageRegistry::registerLanguage("ShellTest", shell);
+    shell.setList(LanguageList::SingleLineComments, QStringLiteral("#\n;"));
+    LanguageRegistry::registerLanguage(QStringLiteral("ShellTest"), shell);
 
-    const CommentMarks cMarks = CommentMarksOf("ctest");
-    EXPECT_EQ(cMarks.line, "//");
-    EXPECT_EQ(cMarks.blockStart, "/*");
-    EXPECT_EQ(cMarks.blockEnd, "*/");
-    const CommentMarks cssMarks = CommentMarksOf("CssTest");
-    EXPECT_EQ(cssMarks.line, "");
-    EXPECT_EQ(cssMarks.blockStart, "/*");
-    EXPECT_EQ(CommentText(cssMarks, "a").text, "/* a */");
+    const CommentMarks cMarks = CommentMarksOf(QStringLiteral("ctest"));
+    EXPECT_EQ(cMarks.line, QStringLiteral("//"));
+    EXPECT_EQ(cMarks.blockStart, QStringLiteral("/*"));
+    EXPECT_EQ(cMarks.blockEnd, QStringLiteral("*/"));
+    const CommentMarks cssMarks = CommentMarksOf(QStringLiteral("CssTest"));
+    EXPECT_EQ(cssMarks.line, QStringLiteral(""));
+    EXPECT_EQ(cssMarks.blockStart, QStringLiteral("/*"));
+    EXPECT_EQ(CommentText(cssMarks, QStringLiteral("a")).text, QStringLiteral("/* a */"));
     // Several line marks: the first one is put in front of lines.
-    EXPECT_EQ(CommentMarksOf("ShellTest").line, "#");
+    EXPECT_EQ(CommentMarksOf(QStringLiteral("ShellTest")).line, QStringLiteral("#"));
     // Plain text and unknown languages have no marks.
-    EXPECT_FALSE(CommentText(CommentMarksOf(""), "x").apply);
-    EXPECT_FALSE(CommentText(CommentMarksOf("nosuchlanguage"), "x").apply);
+    EXPECT_FALSE(CommentText(CommentMarksOf(QStringLiteral("")), QStringLiteral("x")).apply);
+    EXPECT_FALSE(CommentText(CommentMarksOf(QStringLiteral("nosuchlanguage")), QStringLiteral("x")).apply);
     LanguageRegistry::unregisterAll();
 }
 

@@ -92,12 +92,12 @@ TEST_F(AccountDialog, WithNoAccountsTheBoxesAreEmptyAndOkIsRefused)
 {
     auto dialog = open();
     EXPECT_EQ(rows(*dialog), QStringList());
-    EXPECT_EQ(boxes(*dialog), QStringList({"", "", "", "", "0", "clear"}));
-    TestSupport::dialogs().expect("msgbox", "OK", "Kindly provide all required fields");
+    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("0"), QStringLiteral("clear")}));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly provide all required fields"));
     dialog->cmdOK_Click();
     EXPECT_EQ(TestSupport::dialogs().log().last(),
-              msgboxLine("Missing Fields", vbInformation,
-                         "Kindly provide all required fields before clicking the Save button"));
+              msgboxLine(QStringLiteral("Missing Fields"), vbInformation,
+                         QStringLiteral("Kindly provide all required fields before clicking the Save button")));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(QDir(FtpAccountsFolder()).isEmpty());
     dialog->cmdCancel_Click();
@@ -110,19 +110,19 @@ TEST_F(AccountDialog, NewFillsTheDefaultsWithThePasswordFromTheSetting)
         QString setting;
         QString password;
     };
-    for (const Case &c : {Case{QString(), "guestq@"}, Case{"me@example.org", "me@example.org"}}) {
+    for (const Case &c : {Case{QString(), QStringLiteral("guestq@")}, Case{QStringLiteral("me@example.org"), QStringLiteral("me@example.org")}}) {
         if (!c.setting.isEmpty()) {
-            ASSERT_TRUE(SaveInterfaceSetting(QString(), "FTP", "AnonymousPassword", c.setting));
+            ASSERT_TRUE(SaveInterfaceSetting(QString(), QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), c.setting));
         }
         auto dialog = open();
         dialog->cmdNew_Click();
-        EXPECT_EQ(boxes(*dialog), QStringList({"NewAccount", "yoururl", "Anonymous", c.password, "21", "ticked"}));
+        EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral("NewAccount"), QStringLiteral("yoururl"), QStringLiteral("Anonymous"), c.password, QStringLiteral("21"), QStringLiteral("ticked")}));
         // The password shows as dots and cannot be copied out.
         EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
-        QApplication::clipboard()->setText("before");
+        QApplication::clipboard()->setText(QStringLiteral("before"));
         dialog->txtPassword->selectAll();
         dialog->txtPassword->copy();
-        EXPECT_EQ(QApplication::clipboard()->text(), "before");
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
         // New followed by Cancel writes nothing.
         dialog->cmdCancel_Click();
         EXPECT_TRUE(QDir(FtpAccountsFolder()).isEmpty());
@@ -132,97 +132,97 @@ TEST_F(AccountDialog, NewFillsTheDefaultsWithThePasswordFromTheSetting)
 TEST_F(AccountDialog, AnonymousLoginIsFilledInOnlyWhenTicked)
 {
     auto dialog = open();
-    fill(*dialog, "anon", "ftp.example.org", "  ", "", "21", true);
+    fill(*dialog, QStringLiteral("anon"), QStringLiteral("ftp.example.org"), QStringLiteral("  "), QStringLiteral(""), QStringLiteral("21"), true);
     ASSERT_TRUE(dialog->cmdSave_Click());
-    EXPECT_EQ(dialog->txtUserName->text(), "Anonymous");
-    EXPECT_EQ(dialog->txtPassword->text(), "guestq@");
-    const AccountRecord record = read("anon.ftp");
-    EXPECT_EQ(record.userName, "Anonymous");
-    EXPECT_EQ(Base64Decode(record.password), "guestq@");
+    EXPECT_EQ(dialog->txtUserName->text(), QStringLiteral("Anonymous"));
+    EXPECT_EQ(dialog->txtPassword->text(), QStringLiteral("guestq@"));
+    const AccountRecord record = read(QStringLiteral("anon.ftp"));
+    EXPECT_EQ(record.userName, QStringLiteral("Anonymous"));
+    EXPECT_EQ(Base64Decode(record.password), QStringLiteral("guestq@"));
     EXPECT_EQ(record.anonymous, 1);
-    EXPECT_EQ(rows(*dialog), QStringList({"anon"}));
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("anon")}));
 
-    fill(*dialog, "plain", "ftp.example.org", "", " ", "21", false);
-    TestSupport::dialogs().expect("msgbox", "OK", "Kindly provide all required fields");
+    fill(*dialog, QStringLiteral("plain"), QStringLiteral("ftp.example.org"), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("21"), false);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly provide all required fields"));
     EXPECT_FALSE(dialog->cmdSave_Click());
-    EXPECT_EQ(dialog->txtUserName->text(), "");
-    EXPECT_FALSE(QFileInfo::exists(AccountFilePath("plain")));
+    EXPECT_EQ(dialog->txtUserName->text(), QStringLiteral(""));
+    EXPECT_FALSE(QFileInfo::exists(AccountFilePath(QStringLiteral("plain"))));
 }
 
 TEST_F(AccountDialog, OkWritesTheSelectedAccountBackAndCloses)
 {
-    ASSERT_TRUE(WriteAccountRecord("site", " host.example ", "me", "p\u00e4ss", false, 2121));
-    ASSERT_TRUE(WriteAccountRecord("other", "o.example", "you", "pw", true, 65535));
-    const QByteArray before = TestSupport::readFile(AccountFilePath("site"));
-    TestSupport::writeFile(AccountFilePath("site"), before + "stale tail");
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("site"), QStringLiteral(" host.example "), QStringLiteral("me"), QStringLiteral("p\u00e4ss"), false, 2121));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("other"), QStringLiteral("o.example"), QStringLiteral("you"), QStringLiteral("pw"), true, 65535));
+    const QByteArray before = TestSupport::readFile(AccountFilePath(QStringLiteral("site")));
+    TestSupport::writeFile(AccountFilePath(QStringLiteral("site")), before + "stale tail");
 
     auto dialog = open();
-    EXPECT_EQ(rows(*dialog), QStringList({"other", "site"}));
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("other"), QStringLiteral("site")}));
     // The first row is loaded at once, the port read as the 16-bit field.
-    EXPECT_EQ(boxes(*dialog), QStringList({"other", "o.example", "you", "pw", "65535", "ticked"}));
-    select(*dialog, "site");
-    EXPECT_EQ(boxes(*dialog), QStringList({"site", " host.example ", "me", "p\u00e4ss", "2121", "clear"}));
+    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral("other"), QStringLiteral("o.example"), QStringLiteral("you"), QStringLiteral("pw"), QStringLiteral("65535"), QStringLiteral("ticked")}));
+    select(*dialog, QStringLiteral("site"));
+    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral("site"), QStringLiteral(" host.example "), QStringLiteral("me"), QStringLiteral("p\u00e4ss"), QStringLiteral("2121"), QStringLiteral("clear")}));
     dialog->cmdOK_Click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(TestSupport::readFile(AccountFilePath("site")), before);
-    EXPECT_EQ(QFileInfo(AccountFilePath("site")).permissions(),
+    EXPECT_EQ(TestSupport::readFile(AccountFilePath(QStringLiteral("site"))), before);
+    EXPECT_EQ(QFileInfo(AccountFilePath(QStringLiteral("site"))).permissions(),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(AccountDialog, ANewNameMakesASecondAccountAndTheStoredNameIsSavedUnderItsOwnName)
 {
-    ASSERT_TRUE(WriteAccountRecord("inside", "h.example", "me", "pw", false, 21));
-    ASSERT_TRUE(QFile::rename(AccountFilePath("inside"), AccountFilePath("outside")));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("inside"), QStringLiteral("h.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(QFile::rename(AccountFilePath(QStringLiteral("inside")), AccountFilePath(QStringLiteral("outside"))));
 
     auto dialog = open();
-    EXPECT_EQ(rows(*dialog), QStringList({"outside"}));
-    EXPECT_EQ(dialog->txtConnect->text(), "inside");
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("outside")}));
+    EXPECT_EQ(dialog->txtConnect->text(), QStringLiteral("inside"));
     ASSERT_TRUE(dialog->cmdSave_Click());
-    EXPECT_EQ(rows(*dialog), QStringList({"inside", "outside"}));
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("inside"), QStringLiteral("outside")}));
 
-    select(*dialog, "outside");
-    dialog->txtConnect->setText("third");
-    dialog->txtURL->setText("t.example");
+    select(*dialog, QStringLiteral("outside"));
+    dialog->txtConnect->setText(QStringLiteral("third"));
+    dialog->txtURL->setText(QStringLiteral("t.example"));
     ASSERT_TRUE(dialog->cmdSave_Click());
-    EXPECT_EQ(rows(*dialog), QStringList({"inside", "outside", "third"}));
-    EXPECT_EQ(read("outside.ftp").host, "h.example");
-    EXPECT_EQ(read("third.ftp").host, "t.example");
-    EXPECT_EQ(dialog->txtURL->text(), "t.example");  // the boxes keep their values
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("inside"), QStringLiteral("outside"), QStringLiteral("third")}));
+    EXPECT_EQ(read(QStringLiteral("outside.ftp")).host, QStringLiteral("h.example"));
+    EXPECT_EQ(read(QStringLiteral("third.ftp")).host, QStringLiteral("t.example"));
+    EXPECT_EQ(dialog->txtURL->text(), QStringLiteral("t.example"));  // the boxes keep their values
 }
 
 TEST_F(AccountDialog, AnyCaseExtensionIsListedHereButNotInTheBrowsersBox)
 {
-    ASSERT_TRUE(WriteAccountRecord("Work", "w.example", "me", "pw", false, 21));
-    ASSERT_TRUE(QFile::rename(AccountFilePath("Work"), FtpAccountsFolder() + "Work.FTP"));
-    ASSERT_TRUE(WriteAccountRecord("home", "h.example", "me", "pw", false, 21));
-    box.addItems({"stale", "entries"});
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("Work"), QStringLiteral("w.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(QFile::rename(AccountFilePath(QStringLiteral("Work")), FtpAccountsFolder() + QStringLiteral("Work.FTP")));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("home"), QStringLiteral("h.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    box.addItems({QStringLiteral("stale"), QStringLiteral("entries")});
     box.setCurrentIndex(1);
 
     auto dialog = open();
-    EXPECT_EQ(rows(*dialog), QStringList({"home", "Work"}));
-    select(*dialog, "Work");
-    EXPECT_EQ(dialog->txtURL->text(), "w.example");  // read from Work.FTP itself
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("home"), QStringLiteral("Work")}));
+    select(*dialog, QStringLiteral("Work"));
+    EXPECT_EQ(dialog->txtURL->text(), QStringLiteral("w.example"));  // read from Work.FTP itself
     dialog->cmdCancel_Click();
     EXPECT_EQ(box.count(), 1);
-    EXPECT_EQ(box.itemText(0), "home");
+    EXPECT_EQ(box.itemText(0), QStringLiteral("home"));
     EXPECT_EQ(box.currentIndex(), -1);
 }
 
 TEST_F(AccountDialog, DeleteRemovesTheFileAndStaysDoneAfterCancel)
 {
-    ASSERT_TRUE(WriteAccountRecord("gone", "g.example", "me", "pw", false, 21));
-    ASSERT_TRUE(WriteAccountRecord("kept", "k.example", "me", "pw", false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("gone"), QStringLiteral("g.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("kept"), QStringLiteral("k.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
     auto dialog = open();
-    select(*dialog, "gone");
+    select(*dialog, QStringLiteral("gone"));
     dialog->cmdDelete_Click();
-    EXPECT_EQ(rows(*dialog), QStringList({"kept"}));
-    EXPECT_EQ(dialog->txtConnect->text(), "gone");  // the boxes still show it
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("kept")}));
+    EXPECT_EQ(dialog->txtConnect->text(), QStringLiteral("gone"));  // the boxes still show it
     // Nothing is selected now, so a second Delete deletes nothing.
     dialog->cmdDelete_Click();
-    EXPECT_EQ(rows(*dialog), QStringList({"kept"}));
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("kept")}));
     dialog->cmdCancel_Click();
-    EXPECT_FALSE(QFileInfo::exists(AccountFilePath("gone")));
-    EXPECT_TRUE(QFileInfo::exists(AccountFilePath("kept")));
+    EXPECT_FALSE(QFileInfo::exists(AccountFilePath(QStringLiteral("gone"))));
+    EXPECT_TRUE(QFileInfo::exists(AccountFilePath(QStringLiteral("kept"))));
 }
 
 struct Refusal {
@@ -244,10 +244,10 @@ TEST_P(AccountRefusals, ShowTheirMessageAndWriteNothing)
 {
     const Refusal &c = GetParam();
     auto dialog = open();
-    fill(*dialog, QString::fromUtf8(c.name), "h.example", "me", QString::fromUtf8(c.password), c.port, false);
-    TestSupport::dialogs().expect("msgbox", "OK", QString::fromUtf8(c.message));
+    fill(*dialog, QString::fromUtf8(c.name), QStringLiteral("h.example"), QStringLiteral("me"), QString::fromUtf8(c.password), QString::fromUtf8(c.port), false);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(c.message));
     dialog->cmdOK_Click();
-    EXPECT_EQ(TestSupport::dialogs().log().last(), msgboxLine(c.title, vbInformation, QString::fromUtf8(c.message)));
+    EXPECT_EQ(TestSupport::dialogs().log().last(), msgboxLine(QString::fromUtf8(c.title), vbInformation, QString::fromUtf8(c.message)));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(QDir(FtpAccountsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
@@ -276,11 +276,11 @@ TEST_F(AccountDialog, AcceptedPortsAndPasswordsAreStored)
         int stored;
     };
     auto dialog = open();
-    for (const Case &c : {Case{"21.5", "pw", 22}, Case{"22.5", "pw", 22}, Case{" 65535 ", "pw", 65535},
-                          Case{"1", "p\u00e4ssw\u00f6rd", 1}}) {
-        fill(*dialog, "site", "h.example", "me", c.password, c.port, false);
+    for (const Case &c : {Case{QStringLiteral("21.5"), QStringLiteral("pw"), 22}, Case{QStringLiteral("22.5"), QStringLiteral("pw"), 22}, Case{QStringLiteral(" 65535 "), QStringLiteral("pw"), 65535},
+                          Case{QStringLiteral("1"), QStringLiteral("p\u00e4ssw\u00f6rd"), 1}}) {
+        fill(*dialog, QStringLiteral("site"), QStringLiteral("h.example"), QStringLiteral("me"), c.password, c.port, false);
         ASSERT_TRUE(dialog->cmdSave_Click()) << c.port.toStdString();
-        const AccountRecord record = read("site.ftp");
+        const AccountRecord record = read(QStringLiteral("site.ftp"));
         EXPECT_EQ(quint16(record.port), c.stored) << c.port.toStdString();
         EXPECT_EQ(Base64Decode(record.password), c.password);
     }
@@ -288,31 +288,31 @@ TEST_F(AccountDialog, AcceptedPortsAndPasswordsAreStored)
 
 TEST_F(AccountDialog, ASaveThatCannotWriteSaysSoAndKeepsTheDialogOpen)
 {
-    QDir().mkpath(AccountFilePath("blocked"));
+    QDir().mkpath(AccountFilePath(QStringLiteral("blocked")));
     auto dialog = open();
-    fill(*dialog, "blocked", "h.example", "me", "pw", "21", false);
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to save the account. ");
+    fill(*dialog, QStringLiteral("blocked"), QStringLiteral("h.example"), QStringLiteral("me"), QStringLiteral("pw"), QStringLiteral("21"), false);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to save the account. "));
     dialog->cmdOK_Click();
     EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(
-        "msgbox | title=Setup Accounts | icon=16 | buttons=0 | text=Unable to save the account. "));
+        QStringLiteral("msgbox | title=Setup Accounts | icon=16 | buttons=0 | text=Unable to save the account. ")));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(QFileInfo(AccountFilePath("blocked")).isDir());
+    EXPECT_TRUE(QFileInfo(AccountFilePath(QStringLiteral("blocked"))).isDir());
 }
 
 TEST_F(AccountDialog, ADeleteThatFailsKeepsItsRow)
 {
-    ASSERT_TRUE(WriteAccountRecord("stuck", "s.example", "me", "pw", false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("stuck"), QStringLiteral("s.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
     auto dialog = open();
-    select(*dialog, "stuck");
+    select(*dialog, QStringLiteral("stuck"));
     TestSupport::LockedFolder lock(FtpAccountsFolder());
     if (!lock.locked())
         GTEST_SKIP() << "the folder cannot be locked here";
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to delete the account. ");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to delete the account. "));
     dialog->cmdDelete_Click();
     EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(
-        "msgbox | title=Setup Accounts | icon=16 | buttons=0 | text=Unable to delete the account. "));
-    EXPECT_EQ(rows(*dialog), QStringList({"stuck"}));
-    EXPECT_TRUE(QFileInfo::exists(AccountFilePath("stuck")));
+        QStringLiteral("msgbox | title=Setup Accounts | icon=16 | buttons=0 | text=Unable to delete the account. ")));
+    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("stuck")}));
+    EXPECT_TRUE(QFileInfo::exists(AccountFilePath(QStringLiteral("stuck"))));
 }
 
 } // namespace

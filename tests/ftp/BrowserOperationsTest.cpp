@@ -93,11 +93,11 @@ protected:
         server = std::make_unique<FtpTestServer>(options());
         if (!server->running())
             GTEST_SKIP() << server->why().toStdString();
-        ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), server->password(), false,
+        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), server->password(), false,
                                        server->port()));
         input = std::make_unique<InputAnswerer>(&asked, &answers);
         browser = frmFTP::instance();
-        browser->cmdOpen->setText("&Open");
+        browser->cmdOpen->setText(QStringLiteral("&Open"));
         browser->chkClose->setChecked(false);
     }
 
@@ -155,9 +155,9 @@ protected:
     // The three lines of the error report, the last being `line`.
     void expectReport(const QString &line)
     {
-        ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join('|').toStdString();
-        EXPECT_EQ(recorders.output[0], QString(54, '-'));
-        EXPECT_TRUE(recorders.output[1].startsWith("FTP Error Message At "));
+        ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(recorders.output[0], QString(54, QLatin1Char('-')));
+        EXPECT_TRUE(recorders.output[1].startsWith(QStringLiteral("FTP Error Message At ")));
         EXPECT_EQ(recorders.output[2], line);
         recorders.output.clear();
     }
@@ -173,125 +173,125 @@ protected:
 
 TEST_F(BrowserOperations, RenameAsksForTheNewNameAndShowsIt)
 {
-    server->writeFile("old.txt", "x\n");
-    server->writeFile("other.txt", "y\n");
+    server->writeFile(QStringLiteral("old.txt"), "x\n");
+    server->writeFile(QStringLiteral("other.txt"), "y\n");
     connectBrowser();
 
     // No current item: no question.
     browser->lstMain->setCurrentItem(nullptr);
-    browser->tbMain_ButtonClick("rename");
+    browser->tbMain_ButtonClick(QStringLiteral("rename"));
     EXPECT_TRUE(asked.empty());
 
-    makeCurrent("old.txt");
-    answers = {"new name.txt"};
-    browser->tbMain_ButtonClick("rename");
+    makeCurrent(QStringLiteral("old.txt"));
+    answers = {QStringLiteral("new name.txt")};
+    browser->tbMain_ButtonClick(QStringLiteral("rename"));
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].prompt, "Please enter the new filename.");
-    EXPECT_EQ(asked[0].title, "Rename File");
-    EXPECT_EQ(asked[0].proposed, "old.txt");
-    EXPECT_EQ(asked[0].status, "Press OK to accept changes");
-    EXPECT_EQ(listedFiles(), QStringList({"new name.txt", "other.txt"}));
-    EXPECT_EQ(server->readFile("new name.txt"), "x\n");
+    EXPECT_EQ(asked[0].prompt, QStringLiteral("Please enter the new filename."));
+    EXPECT_EQ(asked[0].title, QStringLiteral("Rename File"));
+    EXPECT_EQ(asked[0].proposed, QStringLiteral("old.txt"));
+    EXPECT_EQ(asked[0].status, QStringLiteral("Press OK to accept changes"));
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("new name.txt"), QStringLiteral("other.txt")}));
+    EXPECT_EQ(server->readFile(QStringLiteral("new name.txt")), "x\n");
 
     // Cancelled or emptied: nothing happens.
-    makeCurrent("other.txt");
-    answers = {""};
-    browser->tbMain_ButtonClick("rename");
-    EXPECT_TRUE(QFileInfo::exists(server->path("other.txt")));
+    makeCurrent(QStringLiteral("other.txt"));
+    answers = {QStringLiteral("")};
+    browser->tbMain_ButtonClick(QStringLiteral("rename"));
+    EXPECT_TRUE(QFileInfo::exists(server->path(QStringLiteral("other.txt"))));
     EXPECT_TRUE(recorders.output.isEmpty());
 }
 
 TEST_F(BrowserOperations, ARefusedRenameIsReportedAndTheListStays)
 {
-    server->writeFile("here.txt", "x\n");
+    server->writeFile(QStringLiteral("here.txt"), "x\n");
     connectBrowser();
-    makeCurrent("here.txt");
-    QFile::remove(server->path("here.txt"));  // gone behind the browser's back
-    answers = {"there.txt"};
-    TestSupport::dialogs().expect("msgbox", "OK", kReportBox);
-    browser->tbMain_ButtonClick("rename");
+    makeCurrent(QStringLiteral("here.txt"));
+    QFile::remove(server->path(QStringLiteral("here.txt")));  // gone behind the browser's back
+    answers = {QStringLiteral("there.txt")};
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kReportBox));
+    browser->tbMain_ButtonClick(QStringLiteral("rename"));
     ASSERT_EQ(recorders.output.size(), 3);
-    EXPECT_TRUE(recorders.output[2].startsWith("550")) << recorders.output[2].toStdString();
-    EXPECT_FALSE(recorders.output[2].contains("Rename"));
+    EXPECT_TRUE(recorders.output[2].startsWith(QStringLiteral("550"))) << recorders.output[2].toStdString();
+    EXPECT_FALSE(recorders.output[2].contains(QStringLiteral("Rename")));
     recorders.output.clear();
-    EXPECT_EQ(listedFiles(), QStringList({"here.txt"}));  // not refreshed
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("here.txt")}));  // not refreshed
 }
 
 TEST_F(BrowserOperations, NewDirMakesTheFolderUnderTheCurrentNode)
 {
-    QDir().mkpath(server->path("site"));
+    QDir().mkpath(server->path(QStringLiteral("site")));
     connectBrowser();
-    browser->tvMain_NodeClick(browser->nodeByKey("//site"));
+    browser->tvMain_NodeClick(browser->nodeByKey(QStringLiteral("//site")));
 
-    answers = {"images"};
-    browser->tbMain_ButtonClick("create");
+    answers = {QStringLiteral("images")};
+    browser->tbMain_ButtonClick(QStringLiteral("create"));
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].prompt, "Please enter the new Directory's title.");
-    EXPECT_EQ(asked[0].title, "New Directory");
-    EXPECT_EQ(asked[0].proposed, "");
-    EXPECT_EQ(asked[0].status, "Press OK to accept changes");
-    EXPECT_TRUE(QFileInfo(server->path("site/images")).isDir());
-    EXPECT_EQ(childKeys("//site"), QStringList({"//site/images"}));
+    EXPECT_EQ(asked[0].prompt, QStringLiteral("Please enter the new Directory's title."));
+    EXPECT_EQ(asked[0].title, QStringLiteral("New Directory"));
+    EXPECT_EQ(asked[0].proposed, QStringLiteral(""));
+    EXPECT_EQ(asked[0].status, QStringLiteral("Press OK to accept changes"));
+    EXPECT_TRUE(QFileInfo(server->path(QStringLiteral("site/images"))).isDir());
+    EXPECT_EQ(childKeys(QStringLiteral("//site")), QStringList({QStringLiteral("//site/images")}));
 
     // Cancelled: nothing asked of the server.
-    answers = {""};
-    browser->tbMain_ButtonClick("create");
-    EXPECT_EQ(QDir(server->path("site")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"images"}));
+    answers = {QStringLiteral("")};
+    browser->tbMain_ButtonClick(QStringLiteral("create"));
+    EXPECT_EQ(QDir(server->path(QStringLiteral("site"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({QStringLiteral("images")}));
 
     // The server refuses a folder that exists.
-    answers = {"images"};
-    TestSupport::dialogs().expect("msgbox", "OK", kReportBox);
-    browser->tbMain_ButtonClick("create");
+    answers = {QStringLiteral("images")};
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kReportBox));
+    browser->tbMain_ButtonClick(QStringLiteral("create"));
     ASSERT_EQ(recorders.output.size(), 3);
-    EXPECT_TRUE(recorders.output[2].startsWith("550")) << recorders.output[2].toStdString();
+    EXPECT_TRUE(recorders.output[2].startsWith(QStringLiteral("550"))) << recorders.output[2].toStdString();
     recorders.output.clear();
 }
 
 TEST_F(BrowserOperations, DeleteTakesTheSelectedFilesOnlyAndKeepsTheFolder)
 {
-    server->writeFile("dir/a.txt", "a\n");
-    server->writeFile("dir/b.txt", "b\n");
-    server->writeFile("dir/c.txt", "c\n");
+    server->writeFile(QStringLiteral("dir/a.txt"), "a\n");
+    server->writeFile(QStringLiteral("dir/b.txt"), "b\n");
+    server->writeFile(QStringLiteral("dir/c.txt"), "c\n");
     connectBrowser();
-    browser->tvMain_NodeClick(browser->nodeByKey("//dir"));
+    browser->tvMain_NodeClick(browser->nodeByKey(QStringLiteral("//dir")));
 
-    selectFiles({"a.txt", "c.txt"});
-    browser->tbMain_ButtonClick("delete");
-    EXPECT_EQ(listedFiles(), QStringList({"b.txt"}));
-    EXPECT_TRUE(QFileInfo::exists(server->path("dir/b.txt")));
+    selectFiles({QStringLiteral("a.txt"), QStringLiteral("c.txt")});
+    browser->tbMain_ButtonClick(QStringLiteral("delete"));
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("b.txt")}));
+    EXPECT_TRUE(QFileInfo::exists(server->path(QStringLiteral("dir/b.txt"))));
 
     // Emptying the folder leaves it in place, and its node too.
-    selectFiles({"b.txt"});
-    browser->tbMain_ButtonClick("delete");
+    selectFiles({QStringLiteral("b.txt")});
+    browser->tbMain_ButtonClick(QStringLiteral("delete"));
     EXPECT_EQ(listedFiles(), QStringList());
-    EXPECT_TRUE(QFileInfo(server->path("dir")).isDir());
-    EXPECT_NE(browser->nodeByKey("//dir"), nullptr);
+    EXPECT_TRUE(QFileInfo(server->path(QStringLiteral("dir"))).isDir());
+    EXPECT_NE(browser->nodeByKey(QStringLiteral("//dir")), nullptr);
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(recorders.output.isEmpty());
 }
 
 TEST_F(BrowserOperations, DeleteWithNoFileSelectedRemovesTheSelectedFolderWhenTheServerDoes)
 {
-    QDir().mkpath(server->path("empty"));
-    server->writeFile("full/keep.txt", "k\n");
+    QDir().mkpath(server->path(QStringLiteral("empty")));
+    server->writeFile(QStringLiteral("full/keep.txt"), "k\n");
     connectBrowser();
     struct Case {
         QString folder;
         bool removed;
     };
-    for (const Case &c : {Case{"empty", true}, Case{"full", false}}) {
-        const QString key = "//" + c.folder;
+    for (const Case &c : {Case{QStringLiteral("empty"), true}, Case{QStringLiteral("full"), false}}) {
+        const QString key = QStringLiteral("//") + c.folder;
         browser->tvMain_NodeClick(browser->nodeByKey(key));
         browser->lstMain->clearSelection();
-        browser->tbMain_ButtonClick("delete");
+        browser->tbMain_ButtonClick(QStringLiteral("delete"));
         EXPECT_EQ(QFileInfo(server->path(c.folder)).isDir(), !c.removed) << c.folder.toStdString();
         EXPECT_EQ(browser->nodeByKey(key) == nullptr, c.removed) << c.folder.toStdString();
         if (c.removed) {
             // Back in the folder above, which the refresh lists again.
-            EXPECT_EQ(GetFtpCurrentDir(), "/");
-            EXPECT_EQ(childKeys("/"), QStringList({"//full"}));
+            EXPECT_EQ(GetFtpCurrentDir(), QStringLiteral("/"));
+            EXPECT_EQ(childKeys(QStringLiteral("/")), QStringList({QStringLiteral("//full")}));
         } else {
-            EXPECT_EQ(listedFiles(), QStringList({"keep.txt"}));
+            EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("keep.txt")}));
         }
     }
     EXPECT_TRUE(recorders.output.isEmpty());
@@ -299,22 +299,22 @@ TEST_F(BrowserOperations, DeleteWithNoFileSelectedRemovesTheSelectedFolderWhenTh
 
 TEST_F(BrowserOperations, DeleteAtTheRootKeepsTheRootWhenRefusedAndRebuildsTheTree)
 {
-    QDir().mkpath(server->path("sub"));
-    server->writeFile("top.txt", "t\n");
+    QDir().mkpath(server->path(QStringLiteral("sub")));
+    server->writeFile(QStringLiteral("top.txt"), "t\n");
     connectBrowser();
-    browser->tvMain_NodeClick(browser->nodeByKey("/"));
+    browser->tvMain_NodeClick(browser->nodeByKey(QStringLiteral("/")));
     browser->lstMain->clearSelection();
-    browser->tbMain_ButtonClick("delete");
-    EXPECT_TRUE(QFileInfo::exists(server->path("top.txt")));
-    ASSERT_NE(browser->nodeByKey("/"), nullptr);
-    EXPECT_EQ(childKeys("/"), QStringList({"//sub"}));
-    EXPECT_EQ(listedFiles(), QStringList({"top.txt"}));
+    browser->tbMain_ButtonClick(QStringLiteral("delete"));
+    EXPECT_TRUE(QFileInfo::exists(server->path(QStringLiteral("top.txt"))));
+    ASSERT_NE(browser->nodeByKey(QStringLiteral("/")), nullptr);
+    EXPECT_EQ(childKeys(QStringLiteral("/")), QStringList({QStringLiteral("//sub")}));
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("top.txt")}));
 }
 
 TEST_F(BrowserOperations, MenusRunTheirButtonsOnlyOnceConnected)
 {
-    server->writeFile("a.txt", "a\n");
-    QDir().mkpath(server->path("f"));
+    server->writeFile(QStringLiteral("a.txt"), "a\n");
+    QDir().mkpath(server->path(QStringLiteral("f")));
     browser->show();
     QApplication::setActiveWindow(browser);
 
@@ -324,13 +324,13 @@ TEST_F(BrowserOperations, MenusRunTheirButtonsOnlyOnceConnected)
     QTest::keyClick(browser->tvMain, Qt::Key_R, Qt::ControlModifier);
     browser->mnuDelete->trigger();
     EXPECT_TRUE(asked.empty());
-    EXPECT_TRUE(QFileInfo::exists(server->path("a.txt")));
+    EXPECT_TRUE(QFileInfo::exists(server->path(QStringLiteral("a.txt"))));
 
     // Refresh acts: the tree is rebuilt from the empty root, then the
     // not-connected message.
-    TestSupport::dialogs().expect("msgbox", "OK", kNotConnected);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kNotConnected));
     browser->mnuRefresh->trigger();
-    ASSERT_NE(browser->nodeByKey(""), nullptr);
+    ASSERT_NE(browser->nodeByKey(QStringLiteral("")), nullptr);
 
     // Accounts acts, and Ctrl+C connects when the focus is not in a text box.
     int accountsShown = 0;
@@ -349,9 +349,9 @@ TEST_F(BrowserOperations, MenusRunTheirButtonsOnlyOnceConnected)
     QTest::keyClick(browser->tvMain, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(FtpConnected());
 
-    answers = {"made", "b.txt"};
+    answers = {QStringLiteral("made"), QStringLiteral("b.txt")};
     browser->mnuNewdir->trigger();
-    EXPECT_TRUE(QFileInfo(server->path("made")).isDir());
+    EXPECT_TRUE(QFileInfo(server->path(QStringLiteral("made"))).isDir());
     const QTreeWidgetItem *row = browser->lstMain->topLevelItem(0);
     ASSERT_NE(row, nullptr);
     browser->lstMain->setCurrentItem(browser->lstMain->topLevelItem(0));
@@ -359,10 +359,10 @@ TEST_F(BrowserOperations, MenusRunTheirButtonsOnlyOnceConnected)
     QApplication::setActiveWindow(browser);
     browser->tvMain->setFocus();
     QTest::keyClick(browser->tvMain, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_TRUE(QFileInfo::exists(server->path("b.txt")));
-    selectFiles({"b.txt"});
+    EXPECT_TRUE(QFileInfo::exists(server->path(QStringLiteral("b.txt"))));
+    selectFiles({QStringLiteral("b.txt")});
     browser->mnuDelete->trigger();
-    EXPECT_FALSE(QFileInfo::exists(server->path("b.txt")));
+    EXPECT_FALSE(QFileInfo::exists(server->path(QStringLiteral("b.txt"))));
     EXPECT_EQ(asked.size(), 2u);
 }
 
@@ -372,7 +372,7 @@ TEST_F(BrowserOperations, TextBoxesKeepCtrlAAndCtrlC)
     QApplication::setActiveWindow(browser);
     QApplication::clipboard()->clear();
     for (QLineEdit *box : {browser->txtFile, browser->txtFilter}) {
-        box->setText("\"one.txt\" \"two.txt\"");
+        box->setText(QStringLiteral("\"one.txt\" \"two.txt\""));
         box->setFocus();
         box->deselect();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -430,42 +430,42 @@ TEST_F(BrowserOperations, ExitEscAndCloseResetTheProgressAndEndTheSession)
 
 TEST_F(BrowserOperations, AfterAnUploadClosedTheSessionRenameAndCreateAreReported)
 {
-    server->writeFile("a.txt", "a\n");
+    server->writeFile(QStringLiteral("a.txt"), "a\n");
     connectBrowser();
-    ASSERT_TRUE(UploadFtpDocument("work", "up.txt", "u\n", "/"));
+    ASSERT_TRUE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("up.txt"), "u\n", QStringLiteral("/")));
     ASSERT_FALSE(FtpConnected());
 
-    makeCurrent("a.txt");
-    answers = {"b.txt", "newdir"};
-    TestSupport::dialogs().expect("msgbox", "OK", kReportBox);
-    browser->tbMain_ButtonClick("rename");
-    expectReport("Rename error code: 6 Message: ");
-    TestSupport::dialogs().expect("msgbox", "OK", kReportBox);
-    browser->tbMain_ButtonClick("create");
-    expectReport("Create Directory error code: 6 Message: ");
+    makeCurrent(QStringLiteral("a.txt"));
+    answers = {QStringLiteral("b.txt"), QStringLiteral("newdir")};
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kReportBox));
+    browser->tbMain_ButtonClick(QStringLiteral("rename"));
+    expectReport(QStringLiteral("Rename error code: 6 Message: "));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kReportBox));
+    browser->tbMain_ButtonClick(QStringLiteral("create"));
+    expectReport(QStringLiteral("Create Directory error code: 6 Message: "));
 
-    selectFiles({"a.txt"});
-    TestSupport::dialogs().expect("msgbox", "OK", kNotConnected);
-    browser->tbMain_ButtonClick("delete");
+    selectFiles({QStringLiteral("a.txt")});
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kNotConnected));
+    browser->tbMain_ButtonClick(QStringLiteral("delete"));
     EXPECT_TRUE(recorders.output.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(server->path("a.txt")));
-    EXPECT_TRUE(QFileInfo::exists(server->path("up.txt")));
+    EXPECT_TRUE(QFileInfo::exists(server->path(QStringLiteral("a.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(server->path(QStringLiteral("up.txt"))));
 }
 
 TEST_F(BrowserOperations, ARefreshAgainstAServerThatWentAwayKeepsTheListAndIsReported)
 {
-    server->writeFile("a.txt", "a\n");
-    server->writeFile("b.txt", "b\n");
+    server->writeFile(QStringLiteral("a.txt"), "a\n");
+    server->writeFile(QStringLiteral("b.txt"), "b\n");
     connectBrowser();
-    ASSERT_EQ(listedFiles(), QStringList({"a.txt", "b.txt"}));
+    ASSERT_EQ(listedFiles(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     server->kill();
 
-    TestSupport::dialogs().expect("msgbox", "OK", kReportBox);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kReportBox));
     browser->mnuRefresh->trigger();
     EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
-    ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join('|').toStdString();
-    EXPECT_TRUE(recorders.output[2].startsWith("ListDir error code: ")) << recorders.output[2].toStdString();
-    EXPECT_EQ(listedFiles(), QStringList({"a.txt", "b.txt"}));
+    ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(recorders.output[2].startsWith(QStringLiteral("ListDir error code: "))) << recorders.output[2].toStdString();
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
 }
 
 class SlowBrowserOperations : public BrowserOperations
@@ -481,26 +481,26 @@ class SlowBrowserOperations : public BrowserOperations
 TEST_F(SlowBrowserOperations, ADeleteWaitsForTheRunningDownloadWhileTheWindowResponds)
 {
     const QByteArray big(1024 * 1024, 'x');
-    server->writeFile("big.txt", big);
-    server->writeFile("old.txt", "o\n");
+    server->writeFile(QStringLiteral("big.txt"), big);
+    server->writeFile(QStringLiteral("old.txt"), "o\n");
     connectBrowser();
-    browser->txtFile->setText("big.txt");
+    browser->txtFile->setText(QStringLiteral("big.txt"));
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
     bool deleted = false;
     TestSupport::whenTrue([&] { return browser->progress().value() > 0; }, [&] {
-        selectFiles({"old.txt"});
-        browser->tbMain_ButtonClick("delete");
-        deleted = !QFileInfo::exists(server->path("old.txt"));
+        selectFiles({QStringLiteral("old.txt")});
+        browser->tbMain_ButtonClick(QStringLiteral("delete"));
+        deleted = !QFileInfo::exists(server->path(QStringLiteral("old.txt")));
     });
     browser->cmdOpen_Click();
     EXPECT_TRUE(deleted);
     ASSERT_EQ(recorders.opened.size(), 1u);
     EXPECT_EQ(recorders.opened[0].bytes, big);
     EXPECT_GT(ticks, 10);  // the events went on meanwhile
-    EXPECT_EQ(listedFiles(), QStringList({"big.txt"}));
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("big.txt")}));
 }
 
 } // namespace

@@ -37,10 +37,10 @@ protected:
         server = std::make_unique<FtpTestServer>(options());
         if (!server->running())
             GTEST_SKIP() << server->why().toStdString();
-        ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), server->password(), false,
+        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), server->password(), false,
                                        server->port()));
         browser = frmFTP::instance();
-        browser->cmdOpen->setText("&Open");
+        browser->cmdOpen->setText(QStringLiteral("&Open"));
         browser->chkClose->setChecked(false);
     }
 
@@ -84,24 +84,24 @@ protected:
 
 TEST_F(Browser, ConnectListsFilesInServerOrderAndFoldersUnderTheCurrentNode)
 {
-    server->writeFile("b file.txt", "b\n");
-    server->writeFile("a.htm", "<p>\n");
-    server->writeFile("sub/inner.txt", "i\n");
-    QDir().mkpath(server->path("sub/deeper"));
-    QDir().mkpath(server->path("other"));
+    server->writeFile(QStringLiteral("b file.txt"), "b\n");
+    server->writeFile(QStringLiteral("a.htm"), "<p>\n");
+    server->writeFile(QStringLiteral("sub/inner.txt"), "i\n");
+    QDir().mkpath(server->path(QStringLiteral("sub/deeper")));
+    QDir().mkpath(server->path(QStringLiteral("other")));
 
-    ASSERT_EQ(browser->cboAccount->currentText(), "work");
+    ASSERT_EQ(browser->cboAccount->currentText(), QStringLiteral("work"));
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
-    EXPECT_EQ(browser->RootDir(), "/");
-    EXPECT_EQ(browser->lblDir->text(), "work : /");
-    EXPECT_TRUE(browser->toolbarButton("create")->isEnabled());
-    EXPECT_TRUE(browser->toolbarButton("rename")->isEnabled());
-    EXPECT_TRUE(browser->toolbarButton("delete")->isEnabled());
+    EXPECT_EQ(browser->RootDir(), QStringLiteral("/"));
+    EXPECT_EQ(browser->lblDir->text(), QStringLiteral("work : /"));
+    EXPECT_TRUE(browser->toolbarButton(QStringLiteral("create"))->isEnabled());
+    EXPECT_TRUE(browser->toolbarButton(QStringLiteral("rename"))->isEnabled());
+    EXPECT_TRUE(browser->toolbarButton(QStringLiteral("delete"))->isEnabled());
 
     // The files in the order the server listed them.
     std::vector<FtpListing::Entry> entries;
-    ASSERT_TRUE(FtpClientSession()->list("*.*", entries).ok);
+    ASSERT_TRUE(FtpClientSession()->list(QStringLiteral("*.*"), entries).ok);
     QStringList serverFiles;
     for (const auto &entry : entries) {
         if (!entry.isFolder())
@@ -109,68 +109,68 @@ TEST_F(Browser, ConnectListsFilesInServerOrderAndFoldersUnderTheCurrentNode)
     }
     EXPECT_EQ(listedFiles(), serverFiles);
 
-    QTreeWidgetItem *root = browser->nodeByKey("/");
+    QTreeWidgetItem *root = browser->nodeByKey(QStringLiteral("/"));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->text(0), "..");
+    EXPECT_EQ(root->text(0), QStringLiteral(".."));
     QStringList keys = childKeys(root);
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"//other", "//sub"}));
+    EXPECT_EQ(keys, QStringList({QStringLiteral("//other"), QStringLiteral("//sub")}));
 
     // Down into a folder: its folders become the node's children.
-    QTreeWidgetItem *sub = browser->nodeByKey("//sub");
+    QTreeWidgetItem *sub = browser->nodeByKey(QStringLiteral("//sub"));
     browser->tvMain_NodeClick(sub);
-    EXPECT_EQ(GetFtpCurrentDir(), "/sub");
-    EXPECT_EQ(browser->lblDir->text(), "work : /sub");
-    EXPECT_EQ(listedFiles(), QStringList({"inner.txt"}));
-    EXPECT_EQ(childKeys(sub), QStringList({"//sub/deeper"}));
+    EXPECT_EQ(GetFtpCurrentDir(), QStringLiteral("/sub"));
+    EXPECT_EQ(browser->lblDir->text(), QStringLiteral("work : /sub"));
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("inner.txt")}));
+    EXPECT_EQ(childKeys(sub), QStringList({QStringLiteral("//sub/deeper")}));
     // Clicking it again lists it again without doubling its children.
     browser->tvMain_NodeClick(sub);
-    EXPECT_EQ(childKeys(sub), QStringList({"//sub/deeper"}));
+    EXPECT_EQ(childKeys(sub), QStringList({QStringLiteral("//sub/deeper")}));
 
     // And up again by the root node.
     browser->tvMain_NodeClick(root);
-    EXPECT_EQ(GetFtpCurrentDir(), "/");
+    EXPECT_EQ(GetFtpCurrentDir(), QStringLiteral("/"));
     EXPECT_EQ(listedFiles(), serverFiles);
-    EXPECT_EQ(browser->nodeByKey("//sub/deeper"), nullptr);
+    EXPECT_EQ(browser->nodeByKey(QStringLiteral("//sub/deeper")), nullptr);
 
     // The filter applies to the listing.
-    browser->txtFilter->setText("*.htm");
+    browser->txtFilter->setText(QStringLiteral("*.htm"));
     browser->RefreshView();
-    EXPECT_EQ(listedFiles(), QStringList({"a.htm"}));
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("a.htm")}));
 
     // A second Connect starts a new session at the login folder.
-    browser->tvMain_NodeClick(browser->nodeByKey("//sub"));
-    browser->txtFilter->setText("*.*");
+    browser->tvMain_NodeClick(browser->nodeByKey(QStringLiteral("//sub")));
+    browser->txtFilter->setText(QStringLiteral("*.*"));
     browser->cmdConnect_Click();
-    EXPECT_EQ(GetFtpCurrentDir(), "/");
+    EXPECT_EQ(GetFtpCurrentDir(), QStringLiteral("/"));
     EXPECT_EQ(listedFiles(), serverFiles);
 }
 
 TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
 {
-    server->writeFile("one file.txt", "first\r\nline\r\n");
-    server->writeFile("two.htm", "<b>two</b>\n");
-    server->writeFile("empty.txt", "");
-    server->writeFile("blanks.txt", "   ");
+    server->writeFile(QStringLiteral("one file.txt"), "first\r\nline\r\n");
+    server->writeFile(QStringLiteral("two.htm"), "<b>two</b>\n");
+    server->writeFile(QStringLiteral("empty.txt"), "");
+    server->writeFile(QStringLiteral("blanks.txt"), "   ");
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
 
-    selectFiles({"one file.txt", "two.htm"});
+    selectFiles({QStringLiteral("one file.txt"), QStringLiteral("two.htm")});
     browser->lstMain_Click();
-    EXPECT_EQ(browser->txtFile->text().count('"'), 4);
-    browser->cboAccount->addItem("elsewhere");
-    browser->cboAccount->setCurrentText("elsewhere");  // documents stay bound to the session's account
+    EXPECT_EQ(browser->txtFile->text().count(QLatin1Char('"')), 4);
+    browser->cboAccount->addItem(QStringLiteral("elsewhere"));
+    browser->cboAccount->setCurrentText(QStringLiteral("elsewhere"));  // documents stay bound to the session's account
     browser->cmdOpen_Click();
     ASSERT_EQ(recorders.opened.size(), 2u);
     QStringList names;
     for (const auto &doc : recorders.opened) {
         names.append(doc.name);
-        EXPECT_EQ(doc.dir, "/");
-        EXPECT_EQ(doc.account, "work");
+        EXPECT_EQ(doc.dir, QStringLiteral("/"));
+        EXPECT_EQ(doc.account, QStringLiteral("work"));
     }
-    EXPECT_TRUE(names.contains("one file.txt"));  // requested under its real name, blanks and all
+    EXPECT_TRUE(names.contains(QStringLiteral("one file.txt")));  // requested under its real name, blanks and all
     for (const auto &doc : recorders.opened) {
-        if (doc.name == "one file.txt")
+        if (doc.name == QLatin1String("one file.txt"))
             EXPECT_EQ(doc.bytes, "first\nline\n");
         else
             EXPECT_EQ(doc.bytes, "<b>two</b>\n");
@@ -178,9 +178,9 @@ TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
     EXPECT_TRUE(FtpConnected());  // the Connect button's session stays
 
     recorders.opened.clear();
-    browser->txtFile->setText("empty.txt");
+    browser->txtFile->setText(QStringLiteral("empty.txt"));
     browser->cmdOpen_Click();
-    browser->txtFile->setText("\"blanks.txt\"");
+    browser->txtFile->setText(QStringLiteral("\"blanks.txt\""));
     browser->cmdOpen_Click();
     ASSERT_EQ(recorders.opened.size(), 2u);
     EXPECT_EQ(recorders.opened[0].bytes, "");
@@ -191,7 +191,7 @@ TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
     // "Close when complete" closes the window, which ends the session.
     browser->chkClose->setChecked(true);
     browser->show();
-    browser->txtFile->setText("two.htm");
+    browser->txtFile->setText(QStringLiteral("two.htm"));
     browser->cmdOpen_Click();
     EXPECT_FALSE(browser->isVisible());
     EXPECT_FALSE(FtpConnected());
@@ -199,16 +199,16 @@ TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
 
 TEST_F(Browser, ActionButtonConnectsOnDemandAndClosesItsSession)
 {
-    server->writeFile("web/page.htm", "page\n");
-    browser->txtFile->setText("\"web/page.htm\"");
+    server->writeFile(QStringLiteral("web/page.htm"), "page\n");
+    browser->txtFile->setText(QStringLiteral("\"web/page.htm\""));
     browser->cmdOpen_Click();
     ASSERT_EQ(recorders.opened.size(), 1u);
     EXPECT_EQ(recorders.opened[0].bytes, "page\n");
-    EXPECT_EQ(recorders.opened[0].account, "work");
+    EXPECT_EQ(recorders.opened[0].account, QStringLiteral("work"));
     EXPECT_FALSE(FtpConnected());
 
     for (const QString &name : {QStringLiteral("missing.txt"), QString()}) {
-        TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the requested file from the FTP server."));
         browser->txtFile->setText(name);
         browser->cmdOpen_Click();
     }
@@ -216,48 +216,48 @@ TEST_F(Browser, ActionButtonConnectsOnDemandAndClosesItsSession)
     EXPECT_EQ(recorders.menuSwitches, 2);
 
     // Without a session the list asks for one.
-    TestSupport::dialogs().expect("msgbox", "OK", "Error: You are not connected.");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Error: You are not connected."));
     browser->lstMain_DblClick();
-    TestSupport::dialogs().expect("msgbox", "OK", "You are not connected. Kindly establish a network connection");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("You are not connected. Kindly establish a network connection"));
     browser->RefreshView();
     EXPECT_EQ(browser->lstMain->topLevelItemCount(), 0);
 }
 
 TEST_F(Browser, ConnectFailuresShowTheFixedBoxesAndNoReport)
 {
-    const QString caseE = "Unable to connect. Make sure that you are connected to the Internet, and you provided a "
-                          "valid FTP destination, username and password. Use the 'Accounts' button to manage FTP "
-                          "accounts";
+    const QString caseE = QStringLiteral("Unable to connect. Make sure that you are connected to the Internet, and you provided a "
+                                         "valid FTP destination, username and password. Use the 'Accounts' button to manage FTP "
+                                         "accounts");
     struct Case {
         QString host;
         int port;
         QString password;
     };
-    for (const Case &c : {Case{"127.0.0.1", server->port(), "wrong"},
-                          Case{"no-such-host.invalid", 21, server->password()},
-                          Case{"127.0.0.1", FtpTestServer::refusedPort(), server->password()}}) {
-        ASSERT_TRUE(WriteAccountRecord("work", c.host, server->user(), c.password, false, c.port));
-        TestSupport::dialogs().expect("msgbox", "OK", caseE);
+    for (const Case &c : {Case{QStringLiteral("127.0.0.1"), server->port(), QStringLiteral("wrong")},
+                          Case{QStringLiteral("no-such-host.invalid"), 21, server->password()},
+                          Case{QStringLiteral("127.0.0.1"), FtpTestServer::refusedPort(), server->password()}}) {
+        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), c.host, server->user(), c.password, false, c.port));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), caseE);
         browser->cmdConnect_Click();
         EXPECT_FALSE(FtpConnected()) << c.host.toStdString();
     }
-    ASSERT_TRUE(WriteAccountRecord("work", "bad host/x", server->user(), server->password(), false, 21));
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to connect to the server.");
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("bad host/x"), server->user(), server->password(), false, 21));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to connect to the server."));
     browser->cmdConnect_Click();
 
     // An account whose password is no Base64 is incomplete.
-    ASSERT_TRUE(WriteAccountRecord("work", "127.0.0.1", server->user(), "x", false, server->port()));
-    TestSupport::writeFile(AccountFilePath("work"),
-                           TestSupport::readFile(AccountFilePath("work")).replace("eA==", "e*=="));
-    TestSupport::dialogs().expect("msgbox", "OK", "There was an error reading the FTP account.");
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), QStringLiteral("x"), false, server->port()));
+    TestSupport::writeFile(AccountFilePath(QStringLiteral("work")),
+                           TestSupport::readFile(AccountFilePath(QStringLiteral("work"))).replace("eA==", "e*=="));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("There was an error reading the FTP account."));
     browser->cmdConnect_Click();
 
-    QFile::remove(AccountFilePath("work"));
-    TestSupport::dialogs().expect("msgbox", "OK", "There was an error reading the FTP file. Make sure");
+    QFile::remove(AccountFilePath(QStringLiteral("work")));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("There was an error reading the FTP file. Make sure"));
     browser->cmdConnect_Click();
 
     browser->cboAccount->clear();
-    TestSupport::dialogs().expect("msgbox", "OK", "Please select an account to access first, or create");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Please select an account to access first, or create"));
     browser->cmdConnect_Click();
     EXPECT_TRUE(recorders.output.isEmpty());
     EXPECT_TRUE(recorders.opened.empty());
@@ -267,48 +267,48 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
 {
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
-    browser->cmdOpen->setText("&Save");
+    browser->cmdOpen->setText(QStringLiteral("&Save"));
     browser->SaveString = "saved\r\ntext\n";
     browser->ActiveDocIndex = 7;
-    browser->txtFile->setText("new page.htm");
+    browser->txtFile->setText(QStringLiteral("new page.htm"));
     browser->cmdOpen_Click();
-    EXPECT_EQ(server->readFile("new page.htm"), "saved\ntext\n");
+    EXPECT_EQ(server->readFile(QStringLiteral("new page.htm")), "saved\ntext\n");
     EXPECT_EQ(recorders.closed, std::vector<int>({7}));
     ASSERT_EQ(recorders.opened.size(), 1u);
     EXPECT_EQ(recorders.opened[0].bytes, "saved\r\ntext\n");
-    EXPECT_EQ(recorders.opened[0].name, "new page.htm");
-    EXPECT_EQ(recorders.opened[0].dir, "/");
-    EXPECT_EQ(recorders.opened[0].account, "work");
+    EXPECT_EQ(recorders.opened[0].name, QStringLiteral("new page.htm"));
+    EXPECT_EQ(recorders.opened[0].dir, QStringLiteral("/"));
+    EXPECT_EQ(recorders.opened[0].account, QStringLiteral("work"));
     EXPECT_FALSE(FtpConnected());  // the window closed after the upload
 
     // An existing file is overwritten only on Yes.
     recorders.closed.clear();
     recorders.opened.clear();
     browser = frmFTP::instance();
-    browser->cmdOpen->setText("&Save");
+    browser->cmdOpen->setText(QStringLiteral("&Save"));
     browser->chkClose->setChecked(false);
     browser->SaveString = "other\n";
     browser->ActiveDocIndex = 3;
-    browser->txtFile->setText("\"new page.htm\"");
-    TestSupport::dialogs().expect("msgbox", "No", "This file already exists.\nDo you wish to overwrite?");
+    browser->txtFile->setText(QStringLiteral("\"new page.htm\""));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("This file already exists.\nDo you wish to overwrite?"));
     browser->cmdOpen_Click();
-    EXPECT_EQ(server->readFile("new page.htm"), "saved\ntext\n");
+    EXPECT_EQ(server->readFile(QStringLiteral("new page.htm")), "saved\ntext\n");
     EXPECT_TRUE(recorders.closed.empty());
-    TestSupport::dialogs().expect("msgbox", "Yes", "Do you wish to overwrite?");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Do you wish to overwrite?"));
     browser->cmdOpen_Click();
-    EXPECT_EQ(server->readFile("new page.htm"), "other\n");
+    EXPECT_EQ(server->readFile(QStringLiteral("new page.htm")), "other\n");
     EXPECT_EQ(recorders.closed, std::vector<int>({3}));
 
     // A name the server refuses to store leaves the document alone.
     browser = frmFTP::instance();
-    browser->cmdOpen->setText("&Save");
+    browser->cmdOpen->setText(QStringLiteral("&Save"));
     browser->chkClose->setChecked(false);
-    QDir().mkpath(server->path("a folder"));
+    QDir().mkpath(server->path(QStringLiteral("a folder")));
     browser->SaveString = "x\n";
-    browser->txtFile->setText("a folder");
+    browser->txtFile->setText(QStringLiteral("a folder"));
     recorders.closed.clear();
-    TestSupport::dialogs().expect("msgbox", "Yes", "Do you wish to overwrite?");
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to upload file. Kindly make sure");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Do you wish to overwrite?"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to upload file. Kindly make sure"));
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.closed.empty());
 }
@@ -325,11 +325,11 @@ class SlowBrowser : public Browser
 
 TEST_F(SlowBrowser, DroppedConnectionDuringADownloadOpensNothing)
 {
-    server->writeFile("big.txt", QByteArray(4 * 1024 * 1024, 'x'));
+    server->writeFile(QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'x'));
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
-    browser->txtFile->setText("big.txt");
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
+    browser->txtFile->setText(QStringLiteral("big.txt"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the requested file from the FTP server."));
     // The server goes once the first bytes have arrived, however slow the machine is.
     QTimer dropper;
     QObject::connect(&dropper, &QTimer::timeout, [this, &dropper] {
@@ -346,11 +346,11 @@ TEST_F(SlowBrowser, DroppedConnectionDuringADownloadOpensNothing)
 
 TEST_F(SlowBrowser, ClosingTheWindowCancelsTheDownloadAndEndsTheSession)
 {
-    server->writeFile("big.txt", QByteArray(4 * 1024 * 1024, 'x'));
+    server->writeFile(QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'x'));
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
     browser->show();
-    browser->txtFile->setText("big.txt");
+    browser->txtFile->setText(QStringLiteral("big.txt"));
     TestSupport::whenTrue([this] { return browser->progress().value() > 0; }, [this] { browser->reject(); });
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.opened.empty());
@@ -365,15 +365,15 @@ namespace {
 
 TEST_F(Browser, SessionRoutinesAnswerForTheCurrentFolder)
 {
-    EXPECT_EQ(GetFtpCurrentDir(), "");
-    EXPECT_EQ(GetFtpFileSize("a.txt"), 0);
-    server->writeFile("sub/a.txt", "12345\n");
+    EXPECT_EQ(GetFtpCurrentDir(), QStringLiteral(""));
+    EXPECT_EQ(GetFtpFileSize(QStringLiteral("a.txt")), 0);
+    server->writeFile(QStringLiteral("sub/a.txt"), "12345\n");
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
-    browser->tvMain_NodeClick(browser->nodeByKey("//sub"));
-    EXPECT_EQ(GetFtpCurrentDir(), "/sub");
-    EXPECT_EQ(GetFtpFileSize("a.txt"), 6);
-    EXPECT_EQ(GetFtpFileSize("missing.txt"), 0);
+    browser->tvMain_NodeClick(browser->nodeByKey(QStringLiteral("//sub")));
+    EXPECT_EQ(GetFtpCurrentDir(), QStringLiteral("/sub"));
+    EXPECT_EQ(GetFtpFileSize(QStringLiteral("a.txt")), 6);
+    EXPECT_EQ(GetFtpFileSize(QStringLiteral("missing.txt")), 0);
 }
 
 TEST(FileTimeToLocalDate, ShowsTheServersTimeInLocalTime)
@@ -385,8 +385,8 @@ TEST(FileTimeToLocalDate, ShowsTheServersTimeInLocalTime)
     const QString text = FileTimeToLocalDate(utc);
     EXPECT_TRUE(text.contains(QLocale::system().toString(QDate(2000, 1, 1), QLocale::ShortFormat)))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("2:00:00") || text.contains("02:00:00")) << text.toStdString();
-    EXPECT_EQ(FileTimeToLocalDate(QDateTime()), "");
+    EXPECT_TRUE(text.contains(QStringLiteral("2:00:00")) || text.contains(QStringLiteral("02:00:00"))) << text.toStdString();
+    EXPECT_EQ(FileTimeToLocalDate(QDateTime()), QStringLiteral(""));
     if (zone.isNull())
         qunsetenv("TZ");
     else

@@ -15,34 +15,34 @@ namespace {
 
 TEST(FtpDocumentCaption, NamesAccountFolderAndFile)
 {
-    EXPECT_EQ(FtpDocumentCaption("work", "/", "index.htm"), "FTP - work\\index.htm");
-    EXPECT_EQ(FtpDocumentCaption("work", "/web/sub", "a.css"), "FTP - work\\web\\sub\\a.css");
+    EXPECT_EQ(FtpDocumentCaption(QStringLiteral("work"), QStringLiteral("/"), QStringLiteral("index.htm")), QStringLiteral("FTP - work\\index.htm"));
+    EXPECT_EQ(FtpDocumentCaption(QStringLiteral("work"), QStringLiteral("/web/sub"), QStringLiteral("a.css")), QStringLiteral("FTP - work\\web\\sub\\a.css"));
 }
 
 TEST(ReportFtpError, WritesTheBlockAndShowsOneBox)
 {
     FtpRecorders recorders;
-    TestSupport::dialogs().expect("msgbox", "OK", "An error has occurred while trying to upload the file. "
-                                                  "Kindly see the output window for details");
-    ReportFtpError(12029, "Error While Uploading", "ignored");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("An error has occurred while trying to upload the file. "
+                                                  "Kindly see the output window for details"));
+    ReportFtpError(12029, QStringLiteral("Error While Uploading"), QStringLiteral("ignored"));
     ASSERT_EQ(recorders.output.size(), 3);
-    EXPECT_EQ(recorders.output[0], QString(54, QChar('-')));
-    EXPECT_TRUE(recorders.output[1].startsWith("FTP Error Message At "));
+    EXPECT_EQ(recorders.output[0], QString(54, QLatin1Char('-')));
+    EXPECT_TRUE(recorders.output[1].startsWith(QStringLiteral("FTP Error Message At ")));
     EXPECT_GT(recorders.output[1].size(), 25);
-    EXPECT_EQ(recorders.output[2], "Error While Uploading error code: 12029 Message: "
-                                   "A connection with the server could not be established\r\n");
+    EXPECT_EQ(recorders.output[2], QStringLiteral("Error While Uploading error code: 12029 Message: "
+                                   "A connection with the server could not be established\r\n"));
 
     recorders.output.clear();
-    TestSupport::dialogs().expect("msgbox", "OK", "Kindly see the output window");
-    ReportFtpError(12003, "Rename", "550 No such file.");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly see the output window"));
+    ReportFtpError(12003, QStringLiteral("Rename"), QStringLiteral("550 No such file."));
     ASSERT_EQ(recorders.output.size(), 3);
-    EXPECT_EQ(recorders.output[2], "550 No such file.");
+    EXPECT_EQ(recorders.output[2], QStringLiteral("550 No such file."));
 
     recorders.output.clear();
-    TestSupport::dialogs().expect("msgbox", "OK", "Kindly see the output window");
-    ReportFtpError(6, "ListDir", QString());
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly see the output window"));
+    ReportFtpError(6, QStringLiteral("ListDir"), QString());
     ASSERT_EQ(recorders.output.size(), 3);
-    EXPECT_EQ(recorders.output[2], "ListDir error code: 6 Message: ");
+    EXPECT_EQ(recorders.output[2], QStringLiteral("ListDir error code: 6 Message: "));
 }
 
 TEST(TransferProgress, GrowsWithBlocksAndEndsAtTheRealEnd)

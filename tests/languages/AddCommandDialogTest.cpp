@@ -42,7 +42,7 @@ protected:
     {
         QStringList all;
         for (int i = 0; i < language.lstCom->topLevelItemCount(); ++i)
-            all << language.lstCom->topLevelItem(i)->text(0) + "|" + language.lstCom->topLevelItem(i)->text(1);
+            all << language.lstCom->topLevelItem(i)->text(0) + QStringLiteral("|") + language.lstCom->topLevelItem(i)->text(1);
         return all;
     }
 
@@ -55,7 +55,7 @@ TEST_F(AddCommand, ABlankNameOrNoLinesIsRefused)
         QString name;
         QString lines;
     };
-    for (const Case &c : {Case{"   ", "make"}, Case{"Build", ""}, Case{"Build", "   "}}) {
+    for (const Case &c : {Case{QStringLiteral("   "), QStringLiteral("make")}, Case{QStringLiteral("Build"), QStringLiteral("")}, Case{QStringLiteral("Build"), QStringLiteral("   ")}}) {
         expectBox(kInvalid);
         bool stayed = false;
         runCommand(QStringLiteral("new"), nullptr, [&](frmLangOptions &d) {
@@ -69,15 +69,15 @@ TEST_F(AddCommand, ABlankNameOrNoLinesIsRefused)
     }
     EXPECT_TRUE(rows().isEmpty());
     ASSERT_EQ(shown().size(), 3);
-    EXPECT_TRUE(shown().at(0).startsWith("msgbox | title=Invalid Input | icon=64 | buttons=0")) << shown().at(0).toStdString();
+    EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("msgbox | title=Invalid Input | icon=64 | buttons=0"))) << shown().at(0).toStdString();
 }
 
 TEST_F(AddCommand, LinesOfLineBreaksOnlyAreKeptAndTheRunMenuSkipsThem)
 {
     add(QStringLiteral("Nothing"), QStringLiteral("\n\n"));
-    ASSERT_EQ(rows(), QStringList{"Nothing|\r\n\r\n"});
+    ASSERT_EQ(rows(), QStringList{QStringLiteral("Nothing|\r\n\r\n")});
     language.txtName->setText(QStringLiteral("L"));
-    const QString file = LanguageFolder + "L.qel2";
+    const QString file = LanguageFolder + QStringLiteral("L.qel2");
     ASSERT_TRUE(language.SaveToFile(file));
     const QList<RunMenuItem> items = RunMenuItems(file);
     ASSERT_EQ(items.size(), 1);
@@ -88,7 +88,7 @@ TEST_F(AddCommand, LinesOfLineBreaksOnlyAreKeptAndTheRunMenuSkipsThem)
 TEST_F(AddCommand, NewKeepsTheNameAsTypedAndEditTrimsIt)
 {
     add(QStringLiteral("  Compile  "), QStringLiteral("  gcc x.c\nrun  "));
-    EXPECT_EQ(rows(), QStringList{"  Compile  |gcc x.c\r\nrun"});
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("  Compile  |gcc x.c\r\nrun")});
     QString shownName, shownLines;
     runCommand(QStringLiteral("EDIT"), language.lstCom->topLevelItem(0), [&](frmLangOptions &d) {
         shownName = d.txtCommand->text();
@@ -96,14 +96,14 @@ TEST_F(AddCommand, NewKeepsTheNameAsTypedAndEditTrimsIt)
         d.cmdOK_Click();
     });
     EXPECT_EQ(shownName, QStringLiteral("  Compile  "));
-    EXPECT_EQ(rows(), QStringList{"Compile|gcc x.c\r\nrun"});
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("Compile|gcc x.c\r\nrun")});
 }
 
 TEST_F(AddCommand, TwoCommandsOfOneNameAreBothKept)
 {
     add(QStringLiteral("Run"), QStringLiteral("one"));
     add(QStringLiteral("Run"), QStringLiteral("two"));
-    EXPECT_EQ(rows(), (QStringList{"Run|one", "Run|two"}));
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Run|one"), QStringLiteral("Run|two")}));
 }
 
 TEST_F(AddCommand, DeleteRemovesTheSelectedRowWithoutAsking)
@@ -114,7 +114,7 @@ TEST_F(AddCommand, DeleteRemovesTheSelectedRowWithoutAsking)
     EXPECT_EQ(rows().size(), 2);
     language.lstCom->setCurrentItem(language.lstCom->topLevelItem(0));
     language.cmdDelete_Click();
-    EXPECT_EQ(rows(), QStringList{"Two|2"});
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("Two|2")});
     EXPECT_TRUE(shown().isEmpty());
 }
 
@@ -131,14 +131,14 @@ TEST_F(AddCommand, CancelLeavesTheRow)
     });
     language.cmdEdit_Click();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(rows(), QStringList{"One|1"});
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("One|1")});
 }
 
 TEST_F(AddCommand, TheLinesBoxTakesTheStoredEditorSettings)
 {
     RegistryRoot = kDefaultRegistryRoot;
     const SourceViewColorSetting &comment = SettingsKeys::EditorColors[0];
-    ASSERT_TRUE(RegWriteString(Hive::CurrentUser, RegistryRoot + "\\" + comment.setting.key, comment.setting.value,
+    ASSERT_TRUE(RegWriteString(Hive::CurrentUser, RegistryRoot + QStringLiteral("\\") + comment.setting.key, comment.setting.value,
                                QStringLiteral("255")));
     int colour = -2;
     runCommand(QStringLiteral("new"), nullptr, [&](frmLangOptions &d) { colour = d.txtCom->GetColor(comment.colorClass); });

@@ -61,31 +61,31 @@ TEST_P(RegistrationReader, KeepsWhatTheRulesSay)
 INSTANTIATE_TEST_SUITE_P(
     Lines, RegistrationReader,
     testing::Values(
-        RegistrationCase{"capitals", {"NAME=Upper", "KEYWORDS=a b"}, "Upper", false, 0, "", "a\nb", ""},
-        RegistrationCase{"small letters", {"name=lower", "file extensions=c h"}, "lower", false, 0, "c h", "", ""},
-        RegistrationCase{"blanks around key and value", {"   Name  =  Spaced  "}, "Spaced", false, 0, "", "", ""},
+        RegistrationCase{"capitals", {QStringLiteral("NAME=Upper"), QStringLiteral("KEYWORDS=a b")}, QStringLiteral("Upper"), false, 0, QStringLiteral(""), QStringLiteral("a\nb"), QStringLiteral("")},
+        RegistrationCase{"small letters", {QStringLiteral("name=lower"), QStringLiteral("file extensions=c h")}, QStringLiteral("lower"), false, 0, QStringLiteral("c h"), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"blanks around key and value", {QStringLiteral("   Name  =  Spaced  ")}, QStringLiteral("Spaced"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
         RegistrationCase{"extension key spelt otherwise",
-                         {"Name=X", "FileExtensions=a", "File  Extensions=b"}, "X", false, 0, "", "", ""},
-        RegistrationCase{"comment after leading blanks", {"   // Name=Hidden", "Name=Shown"}, "Shown", false, 0,
-                         "", "", ""},
-        RegistrationCase{"text before // is an ordinary line", {"Name=x // not a comment"},
-                         "x // not a comment", false, 0, "", "", ""},
-        RegistrationCase{"later duplicate wins", {"Name=A", "Keywords=a b", "keywords=c d", "Name=B"}, "B", false,
-                         0, "", "c\nd", ""},
-        RegistrationCase{"Case=True", {"Name=A", "Case=True"}, "A", true, 0, "", "", ""},
-        RegistrationCase{"Case=1", {"Name=A", "Case=1"}, "A", true, 0, "", "", ""},
-        RegistrationCase{"Case=2 is true", {"Name=A", "Case=2"}, "A", true, 0, "", "", ""},
-        RegistrationCase{"Case=false", {"Name=A", "Case=1", "Case=false"}, "A", false, 0, "", "", ""},
-        RegistrationCase{"Case=yes leaves the flag", {"Name=A", "Case=1", "Case=yes"}, "A", true, 0, "", "", ""},
-        RegistrationCase{"style number", {"Name=A", "Style=1"}, "A", false, 1, "", "", ""},
-        RegistrationCase{"style leading number", {"Name=A", "Style=1.5 SGML"}, "A", false, 1.5, "", "", ""},
-        RegistrationCase{"style without number", {"Name=A", "Style=SGML"}, "A", false, 0, "", "", ""},
-        RegistrationCase{"value keeps further =", {"Name=A", "Operators=== != ="}, "A", false, 0, "", "",
-                         "==\n!=\n="},
-        RegistrationCase{"two blanks give an empty item", {"Name=A", "Keywords=if  else"}, "A", false, 0, "",
-                         "if\n\nelse", ""},
-        RegistrationCase{"commands are not properties", {"Name=A", "Command=Run\nx"}, "A", false, 0, "", "", ""},
-        RegistrationCase{"line without =", {"Name=A", "just text"}, "A", false, 0, "", "", ""}),
+                         {QStringLiteral("Name=X"), QStringLiteral("FileExtensions=a"), QStringLiteral("File  Extensions=b")}, QStringLiteral("X"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"comment after leading blanks", {QStringLiteral("   // Name=Hidden"), QStringLiteral("Name=Shown")}, QStringLiteral("Shown"), false, 0,
+                         QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"text before // is an ordinary line", {QStringLiteral("Name=x // not a comment")},
+                         QStringLiteral("x // not a comment"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"later duplicate wins", {QStringLiteral("Name=A"), QStringLiteral("Keywords=a b"), QStringLiteral("keywords=c d"), QStringLiteral("Name=B")}, QStringLiteral("B"), false,
+                         0, QStringLiteral(""), QStringLiteral("c\nd"), QStringLiteral("")},
+        RegistrationCase{"Case=True", {QStringLiteral("Name=A"), QStringLiteral("Case=True")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"Case=1", {QStringLiteral("Name=A"), QStringLiteral("Case=1")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"Case=2 is true", {QStringLiteral("Name=A"), QStringLiteral("Case=2")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"Case=false", {QStringLiteral("Name=A"), QStringLiteral("Case=1"), QStringLiteral("Case=false")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"Case=yes leaves the flag", {QStringLiteral("Name=A"), QStringLiteral("Case=1"), QStringLiteral("Case=yes")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"style number", {QStringLiteral("Name=A"), QStringLiteral("Style=1")}, QStringLiteral("A"), false, 1, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"style leading number", {QStringLiteral("Name=A"), QStringLiteral("Style=1.5 SGML")}, QStringLiteral("A"), false, 1.5, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"style without number", {QStringLiteral("Name=A"), QStringLiteral("Style=SGML")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"value keeps further =", {QStringLiteral("Name=A"), QStringLiteral("Operators=== != =")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""),
+                         QStringLiteral("==\n!=\n=")},
+        RegistrationCase{"two blanks give an empty item", {QStringLiteral("Name=A"), QStringLiteral("Keywords=if  else")}, QStringLiteral("A"), false, 0, QStringLiteral(""),
+                         QStringLiteral("if\n\nelse"), QStringLiteral("")},
+        RegistrationCase{"commands are not properties", {QStringLiteral("Name=A"), QStringLiteral("Command=Run\nx")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        RegistrationCase{"line without =", {QStringLiteral("Name=A"), QStringLiteral("just text")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}),
     [](const testing::TestParamInfo<RegistrationCase> &info) {
         std::string name;
         for (const char *p = info.param.title; *p; ++p)
@@ -123,8 +123,8 @@ TEST_F(LanguageTest, MissingFileIsNotRead)
 
 TEST_F(LanguageTest, EmptyOrCommentOnlyFileRegistersNothing)
 {
-    for (const QString &text : {QString(), lines({"// only", "   // comments", ""}),
-                                lines({"Name=", "File Extensions=c"})}) {
+    for (const QString &text : {QString(), lines({QStringLiteral("// only"), QStringLiteral("   // comments"), QStringLiteral("")}),
+                                lines({QStringLiteral("Name="), QStringLiteral("File Extensions=c")})}) {
         const QString path = write(text);
         EXPECT_TRUE(LoadLangFile(path));
         EXPECT_TRUE(LanguageRegistry::names().isEmpty());
@@ -136,7 +136,7 @@ TEST_F(LanguageTest, EmptyOrCommentOnlyFileRegistersNothing)
 TEST_F(LanguageTest, RegisteredStyleRoundsHalvesToEven)
 {
     for (const auto &[style, expected] : {std::pair{"0.5", 0}, std::pair{"1.5", 2}, std::pair{"1.4", 1}}) {
-        LoadLangFile(write(lines({"Name=S", QStringLiteral("Style=") + QLatin1String(style)})));
+        LoadLangFile(write(lines({QStringLiteral("Name=S"), QStringLiteral("Style=") + QLatin1String(style)})));
         const auto found = LanguageRegistry::find(QStringLiteral("s"));
         ASSERT_TRUE(found);
         EXPECT_EQ(found->style, expected) << style;
@@ -148,11 +148,11 @@ TEST_F(LanguageTest, RegisteredStyleRoundsHalvesToEven)
 TEST_F(LanguageTest, DialogReaderTakesCheckBoxesFromLeadingNumbers)
 {
     LanguageFileRecord record;
-    ASSERT_TRUE(LoadFromFile(write(lines({"Case=True", "Break=1", "Style=1"})), record));
+    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Case=True"), QStringLiteral("Break=1"), QStringLiteral("Style=1")})), record));
     EXPECT_EQ(record.caseSensitive, 0);
     EXPECT_EQ(record.breakBefore, 1);
     EXPECT_EQ(record.style, 1);
-    ASSERT_TRUE(LoadFromFile(write(lines({"Case=1", "Style=7", "Break=9"})), record));
+    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Case=1"), QStringLiteral("Style=7"), QStringLiteral("Break=9")})), record));
     EXPECT_EQ(record.caseSensitive, 1);
     EXPECT_EQ(record.style, 1) << "a value the box refuses leaves it";
     EXPECT_EQ(record.breakBefore, 1);
@@ -161,8 +161,8 @@ TEST_F(LanguageTest, DialogReaderTakesCheckBoxesFromLeadingNumbers)
 TEST_F(LanguageTest, DialogReaderReadsCommands)
 {
     LanguageFileRecord record;
-    ASSERT_TRUE(LoadFromFile(write(lines({"Command=Build\ng++ a.cpp&newl;./a.out", "Command=Build\nmake",
-                                          "Command=Only a name", "Command=", "Command=Two\nfirst\nsecond"})),
+    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Command=Build\ng++ a.cpp&newl;./a.out"), QStringLiteral("Command=Build\nmake"),
+                                          QStringLiteral("Command=Only a name"), QStringLiteral("Command="), QStringLiteral("Command=Two\nfirst\nsecond")})),
                              record));
     ASSERT_EQ(record.commands.size(), 5);
     EXPECT_EQ(record.commands[0].menuName, QStringLiteral("Build"));
@@ -182,7 +182,7 @@ TEST_F(LanguageTest, DialogReaderKeepsFieldsTheFileDoesNotName)
     record.author = QStringLiteral("Someone");
     record.properties[3] = QStringLiteral("old");
     record.commands.append({QStringLiteral("Old"), QStringLiteral("x")});
-    ASSERT_TRUE(LoadFromFile(write(lines({"// nothing but", "Keywords=a b", "Unknown=1"})), record));
+    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("// nothing but"), QStringLiteral("Keywords=a b"), QStringLiteral("Unknown=1")})), record));
     EXPECT_EQ(record.name, QStringLiteral("Kept"));
     EXPECT_EQ(record.author, QStringLiteral("Someone"));
     EXPECT_EQ(record.properties[0], QStringLiteral("a b"));
@@ -198,7 +198,7 @@ TEST_F(LanguageTest, DialogReaderKeepsFieldsTheFileDoesNotName)
 TEST_F(LanguageTest, OlderDescriptionOverTwoLinesReadsItsFirstLine)
 {
     LanguageFileRecord record;
-    ASSERT_TRUE(LoadFromFile(write(lines({"Name=A", "Description=first", "second line", "Case=1"})), record));
+    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Name=A"), QStringLiteral("Description=first"), QStringLiteral("second line"), QStringLiteral("Case=1")})), record));
     EXPECT_EQ(record.description, QStringLiteral("first"));
     EXPECT_EQ(record.caseSensitive, 1);
 }
@@ -318,8 +318,8 @@ TEST_F(LanguageTest, FailedWriteLeavesTheOldFile)
 
 TEST_F(LanguageTest, RunCommandsComeInFileOrder)
 {
-    const QString path = write(lines({"Name=R", "// Command=Skipped\nnever", " COMMAND = Build \n  make&newl;  &newl;run  ",
-                                      "Keywords=a", "command=Upper\na&NEWL;b", "Command=Bare"}));
+    const QString path = write(lines({QStringLiteral("Name=R"), QStringLiteral("// Command=Skipped\nnever"), QStringLiteral(" COMMAND = Build \n  make&newl;  &newl;run  "),
+                                      QStringLiteral("Keywords=a"), QStringLiteral("command=Upper\na&NEWL;b"), QStringLiteral("Command=Bare")}));
     const QList<LanguageCommand> commands = ReadRunCommands(path);
     ASSERT_EQ(commands.size(), 3);
     EXPECT_EQ(commands[0].menuName, QStringLiteral("Build"));

@@ -53,9 +53,9 @@ TEST_F(DocumentTypes, ListsFromTheTable)
         texts << item->text();
         tags << item->property("Tag").toString();
     }
-    EXPECT_EQ(texts, (QStringList{"Text Document", "-", "c - C Source Document", "H - C Source Document",
-                                  "htm - Web Page Source Document"}));
-    EXPECT_EQ(tags, (QStringList{"TXT", "-", "c", "H", "htm"}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Text Document"), QStringLiteral("-"), QStringLiteral("c - C Source Document"), QStringLiteral("H - C Source Document"),
+                                  QStringLiteral("htm - Web Page Source Document")}));
+    EXPECT_EQ(tags, (QStringList{QStringLiteral("TXT"), QStringLiteral("-"), QStringLiteral("c"), QStringLiteral("H"), QStringLiteral("htm")}));
     EXPECT_TRUE(newMenu.actions().at(1)->isSeparator());
 
     ImageList images;
@@ -66,7 +66,7 @@ TEST_F(DocumentTypes, ListsFromTheTable)
     list.addItem(QStringLiteral("stale row"));
     FillDocTypeList(&list);
     ASSERT_EQ(list.topLevelItemCount(), 4);
-    const QStringList wantedTags{"TXT", "c", "H", "htm"};
+    const QStringList wantedTags{QStringLiteral("TXT"), QStringLiteral("c"), QStringLiteral("H"), QStringLiteral("htm")};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list.topLevelItem(i)->data(0, kDocTypeTagRole).toString(), wantedTags[i]);
         EXPECT_EQ(ListView::itemSmallIcon(list.topLevelItem(i)), QVariant(3));

@@ -41,8 +41,8 @@ protected:
 TEST_F(EditLanguage, ANewNameLosesItsBlanks)
 {
     saveNew(QStringLiteral("My Lang"));
-    EXPECT_EQ(folderFiles(), QStringList{"MyLang.qel2"});
-    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + "MyLang.qel2").contains("\r\nName=MyLang\r\n"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("MyLang.qel2")});
+    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + QStringLiteral("MyLang.qel2")).contains("\r\nName=MyLang\r\n"));
     EXPECT_EQ(refreshed->count(), 1);
 }
 
@@ -53,7 +53,7 @@ TEST_F(EditLanguage, ANameOfBlanksIsRefusedForNewAndEdit)
         expectBox(QStringLiteral("Kindly specify a valid name for the language"));
         bool stayed = false;
         bool focused = false;
-        runDefinition(action, action == "edit" ? file : QString(), [&](frmLangDef &d) {
+        runDefinition(action, action == QLatin1String("edit") ? file : QString(), [&](frmLangDef &d) {
             d.txtName->setText(QStringLiteral("   "));
             d.cmdOK_Click();
             stayed = d.isVisible();
@@ -63,7 +63,7 @@ TEST_F(EditLanguage, ANameOfBlanksIsRefusedForNewAndEdit)
         EXPECT_TRUE(focused) << action.toStdString();
         EXPECT_EQ(refreshed->count(), 0);
     }
-    EXPECT_EQ(folderFiles(), QStringList{"CPP.qel2"});
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("CPP.qel2")});
 }
 
 TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
@@ -73,7 +73,7 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
     writeDefinition(QStringLiteral("Ghost.qel2"), {QStringLiteral("Keywords=boo")});
     LoadLanguages();
     saveNew(QStringLiteral("Lua"));
-    const QByteArray lua = TestSupport::readFile(LanguageFolder + "Lua.qel2");
+    const QByteArray lua = TestSupport::readFile(LanguageFolder + QStringLiteral("Lua.qel2"));
     for (const QString name : {QStringLiteral("cpp"), QStringLiteral("Lua"), QStringLiteral("ghost")}) {
         expectBox(kAlreadyExists);
         bool stayed = false;
@@ -81,15 +81,15 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
             d.txtName->setText(name);
             d.txtCreated->setText(QStringLiteral("me"));
             d.cmdOK_Click();
-            stayed = d.isVisible() && d.txtName->text() == name && d.txtCreated->text() == "me";
+            stayed = d.isVisible() && d.txtName->text() == name && d.txtCreated->text() == QLatin1String("me");
         });
         EXPECT_TRUE(stayed) << name.toStdString();
         EXPECT_EQ(refreshed->count(), 0);
     }
-    EXPECT_EQ(folderFiles(), (QStringList{"CPP.qel2", "Ghost.qel2", "Lua.qel2"}));
-    EXPECT_EQ(TestSupport::readFile(LanguageFolder + "Lua.qel2"), lua);
+    EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("CPP.qel2"), QStringLiteral("Ghost.qel2"), QStringLiteral("Lua.qel2")}));
+    EXPECT_EQ(TestSupport::readFile(LanguageFolder + QStringLiteral("Lua.qel2")), lua);
     for (const QString &line : shown())
-        EXPECT_TRUE(line.contains("icon=64")) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("icon=64"))) << line.toStdString();
 }
 
 TEST_F(EditLanguage, ANameThatCannotBeAFileNameIsRefused)
@@ -107,7 +107,7 @@ TEST_F(EditLanguage, ANameThatCannotBeAFileNameIsRefused)
         EXPECT_TRUE(focused) << name.toStdString();
     }
     EXPECT_EQ(shown().size(), 6);
-    EXPECT_TRUE(folderFiles().isEmpty()) << folderFiles().join(' ').toStdString();
+    EXPECT_TRUE(folderFiles().isEmpty()) << folderFiles().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QDir(TestSupport::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outside);
 }
 
@@ -116,14 +116,14 @@ TEST_F(EditLanguage, AnEditedNameThatCannotBeAFileNameIsRefused)
     const QString file = cpp();
     expectBox(kInvalidEdit);
     rename(file, QStringLiteral("../CPP"));
-    EXPECT_EQ(folderFiles(), QStringList{"CPP.qel2"});
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("CPP.qel2")});
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 TEST_F(EditLanguage, ADefinitionThatCannotBeReadIsNotShown)
 {
-    QDir().mkpath(LanguageFolder + "Bad.qel2");
-    for (const QString file : {LanguageFolder + "Missing.qel2", LanguageFolder + "Bad.qel2"}) {
+    QDir().mkpath(LanguageFolder + QStringLiteral("Bad.qel2"));
+    for (const QString file : {LanguageFolder + QStringLiteral("Missing.qel2"), LanguageFolder + QStringLiteral("Bad.qel2")}) {
         expectBox(QStringLiteral("Unable to load the definition file. Make sure that you selected a valid definition"));
         EXPECT_FALSE(runDefinition(QStringLiteral("edit"), file, [](frmLangDef &) {})) << file.toStdString();
         EXPECT_EQ(refreshed->count(), 1);
@@ -133,15 +133,15 @@ TEST_F(EditLanguage, ADefinitionThatCannotBeReadIsNotShown)
 TEST_F(EditLanguage, ARenameWritesTheNewFileAndDeletesTheOld)
 {
     rename(cpp(), QStringLiteral("CPP2"));
-    EXPECT_EQ(folderFiles(), QStringList{"CPP2.qel2"});
-    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + "CPP2.qel2").contains("\r\nName=CPP2\r\n"));
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("CPP2.qel2")});
+    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + QStringLiteral("CPP2.qel2")).contains("\r\nName=CPP2\r\n"));
     EXPECT_EQ(refreshed->count(), 1);
 }
 
 TEST_F(EditLanguage, ARenameToOtherLetterCaseLeavesOneFile)
 {
     rename(cpp(), QStringLiteral("cpp"));
-    EXPECT_EQ(folderFiles(), QStringList{"cpp.qel2"});
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("cpp.qel2")});
 }
 
 TEST_F(EditLanguage, ARenameOntoAnotherDefinitionIsRefused)
@@ -149,13 +149,13 @@ TEST_F(EditLanguage, ARenameOntoAnotherDefinitionIsRefused)
     const QString file = cpp();
     definition(QStringLiteral("Java.qel2"), QStringLiteral("Java"), QStringLiteral("java"));
     const QByteArray before = TestSupport::readFile(file);
-    const QByteArray java = TestSupport::readFile(LanguageFolder + "Java.qel2");
+    const QByteArray java = TestSupport::readFile(LanguageFolder + QStringLiteral("Java.qel2"));
     expectBox(kAlreadyExists);
     bool stayed = false;
     rename(file, QStringLiteral("java"), [&](frmLangDef &d) { stayed = d.isVisible(); });
     EXPECT_TRUE(stayed);
     EXPECT_EQ(TestSupport::readFile(file), before);
-    EXPECT_EQ(TestSupport::readFile(LanguageFolder + "Java.qel2"), java);
+    EXPECT_EQ(TestSupport::readFile(LanguageFolder + QStringLiteral("Java.qel2")), java);
     EXPECT_EQ(refreshed->count(), 0);
 }
 
@@ -163,11 +163,11 @@ TEST_F(EditLanguage, AFailedWriteKeepsTheOldFileAndTheDialog)
 {
     const QString file = cpp();
     const QByteArray before = TestSupport::readFile(file);
-    QDir().mkpath(LanguageFolder + "CPP2.qel2");
+    QDir().mkpath(LanguageFolder + QStringLiteral("CPP2.qel2"));
     expectBox(kInvalidEdit);
     bool kept = false;
     rename(file, QStringLiteral("CPP 2"), [&](frmLangDef &d) {
-        kept = d.isVisible() && d.txtName->text() == "CPP2" && d.focusWidget() == d.txtName;
+        kept = d.isVisible() && d.txtName->text() == QLatin1String("CPP2") && d.focusWidget() == d.txtName;
     });
     EXPECT_TRUE(kept);
     EXPECT_EQ(TestSupport::readFile(file), before);
@@ -181,9 +181,9 @@ TEST_F(EditLanguage, DeleteAsksThenDeletesAndRefreshes)
     EXPECT_FALSE(runDefinition(QStringLiteral("delete"), file, [](frmLangDef &) {}));
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_GE(refreshed->count(), 1);
-    EXPECT_EQ(shown(), QStringList{"msgbox | title=" + Dialogs::applicationTitle()
-                                   + " | icon=32 | buttons=4 | text=Are you sure that you want to delete the language"
-                                     " my.lang? Click No if you are not sure what to do. | answer=No"});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("msgbox | title=") + Dialogs::applicationTitle()
+                                   + QStringLiteral(" | icon=32 | buttons=4 | text=Are you sure that you want to delete the language"
+                                                    " my.lang? Click No if you are not sure what to do. | answer=No")});
 
     expectBox(QStringLiteral("delete the language my.lang?"), QStringLiteral("Yes"));
     runDefinition(QStringLiteral("delete"), file, [](frmLangDef &) {});
@@ -200,7 +200,7 @@ TEST_F(EditLanguage, ADeleteThatFailsSaysSo)
     expectBox(QStringLiteral("Unable to delete the file at this time. Kindly try again"));
     runDefinition(QStringLiteral("delete"), file, [](frmLangDef &) {});
     ASSERT_EQ(shown().size(), 2);
-    EXPECT_TRUE(shown().at(1).contains("icon=16")) << shown().at(1).toStdString();
+    EXPECT_TRUE(shown().at(1).contains(QStringLiteral("icon=16"))) << shown().at(1).toStdString();
     EXPECT_GE(refreshed->count(), 1);
 }
 
@@ -264,7 +264,7 @@ TEST_F(EditLanguage, ClearEmptiesOnlyThePropertyValues)
 {
     const QString file = writeDefinition(
         QStringLiteral("CPP.qel2"),
-        {"Name=CPP", "Author=me", "Case=1", "File Extensions=cpp", "Keywords=int", "Operators=+", "Command=Run\nrun"});
+        {QStringLiteral("Name=CPP"), QStringLiteral("Author=me"), QStringLiteral("Case=1"), QStringLiteral("File Extensions=cpp"), QStringLiteral("Keywords=int"), QStringLiteral("Operators=+"), QStringLiteral("Command=Run\nrun")});
     QStringList noKept, yesKept;
     runDefinition(QStringLiteral("edit"), file, [&](frmLangDef &d) {
         const QString question = QStringLiteral("Are you sure that you want to clear all the definition fields?");
@@ -277,15 +277,15 @@ TEST_F(EditLanguage, ClearEmptiesOnlyThePropertyValues)
                 << d.txtCreated->text() << QString::number(d.chkLang->isChecked()) << d.txtExt->toPlainText()
                 << QString::number(d.lstCom->topLevelItemCount());
     });
-    EXPECT_EQ(noKept, (QStringList{"int", "+", "int"}));
-    EXPECT_EQ(yesKept, (QStringList{"", "", "", "CPP", "me", "1", "cpp", "1"}));
+    EXPECT_EQ(noKept, (QStringList{QStringLiteral("int"), QStringLiteral("+"), QStringLiteral("int")}));
+    EXPECT_EQ(yesKept, (QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("CPP"), QStringLiteral("me"), QStringLiteral("1"), QStringLiteral("cpp"), QStringLiteral("1")}));
     ASSERT_EQ(shown().size(), 2);
-    EXPECT_TRUE(shown().at(0).contains("icon=64 | buttons=4")) << shown().at(0).toStdString();
+    EXPECT_TRUE(shown().at(0).contains(QStringLiteral("icon=64 | buttons=4"))) << shown().at(0).toStdString();
 }
 
 TEST_F(EditLanguage, CancelWritesAndRefreshesNothing)
 {
-    const QString file = writeDefinition(QStringLiteral("CPP.qel2"), {"Name=CPP", "Command=Run\nrun", "Command=Two\ntwo"});
+    const QString file = writeDefinition(QStringLiteral("CPP.qel2"), {QStringLiteral("Name=CPP"), QStringLiteral("Command=Run\nrun"), QStringLiteral("Command=Two\ntwo")});
     const QByteArray before = TestSupport::readFile(file);
     runDefinition(QStringLiteral("edit"), file, [&](frmLangDef &d) {
         d.txtName->setText(QStringLiteral("Other"));
@@ -295,7 +295,7 @@ TEST_F(EditLanguage, CancelWritesAndRefreshesNothing)
         d.cmdCancel_Click();
     });
     EXPECT_EQ(TestSupport::readFile(file), before);
-    EXPECT_EQ(folderFiles(), QStringList{"CPP.qel2"});
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("CPP.qel2")});
     EXPECT_EQ(refreshed->count(), 0);
     int rows = 0;
     runDefinition(QStringLiteral("edit"), file, [&](frmLangDef &d) { rows = d.lstCom->topLevelItemCount(); });
@@ -318,7 +318,7 @@ TEST_F(EditLanguage, EveryFieldMakesTheRoundTrip)
         d.lstCom->addItem(QStringLiteral("Two"))->setText(1, QStringLiteral("echo a\r\necho b"));
         d.cmdOK_Click();
     });
-    const QString file = LanguageFolder + "Full.qel2";
+    const QString file = LanguageFolder + QStringLiteral("Full.qel2");
     const QString text = QString::fromUtf8(TestSupport::readFile(file));
     for (const char *line : {"\r\nKeywords=alpha beta gamma\r\n", "\r\nFile Extensions=fa fb fc\r\n",
                              "\r\nTermination Character=;\r\n", "\r\nCommand=Two\necho a&newl;echo b\r\n",
@@ -332,11 +332,11 @@ TEST_F(EditLanguage, EveryFieldMakesTheRoundTrip)
                << d.cmbStyle->currentText() << d.txtExt->toPlainText() << d.cmbProp->currentText()
                << d.txtValues->toPlainText() << d.PropertyValues(12);
         for (int i = 0; i < d.lstCom->topLevelItemCount(); ++i)
-            fields << d.lstCom->topLevelItem(i)->text(0) + "=" + d.lstCom->topLevelItem(i)->text(1);
+            fields << d.lstCom->topLevelItem(i)->text(0) + QStringLiteral("=") + d.lstCom->topLevelItem(i)->text(1);
     });
-    EXPECT_EQ(fields, (QStringList{"Full", "An Author", "first line\nsecond line", "1", "1", "SGML Style",
-                                   "fa fb fc", "Keywords", "alpha beta gamma", ";", "One=echo one",
-                                   "Two=echo a\r\necho b"}));
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("Full"), QStringLiteral("An Author"), QStringLiteral("first line\nsecond line"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("SGML Style"),
+                                   QStringLiteral("fa fb fc"), QStringLiteral("Keywords"), QStringLiteral("alpha beta gamma"), QStringLiteral(";"), QStringLiteral("One=echo one"),
+                                   QStringLiteral("Two=echo a\r\necho b")}));
     LoadLanguages();
     for (const char *extension : {"fa", "fb", "fc"})
         EXPECT_EQ(GetLangForExt(QLatin1String(extension)), QStringLiteral("Full")) << extension;

@@ -24,8 +24,8 @@ TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)
 
     LoadLanguages();
 
-    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "Ay", "Bee", "Cee", "Ex"}));
-    EXPECT_EQ(tableRows(), (QStringList{"a=Ay", "b=Bee", "c=Cee", "x=Ex"}));
+    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Ay"), QStringLiteral("Bee"), QStringLiteral("Cee"), QStringLiteral("Ex")}));
+    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("a=Ay"), QStringLiteral("b=Bee"), QStringLiteral("c=Cee"), QStringLiteral("x=Ex")}));
     QStringList tags;
     QList<int> indices;
     for (QAction *item : menu.actions()) {
@@ -34,7 +34,7 @@ TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)
         EXPECT_EQ(item->objectName(), QStringLiteral("lang"));
         EXPECT_FALSE(item->isChecked());
     }
-    EXPECT_EQ(tags.mid(2), (QStringList{"A.qel2", "b.qel2", "c.QEL2", "xqel2"}));
+    EXPECT_EQ(tags.mid(2), (QStringList{QStringLiteral("A.qel2"), QStringLiteral("b.qel2"), QStringLiteral("c.QEL2"), QStringLiteral("xqel2")}));
     EXPECT_EQ(indices, (QList<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("CEE")));
     EXPECT_FALSE(LanguageRegistry::find(QStringLiteral("Text")));
@@ -45,7 +45,7 @@ TEST_F(LanguageTest, NamesEqualButForLetterCaseKeepByteOrder)
     EXPECT_EQ(LanguageFileNames(QStringLiteral("/no/such/folder")), QStringList());
     definition(QStringLiteral("b.qel2"), QStringLiteral("Small"), QStringLiteral("s"));
     definition(QStringLiteral("B.qel2"), QStringLiteral("Capital"), QStringLiteral("s"));
-    EXPECT_EQ(LanguageFileNames(LanguageFolder), (QStringList{"B.qel2", "b.qel2"}));
+    EXPECT_EQ(LanguageFileNames(LanguageFolder), (QStringList{QStringLiteral("B.qel2"), QStringLiteral("b.qel2")}));
 }
 
 TEST_F(LanguageTest, FirstDefinitionKeepsAnExtension)
@@ -53,7 +53,7 @@ TEST_F(LanguageTest, FirstDefinitionKeepsAnExtension)
     definition(QStringLiteral("a.qel2"), QStringLiteral("C"), QStringLiteral("c h"));
     definition(QStringLiteral("b.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp H hpp"));
     LoadLanguages();
-    EXPECT_EQ(tableRows(), (QStringList{"c=C", "h=C", "cpp=CPP", "hpp=CPP"}));
+    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("c=C"), QStringLiteral("h=C"), QStringLiteral("cpp=CPP"), QStringLiteral("hpp=CPP")}));
     EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
     EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.c;*.h;*.cpp;*.hpp"));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("cpp")));
@@ -92,16 +92,16 @@ TEST_P(ExtensionLists, GiveRowsAndFilters)
 INSTANTIATE_TEST_SUITE_P(
     Extensions, ExtensionLists,
     testing::Values(
-        ExtensionCase{"two", "c h", {"c=L", "h=L"}, "|L Source Files|*.c;*.h", ";*.c;*.h"},
-        ExtensionCase{"star gets a row only", "* c", {"*=L", "c=L"}, "|L Source Files|*.c", ";*.c"},
-        ExtensionCase{"star last", "c *", {"c=L", "*=L"}, "|L Source Files|*.c;", ";*.c"},
-        ExtensionCase{"trailing bar", "c|", {"c=L"}, "|L Source Files|*.c", ";*.c"},
-        ExtensionCase{"last one claimed before", "c k", {"c=L"}, "|L Source Files|*.c;", ";*.c"},
-        ExtensionCase{"all claimed before", "k K", {}, "|L Source Files|", ""},
-        ExtensionCase{"two blanks", "c  h", {"c=L", "h=L"}, "|L Source Files|*.c;*.h", ";*.c;*.h"},
-        ExtensionCase{"capitals kept", "HTM", {"HTM=L"}, "|L Source Files|*.HTM", ";*.HTM"},
-        ExtensionCase{"empty list", "", {}, "", ""},
-        ExtensionCase{"blanks only", "   ", {}, "", ""}),
+        ExtensionCase{"two", QStringLiteral("c h"), {QStringLiteral("c=L"), QStringLiteral("h=L")}, QStringLiteral("|L Source Files|*.c;*.h"), QStringLiteral(";*.c;*.h")},
+        ExtensionCase{"star gets a row only", QStringLiteral("* c"), {QStringLiteral("*=L"), QStringLiteral("c=L")}, QStringLiteral("|L Source Files|*.c"), QStringLiteral(";*.c")},
+        ExtensionCase{"star last", QStringLiteral("c *"), {QStringLiteral("c=L"), QStringLiteral("*=L")}, QStringLiteral("|L Source Files|*.c;"), QStringLiteral(";*.c")},
+        ExtensionCase{"trailing bar", QStringLiteral("c|"), {QStringLiteral("c=L")}, QStringLiteral("|L Source Files|*.c"), QStringLiteral(";*.c")},
+        ExtensionCase{"last one claimed before", QStringLiteral("c k"), {QStringLiteral("c=L")}, QStringLiteral("|L Source Files|*.c;"), QStringLiteral(";*.c")},
+        ExtensionCase{"all claimed before", QStringLiteral("k K"), {}, QStringLiteral("|L Source Files|"), QStringLiteral("")},
+        ExtensionCase{"two blanks", QStringLiteral("c  h"), {QStringLiteral("c=L"), QStringLiteral("h=L")}, QStringLiteral("|L Source Files|*.c;*.h"), QStringLiteral(";*.c;*.h")},
+        ExtensionCase{"capitals kept", QStringLiteral("HTM"), {QStringLiteral("HTM=L")}, QStringLiteral("|L Source Files|*.HTM"), QStringLiteral(";*.HTM")},
+        ExtensionCase{"empty list", QStringLiteral(""), {}, QStringLiteral(""), QStringLiteral("")},
+        ExtensionCase{"blanks only", QStringLiteral("   "), {}, QStringLiteral(""), QStringLiteral("")}),
     [](const testing::TestParamInfo<ExtensionCase> &info) {
         std::string name;
         for (const char *p = info.param.title; *p; ++p)
@@ -115,7 +115,7 @@ TEST_F(LanguageTest, BreakFlagPutsASeparatorBeforeItsLanguage)
     definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"), {QStringLiteral("Break=True")});
     definition(QStringLiteral("c.qel2"), QStringLiteral("C"), QStringLiteral("c"), {QStringLiteral("Break=0")});
     LoadLanguages();
-    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "-", "A", "-", "B", "C"}));
+    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("A"), QStringLiteral("-"), QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_TRUE(menu.actions().at(2)->isSeparator());
     EXPECT_TRUE(menu.actions().at(2)->property("Tag").toString().isEmpty());
     EXPECT_FALSE(LangMenuExists(QStringLiteral("-")));
@@ -126,8 +126,8 @@ TEST_F(LanguageTest, TwoFilesWithOneNameRegisterTheLater)
     definition(QStringLiteral("a.qel2"), QStringLiteral("Same"), QStringLiteral("x"), {QStringLiteral("Case=0")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("same"), QStringLiteral("y"), {QStringLiteral("Case=1")});
     LoadLanguages();
-    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "Same", "same"}));
-    EXPECT_EQ(tableRows(), (QStringList{"x=Same", "y=same"}));
+    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Same"), QStringLiteral("same")}));
+    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("x=Same"), QStringLiteral("y=same")}));
     ASSERT_TRUE(LanguageRegistry::find(QStringLiteral("SAME")));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("SAME"))->caseSensitive);
     EXPECT_EQ(LanguageRegistry::names().size(), 1);
@@ -154,11 +154,11 @@ TEST_F(LanguageTest, ReloadLeavesNothingOfThePreviousLoad)
     QFile::remove(first);
     definition(QStringLiteral("b.qel2"), QStringLiteral("B2"), QStringLiteral("bb"));
     LoadLanguages();
-    EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-", "B2"}));
-    EXPECT_EQ(tableRows(), (QStringList{"bb=B2"}));
+    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("B2")}));
+    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("bb=B2")}));
     EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|B2 Source Files|*.bb"));
     EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.bb"));
-    EXPECT_EQ(LanguageRegistry::names(), QStringList{"B2"});
+    EXPECT_EQ(LanguageRegistry::names(), QStringList{QStringLiteral("B2")});
     EXPECT_FALSE(LangMenuExists(QStringLiteral("A")));
 }
 
@@ -169,7 +169,7 @@ TEST_F(LanguageTest, EmptyOrMissingFolderLeavesDefaults)
         LanguageRegistry::registerLanguage(QStringLiteral("Stale"), LanguageDefinition{});
         OpenFilter = QStringLiteral("changed");
         LoadLanguages();
-        EXPECT_EQ(menuCaptions(), (QStringList{"Normal Text", "-"}));
+        EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-")}));
         EXPECT_TRUE(ExtensionTable::rows().isEmpty());
         EXPECT_EQ(OpenFilter, DefaultOpenFilter);
         EXPECT_EQ(MostFilesFilter, DefaultMostFilesFilter);
@@ -184,22 +184,22 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
     workdeskReload = [&] { calls << QStringLiteral("workdesk:") + OpenFilter; };
     lookupReload = [&] { calls << QStringLiteral("lookup:%1").arg(menu.actions().size()); };
     LoadLanguages();
-    EXPECT_EQ(calls, (QStringList{"workdesk:Text Files|*.txt|A Source Files|*.a", "lookup:3"}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("workdesk:Text Files|*.txt|A Source Files|*.a"), QStringLiteral("lookup:3")}));
     EXPECT_EQ(newMenu.actions().size(), 3);
 
     // Without a host the reload fills the tables only.
     releaseLanguageHost(this);
     LoadLanguages();
     EXPECT_EQ(calls.size(), 2);
-    EXPECT_EQ(tableRows(), QStringList{"a=A"});
+    EXPECT_EQ(tableRows(), QStringList{QStringLiteral("a=A")});
     EXPECT_TRUE(LangMenuExists(QStringLiteral("a")));
 }
 
 TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)
 {
     writeDefinition(QStringLiteral("p.qel2"),
-                    {"Name=P", "Case=1", "Style=1", "Keywords=if else", "Multi Line Comments 1=/* (*",
-                     "Multi Line Comments 2=*/ *)", "Tag Entities=&amp;", "Termination Character=;"});
+                    {QStringLiteral("Name=P"), QStringLiteral("Case=1"), QStringLiteral("Style=1"), QStringLiteral("Keywords=if else"), QStringLiteral("Multi Line Comments 1=/* (*"),
+                     QStringLiteral("Multi Line Comments 2=*/ *)"), QStringLiteral("Tag Entities=&amp;"), QStringLiteral("Termination Character=;")});
     LoadLanguages();
     const auto found = LanguageRegistry::find(QStringLiteral("p"));
     ASSERT_TRUE(found);

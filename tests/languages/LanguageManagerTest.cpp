@@ -61,15 +61,15 @@ TEST_P(ManagerList, ShowsTheDefinitionFilesAndTheirCount)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ManagerList,
-    testing::Values(ListCase{"Empty", {}, {}, "Language Definitions - [0 Total]"},
+    testing::Values(ListCase{"Empty", {}, {}, QStringLiteral("Language Definitions - [0 Total]")},
                     ListCase{"ThreeInNameOrder",
-                             {"python.qel2", "CPP.qel2", "Java.qel2"},
-                             {"CPP", "Java", "python"},
-                             "Language Definitions - [3 Total]"},
+                             {QStringLiteral("python.qel2"), QStringLiteral("CPP.qel2"), QStringLiteral("Java.qel2")},
+                             {QStringLiteral("CPP"), QStringLiteral("Java"), QStringLiteral("python")},
+                             QStringLiteral("Language Definitions - [3 Total]")},
                     ListCase{"OnlyDefinitionFiles",
-                             {"my.lang.qel2", "c.QEL2", "notes.txt", ".hidden.qel2", "plainqel2"},
-                             {"c", "my.lang"},
-                             "Language Definitions - [2 Total]"}),
+                             {QStringLiteral("my.lang.qel2"), QStringLiteral("c.QEL2"), QStringLiteral("notes.txt"), QStringLiteral(".hidden.qel2"), QStringLiteral("plainqel2")},
+                             {QStringLiteral("c"), QStringLiteral("my.lang")},
+                             QStringLiteral("Language Definitions - [2 Total]")}),
     [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LanguageManager, AnEntryKeepsTheFullPathOfItsFile)
@@ -123,7 +123,7 @@ TEST_F(LanguageManager, EditDeleteAndDoubleClickWithNothingSelectedDoNothing)
     // Nothing was opened or asked, and the file is still there.
     EXPECT_EQ(frmLangDef::loaded(), nullptr);
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(folderFiles(), QStringList{"CPP.qel2"});
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("CPP.qel2")});
 }
 
 TEST_F(LanguageManager, ACancelledEditKeepsTheEntrySelectedAndASavedOneRefillsTheList)
@@ -150,9 +150,9 @@ TEST_F(LanguageManager, DeleteRemovesTheSelectedDefinitionFromTheList)
     select(manager, QStringLiteral("CPP"));
     expectBox(QStringLiteral("delete the language CPP?"), QStringLiteral("Yes"));
     manager.cmdDel_Click();
-    EXPECT_EQ(entries(manager), QStringList{"Java"});
+    EXPECT_EQ(entries(manager), QStringList{QStringLiteral("Java")});
     EXPECT_EQ(manager.fr->title(), QStringLiteral("Language Definitions - [1 Total]"));
-    EXPECT_EQ(folderFiles(), QStringList{"Java.qel2"});
+    EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("Java.qel2")});
 }
 
 TEST_F(LanguageManager, EveryCloseReloadsTheLanguages)
@@ -209,7 +209,7 @@ TEST_F(LanguageManager, GuidanceForAnUnclaimedExtensionShowsTheManagerModalWithN
     frmLang::ShowGuidance(QStringLiteral("xyz"));
     EXPECT_TRUE(modal);
     EXPECT_FALSE(entryOpened);
-    EXPECT_EQ(shown(), QStringList{infoBox(QStringLiteral("Unknown Language Association"), unknownAssociation("xyz"))});
+    EXPECT_EQ(shown(), QStringList{infoBox(QStringLiteral("Unknown Language Association"), unknownAssociation(QStringLiteral("xyz")))});
 }
 
 TEST_F(LanguageManager, GuidanceForALanguageWithoutCommandsOpensItsDefinition)
@@ -249,7 +249,7 @@ TEST_F(LanguageManager, GuidanceForALanguageWhoseFileIsNamedOtherwiseShowsBothBo
     expectBox(QStringLiteral("You should associate files with extension 'cpp'"));
     frmLang::ShowGuidance(QStringLiteral("cpp"));
     EXPECT_EQ(shown(), (QStringList{infoBox(QStringLiteral("No Commands"), kNoCommands),
-                                    infoBox(QStringLiteral("Unknown Language Association"), unknownAssociation("cpp"))}));
+                                    infoBox(QStringLiteral("Unknown Language Association"), unknownAssociation(QStringLiteral("cpp")))}));
     frmLang *manager = frmLang::loaded();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isVisible());

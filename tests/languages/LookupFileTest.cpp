@@ -70,21 +70,21 @@ TEST_P(LookupHeaderTest, ReadsTheHeaderKeys)
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupHeaderTest,
     ::testing::Values(
-        HeaderCase{"blanks round the equals sign", "t.luk", {"/pNAME =  My Tab  ", "/plang=HTML"}, "My Tab", "HTML", "", false},
-        HeaderCase{"no name gives the file name", "html.luk", {"/plang=html", "a"}, "html", "html", "", false},
-        HeaderCase{"a blank name gives the file name", "html.luk", {"/pname=   ", "/pdesc=Tip"}, "html", "", "Tip", false},
-        HeaderCase{"a later key line overrides", "t.luk", {"/pname=One", "x", "/pname=Two", "/ppref=HIGH"}, "Two", "", "", true},
-        HeaderCase{"a name inside a block body still counts", "t.luk", {"/b Block", "/pname=Inside", "/end"}, "Inside", "", "", false},
-        HeaderCase{"a capital P is no key line", "t.luk", {"/Pname=x", "/pdesc=d"}, "t", "", "d", false},
-        HeaderCase{"pref other than high", "t.luk", {"/ppref=higher"}, "t", "", "", false},
-        HeaderCase{"byte-order mark dropped", "t.luk", {"\xEF\xBB\xBF/pname=Marked"}, "Marked", "", "", false}));
+        HeaderCase{"blanks round the equals sign", "t.luk", {QStringLiteral("/pNAME =  My Tab  "), QStringLiteral("/plang=HTML")}, QStringLiteral("My Tab"), QStringLiteral("HTML"), QStringLiteral(""), false},
+        HeaderCase{"no name gives the file name", "html.luk", {QStringLiteral("/plang=html"), QStringLiteral("a")}, QStringLiteral("html"), QStringLiteral("html"), QStringLiteral(""), false},
+        HeaderCase{"a blank name gives the file name", "html.luk", {QStringLiteral("/pname=   "), QStringLiteral("/pdesc=Tip")}, QStringLiteral("html"), QStringLiteral(""), QStringLiteral("Tip"), false},
+        HeaderCase{"a later key line overrides", "t.luk", {QStringLiteral("/pname=One"), QStringLiteral("x"), QStringLiteral("/pname=Two"), QStringLiteral("/ppref=HIGH")}, QStringLiteral("Two"), QStringLiteral(""), QStringLiteral(""), true},
+        HeaderCase{"a name inside a block body still counts", "t.luk", {QStringLiteral("/b Block"), QStringLiteral("/pname=Inside"), QStringLiteral("/end")}, QStringLiteral("Inside"), QStringLiteral(""), QStringLiteral(""), false},
+        HeaderCase{"a capital P is no key line", "t.luk", {QStringLiteral("/Pname=x"), QStringLiteral("/pdesc=d")}, QStringLiteral("t"), QStringLiteral(""), QStringLiteral("d"), false},
+        HeaderCase{"pref other than high", "t.luk", {QStringLiteral("/ppref=higher")}, QStringLiteral("t"), QStringLiteral(""), QStringLiteral(""), false},
+        HeaderCase{"byte-order mark dropped", "t.luk", {QString::fromUtf8("\xEF\xBB\xBF/pname=Marked")}, QStringLiteral("Marked"), QStringLiteral(""), QStringLiteral(""), false}));
 
 TEST(LookupFileTest, GetCommandFillsOnlyTheNamedKeysAndKeepsTheOthers)
 {
-    const QString path = writeLines({"/pname=N", "/pother=O", "/pNaMe=M"});
+    const QString path = writeLines({QStringLiteral("/pname=N"), QStringLiteral("/pother=O"), QStringLiteral("/pNaMe=M")});
     QStringList values{QStringLiteral("keep"), QStringLiteral("keep2")};
     ASSERT_TRUE(GetCommand(path, {QStringLiteral("NAME"), QStringLiteral("lang")}, values));
-    EXPECT_EQ(values, (QStringList{"M", "keep2"}));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("M"), QStringLiteral("keep2")}));
 }
 
 struct LangCase {
@@ -140,21 +140,21 @@ TEST_P(LookupDisplayTest, AppliesTheDisplayKeys)
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupDisplayTest,
     ::testing::Values(
-        DisplayCase{"fontbold true is not bold", {"/pfontbold=true"}, [](const Display &d) { EXPECT_FALSE(d.bold); }},
-        DisplayCase{"fontbold 1 is bold", {"/pfontbold=1"}, [](const Display &d) { EXPECT_TRUE(d.bold); }},
-        DisplayCase{"fontsize 12pt", {"/pfontsize=12pt"}, [](const Display &d) { EXPECT_EQ(d.fontSize, 12); }},
-        DisplayCase{"fontsize abc leaves the size", {"/pfontsize=abc"}, [](const Display &d) { EXPECT_EQ(d.fontSize, 9); }},
-        DisplayCase{"color 16 leaves the colour", {"/pcolor=16"}, [](const Display &d) { EXPECT_FALSE(d.color); }},
-        DisplayCase{"a later colour wins, 16 then keeps it", {"/pcolor=12", "/pcolor=2", "/pcolor=16"},
+        DisplayCase{"fontbold true is not bold", {QStringLiteral("/pfontbold=true")}, [](const Display &d) { EXPECT_FALSE(d.bold); }},
+        DisplayCase{"fontbold 1 is bold", {QStringLiteral("/pfontbold=1")}, [](const Display &d) { EXPECT_TRUE(d.bold); }},
+        DisplayCase{"fontsize 12pt", {QStringLiteral("/pfontsize=12pt")}, [](const Display &d) { EXPECT_EQ(d.fontSize, 12); }},
+        DisplayCase{"fontsize abc leaves the size", {QStringLiteral("/pfontsize=abc")}, [](const Display &d) { EXPECT_EQ(d.fontSize, 9); }},
+        DisplayCase{"color 16 leaves the colour", {QStringLiteral("/pcolor=16")}, [](const Display &d) { EXPECT_FALSE(d.color); }},
+        DisplayCase{"a later colour wins, 16 then keeps it", {QStringLiteral("/pcolor=12"), QStringLiteral("/pcolor=2"), QStringLiteral("/pcolor=16")},
                     [](const Display &d) { EXPECT_EQ(d.color, QColor(0, 128, 0)); }},
-        DisplayCase{"picalign 7 leaves tiled", {"/ppicalign=7"}, [](const Display &d) { EXPECT_EQ(d.pictureAlign, 5); }},
-        DisplayCase{"picalign 2.5 is 2", {"/ppicalign=2.5"}, [](const Display &d) { EXPECT_EQ(d.pictureAlign, 2); }},
-        DisplayCase{"unknown font leaves the font", {"/pfontname=No Such Font Anywhere 42"},
+        DisplayCase{"picalign 7 leaves tiled", {QStringLiteral("/ppicalign=7")}, [](const Display &d) { EXPECT_EQ(d.pictureAlign, 5); }},
+        DisplayCase{"picalign 2.5 is 2", {QStringLiteral("/ppicalign=2.5")}, [](const Display &d) { EXPECT_EQ(d.pictureAlign, 2); }},
+        DisplayCase{"unknown font leaves the font", {QStringLiteral("/pfontname=No Such Font Anywhere 42")},
                     [](const Display &d) { EXPECT_EQ(d.fontName, QStringLiteral("Start Font")); }},
-        DisplayCase{"a missing picture leaves no picture", {"/ppicture=/no/such/picture.png"},
+        DisplayCase{"a missing picture leaves no picture", {QStringLiteral("/ppicture=/no/such/picture.png")},
                     [](const Display &d) { EXPECT_TRUE(d.picture.isEmpty()); }},
-        DisplayCase{"sorted TRUE sorts", {"/psorted=TRUE"}, [](const Display &d) { EXPECT_TRUE(d.sorted); }},
-        DisplayCase{"sorted yes does not", {"/psorted=yes"}, [](const Display &d) { EXPECT_FALSE(d.sorted); }}));
+        DisplayCase{"sorted TRUE sorts", {QStringLiteral("/psorted=TRUE")}, [](const Display &d) { EXPECT_TRUE(d.sorted); }},
+        DisplayCase{"sorted yes does not", {QStringLiteral("/psorted=yes")}, [](const Display &d) { EXPECT_FALSE(d.sorted); }}));
 
 struct PaletteCase {
     const char *value;
@@ -187,13 +187,13 @@ TEST(LookupFileTest, PaletteIndexOutsideTheTableIsNoColour)
 
 TEST(LookupFileTest, SortingPutsScriptsLastAndKeepsFileOrder)
 {
-    const Tags tags = tagsOf({"/psorted=true", "/s S1", "x", "/end", "b", "/b B1", "y", "/end", "/s S2", "/end", "a"});
-    EXPECT_EQ(captions(tags), (QStringList{"b", "B1", "a", "S1", "S2"}));
+    const Tags tags = tagsOf({QStringLiteral("/psorted=true"), QStringLiteral("/s S1"), QStringLiteral("x"), QStringLiteral("/end"), QStringLiteral("b"), QStringLiteral("/b B1"), QStringLiteral("y"), QStringLiteral("/end"), QStringLiteral("/s S2"), QStringLiteral("/end"), QStringLiteral("a")});
+    EXPECT_EQ(captions(tags), (QStringList{QStringLiteral("b"), QStringLiteral("B1"), QStringLiteral("a"), QStringLiteral("S1"), QStringLiteral("S2")}));
 }
 
 TEST(LookupFileTest, EntriesCarryKindTextImageAndMarker)
 {
-    const Tags tags = tagsOf({"  plain  ", "/b  Block One ", "line 1", "line 2", "/end", "/s Run", "Sub Main", "End Sub", "/end"});
+    const Tags tags = tagsOf({QStringLiteral("  plain  "), QStringLiteral("/b  Block One "), QStringLiteral("line 1"), QStringLiteral("line 2"), QStringLiteral("/end"), QStringLiteral("/s Run"), QStringLiteral("Sub Main"), QStringLiteral("End Sub"), QStringLiteral("/end")});
     ASSERT_EQ(tags.entries.size(), 3);
     EXPECT_EQ(tags.entries[0].caption, QStringLiteral("  plain  "));
     EXPECT_EQ(tags.entries[0].text, QStringLiteral("  plain  "));
@@ -209,7 +209,7 @@ TEST(LookupFileTest, EntriesCarryKindTextImageAndMarker)
 
 TEST(LookupFileTest, IconAndBoldKeysBeforeTheThirdEntry)
 {
-    const Tags tags = tagsOf({"one", "two", "/picon=tag.png", "/pbold", "three", "four", "/b five", "/end"});
+    const Tags tags = tagsOf({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("/picon=tag.png"), QStringLiteral("/pbold"), QStringLiteral("three"), QStringLiteral("four"), QStringLiteral("/b five"), QStringLiteral("/end")});
     ASSERT_EQ(tags.entries.size(), 5);
     const QString icon = lookupFolder() + QStringLiteral("/images/tag.png");
     const bool bold[] = {false, false, true, false, false};
@@ -265,22 +265,22 @@ TEST_P(LookupBodyTest, ReadsEntriesAndBodies)
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupBodyTest,
     ::testing::Values(
-        BodyCase{"capital P is plain", {"/Pname=x"}, {"/Pname=x"}, {"/Pname=x"}},
-        BodyCase{"script without end runs to the end", {"/s S", "a", "/b inner", "b"}, {"S"}, {"a\r\n/b inner\r\nb"}},
-        BodyCase{"leading empty lines dropped", {"/b B", "", "", "x", "/end"}, {"B"}, {"x"}},
-        BodyCase{"middle empty line kept", {"/b B", "a", "", "b", "/end"}, {"B"}, {"a\r\n\r\nb"}},
-        BodyCase{"/endless ends a body", {"/b B", "a", "  /endless", "after"}, {"B", "after"}, {"a", "after"}},
-        BodyCase{"name line in a body is body text", {"/b B", "/pname=x", "/end"}, {"B"}, {"/pname=x"}},
-        BodyCase{"/end outside a body is plain", {"/end"}, {"/end"}, {"/end"}},
-        BodyCase{"three leading blanks kept", {"   x"}, {"   x"}, {"   x"}},
-        BodyCase{"a line of tabs is an entry", {"\t\t"}, {"\t\t"}, {"\t\t"}},
-        BodyCase{"blank lines and comments skipped", {"   ", "// note", "a"}, {"a"}, {"a"}},
-        BodyCase{"empty caption allowed", {"/b", "x", "/end"}, {""}, {"x"}}));
+        BodyCase{"capital P is plain", {QStringLiteral("/Pname=x")}, {QStringLiteral("/Pname=x")}, {QStringLiteral("/Pname=x")}},
+        BodyCase{"script without end runs to the end", {QStringLiteral("/s S"), QStringLiteral("a"), QStringLiteral("/b inner"), QStringLiteral("b")}, {QStringLiteral("S")}, {QStringLiteral("a\r\n/b inner\r\nb")}},
+        BodyCase{"leading empty lines dropped", {QStringLiteral("/b B"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("x"), QStringLiteral("/end")}, {QStringLiteral("B")}, {QStringLiteral("x")}},
+        BodyCase{"middle empty line kept", {QStringLiteral("/b B"), QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b"), QStringLiteral("/end")}, {QStringLiteral("B")}, {QStringLiteral("a\r\n\r\nb")}},
+        BodyCase{"/endless ends a body", {QStringLiteral("/b B"), QStringLiteral("a"), QStringLiteral("  /endless"), QStringLiteral("after")}, {QStringLiteral("B"), QStringLiteral("after")}, {QStringLiteral("a"), QStringLiteral("after")}},
+        BodyCase{"name line in a body is body text", {QStringLiteral("/b B"), QStringLiteral("/pname=x"), QStringLiteral("/end")}, {QStringLiteral("B")}, {QStringLiteral("/pname=x")}},
+        BodyCase{"/end outside a body is plain", {QStringLiteral("/end")}, {QStringLiteral("/end")}, {QStringLiteral("/end")}},
+        BodyCase{"three leading blanks kept", {QStringLiteral("   x")}, {QStringLiteral("   x")}, {QStringLiteral("   x")}},
+        BodyCase{"a line of tabs is an entry", {QStringLiteral("\t\t")}, {QStringLiteral("\t\t")}, {QStringLiteral("\t\t")}},
+        BodyCase{"blank lines and comments skipped", {QStringLiteral("   "), QStringLiteral("// note"), QStringLiteral("a")}, {QStringLiteral("a")}, {QStringLiteral("a")}},
+        BodyCase{"empty caption allowed", {QStringLiteral("/b"), QStringLiteral("x"), QStringLiteral("/end")}, {QStringLiteral("")}, {QStringLiteral("x")}}));
 
 TEST(LookupFileTest, MenuReaderWalksThroughScriptBodies)
 {
-    const QString path = writeLines({"/pname=t", "/b One", "1", "/end", "plain", "/s Script", "x", "/b Two", "2", "/end",
-                                     "/b", "3"});
+    const QString path = writeLines({QStringLiteral("/pname=t"), QStringLiteral("/b One"), QStringLiteral("1"), QStringLiteral("/end"), QStringLiteral("plain"), QStringLiteral("/s Script"), QStringLiteral("x"), QStringLiteral("/b Two"), QStringLiteral("2"), QStringLiteral("/end"),
+                                     QStringLiteral("/b"), QStringLiteral("3")});
     const auto blocks = LoadToMenu(path);
     ASSERT_TRUE(blocks.has_value());
     ASSERT_EQ(blocks->size(), 3);
@@ -291,7 +291,7 @@ TEST(LookupFileTest, MenuReaderWalksThroughScriptBodies)
     EXPECT_EQ((*blocks)[2].caption, QString());
     EXPECT_EQ((*blocks)[2].text, QStringLiteral("3"));
     // The entry list sees the same "/b Two" as part of the script.
-    EXPECT_EQ(tagsOf({"/s Script", "x", "/b Two", "2", "/end"}).entries.size(), 1);
+    EXPECT_EQ(tagsOf({QStringLiteral("/s Script"), QStringLiteral("x"), QStringLiteral("/b Two"), QStringLiteral("2"), QStringLiteral("/end")}).entries.size(), 1);
 }
 
 struct UnreadableCase {
@@ -316,13 +316,13 @@ TEST_P(LookupUnreadableTest, GivesNoHeaderNoEntriesAndNoBlocks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LookupUnreadableTest,
-                         ::testing::Values(UnreadableCase{"missing", [] { return TestSupport::path("lookup/none.luk"); }},
+                         ::testing::Values(UnreadableCase{"missing", [] { return TestSupport::path(QStringLiteral("lookup/none.luk")); }},
                                            UnreadableCase{"a folder", [] {
-                                               const QString dir = TestSupport::path("lookup/dir.luk");
+                                               const QString dir = TestSupport::path(QStringLiteral("lookup/dir.luk"));
                                                QDir().mkpath(dir);
                                                return dir;
                                            }},
-                                           UnreadableCase{"0 bytes", [] { return writeLookup("empty.luk", {}); }}));
+                                           UnreadableCase{"0 bytes", [] { return writeLookup(QStringLiteral("empty.luk"), {}); }}));
 
 struct LineEndCase {
     const char *title;
@@ -336,14 +336,14 @@ class LookupLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
 
 TEST_P(LookupLineEndTest, SplitsLinesByTheFormatsRule)
 {
-    const Tags tags = LoadTags(writeLookup("t.luk", GetParam().bytes), Display{}, lookupFolder());
+    const Tags tags = LoadTags(writeLookup(QStringLiteral("t.luk"), GetParam().bytes), Display{}, lookupFolder());
     EXPECT_EQ(captions(tags), GetParam().captions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LookupLineEndTest,
-                         ::testing::Values(LineEndCase{"lone LF in CR LF", "a\nb\r\nc\r\n", {"a\nb", "c"}},
-                                           LineEndCase{"LF only", "a\nb\n", {"a", "b"}},
-                                           LineEndCase{"lone CR", "a\rb", {"a", "b"}},
+                         ::testing::Values(LineEndCase{"lone LF in CR LF", "a\nb\r\nc\r\n", {QStringLiteral("a\nb"), QStringLiteral("c")}},
+                                           LineEndCase{"LF only", "a\nb\n", {QStringLiteral("a"), QStringLiteral("b")}},
+                                           LineEndCase{"lone CR", "a\rb", {QStringLiteral("a"), QStringLiteral("b")}},
                                            LineEndCase{"byte E9", "caf\xE9\r\n", {QString::fromUtf8("caf\xC3\xA9")}},
                                            LineEndCase{"UTF-8", "caf\xC3\xA9\r\n", {QString::fromUtf8("caf\xC3\xA9")}}));
 

@@ -16,11 +16,11 @@ namespace {
 // A program folder with the real launcher and the fake editor as "Dalvex".
 QString installLauncherBesideFakeEditor()
 {
-    const QString folder = TestSupport::path("install");
+    const QString folder = TestSupport::path(QStringLiteral("install"));
     QDir().mkpath(folder);
-    QFile::copy(TestSupport::binaryDir() + "/opener", folder + "/opener");
+    QFile::copy(TestSupport::binaryDir() + QStringLiteral("/opener"), folder + QStringLiteral("/opener"));
     QFile::copy(Opener::FailureBox::libraryPath(TestSupport::binaryDir()), Opener::FailureBox::libraryPath(folder));
-    QFile::copy(TestSupport::binaryDir() + "/fake_editor", folder + "/Dalvex");
+    QFile::copy(TestSupport::binaryDir() + QStringLiteral("/fake_editor"), folder + QStringLiteral("/Dalvex"));
     return folder;
 }
 
@@ -37,9 +37,9 @@ OpenerRun startOpener(const QString &program, const QStringList &arguments, cons
     OpenerRun run;
     run.dialogLog = TestSupport::path(QStringLiteral("dialogs-%1.log").arg(counter));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DALVEX_DIALOG_SCRIPT", TestSupport::writeFile(QStringLiteral("answers-%1.txt").arg(counter), dialogScript));
-    env.insert("DALVEX_DIALOG_LOG", run.dialogLog);
-    env.insert("FAKE_EDITOR_OPTIONS", fakeEditorOptions);
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(QStringLiteral("answers-%1.txt").arg(counter), dialogScript));
+    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), run.dialogLog);
+    env.insert(QStringLiteral("FAKE_EDITOR_OPTIONS"), fakeEditorOptions);
     run.process->setProcessEnvironment(env);
     run.process->setWorkingDirectory(workingDirectory);
     run.process->start(program, arguments);
@@ -54,39 +54,39 @@ bool finished(OpenerRun &run, int timeoutMs)
 TEST(OpenerProgram, StartsTheEditorAndTheAbsoluteNameArrives)
 {
     const QString folder = installLauncherBesideFakeEditor();
-    const QString started = TestSupport::path("started.log");
-    TestSupport::writeFile("docs/page one.html", "<p>");
-    OpenerRun run = startOpener(folder + "/opener", {"page one.html"}, TestSupport::path("docs"),
-                                "--lock --serve --exit-after 1 --log " + started);
+    const QString started = TestSupport::path(QStringLiteral("started.log"));
+    TestSupport::writeFile(QStringLiteral("docs/page one.html"), "<p>");
+    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("page one.html")}, TestSupport::path(QStringLiteral("docs")),
+                                QStringLiteral("--lock --serve --exit-after 1 --log ") + started);
     ASSERT_TRUE(finished(run, 15000));
     EXPECT_EQ(run.process->exitCode(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 1; }));
-    EXPECT_EQ(TestSupport::loggedLines(started).value(0), "argv: /nointro");
-    EXPECT_EQ(TestSupport::loggedCommands(started), QStringList{"op:" + TestSupport::path("docs/page one.html")});
+    EXPECT_EQ(TestSupport::loggedLines(started).value(0), QStringLiteral("argv: /nointro"));
+    EXPECT_EQ(TestSupport::loggedCommands(started), QStringList{QStringLiteral("op:") + TestSupport::path(QStringLiteral("docs/page one.html"))});
     EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
 }
 
 TEST(OpenerProgram, ARunningEditorGetsTheNameAndNoEditorIsStarted)
 {
     const QString folder = installLauncherBesideFakeEditor();
-    const QString started = TestSupport::path("started.log");
-    TestSupport::FakeEditor editor({"--lock", "--serve"});
+    const QString started = TestSupport::path(QStringLiteral("started.log"));
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
-    OpenerRun run = startOpener(folder + "/opener", {"/home/u/a.txt"}, TestSupport::path(""), "--log " + started);
+    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")}, TestSupport::path(QStringLiteral("")), QStringLiteral("--log ") + started);
     ASSERT_TRUE(finished(run, 15000));
     EXPECT_EQ(run.process->exitCode(), 0);
-    EXPECT_EQ(editor.commands(), QStringList{"op:/home/u/a.txt"});
+    EXPECT_EQ(editor.commands(), QStringList{QStringLiteral("op:/home/u/a.txt")});
     EXPECT_FALSE(QFile::exists(started));
 }
 
 TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
 {
     const QString folder = installLauncherBesideFakeEditor();
-    const QString started = TestSupport::path("started.log");
-    const QString options = "--lock --serve --exit-after 3 --log " + started;
+    const QString started = TestSupport::path(QStringLiteral("started.log"));
+    const QString options = QStringLiteral("--lock --serve --exit-after 3 --log ") + started;
     std::vector<OpenerRun> runs;
-    for (const QString name : {"/home/u/1.txt", "/home/u/2.txt", "/home/u/3.txt"})
-        runs.push_back(startOpener(folder + "/opener", {name}, TestSupport::path(""), options));
+    for (const QString name : {QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"), QStringLiteral("/home/u/3.txt")})
+        runs.push_back(startOpener(folder + QStringLiteral("/opener"), {name}, TestSupport::path(QStringLiteral("")), options));
     for (OpenerRun &run : runs) {
         ASSERT_TRUE(finished(run, 20000));
         EXPECT_EQ(run.process->exitCode(), 0);
@@ -94,25 +94,25 @@ TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 3; }));
     QStringList commands = TestSupport::loggedCommands(started);
     commands.sort();
-    EXPECT_EQ(commands, (QStringList{"op:/home/u/1.txt", "op:/home/u/2.txt", "op:/home/u/3.txt"}));
-    EXPECT_EQ(TestSupport::loggedLines(started).filter("argv:").size(), 1);
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt"), QStringLiteral("op:/home/u/3.txt")}));
+    EXPECT_EQ(TestSupport::loggedLines(started).filter(QStringLiteral("argv:")).size(), 1);
 }
 
 TEST(OpenerProgram, AnEditorThatNeverAnswersEndsInTheMessageAfterTenRetries)
 {
-    TestSupport::FakeEditor editor({"--lock"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock")});
     ASSERT_TRUE(editor.started());
     QElapsedTimer clock;
     clock.start();
-    OpenerRun run = startOpener(TestSupport::binaryDir() + "/opener", {"/home/u/a.txt"}, TestSupport::path(""), "",
+    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")}, TestSupport::path(QStringLiteral("")), QStringLiteral(""),
                                 "msgbox | OK | A Problem occurred\n");
     ASSERT_TRUE(finished(run, 30000));
     EXPECT_GE(clock.elapsed(), 9500);
     EXPECT_EQ(run.process->exitCode(), 1);
-    const QStringList log = QString::fromUtf8(TestSupport::readFile(run.dialogLog)).split('\n', Qt::SkipEmptyParts);
+    const QStringList log = QString::fromUtf8(TestSupport::readFile(run.dialogLog)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log.first(), "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text="
-                               + Opener::FailureMessage() + " | answer=OK");
+    EXPECT_EQ(log.first(), QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
+                               + Opener::FailureMessage() + QStringLiteral(" | answer=OK"));
 }
 
 } // namespace
@@ -121,17 +121,17 @@ namespace {
 
 TEST(OpenerProgram, WithoutItsMessageLibraryTheMessageGoesToTheErrorOutput)
 {
-    const QString folder = TestSupport::path("bare");
+    const QString folder = TestSupport::path(QStringLiteral("bare"));
     QDir().mkpath(folder);
-    ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + "/opener", folder + "/opener"));
-    TestSupport::FakeEditor editor({"--lock"});
+    ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + QStringLiteral("/opener"), folder + QStringLiteral("/opener")));
+    TestSupport::FakeEditor editor({QStringLiteral("--lock")});
     ASSERT_TRUE(editor.started());
-    OpenerRun run = startOpener(folder + "/opener", {"/home/u/a.txt"}, TestSupport::path(""), "");
+    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")}, TestSupport::path(QStringLiteral("")), QStringLiteral(""));
     ASSERT_TRUE(finished(run, 30000));
     EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process->exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
-              "Quorbel Editor Professional 3.0 Freeware: " + Opener::FailureMessage());
+              QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage());
     EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
 }
 

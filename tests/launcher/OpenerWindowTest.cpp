@@ -46,7 +46,7 @@ private:
 Opener::Settings quickSettings(int failedRetries = 100)
 {
     Opener::Settings settings = Opener::Settings::defaults();
-    settings.editorProgram = TestSupport::binaryDir() + "/fake_editor";
+    settings.editorProgram = TestSupport::binaryDir() + QStringLiteral("/fake_editor");
     settings.retryIntervalMs = 40;
     settings.attemptTimeoutMs = 500;
     settings.failedRetriesBeforeGivingUp = failedRetries;
@@ -84,40 +84,40 @@ TEST(Opener, ARunningEditorGetsTheCommandLineAtOnce)
 {
     ServedEditor editor;
     ASSERT_TRUE(editor.server.listen());
-    Opener::frmMain launcher("\"/home/u/my file.txt\"", quickSettings());
+    Opener::frmMain launcher(QStringLiteral("\"/home/u/my file.txt\""), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
-    EXPECT_EQ(editor.commands, QStringList{"op:\"/home/u/my file.txt\""});
+    EXPECT_EQ(editor.commands, QStringList{QStringLiteral("op:\"/home/u/my file.txt\"")});
     EXPECT_FALSE(launcher.startedEditor());
     EXPECT_EQ(launcher.OpenRetryCount(), 0);
 
-    Opener::frmMain empty("", quickSettings());
+    Opener::frmMain empty(QStringLiteral(""), quickSettings());
     EXPECT_EQ(runLauncher(empty), 0);
-    EXPECT_EQ(editor.commands.last(), "op:");
+    EXPECT_EQ(editor.commands.last(), QStringLiteral("op:"));
 }
 
 TEST(Opener, StartsTheEditorWhenNoneRunsAndRetriesUntilItAnswers)
 {
-    const QString log = TestSupport::path("started.log");
-    ScopedEnv options("FAKE_EDITOR_OPTIONS", "--lock --serve --delay-ms 200 --exit-after 1 --log " + log);
-    Opener::frmMain launcher("/home/u/a.txt", quickSettings());
+    const QString log = TestSupport::path(QStringLiteral("started.log"));
+    ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lock --serve --delay-ms 200 --exit-after 1 --log ") + log);
+    Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_TRUE(launcher.startedEditor());
     EXPECT_GT(launcher.OpenRetryCount(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(log).size() == 1; }));
-    EXPECT_EQ(TestSupport::loggedLines(log).value(0), "argv: /nointro");
-    EXPECT_EQ(TestSupport::loggedCommands(log), QStringList{"op:/home/u/a.txt"});
+    EXPECT_EQ(TestSupport::loggedLines(log).value(0), QStringLiteral("argv: /nointro"));
+    EXPECT_EQ(TestSupport::loggedCommands(log), QStringList{QStringLiteral("op:/home/u/a.txt")});
 }
 
 TEST(Opener, AnEditorThatIsStartingIsNotStartedAgain)
 {
     // The editor holds its lock but serves only a little later.
-    TestSupport::FakeEditor editor({"--lock", "--serve", "--delay-ms", "300"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve"), QStringLiteral("--delay-ms"), QStringLiteral("300")});
     ASSERT_TRUE(editor.started());
-    Opener::frmMain launcher("/home/u/a.txt", quickSettings());
+    Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_FALSE(launcher.startedEditor());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 1; }));
-    EXPECT_EQ(editor.commands(), QStringList{"op:/home/u/a.txt"});
+    EXPECT_EQ(editor.commands(), QStringList{QStringLiteral("op:/home/u/a.txt")});
 }
 
 TEST(Opener, OnlyTheFirstLauncherStartsTheEditor)
@@ -126,25 +126,25 @@ TEST(Opener, OnlyTheFirstLauncherStartsTheEditor)
     ASSERT_TRUE(earlierLauncher.tryLock());
     ServedEditor editor;
     QTimer::singleShot(200, [&] { editor.server.listen(); });
-    Opener::frmMain launcher("/home/u/b.txt", quickSettings());
+    Opener::frmMain launcher(QStringLiteral("/home/u/b.txt"), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_FALSE(launcher.startedEditor());
-    EXPECT_EQ(editor.commands, QStringList{"op:/home/u/b.txt"});
+    EXPECT_EQ(editor.commands, QStringList{QStringLiteral("op:/home/u/b.txt")});
 }
 
 TEST(Opener, AfterTheTenthFailedRetryItShowsItsMessageOnce)
 {
-    TestSupport::FakeEditor editor({"--lock"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock")});
     ASSERT_TRUE(editor.started());
-    TestSupport::dialogs().expect("msgbox", "OK", "A Problem occurred");
-    Opener::frmMain launcher("/home/u/a.txt", quickSettings(10));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("A Problem occurred"));
+    Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), quickSettings(10));
     EXPECT_EQ(runLauncher(launcher), 1);
     EXPECT_EQ(launcher.OpenRetryCount(), 10);
     EXPECT_FALSE(launcher.startedEditor());
     ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
     EXPECT_EQ(TestSupport::dialogs().log().first(),
-              "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text="
-                  + Opener::FailureMessage() + " | answer=OK");
+              QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
+                  + Opener::FailureMessage() + QStringLiteral(" | answer=OK"));
 }
 
 TEST(Opener, AnEditorThatNeverAnswersCountsAsAbsentWithinTheTimeOut)
@@ -154,10 +154,10 @@ TEST(Opener, AnEditorThatNeverAnswersCountsAsAbsentWithinTheTimeOut)
     ASSERT_TRUE(silent.listen(RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic())));
     SingleInstanceLock editorLock(EditorLink::editorLockName());
     ASSERT_TRUE(editorLock.tryLock());
-    TestSupport::dialogs().expect("msgbox", "OK", "A Problem occurred");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("A Problem occurred"));
     Opener::Settings settings = quickSettings(10);
     settings.attemptTimeoutMs = 100;
-    Opener::frmMain launcher("/home/u/a.txt", settings);
+    Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), settings);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(runLauncher(launcher), 1);
@@ -170,10 +170,10 @@ TEST(Opener, AnEditorThatNeverAnswersCountsAsAbsentWithinTheTimeOut)
 
 TEST(Opener, AMissingEditorProgramEndsInTheMessage)
 {
-    TestSupport::dialogs().expect("msgbox", "OK", "A Problem occurred");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("A Problem occurred"));
     Opener::Settings settings = quickSettings(10);
-    settings.editorProgram = TestSupport::path("no/such/Dalvex");
-    Opener::frmMain launcher("/home/u/a.txt", settings);
+    settings.editorProgram = TestSupport::path(QStringLiteral("no/such/Dalvex"));
+    Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), settings);
     EXPECT_EQ(runLauncher(launcher), 1);
     EXPECT_FALSE(launcher.startedEditor());
 }

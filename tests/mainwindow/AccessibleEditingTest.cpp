@@ -41,7 +41,7 @@ TEST(AccessibleEditing, ReplaceAllPasteAndUndoAreOneChangeEach)
 {
     AccessibleEventRecorder recorder;
     const QString text = sample();
-    const QString path = TestSupport::writeFile("inline.c", text.toUtf8());
+    const QString path = TestSupport::writeFile(QStringLiteral("inline.c"), text.toUtf8());
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorOnFile(path, startup, main);
@@ -55,10 +55,10 @@ TEST(AccessibleEditing, ReplaceAllPasteAndUndoAreOneChangeEach)
     const QString countFile = TestSupport::path(QStringLiteral("count.txt"));
     recorder.clear();
     DoScript(QStringLiteral("Upper"),
-             "Sub Main()\r\n"
-             "  n = ExecGetEditor().ReplaceAll(\"inline\", \"INLINE\", True)\r\n"
-             "  ExecWriteFile \"" + countFile + "\", CStr(n)\r\n"
-             "End Sub\r\n");
+             QStringLiteral("Sub Main()\r\n"
+                            "  n = ExecGetEditor().ReplaceAll(\"inline\", \"INLINE\", True)\r\n"
+                            "  ExecWriteFile \"") + countFile + QStringLiteral("\", CStr(n)\r\n"
+                                                                              "End Sub\r\n"));
     EXPECT_EQ(TestSupport::readFile(countFile), QByteArray("600"));
     EXPECT_EQ(view->Text(), replaced(text));
     ASSERT_EQ(recorder.textChanges().size(), 1u);

@@ -49,7 +49,7 @@ QStringList rowsOf(const ListView *list)
         QStringList columns;
         for (int column = 0; column < list->columnCount(); ++column)
             columns << list->topLevelItem(row)->text(column);
-        rows << columns.join('|');
+        rows << columns.join(QLatin1Char('|'));
     }
     return rows;
 }
@@ -68,13 +68,13 @@ QStringList rowsInFile(const QString &path, const ListView *shape)
 
 frmOutput *assistantPane()
 {
-    return qobject_cast<frmOutput *>(Forms::find("frmOutput"));
+    return qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
 }
 
 // The editor as the shipped start-up makes it, with its assistant pane.
 frmOutput *startEditor(EditorStartup &startup, QPointer<frmMain> &main)
 {
-    EXPECT_EQ(Main("/nointro", startup), StartOutcome::Running);
+    EXPECT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
     main = startup.mainWindow();
     EXPECT_TRUE(main);
     return assistantPane();
@@ -96,11 +96,11 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         notes.write("Idea" + kSep + "General" + kSep + "text" + kSep + "03 Jan 2026, 10:00:00 AM" + kSep + "3" + kSep
                     + "0\r\n");
     }
-    const QString subfolder = QDir::cleanPath(LibraryFolder) + "/snippets";
+    const QString subfolder = QDir::cleanPath(LibraryFolder) + QStringLiteral("/snippets");
     QDir().mkpath(subfolder);
-    const QString first = TestSupport::writeFile("work/first.txt", "first\r\n");
-    const QString second = TestSupport::writeFile("work/second.txt", "one\r\n\r\nthe paragraph\r\n\r\nthree\r\n");
-    const QString renamed = TestSupport::path("work/renamed.txt");
+    const QString first = TestSupport::writeFile(QStringLiteral("work/first.txt"), "first\r\n");
+    const QString second = TestSupport::writeFile(QStringLiteral("work/second.txt"), "one\r\n\r\nthe paragraph\r\n\r\nthree\r\n");
+    const QString renamed = TestSupport::path(QStringLiteral("work/renamed.txt"));
 
     QStringList shownRecent;
     QStringList shownTasks;
@@ -116,23 +116,23 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         ASSERT_TRUE(OpenDocumentFile(path));
         path = second;
         ASSERT_TRUE(OpenDocumentFile(path));
-        TestSupport::dialogs().expect("save", renamed);
-        main->ExecM("Save Document &As");
+        TestSupport::dialogs().expect(QStringLiteral("save"), renamed);
+        main->ExecM(QStringLiteral("Save Document &As"));
         ASSERT_TRUE(QFile::exists(renamed));
-        main->TTMain()->show("outpanel");
+        main->TTMain()->show(QStringLiteral("outpanel"));
         ASSERT_TRUE(pane->SelectTab(4));
         ASSERT_TRUE(TestSupport::waitUntil([pane] { return pane->lstRec()->isVisible(); }));
         QStringList names;
         for (int row = 0; row < pane->lstRec()->topLevelItemCount(); ++row)
             names << pane->lstRec()->topLevelItem(row)->text(0);
-        EXPECT_EQ(names, QStringList({"renamed.txt", "second.txt", "first.txt"}));
+        EXPECT_EQ(names, QStringList({QStringLiteral("renamed.txt"), QStringLiteral("second.txt"), QStringLiteral("first.txt")}));
 
         // A tick on a task, a double-click on the note.
         ASSERT_TRUE(pane->SelectTab(2));
         ListView *tasks = pane->lstTodo();
         ASSERT_TRUE(TestSupport::waitUntil([tasks] { return tasks->isVisible() && tasks->height() > 40; }));
         ASSERT_EQ(tasks->topLevelItemCount(), 2);
-        ASSERT_EQ(tasks->topLevelItem(1)->text(0), "Buy milk");
+        ASSERT_EQ(tasks->topLevelItem(1)->text(0), QStringLiteral("Buy milk"));
         TestSupport::clickCheckBox(tasks, tasks->topLevelItem(1));
         // The task editor took the tick: the row is completed.
         EXPECT_EQ(tasks->topLevelItem(1)->text(1), frmTask::kCompleted);
@@ -149,34 +149,34 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         });
         QTest::mouseDClick(notes->viewport(), Qt::LeftButton, {}, note);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return *noteShown; }));
-        EXPECT_EQ(editedNote, "Idea");
+        EXPECT_EQ(editedNote, QStringLiteral("Idea"));
 
         // A paragraph of the open document exported into a library folder.
         auto *document = qobject_cast<frmDoc *>(main->activeChild());
         ASSERT_NE(document, nullptr);
         ASSERT_EQ(document->Filename, renamed);
         document->rt()->SetSelection(2, 0, 2, 13);
-        ASSERT_EQ(document->rt()->SelText(), "the paragraph");
+        ASSERT_EQ(document->rt()->SelText(), QStringLiteral("the paragraph"));
         QString dialogCaption;
         auto seen = whenModalShown<frmDir>([&](frmDir &dialog) {
             dialogCaption = dialog.windowTitle();
             dialog.fftMain()->selectNode(subfolder);
-            dialog.txtMain()->setText("para");
+            dialog.txtMain()->setText(QStringLiteral("para"));
             dialog.OKButton()->click();
         });
-        main->ExecM("Export Selection To &Library");
+        main->ExecM(QStringLiteral("Export Selection To &Library"));
         ASSERT_TRUE(*seen);
-        EXPECT_EQ(dialogCaption, "Export Selection To Library");
-        EXPECT_TRUE(TestSupport::readFile(subfolder + "/para.txt").startsWith("the paragraph"));
-        auto *work = qobject_cast<frmWork *>(Forms::find("frmWork"));
+        EXPECT_EQ(dialogCaption, QStringLiteral("Export Selection To Library"));
+        EXPECT_TRUE(TestSupport::readFile(subfolder + QStringLiteral("/para.txt")).startsWith("the paragraph"));
+        auto *work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));
         ASSERT_NE(work, nullptr);
-        EXPECT_TRUE(work->fftLib()->childKeys(subfolder).contains(subfolder + "/para.txt"));
+        EXPECT_TRUE(work->fftLib()->childKeys(subfolder).contains(subfolder + QStringLiteral("/para.txt")));
 
         shownRecent = rowsOf(pane->lstRec());
         shownTasks = rowsOf(pane->lstTodo());
         shownNotes = rowsOf(pane->lstNotes());
         ListView recentShape;
-        recentShape.setColumns({"Filename", "Folder", "Last Changes"});
+        recentShape.setColumns({QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
         main->close();
         ASSERT_TRUE(TestSupport::waitUntil([&main] { return !main; }));
         EXPECT_EQ(rowsInFile(frmOutput::recentFile(), &recentShape), shownRecent);

@@ -36,7 +36,7 @@ protected:
         main->resize(1000, 700);
         main->show();
         QApplication::processEvents();
-        pane = qobject_cast<frmOutput *>(Forms::find("frmOutput"));
+        pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
         ASSERT_NE(pane, nullptr);
     }
 

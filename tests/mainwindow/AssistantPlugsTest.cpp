@@ -78,8 +78,8 @@ protected:
         const QIcon last = *pane->imgMain().icon(pane->imgMain().count());
         for (int i = 5; i <= pane->tbMain()->count(); ++i) {
             const qint64 key = pane->tbMain()->bar()->tabIcon(i - 1).cacheKey();
-            const QString image = key == five.cacheKey() ? "5" : key == last.cacheKey() ? "new" : "?";
-            tabs << pane->tbMain()->caption(i) + '|' + pane->tbMain()->tag(i) + '|' + image;
+            const QString image = key == five.cacheKey() ? QStringLiteral("5") : key == last.cacheKey() ? QStringLiteral("new") : QStringLiteral("?");
+            tabs << pane->tbMain()->caption(i) + QLatin1Char('|') + pane->tbMain()->tag(i) + QLatin1Char('|') + image;
         }
         return tabs;
     }
@@ -89,7 +89,7 @@ protected:
         QStringList names;
         for (const QPointer<QWidget> &control : pane->AssistantControls)
             names << (control ? control->objectName() : QStringLiteral("-"));
-        return names.join(',');
+        return names.join(QLatin1Char(','));
     }
 
     QString folder;
@@ -107,31 +107,31 @@ struct IniCase {
 
 TEST_F(AssistantPlugs, TheListLinesGiveTabsAndControls)
 {
-    ClassLibraries::install("TestClasses", "Assistants", "TestClasses.so");
-    icon("good.ico");
-    icon("i.ico");
+    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
+    icon(QStringLiteral("good.ico"));
+    icon(QStringLiteral("i.ico"));
     const std::vector<IniCase> cases = {
-        {"a comment with blanks before it", "  ;x\r\n", {}, "-", 0},
-        {"two words, no icon", "My Tool = A.B\r\n", {"My Tool|k0|5"}, "MyTool,-", 0},
-        {"an icon that does not exist", "My Tool = A.B, missing.ico\r\n", {"My Tool|k0|5"}, "MyTool,-", 0},
-        {"an icon that loads", "My Tool = A.B, good.ico\r\n", {"My Tool|k0|new"}, "MyTool,-", 0},
-        {"one caption twice", "One = P\r\nOne = P\r\nTwo = P\r\n", {"One|k0|5", "Two|k2|5"}, "One,-,Two,-", 2},
-        {"the name of a control of the pane", "txt Op = P\r\nTBMAIN = P\r\n", {}, "-,-,-", 1},
-        {"no caption, no class, no equals sign", "=X\r\nX=\r\nX\r\nGood = P\r\n", {"Good|k0|5"},
-         "Good,-,-,-,-", 0},
-        {"the part after a second comma is ignored", "c = P, i.ico, z\r\n", {"c|k0|new"}, "c,-", 0},
-        {"a line is cut at its NUL", QByteArray("Cut = P\0, missing.ico", 21) + "\r\n", {"Cut|k0|5"}, "Cut,-", 0},
-        {"a class that is no widget", "Obj = NotWidget\r\nNext = P\r\n", {"Next|k1|5"}, "-,Next,-", 1},
-        {"a class no library lists", "Lost = No.Such.Class\r\n", {}, "-,-", 0},
-        {"lines read by LF and files in name order", "b = P\nc = P\n", {"a|k0|5", "b|k1|5", "c|k2|5"},
-         "a,b,c,-", 2},
+        {"a comment with blanks before it", "  ;x\r\n", {}, QStringLiteral("-"), 0},
+        {"two words, no icon", "My Tool = A.B\r\n", {QStringLiteral("My Tool|k0|5")}, QStringLiteral("MyTool,-"), 0},
+        {"an icon that does not exist", "My Tool = A.B, missing.ico\r\n", {QStringLiteral("My Tool|k0|5")}, QStringLiteral("MyTool,-"), 0},
+        {"an icon that loads", "My Tool = A.B, good.ico\r\n", {QStringLiteral("My Tool|k0|new")}, QStringLiteral("MyTool,-"), 0},
+        {"one caption twice", "One = P\r\nOne = P\r\nTwo = P\r\n", {QStringLiteral("One|k0|5"), QStringLiteral("Two|k2|5")}, QStringLiteral("One,-,Two,-"), 2},
+        {"the name of a control of the pane", "txt Op = P\r\nTBMAIN = P\r\n", {}, QStringLiteral("-,-,-"), 1},
+        {"no caption, no class, no equals sign", "=X\r\nX=\r\nX\r\nGood = P\r\n", {QStringLiteral("Good|k0|5")},
+         QStringLiteral("Good,-,-,-,-"), 0},
+        {"the part after a second comma is ignored", "c = P, i.ico, z\r\n", {QStringLiteral("c|k0|new")}, QStringLiteral("c,-"), 0},
+        {"a line is cut at its NUL", QByteArray("Cut = P\0, missing.ico", 21) + "\r\n", {QStringLiteral("Cut|k0|5")}, QStringLiteral("Cut,-"), 0},
+        {"a class that is no widget", "Obj = NotWidget\r\nNext = P\r\n", {QStringLiteral("Next|k1|5")}, QStringLiteral("-,Next,-"), 1},
+        {"a class no library lists", "Lost = No.Such.Class\r\n", {}, QStringLiteral("-,-"), 0},
+        {"lines read by LF and files in name order", "b = P\nc = P\n", {QStringLiteral("a|k0|5"), QStringLiteral("b|k1|5"), QStringLiteral("c|k2|5")},
+         QStringLiteral("a,b,c,-"), 2},
     };
     for (const IniCase &c : cases) {
-        for (const QFileInfo &file : QDir(folder).entryInfoList({"*.ini"}, QDir::Files))
+        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files))
             QFile::remove(file.absoluteFilePath());
-        write("list.ini", c.lines);
-        if (QString(c.what).startsWith("lines read by LF"))
-            write("A.INI", "a = P\n");
+        write(QStringLiteral("list.ini"), c.lines);
+        if (QString::fromUtf8(c.what).startsWith(QStringLiteral("lines read by LF")))
+            write(QStringLiteral("A.INI"), "a = P\n");
         load();
         EXPECT_EQ(pluginTabs(), c.tabs) << c.what;
         EXPECT_EQ(controlNames(), c.controls) << c.what;
@@ -153,11 +153,11 @@ TEST_F(AssistantPlugs, WithNoListFilesBothArraysHoldOneNullEntry)
 
 TEST_F(AssistantPlugs, AConnectorIsHeldOnlyForAWorkingPlugMain)
 {
-    ClassLibraries::install("TestClasses", "Assistants", "TestClasses.so");
-    write("list.ini", "Main = Pane.Main\r\nPlain = Pane.Plain\r\nThrows = Pane.Throwing\r\n");
+    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
+    write(QStringLiteral("list.ini"), "Main = Pane.Main\r\nPlain = Pane.Plain\r\nThrows = Pane.Throwing\r\n");
     qApp->setProperty("testThrowingConnector", QVariant());
     load();
-    EXPECT_EQ(pluginTabs(), QStringList({"Main|k0|5", "Plain|k1|5", "Throws|k2|5"}));
+    EXPECT_EQ(pluginTabs(), QStringList({QStringLiteral("Main|k0|5"), QStringLiteral("Plain|k1|5"), QStringLiteral("Throws|k2|5")}));
     ASSERT_TRUE(pane->AssistantConnectors[0]);
     EXPECT_NE(qobject_cast<IConnectInterface *>(pane->AssistantConnectors[0].data()), nullptr);
     EXPECT_FALSE(pane->AssistantConnectors[1]);
@@ -175,8 +175,8 @@ TEST_F(AssistantPlugs, AConnectorIsHeldOnlyForAWorkingPlugMain)
 
 TEST_F(AssistantPlugs, APluginTabShowsItsControlAloneOverTheRecentList)
 {
-    ClassLibraries::install("TestClasses", "Assistants", "TestClasses.so");
-    write("list.ini", "One = Pane.Main\r\nTwo = Pane.Plain\r\n");
+    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
+    write(QStringLiteral("list.ini"), "One = Pane.Main\r\nTwo = Pane.Plain\r\n");
     SaveSetting(SettingsKeys::OutputPaneTab, 5);
     load();
     // The stored plug-in tab did not exist yet when the pane chose its tab.
@@ -205,9 +205,9 @@ TEST_F(AssistantPlugs, StripCrapCutsAtTheFirstNulOrKeepsEverything)
     QString with = QStringLiteral("abc") + QChar(0) + QStringLiteral("def");
     QString without = QStringLiteral("no nul here");
     QString empty;
-    EXPECT_EQ(pane->StripCrap(with).toString(), "abc");
-    EXPECT_EQ(pane->StripCrap(without).toString(), "no nul here");
-    EXPECT_EQ(pane->StripCrap(empty).toString(), "");
+    EXPECT_EQ(pane->StripCrap(with).toString(), QStringLiteral("abc"));
+    EXPECT_EQ(pane->StripCrap(without).toString(), QStringLiteral("no nul here"));
+    EXPECT_EQ(pane->StripCrap(empty).toString(), QStringLiteral(""));
 }
 
 } // namespace

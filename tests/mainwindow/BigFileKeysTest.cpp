@@ -22,7 +22,7 @@ TEST(BigFileKeys, TheFirstKeyInABigFileWritesTheTextsPagesWithoutCopyingThem)
 {
     constexpr qsizetype kBytes = qsizetype(16) << 20;
     const QByteArray line("static int value = 42; /* a line of a big file */\n");
-    const QString path = TestSupport::writeFile("big.c", line.repeated(kBytes / line.size()));
+    const QString path = TestSupport::writeFile(QStringLiteral("big.c"), line.repeated(kBytes / line.size()));
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorOnFile(path, startup, main);
@@ -34,7 +34,7 @@ TEST(BigFileKeys, TheFirstKeyInABigFileWritesTheTextsPagesWithoutCopyingThem)
     // loop running on) once the main window stands; their entry in the
     // user's applications folder is the last of them.
     const QString entry =
-        qEnvironmentVariable("XDG_DATA_HOME") + "/applications/orvane-dalvex-edit-with-quorbel-editor.desktop";
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/orvane-dalvex-edit-with-quorbel-editor.desktop");
     ASSERT_TRUE(TestSupport::waitInRunningLoop([&] { return QFileInfo::exists(entry); }));
 
     ASSERT_EQ(view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 0);

@@ -81,10 +81,10 @@ TEST_F(BrowserWindow, OpensAsTheLeftmostTabAndClosingTheOnlyTabHidesTheStrip)
         bool withDocument;
         QStringList tabsAfterClose;
         bool stripAfterClose;
-    } cases[] = {{false, {}, false}, {true, {"key1"}, true}};
+    } cases[] = {{false, {}, false}, {true, {QStringLiteral("key1")}, true}};
     for (const auto &c : cases) {
         if (c.withDocument) {
-            ASSERT_NE(open(file("notes.txt")), nullptr);
+            ASSERT_NE(open(file(QStringLiteral("notes.txt"))), nullptr);
         }
         EXPECT_EQ(main->ExecM(QStringLiteral("&Browser")), QString());
         ASSERT_NE(browser(), nullptr);
@@ -110,7 +110,7 @@ TEST_F(BrowserWindow, EveryBrowserMenuCommandCreatesTheWindowOnFirstUse)
         EXPECT_EQ(main->ExecM(QString::fromLatin1(caption)), QString()) << caption;
         ASSERT_NE(browser(), nullptr) << caption;
         EXPECT_TRUE(browser()->isVisible()) << caption;
-        EXPECT_EQ(tabKeys(), QStringList{"Browser"}) << caption;
+        EXPECT_EQ(tabKeys(), QStringList{QStringLiteral("Browser")}) << caption;
         closeBrowser();
     }
     // Closing every window takes the browser window and its tab too.
@@ -144,7 +144,7 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
 {
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
-    const QString local = page("first page.html", "First");
+    const QString local = page(QStringLiteral("first page.html"), QStringLiteral("First"));
     typeAddress(local);
     ASSERT_TRUE(shows(local));
     EXPECT_TRUE(browser()->isMaximized());
@@ -152,11 +152,11 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
     EXPECT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QStringLiteral("Done"); }, TestSupport::kProgramCeilingMs)) << main->statusText(1).toStdString();
     EXPECT_EQ(main->cmbAddress()->currentText(), local);
 
-    const QString web = server.url("/again.html");
+    const QString web = server.url(QStringLiteral("/again.html"));
     typeAddress(web);
     ASSERT_TRUE(shows(web));
     typeAddress(web);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/again.html") == 2; }, TestSupport::kProgramCeilingMs)) << server.count("/again.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/again.html")) == 2; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/again.html"));
     ASSERT_TRUE(shows(web));
 
     main->cmbAddress()->setEditText(QStringLiteral("half typed"));
@@ -166,27 +166,27 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
     EXPECT_FALSE(control()->Busy());
     EXPECT_EQ(control()->LocationText(), web);
     // A page asked for afterwards is the next request the server sees.
-    typeAddress(server.url("/after.html"));
-    ASSERT_TRUE(shows(server.url("/after.html")));
-    EXPECT_EQ(server.requests(), (QStringList{"/again.html", "/again.html", "/after.html"}));
+    typeAddress(server.url(QStringLiteral("/after.html")));
+    ASSERT_TRUE(shows(server.url(QStringLiteral("/after.html"))));
+    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/again.html"), QStringLiteral("/again.html"), QStringLiteral("/after.html")}));
 }
 
 TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
 {
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
-    const QString local = page("sub folder/local.html", "Local");
+    const QString local = page(QStringLiteral("sub folder/local.html"), QStringLiteral("Local"));
     const struct {
         QString address;   // what is visited
         QString listed;    // what the list then starts with
     } visits[] = {
-        {server.url("/a.html"), server.url("/a.html")},
-        {server.url("/B.html"), server.url("/B.html")},
-        {server.url("/a.html"), server.url("/a.html")},
+        {server.url(QStringLiteral("/a.html")), server.url(QStringLiteral("/a.html"))},
+        {server.url(QStringLiteral("/B.html")), server.url(QStringLiteral("/B.html"))},
+        {server.url(QStringLiteral("/a.html")), server.url(QStringLiteral("/a.html"))},
         // Letter case counts.
-        {server.url("/A.html"), server.url("/A.html")},
+        {server.url(QStringLiteral("/A.html")), server.url(QStringLiteral("/A.html"))},
         // A web address holding "file" stays as it is; a file address is its path.
-        {server.url("/proFILE.html"), server.url("/proFILE.html")},
+        {server.url(QStringLiteral("/proFILE.html")), server.url(QStringLiteral("/proFILE.html"))},
         {QUrl::fromLocalFile(local).toString(), local},
     };
     for (const auto &v : visits) {
@@ -196,8 +196,8 @@ TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
     }
     QStringList list = addressList();
     list.removeAll(QStringLiteral("about:blank"));
-    EXPECT_EQ(list, (QStringList{local, server.url("/proFILE.html"), server.url("/A.html"), server.url("/a.html"),
-                                 server.url("/B.html")}));
+    EXPECT_EQ(list, (QStringList{local, server.url(QStringLiteral("/proFILE.html")), server.url(QStringLiteral("/A.html")), server.url(QStringLiteral("/a.html")),
+                                 server.url(QStringLiteral("/B.html"))}));
     EXPECT_EQ(main->cmbAddress()->currentText(), local);
 
     // The list belongs to the main window: it outlives the browser window.
@@ -210,37 +210,37 @@ TEST_F(BrowserWindow, ChoosingAnEntryNavigatesToItButTheListsOwnRewriteDoesNot)
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
     for (const char *target : {"/one.html", "/two.html"}) {
-        typeAddress(server.url(target));
-        ASSERT_TRUE(shows(server.url(target)));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url(target); }));
+        typeAddress(server.url(QString::fromUtf8(target)));
+        ASSERT_TRUE(shows(server.url(QString::fromUtf8(target))));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url(QString::fromUtf8(target)); }));
     }
-    const int row = main->cmbAddress()->findText(server.url("/one.html"));
+    const int row = main->cmbAddress()->findText(server.url(QStringLiteral("/one.html")));
     ASSERT_GT(row, 0);
     main->cmbAddress()->setCurrentIndex(row);
     emit main->cmbAddress()->activated(row);
-    ASSERT_TRUE(shows(server.url("/one.html")));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url("/one.html"); }));
+    ASSERT_TRUE(shows(server.url(QStringLiteral("/one.html"))));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url(QStringLiteral("/one.html")); }));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control()->view()->page()));
-    EXPECT_EQ(server.requests(), (QStringList{"/one.html", "/two.html", "/one.html"}));
+    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/one.html"), QStringLiteral("/two.html"), QStringLiteral("/one.html")}));
 
     // While the window rewrites the list, a click does not navigate: the next
     // request the server sees is the page asked for afterwards.
     browser()->setProperty("mbDontNavigateNow", true);
-    main->cmbAddress()->setEditText(server.url("/three.html"));
+    main->cmbAddress()->setEditText(server.url(QStringLiteral("/three.html")));
     main->cmbAddress_Click();
     browser()->setProperty("mbDontNavigateNow", false);
-    typeAddress(server.url("/four.html"));
-    ASSERT_TRUE(shows(server.url("/four.html")));
-    EXPECT_EQ(server.requests(), (QStringList{"/one.html", "/two.html", "/one.html", "/four.html"}));
+    typeAddress(server.url(QStringLiteral("/four.html")));
+    ASSERT_TRUE(shows(server.url(QStringLiteral("/four.html"))));
+    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/one.html"), QStringLiteral("/two.html"), QStringLiteral("/one.html"), QStringLiteral("/four.html")}));
 }
 
 TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
 {
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
-    typeAddress(server.url("/slow-first.html"));
+    typeAddress(server.url(QStringLiteral("/slow-first.html")));
     ASSERT_NE(browser(), nullptr);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-first.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-first.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-first.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-first.html"));
     EXPECT_EQ(browser()->Caption(), QStringLiteral("Working..."));
     EXPECT_TRUE(browser()->timTimer().isActive());
 
@@ -250,18 +250,18 @@ TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
     EXPECT_NE(browser()->Caption(), QStringLiteral("Working..."));
     EXPECT_EQ(browser()->Caption(), control()->LocationName());
 
-    typeAddress(server.url("/slow-second.html"));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-second.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-second.html");
+    typeAddress(server.url(QStringLiteral("/slow-second.html")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-second.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-second.html"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("Working..."); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
     server.releaseSlow();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == TestSupport::HttpTestServer::titleFor("/slow-second.html"); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == TestSupport::HttpTestServer::titleFor(QStringLiteral("/slow-second.html")); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
     EXPECT_FALSE(browser()->timTimer().isActive());
 }
 
 TEST_F(BrowserWindow, TheBrowserToolbarMovesThroughTheHistoryAndShowsTheWindow)
 {
-    const QString first = page("first.html", "First");
-    const QString second = page("second.html", "Second");
+    const QString first = page(QStringLiteral("first.html"), QStringLiteral("First"));
+    const QString second = page(QStringLiteral("second.html"), QStringLiteral("Second"));
     typeAddress(first);
     ASSERT_TRUE(shows(first));
     typeAddress(second);
@@ -282,7 +282,7 @@ TEST_F(BrowserWindow, TheBrowserToolbarMovesThroughTheHistoryAndShowsTheWindow)
 
 TEST_F(BrowserWindow, ActivationShowsTheBrowserBandsAndSwitchesTheDocumentCommandsOff)
 {
-    frmDoc *document = open(file("notes.txt"));
+    frmDoc *document = open(file(QStringLiteral("notes.txt")));
     ASSERT_NE(document, nullptr);
     main->tb_Click(1);
     main->tb_Click(2);
@@ -335,7 +335,7 @@ TEST_F(BrowserWindow, ThePreviewShowsTheDocumentFileOrItsAddressUnderTheWebInfBa
     } cases[] = {
         {"plain", {}, {}},
         {"blank", "\r\n", {}},
-        {"served", server.url("/site").toUtf8() + "\r\n", server.url("/site/with%20blank%23%3F%25.html")},
+        {"served", server.url(QStringLiteral("/site")).toUtf8() + "\r\n", server.url(QStringLiteral("/site/with%20blank%23%3F%25.html"))},
     };
     for (const auto &c : cases) {
         const QString folder = QString::fromLatin1(c.folder);
@@ -353,7 +353,7 @@ TEST_F(BrowserWindow, ThePreviewShowsTheDocumentFileOrItsAddressUnderTheWebInfBa
         EXPECT_EQ(main->tbFiles()->currentIndex(), 0);
         main->mdiArea()->setActiveSubWindow(document);
     }
-    EXPECT_EQ(server.requests(), QStringList{"/site/with%20blank%23%3F%25.html"});
+    EXPECT_EQ(server.requests(), QStringList{QStringLiteral("/site/with%20blank%23%3F%25.html")});
 
     // With the browser itself active the preview only shows it again.
     main->tbFiles()->setCurrentIndex(0);
@@ -398,10 +398,10 @@ TEST_F(BrowserWindow, AnAddressFromAScriptIsShownUnchanged)
     // Even with a document that was never saved active.
     main->ExecM(QStringLiteral("new_documenttb"));
     IConnect model;
-    QVariant address = server.url("/from%20script.html?x=1");
+    QVariant address = server.url(QStringLiteral("/from%20script.html?x=1"));
     model.ExecURLOpen(address);
-    ASSERT_TRUE(shows(server.url("/from%20script.html?x=1")));
-    EXPECT_EQ(server.requests(), QStringList{"/from%20script.html?x=1"});
+    ASSERT_TRUE(shows(server.url(QStringLiteral("/from%20script.html?x=1"))));
+    EXPECT_EQ(server.requests(), QStringList{QStringLiteral("/from%20script.html?x=1")});
     EXPECT_TRUE(browser()->isVisible());
     EXPECT_TRUE(main->isEnabled());
 }

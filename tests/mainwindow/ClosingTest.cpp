@@ -241,7 +241,7 @@ TEST_F(Closing, TheSaveFilesDialogListsChangedDocumentsAllSelected)
         yesIsDefault = dialog.cmdSwitch()->isDefault() && dialog.cmdSwitch()->text() == QLatin1String("&Yes");
         for (int i = 0; i < dialog.lstView()->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = dialog.lstView()->topLevelItem(i);
-            rows << item->text(0) + QStringLiteral(" | ") + item->text(1) + (item->isSelected() ? " | selected" : "");
+            rows << item->text(0) + QStringLiteral(" | ") + item->text(1) + (item->isSelected() ? QStringLiteral(" | selected") : QStringLiteral(""));
         }
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });

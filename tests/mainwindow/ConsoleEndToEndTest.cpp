@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         AssistantPaneHost::SetUp();
-        ConsoleRunner::setHelperProgram(TestSupport::binaryDir() + "/lumtap");
+        ConsoleRunner::setHelperProgram(TestSupport::binaryDir() + QStringLiteral("/lumtap"));
     }
 
     void TearDown() override
@@ -41,7 +41,7 @@ protected:
     // bench/console_throughput, not decided here.)
     bool runUntilPrompt(int timeoutMs = TestSupport::kProgramCeilingMs)
     {
-        const QString prompt = "-> " + QDir::currentPath();
+        const QString prompt = QStringLiteral("-> ") + QDir::currentPath();
         return TestSupport::waitUntil(
             [&] {
                 const QTextBlock end = pane->txtOp()->document()->lastBlock().previous();
@@ -55,19 +55,19 @@ protected:
 
 TEST_F(ConsoleEndToEnd, BothStreamsOfACommandShowInOrder)
 {
-    type("echo one; echo two >&2; exit 3");
+    type(QStringLiteral("echo one; echo two >&2; exit 3"));
     ASSERT_TRUE(runUntilPrompt());
-    EXPECT_EQ(box(), "-> echo one; echo two >&2; exit 3\none\ntwo\n-> " + QDir::currentPath() + "\n");
+    EXPECT_EQ(box(), QStringLiteral("-> echo one; echo two >&2; exit 3\none\ntwo\n-> ") + QDir::currentPath() + QStringLiteral("\n"));
 }
 
 TEST_F(ConsoleEndToEnd, AHundredThousandLinesArriveWholeAndInOrder)
 {
-    type("i=0; while [ $i -lt 100000 ]; do echo line $i; i=$((i+1)); done");
+    type(QStringLiteral("i=0; while [ $i -lt 100000 ]; do echo line $i; i=$((i+1)); done"));
     ASSERT_TRUE(runUntilPrompt(240000));
-    const QStringList lines = box().split('\n');
+    const QStringList lines = box().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 100003);  // echo, the lines, the prompt, the empty end
     for (int i = 0; i < 100000; ++i) {
-        if (lines[i + 1] != QString("line %1").arg(i)) {
+        if (lines[i + 1] != QStringLiteral("line %1").arg(i)) {
             ADD_FAILURE() << "line " << i << " is " << lines[i + 1].toStdString();
             break;
         }
@@ -76,20 +76,20 @@ TEST_F(ConsoleEndToEnd, AHundredThousandLinesArriveWholeAndInOrder)
 
 TEST_F(ConsoleEndToEnd, AnOddFileNameReachesTheShellAsOneArgument)
 {
-    const QString file = TestSupport::writeFile("odd/a;b $(c).c", "int x;");
+    const QString file = TestSupport::writeFile(QStringLiteral("odd/a;b $(c).c"), "int x;");
     auto *document = new QWidget;
     document->setProperty("Filename", file);
     main->mdiArea()->addSubWindow(document)->show();
     main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
-    type("printf '[%s]\\n' $fnameext $fpath");
+    type(QStringLiteral("printf '[%s]\\n' $fnameext $fpath"));
     ASSERT_TRUE(runUntilPrompt());
-    EXPECT_EQ(box(), "-> printf '[%s]\\n' $fnameext $fpath\n[" + file + "]\n[" + TestSupport::path("odd") + "]\n-> "
-                         + QDir::currentPath() + "\n");
+    EXPECT_EQ(box(), QStringLiteral("-> printf '[%s]\\n' $fnameext $fpath\n[") + file + QStringLiteral("]\n[") + TestSupport::path(QStringLiteral("odd")) + QStringLiteral("]\n-> ")
+                         + QDir::currentPath() + QStringLiteral("\n"));
 }
 
 TEST_F(ConsoleEndToEnd, AnUntitledDocumentLeavesThePlaceholderAsText)
 {
-    type("echo $fpath \"$fname\"");
+    type(QStringLiteral("echo $fpath \"$fname\""));
     ASSERT_TRUE(runUntilPrompt());
-    EXPECT_EQ(box(), "-> echo $fpath \"$fname\"\n$fpath $fname\n-> " + QDir::currentPath() + "\n");
+    EXPECT_EQ(box(), QStringLiteral("-> echo $fpath \"$fname\"\n$fpath $fname\n-> ") + QDir::currentPath() + QStringLiteral("\n"));
 }

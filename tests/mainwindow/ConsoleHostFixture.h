@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         EmptyDocumentTable();
-        ConsoleRunner::setHelperProgram(TestSupport::binaryDir() + "/lumtap");
+        ConsoleRunner::setHelperProgram(TestSupport::binaryDir() + QStringLiteral("/lumtap"));
         AssistantPaneHost::SetUp();
     }
 
@@ -46,7 +46,7 @@ protected:
     // cannot show it (no such folder), and then no project is shown.
     bool setProjectFolder(const QString &folder)
     {
-        auto *work = qobject_cast<frmWork *>(Forms::find("frmWork"));
+        auto *work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));
         if (!work)
             return false;
         work->fftMain()->clearNodes();

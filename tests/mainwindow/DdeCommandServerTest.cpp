@@ -19,10 +19,10 @@ namespace {
 class RecordingTarget : public DdeCommandTarget
 {
 public:
-    void openDocumentFile(const QString &fileName) override { calls << "open|" + fileName; }
+    void openDocumentFile(const QString &fileName) override { calls << QStringLiteral("open|") + fileName; }
     void putStatus(const QString &text, bool ifBreak, bool ifPrompt) override
     {
-        calls << QStringLiteral("status|%1|%2|%3").arg(text, ifBreak ? "break" : "-", ifPrompt ? "prompt" : "plain");
+        calls << QStringLiteral("status|%1|%2|%3").arg(text, ifBreak ? QStringLiteral("break") : QStringLiteral("-"), ifPrompt ? QStringLiteral("prompt") : QStringLiteral("plain"));
     }
     QStringList calls;
 };
@@ -50,34 +50,34 @@ TEST_F(DdeCommandServerTest, EachCommandHasTheEffectItsPrefixNames)
         QStringList effect;
     };
     const Case cases[] = {
-        {"op:\"/home/u/my file.txt\"", {"open|/home/u/my file.txt"}},
-        {"op:\"/home/u/a.txt\" \"/home/u/b.txt\"", {"open|/home/u/a.txt /home/u/b.txt"}},
-        {"op: /home/u/a.txt", {"open| /home/u/a.txt"}},
-        {"op:/home/u/a.txt   ", {"open|/home/u/a.txt"}},
-        {"op:\t/home/u/a.txt\t", {"open|\t/home/u/a.txt\t"}},
-        {"op:", {"open|"}},
-        {"op:\"\"", {"open|"}},
-        {" op:/home/u/a.txt", {}},
-        {"OP:/home/u/a.txt", {}},
-        {"Op:/home/u/a.txt", {}},
-        {"open /home/u/a.txt", {}},
-        {"", {}},
-        {"st:", {"status||-|prompt"}},
-        {"st:   ", {"status||-|prompt"}},
-        {"st:make: done", {"status|make: done|-|prompt"}},
-        {"st:  two leading blanks  ", {"status|  two leading blanks|-|prompt"}},
-        {"st:\tcolumn\tkept\t", {"status|\tcolumn\tkept\t|-|prompt"}},
-        {"st:say \"hi\"", {"status|say \"hi\"|-|prompt"}},
-        {"sn:plain line", {"status|plain line|-|plain"}},
-        {"sn:line\r\n", {"status|line\r\n|-|plain"}},
-        {"SN:plain line", {}},
-        {" sn:plain line", {}},
-        {"xx:anything", {}},
+        {QStringLiteral("op:\"/home/u/my file.txt\""), {QStringLiteral("open|/home/u/my file.txt")}},
+        {QStringLiteral("op:\"/home/u/a.txt\" \"/home/u/b.txt\""), {QStringLiteral("open|/home/u/a.txt /home/u/b.txt")}},
+        {QStringLiteral("op: /home/u/a.txt"), {QStringLiteral("open| /home/u/a.txt")}},
+        {QStringLiteral("op:/home/u/a.txt   "), {QStringLiteral("open|/home/u/a.txt")}},
+        {QStringLiteral("op:\t/home/u/a.txt\t"), {QStringLiteral("open|\t/home/u/a.txt\t")}},
+        {QStringLiteral("op:"), {QStringLiteral("open|")}},
+        {QStringLiteral("op:\"\""), {QStringLiteral("open|")}},
+        {QStringLiteral(" op:/home/u/a.txt"), {}},
+        {QStringLiteral("OP:/home/u/a.txt"), {}},
+        {QStringLiteral("Op:/home/u/a.txt"), {}},
+        {QStringLiteral("open /home/u/a.txt"), {}},
+        {QStringLiteral(""), {}},
+        {QStringLiteral("st:"), {QStringLiteral("status||-|prompt")}},
+        {QStringLiteral("st:   "), {QStringLiteral("status||-|prompt")}},
+        {QStringLiteral("st:make: done"), {QStringLiteral("status|make: done|-|prompt")}},
+        {QStringLiteral("st:  two leading blanks  "), {QStringLiteral("status|  two leading blanks|-|prompt")}},
+        {QStringLiteral("st:\tcolumn\tkept\t"), {QStringLiteral("status|\tcolumn\tkept\t|-|prompt")}},
+        {QStringLiteral("st:say \"hi\""), {QStringLiteral("status|say \"hi\"|-|prompt")}},
+        {QStringLiteral("sn:plain line"), {QStringLiteral("status|plain line|-|plain")}},
+        {QStringLiteral("sn:line\r\n"), {QStringLiteral("status|line\r\n|-|plain")}},
+        {QStringLiteral("SN:plain line"), {}},
+        {QStringLiteral(" sn:plain line"), {}},
+        {QStringLiteral("xx:anything"), {}},
     };
     DdeCommandServer server(&target);
     for (const Case &c : cases) {
         target.calls.clear();
-        server.linkExecute(c.command, "/nonexistent");
+        server.linkExecute(c.command, QStringLiteral("/nonexistent"));
         EXPECT_EQ(target.calls, c.effect) << c.command.toStdString();
     }
     EXPECT_TRUE(PendingOpenFiles.isEmpty());
@@ -87,54 +87,54 @@ TEST_F(DdeCommandServerTest, FilesWaitWhileTheProgramStartsAndLinesDoNot)
 {
     AppReady = false;
     DdeCommandServer server(&target);
-    server.linkExecute("op:\"/home/u/first.txt\"");
-    server.linkExecute("st:building");
-    server.linkExecute("op:/home/u/second.txt");
-    server.linkExecute("op:/home/u/first.txt");
-    EXPECT_EQ(PendingOpenFiles, (QStringList{"/home/u/first.txt", "/home/u/second.txt", "/home/u/first.txt"}));
-    EXPECT_EQ(target.calls, QStringList{"status|building|-|prompt"});
+    server.linkExecute(QStringLiteral("op:\"/home/u/first.txt\""));
+    server.linkExecute(QStringLiteral("st:building"));
+    server.linkExecute(QStringLiteral("op:/home/u/second.txt"));
+    server.linkExecute(QStringLiteral("op:/home/u/first.txt"));
+    EXPECT_EQ(PendingOpenFiles, (QStringList{QStringLiteral("/home/u/first.txt"), QStringLiteral("/home/u/second.txt"), QStringLiteral("/home/u/first.txt")}));
+    EXPECT_EQ(target.calls, QStringList{QStringLiteral("status|building|-|prompt")});
 
     AppReady = true;
-    server.linkExecute("op:/home/u/third.txt");
-    EXPECT_EQ(target.calls.last(), "open|/home/u/third.txt");
+    server.linkExecute(QStringLiteral("op:/home/u/third.txt"));
+    EXPECT_EQ(target.calls.last(), QStringLiteral("open|/home/u/third.txt"));
     EXPECT_EQ(PendingOpenFiles.size(), 3);
 }
 
 TEST_F(DdeCommandServerTest, AStillRelativeNameIsTriedInTheSendersFolder)
 {
-    const QString existing = TestSupport::writeFile("docs/notes.txt", "x");
-    const QString folder = TestSupport::path("docs");
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName("notes.txt", folder), existing);
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName("./sub/../notes.txt", folder), existing);
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName("missing.txt", folder), "missing.txt");
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName(" notes.txt", folder), " notes.txt");
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName("/abs/notes.txt", folder), "/abs/notes.txt");
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName("", folder), "");
+    const QString existing = TestSupport::writeFile(QStringLiteral("docs/notes.txt"), "x");
+    const QString folder = TestSupport::path(QStringLiteral("docs"));
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("notes.txt"), folder), existing);
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("./sub/../notes.txt"), folder), existing);
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("missing.txt"), folder), QStringLiteral("missing.txt"));
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral(" notes.txt"), folder), QStringLiteral(" notes.txt"));
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("/abs/notes.txt"), folder), QStringLiteral("/abs/notes.txt"));
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral(""), folder), QStringLiteral(""));
 
     DdeCommandServer server(&target);
-    server.linkExecute("op:\"notes.txt\"", folder);
-    EXPECT_EQ(target.calls, QStringList{"open|" + existing});
+    server.linkExecute(QStringLiteral("op:\"notes.txt\""), folder);
+    EXPECT_EQ(target.calls, QStringList{QStringLiteral("open|") + existing});
 }
 
 TEST_F(DdeCommandServerTest, ServesTheEditorsNameAndTopicOverTheConversation)
 {
-    const QString existing = TestSupport::writeFile("elsewhere/relative.txt", "x");
+    const QString existing = TestSupport::writeFile(QStringLiteral("elsewhere/relative.txt"), "x");
     DdeCommandServer server(&target);
     ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
 
     // Sent from another program whose current folder holds the file.
     QProcess sender;
-    sender.setWorkingDirectory(TestSupport::path("elsewhere"));
-    sender.start(TestSupport::binaryDir() + "/dde_send", {"op:relative.txt", "sn:done", "op:/abs/x.txt"});
+    sender.setWorkingDirectory(TestSupport::path(QStringLiteral("elsewhere")));
+    sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"), {QStringLiteral("op:relative.txt"), QStringLiteral("sn:done"), QStringLiteral("op:/abs/x.txt")});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; }));
     EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardOutput().toStdString();
-    EXPECT_EQ(target.calls, (QStringList{"open|" + existing, "status|done|-|plain", "open|/abs/x.txt"}));
+    EXPECT_EQ(target.calls, (QStringList{QStringLiteral("open|") + existing, QStringLiteral("status|done|-|plain"), QStringLiteral("open|/abs/x.txt")}));
 
     // The other topic is not served.
-    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::fallbackTopic(), "op:/a"),
+    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::fallbackTopic(), QStringLiteral("op:/a")),
               DdeClient::Error::NoServer);
     server.close();
-    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "op:/a"),
+    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("op:/a")),
               DdeClient::Error::NoServer);
 }
 

@@ -122,9 +122,9 @@ class DeferredLists : public DocumentsTest
 protected:
     void SetUp() override
     {
-        kept = TestSupport::writeFile("w/kept.c", "k");
-        other = TestSupport::writeFile("w/other.htm", "o");
-        const QString gone = TestSupport::path("w/gone.txt");
+        kept = TestSupport::writeFile(QStringLiteral("w/kept.c"), "k");
+        other = TestSupport::writeFile(QStringLiteral("w/other.htm"), "o");
+        const QString gone = TestSupport::path(QStringLiteral("w/gone.txt"));
         QByteArray lines;
         for (const QString &path : {kept, gone, other})
             lines += QFileInfo(path).fileName().toUtf8() + kSep + QFileInfo(path).path().toUtf8() + kSep
@@ -160,17 +160,17 @@ TEST_F(DeferredLists, TheRecentListIsReadWhenItsPageFirstShows)
 
     ASSERT_TRUE(pane->SelectTab(4));
     EXPECT_TRUE(pane->listsLoaded());
-    EXPECT_EQ(names(recentList()), QStringList({"kept.c", "other.htm"})) << "a vanished file drops out";
+    EXPECT_EQ(names(recentList()), QStringList({QStringLiteral("kept.c"), QStringLiteral("other.htm")})) << "a vanished file drops out";
     for (int row = 0; row < recentList()->topLevelItemCount(); ++row)
         EXPECT_FALSE(recentList()->topLevelItem(row)->icon(0).isNull()) << row;
 }
 
 TEST_F(DeferredLists, AFileOpenedBeforeThePageShowsJoinsTheListReadFromTheFile)
 {
-    QString opened = TestSupport::writeFile("w/new.txt", "n");
+    QString opened = TestSupport::writeFile(QStringLiteral("w/new.txt"), "n");
     ASSERT_TRUE(OpenDocumentFile(opened));
     EXPECT_TRUE(pane->listsLoaded());
-    EXPECT_EQ(names(pane->lstRec()), QStringList({"new.txt", "kept.c", "other.htm"}));
+    EXPECT_EQ(names(pane->lstRec()), QStringList({QStringLiteral("new.txt"), QStringLiteral("kept.c"), QStringLiteral("other.htm")}));
 }
 
 TEST_F(DeferredLists, ListsNeverShownAreWrittenBackAsReadAtTheEnd)
@@ -199,7 +199,7 @@ TEST_F(DeferredListsShownLast, TheListOfTheSavedPageIsReadAsTheWindowShows)
     EXPECT_EQ(pane->SelectedTab(), 4);
     ASSERT_TRUE(recentList()->isVisible());
     EXPECT_TRUE(pane->listsLoaded());
-    EXPECT_EQ(names(recentList()), QStringList({"kept.c", "other.htm"}));
+    EXPECT_EQ(names(recentList()), QStringList({QStringLiteral("kept.c"), QStringLiteral("other.htm")}));
 }
 
 } // namespace

@@ -23,12 +23,12 @@ namespace {
 
 QString ownEntry()
 {
-    return qEnvironmentVariable("XDG_DATA_HOME") + "/applications/orvane-dalvex-edit-with-quorbel-editor.desktop";
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/orvane-dalvex-edit-with-quorbel-editor.desktop");
 }
 
 QString mimePackage()
 {
-    return qEnvironmentVariable("XDG_DATA_HOME") + "/mime/packages/orvane-dalvex.xml";
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/mime/packages/orvane-dalvex.xml");
 }
 
 void closeEditor(QPointer<frmMain> &main)
@@ -47,7 +47,7 @@ TEST(DeferredRegistration, TheDesktopFilesFollowTheShownMainWindowAtTheFirstAndA
         QPointer<frmMain> main;
         {
             EditorStartup startup;
-            ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
+            ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
             main = startup.mainWindow();
             ASSERT_TRUE(main);
             EXPECT_TRUE(main->isVisible());

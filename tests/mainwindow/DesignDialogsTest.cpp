@@ -159,8 +159,8 @@ TEST_F(DesignDialogs, InsertTableLooksAsItShouldAndShowsTheObjectsValues)
         QStringList labels;
         for (QLabel *label : dialog.frame()->findChildren<QLabel *>())
             labels << label->text();
-        EXPECT_EQ(labels, (QStringList{"Number of rows:", "Number of columns:", "Table Tag Attributes:",
-                                       "Cell Tag Attributes:", "Caption:"}));
+        EXPECT_EQ(labels, (QStringList{QStringLiteral("Number of rows:"), QStringLiteral("Number of columns:"), QStringLiteral("Table Tag Attributes:"),
+                                       QStringLiteral("Cell Tag Attributes:"), QStringLiteral("Caption:")}));
         for (QWidget *box : {static_cast<QWidget *>(dialog.Rows()), static_cast<QWidget *>(dialog.Cols()),
                              static_cast<QWidget *>(dialog.TableAttrs()), static_cast<QWidget *>(dialog.CellAttrs()),
                              static_cast<QWidget *>(dialog.TableCaption()), static_cast<QWidget *>(dialog.OkCmd()),
@@ -236,9 +236,9 @@ TEST_F(DesignDialogs, InsertTableRoundsCountsAndSendsTheObject)
             dialog.Cols()->setText(QString::fromLatin1(c.cols));
             dialog.OkCmd()->click();
         }));
-        EXPECT_EQ(design->commands, QStringList{"5022/2/InsertTableParam"}) << c.rows;
-        EXPECT_EQ(design->lastObject.value("NumRows").toInt(), c.numRows) << c.rows;
-        EXPECT_EQ(design->lastObject.value("NumCols").toInt(), c.numCols) << c.cols;
+        EXPECT_EQ(design->commands, QStringList{QStringLiteral("5022/2/InsertTableParam")}) << c.rows;
+        EXPECT_EQ(design->lastObject.value(QStringLiteral("NumRows")).toInt(), c.numRows) << c.rows;
+        EXPECT_EQ(design->lastObject.value(QStringLiteral("NumCols")).toInt(), c.numCols) << c.cols;
     }
 }
 
@@ -254,8 +254,8 @@ TEST_F(DesignDialogs, InsertTableEmptyTextBoxesKeepTheObjectsValues)
         QString wantCaption;
     } cases[] = {
         {"", "", "", fresh.TableAttrs(), fresh.CellAttrs(), fresh.Caption()},
-        {"border=1", "align=right", "Prices", "border=1", "align=right", "Prices"},
-        {"", "valign=top", "", fresh.TableAttrs(), "valign=top", fresh.Caption()},
+        {"border=1", "align=right", "Prices", QStringLiteral("border=1"), QStringLiteral("align=right"), QStringLiteral("Prices")},
+        {"", "valign=top", "", fresh.TableAttrs(), QStringLiteral("valign=top"), fresh.Caption()},
     };
     for (const auto &c : cases) {
         EXPECT_TRUE(insertTable([&](frmTable &dialog) {
@@ -264,9 +264,9 @@ TEST_F(DesignDialogs, InsertTableEmptyTextBoxesKeepTheObjectsValues)
             dialog.TableCaption()->setText(QString::fromLatin1(c.caption));
             dialog.OkCmd()->click();
         }));
-        EXPECT_EQ(design->lastObject.value("TableAttrs").toString(), c.wantTable);
-        EXPECT_EQ(design->lastObject.value("CellAttrs").toString(), c.wantCell);
-        EXPECT_EQ(design->lastObject.value("Caption").toString(), c.wantCaption);
+        EXPECT_EQ(design->lastObject.value(QStringLiteral("TableAttrs")).toString(), c.wantTable);
+        EXPECT_EQ(design->lastObject.value(QStringLiteral("CellAttrs")).toString(), c.wantCell);
+        EXPECT_EQ(design->lastObject.value(QStringLiteral("Caption")).toString(), c.wantCaption);
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(DesignDialogs, InsertTableClosesWhenTheCommandFailsAndCancelSendsNothing)
         closed = !dialog.isVisible();
     }));
     EXPECT_TRUE(closed);
-    EXPECT_EQ(design->commands, QStringList{"5022/2/InsertTableParam"});
+    EXPECT_EQ(design->commands, QStringList{QStringLiteral("5022/2/InsertTableParam")});
 
     design->commands.clear();
     const std::function<void(frmTable &)> ways[] = {

@@ -63,7 +63,7 @@ TEST_F(DesignMenusOnThePage, CtrlBTogglesBoldOncePerPress)
     QApplication::processEvents();
     ASSERT_TRUE(main->menuItem(QStringLiteral("mnuBold"))->isEnabled());
     const QString html = QStringLiteral("document.querySelector('#q').innerHTML");
-    const QStringList expected = {"<b>plain</b> words", "plain words", "<b>plain</b> words"};
+    const QStringList expected = {QStringLiteral("<b>plain</b> words"), QStringLiteral("plain words"), QStringLiteral("<b>plain</b> words")};
     for (const QString &want : expected) {
         QTest::keyClick(view->view()->focusProxy(), Qt::Key_B, Qt::ControlModifier);
         ASSERT_TRUE(view->waitForConfirmation(10000));

@@ -25,9 +25,9 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kBlockFormats = {"Normal", "Formatted", "Address", "Heading 1", "Heading 2", "Heading 3",
-                                   "Heading 4", "Heading 5", "Heading 6", "Numbered List", "Bulleted List",
-                                   "Directory List", "Menu List", "Definition Term", "Definition", "Normal (DIV)"};
+const QStringList kBlockFormats = {QStringLiteral("Normal"), QStringLiteral("Formatted"), QStringLiteral("Address"), QStringLiteral("Heading 1"), QStringLiteral("Heading 2"), QStringLiteral("Heading 3"),
+                                   QStringLiteral("Heading 4"), QStringLiteral("Heading 5"), QStringLiteral("Heading 6"), QStringLiteral("Numbered List"), QStringLiteral("Bulleted List"),
+                                   QStringLiteral("Directory List"), QStringLiteral("Menu List"), QStringLiteral("Definition Term"), QStringLiteral("Definition"), QStringLiteral("Normal (DIV)")};
 
 TEST_F(DesignMenus, EnableByStatusFollowsTheStatusAndKeepsTheItemWhenTheQueryFails)
 {
@@ -81,8 +81,8 @@ TEST_F(DesignMenus, OpeningInsertFollowsTheStatusesAndTheSelectionsKind)
     const struct {
         QVariant kind;
         bool enabled;
-    } kinds[] = {{"Control", false}, {"Text", true}, {"None", true}, {"control", true}, {QVariant(), false},
-                 {"Text", true}};
+    } kinds[] = {{QStringLiteral("Control"), false}, {QStringLiteral("Text"), true}, {QStringLiteral("None"), true}, {QStringLiteral("control"), true}, {QVariant(), false},
+                 {QStringLiteral("Text"), true}};
     for (const auto &c : kinds) {
         design->selectionKind = c.kind;
         openMenu("Insert");
@@ -162,7 +162,7 @@ TEST_F(DesignMenus, OpeningDesignSetsTheAbsoluteItemAndTheLockMark)
     EXPECT_EQ(absolute->text(), QStringLiteral("Remove Absolute"));
     EXPECT_TRUE(absolute->isEnabled());
     EXPECT_TRUE(lock->isChecked());
-    EXPECT_EQ(design->commands, (QStringList{"5041/0", "5027/0"}));
+    EXPECT_EQ(design->commands, (QStringList{QStringLiteral("5041/0"), QStringLiteral("5027/0")}));
 }
 
 TEST_F(DesignMenus, EveryItemSendsItsCommandWithItsOption)
@@ -230,14 +230,14 @@ TEST_F(DesignMenus, WithoutAnActiveDocumentNothingIsSent)
     main->mdiArea()->setActiveSubWindow(nullptr);
     ASSERT_EQ(main->activeChild(), nullptr);
     clickEverything();
-    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(' ').toStdString();
+    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(QLatin1Char(' ')).toStdString();
 
     // The browser window active.
     EXPECT_EQ(main->ExecM(QStringLiteral("&Browser")), QString());
     ASSERT_NE(main->activeChild(), nullptr);
     ASSERT_EQ(qobject_cast<frmDoc *>(main->activeChild()), nullptr);
     clickEverything();
-    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(' ').toStdString();
+    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(DesignMenus, OpeningFormatShowsTheBlockFormatAndAppliesNothing)
@@ -264,7 +264,7 @@ TEST_F(DesignMenus, OpeningFormatShowsTheBlockFormatAndAppliesNothing)
     }
     EXPECT_TRUE(styles->isEnabled());
     EXPECT_EQ(styles->currentIndex(), 2);
-    EXPECT_EQ(design->commands, QStringList{"5011/2"});   // the read, nothing applied
+    EXPECT_EQ(design->commands, QStringList{QStringLiteral("5011/2")});   // the read, nothing applied
     EXPECT_EQ(applied.count(), 0);
 
     // A name that matches no caption marks nothing and leaves the box.
@@ -300,7 +300,7 @@ TEST_F(DesignMenus, OpeningFormatShowsTheBlockFormatAndAppliesNothing)
         EXPECT_FALSE(item(name)->isCheckable()) << name;
         EXPECT_FALSE(item(name)->isChecked()) << name;
     }
-    EXPECT_FALSE(design->commands.join(' ').contains(QStringLiteral("5043")));
+    EXPECT_FALSE(design->commands.join(QLatin1Char(' ')).contains(QStringLiteral("5043")));
     EXPECT_EQ(applied.count(), 0);
 }
 
@@ -313,7 +313,7 @@ TEST_F(DesignMenus, ABlockFormatItemAppliesItsCaptionWhenTheCommandIsAvailable)
     const struct {
         int status;
         QStringList sent;
-    } cases[] = {{3, {"5043/2/Heading 1"}}, {11, {"5043/2/Heading 1"}}, {1, {}}, {0, {}}};
+    } cases[] = {{3, {QStringLiteral("5043/2/Heading 1")}}, {11, {QStringLiteral("5043/2/Heading 1")}}, {1, {}}, {0, {}}};
     for (const auto &c : cases) {
         design->commands.clear();
         design->statuses[DesignCmd::SetBlockFormat] = c.status;
@@ -365,7 +365,7 @@ TEST_F(DesignMenus, DesignerGridAndDetailsReachEveryDocumentWindow)
     EXPECT_EQ(settingsFiles(), settingsBefore);
 
     // Three windows: one in its source view, one refusing the value.
-    frmDoc *source = open(file("one.htm", "<p>1</p>"));
+    frmDoc *source = open(file(QStringLiteral("one.htm"), "<p>1</p>"));
     ASSERT_NE(source->ensureDesignView(), nullptr);
     FakeDesignView *first = designs.last();
     FakeDesignView *refusing = designPage(QStringLiteral("two.htm"));
@@ -405,9 +405,9 @@ TEST_F(DesignMenus, ShortcutsWorkInTheDesignViewOnly)
     openMenu("Insert");
     ASSERT_TRUE(hyperlink->isEnabled());
     QTest::keyClick(main, Qt::Key_J, Qt::ControlModifier);
-    EXPECT_EQ(design->commands, QStringList{"5016/0"});
+    EXPECT_EQ(design->commands, QStringList{QStringLiteral("5016/0")});
     QTest::keyClick(main, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(design->commands, (QStringList{"5016/0", "5000/2"}));
+    EXPECT_EQ(design->commands, (QStringList{QStringLiteral("5016/0"), QStringLiteral("5000/2")}));
 
     design->commands.clear();
     design->statuses[DesignCmd::Hyperlink] = 1;
@@ -439,7 +439,7 @@ TEST_F(DesignMenus, ShortcutsWorkInTheDesignViewOnly)
     main->updateViewModeMenus(true, -1);
     QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(spies[3]->count(), 1);
-    EXPECT_EQ(design->commands, QStringList{"5048/2"});
+    EXPECT_EQ(design->commands, QStringList{QStringLiteral("5048/2")});
 }
 
 } // namespace

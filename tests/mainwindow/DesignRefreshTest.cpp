@@ -150,7 +150,7 @@ TEST_F(DesignRefresh, EachStatusSetsTheButtonsBoxesAndEditItems)
         // The edit items are read last, in the table's order.
         ASSERT_GE(design->queried.size(), editQueries.size());
         EXPECT_EQ(design->queried.mid(design->queried.size() - editQueries.size()), editQueries);
-        EXPECT_FALSE(design->commands.join(' ').contains(QStringLiteral("5043")));
+        EXPECT_FALSE(design->commands.join(QLatin1Char(' ')).contains(QStringLiteral("5043")));
     }
     EXPECT_EQ(toggles, 8);
 }
@@ -234,7 +234,7 @@ TEST_F(DesignRefresh, TheBlockFormatReachesPanelOneTheFormatMenuAndTheStyleBox)
         EXPECT_TRUE(element("FormatSub", 9)->isChecked()) << status;
         EXPECT_TRUE(element("FormatSub", 9)->isEnabled()) << status;
     }
-    EXPECT_FALSE(design->commands.join(' ').contains(QStringLiteral("5043"))) << design->commands.join(' ').toStdString();
+    EXPECT_FALSE(design->commands.join(QLatin1Char(' ')).contains(QStringLiteral("5043"))) << design->commands.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(chosen.count(), 0);
 }
 
@@ -293,7 +293,7 @@ TEST_F(DesignRefresh, ALoadFillsTheStyleBoxAndTheFirstSixteenBlockFormatItems)
     EXPECT_EQ(element("FormatSub", 5)->text(), QStringLiteral("Long 5"));
     EXPECT_TRUE(document->DHTMLEditInitialized);
     EXPECT_EQ(html()->FontSizeCombo()->currentText(), QStringLiteral("5"));
-    EXPECT_FALSE(design->commands.join(' ').contains(QStringLiteral("5045")));
+    EXPECT_FALSE(design->commands.join(QLatin1Char(' ')).contains(QStringLiteral("5045")));
 }
 
 TEST_F(DesignRefresh, ALoadInABackgroundWindowReadsThatWindowsNames)
@@ -336,15 +336,15 @@ TEST_F(DesignRefresh, ChoicesFromTheBoxesListsReachTheDesignView)
         int status;   // of the command the box sends
         QStringList sent;
     } cases[] = {
-        {"style", 2, 3, {"5043/2/Caption 2"}},
-        {"style", 15, 11, {"5043/2/Box 15"}},
+        {"style", 2, 3, {QStringLiteral("5043/2/Caption 2")}},
+        {"style", 15, 11, {QStringLiteral("5043/2/Box 15")}},
         {"style", 2, 1, {}},
         {"style", 16, 3, {}},
         {"style", 17, 3, {}},
         {"font", 2, 3, {QStringLiteral("5044/2/") + fontNames.value(2)}},
         {"font", 1, 1, {}},
-        {"size", 0, 0, {"5045/2/1"}},
-        {"size", 6, 3, {"5045/2/7"}},
+        {"size", 0, 0, {QStringLiteral("5045/2/1")}},
+        {"size", 6, 3, {QStringLiteral("5045/2/7")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.box << " " << c.index << " at " << c.status);
@@ -397,20 +397,20 @@ TEST_F(DesignRefreshBrowser, WithoutADocumentWindowNoChoiceSendsAnything)
     main->mdiArea()->setActiveSubWindow(nullptr);
     ASSERT_EQ(main->activeChild(), nullptr);
     chooseEverything();
-    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(' ').toStdString();
+    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(QLatin1Char(' ')).toStdString();
 
     EXPECT_EQ(main->ExecM(QStringLiteral("&Browser")), QString());
     ASSERT_NE(main->activeChild(), nullptr);
     ASSERT_EQ(qobject_cast<frmDoc *>(main->activeChild()), nullptr);
     chooseEverything();
-    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(' ').toStdString();
+    EXPECT_TRUE(design->commands.isEmpty()) << design->commands.join(QLatin1Char(' ')).toStdString();
 }
 
 // ---- context menu -------------------------------------------------------------------
 
-const QStringList kFixedCaptions = {"Cut", "Copy", "Paste", "", "Select All", "", "Font...", "",
-                                    "Insert Hyperlink", "Remove Hyperlink"};
-const QStringList kTableCaptions = {"", "Insert Row", "Insert Column", "", "Delete Row", "Delete Column"};
+const QStringList kFixedCaptions = {QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral(""), QStringLiteral("Select All"), QStringLiteral(""), QStringLiteral("Font..."), QStringLiteral(""),
+                                    QStringLiteral("Insert Hyperlink"), QStringLiteral("Remove Hyperlink")};
+const QStringList kTableCaptions = {QStringLiteral(""), QStringLiteral("Insert Row"), QStringLiteral("Insert Column"), QStringLiteral(""), QStringLiteral("Delete Row"), QStringLiteral("Delete Column")};
 
 TEST_F(DesignRefresh, TheContextMenusLayoutFollowsTheStatuses)
 {
@@ -424,8 +424,8 @@ TEST_F(DesignRefresh, TheContextMenusLayoutFollowsTheStatuses)
     } cases[] = {
         {2, 3, 2, kFixedCaptions},
         {1, 0, 3, kFixedCaptions + kTableCaptions},
-        {3, 1, 1, kFixedCaptions + QStringList{"", "Set Absolute Position"}},
-        {7, 3, 11, kFixedCaptions + QStringList{"", "Remove Absolute"} + kTableCaptions},
+        {3, 1, 1, kFixedCaptions + QStringList{QStringLiteral(""), QStringLiteral("Set Absolute Position")}},
+        {7, 3, 11, kFixedCaptions + QStringList{QStringLiteral(""), QStringLiteral("Remove Absolute")} + kTableCaptions},
         {0, 0, 0, kFixedCaptions},
     };
     for (const auto &c : cases) {
@@ -497,14 +497,14 @@ TEST_F(DesignRefresh, TheChosenEntryRunsItsCommand)
         int index;
         QStringList sent;
     } cases[] = {
-        {0, 0, 0, 0, {"5003/0"}},  {0, 0, 0, 1, {"5002/0"}},   {0, 0, 0, 2, {"5032/0"}},
-        {0, 0, 0, 3, {}},          {0, 0, 0, 4, {"5035/0"}},   {0, 0, 0, 5, {}},
-        {0, 0, 0, 6, {"5009/1"}},  {0, 0, 0, 7, {}},           {0, 0, 0, 8, {"5016/1"}},
-        {0, 0, 0, 9, {"5050/2"}},  {0, 0, 0, 10, {}},          {0, 0, 0, 11, {}},
-        {0, 0, 3, 11, {"5021/0"}}, {0, 0, 3, 12, {"5020/0"}},  {0, 0, 3, 13, {}},
-        {0, 0, 3, 14, {"5007/0"}}, {0, 0, 3, 15, {"5006/0"}},  {0, 0, 3, 16, {}},
-        {3, 3, 3, 11, {"5028/0"}}, {3, 0, 3, 11, {"5028/0"}},  {3, 0, 3, 13, {"5021/0"}},
-        {3, 0, 3, 17, {"5006/0"}}, {3, 0, 0, 13, {}},          {3, 0, 0, 10, {}},
+        {0, 0, 0, 0, {QStringLiteral("5003/0")}},  {0, 0, 0, 1, {QStringLiteral("5002/0")}},   {0, 0, 0, 2, {QStringLiteral("5032/0")}},
+        {0, 0, 0, 3, {}},          {0, 0, 0, 4, {QStringLiteral("5035/0")}},   {0, 0, 0, 5, {}},
+        {0, 0, 0, 6, {QStringLiteral("5009/1")}},  {0, 0, 0, 7, {}},           {0, 0, 0, 8, {QStringLiteral("5016/1")}},
+        {0, 0, 0, 9, {QStringLiteral("5050/2")}},  {0, 0, 0, 10, {}},          {0, 0, 0, 11, {}},
+        {0, 0, 3, 11, {QStringLiteral("5021/0")}}, {0, 0, 3, 12, {QStringLiteral("5020/0")}},  {0, 0, 3, 13, {}},
+        {0, 0, 3, 14, {QStringLiteral("5007/0")}}, {0, 0, 3, 15, {QStringLiteral("5006/0")}},  {0, 0, 3, 16, {}},
+        {3, 3, 3, 11, {QStringLiteral("5028/0")}}, {3, 0, 3, 11, {QStringLiteral("5028/0")}},  {3, 0, 3, 13, {QStringLiteral("5021/0")}},
+        {3, 0, 3, 17, {QStringLiteral("5006/0")}}, {3, 0, 0, 13, {}},          {3, 0, 0, 10, {}},
         {0, 0, 0, -1, {}},
     };
     for (const auto &c : cases) {
@@ -530,7 +530,7 @@ TEST_F(DesignRefresh, TheContextMenuBelongsToTheWindowThatAskedForIt)
     EXPECT_EQ(back->menuCaptions, kFixedCaptions + kTableCaptions);
     EXPECT_EQ(front->menuCalls, 0);
     main->dhEdit_ContextMenuAction(backWindow, 11);
-    EXPECT_EQ(back->commands, QStringList{"5021/0"});
+    EXPECT_EQ(back->commands, QStringList{QStringLiteral("5021/0")});
     EXPECT_TRUE(front->commands.isEmpty());
 }
 

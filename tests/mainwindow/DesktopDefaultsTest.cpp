@@ -24,25 +24,25 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kOtherTypes = {"text/plain", "text/x-csrc", "image/png"};
-const QString kLookupType = "application/x-quorbeleditor2-lookup";
-const QStringList kOurEntries = {"orvane-dalvex-edit-with-quorbel-editor.desktop",
-                                 "orvane-dalvex-edit-with-binary-editor.desktop"};
+const QStringList kOtherTypes = {QStringLiteral("text/plain"), QStringLiteral("text/x-csrc"), QStringLiteral("image/png")};
+const QString kLookupType = QStringLiteral("application/x-quorbeleditor2-lookup");
+const QStringList kOurEntries = {QStringLiteral("orvane-dalvex-edit-with-quorbel-editor.desktop"),
+                                 QStringLiteral("orvane-dalvex-edit-with-binary-editor.desktop")};
 
 QString systemFolder()
 {
-    return TestSupport::path("system");
+    return TestSupport::path(QStringLiteral("system"));
 }
 
 QString applicationsFolder()
 {
-    return qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
 }
 
 // A program of another vendor, installed in the stand-in system folder.
 void installOtherEditor()
 {
-    TestSupport::writeFile(systemFolder() + "/applications/other-editor.desktop",
+    TestSupport::writeFile(systemFolder() + QStringLiteral("/applications/other-editor.desktop"),
                            "[Desktop Entry]\nType=Application\nName=Other Editor\nExec=true %f\n"
                            "MimeType=text/plain;text/x-csrc;image/png;\n");
 }
@@ -53,7 +53,7 @@ QProcessEnvironment desktopEnvironment()
     // No desktop session: xdg-mime reads the freedesktop files itself.
     for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
                              "GNOME_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX"})
-        env.remove(name);
+        env.remove(QString::fromUtf8(name));
     return env;
 }
 
@@ -65,14 +65,14 @@ std::pair<int, QString> runTool(const QString &program, const QStringList &argum
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(TestSupport::kProgramCeilingMs))
-        return {-1, "did not finish"};
+        return {-1, QStringLiteral("did not finish")};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAll()).trimmed()};
 }
 
 QString defaultFor(const QString &type)
 {
-    return runTool("xdg-mime", {"query", "default", type}).second;
+    return runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}).second;
 }
 
 QMap<QString, QString> defaultsOfOtherTypes()
@@ -89,7 +89,7 @@ void startTheEditorOnce()
     QPointer<frmMain> main;
     {
         EditorStartup startup;
-        ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
+        ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
         main = startup.mainWindow();
         ASSERT_TRUE(main);
         main->close();
@@ -104,15 +104,15 @@ void startTheEditorOnce()
 void turnIntoAHomeOfAnEarlierVersion()
 {
     for (const QString &name : kOurEntries) {
-        const QString path = applicationsFolder() + "/" + name;
+        const QString path = applicationsFolder() + QStringLiteral("/") + name;
         QByteArray text = TestSupport::readFile(path);
         text.replace("MimeType=", "MimeType=image/png;text/plain;text/x-csrc;");
         if (!text.contains("MimeType="))
             text += "MimeType=image/png;text/plain;text/x-csrc;\n";
         TestSupport::writeFile(path, text);
     }
-    runTool("update-desktop-database", {applicationsFolder()});
-    const QString list = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+    runTool(QStringLiteral("update-desktop-database"), {applicationsFolder()});
+    const QString list = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list");
     QByteArray text = TestSupport::readFile(list);
     const QByteArray ours = kOurEntries[1].toUtf8() + ";";
     text.replace("text/plain=other-editor.desktop", "text/plain=" + ours + "other-editor.desktop");
@@ -142,8 +142,8 @@ class DesktopDefaults : public testing::TestWithParam<DesktopCase>
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("xdg-mime").isEmpty()
-            || QStandardPaths::findExecutable("desktop-file-validate").isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
             GTEST_SKIP() << "xdg-utils and desktop-file-utils are needed (scripts/install-deps.sh)";
         m_savedDataDirs = qgetenv("XDG_DATA_DIRS");
         // The stand-in system folder first; the real one still gives the MIME database.
@@ -167,9 +167,9 @@ TEST_P(DesktopDefaults, StartingTheEditorKeepsEveryOtherTypesDefaultAndOffersIts
     if (c.otherEditor)
         installOtherEditor();
     if (!c.userList.isEmpty())
-        TestSupport::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list", c.userList);
+        TestSupport::writeFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"), c.userList);
     if (!c.systemCache.isEmpty())
-        TestSupport::writeFile(systemFolder() + "/applications/mimeinfo.cache", c.systemCache);
+        TestSupport::writeFile(systemFolder() + QStringLiteral("/applications/mimeinfo.cache"), c.systemCache);
     const QMap<QString, QString> before = defaultsOfOtherTypes();
 
     startTheEditorOnce();
@@ -186,32 +186,32 @@ TEST_P(DesktopDefaults, StartingTheEditorKeepsEveryOtherTypesDefaultAndOffersIts
 
     // The entries are offered for the other types, after the user's own choices.
     const QString list =
-        QString::fromUtf8(TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list"));
-    EXPECT_TRUE(list.contains("[Added Associations]\n")) << list.toStdString();
+        QString::fromUtf8(TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list")));
+    EXPECT_TRUE(list.contains(QStringLiteral("[Added Associations]\n"))) << list.toStdString();
     for (const QString &type : kOtherTypes)
-        EXPECT_TRUE(list.contains(type + "=" + kOurEntries[0] + ";" + kOurEntries[1] + ";\n")) << list.toStdString();
+        EXPECT_TRUE(list.contains(type + QStringLiteral("=") + kOurEntries[0] + QStringLiteral(";") + kOurEntries[1] + QStringLiteral(";\n"))) << list.toStdString();
     // The user's own lines stay as they were; a repaired one keeps the user's choice.
     if (!c.userList.isEmpty() && !c.olderVersionBefore)
         EXPECT_TRUE(list.startsWith(QString::fromUtf8(c.userList))) << list.toStdString();
     if (c.olderVersionBefore)
-        EXPECT_FALSE(list.section("[Added Associations]", 0, 0).contains("orvane-")) << list.toStdString();
+        EXPECT_FALSE(list.section(QStringLiteral("[Added Associations]"), 0, 0).contains(QStringLiteral("orvane-"))) << list.toStdString();
 
     // Every entry written is valid and runs a program that is there.
     const QStringList written =
-        QDir(applicationsFolder()).entryList({"orvane-*.desktop"}, QDir::Files, QDir::Name);
+        QDir(applicationsFolder()).entryList({QStringLiteral("orvane-*.desktop")}, QDir::Files, QDir::Name);
     EXPECT_EQ(written, QStringList({kOurEntries[1], kOurEntries[0]}));
     for (const QString &name : written) {
-        const QString path = applicationsFolder() + "/" + name;
-        const auto [code, output] = runTool("desktop-file-validate", {path});
+        const QString path = applicationsFolder() + QStringLiteral("/") + name;
+        const auto [code, output] = runTool(QStringLiteral("desktop-file-validate"), {path});
         EXPECT_EQ(code, 0) << name.toStdString() << ": " << output.toStdString();
-        EXPECT_FALSE(output.contains("error")) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("error"))) << output.toStdString();
         const QString text = QString::fromUtf8(TestSupport::readFile(path));
-        const QString exec = text.section("\nExec=", 1).section('\n', 0, 0);
-        const QString program = exec.section('"', 1, 1);
-        EXPECT_TRUE(exec.endsWith("\" %f")) << exec.toStdString();
+        const QString exec = text.section(QStringLiteral("\nExec="), 1).section(QLatin1Char('\n'), 0, 0);
+        const QString program = exec.section(QLatin1Char('"'), 1, 1);
+        EXPECT_TRUE(exec.endsWith(QStringLiteral("\" %f"))) << exec.toStdString();
         EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
         for (const QString &type : kOtherTypes)
-            EXPECT_FALSE(text.contains(type + ";")) << name.toStdString();
+            EXPECT_FALSE(text.contains(type + QStringLiteral(";"))) << name.toStdString();
     }
 }
 
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Default Applications]\ntext/plain=other-editor.desktop\n", "", true}),
     [](const testing::TestParamInfo<DesktopCase> &info) {
         QString name = QString::fromLatin1(info.param.name);
-        name.replace(' ', '_');
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });
 

@@ -137,7 +137,7 @@ TEST_F(Dispatcher, InTheDesignViewEveryDispatchFirstCopiesTheDesignBack)
     main->ExecM(QStringLiteral("&Find..."));
     main->ExecM(QStringLiteral("Select &All"));
     EXPECT_EQ(copies, 5);
-    EXPECT_EQ(design->commands, (QStringList{"5003/2", "5008/1", "5035/2"}));
+    EXPECT_EQ(design->commands, (QStringList{QStringLiteral("5003/2"), QStringLiteral("5008/1"), QStringLiteral("5035/2")}));
 
     // Undo acts on the source view in both views.
     document->rt()->insert(QStringLiteral("typed"));

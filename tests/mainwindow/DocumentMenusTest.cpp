@@ -11,10 +11,10 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kTaggedKeys = {"close_document", "save_document", "save_all", "print", "undo", "redo", "cut",
-                                 "copy", "paste", "Delete", "find", "compile/build/preview", "show_file_in_browser"};
-const QStringList kUntaggedKeys = {"new_documenttb", "open_document", "open_project_folder", "editor_options",
-                                   "show_workdesk", "lookup_toolbox", "assistant_pane", "general_help"};
+const QStringList kTaggedKeys = {QStringLiteral("close_document"), QStringLiteral("save_document"), QStringLiteral("save_all"), QStringLiteral("print"), QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"),
+                                 QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("Delete"), QStringLiteral("find"), QStringLiteral("compile/build/preview"), QStringLiteral("show_file_in_browser")};
+const QStringList kUntaggedKeys = {QStringLiteral("new_documenttb"), QStringLiteral("open_document"), QStringLiteral("open_project_folder"), QStringLiteral("editor_options"),
+                                   QStringLiteral("show_workdesk"), QStringLiteral("lookup_toolbox"), QStringLiteral("assistant_pane"), QStringLiteral("general_help")};
 
 class DocumentMenus : public DesignMenus
 {
@@ -24,8 +24,8 @@ protected:
         DesignMenus::SetUp();
         extensions({{"c", "CMarks"}});
         LanguageDefinition c;
-        c.setList(LanguageList::SingleLineComments, "//");
-        LanguageRegistry::registerLanguage("CMarks", c);
+        c.setList(LanguageList::SingleLineComments, QStringLiteral("//"));
+        LanguageRegistry::registerLanguage(QStringLiteral("CMarks"), c);
     }
     void TearDown() override
     {
@@ -52,8 +52,8 @@ protected:
             EXPECT_EQ(main->toolbarButton(key)->isEnabled(), on) << key.toStdString();
         for (const QString &key : kUntaggedKeys)
             EXPECT_TRUE(main->toolbarButton(key)->isEnabled()) << key.toStdString();
-        EXPECT_TRUE(enabled("mnuNew"));
-        EXPECT_TRUE(enabled("mnuOpen"));
+        EXPECT_TRUE(enabled(QStringLiteral("mnuNew")));
+        EXPECT_TRUE(enabled(QStringLiteral("mnuOpen")));
     }
 
     void expectLayout(bool design)
@@ -72,7 +72,7 @@ TEST_F(DocumentMenus, TheEnabledSetFollowsTheActiveDocumentAndItsView)
     expectDocumentCommands(false);
     expectLayout(false);
 
-    frmDoc *document = open(file("notes.txt"));
+    frmDoc *document = open(file(QStringLiteral("notes.txt")));
     ASSERT_NE(document, nullptr);
     // With nothing selected the items that act on the selection stay off;
     // a selection brings them on with the rest.
@@ -98,15 +98,15 @@ TEST_F(DocumentMenus, TheEnabledSetFollowsTheActiveDocumentAndItsView)
 
 TEST_F(DocumentMenus, InsertTextAtCaretTypesIntoTheSourceView)
 {
-    frmDoc *document = open(file("insert.txt", "abc def"));
+    frmDoc *document = open(file(QStringLiteral("insert.txt"), "abc def"));
     ASSERT_NE(document, nullptr);
     SourceView *view = document->rt();
     view->SetSelection(0, 4, 0, 7);
-    InsertTextAtCaret(view, "XYZ!");
-    EXPECT_EQ(view->Text(), "abc XYZ!");
+    InsertTextAtCaret(view, QStringLiteral("XYZ!"));
+    EXPECT_EQ(view->Text(), QStringLiteral("abc XYZ!"));
     view->SetCaretPos(0, 3);
-    InsertTextAtCaret(view, "--");
-    EXPECT_EQ(view->Text(), "abc-- XYZ!");
+    InsertTextAtCaret(view, QStringLiteral("--"));
+    EXPECT_EQ(view->Text(), QStringLiteral("abc-- XYZ!"));
     const SourceRange caret = view->GetSel(true);
     EXPECT_EQ(caret.startColumn, 5);
     EXPECT_TRUE(caret.isEmpty);
@@ -147,51 +147,51 @@ TEST_F(DocumentMenus, InsertTextAtCaretPutsTheCaretBehindABlockInTheDocumentsLin
 TEST_F(DocumentMenus, InsertTextAtCaretWithoutADocumentDoesNothing)
 {
     SourceView loose;
-    loose.SetText("keep");
-    InsertTextAtCaret(&loose, "more");
-    EXPECT_EQ(loose.Text(), "keep");
+    loose.SetText(QStringLiteral("keep"));
+    InsertTextAtCaret(&loose, QStringLiteral("more"));
+    EXPECT_EQ(loose.Text(), QStringLiteral("keep"));
 }
 
 TEST_F(DocumentMenus, InsertTextAtCaretPastesIntoTheDesignView)
 {
-    frmDoc *document = open(file("page.htm", "<p>x</p>"));
+    frmDoc *document = open(file(QStringLiteral("page.htm"), "<p>x</p>"));
     ASSERT_NE(document, nullptr);
     // The design view is made the first time it is needed.
     ASSERT_NE(document->ensureDesignView(), nullptr);
     ASSERT_FALSE(designs.isEmpty());
     document->ViewMode = 1;
-    InsertTextAtCaret(document->rt(), "<b>new</b>");
-    EXPECT_EQ(designs.last()->pasted, QStringList{"<b>new</b>"});
-    EXPECT_EQ(document->rt()->Text(), "<p>x</p>");
+    InsertTextAtCaret(document->rt(), QStringLiteral("<b>new</b>"));
+    EXPECT_EQ(designs.last()->pasted, QStringList{QStringLiteral("<b>new</b>")});
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("<p>x</p>"));
     document->ViewMode = 0;
 }
 
 TEST_F(DocumentMenus, CommentAndUncommentBlockFromTheEditMenu)
 {
-    frmDoc *document = open(file("main.c", "a\r\nb\r\nc\r\n"));
+    frmDoc *document = open(file(QStringLiteral("main.c"), "a\r\nb\r\nc\r\n"));
     ASSERT_NE(document, nullptr);
     document->rt_GotFocus();
-    ASSERT_EQ(document->rt()->Language(), "CMarks");
+    ASSERT_EQ(document->rt()->Language(), QStringLiteral("CMarks"));
     document->rt()->SetSelection(0, 0, 1, 1);
     document->SetSelChange();
-    ASSERT_TRUE(enabled("mnuComment"));
-    main->menuItem("mnuComment")->trigger();
-    EXPECT_EQ(document->rt()->Text(), "//a\r\n//b\r\nc\r\n");
+    ASSERT_TRUE(enabled(QStringLiteral("mnuComment")));
+    main->menuItem(QStringLiteral("mnuComment"))->trigger();
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("//a\r\n//b\r\nc\r\n"));
     document->rt()->SetSelection(0, 0, 1, 3);
-    main->menuItem("mnuUncomment")->trigger();
-    EXPECT_EQ(document->rt()->Text(), "a\r\nb\r\nc\r\n");
+    main->menuItem(QStringLiteral("mnuUncomment"))->trigger();
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("a\r\nb\r\nc\r\n"));
 }
 
 TEST_F(DocumentMenus, PlainTextIsNeverCommented)
 {
-    frmDoc *document = open(file("plain.txt", "a\r\nb\r\n"));
+    frmDoc *document = open(file(QStringLiteral("plain.txt"), "a\r\nb\r\n"));
     ASSERT_NE(document, nullptr);
     document->rt()->SetSelection(0, 0, 1, 1);
     document->SetSelChange();
-    EXPECT_FALSE(enabled("mnuComment"));
+    EXPECT_FALSE(enabled(QStringLiteral("mnuComment")));
     EXPECT_FALSE(document->CommentBlock());
     EXPECT_FALSE(document->UncommentBlock());
-    EXPECT_EQ(document->rt()->Text(), "a\r\nb\r\n");
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("a\r\nb\r\n"));
 }
 
 } // namespace

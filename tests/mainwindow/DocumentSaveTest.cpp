@@ -249,7 +249,7 @@ TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
     TestSupport::FtpTestServer server;
     if (!server.running())
         GTEST_SKIP() << server.why().toStdString();
-    ASSERT_TRUE(WriteAccountRecord("site", "127.0.0.1", server.user(), server.password(), false, server.port()));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("site"), QStringLiteral("127.0.0.1"), server.user(), server.password(), false, server.port()));
     EXPECT_TRUE(SaveDocumentByIndex(document->slot()));
     expectSaved(true);
     EXPECT_EQ(server.readFile(QStringLiteral("index.htm")), QByteArray("edited"));

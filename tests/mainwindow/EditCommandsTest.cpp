@@ -31,7 +31,7 @@ class EditCommands : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path("program"));
+        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
         QDir().mkpath(LibraryFolder);
         DocumentsTest::SetUp();
     }
@@ -64,47 +64,47 @@ protected:
 
 TEST_F(EditCommands, DeleteChangesNothingWithoutASelectionAndRemovesOne)
 {
-    frmDoc *document = open(file("d.txt", "abcdef"));
+    frmDoc *document = open(file(QStringLiteral("d.txt"), "abcdef"));
     ASSERT_NE(document, nullptr);
     document->rt()->SetCaretPos(0, 2);
-    main->ExecM("delete");
-    EXPECT_EQ(document->rt()->Text(), "abcdef");
+    main->ExecM(QStringLiteral("delete"));
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("abcdef"));
     document->rt()->SetSelection(0, 1, 0, 3);
-    main->ExecM("&Delete");
-    EXPECT_EQ(document->rt()->Text(), "adef");
+    main->ExecM(QStringLiteral("&Delete"));
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("adef"));
 }
 
 TEST_F(EditCommands, EditingKeysActInTheSourceViewItself)
 {
-    frmDoc *document = open(file("k.txt", "abcdef"));
+    frmDoc *document = open(file(QStringLiteral("k.txt"), "abcdef"));
     ASSERT_NE(document, nullptr);
     SourceView *view = document->rt();
     view->setFocus();
     view->SetCaretPos(0, 2);
     // Del with nothing selected deletes the next character.
     QTest::keyClick(view, Qt::Key_Delete);
-    EXPECT_EQ(view->Text(), "abdef");
+    EXPECT_EQ(view->Text(), QStringLiteral("abdef"));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(view->Text(), "abcdef");
+    EXPECT_EQ(view->Text(), QStringLiteral("abcdef"));
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(view->Text(), "abdef");
+    EXPECT_EQ(view->Text(), QStringLiteral("abdef"));
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(view->SelText(), "abdef");
+    EXPECT_EQ(view->SelText(), QStringLiteral("abdef"));
     QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(view->Text(), "");
+    EXPECT_EQ(view->Text(), QStringLiteral(""));
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(view->Text(), "abdefabdef");
+    EXPECT_EQ(view->Text(), QStringLiteral("abdefabdef"));
     // The menu items keep showing the keys.
-    EXPECT_EQ(main->menuItem("Delete")->shortcut(), QKeySequence(Qt::Key_Delete));
-    EXPECT_EQ(main->menuItem("undo")->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(main->menuItem(QStringLiteral("Delete"))->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(main->menuItem(QStringLiteral("undo"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
 }
 
 TEST_F(EditCommands, ExportPutsTheFileInsideTheChosenFolder)
 {
-    frmDoc *document = open(file("e.txt", "first line\r\nsecond"));
+    frmDoc *document = open(file(QStringLiteral("e.txt"), "first line\r\nsecond"));
     ASSERT_NE(document, nullptr);
-    QDir().mkpath(library() + "/snippets");
+    QDir().mkpath(library() + QStringLiteral("/snippets"));
     const struct {
         const char *what;
         QString folder;
@@ -113,81 +113,81 @@ TEST_F(EditCommands, ExportPutsTheFileInsideTheChosenFolder)
         QString file;
         QByteArray content;
     } cases[] = {
-        {"the library itself", library(), "notes", true, library() + "/notes.txt", "first\r\n"},
-        {"a folder inside", library() + "/snippets", "whole", false, library() + "/snippets/whole.txt",
+        {"the library itself", library(), QStringLiteral("notes"), true, library() + QStringLiteral("/notes.txt"), "first\r\n"},
+        {"a folder inside", library() + QStringLiteral("/snippets"), QStringLiteral("whole"), false, library() + QStringLiteral("/snippets/whole.txt"),
          "first line\r\nsecond\r\n"},
-        {"name keeps its leading blank", library(), " spaced", true, library() + "/ spaced.txt", "first\r\n"},
-        {"same name replaces", library(), "notes", false, library() + "/notes.txt", "first line\r\nsecond\r\n"},
+        {"name keeps its leading blank", library(), QStringLiteral(" spaced"), true, library() + QStringLiteral("/ spaced.txt"), "first\r\n"},
+        {"same name replaces", library(), QStringLiteral("notes"), false, library() + QStringLiteral("/notes.txt"), "first line\r\nsecond\r\n"},
     };
     for (const auto &c : cases) {
         document->rt()->SetSelection(0, 0, 0, 5);
-        exportWith(c.selection ? "Export Selection To &Library" : "Export &File To Library", c.folder, c.name);
+        exportWith(c.selection ? QStringLiteral("Export Selection To &Library") : QStringLiteral("Export &File To Library"), c.folder, c.name);
         EXPECT_EQ(TestSupport::readFile(c.file), c.content) << c.what;
     }
-    EXPECT_EQ(offeredName, "My Script");
-    EXPECT_EQ(asked, (QStringList{"Export Selection To Library", "Export File To Library", "Export Selection To Library",
-                                  "Export File To Library"}));
+    EXPECT_EQ(offeredName, QStringLiteral("My Script"));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Export Selection To Library"), QStringLiteral("Export File To Library"), QStringLiteral("Export Selection To Library"),
+                                  QStringLiteral("Export File To Library")}));
 }
 
 TEST_F(EditCommands, ExportStopsQuietlyWhenThereIsNothingToWriteOrTheDialogWasCancelled)
 {
-    frmDoc *document = open(file("x.txt", "text"));
+    frmDoc *document = open(file(QStringLiteral("x.txt"), "text"));
     ASSERT_NE(document, nullptr);
     document->rt()->SetCaretPos(0, 0);
     // Nothing selected: no dialog is even made.
-    main->ExecM("export_selection_to_library");
+    main->ExecM(QStringLiteral("export_selection_to_library"));
     EXPECT_TRUE(main->findChildren<frmDir *>().isEmpty());
     const QStringList before = QDir(library()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    exportWith("export_file_to_library", QString(), QString());
+    exportWith(QStringLiteral("export_file_to_library"), QString(), QString());
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(QDir(library()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(EditCommands, AFailedExportSaysSo)
 {
-    frmDoc *document = open(file("y.txt", "text"));
+    frmDoc *document = open(file(QStringLiteral("y.txt"), "text"));
     ASSERT_NE(document, nullptr);
     // A folder of that name stands where the file would go.
-    ASSERT_TRUE(QDir().mkpath(library() + "/taken.txt"));
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to export the file. Try entering a valid name");
-    exportWith("export_file_to_library", library(), "taken");
+    ASSERT_TRUE(QDir().mkpath(library() + QStringLiteral("/taken.txt")));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to export the file. Try entering a valid name"));
+    exportWith(QStringLiteral("export_file_to_library"), library(), QStringLiteral("taken"));
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
 }
 
 TEST_F(EditCommands, WhiteSpacesSwitchesEveryDocumentAndIsStored)
 {
-    frmDoc *first = open(file("w1.txt"));
-    frmDoc *second = open(file("w2.txt"));
+    frmDoc *first = open(file(QStringLiteral("w1.txt")));
+    frmDoc *second = open(file(QStringLiteral("w2.txt")));
     ASSERT_TRUE(first && second);
-    const bool before = main->menuItem("whitespace")->isChecked();
-    main->ExecM("&White Spaces");
-    EXPECT_EQ(main->menuItem("whitespace")->isChecked(), !before);
+    const bool before = main->menuItem(QStringLiteral("whitespace"))->isChecked();
+    main->ExecM(QStringLiteral("&White Spaces"));
+    EXPECT_EQ(main->menuItem(QStringLiteral("whitespace"))->isChecked(), !before);
     EXPECT_EQ(first->rt()->DisplayWhitespace(), !before);
     EXPECT_EQ(second->rt()->DisplayWhitespace(), !before);
     EXPECT_TRUE(frmDoc::templateEditor()->rt()->DisplayWhitespace());
     EXPECT_EQ(ToBoolean(ReadSetting(SettingsKeys::Whitespace)), !before);
-    main->ExecM("white_spaces");
+    main->ExecM(QStringLiteral("white_spaces"));
     EXPECT_EQ(first->rt()->DisplayWhitespace(), before);
     EXPECT_TRUE(frmDoc::templateEditor()->rt()->DisplayWhitespace());
 }
 
 TEST_F(EditCommands, WindowTabsAndStatusBarFlipTheirMarksAndTheirParts)
 {
-    open(file("t.txt"));
-    ASSERT_TRUE(main->menuItem("mnuWindowTabs")->isChecked());
-    main->ExecM("window_tabs");
-    EXPECT_FALSE(main->menuItem("mnuWindowTabs")->isChecked());
+    open(file(QStringLiteral("t.txt")));
+    ASSERT_TRUE(main->menuItem(QStringLiteral("mnuWindowTabs"))->isChecked());
+    main->ExecM(QStringLiteral("window_tabs"));
+    EXPECT_FALSE(main->menuItem(QStringLiteral("mnuWindowTabs"))->isChecked());
     EXPECT_EQ(main->fileTabStripHeight(), 0);
-    EXPECT_TRUE(main->findChild<QWidget *>("picFiles")->isHidden());
-    main->ExecM("window_tabs");
+    EXPECT_TRUE(main->findChild<QWidget *>(QStringLiteral("picFiles"))->isHidden());
+    main->ExecM(QStringLiteral("window_tabs"));
     EXPECT_NEAR(*main->fileTabStripHeight(), 400, 15);
-    EXPECT_FALSE(main->findChild<QWidget *>("picFiles")->isHidden());
+    EXPECT_FALSE(main->findChild<QWidget *>(QStringLiteral("picFiles"))->isHidden());
 
-    ASSERT_TRUE(main->menuItem("statusbar2")->isChecked());
-    main->ExecM("status_bar");
-    EXPECT_FALSE(main->menuItem("statusbar2")->isChecked());
+    ASSERT_TRUE(main->menuItem(QStringLiteral("statusbar2"))->isChecked());
+    main->ExecM(QStringLiteral("status_bar"));
+    EXPECT_FALSE(main->menuItem(QStringLiteral("statusbar2"))->isChecked());
     EXPECT_TRUE(main->statusBar()->isHidden());
-    main->ExecM("status_bar");
+    main->ExecM(QStringLiteral("status_bar"));
     EXPECT_FALSE(main->statusBar()->isHidden());
 }
 
@@ -195,37 +195,37 @@ TEST_F(EditCommands, EnableAutosaveStoresItsStateAndDrivesTheTimer)
 {
     ASSERT_TRUE(main->mnuAutosave()->isChecked());
     ASSERT_TRUE(main->timAutosave().isActive());
-    main->ExecM("enable_autosave");
+    main->ExecM(QStringLiteral("enable_autosave"));
     EXPECT_FALSE(main->timAutosave().isActive());
-    EXPECT_EQ(GetInterfaceSetting(QString(), "Autosave", "Value", "<missing>").toString(), "False");
-    main->ExecM("enable_autosave");
+    EXPECT_EQ(GetInterfaceSetting(QString(), QStringLiteral("Autosave"), QStringLiteral("Value"), QStringLiteral("<missing>")).toString(), QStringLiteral("False"));
+    main->ExecM(QStringLiteral("enable_autosave"));
     EXPECT_TRUE(main->timAutosave().isActive());
-    EXPECT_EQ(GetInterfaceSetting(QString(), "Autosave", "Value", "<missing>").toString(), "True");
+    EXPECT_EQ(GetInterfaceSetting(QString(), QStringLiteral("Autosave"), QStringLiteral("Value"), QStringLiteral("<missing>")).toString(), QStringLiteral("True"));
 }
 
 TEST_F(EditCommands, DateTimeIsInsertedAtTheCaret)
 {
-    frmDoc *document = open(file("dt.txt", "[]"));
+    frmDoc *document = open(file(QStringLiteral("dt.txt"), "[]"));
     ASSERT_NE(document, nullptr);
     document->rt()->SetCaretPos(0, 1);
     // The clock may pass a second while the command runs: every reading
     // between the two moments is a right answer.
     const QDateTime before = QDateTime::currentDateTime();
-    main->ExecM("Date/Time");
+    main->ExecM(QStringLiteral("Date/Time"));
     const QDateTime after = QDateTime::currentDateTime();
     QStringList readings;
     for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1))
-        readings << "[" + QLocale().toString(t.date(), QLocale::ShortFormat) + "/" + LongTimeText(t.time()) + "]";
+        readings << QStringLiteral("[") + QLocale().toString(t.date(), QLocale::ShortFormat) + QStringLiteral("/") + LongTimeText(t.time()) + QStringLiteral("]");
     const QString text = document->rt()->Text();
-    EXPECT_TRUE(readings.contains(text)) << text.toStdString() << " not in " << readings.join(" ").toStdString();
+    EXPECT_TRUE(readings.contains(text)) << text.toStdString() << " not in " << readings.join(QStringLiteral(" ")).toStdString();
 
     // Without a document nothing happens: no box, no text anywhere. The
     // changed document asks its question when it closes.
-    TestSupport::dialogs().expect("msgbox", "No", "You have made changes to");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("You have made changes to"));
     document->close();
     QApplication::processEvents();
     ASSERT_EQ(main->activeChild(), nullptr);
-    EXPECT_EQ(main->ExecM("date/time"), QString());
+    EXPECT_EQ(main->ExecM(QStringLiteral("date/time")), QString());
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
 }
 
@@ -233,31 +233,31 @@ TEST_F(EditCommands, ClearOutputWindowEmptiesTheOutputBox)
 {
     frmOutput *output = main->assistantPane();
     ASSERT_NE(output, nullptr);
-    main->PutStatus("old lines", false, false);
-    ASSERT_TRUE(output->txtOp()->Text().contains("old lines"));
-    EXPECT_EQ(main->ExecM("&Clear Output Window"), QString());
-    EXPECT_EQ(output->txtOp()->Text(), "");
+    main->PutStatus(QStringLiteral("old lines"), false, false);
+    ASSERT_TRUE(output->txtOp()->Text().contains(QStringLiteral("old lines")));
+    EXPECT_EQ(main->ExecM(QStringLiteral("&Clear Output Window")), QString());
+    EXPECT_EQ(output->txtOp()->Text(), QStringLiteral(""));
     Forms::unload(output);
     // Without the output box the command reports it.
-    EXPECT_NE(main->ExecM("clear_output_window"), QString());
+    EXPECT_NE(main->ExecM(QStringLiteral("clear_output_window")), QString());
 }
 
 TEST_F(EditCommands, SearchCommandsWithoutADocumentDoNothing)
 {
     for (const char *command : {"undo", "redo", "cut", "copy", "paste", "delete", "select_all", "select_line",
                                 "find", "find_next", "find_previous", "replace", "goto_line"})
-        EXPECT_EQ(main->ExecM(command), QString()) << command;
+        EXPECT_EQ(main->ExecM(QString::fromUtf8(command)), QString()) << command;
 }
 
 TEST_F(EditCommands, SelectLineAndGotoLine)
 {
-    frmDoc *document = open(file("g.txt", "one\r\ntwo\r\nthree\r\n"));
+    frmDoc *document = open(file(QStringLiteral("g.txt"), "one\r\ntwo\r\nthree\r\n"));
     ASSERT_NE(document, nullptr);
-    TestSupport::dialogs().expect("input", "3", "Go to line");
-    main->ExecM("&Goto Line...");
+    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("3"), QStringLiteral("Go to line"));
+    main->ExecM(QStringLiteral("&Goto Line..."));
     EXPECT_EQ(document->rt()->GetSel(true).startLine, 2);
-    main->ExecM("select_line");
-    EXPECT_EQ(document->rt()->SelText(), "three\r\n");
+    main->ExecM(QStringLiteral("select_line"));
+    EXPECT_EQ(document->rt()->SelText(), QStringLiteral("three\r\n"));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";
 
 QString unableToOpen(const QString &name)
 {
-    return "text=Unable to open the file " + name + ". The file may not exists.";
+    return QStringLiteral("text=Unable to open the file ") + name + QStringLiteral(". The file may not exists.");
 }
 
 // An empty command line: the welcome dialog, answered by the script, or with
@@ -38,26 +38,26 @@ QString unableToOpen(const QString &name)
 // proves the start-up is over.
 TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitchedOff)
 {
-    const QString welcome = "form | caption=Welcome To Quorbel Editor Professional 3.0 Freeware";
+    const QString welcome = QStringLiteral("form | caption=Welcome To Quorbel Editor Professional 3.0 Freeware");
     for (bool switchedOff : {false, true}) {
         if (switchedOff)
             SaveSetting(SettingsKeys::ShowWelcome, 0);
-        ProgramRun editor("Dalvex", {}, (switchedOff ? QByteArray() : "form | Cancel | Welcome To\n") + kUnableToOpen);
+        ProgramRun editor(QStringLiteral("Dalvex"), {}, (switchedOff ? QByteArray() : "form | Cancel | Welcome To\n") + kUnableToOpen);
         ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-        const QString file = TestSupport::path(switchedOff ? "second.txt" : "first.txt");
-        ProgramRun launcher("opener", {file});
+        const QString file = TestSupport::path(switchedOff ? QStringLiteral("second.txt") : QStringLiteral("first.txt"));
+        ProgramRun launcher(QStringLiteral("opener"), {file});
         ASSERT_TRUE(launcher.finished());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs))
             << editor.dialogLog().toStdString();
-        const QStringList log = editor.dialogLog().split('\n', Qt::SkipEmptyParts);
+        const QStringList log = editor.dialogLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_TRUE(editor.running());
         if (switchedOff) {
             ASSERT_EQ(log.size(), 1) << editor.dialogLog().toStdString();
         } else {
             ASSERT_EQ(log.size(), 2) << editor.dialogLog().toStdString();
-            EXPECT_TRUE(log.first().startsWith(welcome + " | answer=Cancel")) << log.first().toStdString();
+            EXPECT_TRUE(log.first().startsWith(welcome + QStringLiteral(" | answer=Cancel"))) << log.first().toStdString();
         }
-        EXPECT_FALSE(editor.dialogLog().contains("UNEXPECTED"));
+        EXPECT_FALSE(editor.dialogLog().contains(QStringLiteral("UNEXPECTED")));
         editor.process().kill();
         editor.finished();
     }
@@ -65,68 +65,68 @@ TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitche
 
 TEST(EditorProcess, ASecondStartHandsItsFileToTheFirstAndEnds)
 {
-    ProgramRun first("Dalvex", {"/nointro"}, kUnableToOpen);
+    ProgramRun first(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, kUnableToOpen);
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
 
-    QDir().mkpath(TestSupport::path("docs"));
-    QDir::setCurrent(TestSupport::path("docs"));
-    ProgramRun second("Dalvex", {"a b.txt"});
+    QDir().mkpath(TestSupport::path(QStringLiteral("docs")));
+    QDir::setCurrent(TestSupport::path(QStringLiteral("docs")));
+    ProgramRun second(QStringLiteral("Dalvex"), {QStringLiteral("a b.txt")});
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
-    const QString expected = unableToOpen(TestSupport::path("docs/a b.txt"));
+    const QString expected = unableToOpen(TestSupport::path(QStringLiteral("docs/a b.txt")));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return first.dialogLog().contains(expected); }, TestSupport::kProgramCeilingMs)) << first.dialogLog().toStdString();
     EXPECT_TRUE(first.running());
 }
 
 TEST(EditorProcess, ASecondStartWithoutArgumentsSaysTheEditorRuns)
 {
-    ProgramRun first("Dalvex", {"/nointro"});
+    ProgramRun first(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")});
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-    ProgramRun second("Dalvex", {}, "msgbox | OK | already running\n");
+    ProgramRun second(QStringLiteral("Dalvex"), {}, "msgbox | OK | already running\n");
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_EQ(second.dialogLog(),
-              "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0 | text=Another instance "
-              "of Quorbel Editor Freeware 3.0 Freeware is already running | answer=OK\n");
+              QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0 | text=Another instance "
+                             "of Quorbel Editor Freeware 3.0 Freeware is already running | answer=OK\n"));
 }
 
 TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
 {
-    ProgramRun a("Dalvex", {"/nointro"}, kUnableToOpen);
-    ProgramRun b("Dalvex", {"/nointro"}, kUnableToOpen);
+    ProgramRun a(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, kUnableToOpen);
+    ProgramRun b(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, kUnableToOpen);
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     // The copy that lost hands "/nointro" on as a file name and ends.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !a.running() || !b.running(); }, TestSupport::kProgramCeilingMs));
     // The survivor opening the handed-over name proves the hand-off is over.
     ProgramRun &editor = a.running() ? a : b;
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen("/nointro")); }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(QStringLiteral("/nointro"))); }, TestSupport::kProgramCeilingMs));
     EXPECT_NE(a.running(), b.running());
 }
 
 TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)
 {
-    const QString file = TestSupport::path("page.html");
+    const QString file = TestSupport::path(QStringLiteral("page.html"));
     // The editor the launcher starts shares the launcher's dialog script and log.
-    ProgramRun launcher("opener", {file}, kUnableToOpen);
+    ProgramRun launcher(QStringLiteral("opener"), {file}, kUnableToOpen);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000))
         << launcher.dialogLog().toStdString();
     EXPECT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
     EXPECT_TRUE(editorAnswers());
     // The editor was started with "/nointro": nothing else was opened.
-    EXPECT_EQ(launcher.dialogLog().count("msgbox"), 1);
+    EXPECT_EQ(launcher.dialogLog().count(QStringLiteral("msgbox")), 1);
     // The editor the launcher started is no child of ours: end it by the pid in its lock file.
-    const QByteArray pid = TestSupport::readFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/orvane-dde/Dalvex.lock");
+    const QByteArray pid = TestSupport::readFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/orvane-dde/Dalvex.lock"));
     ASSERT_GT(pid.trimmed().toLongLong(), 0);
     ::kill(pid_t(pid.trimmed().toLongLong()), SIGKILL);
 }
 
 TEST(EditorProcess, TheLauncherHandsTheNameToARunningEditor)
 {
-    ProgramRun editor("Dalvex", {"/nointro"}, kUnableToOpen);
+    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, kUnableToOpen);
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-    const QString file = TestSupport::path("notes.txt");
-    ProgramRun launcher("opener", {file});
+    const QString file = TestSupport::path(QStringLiteral("notes.txt"));
+    ProgramRun launcher(QStringLiteral("opener"), {file});
     ASSERT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs));
@@ -136,16 +136,16 @@ TEST(EditorProcess, TheLauncherHandsTheNameToARunningEditor)
 TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
 {
     {
-        ProgramRun killed("Dalvex", {"/nointro"});
+        ProgramRun killed(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")});
         ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
         ::kill(pid_t(killed.process().processId()), SIGKILL);
         ASSERT_TRUE(killed.finished());
     }
-    ProgramRun next("Dalvex", {"/nointro"}, kUnableToOpen);
+    ProgramRun next(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, kUnableToOpen);
     EXPECT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(next.running());
-    const QString file = TestSupport::path("after.txt");
-    ProgramRun handOff("Dalvex", {file});
+    const QString file = TestSupport::path(QStringLiteral("after.txt"));
+    ProgramRun handOff(QStringLiteral("Dalvex"), {file});
     ASSERT_TRUE(handOff.finished());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return next.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs));
 }
@@ -153,17 +153,17 @@ TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
 TEST(EditorProcess, ALongRuntimeFolderPathStillLetsTheLauncherHandAFileOver)
 {
     // A runtime folder path this long leaves no room for a socket name in it.
-    const QString runtime = TestSupport::path("runtime-") + QString(100, QLatin1Char('r'));
+    const QString runtime = TestSupport::path(QStringLiteral("runtime-")) + QString(100, QLatin1Char('r'));
     ASSERT_TRUE(QDir().mkpath(runtime));
     ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString temp = TestSupport::path("t");
+    const QString temp = TestSupport::path(QStringLiteral("t"));
     ASSERT_TRUE(QDir().mkpath(temp));
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     qputenv("TMPDIR", QFile::encodeName(temp));
 
-    const QString file = TestSupport::path("page.html");
-    ProgramRun launcher("opener", {file}, kUnableToOpen);
+    const QString file = TestSupport::path(QStringLiteral("page.html"));
+    ProgramRun launcher(QStringLiteral("opener"), {file}, kUnableToOpen);
     const bool arrived = TestSupport::waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000);
     const QByteArray pid = TestSupport::readFile(RuntimeFolder::lockPath(EditorLink::editorLockName()));
     if (pid.trimmed().toLongLong() > 0)
@@ -180,11 +180,11 @@ TEST(EditorProcess, ALongRuntimeFolderPathStillLetsTheLauncherHandAFileOver)
 TEST(EditorProcess, AnEditorThatCannotMakeItsSocketSaysSoAtStartUp)
 {
     const QString socket = RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic());
-    TestSupport::writeFile("unused", "");
-    ASSERT_TRUE(QFile::copy(TestSupport::path("unused"), socket));
-    ProgramRun editor("Dalvex", {"/nointro"}, "msgbox | OK | cannot be handed over\n");
-    const QString expected = "icon=48 | buttons=0 | text=Files cannot be handed over to this editor from other "
-                             "programs: " + socket + " is in the way of the conversation socket | answer=OK";
+    TestSupport::writeFile(QStringLiteral("unused"), "");
+    ASSERT_TRUE(QFile::copy(TestSupport::path(QStringLiteral("unused")), socket));
+    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, "msgbox | OK | cannot be handed over\n");
+    const QString expected = QStringLiteral("icon=48 | buttons=0 | text=Files cannot be handed over to this editor from other "
+                                            "programs: ") + socket + QStringLiteral(" is in the way of the conversation socket | answer=OK");
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(expected); }, 30000))
         << editor.dialogLog().toStdString();
     EXPECT_TRUE(editor.running());
@@ -196,17 +196,17 @@ namespace {
 
 TEST(EditorProcess, TerminationClosesTheEditorAsTheUserWouldAndSavesItsSettings)
 {
-    ProgramRun editor("Dalvex", {"/nointro"});
+    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")});
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     ::kill(pid_t(editor.process().processId()), SIGTERM);
     ASSERT_TRUE(editor.finished());
     EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor.process().exitCode(), 0);
     const QString settings = QString::fromUtf8(
-        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvane/user-settings.ini"));
-    EXPECT_TRUE(settings.contains("[Software\\Orvane\\Dalvex\\Window]")) << settings.toStdString();
-    EXPECT_TRUE(settings.contains("windowstate="));
-    EXPECT_TRUE(settings.contains("whitespace=False"));
+        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Orvane/user-settings.ini")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("[Software\\Orvane\\Dalvex\\Window]"))) << settings.toStdString();
+    EXPECT_TRUE(settings.contains(QStringLiteral("windowstate=")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("whitespace=False")));
 }
 
 // A close with a changed document opens the save-files dialog; a SIGTERM
@@ -216,34 +216,34 @@ TEST(EditorProcess, TerminationClosesTheEditorAsTheUserWouldAndSavesItsSettings)
 TEST(EditorProcess, TerminationWhileTheSaveQuestionsAreOpenEndsTheEditorAndKeepsTheChanges)
 {
     // A copy left behind by an earlier run: the start restores it as a changed, untitled document.
-    const QString autosave = qEnvironmentVariable("DALVEX_HOME") + "/temp/autosave";
+    const QString autosave = qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/temp/autosave");
     QDir().mkpath(autosave);
-    QFile copy(autosave + "/left behind.auto");
+    QFile copy(autosave + QStringLiteral("/left behind.auto"));
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     copy.write("words typed before the end\n");
     copy.close();
-    auto copies = [&] { return QDir(autosave).entryList({"*.auto"}, QDir::Files); };
+    auto copies = [&] { return QDir(autosave).entryList({QStringLiteral("*.auto")}, QDir::Files); };
 
-    ProgramRun editor("Dalvex", {"/nointro"}, "form | Show | Save Files\n");
+    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, "form | Show | Save Files\n");
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !copies().isEmpty() && !copies().contains("left behind.auto"); }, TestSupport::kProgramCeilingMs))
-        << copies().join(", ").toStdString();
-    const QString keptCopy = autosave + "/" + copies().first();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !copies().isEmpty() && !copies().contains(QStringLiteral("left behind.auto")); }, TestSupport::kProgramCeilingMs))
+        << copies().join(QStringLiteral(", ")).toStdString();
+    const QString keptCopy = autosave + QStringLiteral("/") + copies().first();
 
     // The first request to end closes as the user would: the questions open.
     ::kill(pid_t(editor.process().processId()), SIGTERM);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains("form | caption=Save Files"); }, TestSupport::kProgramCeilingMs))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(QStringLiteral("form | caption=Save Files")); }, TestSupport::kProgramCeilingMs))
         << editor.dialogLog().toStdString();
     // The second ends the editor without waiting for an answer.
     ::kill(pid_t(editor.process().processId()), SIGTERM);
     ASSERT_TRUE(editor.finished()) << "still running a minute after the second SIGTERM";
     EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor.process().exitCode(), 0) << editor.dialogLog().toStdString() << editor.errors().toStdString();
-    EXPECT_EQ(editor.dialogLog().count("Save Files"), 1) << editor.dialogLog().toStdString();
-    EXPECT_FALSE(editor.dialogLog().contains("UNEXPECTED"));
+    EXPECT_EQ(editor.dialogLog().count(QStringLiteral("Save Files")), 1) << editor.dialogLog().toStdString();
+    EXPECT_FALSE(editor.dialogLog().contains(QStringLiteral("UNEXPECTED")));
     const QString settings = QString::fromUtf8(
-        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvane/user-settings.ini"));
-    EXPECT_TRUE(settings.contains("[Software\\Orvane\\Dalvex\\Window]")) << settings.toStdString();
+        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Orvane/user-settings.ini")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("[Software\\Orvane\\Dalvex\\Window]"))) << settings.toStdString();
     EXPECT_EQ(TestSupport::readFile(keptCopy), QByteArray("words typed before the end\n"));
 }
 
@@ -255,19 +255,19 @@ TEST(EditorProcess, TerminationDuringAStartThatRegistersThousandsOfExtensionsEnd
     for (int i = 0; i < 5000; ++i)
         extensions << QStringLiteral("x%1").arg(i);
     const QString home = qEnvironmentVariable("DALVEX_HOME");
-    TestSupport::writeFile(QDir(TestSupport::home()).relativeFilePath(home + "/language/Many.qel2"),
-                           "Name=Many\r\nFile Extensions=" + extensions.join(' ').toUtf8() + "\r\nKeywords=x\r\n");
-    ProgramRun editor("Dalvex", {"/nointro"});
+    TestSupport::writeFile(QDir(TestSupport::home()).relativeFilePath(home + QStringLiteral("/language/Many.qel2")),
+                           "Name=Many\r\nFile Extensions=" + extensions.join(QLatin1Char(' ')).toUtf8() + "\r\nKeywords=x\r\n");
+    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")});
     // The handler is in place before the program folder is filled.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(home + "/.shipped-files"); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(home + QStringLiteral("/.shipped-files")); }, TestSupport::kProgramCeilingMs));
     ::kill(pid_t(editor.process().processId()), SIGTERM);
     ASSERT_TRUE(editor.finished()) << "still running a minute after SIGTERM";
     EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor.process().exitCode(), 0) << editor.errors().toStdString();
     // The normal close ran: the window's settings are stored.
     const QString settings = QString::fromUtf8(
-        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvane/user-settings.ini"));
-    EXPECT_TRUE(settings.contains("[Software\\Orvane\\Dalvex\\Window]")) << settings.toStdString();
+        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Orvane/user-settings.ini")));
+    EXPECT_TRUE(settings.contains(QStringLiteral("[Software\\Orvane\\Dalvex\\Window]"))) << settings.toStdString();
 }
 
 } // namespace

@@ -56,16 +56,16 @@ const QByteArray kUnableToOpen = "msgbox | OK | Unable to open the file\n";
 
 TEST(EditorWebEngineStart, DocumentsInTheSourceViewLeaveTheWebEngineUnstarted)
 {
-    const QString page = TestSupport::writeFile("page.htm", "<html><body><p>Hello</p></body></html>\n");
-    const QString text = TestSupport::writeFile("notes.txt", "plain text\n");
-    ProgramRun editor("Dalvex", {"/nointro", page}, kUnableToOpen);
+    const QString page = TestSupport::writeFile(QStringLiteral("page.htm"), "<html><body><p>Hello</p></body></html>\n");
+    const QString text = TestSupport::writeFile(QStringLiteral("notes.txt"), "plain text\n");
+    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro"), page}, kUnableToOpen);
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
     // A missing file handed over after the others: its box shows that the
     // editor has dealt with everything before it.
-    const QString missing = TestSupport::path("missing.txt");
-    ProgramRun launcher("opener", {text});
+    const QString missing = TestSupport::path(QStringLiteral("missing.txt"));
+    ProgramRun launcher(QStringLiteral("opener"), {text});
     ASSERT_TRUE(launcher.finished());
-    ProgramRun last("opener", {missing});
+    ProgramRun last(QStringLiteral("opener"), {missing});
     ASSERT_TRUE(last.finished());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(missing); },
                                        TestSupport::kProgramCeilingMs))
@@ -78,8 +78,8 @@ TEST(EditorWebEngineStart, DocumentsInTheSourceViewLeaveTheWebEngineUnstarted)
 
 TEST(EditorWebEngineStart, TheWelcomePageStartsTheWebEngine)
 {
-    ProgramRun editor("Dalvex", {}, "form | Cancel | Welcome To\n");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains("answer=Cancel"); },
+    ProgramRun editor(QStringLiteral("Dalvex"), {}, "form | Cancel | Welcome To\n");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(QStringLiteral("answer=Cancel")); },
                                        TestSupport::kProgramCeilingMs))
         << editor.dialogLog().toStdString();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return webEngineRunsBelow(editor.process().processId()); },

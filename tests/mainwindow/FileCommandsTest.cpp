@@ -146,10 +146,10 @@ TEST_F(FileCommands, WithoutAPrinterPrintAsksWhereAndAPrintThatCannotStartSaysSo
         bool printed;
         bool failureShown;
     } cases[] = {
-        {"print, to a PDF file", "&Print", "pdf " + pdf, true, false},
-        {"print, cancelled", "&Print", "Cancel", false, false},
-        {"print, to a file that cannot be written", "&Print", "pdf " + unwritable, false, true},
-        {"printer setup, to a file that cannot be written", "Printer Setup", "pdf " + unwritable, false, true},
+        {"print, to a PDF file", "&Print", QStringLiteral("pdf ") + pdf, true, false},
+        {"print, cancelled", "&Print", QStringLiteral("Cancel"), false, false},
+        {"print, to a file that cannot be written", "&Print", QStringLiteral("pdf ") + unwritable, false, true},
+        {"printer setup, to a file that cannot be written", "Printer Setup", QStringLiteral("pdf ") + unwritable, false, true},
     };
     for (const Case &c : cases) {
         QFile::remove(pdf);
@@ -158,9 +158,9 @@ TEST_F(FileCommands, WithoutAPrinterPrintAsksWhereAndAPrintThatCannotStartSaysSo
         if (c.failureShown)
             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"));
         main->ExecM(QString::fromLatin1(c.command));
-        QStringList expected = {"print | title=Print | answer=" + c.answer};
+        QStringList expected = {QStringLiteral("print | title=Print | answer=") + c.answer};
         if (c.failureShown)
-            expected << "msgbox | title=" + AppTitle + " | icon=48 | buttons=0 | text=The text could not be printed. | answer=OK";
+            expected << QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=48 | buttons=0 | text=The text could not be printed. | answer=OK");
         EXPECT_EQ(TestSupport::dialogs().log(), expected) << c.what;
         EXPECT_EQ(TestSupport::readFile(pdf).startsWith("%PDF"), c.printed) << c.what;
     }
@@ -191,9 +191,9 @@ TEST_F(FileCommands, PropertiesListTheActiveDocumentsFacts)
         names << row.name;
         values << row.value;
     }
-    EXPECT_EQ(names, (QStringList{"Document", "Total Lines", "Characters", "Word Count", "File Size", "Language",
-                                  "Changed", "FTP"}));
-    EXPECT_EQ(values, (QStringList{document->Caption(), "1", "4", "3", ".00 KB", "", "False", "Not An FTP File"}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Document"), QStringLiteral("Total Lines"), QStringLiteral("Characters"), QStringLiteral("Word Count"), QStringLiteral("File Size"), QStringLiteral("Language"),
+                                  QStringLiteral("Changed"), QStringLiteral("FTP")}));
+    EXPECT_EQ(values, (QStringList{document->Caption(), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral(".00 KB"), QStringLiteral(""), QStringLiteral("False"), QStringLiteral("Not An FTP File")}));
 
     QString folder = QStringLiteral("/");
     ASSERT_TRUE(OpenFtpDownloadedText(QByteArray(), true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));

@@ -25,11 +25,11 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kFileEntries{"&Open Now", "&Open", "&Edit With Binary Editor", "-", "Open &Containing Folder",
-                               "Copy &Path", "-", "Re&name...", "Move to &Trash"};
-const QStringList kFolderEntries{"&Open Now (disabled)", "&Open", "-", "Copy &Path", "-", "Re&name...",
-                                 "Move to &Trash"};
-const QStringList kDeskBefore{"a folder; \"x\"", "other.txt", "plain.txt", "say \"hi\"; then go.txt"};
+const QStringList kFileEntries{QStringLiteral("&Open Now"), QStringLiteral("&Open"), QStringLiteral("&Edit With Binary Editor"), QStringLiteral("-"), QStringLiteral("Open &Containing Folder"),
+                               QStringLiteral("Copy &Path"), QStringLiteral("-"), QStringLiteral("Re&name..."), QStringLiteral("Move to &Trash")};
+const QStringList kFolderEntries{QStringLiteral("&Open Now (disabled)"), QStringLiteral("&Open"), QStringLiteral("-"), QStringLiteral("Copy &Path"), QStringLiteral("-"), QStringLiteral("Re&name..."),
+                                 QStringLiteral("Move to &Trash")};
+const QStringList kDeskBefore{QStringLiteral("a folder; \"x\""), QStringLiteral("other.txt"), QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")};
 
 QString box(int icon, const QString &title, const QString &text)
 {
@@ -50,12 +50,12 @@ public:
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        desk = TestSupport::path("desk");
-        plain = file("desk/plain.txt", "plain\n");
-        odd = file("desk/say \"hi\"; then go.txt", "odd\n");
-        other = file("desk/other.txt", "keep me\n");
-        folder = desk + "/a folder; \"x\"";
-        file("desk/a folder; \"x\"/inside.txt", "inside\n");
+        desk = TestSupport::path(QStringLiteral("desk"));
+        plain = file(QStringLiteral("desk/plain.txt"), "plain\n");
+        odd = file(QStringLiteral("desk/say \"hi\"; then go.txt"), "odd\n");
+        other = file(QStringLiteral("desk/other.txt"), "keep me\n");
+        folder = desk + QStringLiteral("/a folder; \"x\"");
+        file(QStringLiteral("desk/a folder; \"x\"/inside.txt"), "inside\n");
 
         holder = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(holder.get());
@@ -70,12 +70,12 @@ public:
         elsewhere->setFocus();
         ASSERT_TRUE(TestSupport::waitUntil([this] { return elsewhere->hasFocus(); }));
 
-        opened = TestSupport::path("opened.txt");
+        opened = TestSupport::path(QStringLiteral("opened.txt"));
         opener = std::make_unique<StandInOpener>(StandInOpener::recordingArguments(opened));
         const QString probe = TestSupport::binaryDir() + QStringLiteral("/argument_probe");
         ASSERT_TRUE(QFileInfo::exists(probe));
         setBinaryEditorProgram(probe);
-        started = TestSupport::path("started.txt");
+        started = TestSupport::path(QStringLiteral("started.txt"));
         qputenv("ARGUMENT_PROBE_FILE", started.toLocal8Bit());
     }
 
@@ -111,21 +111,21 @@ public:
 
     static QString contents(const QString &path) { return QString::fromUtf8(TestSupport::readFile(path)); }
 
-    static QString trash(const QString &relative) { return qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/" + relative; }
+    static QString trash(const QString &relative) { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/") + relative; }
 
     // Nothing on the desk moved or changed.
     void expectDeskUnchanged() const
     {
         EXPECT_EQ(deskNames(), kDeskBefore);
-        EXPECT_EQ(contents(odd), "odd\n");
-        EXPECT_EQ(contents(other), "keep me\n");
-        EXPECT_EQ(contents(folder + "/inside.txt"), "inside\n");
+        EXPECT_EQ(contents(odd), QStringLiteral("odd\n"));
+        EXPECT_EQ(contents(other), QStringLiteral("keep me\n"));
+        EXPECT_EQ(contents(folder + QStringLiteral("/inside.txt")), QStringLiteral("inside\n"));
     }
 
     // What the binary editor stand-in was started with, once it has written it.
     QString startedWith() const
     {
-        EXPECT_TRUE(TestSupport::waitUntil([this] { return contents(started).endsWith('\n'); }));
+        EXPECT_TRUE(TestSupport::waitUntil([this] { return contents(started).endsWith(QLatin1Char('\n')); }));
         return contents(started);
     }
 
@@ -149,7 +149,7 @@ struct MenuCase {
 
 void answerRename(const QString &answer)
 {
-    TestSupport::dialogs().expect("input", answer, "Enter the new name");
+    TestSupport::dialogs().expect(QStringLiteral("input"), answer, QStringLiteral("Enter the new name"));
 }
 
 // A refused name: the box, and nothing renamed.
@@ -158,12 +158,12 @@ MenuCase refusedRename(const char *name, const QString &answer)
     return {name, false, "Re&name...", true,
             [answer](FileMenu &) {
                 answerRename(answer);
-                TestSupport::dialogs().expect("msgbox", "OK", "Unable to rename");
+                TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to rename"));
             },
             [answer](FileMenu &t) {
                 t.expectDeskUnchanged();
                 EXPECT_EQ(TestSupport::dialogs().log().last(),
-                          box(64, AppTitle, "Unable to rename say \"hi\"; then go.txt to " + answer + "."));
+                          box(64, AppTitle, QStringLiteral("Unable to rename say \"hi\"; then go.txt to ") + answer + QStringLiteral(".")));
             }};
 }
 
@@ -174,8 +174,8 @@ MenuCase keptName(const char *name, const QString &answer)
             [answer](FileMenu &t) {
                 t.expectDeskUnchanged();
                 EXPECT_EQ(TestSupport::dialogs().log(),
-                          QStringList{"input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
-                                      " | answer="
+                          QStringList{QStringLiteral("input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
+                                                     " | answer=")
                                       + answer});
             }};
 }
@@ -199,92 +199,92 @@ std::vector<MenuCase> menuCases()
              // Another window in front; a second time the first comes forward.
              ASSERT_NE(t.open(t.plain), nullptr);
              ASSERT_NE(t.activeDocument(), document);
-             EXPECT_FALSE(t.menuOn(t.odd, "&Open Now"));
+             EXPECT_FALSE(t.menuOn(t.odd, QStringLiteral("&Open Now")));
              EXPECT_EQ(t.windowCount(), 2);
              EXPECT_EQ(t.activeDocument(), document);
          }},
         {"Open", false, "&Open", true, nullptr,
-         [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.odd + "\n"); }},
+         [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.odd + QStringLiteral("\n")); }},
         {"OpenWithoutAProgram", false, "&Open", true,
          [](FileMenu &t) {
              t.opener.reset();
              t.opener = std::make_unique<StandInOpener>("exit 3");
-             TestSupport::dialogs().expect("msgbox", "OK", "association");
+             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("association"));
          },
          [](FileMenu &) {
              EXPECT_EQ(TestSupport::dialogs().log(),
-                       QStringList{box(64, "No Program Associated",
-                                       "Unable to execute the file. Kindly set an association for this file type, "
-                                       "from Windows explorer and then try again.")});
+                       QStringList{box(64, QStringLiteral("No Program Associated"),
+                                       QStringLiteral("Unable to execute the file. Kindly set an association for this file type, "
+                                                      "from Windows explorer and then try again."))});
          }},
         {"BinaryEditor", false, "&Edit With Binary Editor", true, nullptr,
          [](FileMenu &t) {
-             EXPECT_EQ(t.startedWith(), t.odd + "\n");
+             EXPECT_EQ(t.startedWith(), t.odd + QStringLiteral("\n"));
              EXPECT_EQ(t.windowCount(), 0);
          }},
         {"BinaryEditorThatCannotStart", false, "&Edit With Binary Editor", true,
          [](FileMenu &) {
-             setBinaryEditorProgram(TestSupport::path("no-such-program"));
-             TestSupport::dialogs().expect("msgbox", "OK", "Unable to load the binary editor");
+             setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-such-program")));
+             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to load the binary editor"));
          },
          [](FileMenu &) {
-             EXPECT_EQ(TestSupport::dialogs().log(), QStringList{box(16, AppTitle, "Unable to load the binary editor")});
+             EXPECT_EQ(TestSupport::dialogs().log(), QStringList{box(16, AppTitle, QStringLiteral("Unable to load the binary editor"))});
          }},
         {"ContainingFolder", false, "Open &Containing Folder", true, nullptr,
-         [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.desk + "\n"); }},
+         [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.desk + QStringLiteral("\n")); }},
         {"CopyPathOfAFolder", true, "Copy &Path", true,
-         [](FileMenu &) { QGuiApplication::clipboard()->setText("before"); },
+         [](FileMenu &) { QGuiApplication::clipboard()->setText(QStringLiteral("before")); },
          [](FileMenu &t) {
              EXPECT_EQ(QGuiApplication::clipboard()->text(), t.folder);
              t.expectDeskUnchanged();
          }},
-        {"RenameAFile", false, "Re&name...", true, [](FileMenu &) { answerRename("new name.txt"); },
+        {"RenameAFile", false, "Re&name...", true, [](FileMenu &) { answerRename(QStringLiteral("new name.txt")); },
          [](FileMenu &t) {
-             EXPECT_EQ(t.deskNames(), QStringList({"a folder; \"x\"", "new name.txt", "other.txt", "plain.txt"}));
-             EXPECT_EQ(t.contents(t.desk + "/new name.txt"), "odd\n");
+             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("a folder; \"x\""), QStringLiteral("new name.txt"), QStringLiteral("other.txt"), QStringLiteral("plain.txt")}));
+             EXPECT_EQ(t.contents(t.desk + QStringLiteral("/new name.txt")), QStringLiteral("odd\n"));
              EXPECT_EQ(TestSupport::dialogs().log().value(0),
-                       "input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
-                       " | answer=new name.txt");
+                       QStringLiteral("input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
+                                      " | answer=new name.txt"));
          }},
-        {"RenameAFolder", true, "Re&name...", true, [](FileMenu &) { answerRename("new name.txt"); },
+        {"RenameAFolder", true, "Re&name...", true, [](FileMenu &) { answerRename(QStringLiteral("new name.txt")); },
          [](FileMenu &t) {
              EXPECT_EQ(t.deskNames(),
-                       QStringList({"new name.txt", "other.txt", "plain.txt", "say \"hi\"; then go.txt"}));
-             EXPECT_EQ(t.contents(t.desk + "/new name.txt/inside.txt"), "inside\n");
+                       QStringList({QStringLiteral("new name.txt"), QStringLiteral("other.txt"), QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")}));
+             EXPECT_EQ(t.contents(t.desk + QStringLiteral("/new name.txt/inside.txt")), QStringLiteral("inside\n"));
          }},
-        keptName("RenameCancelled", "<cancel>"),
-        keptName("RenameToNothing", ""),
-        keptName("RenameToBlanks", "   "),
-        keptName("RenameToTheSameName", "say \"hi\"; then go.txt"),
-        refusedRename("RenameIntoAnotherFolder", "a/b"),
-        refusedRename("RenameToTheParent", ".."),
-        refusedRename("RenameToThisFolder", "."),
-        refusedRename("RenameOverAnotherFile", "other.txt"),
-        refusedRename("RenameOverAFolder", "a folder; \"x\""),
+        keptName("RenameCancelled", QStringLiteral("<cancel>")),
+        keptName("RenameToNothing", QStringLiteral("")),
+        keptName("RenameToBlanks", QStringLiteral("   ")),
+        keptName("RenameToTheSameName", QStringLiteral("say \"hi\"; then go.txt")),
+        refusedRename("RenameIntoAnotherFolder", QStringLiteral("a/b")),
+        refusedRename("RenameToTheParent", QStringLiteral("..")),
+        refusedRename("RenameToThisFolder", QStringLiteral(".")),
+        refusedRename("RenameOverAnotherFile", QStringLiteral("other.txt")),
+        refusedRename("RenameOverAFolder", QStringLiteral("a folder; \"x\"")),
         {"TrashAFile", false, "Move to &Trash", true, nullptr,
          [](FileMenu &t) {
-             EXPECT_EQ(t.deskNames(), QStringList({"a folder; \"x\"", "other.txt", "plain.txt"}));
-             EXPECT_EQ(t.contents(t.trash("files/say \"hi\"; then go.txt")), "odd\n");
-             EXPECT_TRUE(t.contents(t.trash("info/say \"hi\"; then go.txt.trashinfo")).startsWith("[Trash Info]"));
+             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("a folder; \"x\""), QStringLiteral("other.txt"), QStringLiteral("plain.txt")}));
+             EXPECT_EQ(t.contents(t.trash(QStringLiteral("files/say \"hi\"; then go.txt"))), QStringLiteral("odd\n"));
+             EXPECT_TRUE(t.contents(t.trash(QStringLiteral("info/say \"hi\"; then go.txt.trashinfo"))).startsWith(QStringLiteral("[Trash Info]")));
          }},
         {"TrashAFolder", true, "Move to &Trash", true, nullptr,
          [](FileMenu &t) {
-             EXPECT_EQ(t.deskNames(), QStringList({"other.txt", "plain.txt", "say \"hi\"; then go.txt"}));
-             EXPECT_EQ(t.contents(t.trash("files/a folder; \"x\"/inside.txt")), "inside\n");
-             EXPECT_TRUE(QFileInfo::exists(t.trash("info/a folder; \"x\".trashinfo")));
+             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("other.txt"), QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")}));
+             EXPECT_EQ(t.contents(t.trash(QStringLiteral("files/a folder; \"x\"/inside.txt"))), QStringLiteral("inside\n"));
+             EXPECT_TRUE(QFileInfo::exists(t.trash(QStringLiteral("info/a folder; \"x\".trashinfo"))));
          }},
         {"TrashThatCannotTakeIt", false, "Move to &Trash", true,
          [](FileMenu &) {
-             QFile blocker(qEnvironmentVariable("XDG_DATA_HOME") + "/Trash");
+             QFile blocker(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash"));
              QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
              ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
              blocker.write("not a folder");
-             TestSupport::dialogs().expect("msgbox", "OK", "Unable to move");
+             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to move"));
          },
          [](FileMenu &t) {
              t.expectDeskUnchanged();
              EXPECT_EQ(TestSupport::dialogs().log(),
-                       QStringList{box(64, AppTitle, "Unable to move " + t.odd + " to the Trash.")});
+                       QStringList{box(64, AppTitle, QStringLiteral("Unable to move ") + t.odd + QStringLiteral(" to the Trash."))});
          }},
     };
 }
@@ -310,22 +310,22 @@ INSTANTIATE_TEST_SUITE_P(Entries, FileMenuRows, testing::ValuesIn(menuCases()),
 TEST_F(FileMenu, AFileAndAFolderEachGetTheirEntriesInOrder)
 {
     QStringList entries;
-    EXPECT_FALSE(menuOn(odd, "", &entries));
+    EXPECT_FALSE(menuOn(odd, QStringLiteral(""), &entries));
     EXPECT_EQ(entries, kFileEntries);
-    EXPECT_FALSE(menuOn(folder, "", &entries));
+    EXPECT_FALSE(menuOn(folder, QStringLiteral(""), &entries));
     EXPECT_EQ(entries, kFolderEntries);
     // A folder given with its trailing "/" is the same folder.
-    EXPECT_FALSE(menuOn(folder + "/", "", &entries));
+    EXPECT_FALSE(menuOn(folder + QStringLiteral("/"), QStringLiteral(""), &entries));
     EXPECT_EQ(entries, kFolderEntries);
 }
 
 TEST_F(FileMenu, WithoutAUsablePathOrControlThereIsNoMenu)
 {
     // An empty path: the control has the focus all the same.
-    EXPECT_FALSE(noMenu([this] { return main->FileContextMenu(tree, "", 300, 300, 0); }));
+    EXPECT_FALSE(noMenu([this] { return main->FileContextMenu(tree, QStringLiteral(""), 300, 300, 0); }));
     EXPECT_EQ(tree->window()->focusWidget(), tree);
 
-    const QString missing = desk + "/missing.txt";
+    const QString missing = desk + QStringLiteral("/missing.txt");
     const QString relative = QDir::current().relativeFilePath(plain);
     ASSERT_TRUE(QFileInfo(relative).isFile()) << "relative to the current folder it exists";
     for (const QString &path : {missing, relative})
@@ -351,9 +351,9 @@ TEST_F(FileMenu, WithoutAUsablePathOrControlThereIsNoMenu)
 TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
 {
     auto *list = new ListView;
-    list->setColumns({"Name"});
-    list->addItem("say \"hi\"; then go.txt");
-    list->addItem("plain.txt");
+    list->setColumns({QStringLiteral("Name")});
+    list->addItem(QStringLiteral("say \"hi\"; then go.txt"));
+    list->addItem(QStringLiteral("plain.txt"));
     holder->layout()->addWidget(list);
     QApplication::processEvents();
     elsewhere->setFocus();
@@ -372,7 +372,7 @@ TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
     EXPECT_EQ(elsewhere->window()->focusWidget(), elsewhere) << "the focus stays where it was";
 
     const QPoint onItem = list->visualItemRect(list->topLevelItem(0)).center();
-    PopupAnswer popup("");
+    PopupAnswer popup(QStringLiteral(""));
     EXPECT_FALSE(main->ShellContextMenu(list, odd, Twips::fromPixels(onItem.x(), dpiX),
                                         Twips::fromPixels(onItem.y(), dpiY)));
     EXPECT_TRUE(popup.seen);
@@ -382,7 +382,7 @@ TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
 
 TEST_F(FileMenu, OpenNowWithoutAFileNameOpensNothing)
 {
-    PopupAnswer popup("&Open Now");
+    PopupAnswer popup(QStringLiteral("&Open Now"));
     EXPECT_FALSE(ShowShellContextMenu(main, odd, QPoint(50, 50), QString()));
     EXPECT_TRUE(popup.seen);
     EXPECT_EQ(windowCount(), 0);
@@ -408,7 +408,7 @@ TEST_F(FileMenu, TheMenuStandsAtThePointOfTheControlsClientArea)
         double x, y;
     } points[] = {{300, 300}, {615, 45}};
     for (const auto &p : points) {
-        PopupAnswer popup("");
+        PopupAnswer popup(QStringLiteral(""));
         EXPECT_FALSE(main->FileContextMenu(tree, odd, p.x, p.y, 0));
         ASSERT_TRUE(popup.seen);
         const QPoint pixel = Twips::pointToPixels(p.x, p.y, client->logicalDpiX(), client->logicalDpiY());

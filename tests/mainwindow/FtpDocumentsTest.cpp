@@ -45,8 +45,8 @@ protected:
         if (!server.running())
             GTEST_SKIP() << server.why().toStdString();
         ASSERT_TRUE(
-            WriteAccountRecord("work", "127.0.0.1", server.user(), server.password(), false, server.port()));
-        ASSERT_EQ(Main("/nointro", startup), StartOutcome::Running);
+            WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server.user(), server.password(), false, server.port()));
+        ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
         main = startup.mainWindow();
         ASSERT_TRUE(main);
     }
@@ -66,7 +66,7 @@ protected:
         browser = frmFTP::instance(false);
         ASSERT_TRUE(browser);
         browser->chkClose->setChecked(false);
-        browser->cboAccount->setCurrentText("work");
+        browser->cboAccount->setCurrentText(QStringLiteral("work"));
         browser->cmdConnect_Click();
         ASSERT_TRUE(FtpConnected());
     }
@@ -79,20 +79,20 @@ protected:
 
 TEST_F(FtpDocuments, ARemoteFileOpensAsADocumentAndSavingSendsItBack)
 {
-    server.writeFile("index.htm", "<p>caf\xC3\xA9</p>\n<p>two</p>\n");
+    server.writeFile(QStringLiteral("index.htm"), "<p>caf\xC3\xA9</p>\n<p>two</p>\n");
     ASSERT_NO_FATAL_FAILURE(connectBrowser());
-    browser->txtFile->setText("index.htm");
+    browser->txtFile->setText(QStringLiteral("index.htm"));
     browser->cmdOpen_Click();
 
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(document->Ftp);
-    EXPECT_EQ(document->FTPAccount, "work");
-    EXPECT_EQ(document->FTPFileName, "index.htm");
+    EXPECT_EQ(document->FTPAccount, QStringLiteral("work"));
+    EXPECT_EQ(document->FTPFileName, QStringLiteral("index.htm"));
     EXPECT_EQ(document->rt()->Text(), QString::fromUtf8("<p>caf\xC3\xA9</p>\n<p>two</p>\n"));
 
     document->rt()->SetCaretPos(1, 0);
-    QTest::keyClicks(document->rt(), "<p>one</p>");
+    QTest::keyClicks(document->rt(), QStringLiteral("<p>one</p>"));
     document->rt()->SetCaretPos(1, 10);
     QTest::keyClick(document->rt(), Qt::Key_Return);
     EXPECT_TRUE(document->Changed);
@@ -100,7 +100,7 @@ TEST_F(FtpDocuments, ARemoteFileOpensAsADocumentAndSavingSendsItBack)
     EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
     EXPECT_FALSE(document->Changed);
     // ASCII mode: CR LF on the wire, the server's own line ends on its disk.
-    EXPECT_EQ(server.readFile("index.htm"), QByteArray("<p>caf\xC3\xA9</p>\n<p>one</p>\n<p>two</p>\n"));
+    EXPECT_EQ(server.readFile(QStringLiteral("index.htm")), QByteArray("<p>caf\xC3\xA9</p>\n<p>one</p>\n<p>two</p>\n"));
     // Neither the open from FTP nor the save back to it is a recent file.
     auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
     ASSERT_NE(pane, nullptr);
@@ -135,8 +135,8 @@ TEST_F(FtpDocuments, AFailedDownloadSwitchesTheDocumentCommandsOffAndShowsTheAct
         if (QAction *entry = menuEntry(*main, name))
             entry->setVisible(false);
     }
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open the requested file from the FTP server.");
-    browser->txtFile->setText("missing.txt");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the requested file from the FTP server."));
+    browser->txtFile->setText(QStringLiteral("missing.txt"));
     browser->cmdOpen_Click();
 
     EXPECT_EQ(main->activeChild(), document);

@@ -25,8 +25,8 @@ protected:
         DocumentsTest::SetUp();
         extensions({{"c", "CDrive"}});
         LanguageDefinition c;
-        c.setList(LanguageList::SingleLineComments, "//");
-        LanguageRegistry::registerLanguage("CDrive", c);
+        c.setList(LanguageList::SingleLineComments, QStringLiteral("//"));
+        LanguageRegistry::registerLanguage(QStringLiteral("CDrive"), c);
     }
     void TearDown() override
     {
@@ -67,14 +67,14 @@ protected:
 
 TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
 {
-    const QString notes = file("notes.txt", "alpha\r\nbeta\r\ngamma\r\n");
-    const QString code = file("main.c", "int a;\r\nint b;\r\nint c;\r\n");
+    const QString notes = file(QStringLiteral("notes.txt"), "alpha\r\nbeta\r\ngamma\r\n");
+    const QString code = file(QStringLiteral("main.c"), "int a;\r\nint b;\r\nint c;\r\n");
     OpenFilter = QStringLiteral("All|*.*");
 
     // Open both with Ctrl+O; the open dialog is answered.
-    TestSupport::dialogs().expect("open", notes, "Open File");
+    TestSupport::dialogs().expect(QStringLiteral("open"), notes, QStringLiteral("Open File"));
     press(Qt::Key_O, Qt::ControlModifier);
-    TestSupport::dialogs().expect("open", code, "Open File");
+    TestSupport::dialogs().expect(QStringLiteral("open"), code, QStringLiteral("Open File"));
     press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(windowCount(), 2);
     frmDoc *textDoc = DocumentWindows[1];
@@ -88,40 +88,40 @@ TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
     ASSERT_EQ(main->activeChild(), textDoc);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == textDoc->rt(); }, 2000));
     press(Qt::Key_Home, Qt::ControlModifier);
-    type("Hello ");
-    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\nbeta\r\ngamma\r\n");
+    type(QStringLiteral("Hello "));
+    EXPECT_EQ(textDoc->rt()->Text(), QStringLiteral("Hello alpha\r\nbeta\r\ngamma\r\n"));
     EXPECT_TRUE(textDoc->Changed);
     press(Qt::Key_Delete);
-    EXPECT_EQ(textDoc->rt()->Text(), "Hello lpha\r\nbeta\r\ngamma\r\n");
+    EXPECT_EQ(textDoc->rt()->Text(), QStringLiteral("Hello lpha\r\nbeta\r\ngamma\r\n"));
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\nbeta\r\ngamma\r\n");
+    EXPECT_EQ(textDoc->rt()->Text(), QStringLiteral("Hello alpha\r\nbeta\r\ngamma\r\n"));
 
     // Find "beta" with Ctrl+F and the dialog's own field and button.
     press(Qt::Key_F, Qt::ControlModifier);
     SourceViewFindDialog *find = textDoc->rt()->findDialog();
     ASSERT_NE(find, nullptr);
     ASSERT_TRUE(find->isVisible());
-    find->setFindText("beta");
+    find->setFindText(QStringLiteral("beta"));
     find->findNext();
-    EXPECT_EQ(textDoc->rt()->SelText(), "beta");
+    EXPECT_EQ(textDoc->rt()->SelText(), QStringLiteral("beta"));
     backTo(textDoc, find);
 
     // Replace "gamma" by "delta" with Ctrl+H.
     press(Qt::Key_H, Qt::ControlModifier);
     ASSERT_TRUE(find->isReplaceDialog());
-    find->setFindText("gamma");
-    find->setReplaceText("delta");
+    find->setFindText(QStringLiteral("gamma"));
+    find->setReplaceText(QStringLiteral("delta"));
     EXPECT_EQ(find->replaceAll(), 1);
     backTo(textDoc, find);
-    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\nbeta\r\ndelta\r\n");
+    EXPECT_EQ(textDoc->rt()->Text(), QStringLiteral("Hello alpha\r\nbeta\r\ndelta\r\n"));
 
     // Go to line 2 with Ctrl+G and type there.
-    TestSupport::dialogs().expect("input", "2", "Go to line");
+    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("2"), QStringLiteral("Go to line"));
     press(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(textDoc->rt()->GetSel(true).startLine, 1);
     textDoc->rt()->setFocus();
-    type(">");
-    EXPECT_EQ(textDoc->rt()->Text(), "Hello alpha\r\n>beta\r\ndelta\r\n");
+    type(QStringLiteral(">"));
+    EXPECT_EQ(textDoc->rt()->Text(), QStringLiteral("Hello alpha\r\n>beta\r\ndelta\r\n"));
 
     // Save with Ctrl+S.
     press(Qt::Key_S, Qt::ControlModifier);
@@ -132,13 +132,13 @@ TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
     clickTabOf(codeDoc);
     ASSERT_EQ(main->activeChild(), codeDoc);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));
-    EXPECT_EQ(codeDoc->rt()->Language(), "CDrive");
+    EXPECT_EQ(codeDoc->rt()->Language(), QStringLiteral("CDrive"));
     press(Qt::Key_Home, Qt::ControlModifier);
     press(Qt::Key_Down, Qt::ShiftModifier);
     press(Qt::Key_End, Qt::ShiftModifier);
-    ASSERT_TRUE(main->menuItem("mnuComment")->isEnabled());
+    ASSERT_TRUE(main->menuItem(QStringLiteral("mnuComment"))->isEnabled());
     press(Qt::Key_F8, Qt::ShiftModifier);
-    EXPECT_EQ(codeDoc->rt()->Text(), "//int a;\r\n//int b;\r\nint c;\r\n");
+    EXPECT_EQ(codeDoc->rt()->Text(), QStringLiteral("//int a;\r\n//int b;\r\nint c;\r\n"));
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(TestSupport::readFile(code), QByteArray("//int a;\r\n//int b;\r\nint c;\r\n"));
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);

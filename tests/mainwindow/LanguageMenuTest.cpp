@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         // A language that names no extension.
-        define("Bare.qel2", "Name=Bare\r\nKeywords=y\r\n");
+        define(QStringLiteral("Bare.qel2"), "Name=Bare\r\nKeywords=y\r\n");
         // Three lookup files for every language, read by the lookup toolbox.
         SetProgramFolders(TestSupport::path(QStringLiteral("program")));
         for (const char *name : {"One", "Two", "Three"}) {
@@ -53,14 +53,14 @@ protected:
         return checked;
     }
 
-    QWidget *lookup() const { return Forms::find("frmLookup"); }
+    QWidget *lookup() const { return Forms::find(QStringLiteral("frmLookup")); }
 };
 
 TEST_F(LanguageMenu, AnUntitledDocumentIsRenamedForTheChosenLanguage)
 {
-    CreateNewDocument("txt");
-    CreateNewDocument("txt");
-    frmDoc *third = CreateNewDocument("txt");
+    CreateNewDocument(QStringLiteral("txt"));
+    CreateNewDocument(QStringLiteral("txt"));
+    frmDoc *third = CreateNewDocument(QStringLiteral("txt"));
     ASSERT_NE(third, nullptr);
     QApplication::processEvents();
     ASSERT_EQ(activeDocument(), third);
@@ -76,57 +76,57 @@ TEST_F(LanguageMenu, AnUntitledDocumentIsRenamedForTheChosenLanguage)
         {"Python", "> New Document (py) 3", "Python"},
     };
     for (const auto &c : cases) {
-        choose(c.language);
-        EXPECT_EQ(third->Caption(), c.caption) << c.language;
-        EXPECT_EQ(tabText(third), c.caption) << c.language;
-        EXPECT_EQ(checkedLanguages(), QStringList{c.checked}) << c.language;
-        const QString language = c.language == QLatin1String("Normal Text") ? QString() : c.language;
+        choose(QString::fromUtf8(c.language));
+        EXPECT_EQ(third->Caption(), QString::fromUtf8(c.caption)) << c.language;
+        EXPECT_EQ(tabText(third), QString::fromUtf8(c.caption)) << c.language;
+        EXPECT_EQ(checkedLanguages(), QStringList{QString::fromUtf8(c.checked)}) << c.language;
+        const QString language = QString::fromUtf8(c.language) == QLatin1String("Normal Text") ? QString() : QString::fromUtf8(c.language);
         EXPECT_EQ(third->rt()->Language(), language);
         EXPECT_EQ(main->statusText(3), language) << c.language;
-        EXPECT_EQ(main->statusText(1), QStringLiteral("Editing ") + c.caption) << c.language;
+        EXPECT_EQ(main->statusText(1), QStringLiteral("Editing ") + QString::fromUtf8(c.caption)) << c.language;
     }
 }
 
 TEST_F(LanguageMenu, ASavedDocumentKeepsItsCaptionAndItsChosenLanguage)
 {
-    const QString path = file("notes.txt");
+    const QString path = file(QStringLiteral("notes.txt"));
     frmDoc *notes = open(path);
     ASSERT_NE(notes, nullptr);
     const QString tab = tabText(notes);
-    choose("C");
+    choose(QStringLiteral("C"));
     EXPECT_EQ(notes->Caption(), path);
     EXPECT_EQ(tabText(notes), tab);
-    EXPECT_EQ(notes->NewExt, "c");
+    EXPECT_EQ(notes->NewExt, QStringLiteral("c"));
     // Another window and back: the choice stays.
-    ASSERT_NE(open(file("other.py")), nullptr);
+    ASSERT_NE(open(file(QStringLiteral("other.py"))), nullptr);
     main->mdiArea()->setActiveSubWindow(notes);
     QApplication::processEvents();
     notes->focusView();
-    EXPECT_EQ(notes->rt()->Language(), "C");
-    EXPECT_EQ(checkedLanguages(), QStringList{"C"});
+    EXPECT_EQ(notes->rt()->Language(), QStringLiteral("C"));
+    EXPECT_EQ(checkedLanguages(), QStringList{QStringLiteral("C")});
     // The lookup toolbox follows the choice, and the web controls show only for web languages.
-    EXPECT_EQ(lookup()->findChild<QComboBox *>("cmbTags")->currentText(), "C");
+    EXPECT_EQ(lookup()->findChild<QComboBox *>(QStringLiteral("cmbTags"))->currentText(), QStringLiteral("C"));
     EXPECT_FALSE(notes->tabMain()->isVisibleTo(notes));
 }
 
 TEST_F(LanguageMenu, SetLangTakesNormalTextInAnyLetterCase)
 {
-    frmDoc *document = open(file("prog.c"));
+    frmDoc *document = open(file(QStringLiteral("prog.c")));
     ASSERT_NE(document, nullptr);
     const QString caption = document->Caption();
     const QString newExt = document->NewExt;
     for (const char *name : {"normal text", "NORMAL TEXT", "Normal Text", "nOrMaL tExT"}) {
         // Scripts reach it by name.
         ASSERT_TRUE(CallByName(main, "SetLang", Q_ARG(QString, QString::fromLatin1("Python"))));
-        EXPECT_EQ(document->rt()->Language(), "Python");
-        EXPECT_EQ(checkedLanguages(), QStringList{"Python"});
-        EXPECT_EQ(main->statusText(3), "Python");
+        EXPECT_EQ(document->rt()->Language(), QStringLiteral("Python"));
+        EXPECT_EQ(checkedLanguages(), QStringList{QStringLiteral("Python")});
+        EXPECT_EQ(main->statusText(3), QStringLiteral("Python"));
         main->SetLang(QString::fromLatin1(name));
         EXPECT_EQ(document->rt()->Language(), QString()) << name;
-        EXPECT_EQ(checkedLanguages(), QStringList{"Normal Text"}) << name;
+        EXPECT_EQ(checkedLanguages(), QStringList{QStringLiteral("Normal Text")}) << name;
     }
     // A name no definition carries leaves plain text.
-    main->SetLang("Cobol");
+    main->SetLang(QStringLiteral("Cobol"));
     EXPECT_EQ(document->rt()->Language(), QString());
     EXPECT_EQ(document->Caption(), caption);
     EXPECT_EQ(document->NewExt, newExt);
@@ -135,17 +135,17 @@ TEST_F(LanguageMenu, SetLangTakesNormalTextInAnyLetterCase)
 TEST_F(LanguageMenu, WithoutADocumentTheLanguageHandlersDoNothing)
 {
     const QString panel = main->statusText(3);
-    choose("C");
-    main->SetLang("C");
+    choose(QStringLiteral("C"));
+    main->SetLang(QStringLiteral("C"));
     EXPECT_EQ(checkedLanguages(), QStringList());
     EXPECT_EQ(main->statusText(3), panel);
 }
 
 TEST_F(LanguageMenu, TheIndentationToggleAppliesToTheActiveDocumentAtOnce)
 {
-    frmDoc *document = open(file("prog.c"));
+    frmDoc *document = open(file(QStringLiteral("prog.c")));
     ASSERT_NE(document, nullptr);
-    QAction *toggle = main->menuItem("mnuViewIndentation");
+    QAction *toggle = main->menuItem(QStringLiteral("mnuViewIndentation"));
     const bool before = toggle->isChecked();
     for (int round = 0; round < 2; ++round) {
         toggle->trigger();
@@ -155,16 +155,16 @@ TEST_F(LanguageMenu, TheIndentationToggleAppliesToTheActiveDocumentAtOnce)
                   checked ? SourceView::IndentLanguage : SourceView::IndentPreviousLine);
     }
     // Plain text has no indentation, whatever the toggle says.
-    main->SetLang("Normal Text");
+    main->SetLang(QStringLiteral("Normal Text"));
     toggle->trigger();
     EXPECT_EQ(document->rt()->AutoIndentMode(), SourceView::IndentOff);
 }
 
 TEST_F(LanguageMenu, TheAutoLookupToggleMovesTheToolboxButton)
 {
-    QAction *toggle = main->menuItem("mnuAutoLookup");
+    QAction *toggle = main->menuItem(QStringLiteral("mnuAutoLookup"));
     ASSERT_TRUE(toggle->isChecked());
-    QAction *button = lookup()->findChild<QAction *>("auto");
+    QAction *button = lookup()->findChild<QAction *>(QStringLiteral("auto"));
     ASSERT_NE(button, nullptr);
     toggle->trigger();
     EXPECT_FALSE(toggle->isChecked());
@@ -179,19 +179,19 @@ TEST_F(LanguageMenu, LookupTabsAndInsertItemsReachTheToolboxAndTheDocument)
 {
     // The toolbox lists its three files in the menu.
     for (int index : {2, 1, 3}) {
-        QAction *tab = main->menuElement("mnuLook", index);
+        QAction *tab = main->menuElement(QStringLiteral("mnuLook"), index);
         ASSERT_NE(tab, nullptr) << index;
         tab->trigger();
-        EXPECT_EQ(lookup()->findChild<TabStrip *>("tbFiles")->selectedIndex(), index);
+        EXPECT_EQ(lookup()->findChild<TabStrip *>(QStringLiteral("tbFiles"))->selectedIndex(), index);
     }
 
-    frmDoc *document = open(file("page.c", ""));
+    frmDoc *document = open(file(QStringLiteral("page.c"), ""));
     ASSERT_NE(document, nullptr);
-    QAction *snippet = main->loadMenuItem("InsOther", 1, "Greeting");
+    QAction *snippet = main->loadMenuItem(QStringLiteral("InsOther"), 1, QStringLiteral("Greeting"));
     ASSERT_NE(snippet, nullptr);
-    snippet->setProperty("Tag", "hello\r\nworld");
+    snippet->setProperty("Tag", QStringLiteral("hello\r\nworld"));
     snippet->trigger();
-    EXPECT_EQ(document->rt()->Text(), "hello\r\nworld");
+    EXPECT_EQ(document->rt()->Text(), QStringLiteral("hello\r\nworld"));
     EXPECT_TRUE(document->Changed);
     document->Changed = false;  // closes without asking
 }
@@ -203,7 +203,7 @@ TEST_F(LanguageMenu, TheLanguageManagerShowsModal)
         modal = manager.isModal();
         manager.cmdClose_Click();
     });
-    main->menuItem("mnuLangEdit")->trigger();
+    main->menuItem(QStringLiteral("mnuLangEdit"))->trigger();
     EXPECT_TRUE(*shown);
     EXPECT_TRUE(modal);
     EXPECT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); }));

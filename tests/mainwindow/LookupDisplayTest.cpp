@@ -20,14 +20,14 @@ protected:
         QImage picture(8, 8, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
         QPainter(&picture).fillRect(0, 0, 4, 4, Qt::red);
-        QDir().mkpath(TestSupport::path("program/lookup/images"));
-        const QString path = TestSupport::path("program/lookup/images/back.png");
+        QDir().mkpath(TestSupport::path(QStringLiteral("program/lookup/images")));
+        const QString path = TestSupport::path(QStringLiteral("program/lookup/images/back.png"));
         picture.save(path, "PNG");
         QMap<QString, QByteArray> files;
         for (int placement = 0; placement <= 5; ++placement) {
             files.insert(QStringLiteral("p%1.luk").arg(placement),
-                         crlf({QStringLiteral("/pname=P%1").arg(placement), "/plang=html", "/pcolor=0",
-                               "/ppicture=" + path, QStringLiteral("/ppicalign=%1").arg(placement)}));
+                         crlf({QStringLiteral("/pname=P%1").arg(placement), QStringLiteral("/plang=html"), QStringLiteral("/pcolor=0"),
+                               QStringLiteral("/ppicture=") + path, QStringLiteral("/ppicalign=%1").arg(placement)}));
         }
         return files;
     }
@@ -37,8 +37,8 @@ TEST_F(LookupBackground, ThePicturePlacementsOnTheDrawnList)
 {
     lookup->show();
     lookup->resize(300, 400);
-    choose("HTML");
-    ASSERT_EQ(tabCaptions(), (QStringList{"P0", "P1", "P2", "P3", "P4", "P5"}));
+    choose(QStringLiteral("HTML"));
+    ASSERT_EQ(tabCaptions(), (QStringList{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"), QStringLiteral("P5")}));
     QWidget *viewport = lookup->lstTags()->viewport();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return viewport->isVisible() && viewport->width() > 40 && viewport->height() > 40; }));
     const int right = viewport->width() - 8;
@@ -88,7 +88,7 @@ protected:
 TEST_F(LookupWithoutHtml, TheFirstLanguageIsChosen)
 {
     ASSERT_GE(lookup->cmbTags()->count(), 3);
-    EXPECT_FALSE(lookup->cmbTags()->findText("HTML") >= 0);
+    EXPECT_FALSE(lookup->cmbTags()->findText(QStringLiteral("HTML")) >= 0);
     EXPECT_EQ(lookup->cmbTags()->currentIndex(), 0);
     EXPECT_EQ(lookup->cmbTags()->currentText(), QStringLiteral("CSS"));
 }
@@ -98,18 +98,18 @@ class LookupReload : public LookupToolboxTest
 protected:
     QMap<QString, QByteArray> lookupFiles() const override
     {
-        return {{"css.luk", crlf({"/pname=Sheets", "/plang=css", "color: red;"})}};
+        return {{QStringLiteral("css.luk"), crlf({QStringLiteral("/pname=Sheets"), QStringLiteral("/plang=css"), QStringLiteral("color: red;")})}};
     }
 };
 
 TEST_F(LookupReload, TheNextLoadRestoresThePositionTheUnloadStored)
 {
-    choose("CSS");
+    choose(QStringLiteral("CSS"));
     const int position = lookup->cmbTags()->currentIndex();
     ASSERT_NE(lookup->cmbTags()->itemText(position), QStringLiteral("HTML"));
     Forms::unload(lookup);
     lookup = nullptr;
-    ASSERT_EQ(Forms::find("frmLookup"), nullptr);
+    ASSERT_EQ(Forms::find(QStringLiteral("frmLookup")), nullptr);
 
     // The toolbox as the main window makes it.
     std::unique_ptr<QWidget> pane(new frmLookup(*main));

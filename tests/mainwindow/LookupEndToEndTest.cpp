@@ -15,7 +15,7 @@ protected:
         ShippedLookup::SetUp();
         lookup->show();
         lookup->resize(320, 500);
-        if (!main->menuItem("mnuAutoLookup")->isChecked())
+        if (!main->menuItem(QStringLiteral("mnuAutoLookup"))->isChecked())
             main->mnuAutoLookup_Click();
     }
 
@@ -49,8 +49,8 @@ protected:
 
 TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
 {
-    choose("CSS");
-    frmDoc *page = open(file("page.html", "<p id=\"p\">text</p>\r\n"));
+    choose(QStringLiteral("CSS"));
+    frmDoc *page = open(file(QStringLiteral("page.html"), "<p id=\"p\">text</p>\r\n"));
     ASSERT_NE(page, nullptr);
     focus(page);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return lookup->cmbTags()->currentText() == QLatin1String("HTML"); }));
@@ -58,11 +58,11 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
 
     // Hover and click: the entry goes in at the caret.
     page->rt()->SetCaretPos(1, 0);
-    clickEntry("<strong></strong>");
+    clickEntry(QStringLiteral("<strong></strong>"));
     EXPECT_EQ(page->rt()->Text(), QStringLiteral("<p id=\"p\">text</p>\r\n<strong></strong>"));
 
     // A style sheet's focus switches to the CSS tab, the page's back.
-    frmDoc *sheet = open(file("style.css", "p {}\r\n"));
+    frmDoc *sheet = open(file(QStringLiteral("style.css"), "p {}\r\n"));
     ASSERT_NE(sheet, nullptr);
     focus(sheet);
     EXPECT_EQ(lookup->cmbTags()->currentText(), QStringLiteral("CSS"));
@@ -71,14 +71,14 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
     EXPECT_EQ(lookup->cmbTags()->currentText(), QStringLiteral("HTML"));
 
     // A Tools script upper-cases the selection.
-    selectTab("Tools");
+    selectTab(QStringLiteral("Tools"));
     page->rt()->SetSelection(0, 10, 0, 14);
-    clickEntry("Upper Case");
+    clickEntry(QStringLiteral("Upper Case"));
     EXPECT_TRUE(page->rt()->Text().startsWith(QStringLiteral("<p id=\"p\">TEXT</p>")));
 
     // In the design view the Insert menu's table goes into the page.
     QAction *table = nullptr;
-    for (int index = 1; QAction *item = main->menuElement("InsOther", index); ++index) {
+    for (int index = 1; QAction *item = main->menuElement(QStringLiteral("InsOther"), index); ++index) {
         if (item->text() == QLatin1String("Table"))
             table = item;
     }
@@ -92,9 +92,9 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
     table->trigger();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return page->DChanged; }, TestSupport::kProgramCeilingMs));
     // A list entry goes into the page as HTML too.
-    selectTab("HTML Elements");
+    selectTab(QStringLiteral("HTML Elements"));
     selectContents(designView(page), QStringLiteral("#p"));
-    clickEntry("<hr>");
+    clickEntry(QStringLiteral("<hr>"));
     const QString rules = QStringLiteral("document.querySelectorAll('hr').length");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return designView(page)->evaluate(rules).toInt() == 1; }, TestSupport::kProgramCeilingMs));
     page->tabMain()->setCurrentIndex(0);
@@ -105,7 +105,7 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
     EXPECT_TRUE(source.contains(QStringLiteral("<hr>"))) << source.toStdString();
 
     // A lookup file copied into the folder shows after the refresh.
-    writeLookup("my_snippets.luk", "/pname=My Snippets\r\n/pdesc=Mine\r\n/plang=html\r\nhello\r\n");
+    writeLookup(QStringLiteral("my_snippets.luk"), "/pname=My Snippets\r\n/pdesc=Mine\r\n/plang=html\r\nhello\r\n");
     EXPECT_FALSE(tabCaptions().contains(QStringLiteral("My Snippets")));
     main->ExecM(QStringLiteral("refresh_lookup_folder"));
     EXPECT_TRUE(tabCaptions().contains(QStringLiteral("My Snippets")));

@@ -13,15 +13,15 @@ protected:
     QMap<QString, QByteArray> lookupFiles() const override
     {
         return {
-            {".hidden.luk", crlf({"/pname=Hidden", "/plang=css", "h"})},
-            {"a.luk", crlf({"/pname=Alpha", "/plang=HTML;css", "/pdesc=Alpha tip", "/b A&1", "<a1>", "/end", "/b A2",
-                            "<a2>", "line", "/end", "/b A3", "<a3>", "/end", "plain"})},
-            {"b.luk", crlf({"/pname=Beta", "/plang=html", "/ppref=high", "/b B1", "b1", "/end", "/b B2", "b2", "/end",
-                            "/b B3", "b3", "/end"})},
-            {"c.luk", crlf({"/pname=Everywhere", "/plang=all", "/b C1", "c1", "/end"})},
-            {"d.luk", crlf({"/pname=Nowhere", "x"})},
-            {"Tags.LUK", crlf({"/pname=Tags", "/plang=CSS", "/pdesc=Tag tip", "t"})},
-            {"notes.txt", crlf({"/pname=Text", "/plang=all"})},
+            {QStringLiteral(".hidden.luk"), crlf({QStringLiteral("/pname=Hidden"), QStringLiteral("/plang=css"), QStringLiteral("h")})},
+            {QStringLiteral("a.luk"), crlf({QStringLiteral("/pname=Alpha"), QStringLiteral("/plang=HTML;css"), QStringLiteral("/pdesc=Alpha tip"), QStringLiteral("/b A&1"), QStringLiteral("<a1>"), QStringLiteral("/end"), QStringLiteral("/b A2"),
+                            QStringLiteral("<a2>"), QStringLiteral("line"), QStringLiteral("/end"), QStringLiteral("/b A3"), QStringLiteral("<a3>"), QStringLiteral("/end"), QStringLiteral("plain")})},
+            {QStringLiteral("b.luk"), crlf({QStringLiteral("/pname=Beta"), QStringLiteral("/plang=html"), QStringLiteral("/ppref=high"), QStringLiteral("/b B1"), QStringLiteral("b1"), QStringLiteral("/end"), QStringLiteral("/b B2"), QStringLiteral("b2"), QStringLiteral("/end"),
+                            QStringLiteral("/b B3"), QStringLiteral("b3"), QStringLiteral("/end")})},
+            {QStringLiteral("c.luk"), crlf({QStringLiteral("/pname=Everywhere"), QStringLiteral("/plang=all"), QStringLiteral("/b C1"), QStringLiteral("c1"), QStringLiteral("/end")})},
+            {QStringLiteral("d.luk"), crlf({QStringLiteral("/pname=Nowhere"), QStringLiteral("x")})},
+            {QStringLiteral("Tags.LUK"), crlf({QStringLiteral("/pname=Tags"), QStringLiteral("/plang=CSS"), QStringLiteral("/pdesc=Tag tip"), QStringLiteral("t")})},
+            {QStringLiteral("notes.txt"), crlf({QStringLiteral("/pname=Text"), QStringLiteral("/plang=all")})},
         };
     }
 };
@@ -32,9 +32,9 @@ TEST_F(LookupTabs, TheLangRuleDecidesTheTabsOfEachLanguage)
         const char *language;
         QStringList tabs;
     } cases[] = {
-        {"HTML", {"Beta", "Alpha", "Everywhere"}},
-        {"CSS", {"Hidden", "Alpha", "Everywhere", "Tags"}},
-        {"PHP", {"Everywhere"}},
+        {"HTML", {QStringLiteral("Beta"), QStringLiteral("Alpha"), QStringLiteral("Everywhere")}},
+        {"CSS", {QStringLiteral("Hidden"), QStringLiteral("Alpha"), QStringLiteral("Everywhere"), QStringLiteral("Tags")}},
+        {"PHP", {QStringLiteral("Everywhere")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -48,17 +48,17 @@ TEST_F(LookupTabs, TheLangRuleDecidesTheTabsOfEachLanguage)
         QStringList items;
         for (const QString &caption : c.tabs)
             items << QStringLiteral("&") + caption;
-        EXPECT_EQ(visibleElements("mnuLook"), items);
+        EXPECT_EQ(visibleElements(QStringLiteral("mnuLook")), items);
     }
     // With an empty chooser only the files offered for every language count.
     lookup->cmbTags()->clear();
     lookup->LoadTagFiles();
-    EXPECT_EQ(tabCaptions(), QStringList{"Everywhere"});
+    EXPECT_EQ(tabCaptions(), QStringList{QStringLiteral("Everywhere")});
 }
 
 TEST_F(LookupTabs, TabsCarryTheirTooltipsAndPaths)
 {
-    choose("CSS");
+    choose(QStringLiteral("CSS"));
     QTabBar *bar = lookup->tbFiles()->bar();
     EXPECT_EQ(bar->tabToolTip(1), QStringLiteral("Alpha tip"));
     EXPECT_EQ(bar->tabToolTip(3), QStringLiteral("Tag tip"));
@@ -69,42 +69,42 @@ TEST_F(LookupTabs, TabsCarryTheirTooltipsAndPaths)
 
 TEST_F(LookupTabs, TheInsertMenuHoldsTheBlocksOfTheHtmlFiles)
 {
-    choose("HTML");
-    EXPECT_EQ(visibleElements("InsOther"), (QStringList{"-", "A&1", "A2", "A3", "-", "B1", "B2", "B3"}));
-    EXPECT_EQ(main->menuElement("InsOther", 3)->property("Tag").toString(), QStringLiteral("<a3>"));
+    choose(QStringLiteral("HTML"));
+    EXPECT_EQ(visibleElements(QStringLiteral("InsOther")), (QStringList{QStringLiteral("-"), QStringLiteral("A&1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("-"), QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}));
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 3)->property("Tag").toString(), QStringLiteral("<a3>"));
 
-    frmDoc *document = open(file("page.htm", "<p></p>"));
+    frmDoc *document = open(file(QStringLiteral("page.htm"), "<p></p>"));
     ASSERT_NE(document, nullptr);
     document->rt()->SetCaretPos(0, 3);
-    main->menuElement("InsOther", 2)->trigger();
+    main->menuElement(QStringLiteral("InsOther"), 2)->trigger();
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("<p><a2>\r\nline</p>"));
 
-    choose("CSS");
-    EXPECT_EQ(visibleElements("InsOther"), QStringList());
-    EXPECT_EQ(main->menuElement("InsOther", 1), nullptr);
-    EXPECT_FALSE(main->menuElement("InsOther", 0)->isVisible());
+    choose(QStringLiteral("CSS"));
+    EXPECT_EQ(visibleElements(QStringLiteral("InsOther")), QStringList());
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 1), nullptr);
+    EXPECT_FALSE(main->menuElement(QStringLiteral("InsOther"), 0)->isVisible());
 }
 
 TEST_F(LookupTabs, TheLookupTabsSubmenuSelectsTabs)
 {
-    choose("CSS");
-    EXPECT_FALSE(main->menuElement("mnuLook", 0)->isVisible());
-    main->menuElement("mnuLook", 4)->trigger();
+    choose(QStringLiteral("CSS"));
+    EXPECT_FALSE(main->menuElement(QStringLiteral("mnuLook"), 0)->isVisible());
+    main->menuElement(QStringLiteral("mnuLook"), 4)->trigger();
     EXPECT_EQ(lookup->tbFiles()->selectedIndex(), 4);
-    EXPECT_EQ(entryTexts(), QStringList{"  t"});
+    EXPECT_EQ(entryTexts(), QStringList{QStringLiteral("  t")});
 
     // A right press on the tab strip pops the submenu up.
     QTest::mouseClick(lookup->tbFiles()->bar(), Qt::RightButton, {}, QPoint(5, 5));
-    QMenu *tabs = main->menu("mnuLookuptabs");
+    QMenu *tabs = main->menu(QStringLiteral("mnuLookuptabs"));
     ASSERT_NE(tabs, nullptr);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return tabs->isVisible(); }));
     tabs->hide();
 
     // Without a tab only "&No Tabs Found" shows, and the label replaces the list.
     QFile::remove(LookupFolder + QStringLiteral("c.luk"));
-    choose("PHP");
+    choose(QStringLiteral("PHP"));
     EXPECT_EQ(tabCaptions(), QStringList());
-    EXPECT_EQ(visibleElements("mnuLook"), QStringList{"&No Tabs Found"});
+    EXPECT_EQ(visibleElements(QStringLiteral("mnuLook")), QStringList{QStringLiteral("&No Tabs Found")});
     EXPECT_FALSE(lookup->lstTags()->isVisible());
     EXPECT_FALSE(lookup->lstTags()->isEnabled());
     EXPECT_FALSE(lookup->frMain()->isVisible());
@@ -117,15 +117,15 @@ class LookupLastFile : public LookupToolboxTest
 protected:
     QMap<QString, QByteArray> lookupFiles() const override
     {
-        return {{"a.luk", crlf({"/plang=html", "/b A", "a", "/end"})}, {"z.luk", crlf({"/plang=html", "plain only"})}};
+        return {{QStringLiteral("a.luk"), crlf({QStringLiteral("/plang=html"), QStringLiteral("/b A"), QStringLiteral("a"), QStringLiteral("/end")})}, {QStringLiteral("z.luk"), crlf({QStringLiteral("/plang=html"), QStringLiteral("plain only")})}};
     }
 };
 
 TEST_F(LookupLastFile, ATrailingSeparatorIsHidden)
 {
-    choose("HTML");
-    EXPECT_EQ(visibleElements("InsOther"), (QStringList{"-", "A"}));
-    EXPECT_EQ(main->menuElement("InsOther", 2)->text(), QStringLiteral("-"));
+    choose(QStringLiteral("HTML"));
+    EXPECT_EQ(visibleElements(QStringLiteral("InsOther")), (QStringList{QStringLiteral("-"), QStringLiteral("A")}));
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 2)->text(), QStringLiteral("-"));
 }
 
 class LookupEntries : public LookupToolboxTest
@@ -135,15 +135,15 @@ protected:
     {
         QImage icon(16, 16, QImage::Format_ARGB32);
         icon.fill(Qt::red);
-        QDir().mkpath(TestSupport::path("program/lookup/images"));
-        icon.save(TestSupport::path("program/lookup/images/tag.png"), "PNG");
+        QDir().mkpath(TestSupport::path(QStringLiteral("program/lookup/images")));
+        icon.save(TestSupport::path(QStringLiteral("program/lookup/images/tag.png")), "PNG");
         return {
-            {"a.luk", crlf({"/pname=First", "/plang=html", "/pcolor=12", "plain", "/pbold", "/b Block", "X", "Y",
-                            "/end", "/picon=tag.png", "/s Script", "Sub Main()", "ExecInsertCode \"ran\"",
-                            "End Sub", "/end", "/picon=missing.png", "last"})},
-            {"b.luk", crlf({"/pname=Second", "/plang=html", "/s Broken", "Sub Main()", "x = 1 / 0", "End Sub", "/end",
-                            "/s Refresh", "Sub Main()", "ExecMenuCommand \"refresh_lookup_folder\"", "End Sub",
-                            "/end", "/s   No Main  ", "x = 1", "/end"})},
+            {QStringLiteral("a.luk"), crlf({QStringLiteral("/pname=First"), QStringLiteral("/plang=html"), QStringLiteral("/pcolor=12"), QStringLiteral("plain"), QStringLiteral("/pbold"), QStringLiteral("/b Block"), QStringLiteral("X"), QStringLiteral("Y"),
+                            QStringLiteral("/end"), QStringLiteral("/picon=tag.png"), QStringLiteral("/s Script"), QStringLiteral("Sub Main()"), QStringLiteral("ExecInsertCode \"ran\""),
+                            QStringLiteral("End Sub"), QStringLiteral("/end"), QStringLiteral("/picon=missing.png"), QStringLiteral("last")})},
+            {QStringLiteral("b.luk"), crlf({QStringLiteral("/pname=Second"), QStringLiteral("/plang=html"), QStringLiteral("/s Broken"), QStringLiteral("Sub Main()"), QStringLiteral("x = 1 / 0"), QStringLiteral("End Sub"), QStringLiteral("/end"),
+                            QStringLiteral("/s Refresh"), QStringLiteral("Sub Main()"), QStringLiteral("ExecMenuCommand \"refresh_lookup_folder\""), QStringLiteral("End Sub"),
+                            QStringLiteral("/end"), QStringLiteral("/s   No Main  "), QStringLiteral("x = 1"), QStringLiteral("/end")})},
         };
     }
 
@@ -160,17 +160,17 @@ protected:
 
 TEST_F(LookupEntries, ItemsShowCaptionImageBoldTextAndMarker)
 {
-    choose("HTML");
-    ASSERT_EQ(entryTexts(), (QStringList{"  plain", "  Block", "  Script", "  last"}));
+    choose(QStringLiteral("HTML"));
+    ASSERT_EQ(entryTexts(), (QStringList{QStringLiteral("  plain"), QStringLiteral("  Block"), QStringLiteral("  Script"), QStringLiteral("  last")}));
     const struct {
         const char *image;
         bool bold;
         QString text;
         const char *marker;
-    } rows[] = {{"def", false, "plain", ""},
-                {"group", true, "X\r\nY", ""},
-                {"tag.png", false, "Sub Main()\r\nExecInsertCode \"ran\"\r\nEnd Sub", "s"},
-                {"def", false, "last", ""}};
+    } rows[] = {{"def", false, QStringLiteral("plain"), ""},
+                {"group", true, QStringLiteral("X\r\nY"), ""},
+                {"tag.png", false, QStringLiteral("Sub Main()\r\nExecInsertCode \"ran\"\r\nEnd Sub"), "s"},
+                {"def", false, QStringLiteral("last"), ""}};
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(entry(row)->data(0, Qt::UserRole + 1).toString(), QString::fromLatin1(rows[row].image));
@@ -178,20 +178,20 @@ TEST_F(LookupEntries, ItemsShowCaptionImageBoldTextAndMarker)
         EXPECT_EQ(entry(row)->data(0, Qt::UserRole).toString(), rows[row].text);
         EXPECT_EQ(entry(row)->text(1), QString::fromLatin1(rows[row].marker));
     }
-    EXPECT_EQ(lookup->imageNames(), (QStringList{"def", "group", "script", "tag.png"}));
+    EXPECT_EQ(lookup->imageNames(), (QStringList{QStringLiteral("def"), QStringLiteral("group"), QStringLiteral("script"), QStringLiteral("tag.png")}));
     EXPECT_EQ(lookup->lstTags()->backgroundColor(), QColor(255, 0, 0));
 
     // The next tab starts over: button face, built-in images only.
     lookup->tbFiles()->select(2);
     EXPECT_EQ(lookup->lstTags()->backgroundColor(), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(lookup->imageNames(), (QStringList{"def", "group", "script"}));
+    EXPECT_EQ(lookup->imageNames(), (QStringList{QStringLiteral("def"), QStringLiteral("group"), QStringLiteral("script")}));
 }
 
 TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
 {
-    frmDoc *document = open(file("page.htm", "abcdef"));
+    frmDoc *document = open(file(QStringLiteral("page.htm"), "abcdef"));
     ASSERT_NE(document, nullptr);
-    choose("HTML");
+    choose(QStringLiteral("HTML"));
     lookup->show();
     lookup->resize(300, 400);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return lookup->lstTags()->isVisible(); }));
@@ -234,23 +234,23 @@ TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
 
 TEST_F(LookupEntries, ScriptErrorsShowTheHostsBoxAndARefreshDuringAClickIsSafe)
 {
-    choose("HTML");
+    choose(QStringLiteral("HTML"));
     lookup->show();
     lookup->resize(300, 400);
     lookup->tbFiles()->select(2);
-    ASSERT_EQ(entryTexts(), (QStringList{"  Broken", "  Refresh", "  No Main"}));
-    TestSupport::dialogs().expect("msgbox", "OK", "Script Or Console Command Error.");
+    ASSERT_EQ(entryTexts(), (QStringList{QStringLiteral("  Broken"), QStringLiteral("  Refresh"), QStringLiteral("  No Main")}));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Script Or Console Command Error."));
     lookup->lstTags()->setCurrentItem(entry(0));
     lookup->lstTags_Click();
     ASSERT_FALSE(TestSupport::dialogs().log().isEmpty());
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("title=Lookup Script Error"))
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=Lookup Script Error")))
         << TestSupport::dialogs().log().last().toStdString();
 
     // The host gets the entry's caption without the display blanks.
-    TestSupport::dialogs().expect("msgbox", "OK", "Sub Main() not found");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Sub Main() not found"));
     lookup->lstTags()->setCurrentItem(entry(2));
     lookup->lstTags_Click();
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("Sub Main() not found in the script 'No Main'"))
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("Sub Main() not found in the script 'No Main'")))
         << TestSupport::dialogs().log().last().toStdString();
 
     // The refresh empties the list under the running click; the toolbox
@@ -258,7 +258,7 @@ TEST_F(LookupEntries, ScriptErrorsShowTheHostsBoxAndARefreshDuringAClickIsSafe)
     lookup->lstTags()->setCurrentItem(entry(1));
     lookup->lstTags_Click();
     EXPECT_EQ(lookup->cmbTags()->currentText(), QStringLiteral("HTML"));
-    EXPECT_EQ(tabCaptions(), (QStringList{"First", "Second"}));
+    EXPECT_EQ(tabCaptions(), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
     EXPECT_EQ(entryTexts().first(), QStringLiteral("  plain"));
 }
 
@@ -271,8 +271,8 @@ TEST_F(LookupTabs, TheStoredPositionDecidesTheChooserAfterARefill)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         if (*c.stored)
-            SaveInterfaceSetting(QString(), "Lookup", "Pane", QString::fromLatin1(c.stored));
-        choose("PHP");
+            SaveInterfaceSetting(QString(), QStringLiteral("Lookup"), QStringLiteral("Pane"), QString::fromLatin1(c.stored));
+        choose(QStringLiteral("PHP"));
         main->Refresh_lookup_Folder();
         EXPECT_EQ(lookup->cmbTags()->currentText(), QString::fromLatin1(c.chosen));
     }
@@ -283,7 +283,7 @@ TEST_F(LookupTabs, DocumentsAndTheLanguageMenuSelectTheLanguage)
 {
     // The auto-change button and the View item flip together.
     EXPECT_EQ(lookup->autoButton()->toolTip(), QStringLiteral("Automatically Change Lookup Toolbox"));
-    QAction *autoItem = main->menuItem("mnuAutoLookup");
+    QAction *autoItem = main->menuItem(QStringLiteral("mnuAutoLookup"));
     const bool before = autoItem->isChecked();
     lookup->autoButton()->trigger();
     EXPECT_NE(autoItem->isChecked(), before);
@@ -296,10 +296,10 @@ TEST_F(LookupTabs, DocumentsAndTheLanguageMenuSelectTheLanguage)
     ASSERT_FALSE(lookup->autoButton()->isChecked());
 
     // Auto-change off: focusing a document leaves the chooser.
-    frmDoc *page = open(file("page.htm", "<p></p>"));
+    frmDoc *page = open(file(QStringLiteral("page.htm"), "<p></p>"));
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->rt()->Language(), QStringLiteral("HTML"));
-    choose("PHP");
+    choose(QStringLiteral("PHP"));
     page->rt_GotFocus();
     EXPECT_EQ(lookup->cmbTags()->currentText(), QStringLiteral("PHP"));
     // Auto-change on: it selects the document's language.
@@ -310,7 +310,7 @@ TEST_F(LookupTabs, DocumentsAndTheLanguageMenuSelectTheLanguage)
     main->mnuAutoLookup_Click();
 
     // A new document selects its language whatever the auto-change state.
-    choose("PHP");
+    choose(QStringLiteral("PHP"));
     main->ExecM(QStringLiteral("new_documenttb"));
     QApplication::processEvents();
     frmDoc *fresh = activeDocument();
@@ -319,7 +319,7 @@ TEST_F(LookupTabs, DocumentsAndTheLanguageMenuSelectTheLanguage)
     QString expected = fresh->rt()->Language();
     SelectComboText(lookup->cmbTags(), expected);
     const int expectedIndex = lookup->cmbTags()->currentIndex();
-    choose("PHP");
+    choose(QStringLiteral("PHP"));
     main->ExecM(QStringLiteral("new_documenttb"));
     QApplication::processEvents();
     EXPECT_EQ(lookup->cmbTags()->currentIndex(), expectedIndex);
@@ -342,13 +342,13 @@ TEST_F(LookupTabs, LayoutClosingAndUnload)
     EXPECT_EQ(lookup->lstTags()->geometry().bottom(), lookup->picTag()->height() - 1);
 
     // The user's close is refused.
-    choose("JavaScript");
+    choose(QStringLiteral("JavaScript"));
     EXPECT_FALSE(lookup->close());
-    EXPECT_EQ(Forms::find("frmLookup"), lookup);
+    EXPECT_EQ(Forms::find(QStringLiteral("frmLookup")), lookup);
     // The unload stores the chooser's position.
     Forms::unload(lookup);
     lookup = nullptr;
-    EXPECT_EQ(GetInterfaceSetting(QString(), "Lookup", "Pane", QVariant()).toString(), QStringLiteral("2"));
+    EXPECT_EQ(GetInterfaceSetting(QString(), QStringLiteral("Lookup"), QStringLiteral("Pane"), QVariant()).toString(), QStringLiteral("2"));
 }
 
 } // namespace

@@ -43,93 +43,93 @@ protected:
 
 TEST_F(MenuElementsTest, LoadedAndUnloadedElementsAreFoundByIndex)
 {
-    QMenu *insert = main->menu("Insert");
+    QMenu *insert = main->menu(QStringLiteral("Insert"));
     ASSERT_NE(insert, nullptr);
     for (int index = 1; index <= 300; ++index)
-        ASSERT_NE(main->loadMenuItem("InsOther", index, QString::number(index)), nullptr) << index;
-    expectAllFound(insert, "InsOther", 301);
-    EXPECT_EQ(main->menuElement("InsOther", 150)->text(), QStringLiteral("150"));
-    EXPECT_EQ(main->menuElement("InsOther", 301), nullptr);
+        ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), index, QString::number(index)), nullptr) << index;
+    expectAllFound(insert, QStringLiteral("InsOther"), 301);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 150)->text(), QStringLiteral("150"));
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 301), nullptr);
 
     // From the last down, and a gap in the middle.
     for (int index = 300; index > 250; --index)
-        ASSERT_TRUE(main->unloadMenuItem("InsOther", index)) << index;
+        ASSERT_TRUE(main->unloadMenuItem(QStringLiteral("InsOther"), index)) << index;
     for (int index = 100; index <= 120; ++index)
-        ASSERT_TRUE(main->unloadMenuItem("InsOther", index)) << index;
-    EXPECT_FALSE(main->unloadMenuItem("InsOther", 110));
-    EXPECT_FALSE(main->unloadMenuItem("InsOther", 0));
-    expectAllFound(insert, "InsOther", 301);
-    EXPECT_EQ(main->menuElement("InsOther", 110), nullptr);
-    EXPECT_NE(main->menuElement("InsOther", 0), nullptr);
+        ASSERT_TRUE(main->unloadMenuItem(QStringLiteral("InsOther"), index)) << index;
+    EXPECT_FALSE(main->unloadMenuItem(QStringLiteral("InsOther"), 110));
+    EXPECT_FALSE(main->unloadMenuItem(QStringLiteral("InsOther"), 0));
+    expectAllFound(insert, QStringLiteral("InsOther"), 301);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 110), nullptr);
+    EXPECT_NE(main->menuElement(QStringLiteral("InsOther"), 0), nullptr);
 
     // An element loaded into the gap stands after the last one.
-    ASSERT_NE(main->loadMenuItem("InsOther", 110, "again"), nullptr);
-    EXPECT_EQ(captions(insert, "InsOther").last(), QStringLiteral("again"));
-    EXPECT_EQ(main->menuElement("InsOther", 110)->text(), QStringLiteral("again"));
-    EXPECT_EQ(main->loadMenuItem("InsOther", 110, "twice"), nullptr);
+    ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), 110, QStringLiteral("again")), nullptr);
+    EXPECT_EQ(captions(insert, QStringLiteral("InsOther")).last(), QStringLiteral("again"));
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 110)->text(), QStringLiteral("again"));
+    EXPECT_EQ(main->loadMenuItem(QStringLiteral("InsOther"), 110, QStringLiteral("twice")), nullptr);
 }
 
 TEST_F(MenuElementsTest, ElementsThatOtherPartsAddOrDeleteAreSeen)
 {
-    QMenu *insert = main->menu("Insert");
+    QMenu *insert = main->menu(QStringLiteral("Insert"));
     ASSERT_NE(insert, nullptr);
     for (int index = 1; index <= 5; ++index)
-        ASSERT_NE(main->loadMenuItem("InsOther", index, QString::number(index)), nullptr);
-    ASSERT_NE(main->menuElement("InsOther", 3), nullptr);
+        ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), index, QString::number(index)), nullptr);
+    ASSERT_NE(main->menuElement(QStringLiteral("InsOther"), 3), nullptr);
 
     // Added straight to the menu, then named and numbered (as the language
     // loader adds its items).
-    QAction *added = insert->addAction("added");
+    QAction *added = insert->addAction(QStringLiteral("added"));
     added->setObjectName("InsOther");
     added->setProperty("Index", 9);
-    EXPECT_EQ(main->menuElement("InsOther", 9), added);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 9), added);
     // A second element 3 further down the menu wins.
-    QAction *second = insert->addAction("second 3");
+    QAction *second = insert->addAction(QStringLiteral("second 3"));
     second->setObjectName("InsOther");
     second->setProperty("Index", 3);
-    EXPECT_EQ(main->menuElement("InsOther", 3), second);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 3), second);
     // A loaded element goes after both.
-    ASSERT_NE(main->loadMenuItem("InsOther", 6, "6"), nullptr);
-    EXPECT_EQ(captions(insert, "InsOther").mid(6), (QStringList{"added", "second 3", "6"}));
+    ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), 6, QStringLiteral("6")), nullptr);
+    EXPECT_EQ(captions(insert, QStringLiteral("InsOther")).mid(6), (QStringList{QStringLiteral("added"), QStringLiteral("second 3"), QStringLiteral("6")}));
 
     // Deleted or taken out of the menu by another part.
-    delete main->menuElement("InsOther", 2);
-    EXPECT_EQ(main->menuElement("InsOther", 2), nullptr);
+    delete main->menuElement(QStringLiteral("InsOther"), 2);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 2), nullptr);
     insert->removeAction(added);
-    EXPECT_EQ(main->menuElement("InsOther", 9), nullptr);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 9), nullptr);
     delete added;
-    expectAllFound(insert, "InsOther", 10);
-    ASSERT_NE(main->loadMenuItem("InsOther", 2, "2 again"), nullptr);
-    EXPECT_EQ(main->menuElement("InsOther", 2)->text(), QStringLiteral("2 again"));
+    expectAllFound(insert, QStringLiteral("InsOther"), 10);
+    ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), 2, QStringLiteral("2 again")), nullptr);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 2)->text(), QStringLiteral("2 again"));
 
 }
 
 TEST_F(MenuElementsTest, ElementsLiveInTheMenuOfElementZero)
 {
     // An action of that name in another menu is no element of the item.
-    QAction *stray = main->menu("File")->addAction("stray");
+    QAction *stray = main->menu(QStringLiteral("File"))->addAction(QStringLiteral("stray"));
     stray->setObjectName("InsOther");
     stray->setProperty("Index", 1);
-    EXPECT_EQ(main->menuElement("InsOther", 1), nullptr);
-    QAction *loaded = main->loadMenuItem("InsOther", 1, "one");
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 1), nullptr);
+    QAction *loaded = main->loadMenuItem(QStringLiteral("InsOther"), 1, QStringLiteral("one"));
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->parent(), main->menu("Insert"));
-    EXPECT_EQ(main->menuElement("InsOther", 1), loaded);
+    EXPECT_EQ(loaded->parent(), main->menu(QStringLiteral("Insert")));
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 1), loaded);
 
     // Without element 0 the item takes no elements; it does again once its
     // element 0 is back.
-    QAction *first = main->menuElement("InsOther", 0);
+    QAction *first = main->menuElement(QStringLiteral("InsOther"), 0);
     ASSERT_NE(first, nullptr);
     first->setObjectName("renamed");
-    EXPECT_EQ(main->menuElement("InsOther", 0), nullptr);
-    EXPECT_EQ(main->loadMenuItem("InsOther", 2, "two"), nullptr);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 0), nullptr);
+    EXPECT_EQ(main->loadMenuItem(QStringLiteral("InsOther"), 2, QStringLiteral("two")), nullptr);
     first->setObjectName("InsOther");
-    EXPECT_EQ(main->menuElement("InsOther", 0), first);
-    ASSERT_NE(main->loadMenuItem("InsOther", 2, "two"), nullptr);
-    EXPECT_EQ(main->menuElement("InsOther", 2)->text(), QStringLiteral("two"));
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 0), first);
+    ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), 2, QStringLiteral("two")), nullptr);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 2)->text(), QStringLiteral("two"));
     // Other items keep their own elements in their own menus.
-    EXPECT_EQ(main->menuElement("InsertSub", 1)->text(), QStringLiteral("Hyperlink..."));
-    EXPECT_EQ(main->menuElement("InsertSub", 2), nullptr);
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsertSub"), 1)->text(), QStringLiteral("Hyperlink..."));
+    EXPECT_EQ(main->menuElement(QStringLiteral("InsertSub"), 2), nullptr);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 
 // Items of the command route whose caption names no command: the dispatcher
 // then only brings the design view's text up to date and moves the focus.
-const QStringList kNonCommands = {"button_labels"};
+const QStringList kNonCommands = {QStringLiteral("button_labels")};
 
 QAction *item(frmMain *main, const char *name, int index = -1)
 {
@@ -142,10 +142,10 @@ TEST(MenuTable, StartStatesAndShortcuts)
     QStringList bar;
     for (QAction *menu : main.menuBar()->actions())
         bar << menu->text();
-    EXPECT_EQ(bar, (QStringList{"&File", "&Edit", "&Search", "&View", "&Insert", "F&ormat", "T&able", "&Design",
-                                "&Run", "&Language", "&Browser", "&Tools", "&Plug-ins", "&Window", "&Help"}));
-    ASSERT_NE(main.menu("mnuZoom"), nullptr);
-    EXPECT_EQ(main.menu("mnuZoom")->actions().size(), 7);
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Search"), QStringLiteral("&View"), QStringLiteral("&Insert"), QStringLiteral("F&ormat"), QStringLiteral("T&able"), QStringLiteral("&Design"),
+                                QStringLiteral("&Run"), QStringLiteral("&Language"), QStringLiteral("&Browser"), QStringLiteral("&Tools"), QStringLiteral("&Plug-ins"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    ASSERT_NE(main.menu(QStringLiteral("mnuZoom")), nullptr);
+    EXPECT_EQ(main.menu(QStringLiteral("mnuZoom"))->actions().size(), 7);
 }
 
 class MenuRoutes : public DocumentsTest
@@ -154,23 +154,23 @@ class MenuRoutes : public DocumentsTest
 
 TEST_F(MenuRoutes, ItemsOfOtherPartsReachTheirHandlerWithTheirIndex)
 {
-    frmDoc *document = open(file("page.htm"));
+    frmDoc *document = open(file(QStringLiteral("page.htm")));
     ASSERT_NE(document, nullptr);
-    document->NewExt = "htm";
+    document->NewExt = QStringLiteral("htm");
     // lang(0): the document becomes plain text; the handler, not the click,
     // sets the check mark of its language.
     item(main, "lang", 0)->trigger();
-    EXPECT_EQ(document->NewExt, "Txt");
+    EXPECT_EQ(document->NewExt, QStringLiteral("Txt"));
     EXPECT_TRUE(item(main, "lang", 0)->isChecked());
     // mnuRecent: the assistant pane on its recent list.
-    auto *pane = qobject_cast<frmOutput *>(Forms::find("frmOutput"));
+    auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
     ASSERT_NE(pane, nullptr);
     pane->SelectTab(1);
     item(main, "mnuRecent")->trigger();
     EXPECT_EQ(pane->SelectedTab(), 4);
     // The opening of Insert: without a design view no HTML can go in.
     item(main, "InsertHTML")->setEnabled(true);
-    emit main->menu("Insert")->aboutToShow();
+    emit main->menu(QStringLiteral("Insert"))->aboutToShow();
     EXPECT_FALSE(item(main, "InsertHTML")->isEnabled());
     EXPECT_EQ(windowCount(), 1);
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
@@ -183,57 +183,57 @@ TEST_F(MenuRoutes, HelpAndFolderItemsReachTheMainWindowsOwnHandlers)
     TestSupport::whenTrue([] { return QApplication::activeModalWidget() != nullptr; },
                           [&] {
                               QWidget *modal = QApplication::activeModalWidget();
-                              creditsShown = modal->objectName() == "frmCred";
+                              creditsShown = modal->objectName() == QLatin1String("frmCred");
                               modal->close();
                           });
     item(main, "mnuCredits")->trigger();
     EXPECT_TRUE(creditsShown);
     // View > Folder > Plugins Folder: the folder goes to the desktop's opener.
-    const QString opened = TestSupport::path("opened.txt");
+    const QString opened = TestSupport::path(QStringLiteral("opened.txt"));
     StandInOpener opener(StandInOpener::recordingArguments(opened));
     item(main, "mnuViewF", 3)->trigger();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(opened); }, TestSupport::kProgramCeilingMs));
     QString folder = QString::fromUtf8(TestSupport::readFile(opened)).trimmed();
-    while (folder.endsWith('/'))
+    while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    EXPECT_TRUE(folder.endsWith("plugins", Qt::CaseInsensitive)) << folder.toStdString();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("plugins"), Qt::CaseInsensitive)) << folder.toStdString();
 }
 
 TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
 {
-    QAction *second = main->loadMenuItem("lang", 2, "HTML");
-    QAction *third = main->loadMenuItem("lang", 3, "C++");
+    QAction *second = main->loadMenuItem(QStringLiteral("lang"), 2, QStringLiteral("HTML"));
+    QAction *third = main->loadMenuItem(QStringLiteral("lang"), 3, QStringLiteral("C++"));
     ASSERT_TRUE(second && third);
-    EXPECT_EQ(main->loadMenuItem("lang", 2, "again"), nullptr);
-    EXPECT_EQ(main->loadMenuItem("mnuNew", 1, "not indexed"), nullptr);
+    EXPECT_EQ(main->loadMenuItem(QStringLiteral("lang"), 2, QStringLiteral("again")), nullptr);
+    EXPECT_EQ(main->loadMenuItem(QStringLiteral("mnuNew"), 1, QStringLiteral("not indexed")), nullptr);
     QStringList captions;
-    for (QAction *action : main->menu("language")->actions())
+    for (QAction *action : main->menu(QStringLiteral("language"))->actions())
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(captions, (QStringList{"Normal Text", "-", "HTML", "C++"}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("HTML"), QStringLiteral("C++")}));
     EXPECT_EQ(main->languageMenuItems().size(), 4);
     // lang(3): the language of that element, which names no extension here
     // (element 0 would give "Txt").
-    frmDoc *document = open(file("notes.txt"));
+    frmDoc *document = open(file(QStringLiteral("notes.txt")));
     ASSERT_NE(document, nullptr);
-    document->NewExt = "marker";
+    document->NewExt = QStringLiteral("marker");
     third->trigger();
     EXPECT_EQ(document->NewExt, QString());
-    EXPECT_TRUE(main->unloadMenuItem("lang", 3));
-    EXPECT_FALSE(main->unloadMenuItem("lang", 0));
+    EXPECT_TRUE(main->unloadMenuItem(QStringLiteral("lang"), 3));
+    EXPECT_FALSE(main->unloadMenuItem(QStringLiteral("lang"), 0));
 }
 
 TEST_F(MenuRoutes, OpeningTheCommandRoutedMenusBringsTheDesignViewTextUpToDate)
 {
-    frmDoc *document = open(file("page.htm", "<p>x</p>"));
+    frmDoc *document = open(file(QStringLiteral("page.htm"), "<p>x</p>"));
     ASSERT_NE(document, nullptr);
     int updates = 0;
     QObject::connect(document, &frmDoc::updatingText, document, [&] { ++updates; });
     document->ViewMode = 1;
     for (const char *menu : {"mnuSearch", "view", "language", "mnuTools", "window"})
-        emit main->menu(menu)->aboutToShow();
+        emit main->menu(QString::fromUtf8(menu))->aboutToShow();
     EXPECT_EQ(updates, 5);
     for (const char *menu : {"File", "mnuEdit", "mnuRun", "help"})
-        emit main->menu(menu)->aboutToShow();
+        emit main->menu(QString::fromUtf8(menu))->aboutToShow();
     EXPECT_EQ(updates, 5);
     // Refresh Lookup Folder runs its procedure itself, past the dispatcher.
     item(main, "mnuRefreshlook")->trigger();
@@ -245,7 +245,7 @@ TEST_F(MenuRoutes, OpeningTheCommandRoutedMenusBringsTheDesignViewTextUpToDate)
 
 TEST_F(MenuRoutes, BookmarkItemsWorkOnTheActiveSourceView)
 {
-    frmDoc *document = open(file("marks.txt", "one\r\ntwo\r\nthree\r\nfour\r\n"));
+    frmDoc *document = open(file(QStringLiteral("marks.txt"), "one\r\ntwo\r\nthree\r\nfour\r\n"));
     ASSERT_NE(document, nullptr);
     SourceView *view = document->rt();
     auto caretLine = [&] { return view->GetSel(true).startLine; };
@@ -283,7 +283,7 @@ TEST_F(MenuRoutes, ItemsRunTheirOwnCommandWhateverTheirCaptionSays)
 {
     QAction *autosave = item(main, "mnuAutosave");
     const bool before = autosave->isChecked();
-    autosave->setText("Something Else");
+    autosave->setText(QStringLiteral("Something Else"));
     autosave->trigger();
     EXPECT_EQ(autosave->isChecked(), !before);
     autosave->trigger();
@@ -292,10 +292,10 @@ TEST_F(MenuRoutes, ItemsRunTheirOwnCommandWhateverTheirCaptionSays)
 
 TEST_F(MenuRoutes, TheWindowListNamesTheOpenWindowsAndBringsOneForward)
 {
-    frmDoc *first = open(file("first.txt"));
-    frmDoc *second = open(file("second.txt"));
+    frmDoc *first = open(file(QStringLiteral("first.txt")));
+    frmDoc *second = open(file(QStringLiteral("second.txt")));
     ASSERT_TRUE(first && second);
-    QMenu *list = main->menu("mnuWindow");
+    QMenu *list = main->menu(QStringLiteral("mnuWindow"));
     emit list->aboutToShow();
     ASSERT_EQ(list->actions().size(), 2);
     EXPECT_TRUE(list->actions()[1]->isChecked());
@@ -306,12 +306,12 @@ TEST_F(MenuRoutes, TheWindowListNamesTheOpenWindowsAndBringsOneForward)
 
 TEST_F(MenuRoutes, PrintMenusListsTheItemsInTheActiveDocument)
 {
-    frmDoc *document = open(file("menus.txt", ""));
+    frmDoc *document = open(file(QStringLiteral("menus.txt"), ""));
     ASSERT_NE(document, nullptr);
     main->PrintMenus();
     const QString text = document->rt()->Text();
-    EXPECT_TRUE(text.contains("mgoto\r\nGoto Line...\r\nfrmMain.ExecM \"&Goto Line...\"")) << text.left(200).toStdString();
-    EXPECT_FALSE(text.contains("\r\n-\r\n"));
+    EXPECT_TRUE(text.contains(QStringLiteral("mgoto\r\nGoto Line...\r\nfrmMain.ExecM \"&Goto Line...\""))) << text.left(200).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("\r\n-\r\n")));
 }
 
 } // namespace
@@ -325,37 +325,37 @@ class ScriptEntryPoints : public DocumentsTest
 TEST_F(ScriptEntryPoints, SaveListBoxWritesEveryEntryAsALine)
 {
     QListWidget list;
-    list.addItems({"first", "second entry", ""});
-    const QString target = TestSupport::path("list.txt");
-    TestSupport::writeFile("list.txt", "old content that goes");
+    list.addItems({QStringLiteral("first"), QStringLiteral("second entry"), QStringLiteral("")});
+    const QString target = TestSupport::path(QStringLiteral("list.txt"));
+    TestSupport::writeFile(QStringLiteral("list.txt"), "old content that goes");
     ASSERT_TRUE(QMetaObject::invokeMethod(main, "SaveListBox", Q_ARG(QObject *, &list), Q_ARG(QString, target)));
     EXPECT_EQ(TestSupport::readFile(target), QByteArray("first\r\nsecond entry\r\n\r\n"));
     // A folder that does not exist: nothing written, nothing raised.
-    main->SaveListBox(&list, TestSupport::path("no/such/list.txt"));
-    EXPECT_FALSE(QFile::exists(TestSupport::path("no/such/list.txt")));
+    main->SaveListBox(&list, TestSupport::path(QStringLiteral("no/such/list.txt")));
+    EXPECT_FALSE(QFile::exists(TestSupport::path(QStringLiteral("no/such/list.txt"))));
 }
 
 TEST_F(ScriptEntryPoints, RefreshPanelKeepsThePanelsStateAndVisibility)
 {
-    DockingPanel *panel = main->TTMain()->panel("lookpanel");
+    DockingPanel *panel = main->TTMain()->panel(QStringLiteral("lookpanel"));
     panel->setState(3);
-    main->RefreshPanel("lookpanel");
+    main->RefreshPanel(QStringLiteral("lookpanel"));
     EXPECT_EQ(panel->state(), 3);
     EXPECT_TRUE(panel->isVisible());
     main->RefreshPanel(2);
     EXPECT_TRUE(panel->isVisible());
-    main->RefreshPanel("nosuchpanel");
+    main->RefreshPanel(QStringLiteral("nosuchpanel"));
 }
 
 TEST_F(ScriptEntryPoints, ToggleLabelsShowsTheButtonDescriptionsWhileButtonLabelsIsChecked)
 {
     main->LoadToolBars();
-    QAction *find = main->toolbarButton("find");
-    ASSERT_TRUE(main->menuItem("mnuLabels")->isChecked());
+    QAction *find = main->toolbarButton(QStringLiteral("find"));
+    ASSERT_TRUE(main->menuItem(QStringLiteral("mnuLabels"))->isChecked());
     main->ToggleLabels(0);
-    EXPECT_EQ(find->iconText(), "Find");
+    EXPECT_EQ(find->iconText(), QStringLiteral("Find"));
     EXPECT_EQ(main->tBar()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    main->menuItem("mnuLabels")->setChecked(false);
+    main->menuItem(QStringLiteral("mnuLabels"))->setChecked(false);
     main->ToggleLabels(0);
     EXPECT_EQ(main->tBar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
@@ -368,11 +368,11 @@ using MenuBarClicks = DocumentsTest;
 
 TEST_F(MenuBarClicks, AMenuOpenedWithTheMouseStaysOpenWhileTheDocumentGetsTheFocus)
 {
-    frmDoc *document = open(file("focus.txt"));
+    frmDoc *document = open(file(QStringLiteral("focus.txt")));
     ASSERT_NE(document, nullptr);
     QMenuBar *bar = main->menuBar();
     for (const char *name : {"view", "mnuSearch", "window"}) {
-        QMenu *menu = main->menu(name);
+        QMenu *menu = main->menu(QString::fromUtf8(name));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
         EXPECT_TRUE(TestSupport::waitUntil([&] { return menu->isVisible(); }, 2000)) << name;
         menu->close();
@@ -382,8 +382,8 @@ TEST_F(MenuBarClicks, AMenuOpenedWithTheMouseStaysOpenWhileTheDocumentGetsTheFoc
 
 TEST_F(MenuBarClicks, ARightClickOnAPanelInStateOnePopsUpTheViewMenu)
 {
-    DockingPanel *panel = main->TTMain()->panel("workpanel");
-    QMenu *view = main->menu("view");
+    DockingPanel *panel = main->TTMain()->panel(QStringLiteral("workpanel"));
+    QMenu *view = main->menu(QStringLiteral("view"));
     main->TTMain_PanelMouseDown(panel, 2, QPoint(20, 20));
     EXPECT_FALSE(view->isVisible());
     panel->setState(1);

@@ -63,7 +63,7 @@ TEST_F(NewProjectInEditor, ACppConsoleProjectIsShownOnTheWorkdeskAndItsBatchFile
     EXPECT_EQ(TestSupport::readFile(project + QStringLiteral("/web.inf")), QByteArray("http://localhost/hello"));
     FolderFileTree *tree = projectTree();
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->CurrentFolder(), project + "/");
+    EXPECT_EQ(tree->CurrentFolder(), project + QStringLiteral("/"));
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         const QStringList keys = tree->childKeys(project);
         return keys.contains(project + QStringLiteral("/main.cpp")) && keys.contains(project + QStringLiteral("/compile.bat"));
@@ -142,7 +142,7 @@ TEST_F(NewProjectInEditor, TheFolderButtonFillsTheBoxesFromTheFolderChooser)
             choosersSeen += *seen ? 1 : 0;
             EXPECT_EQ(dialog.txtFolder()->text(), press.folderBox) << press.what;
             EXPECT_EQ(dialog.txtName()->text(), press.nameBox) << press.what;
-            EXPECT_EQ(shownTexts, QStringList({"New Project Folder", "Save Project In..", "Name :", "NewProject"}))
+            EXPECT_EQ(shownTexts, QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Save Project In.."), QStringLiteral("Name :"), QStringLiteral("NewProject")}))
                 << press.what;
         }
         QTest::keyClick(dialog.txtName(), Qt::Key_Return);

@@ -154,7 +154,7 @@ TEST_F(PictureDrag, CustomZoomPopsUpTheZoomMenuAtTheButtonsTopLeftCorner)
     QStringList items;
     for (QAction *item : zoomMenu()->actions())
         items << item->text();
-    EXPECT_EQ(items, (QStringList{"&25%", "&50%", "&75%", "&100%", "&200%", "&300%", "&500%"}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&25%"), QStringLiteral("&50%"), QStringLiteral("&75%"), QStringLiteral("&100%"), QStringLiteral("&200%"), QStringLiteral("&300%"), QStringLiteral("&500%")}));
     zoomMenu()->actions().at(4)->trigger();
     EXPECT_DOUBLE_EQ(window->imgMain()->Width(), twips(window, 400));
 }

@@ -30,47 +30,47 @@ class PluginMenu : public PluginMenuHost
 TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
 {
     const std::vector<LoadCase> cases = {
-        {"an empty folder", {}, {}, {"No Plugins Found [off]"}},
-        {"a library named for its class", {"Tool.so"}, {}, {"&Tool|Tool.so"}},
+        {"an empty folder", {}, {}, {QStringLiteral("No Plugins Found [off]")}},
+        {"a library named for its class", {"Tool.so"}, {}, {QStringLiteral("&Tool|Tool.so")}},
         {"endings other than exactly .so, and dot-files", {"Tool.SO", ".Tool.so"}, {"Tool.dll", "Tool.DLL", "Tool.Spl"},
-         {"No Plugins Found [off]"}},
-        {"a .spl file names the class without its ending", {}, {"Other.spl"}, {"Other Tool|Other.spl"}},
+         {QStringLiteral("No Plugins Found [off]")}},
+        {"a .spl file names the class without its ending", {}, {"Other.spl"}, {QStringLiteral("Other Tool|Other.spl")}},
         {"the last plug-in's separator is added and hidden", {}, {"Tool.IConnect.spl", "ZBreak.IConnect.spl"},
-         {"&Tool|Tool.IConnect.spl", "Z Break|ZBreak.IConnect.spl", "(hidden) - [off]"}},
+         {QStringLiteral("&Tool|Tool.IConnect.spl"), QStringLiteral("Z Break|ZBreak.IConnect.spl"), QStringLiteral("(hidden) - [off]")}},
         {"a blank caption with a break adds only the separator", {}, {"BlankBreak.IConnect.spl", "Tool.IConnect.spl"},
-         {"-", "&Tool|Tool.IConnect.spl"}},
+         {QStringLiteral("-"), QStringLiteral("&Tool|Tool.IConnect.spl")}},
         {"a break, then one without", {}, {"ABreak.IConnect.spl", "NoBreak.IConnect.spl", "Tool.IConnect.spl"},
-         {"A Break|ABreak.IConnect.spl", "-", "No Break|NoBreak.IConnect.spl", "&Tool|Tool.IConnect.spl"}},
+         {QStringLiteral("A Break|ABreak.IConnect.spl"), QStringLiteral("-"), QStringLiteral("No Break|NoBreak.IConnect.spl"), QStringLiteral("&Tool|Tool.IConnect.spl")}},
         {"classes that cannot be created or named between two", {},
          {"First.IConnect.spl", "Missing.spl", "Nothing.IConnect.spl", "ThrowName.IConnect.spl", "Tool.IConnect.spl"},
-         {"First|First.IConnect.spl", "&Tool|Tool.IConnect.spl"}},
-        {"the caption is not trimmed", {}, {"Padded.IConnect.spl"}, {"  Padded  |Padded.IConnect.spl"}},
-        {"a class found in any letter case", {}, {"tool.ICONNECT.spl"}, {"&Tool|tool.ICONNECT.spl"}},
+         {QStringLiteral("First|First.IConnect.spl"), QStringLiteral("&Tool|Tool.IConnect.spl")}},
+        {"the caption is not trimmed", {}, {"Padded.IConnect.spl"}, {QStringLiteral("  Padded  |Padded.IConnect.spl")}},
+        {"a class found in any letter case", {}, {"tool.ICONNECT.spl"}, {QStringLiteral("&Tool|tool.ICONNECT.spl")}},
     };
     for (const LoadCase &c : cases) {
         main = std::make_unique<frmMain>();
         QDir(PluginsFolder).removeRecursively();
-        QDir(ProgramFolder::path() + "/Assistants").removeRecursively();
+        QDir(ProgramFolder::path() + QStringLiteral("/Assistants")).removeRecursively();
         QDir().mkpath(PluginsFolder);
         // The .spl cases find their classes in a library of the Assistants folder.
         if (!c.files.empty())
-            install("TestClasses", "Assistants", "TestClasses.so");
+            install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
         for (const char *name : c.libraries)
-            install("TestClasses", "plugins", QString::fromLatin1(name));
+            install(QStringLiteral("TestClasses"), QStringLiteral("plugins"), QString::fromLatin1(name));
         for (const char *name : c.files)
             plugFile(QString::fromLatin1(name));
         loadPlugins();
-        EXPECT_EQ(elements("Plugin"), c.items) << c.what;
+        EXPECT_EQ(elements(QStringLiteral("Plugin")), c.items) << c.what;
     }
 }
 
 TEST_F(PluginMenu, ALibraryThatDoesNotLoadShowsNothingAtLoad)
 {
     // Its metadata lists the class, but a library it needs is not beside it.
-    install("TestBroken", "plugins", "Broken.so");
-    install("TestClasses", "plugins", "Tool.so");
+    install(QStringLiteral("TestBroken"), QStringLiteral("plugins"), QStringLiteral("Broken.so"));
+    install(QStringLiteral("TestClasses"), QStringLiteral("plugins"), QStringLiteral("Tool.so"));
     loadPlugins();
-    EXPECT_EQ(elements("Plugin"), QStringList{"&Tool|Tool.so"});
+    EXPECT_EQ(elements(QStringLiteral("Plugin")), QStringList{QStringLiteral("&Tool|Tool.so")});
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
@@ -87,11 +87,11 @@ protected:
     // Loads the menu from these files and clicks the item of the first.
     void loadAndClick(const QStringList &files)
     {
-        install("TestClasses", "Assistants", "TestClasses.so");
+        install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
         for (const QString &file : files)
             plugFile(file);
         loadPlugins();
-        QAction *item = main->menuElement("Plugin", 0);
+        QAction *item = main->menuElement(QStringLiteral("Plugin"), 0);
         ASSERT_NE(item, nullptr);
         item->trigger();
     }
@@ -101,18 +101,18 @@ protected:
 
 TEST_F(PluginClick, AClassGoneAfterStartUpGivesTheTwoMessagesAndNothingElse)
 {
-    const QString tool = install("TestClasses", "plugins", "Tool.so");
+    const QString tool = install(QStringLiteral("TestClasses"), QStringLiteral("plugins"), QStringLiteral("Tool.so"));
     loadPlugins();
-    ASSERT_EQ(elements("Plugin"), QStringList{"&Tool|Tool.so"});
+    ASSERT_EQ(elements(QStringLiteral("Plugin")), QStringList{QStringLiteral("&Tool|Tool.so")});
     ASSERT_TRUE(QFile::remove(tool));
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to initialize the plug-in Tool.so");
-    TestSupport::dialogs().expect("msgbox", "OK", "ActiveX component can't create object");
-    main->menuElement("Plugin", 0)->trigger();
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to initialize the plug-in Tool.so"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("ActiveX component can't create object"));
+    main->menuElement(QStringLiteral("Plugin"), 0)->trigger();
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList({"msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the plug-in "
-                           "Tool.so | answer=OK",
-                           "msgbox | title=" + Dialogs::applicationTitle() +
-                               " | icon=0 | buttons=0 | text=ActiveX component can't create object | answer=OK"}));
+              QStringList({QStringLiteral("msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the plug-in "
+                                          "Tool.so | answer=OK"),
+                           QStringLiteral("msgbox | title=") + Dialogs::applicationTitle() +
+                               QStringLiteral(" | icon=0 | buttons=0 | text=ActiveX component can't create object | answer=OK")}));
 }
 
 TEST_F(PluginClick, AFailingPlugMainGivesTheTwoMessagesWithItsText)
@@ -127,21 +127,21 @@ TEST_F(PluginClick, AFailingPlugMainGivesTheTwoMessagesWithItsText)
         QDir(PluginsFolder).removeRecursively();
         QDir().mkpath(PluginsFolder);
         TestSupport::dialogs().clear();
-        TestSupport::dialogs().expect("msgbox", "OK", "Unable to initialize the plug-in");
-        TestSupport::dialogs().expect("msgbox", "OK", c.description);
-        loadAndClick({c.file});
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to initialize the plug-in"));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(c.description));
+        loadAndClick({QString::fromUtf8(c.file)});
         EXPECT_EQ(TestSupport::dialogs().log(),
-                  QStringList({"msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the "
-                               "plug-in " + QString::fromLatin1(c.file) + " | answer=OK",
-                               "msgbox | title=" + Dialogs::applicationTitle() + " | icon=0 | buttons=0 | text=" +
-                                   QString::fromLatin1(c.description) + " | answer=OK"}))
+                  QStringList({QStringLiteral("msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the "
+                                              "plug-in ") + QString::fromLatin1(c.file) + QStringLiteral(" | answer=OK"),
+                               QStringLiteral("msgbox | title=") + Dialogs::applicationTitle() + QStringLiteral(" | icon=0 | buttons=0 | text=") +
+                                   QString::fromLatin1(c.description) + QStringLiteral(" | answer=OK")}))
             << c.file;
     }
 }
 
 TEST_F(PluginClick, APluginThatFinishedIsGoneWithItsConnector)
 {
-    loadAndClick({"Tool.IConnect.spl"});
+    loadAndClick({QStringLiteral("Tool.IConnect.spl")});
     const QPointer<QObject> instance = noted("testInstance");
     const QPointer<QObject> connector = noted("testConnector");
     ASSERT_TRUE(instance);
@@ -154,7 +154,7 @@ TEST_F(PluginClick, APluginThatFinishedIsGoneWithItsConnector)
 
 TEST_F(PluginClick, APluginThatStaysActiveLivesUntilItLetsGo)
 {
-    loadAndClick({"Stay.IConnect.spl"});
+    loadAndClick({QStringLiteral("Stay.IConnect.spl")});
     const QPointer<QObject> instance = noted("testInstance");
     const QPointer<QObject> connector = noted("testConnector");
     ASSERT_TRUE(instance);
@@ -163,15 +163,15 @@ TEST_F(PluginClick, APluginThatStaysActiveLivesUntilItLetsGo)
     EXPECT_TRUE(instance);
     EXPECT_TRUE(connector);
     // Its own ExecQuit drops the last references: the editor held none.
-    ASSERT_TRUE(LateBinding::call(instance, "Quit"));
+    ASSERT_TRUE(LateBinding::call(instance, QStringLiteral("Quit")));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !instance && !connector; }));
 }
 
 TEST_F(PluginClick, EachClickMakesANewPluginAndConnector)
 {
-    loadAndClick({"Stay.IConnect.spl"});
+    loadAndClick({QStringLiteral("Stay.IConnect.spl")});
     const QPointer<QObject> first = noted("testInstance");
-    main->menuElement("Plugin", 0)->trigger();
+    main->menuElement(QStringLiteral("Plugin"), 0)->trigger();
     const QPointer<QObject> second = noted("testInstance");
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
@@ -181,7 +181,7 @@ TEST_F(PluginClick, EachClickMakesANewPluginAndConnector)
 
 TEST_F(PluginClick, TheShutDownEndsPluginsStillActive)
 {
-    loadAndClick({"Stay.IConnect.spl"});
+    loadAndClick({QStringLiteral("Stay.IConnect.spl")});
     const QPointer<QObject> instance = noted("testInstance");
     const QPointer<QObject> connector = noted("testConnector");
     settle();

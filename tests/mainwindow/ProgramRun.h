@@ -19,16 +19,16 @@ public:
     {
         static int counter = 0;
         const QString tag = QString::number(++counter);
-        m_errFile = TestSupport::path("stderr-" + tag + ".txt");
-        m_logFile = TestSupport::path("dialogs-" + tag + ".log");
+        m_errFile = TestSupport::path(QStringLiteral("stderr-") + tag + QStringLiteral(".txt"));
+        m_logFile = TestSupport::path(QStringLiteral("dialogs-") + tag + QStringLiteral(".log"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("DALVEX_DIALOG_SCRIPT", TestSupport::writeFile("script-" + tag + ".txt", dialogScript));
-        env.insert("DALVEX_DIALOG_LOG", m_logFile);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(QStringLiteral("script-") + tag + QStringLiteral(".txt"), dialogScript));
+        env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), m_logFile);
         m_process.setProcessEnvironment(env);
         m_process.setStandardErrorFile(m_errFile);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QDir::isAbsolutePath(program) ? program : TestSupport::binaryDir() + "/" + program, arguments);
+        m_process.start(QDir::isAbsolutePath(program) ? program : TestSupport::binaryDir() + QStringLiteral("/") + program, arguments);
         m_process.waitForStarted();
     }
     ~ProgramRun()
@@ -66,6 +66,6 @@ private:
 // Whether an editor runs and takes commands.
 inline bool editorAnswers()
 {
-    return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), "ping", 1000)
+    return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("ping"), 1000)
            == DdeClient::Error::None;
 }

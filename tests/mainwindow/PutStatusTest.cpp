@@ -20,16 +20,16 @@ TEST_F(PutStatus, WritesOneLineByItsFlags)
         bool ifPrompt;
         QString box;
     } cases[] = {
-        {"hello", false, false, "hello\n"},
-        {"hello", false, true, "-> hello\n"},
-        {"hello", true, false, "\nhello\n"},
-        {"  indented  ", false, false, "  indented  \n"},
-        {"a\r\n\r\nb", false, false, "a\nb\n"},
-        {"a\r\n\r\n\r\nb", false, false, "a\n\nb\n"},
-        {"a\nb", false, true, "-> a\nb\n"},
-        {"a\r\nb", true, true, "\n-> a\nb\n"},
-        {"", false, true, ""},
-        {"   ", true, true, ""},
+        {QStringLiteral("hello"), false, false, QStringLiteral("hello\n")},
+        {QStringLiteral("hello"), false, true, QStringLiteral("-> hello\n")},
+        {QStringLiteral("hello"), true, false, QStringLiteral("\nhello\n")},
+        {QStringLiteral("  indented  "), false, false, QStringLiteral("  indented  \n")},
+        {QStringLiteral("a\r\n\r\nb"), false, false, QStringLiteral("a\nb\n")},
+        {QStringLiteral("a\r\n\r\n\r\nb"), false, false, QStringLiteral("a\n\nb\n")},
+        {QStringLiteral("a\nb"), false, true, QStringLiteral("-> a\nb\n")},
+        {QStringLiteral("a\r\nb"), true, true, QStringLiteral("\n-> a\nb\n")},
+        {QStringLiteral(""), false, true, QStringLiteral("")},
+        {QStringLiteral("   "), true, true, QStringLiteral("")},
     };
     for (const Case &c : cases) {
         pane->txtOp()->clear();
@@ -40,22 +40,22 @@ TEST_F(PutStatus, WritesOneLineByItsFlags)
 
 TEST_F(PutStatus, AppendsAfterWhatIsThereAndPutsTheCaretAtTheEnd)
 {
-    main->PutStatus("first", false, true);
-    main->PutStatus("second", false, false);
-    EXPECT_EQ(box(), "-> first\nsecond\n");
+    main->PutStatus(QStringLiteral("first"), false, true);
+    main->PutStatus(QStringLiteral("second"), false, false);
+    EXPECT_EQ(box(), QStringLiteral("-> first\nsecond\n"));
     EXPECT_TRUE(pane->txtOp()->textCursor().atEnd());
 }
 
 TEST_F(PutStatus, ShowsTheHiddenPaneOnItsOutputPageButNotForABlankLine)
 {
-    DockingPanel *panel = main->TTMain()->panel(QString("outpanel"));
+    DockingPanel *panel = main->TTMain()->panel(QString(QStringLiteral("outpanel")));
     ASSERT_NE(panel, nullptr);
-    main->TTMain()->hide(QString("outpanel"));
+    main->TTMain()->hide(QString(QStringLiteral("outpanel")));
     pane->SelectTab(3);
-    main->PutStatus("   ", false, false);
+    main->PutStatus(QStringLiteral("   "), false, false);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(pane->SelectedTab(), 3);
-    main->PutStatus("shown", false, false);
+    main->PutStatus(QStringLiteral("shown"), false, false);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(pane->SelectedTab(), 1);
     EXPECT_TRUE(pane->txtOp()->isVisible());
@@ -63,22 +63,22 @@ TEST_F(PutStatus, ShowsTheHiddenPaneOnItsOutputPageButNotForABlankLine)
 
 TEST_F(PutStatus, TheDdeCommandsWriteThroughIt)
 {
-    main->ddeServer()->linkExecute("st:/home/me");
-    main->ddeServer()->linkExecute("sn:compiled");
-    main->ddeServer()->linkExecute("xx:ignored");
-    EXPECT_EQ(box(), "-> /home/me\ncompiled\n");
+    main->ddeServer()->linkExecute(QStringLiteral("st:/home/me"));
+    main->ddeServer()->linkExecute(QStringLiteral("sn:compiled"));
+    main->ddeServer()->linkExecute(QStringLiteral("xx:ignored"));
+    EXPECT_EQ(box(), QStringLiteral("-> /home/me\ncompiled\n"));
 }
 
 TEST_F(PutStatus, ExecCommandRunsTheLineOnTheOutputPage)
 {
     // The line runs as a script on the main window's own script host.
-    const QString made = TestSupport::path("made-by-the-script.txt");
-    const QString line = ":Set fs = CreateObject(\"Scripting.FileSystemObject\")//fs.CreateTextFile(\"" + made
-                         + "\").Close";
-    main->TTMain()->hide(QString("outpanel"));
+    const QString made = TestSupport::path(QStringLiteral("made-by-the-script.txt"));
+    const QString line = QStringLiteral(":Set fs = CreateObject(\"Scripting.FileSystemObject\")//fs.CreateTextFile(\"") + made
+                         + QStringLiteral("\").Close");
+    main->TTMain()->hide(QString(QStringLiteral("outpanel")));
     pane->SelectTab(2);
     main->ExecCommand(line);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(made); }));
     EXPECT_EQ(pane->SelectedTab(), 1);
-    EXPECT_EQ(box(), "-> " + line + "\n");
+    EXPECT_EQ(box(), QStringLiteral("-> ") + line + QStringLiteral("\n"));
 }

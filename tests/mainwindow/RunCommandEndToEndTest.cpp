@@ -33,24 +33,24 @@ protected:
 
 TEST_F(RunCommandEndToEnd, TheShippedCppCommandCompilesAndRunsTheOpenFile)
 {
-    if (QStandardPaths::findExecutable("g++").isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("g++")).isEmpty())
         GTEST_SKIP() << "no C++ compiler on this machine";
-    QString source = TestSupport::writeFile("my src; 1/hello world.cpp",
+    QString source = TestSupport::writeFile(QStringLiteral("my src; 1/hello world.cpp"),
                                             "#include <cstdio>\n"
                                             "int main() { std::printf(\"Hello from the Run menu\\n\"); return 0; }\n");
     ASSERT_TRUE(OpenDocumentFile(source));
     QApplication::processEvents();
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(document->rt()->Language(), "CPP");
+    ASSERT_EQ(document->rt()->Language(), QStringLiteral("CPP"));
 
     EXPECT_EQ(main->ExecM(QStringLiteral("compile/build/preview")), QString());
-    ASSERT_TRUE(waitForText("Hello from the Run menu", 60000)) << box().toStdString();
-    const QStringList lines = box().split('\n');
+    ASSERT_TRUE(waitForText(QStringLiteral("Hello from the Run menu"), 60000)) << box().toStdString();
+    const QStringList lines = box().split(QLatin1Char('\n'));
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.first().startsWith("-> g++ ")) << lines.first().toStdString();
-    EXPECT_TRUE(lines.contains("Hello from the Run menu")) << box().toStdString();
-    EXPECT_TRUE(QFileInfo(TestSupport::path("my src; 1/hello world")).isExecutable());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("-> g++ "))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Hello from the Run menu"))) << box().toStdString();
+    EXPECT_TRUE(QFileInfo(TestSupport::path(QStringLiteral("my src; 1/hello world"))).isExecutable());
 }
 
 } // namespace

@@ -20,8 +20,8 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kGuidance{"&Set Compiler Options => s"};
-const QStringList kC{"Build => cc $fnameext", "Run => ./a.out", "Check => lint $fnameext"};
+const QStringList kGuidance{QStringLiteral("&Set Compiler Options => s")};
+const QStringList kC{QStringLiteral("Build => cc $fnameext"), QStringLiteral("Run => ./a.out"), QStringLiteral("Check => lint $fnameext")};
 
 QString msgbox(const QString &title, const QString &text)
 {
@@ -30,24 +30,24 @@ QString msgbox(const QString &title, const QString &text)
 
 TEST_F(RunMenuTest, TheItemsFollowTheDocumentThatBecomesActive)
 {
-    frmDoc *c = open(file("one.c", "int x;\r\n"));
+    frmDoc *c = open(file(QStringLiteral("one.c"), "int x;\r\n"));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(runItems(), kC);
     // The items stand in order above the batch-file command.
-    const QList<QAction *> actions = main->menu("mnuRun")->actions();
+    const QList<QAction *> actions = main->menu(QStringLiteral("mnuRun"))->actions();
     ASSERT_GE(actions.size(), 4);
-    EXPECT_EQ(actions[3]->objectName(), "mnuRunbreak1");
+    EXPECT_EQ(actions[3]->objectName(), QStringLiteral("mnuRunbreak1"));
 
     const QHash<QString, QStringList> byExtension = {
-        {"py", {"Run Python => python3 $fnameext"}},
-        {"txt", kGuidance},  // Normal Text
-        {"pln", kGuidance},  // a language without commands
-        {"mlt", {"Build And Run => make|  |./run"}},
-        {"c", kC},
+        {QStringLiteral("py"), {QStringLiteral("Run Python => python3 $fnameext")}},
+        {QStringLiteral("txt"), kGuidance},  // Normal Text
+        {QStringLiteral("pln"), kGuidance},  // a language without commands
+        {QStringLiteral("mlt"), {QStringLiteral("Build And Run => make|  |./run")}},
+        {QStringLiteral("c"), kC},
     };
     for (const char *name : {"two.py", "notes.txt", "three.pln", "four.mlt", "five.c"}) {
         ASSERT_NE(open(file(QString::fromLatin1(name), "x\r\n")), nullptr) << name;
-        EXPECT_EQ(runItems(), byExtension.value(QString::fromLatin1(name).section('.', 1))) << name;
+        EXPECT_EQ(runItems(), byExtension.value(QString::fromLatin1(name).section(QLatin1Char('.'), 1))) << name;
     }
     // Back to an earlier window, then closing windows: the one that is
     // active afterwards decides.
@@ -58,16 +58,16 @@ TEST_F(RunMenuTest, TheItemsFollowTheDocumentThatBecomesActive)
         activeDocument()->close();
         QApplication::processEvents();
         ASSERT_NE(activeDocument(), nullptr);
-        const QString extension = activeDocument()->Filename.section('.', -1);
+        const QString extension = activeDocument()->Filename.section(QLatin1Char('.'), -1);
         EXPECT_EQ(runItems(), byExtension.value(extension)) << extension.toStdString();
     }
 }
 
 TEST_F(RunMenuTest, AMissingDefinitionFileGivesTheGuidanceItem)
 {
-    ASSERT_NE(open(file("one.c")), nullptr);
+    ASSERT_NE(open(file(QStringLiteral("one.c"))), nullptr);
     ASSERT_EQ(runItems(), kC);
-    QFile::remove(LanguageFolder + "C.qel2");
+    QFile::remove(LanguageFolder + QStringLiteral("C.qel2"));
     main->ResetRunMenu();
     EXPECT_EQ(runItems(), kGuidance);
     EXPECT_EQ(runItem(1), nullptr) << "the earlier items are unloaded";
@@ -75,42 +75,42 @@ TEST_F(RunMenuTest, AMissingDefinitionFileGivesTheGuidanceItem)
 
 TEST_F(RunMenuTest, ACommandRunsItsNonBlankLinesInOrderThroughTheConsole)
 {
-    ASSERT_NE(open(file("job.mlt")), nullptr);
-    main->TTMain()->hide("outpanel");
+    ASSERT_NE(open(file(QStringLiteral("job.mlt"))), nullptr);
+    main->TTMain()->hide(QStringLiteral("outpanel"));
     main->mnuOutput()->setChecked(false);
     runItem(0)->trigger();
-    EXPECT_EQ(console(), QStringList({"make", "./run"}));
+    EXPECT_EQ(console(), QStringList({QStringLiteral("make"), QStringLiteral("./run")}));
     EXPECT_TRUE(main->mnuOutput()->isChecked());
-    EXPECT_TRUE(main->TTMain()->panel("outpanel")->isVisible());
+    EXPECT_TRUE(main->TTMain()->panel(QStringLiteral("outpanel"))->isVisible());
 
     clearConsole();
-    ASSERT_NE(open(file("prog.c")), nullptr);
+    ASSERT_NE(open(file(QStringLiteral("prog.c"))), nullptr);
     runItem(2)->trigger();
-    EXPECT_EQ(console(), QStringList({"lint " + TestSupport::path("prog.c")}));
+    EXPECT_EQ(console(), QStringList({QStringLiteral("lint ") + TestSupport::path(QStringLiteral("prog.c"))}));
 }
 
 TEST_F(RunMenuTest, TheRunCommandRebuildsTheItemsAndRunsTheFirst)
 {
-    ASSERT_NE(open(file("prog.c")), nullptr);
+    ASSERT_NE(open(file(QStringLiteral("prog.c"))), nullptr);
     // Items left over from elsewhere are not what runs.
-    runItem(0)->setProperty("Tag", "stale");
+    runItem(0)->setProperty("Tag", QStringLiteral("stale"));
     EXPECT_EQ(main->ExecM(QStringLiteral("compile/build/preview")), QString());
-    EXPECT_EQ(console(), QStringList({"cc " + TestSupport::path("prog.c")}));
+    EXPECT_EQ(console(), QStringList({QStringLiteral("cc ") + TestSupport::path(QStringLiteral("prog.c"))}));
 }
 
 TEST_F(RunMenuTest, AnUntitledDocumentIsNotRun)
 {
-    frmDoc *untitled = CreateNewDocument("c");
+    frmDoc *untitled = CreateNewDocument(QStringLiteral("c"));
     ASSERT_NE(untitled, nullptr);
     QApplication::processEvents();
     ASSERT_EQ(activeDocument(), untitled);
-    TestSupport::dialogs().expect("msgbox", "OK", "compile or build");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("compile or build"));
     main->ExecM(QStringLiteral("compile/build/preview"));
-    TestSupport::dialogs().expect("msgbox", "OK", "preview");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("preview"));
     main->ExecM(QStringLiteral("run_with_associated_program"));
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList({msgbox("Not Saved", "Kindly save the document before trying to compile or build it."),
-                           msgbox("Not Saved", "Kindly save the document before trying to preview it.")}));
+              QStringList({msgbox(QStringLiteral("Not Saved"), QStringLiteral("Kindly save the document before trying to compile or build it.")),
+                           msgbox(QStringLiteral("Not Saved"), QStringLiteral("Kindly save the document before trying to preview it."))}));
     EXPECT_EQ(console(), QStringList());
 }
 
@@ -118,10 +118,10 @@ TEST_F(RunMenuTest, WithoutADocumentOnlyTheAssociatedProgramSaysSo)
 {
     ASSERT_EQ(main->activeChild(), nullptr);
     main->ExecM(QStringLiteral("compile/build/preview"));
-    TestSupport::dialogs().expect("msgbox", "OK", "preview");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("preview"));
     main->ExecM(QStringLiteral("run_with_associated_program"));
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList{msgbox("Not Saved", "Kindly save the document before trying to preview it.")});
+              QStringList{msgbox(QStringLiteral("Not Saved"), QStringLiteral("Kindly save the document before trying to preview it."))});
     EXPECT_EQ(console(), QStringList());
 }
 
@@ -144,7 +144,7 @@ TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtens
         const QString extension = QString::fromLatin1(c.extension);
         const bool claimed = extension == QLatin1String("pln");
         TestSupport::dialogs().clear();
-        TestSupport::dialogs().expect("msgbox", "OK",
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                       claimed ? QStringLiteral("You do not have any commands")
                                               : QStringLiteral("extension '%1'").arg(extension));
         std::shared_ptr<bool> closed;
@@ -166,23 +166,23 @@ TEST_F(RunMenuTest, WithoutCommandsTheLanguageManagerIsOfferedTheFileNamesExtens
 // Associated" box and nothing else.
 void runWithAssociatedProgramIsRefused(frmMain &main)
 {
-    TestSupport::dialogs().expect("msgbox", "OK", "association");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("association"));
     main.ExecM(QStringLiteral("run_with_associated_program"));
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList{msgbox("No Program Associated",
-                                 "Unable to execute the file. Kindly set an association for this file type, from "
-                                 "Windows explorer and then try again.")});
+              QStringList{msgbox(QStringLiteral("No Program Associated"),
+                                 QStringLiteral("Unable to execute the file. Kindly set an association for this file type, from "
+                                                "Windows explorer and then try again."))});
 }
 
 TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)
 {
-    const QString path = file("my page; 1.c");
+    const QString path = file(QStringLiteral("my page; 1.c"));
     ASSERT_NE(open(path), nullptr);
     {
-        StandInOpener opener("printf '%s' \"$1\" > '" + TestSupport::path("opened.txt").toUtf8() + "'");
+        StandInOpener opener("printf '%s' \"$1\" > '" + TestSupport::path(QStringLiteral("opened.txt")).toUtf8() + "'");
         main->ExecM(QStringLiteral("run_with_associated_program"));
         EXPECT_EQ(TestSupport::dialogs().log(), QStringList());
-        EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(TestSupport::path("opened.txt"))), path);
+        EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(TestSupport::path(QStringLiteral("opened.txt")))), path);
     }
     {
         StandInOpener opener("exit 3");
@@ -204,7 +204,7 @@ TEST_F(RunMenuTest, TheDesktopsOwnOpenerWithNoProgramForTheFileIsReported)
     qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
     qunsetenv("XDG_CURRENT_DESKTOP");
     qunsetenv("BROWSER");
-    const QString path = file("script.py");
+    const QString path = file(QStringLiteral("script.py"));
     ASSERT_NE(open(path), nullptr);
     runWithAssociatedProgramIsRefused(*main);
     const std::pair<const char *, QByteArray> saved[] = {

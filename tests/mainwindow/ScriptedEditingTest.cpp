@@ -22,7 +22,7 @@ namespace {
 
 TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
 {
-    const QString path = TestSupport::writeFile("page.txt", "alpha\r\nbeta\r\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("page.txt"), "alpha\r\nbeta\r\n");
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorOnFile(path, startup, main);
@@ -30,13 +30,13 @@ TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
     ASSERT_NE(document, nullptr);
 
     DoScript(QStringLiteral("Upper"),
-             "Sub Main()\r\n"
+             QStringLiteral("Sub Main()\r\n"
              "  If Not ExecIfDocument() Then Exit Sub\r\n"
              "  t = ExecGetText()\r\n"
              "  ExecSetText UCase(t) & \"gamma\" & vbCrLf\r\n"
              "  r = ExecMenuCommand(\"&Save Document\")\r\n"
              "  ExecDebugPrint \"saved:\" & r & \":\" & ExecGetActiveFile()\r\n"
-             "End Sub\r\n");
+             "End Sub\r\n"));
 
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("ALPHA\r\nBETA\r\ngamma\r\n"));
     EXPECT_FALSE(document->Changed);
@@ -46,7 +46,7 @@ TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
 
 TEST(ScriptedEditing, AConsoleScriptLineSetsTheTextAndSavesIt)
 {
-    const QString path = TestSupport::writeFile("notes.txt", "old text\r\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("notes.txt"), "old text\r\n");
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorOnFile(path, startup, main);

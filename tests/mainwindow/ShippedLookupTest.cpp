@@ -55,7 +55,7 @@ TEST(ShippedLookupFiles, HeadersBodiesAndIcons)
         EXPECT_EQ(bytes.count("\r\n"), bytes.count('\r'));
 
         QStringList values(3);
-        ASSERT_TRUE(LookupFile::GetCommand(path, {"name", "desc", "lang"}, values));
+        ASSERT_TRUE(LookupFile::GetCommand(path, {QStringLiteral("name"), QStringLiteral("desc"), QStringLiteral("lang")}, values));
         EXPECT_FALSE(TrimBlanks(values[0]).isEmpty());
         EXPECT_FALSE(TrimBlanks(values[1]).isEmpty());
         ASSERT_FALSE(TrimBlanks(values[2]).isEmpty());
@@ -92,11 +92,11 @@ TEST_F(ShippedLookup, TabOrdersAndUniqueCaptions)
         const char *language;
         QStringList tabs;
     } orders[] = {
-        {"HTML", {"HTML Elements", "HTML Entities", "HTML Forms", "HTML Head", "Symbols", "Tools"}},
-        {"PHP", {"PHP", "HTML Elements", "HTML Entities", "HTML Forms", "HTML Head", "Symbols", "Tools"}},
-        {"ASP", {"ASP", "HTML Elements", "HTML Entities", "HTML Forms", "HTML Head", "Symbols", "Tools"}},
-        {"CSS", {"CSS", "Symbols", "Tools"}},
-        {"CPP", {"CPP", "Symbols", "Tools"}},
+        {"HTML", {QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"), QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
+        {"PHP", {QStringLiteral("PHP"), QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"), QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
+        {"ASP", {QStringLiteral("ASP"), QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"), QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
+        {"CSS", {QStringLiteral("CSS"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
+        {"CPP", {QStringLiteral("CPP"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
     };
     for (const auto &order : orders) {
         SCOPED_TRACE(order.language);
@@ -116,17 +116,17 @@ TEST_F(ShippedLookup, TabOrdersAndUniqueCaptions)
         }
     }
     // The HTML blocks fill the Insert menu; other languages leave it empty.
-    choose("HTML");
-    EXPECT_GE(visibleElements("InsOther").size(), 10);
-    choose("PHP");
-    EXPECT_TRUE(visibleElements("InsOther").isEmpty());
+    choose(QStringLiteral("HTML"));
+    EXPECT_GE(visibleElements(QStringLiteral("InsOther")).size(), 10);
+    choose(QStringLiteral("PHP"));
+    EXPECT_TRUE(visibleElements(QStringLiteral("InsOther")).isEmpty());
 }
 
 TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
 {
-    frmDoc *document = open(file("page.htm", "abc <b> def"));
+    frmDoc *document = open(file(QStringLiteral("page.htm"), "abc <b> def"));
     ASSERT_NE(document, nullptr);
-    choose("HTML");
+    choose(QStringLiteral("HTML"));
     const int tools = int(tabCaptions().indexOf(QStringLiteral("Tools"))) + 1;
     ASSERT_GT(tools, 0);
     lookup->tbFiles()->select(tools);
@@ -137,12 +137,12 @@ TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
         document->rt()->SetText(QStringLiteral("abc <b> def"));
         document->rt()->SetSelection(0, 0, 0, 7);
         if (entries[row] == QLatin1String("  Wrap In Tag"))
-            TestSupport::dialogs().expect("input", "em");
+            TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("em"));
         const qsizetype shown = TestSupport::dialogs().log().size();
         lookup->lstTags()->setCurrentItem(lookup->lstTags()->topLevelItem(row));
         lookup->lstTags_Click();
         for (qsizetype i = shown; i < TestSupport::dialogs().log().size(); ++i)
-            EXPECT_FALSE(TestSupport::dialogs().log()[i].startsWith("msgbox")) << TestSupport::dialogs().log()[i].toStdString();
+            EXPECT_FALSE(TestSupport::dialogs().log()[i].startsWith(QStringLiteral("msgbox"))) << TestSupport::dialogs().log()[i].toStdString();
         const QString text = document->rt()->Text();
         if (entries[row] == QLatin1String("  Upper Case"))
             EXPECT_EQ(text, QStringLiteral("ABC <B> def"));

@@ -16,7 +16,7 @@ namespace {
 
 TEST(StartFocus, KeysAfterAStartOnAFileGoIntoItsText)
 {
-    const QString path = TestSupport::writeFile("start.c", "int main;\r\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("start.c"), "int main;\r\n");
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorOnFile(path, startup, main);
@@ -28,7 +28,7 @@ TEST(StartFocus, KeysAfterAStartOnAFileGoIntoItsText)
     main->windowHandle()->requestActivate();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == main; }, 10000));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == document->rt(); }, 10000))
-        << "focus on " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->metaObject()->className())
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                                        : "nothing");
 
     // Keys as the window system delivers them: to the window, not a widget.

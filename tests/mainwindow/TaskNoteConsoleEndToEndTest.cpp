@@ -40,10 +40,10 @@ namespace {
 
 frmOutput *startEditor(EditorStartup &startup, QPointer<frmMain> &main)
 {
-    EXPECT_EQ(Main("/nointro", startup), StartOutcome::Running);
+    EXPECT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
     main = startup.mainWindow();
     EXPECT_TRUE(main);
-    return qobject_cast<frmOutput *>(Forms::find("frmOutput"));
+    return qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
 }
 
 void closeEditor(QPointer<frmMain> &main)
@@ -83,22 +83,22 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
         QPointer<frmMain> main;
         frmOutput *pane = startEditor(startup, main);
         ASSERT_TRUE(main && pane);
-        main->TTMain()->show("outpanel");
+        main->TTMain()->show(QStringLiteral("outpanel"));
         ASSERT_TRUE(pane->SelectTab(2));
         ListView *tasks = pane->lstTodo();
         ASSERT_TRUE(TestSupport::waitUntil([tasks] { return tasks->isVisible() && tasks->height() > 40; }));
 
         // The task toolbar's "New Task" opens the editor over the main window.
-        QAction *newTask = pane->tbTasks()->findChild<QAction *>("tbTasks_new");
+        QAction *newTask = pane->tbTasks()->findChild<QAction *>(QStringLiteral("tbTasks_new"));
         ASSERT_NE(newTask, nullptr);
-        EXPECT_EQ(newTask->toolTip(), "New Task");
+        EXPECT_EQ(newTask->toolTip(), QStringLiteral("New Task"));
         QWidget *newButton = pane->tbTasks()->widgetForAction(newTask);
         ASSERT_NE(newButton, nullptr);
         QWidget *editorOwner = nullptr;
         auto seen = whenModalShown<frmTask>([&](frmTask &editor) {
             editorOwner = editor.parentWidget();
-            QTest::keyClicks(editor.txtTask(), "Release notes");
-            editor.txtNote()->setPlainText("first line\nsecond line");
+            QTest::keyClicks(editor.txtTask(), QStringLiteral("Release notes"));
+            editor.txtNote()->setPlainText(QStringLiteral("first line\nsecond line"));
             editor.sldMain()->setValue(4);
             editor.OKButton()->click();
         });
@@ -107,18 +107,18 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
         EXPECT_EQ(editorOwner, main.data());
         ASSERT_EQ(tasks->topLevelItemCount(), 1);
         QTreeWidgetItem *row = tasks->topLevelItem(0);
-        EXPECT_EQ(row->text(1), "Not Completed");
-        EXPECT_EQ(row->text(2), "40% Completed");
-        EXPECT_EQ(row->text(5), "01 Jul 2026, 09:05:00 AM");
+        EXPECT_EQ(row->text(1), QStringLiteral("Not Completed"));
+        EXPECT_EQ(row->text(2), QStringLiteral("40% Completed"));
+        EXPECT_EQ(row->text(5), QStringLiteral("01 Jul 2026, 09:05:00 AM"));
 
         // Ticked in the list a minute later: completed, its stamp kept.
         clock = clock.addSecs(60);
         tasks->setCurrentItem(row);
         TestSupport::clickCheckBox(tasks, row);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(row->text(1), "Task Completed");
-        EXPECT_EQ(row->text(2), "100% Completed");
-        EXPECT_EQ(row->text(5), "01 Jul 2026, 09:05:00 AM");
+        EXPECT_EQ(row->text(1), QStringLiteral("Task Completed"));
+        EXPECT_EQ(row->text(2), QStringLiteral("100% Completed"));
+        EXPECT_EQ(row->text(5), QStringLiteral("01 Jul 2026, 09:05:00 AM"));
         EXPECT_TRUE(ListView::itemGhosted(row));
 
         // Tools > Tasks > Open & Edit and Tools > Notes > Add reach the editors.
@@ -129,15 +129,15 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
         });
         main->task_Click(1);
         ASSERT_TRUE(*seen);
-        EXPECT_EQ(editCaption, "Taskpad - Release notes");
+        EXPECT_EQ(editCaption, QStringLiteral("Taskpad - Release notes"));
         seen = whenModalShown<frmNotes>([&](frmNotes &editor) {
-            QTest::keyClicks(editor.txtTask(), "Idea");
+            QTest::keyClicks(editor.txtTask(), QStringLiteral("Idea"));
             editor.OKButton()->click();
         });
         main->note_Click(0);
         ASSERT_TRUE(*seen);
         ASSERT_EQ(pane->lstNotes()->topLevelItemCount(), 1);
-        EXPECT_EQ(pane->lstNotes()->topLevelItem(0)->text(0), "Idea");
+        EXPECT_EQ(pane->lstNotes()->topLevelItem(0)->text(0), QStringLiteral("Idea"));
 
         for (int column = 0; column < 6; ++column)
             shownTask << row->text(column);
@@ -154,7 +154,7 @@ TEST_F(TaskNoteConsoleEndToEnd, ATaskWrittenAndTickedInTheListIsBackInTheNextRun
     for (int column = 0; column < 6; ++column)
         again << row->text(column);
     EXPECT_EQ(again, shownTask);
-    EXPECT_EQ(row->text(3), "first line\r\nsecond line");
+    EXPECT_EQ(row->text(3), QStringLiteral("first line\r\nsecond line"));
     EXPECT_TRUE(ListView::itemChecked(row));
     EXPECT_EQ(pane->lstNotes()->topLevelItemCount(), 1);
     closeEditor(main);
@@ -166,8 +166,8 @@ TEST_F(TaskNoteConsoleEndToEnd, TheConsoleShowsTheOptionsChosenWhenDoneClosesThe
     QPointer<frmMain> main;
     frmOutput *pane = startEditor(startup, main);
     ASSERT_TRUE(main && pane);
-    TestSupport::dialogs().expect("color", "16777215");
-    TestSupport::dialogs().expect("color", "0");
+    TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("16777215"));
+    TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("0"));
     bool appliedWhileOpen = true;
     auto seen = whenModalShown<frmConsole>([&](frmConsole &options) {
         options.cmdColor(0)->click();
@@ -176,7 +176,7 @@ TEST_F(TaskNoteConsoleEndToEnd, TheConsoleShowsTheOptionsChosenWhenDoneClosesThe
         appliedWhileOpen = pane->txtOp()->font().bold();
         options.cmdDone()->click();
     });
-    main->ExecM("&Console Color Options");
+    main->ExecM(QStringLiteral("&Console Color Options"));
     ASSERT_TRUE(*seen);
     EXPECT_FALSE(appliedWhileOpen);
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);

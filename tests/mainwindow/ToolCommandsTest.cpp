@@ -90,12 +90,12 @@ TEST_F(ToolCommands, HelpPagesShowInTheHelpWindowAndFoldersOpenWithTheDesktopsPr
         std::function<void()> command;
         QString page;
     } cases[] = {
-        {"Help Center (HTML)", [&] { main->ExecM(QStringLiteral("help_center")); }, "/docs/hc/default.htm"},
-        {"general help", [&] { main->ExecM(QStringLiteral("general_help")); }, "/docs/hc/default.htm"},
-        {"Help Center (CHM), F1", [&] { main->mnuHelpChm_Click(); }, "/docs/hc/default.htm"},
-        {"licence", [&] { main->ExecM(QStringLiteral("read_product_license")); }, "/docs/License.htm"},
-        {"Quick Start Guide", [&] { main->mnuQst_Click(); }, "/docs/hc/qst.htm"},
-        {"Understanding Sub Folders", [&] { main->mnuSubFolder_Click(); }, "/aboutfolders.htm"},
+        {"Help Center (HTML)", [&] { main->ExecM(QStringLiteral("help_center")); }, QStringLiteral("/docs/hc/default.htm")},
+        {"general help", [&] { main->ExecM(QStringLiteral("general_help")); }, QStringLiteral("/docs/hc/default.htm")},
+        {"Help Center (CHM), F1", [&] { main->mnuHelpChm_Click(); }, QStringLiteral("/docs/hc/default.htm")},
+        {"licence", [&] { main->ExecM(QStringLiteral("read_product_license")); }, QStringLiteral("/docs/License.htm")},
+        {"Quick Start Guide", [&] { main->mnuQst_Click(); }, QStringLiteral("/docs/hc/qst.htm")},
+        {"Understanding Sub Folders", [&] { main->mnuSubFolder_Click(); }, QStringLiteral("/aboutfolders.htm")},
     };
     for (const Case &c : cases) {
         QString shown;
@@ -126,11 +126,11 @@ TEST_F(ToolCommands, AHelpPageThatIsGoneIsReported)
     ASSERT_TRUE(ProgramFolder::prepare());
     const QString page = ProgramFolder::path() + QStringLiteral("/docs/hc/qst.htm");
     ASSERT_TRUE(QFile::remove(page));
-    TestSupport::dialogs().expect("msgbox", "OK", "cannot be found");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cannot be found"));
     main->mnuQst_Click();
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList{"msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=48 | buttons=0 | text=The "
-                          "help page " + page + " cannot be found. | answer=OK"});
+              QStringList{QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=48 | buttons=0 | text=The "
+                                         "help page ") + page + QStringLiteral(" cannot be found. | answer=OK")});
 }
 
 TEST_F(ToolCommands, TheShippedHelpDocumentsAreThere)

@@ -138,7 +138,7 @@ TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
             EXPECT_TRUE(*seen) << c.what;
             EXPECT_EQ(pane, c.pane) << c.what;
             EXPECT_EQ(checked, c.checked) << c.what;
-            EXPECT_EQ(header, QStringList({"Welcome", "New Project", "New File"}).at(c.pane - 1)) << c.what;
+            EXPECT_EQ(header, QStringList({QStringLiteral("Welcome"), QStringLiteral("New Project"), QStringLiteral("New File")}).at(c.pane - 1)) << c.what;
             EXPECT_EQ(windowCount(), windowsBefore) << c.what;
         } else {
             ASSERT_EQ(windowCount(), windowsBefore + 1) << c.what;
@@ -182,7 +182,7 @@ TEST_F(WelcomeDialog, AClickOnAPaneEntryShowsItsPageAndHeader)
         shown.cmdOK_Click();
     });
     dialog->ShowWelcome(true);
-    const std::vector<std::pair<int, QString>> expected = {{2, "New File"}, {0, "Welcome"}, {1, "New Project"}};
+    const std::vector<std::pair<int, QString>> expected = {{2, QStringLiteral("New File")}, {0, QStringLiteral("Welcome")}, {1, QStringLiteral("New Project")}};
     EXPECT_EQ(seen, expected);
     // OK on the New Project pane made the default project.
     EXPECT_TRUE(QFileInfo(QDir::homePath() + QStringLiteral("/Projects/NewProject")).isDir());
@@ -208,8 +208,8 @@ TEST_F(WelcomeDialog, OkOnTheWelcomePaneOnlyClosesAndOnNewFileCreatesTheSelected
         shown.cmdOK_Click();
     });
     dialogOverMain()->ShowNewFile(true);
-    EXPECT_EQ(texts, QStringList({"Text Document", "php - PHP Source Document"}));
-    EXPECT_EQ(tags, QStringList({"TXT", "php"}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Text Document"), QStringLiteral("php - PHP Source Document")}));
+    EXPECT_EQ(tags, QStringList({QStringLiteral("TXT"), QStringLiteral("php")}));
     ASSERT_EQ(windowCount(), 1);
     EXPECT_EQ(activeDocument()->Filename, QString());
 
@@ -234,9 +234,9 @@ TEST_F(WelcomeDialog, TheLinksCloseTheDialogBeforeTheirCommandButHelpLeavesItOpe
         int command;
         QString shown;   // what the link's command shows first
     } cases[] = {
-        {1, "open | title=Open File (dialog gone)"},
-        {2, "window | Open From FTP (dialog gone)"},
-        {3, "window | Load Project Directory (dialog gone)"},
+        {1, QStringLiteral("open | title=Open File (dialog gone)")},
+        {2, QStringLiteral("window | Open From FTP (dialog gone)")},
+        {3, QStringLiteral("window | Load Project Directory (dialog gone)")},
     };
     for (const Case &c : cases) {
         ShownRecorder recorder;
@@ -264,11 +264,11 @@ TEST_F(WelcomeDialog, TheLinkCaptionsAndTheirFocusLook)
         EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
         shown.activateWindow();
         shown.lblCommand(1)->setFocus();
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(1)->colorName() == "#ff0000"; }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(1)->colorName() == QLatin1String("#ff0000"); }));
         shown.lblCommand(2)->setFocus();
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(2)->colorName() == "#ff0000"; }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(2)->colorName() == QLatin1String("#ff0000"); }));
         EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
-        EXPECT_TRUE(shown.lblCommand(1)->text().contains("underline"));
+        EXPECT_TRUE(shown.lblCommand(1)->text().contains(QStringLiteral("underline")));
         shown.cmdCancel_Click();
     });
     dialogOverMain()->ShowWelcome(true);
@@ -310,13 +310,13 @@ TEST_F(WelcomeDialog, TipsAreReadOneALineAndDrawnAtRandom)
     struct Draw {
         double fraction;
         QString label;
-    } draws[] = {{0.0, "first tip"}, {0.4, ""}, {0.7, "third tip"}, {0.9999, "third tip"}};
+    } draws[] = {{0.0, QStringLiteral("first tip")}, {0.4, QStringLiteral("")}, {0.7, QStringLiteral("third tip")}, {0.9999, QStringLiteral("third tip")}};
     for (const Draw &draw : draws) {
         frmWelcomeMain::setRandomSource([&] { return draw.fraction; });
         frmWelcomeMain *fresh = dialogOverMain();
         fresh->lblTipText()->setText(QStringLiteral("before"));
         EXPECT_TRUE(fresh->LoadTips(tips));
-        EXPECT_EQ(fresh->tips(), QStringList({"first tip", "", "third tip"}));
+        EXPECT_EQ(fresh->tips(), QStringList({QStringLiteral("first tip"), QStringLiteral(""), QStringLiteral("third tip")}));
         EXPECT_EQ(fresh->lblTipText()->text(), draw.label) << draw.fraction;
         delete fresh;
     }

@@ -25,13 +25,13 @@ TEST(FileIcon, PictureKeysByExtension)
         {"dir.d/file", "text"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(frmMain::FileIconKey(c.name), QString::fromLatin1(c.key)) << c.name;
+        EXPECT_EQ(frmMain::FileIconKey(QString::fromUtf8(c.name)), QString::fromLatin1(c.key)) << c.name;
     // Scripts and the FTP client reach it by name.
     frmMain main;
     QString key;
-    ASSERT_TRUE(QMetaObject::invokeMethod(&main, "FileIcon", Q_RETURN_ARG(QString, key), Q_ARG(QString, "x.HTML"),
+    ASSERT_TRUE(QMetaObject::invokeMethod(&main, "FileIcon", Q_RETURN_ARG(QString, key), Q_ARG(QString, QStringLiteral("x.HTML")),
                                           Q_ARG(bool, false)));
-    EXPECT_EQ(key, "HTM");
+    EXPECT_EQ(key, QStringLiteral("HTM"));
 }
 
 class WindowTabs : public DocumentsTest
@@ -55,8 +55,8 @@ protected:
 
 TEST_F(WindowTabs, ClickingATabBringsItsDocumentForward)
 {
-    frmDoc *first = open(file("one.txt"));
-    frmDoc *second = open(file("two.txt"));
+    frmDoc *first = open(file(QStringLiteral("one.txt")));
+    frmDoc *second = open(file(QStringLiteral("two.txt")));
     ASSERT_TRUE(first && second);
     ASSERT_EQ(main->activeChild(), second);
     clickTab(tabOf(first));
@@ -68,8 +68,8 @@ TEST_F(WindowTabs, ClickingATabBringsItsDocumentForward)
 
 TEST_F(WindowTabs, TheSkipFlagSwallowsExactlyOneClickAlsoOnTheCurrentTab)
 {
-    frmDoc *first = open(file("one.txt"));
-    frmDoc *second = open(file("two.txt"));
+    frmDoc *first = open(file(QStringLiteral("one.txt")));
+    frmDoc *second = open(file(QStringLiteral("two.txt")));
     ASSERT_TRUE(first && second);
     // A click on the tab already selected, while the flag is set: swallowed.
     SkipTabClick = true;
@@ -91,8 +91,8 @@ TEST_F(WindowTabs, TheSkipFlagSwallowsExactlyOneClickAlsoOnTheCurrentTab)
 
 TEST_F(WindowTabs, SelectingATabFromCodeClearsTheWindowFlagOnceEvenWhenItWasCurrent)
 {
-    frmDoc *first = open(file("one.txt"));
-    frmDoc *second = open(file("two.txt"));
+    frmDoc *first = open(file(QStringLiteral("one.txt")));
+    frmDoc *second = open(file(QStringLiteral("two.txt")));
     ASSERT_TRUE(first && second);
     ASSERT_EQ(currentTabKey(), second->tabKey());
     second->SetTab();
@@ -103,22 +103,22 @@ TEST_F(WindowTabs, SelectingATabFromCodeClearsTheWindowFlagOnceEvenWhenItWasCurr
 
 TEST_F(WindowTabs, AKeyThatNamesNoWindowDoesNothing)
 {
-    frmDoc *document = open(file("one.txt"));
+    frmDoc *document = open(file(QStringLiteral("one.txt")));
     ASSERT_NE(document, nullptr);
-    const int extra = main->tbFiles()->addTab("stray");
-    main->tbFiles()->setTabData(extra, "key77");
+    const int extra = main->tbFiles()->addTab(QStringLiteral("stray"));
+    main->tbFiles()->setTabData(extra, QStringLiteral("key77"));
     main->tbFiles()->setCurrentIndex(extra);
     EXPECT_EQ(main->activeChild(), document);
-    main->tbFiles()->setTabData(extra, "keyx");
+    main->tbFiles()->setTabData(extra, QStringLiteral("keyx"));
     main->tbFiles_Click();
     EXPECT_EQ(main->activeChild(), document);
 }
 
 TEST_F(WindowTabs, TheLastTabGoingHidesTheStrip)
 {
-    frmDoc *document = open(file("one.txt"));
+    frmDoc *document = open(file(QStringLiteral("one.txt")));
     ASSERT_NE(document, nullptr);
-    QWidget *strip = main->findChild<QWidget *>("picFiles");
+    QWidget *strip = main->findChild<QWidget *>(QStringLiteral("picFiles"));
     EXPECT_FALSE(strip->isHidden());
     document->close();
     QApplication::processEvents();
@@ -127,7 +127,7 @@ TEST_F(WindowTabs, TheLastTabGoingHidesTheStrip)
 
 TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
 {
-    const QStringList names = {file("a.txt"), file("b.txt"), file("c.txt")};
+    const QStringList names = {file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt")), file(QStringLiteral("c.txt"))};
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(names[0]), QUrl::fromLocalFile(names[1]), QUrl::fromLocalFile(names[2])});
     EXPECT_TRUE(frmMain::acceptsDrop(&files));
@@ -143,10 +143,10 @@ TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
     EXPECT_EQ(activeDocument(), DocumentWindows[3]);
 
     QMimeData text;
-    text.setText("just some text");
+    text.setText(QStringLiteral("just some text"));
     EXPECT_FALSE(frmMain::acceptsDrop(&text));
     QMimeData remote;
-    remote.setUrls({QUrl("https://example.org/page.htm")});
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/page.htm"))});
     EXPECT_FALSE(frmMain::acceptsDrop(&remote));
     main->dropFiles(&remote);
     EXPECT_EQ(windowCount(), 3);
@@ -161,23 +161,23 @@ TEST_F(WindowTabs, TheMainWindowRefusesTextAtDragOverAndOpensDroppedFiles)
         return enter.isAccepted();
     };
     QMimeData text;
-    text.setText("dragged words");
+    text.setText(QStringLiteral("dragged words"));
     EXPECT_FALSE(dragOver(&text));
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(file("dropped.txt"))});
+    files.setUrls({QUrl::fromLocalFile(file(QStringLiteral("dropped.txt")))});
     ASSERT_TRUE(dragOver(&files));
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(main, &drop);
     QApplication::processEvents();
     ASSERT_EQ(windowCount(), 1);
-    EXPECT_EQ(activeDocument()->Filename, TestSupport::path("dropped.txt"));
+    EXPECT_EQ(activeDocument()->Filename, TestSupport::path(QStringLiteral("dropped.txt")));
 }
 
 TEST_F(WindowTabs, AMissingDroppedFileLeavesTheWindowEnabled)
 {
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(TestSupport::path("gone.txt")), QUrl::fromLocalFile(file("here.txt"))});
-    TestSupport::dialogs().expect("msgbox", "OK");
+    files.setUrls({QUrl::fromLocalFile(TestSupport::path(QStringLiteral("gone.txt"))), QUrl::fromLocalFile(file(QStringLiteral("here.txt")))});
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"));
     main->dropFiles(&files);
     EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(windowCount(), 1);
@@ -185,19 +185,19 @@ TEST_F(WindowTabs, AMissingDroppedFileLeavesTheWindowEnabled)
 
 TEST_F(WindowTabs, StatusPanelsStartWithTheirTextsAndPopUpMenus)
 {
-    EXPECT_EQ(main->statusPanel(1)->text(), "Welcome to Quorbel Editor");
-    EXPECT_EQ(main->statusPanel(3)->text(), "Language");
-    EXPECT_EQ(main->statusPanel(4)->text(), "CAPS");
-    EXPECT_EQ(main->statusPanel(5)->text(), "INS");
-    EXPECT_EQ(main->statusPanel(6)->text(), "NUM");
-    EXPECT_EQ(main->statusPanel(2)->toolTip(), "Shows Cursor Position");
+    EXPECT_EQ(main->statusPanel(1)->text(), QStringLiteral("Welcome to Quorbel Editor"));
+    EXPECT_EQ(main->statusPanel(3)->text(), QStringLiteral("Language"));
+    EXPECT_EQ(main->statusPanel(4)->text(), QStringLiteral("CAPS"));
+    EXPECT_EQ(main->statusPanel(5)->text(), QStringLiteral("INS"));
+    EXPECT_EQ(main->statusPanel(6)->text(), QStringLiteral("NUM"));
+    EXPECT_EQ(main->statusPanel(2)->toolTip(), QStringLiteral("Shows Cursor Position"));
     const struct {
         int panel;
         const char *menu;
     } cases[] = {{1, "window"}, {2, "mnuSearch"}, {3, "language"}};
     for (const auto &c : cases) {
         QTest::mouseClick(main->statusPanel(c.panel), Qt::LeftButton);
-        QMenu *menu = main->menu(c.menu);
+        QMenu *menu = main->menu(QString::fromUtf8(c.menu));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return menu->isVisible(); }, 2000)) << c.menu;
         menu->hide();
     }

@@ -21,12 +21,12 @@ class WorkdeskFileMenu : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path("program"));
-        TestSupport::writeFile("program/library/snippet one.txt", "snippet\n");
+        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        TestSupport::writeFile(QStringLiteral("program/library/snippet one.txt"), "snippet\n");
         DocumentsTest::SetUp();
-        work = qobject_cast<frmWork *>(Forms::find("frmWork"));
+        work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));
         ASSERT_NE(work, nullptr);
-        main->TTMain()->show("workpanel");
+        main->TTMain()->show(QStringLiteral("workpanel"));
         ASSERT_TRUE(TestSupport::waitUntil([this] { return work->isVisible(); }));
     }
 
@@ -60,38 +60,38 @@ protected:
 
 TEST_F(WorkdeskFileMenu, OpenNowTrashAndRenameFromTheTrees)
 {
-    const QString project = TestSupport::path("project");
-    const QString page = file("project/first page.htm", "<p>first</p>");
-    const QString gone = file("project/old; \"notes\".txt", "old");
+    const QString project = TestSupport::path(QStringLiteral("project"));
+    const QString page = file(QStringLiteral("project/first page.htm"), "<p>first</p>");
+    const QString gone = file(QStringLiteral("project/old; \"notes\".txt"), "old");
     FolderFileTree *tree = work->fftMain();
     ASSERT_TRUE(work->tbMain()->select(1));
     ASSERT_TRUE(tree->SetRoot(project));
-    ASSERT_EQ(names(tree, project), QStringList({"first page.htm", "old; \"notes\".txt"}));
+    ASSERT_EQ(names(tree, project), QStringList({QStringLiteral("first page.htm"), QStringLiteral("old; \"notes\".txt")}));
 
     // "&Open Now": the document's tab appears, and the tree is not read again
     // (a file made while the menu was open stays unlisted).
-    rightClick(tree, page, "&Open Now", [] { TestSupport::writeFile("project/later.txt", "x"); });
+    rightClick(tree, page, QStringLiteral("&Open Now"), [] { TestSupport::writeFile(QStringLiteral("project/later.txt"), "x"); });
     frmDoc *document = activeDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->Filename, page);
-    EXPECT_EQ(tabText(document), "first page.htm");
-    EXPECT_EQ(names(tree, project), QStringList({"first page.htm", "old; \"notes\".txt"}));
+    EXPECT_EQ(tabText(document), QStringLiteral("first page.htm"));
+    EXPECT_EQ(names(tree, project), QStringList({QStringLiteral("first page.htm"), QStringLiteral("old; \"notes\".txt")}));
 
     // "Move to &Trash": the file leaves the disk and, read again, the tree.
-    rightClick(tree, gone, "Move to &Trash");
+    rightClick(tree, gone, QStringLiteral("Move to &Trash"));
     EXPECT_FALSE(QFileInfo::exists(gone));
-    EXPECT_EQ(names(tree, project), QStringList({"first page.htm", "later.txt"}));
+    EXPECT_EQ(names(tree, project), QStringList({QStringLiteral("first page.htm"), QStringLiteral("later.txt")}));
 
     // The library tree: "Re&name..." and the tree shows the new name.
     ASSERT_TRUE(work->tbMain()->select(3));
     FolderFileTree *library = work->fftLib();
     const QString root = library->rootFolder();
-    TestSupport::dialogs().expect("input", "renamed snippet.txt", "Enter the new name");
-    rightClick(library, root + "/snippet one.txt", "Re&name...");
+    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("renamed snippet.txt"), QStringLiteral("Enter the new name"));
+    rightClick(library, root + QStringLiteral("/snippet one.txt"), QStringLiteral("Re&name..."));
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
-    EXPECT_TRUE(names(library, root).contains("renamed snippet.txt"));
-    EXPECT_FALSE(names(library, root).contains("snippet one.txt"));
-    EXPECT_EQ(TestSupport::readFile(root + "/renamed snippet.txt"), "snippet\n");
+    EXPECT_TRUE(names(library, root).contains(QStringLiteral("renamed snippet.txt")));
+    EXPECT_FALSE(names(library, root).contains(QStringLiteral("snippet one.txt")));
+    EXPECT_EQ(TestSupport::readFile(root + QStringLiteral("/renamed snippet.txt")), "snippet\n");
 }
 
 } // namespace

@@ -72,12 +72,12 @@ protected:
         if (!window)
             return nullptr;
         window->show();
-        QString path = TestSupport::writeFile(name, "text\r\n");
+        QString path = TestSupport::writeFile(QString::fromUtf8(name), "text\r\n");
         EXPECT_TRUE(OpenDocumentFile(path));
         auto *document = qobject_cast<frmDoc *>(window->activeChild());
         if (!document)
             return nullptr;
-        document->rt()->SetText("changed");
+        document->rt()->SetText(QStringLiteral("changed"));
         QApplication::processEvents();
         EXPECT_TRUE(document->Changed);
         return document;
@@ -92,37 +92,37 @@ TEST_F(MainWindowLife, TheLoadBringsUpEveryPartOfTheEditor)
     // A script of each list and a language in the program folder.
     ASSERT_TRUE(ProgramFolder::prepare());
     SetProgramFolders(ProgramFolder::path());
-    TestSupport::writeFile(ScriptsFolder + "/Tidy.vbs", "x = 1\r\n");
-    TestSupport::writeFile(ScriptsFolder + "/My Tool.evbs", "x = 1\r\n");
-    LanguageFolder = TestSupport::path("language/");
-    TestSupport::writeFile("language/C.qel2", "Name=C\r\nFile Extensions=c\r\nKeywords=int\r\n");
+    TestSupport::writeFile(ScriptsFolder + QStringLiteral("/Tidy.vbs"), "x = 1\r\n");
+    TestSupport::writeFile(ScriptsFolder + QStringLiteral("/My Tool.evbs"), "x = 1\r\n");
+    LanguageFolder = TestSupport::path(QStringLiteral("language/"));
+    TestSupport::writeFile(QStringLiteral("language/C.qel2"), "Name=C\r\nFile Extensions=c\r\nKeywords=int\r\n");
     frmSplash splash;
     frmMain window;
     window.setSplash(&splash);
     InstallLanguageServices(window);
     window.MDIForm_Load();
 
-    EXPECT_EQ(splash.info(), "Initializing The Interface..");
+    EXPECT_EQ(splash.info(), QStringLiteral("Initializing The Interface.."));
     QStringList scripts;
-    for (int i = 0; QAction *item = window.menuElement("mnuScriptsSub", i); ++i)
+    for (int i = 0; QAction *item = window.menuElement(QStringLiteral("mnuScriptsSub"), i); ++i)
         scripts << item->text();
-    EXPECT_TRUE(scripts.filter("Tidy Script").size() == 1) << scripts.join(", ").toStdString();
+    EXPECT_TRUE(scripts.filter(QStringLiteral("Tidy Script")).size() == 1) << scripts.join(QStringLiteral(", ")).toStdString();
     QStringList editScripts;
-    for (int i = 0; QAction *item = window.menuElement("mnuEditScript", i); ++i)
+    for (int i = 0; QAction *item = window.menuElement(QStringLiteral("mnuEditScript"), i); ++i)
         editScripts << item->text();
-    EXPECT_TRUE(editScripts.contains("My Tool")) << editScripts.join(", ").toStdString();
+    EXPECT_TRUE(editScripts.contains(QStringLiteral("My Tool"))) << editScripts.join(QStringLiteral(", ")).toStdString();
     QStringList languages;
     for (QAction *item : window.languageMenuItems())
         languages << item->text();
-    EXPECT_TRUE(languages.contains("C")) << languages.join(", ").toStdString();
-    EXPECT_TRUE(qobject_cast<frmWork *>(Forms::find("frmWork")));
-    EXPECT_TRUE(qobject_cast<frmLookup *>(Forms::find("frmLookup")));
-    EXPECT_TRUE(qobject_cast<frmOutput *>(Forms::find("frmOutput")));
+    EXPECT_TRUE(languages.contains(QStringLiteral("C"))) << languages.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork"))));
+    EXPECT_TRUE(qobject_cast<frmLookup *>(Forms::find(QStringLiteral("frmLookup"))));
+    EXPECT_TRUE(qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput"))));
     EXPECT_EQ(window.TTMain()->count(), 3);
-    EXPECT_EQ(window.TTMain()->panel(1)->key(), "workpanel");
-    EXPECT_EQ(window.TTMain()->panel("outpanel")->side(), DockingPanelManager::Bottom);
+    EXPECT_EQ(window.TTMain()->panel(1)->key(), QStringLiteral("workpanel"));
+    EXPECT_EQ(window.TTMain()->panel(QStringLiteral("outpanel"))->side(), DockingPanelManager::Bottom);
     EXPECT_EQ(window.TTMain()->option(), 10);
-    EXPECT_EQ(window.windowTitle(), "Quorbel Editor Professional");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quorbel Editor Professional"));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
     LanguageRegistry::unregisterAll();
     ExtensionTable::clear();
@@ -137,12 +137,12 @@ TEST_F(MainWindowLife, TheFirstLoadSizesTheAssistantPanelOnce)
         window.MDIForm_Load();
         window.show();
         QApplication::processEvents();
-        const int height = window.TTMain()->panel("outpanel")->dock()->height();
-        EXPECT_EQ(GetInterfaceSetting("", "Times", "First", "missing").toString(), "0") << firstRun;
+        const int height = window.TTMain()->panel(QStringLiteral("outpanel"))->dock()->height();
+        EXPECT_EQ(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("Times"), QStringLiteral("First"), QStringLiteral("missing")).toString(), QStringLiteral("0")) << firstRun;
         return height;
     };
     const int first = outputHeight(true);
-    SaveInterfaceSetting("", "outpanel", "marker", 1);
+    SaveInterfaceSetting(QStringLiteral(""), QStringLiteral("outpanel"), QStringLiteral("marker"), 1);
     const int later = outputHeight(false);
     const int expected = Twips::toPixels(2100, QApplication::primaryScreen()->logicalDotsPerInchY());
     EXPECT_NEAR(first, expected, 12);
@@ -154,7 +154,7 @@ TEST_F(MainWindowLife, TheAutosaveTimerFollowsTheSetting)
     struct Case { const char *stored; bool on; } cases[] = {{nullptr, true}, {"False", false}, {"True", true}, {"0", false}};
     for (const Case &c : cases) {
         if (c.stored)
-            SaveInterfaceSetting("", "Autosave", "Value", QString(c.stored));
+            SaveInterfaceSetting(QStringLiteral(""), QStringLiteral("Autosave"), QStringLiteral("Value"), QString::fromUtf8(c.stored));
         frmMain window;
         window.MDIForm_Load();
         EXPECT_EQ(window.mnuAutosave()->isChecked(), c.on) << (c.stored ? c.stored : "missing");
@@ -168,7 +168,7 @@ TEST_F(MainWindowLife, TheAutosaveTickAsksTheActiveDocumentAndIgnoresOtherWindow
     frmDoc *document = changedDocument("ticked.txt");
     ASSERT_NE(document, nullptr);
     frmMain *window = shipped;
-    const QString copy = TestSupport::path("ticked.txt") + ".auto";
+    const QString copy = TestSupport::path(QStringLiteral("ticked.txt")) + QStringLiteral(".auto");
     window->timAutosave().setInterval(1);
     window->timAutosave().start();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(copy); }));
@@ -198,8 +198,8 @@ TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)
     EXPECT_TRUE(*asked);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isUnloaded());
-    EXPECT_TRUE(window->windowTitle().startsWith("Quorbel Editor Professional")) << window->windowTitle().toStdString();
-    EXPECT_FALSE(SettingsStore::read(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Window", "windowstate"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Quorbel Editor Professional"))) << window->windowTitle().toStdString();
+    EXPECT_FALSE(SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Window"), QStringLiteral("windowstate")));
     EXPECT_TRUE(window->timAutosave().isActive());
     document->Changed = false;
 }
@@ -207,10 +207,10 @@ TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)
 TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
 {
     auto windowWritten = [] {
-        return SettingsStore::read(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Window", "windowstate").has_value();
+        return SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Window"), QStringLiteral("windowstate")).has_value();
     };
     auto whitespaceWritten = [] {
-        return SettingsStore::read(Hive::CurrentUser, "Software\\Orvane\\Dalvex\\Settings", "whitespace").has_value();
+        return SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Settings"), QStringLiteral("whitespace")).has_value();
     };
     const QString ownType = OwnFileTypes().first().ext;
     QPointer<frmMain> window = loadShipped();
@@ -227,13 +227,13 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     QString atFirstUnload;
     QObject::connect(window.data(), &frmMain::windowUnloading, [&](const QString &name) {
         if (unloaded.isEmpty()) {
-            atFirstUnload = QString("%1 | window %2 whitespace %3 | bands %4 | panels %5 %6 | types %7 | shown %8")
+            atFirstUnload = QStringLiteral("%1 | window %2 whitespace %3 | bands %4 | panels %5 %6 | types %7 | shown %8")
                                 .arg(window->windowTitle())
                                 .arg(windowWritten())
                                 .arg(whitespaceWritten())
-                                .arg(GetInterfaceSetting("", "Toolbars", "Toolbar1", "none").toString() != "none")
+                                .arg(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("Toolbars"), QStringLiteral("Toolbar1"), QStringLiteral("none")).toString() != QStringLiteral("none"))
                                 .arg(window->TTMain()->count())
-                                .arg(GetInterfaceSetting("", "QeBars", "outpanel", "none").toString() != "none")
+                                .arg(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("QeBars"), QStringLiteral("outpanel"), QStringLiteral("none")).toString() != QStringLiteral("none"))
                                 .arg(!FileTypeIdentifier(ownType).isEmpty())
                                 .arg(window->isVisible());
         }
@@ -242,32 +242,32 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     window->show();
 
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(atFirstUnload, "Closing - Quorbel Editor Professional | window 1 whitespace 1 | bands 1 | panels 0 1 | "
-                             "types 1 | shown 0");
-    EXPECT_EQ(unloaded, (QStringList{"frmAbout", "frmDoc", "frmLookup", "frmOutput", "frmWork", "frmUpload",
-                                     "frmExtra"}));
+    EXPECT_EQ(atFirstUnload, QStringLiteral("Closing - Quorbel Editor Professional | window 1 whitespace 1 | bands 1 | panels 0 1 | "
+                                            "types 1 | shown 0"));
+    EXPECT_EQ(unloaded, (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmDoc"), QStringLiteral("frmLookup"), QStringLiteral("frmOutput"), QStringLiteral("frmWork"), QStringLiteral("frmUpload"),
+                                     QStringLiteral("frmExtra")}));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->timAutosave().isActive());
-    EXPECT_EQ(window->TTMain()->panel("outpanel"), nullptr);
-    EXPECT_FALSE(window->TTMain()->show("outpanel"));
+    EXPECT_EQ(window->TTMain()->panel(QStringLiteral("outpanel")), nullptr);
+    EXPECT_FALSE(window->TTMain()->show(QStringLiteral("outpanel")));
     QApplication::processEvents();
 }
 
 TEST_F(MainWindowLife, FlushTempKeepsFoldersHiddenFilesAndAutosaveCopies)
 {
     ProgramFolder::prepare();
-    const QString temp = ProgramFolder::path() + "/temp";
+    const QString temp = ProgramFolder::path() + QStringLiteral("/temp");
     for (const char *name : {"a.txt", "b", ".hidden", "doc.html.auto", "autosave/New1.auto", "ftp/site/x.txt"})
-        TestSupport::writeFile(temp + "/" + name, "x");
+        TestSupport::writeFile(temp + QStringLiteral("/") + QString::fromUtf8(name), "x");
     frmMain window;
     window.MDIForm_Load();
     EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{".hidden", "autosave", "doc.html.auto", "ftp"}));
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("autosave"), QStringLiteral("doc.html.auto"), QStringLiteral("ftp")}));
     // The autosave copy outlived the flush: the load's recovery restored it.
     ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
     auto *restored = qobject_cast<frmDoc *>(window.mdiArea()->subWindowList().first());
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->rt()->Text(), "x");
+    EXPECT_EQ(restored->rt()->Text(), QStringLiteral("x"));
     restored->Changed = false;
 }
 
@@ -293,8 +293,8 @@ TEST_F(MainWindowLife, WindowSettingsRoundTripThroughTheRealWindow)
     EXPECT_EQ(again.fileTabStripHeight(), 0);
     EXPECT_EQ(again.statusBarVisible(), false);
     EXPECT_EQ(again.indentationChecked(), true);
-    EXPECT_FALSE(again.findChild<QAction *>("mnuWindowTabs")->isChecked());
-    EXPECT_FALSE(again.findChild<QAction *>("statusbar2")->isChecked());
+    EXPECT_FALSE(again.findChild<QAction *>(QStringLiteral("mnuWindowTabs"))->isChecked());
+    EXPECT_FALSE(again.findChild<QAction *>(QStringLiteral("statusbar2"))->isChecked());
 }
 
 } // namespace

@@ -42,10 +42,10 @@ protected:
     {
         FakePaneHost h = PaneFixture::hooks();
         h.TaskAction = [this](const QString &action, QTreeWidgetItem *row) {
-            editorCalls << "task " + action + (row ? " " + row->text(0) : QString());
+            editorCalls << QStringLiteral("task ") + action + (row ? QStringLiteral(" ") + row->text(0) : QString());
         };
         h.NoteAction = [this](const QString &action, QTreeWidgetItem *row) {
-            editorCalls << "note " + action + (row ? " " + row->text(0) : QString());
+            editorCalls << QStringLiteral("note ") + action + (row ? QStringLiteral(" ") + row->text(0) : QString());
         };
         h.OpenDocumentFile = [this](const QString &path) {
             opened << path;

@@ -21,12 +21,12 @@ namespace {
 
 QVariant stored(const QString &value)
 {
-    return GetInterfaceSetting(QString(), "Console", value, QVariant());
+    return GetInterfaceSetting(QString(), QStringLiteral("Console"), value, QVariant());
 }
 
 void store(const QString &value, const QString &text)
 {
-    SaveInterfaceSetting(QString(), "Console", value, text);
+    SaveInterfaceSetting(QString(), QStringLiteral("Console"), value, text);
 }
 
 // The console options with a recording colour chooser.
@@ -66,11 +66,11 @@ private:
 TEST_F(ConsoleOptions, FirstUseShowsBlackOnTheWindowColourVerdanaAndNoBold)
 {
     auto dialog = options();
-    EXPECT_EQ(dialog->windowTitle(), "Console Options");
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Console Options"));
     EXPECT_EQ(shown(dialog->txtColor(0)), QColor(Qt::black));
     EXPECT_EQ(shown(dialog->txtColor(1)), SystemColors::systemColor(5));
     EXPECT_EQ(dialog->colorNumber(1), -2147483643);
-    EXPECT_EQ(dialog->txtFont()->text(), "Verdana");
+    EXPECT_EQ(dialog->txtFont()->text(), QStringLiteral("Verdana"));
     EXPECT_FALSE(dialog->chkBold()->isChecked());
     EXPECT_TRUE(dialog->cmdDone()->isDefault());
     EXPECT_EQ(dialog->findChildren<QPushButton *>().size(), 4) << "three > buttons and Done, no Cancel";
@@ -78,14 +78,14 @@ TEST_F(ConsoleOptions, FirstUseShowsBlackOnTheWindowColourVerdanaAndNoBold)
 
 TEST_F(ConsoleOptions, StoredValuesAreShownAndNonNumbersLeaveTheDesign)
 {
-    store("0", "255");
-    store("1", "abc");
-    store("Font", "Courier");
-    store("FontBold", "1");
+    store(QStringLiteral("0"), QStringLiteral("255"));
+    store(QStringLiteral("1"), QStringLiteral("abc"));
+    store(QStringLiteral("Font"), QStringLiteral("Courier"));
+    store(QStringLiteral("FontBold"), QStringLiteral("1"));
     auto dialog = options();
     EXPECT_EQ(shown(dialog->txtColor(0)), QColor(255, 0, 0));
     EXPECT_EQ(dialog->colorNumber(1), -2147483643);
-    EXPECT_EQ(dialog->txtFont()->text(), "Courier");
+    EXPECT_EQ(dialog->txtFont()->text(), QStringLiteral("Courier"));
     EXPECT_TRUE(dialog->chkBold()->isChecked());
 }
 
@@ -100,10 +100,10 @@ TEST_F(ConsoleOptions, AChosenColourIsShownAndStoredAndACancelRewritesTheOldOne)
     };
     const QColor window = SystemColors::systemColor(5);
     const std::vector<Case> cases{
-        {0, 0x00FF00, 0, "65280", QColor(0, 255, 0)},
-        {1, -1, int(SystemColors::numberFromColor(window)), "-2147483643", window},
-        {1, 0x102030, int(SystemColors::numberFromColor(window)), "1056816", QColor(0x30, 0x20, 0x10)},
-        {0, -1, 0x00FF00, "65280", QColor(0, 255, 0)},
+        {0, 0x00FF00, 0, QStringLiteral("65280"), QColor(0, 255, 0)},
+        {1, -1, int(SystemColors::numberFromColor(window)), QStringLiteral("-2147483643"), window},
+        {1, 0x102030, int(SystemColors::numberFromColor(window)), QStringLiteral("1056816"), QColor(0x30, 0x20, 0x10)},
+        {0, -1, 0x00FF00, QStringLiteral("65280"), QColor(0, 255, 0)},
     };
     auto dialog = options();
     for (const Case &c : cases) {
@@ -121,37 +121,37 @@ TEST_F(ConsoleOptions, TheFontButtonStoresNameSizeAndBold)
 {
     SharedDialogFontSize() = 13;
     auto dialog = options();
-    dialog->txtFont()->setText("Typed Font");
-    TestSupport::dialogs().expect("font", "Serif Sans,11,bold");
+    dialog->txtFont()->setText(QStringLiteral("Typed Font"));
+    TestSupport::dialogs().expect(QStringLiteral("font"), QStringLiteral("Serif Sans,11,bold"));
     dialog->cmdFont()->click();
-    EXPECT_TRUE(TestSupport::dialogs().log().join('\n').contains("initial=Typed Font,13"))
-        << TestSupport::dialogs().log().join('\n').toStdString();
+    EXPECT_TRUE(TestSupport::dialogs().log().join(QLatin1Char('\n')).contains(QStringLiteral("initial=Typed Font,13")))
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(dialog->chkBold()->isChecked());
-    EXPECT_EQ(dialog->txtFont()->text(), "Serif Sans");
-    EXPECT_EQ(stored("FontBold").toString(), "1");
-    EXPECT_EQ(stored("Font").toString(), "Serif Sans");
-    EXPECT_EQ(stored("Fontsize").toString(), "11");
+    EXPECT_EQ(dialog->txtFont()->text(), QStringLiteral("Serif Sans"));
+    EXPECT_EQ(stored(QStringLiteral("FontBold")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("Font")).toString(), QStringLiteral("Serif Sans"));
+    EXPECT_EQ(stored(QStringLiteral("Fontsize")).toString(), QStringLiteral("11"));
     EXPECT_EQ(SharedDialogFontSize(), 11);
 
-    TestSupport::dialogs().expect("font", "Mono,9.5");
+    TestSupport::dialogs().expect(QStringLiteral("font"), QStringLiteral("Mono,9.5"));
     dialog->cmdFont()->click();
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("initial=Serif Sans,11,bold"));
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("initial=Serif Sans,11,bold")));
     EXPECT_FALSE(dialog->chkBold()->isChecked());
-    EXPECT_EQ(stored("FontBold").toString(), "0");
-    EXPECT_EQ(stored("Font").toString(), "Mono");
-    EXPECT_EQ(stored("Fontsize").toString(), "9.5");
+    EXPECT_EQ(stored(QStringLiteral("FontBold")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("Font")).toString(), QStringLiteral("Mono"));
+    EXPECT_EQ(stored(QStringLiteral("Fontsize")).toString(), QStringLiteral("9.5"));
 }
 
 TEST_F(ConsoleOptions, ACancelledFontDialogAndATypedNameWriteNothing)
 {
     auto dialog = options();
-    dialog->txtFont()->setText("Only Typed");
-    TestSupport::dialogs().expect("font", "<cancel>");
+    dialog->txtFont()->setText(QStringLiteral("Only Typed"));
+    TestSupport::dialogs().expect(QStringLiteral("font"), QStringLiteral("<cancel>"));
     dialog->cmdFont()->click();
-    EXPECT_EQ(dialog->txtFont()->text(), "Only Typed");
+    EXPECT_EQ(dialog->txtFont()->text(), QStringLiteral("Only Typed"));
     dialog->cmdDone()->click();
     EXPECT_FALSE(dialog->isVisible());
-    for (const QString value : {"Font", "Fontsize", "FontBold", "0", "1"})
+    for (const QString value : {QStringLiteral("Font"), QStringLiteral("Fontsize"), QStringLiteral("FontBold"), QStringLiteral("0"), QStringLiteral("1")})
         EXPECT_FALSE(stored(value).isValid()) << value.toStdString();
 }
 
@@ -159,25 +159,25 @@ TEST_F(ConsoleOptions, TheBoldBoxWritesItsStateWhenClicked)
 {
     auto dialog = options();
     dialog->chkBold()->click();
-    EXPECT_EQ(stored("FontBold").toString(), "1");
+    EXPECT_EQ(stored(QStringLiteral("FontBold")).toString(), QStringLiteral("1"));
     dialog->chkBold()->click();
-    EXPECT_EQ(stored("FontBold").toString(), "0");
+    EXPECT_EQ(stored(QStringLiteral("FontBold")).toString(), QStringLiteral("0"));
 }
 
 TEST_F(ConsoleOptions, TheConsoleTakesASystemColourAndTheDeclaredFontValues)
 {
-    store("0", "16777215");
-    store("1", "-2147483643");
-    store("Font", "Courier");
-    store("FontBold", "1");
-    store("Fontsize", "12");
+    store(QStringLiteral("0"), QStringLiteral("16777215"));
+    store(QStringLiteral("1"), QStringLiteral("-2147483643"));
+    store(QStringLiteral("Font"), QStringLiteral("Courier"));
+    store(QStringLiteral("FontBold"), QStringLiteral("1"));
+    store(QStringLiteral("Fontsize"), QStringLiteral("12"));
     pane().UpdateColors();
     const QColor window = SystemColors::systemColor(5);
     EXPECT_EQ(window, QGuiApplication::palette().color(QPalette::Base));
     EXPECT_EQ(pane().txtOp()->palette().color(QPalette::Base), window);
     EXPECT_EQ(pane().txtCom()->palette().color(QPalette::Base), window);
     EXPECT_EQ(pane().txtOp()->palette().color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(pane().txtOp()->font().family(), "Courier");
+    EXPECT_EQ(pane().txtOp()->font().family(), QStringLiteral("Courier"));
     EXPECT_TRUE(pane().txtOp()->font().bold());
     EXPECT_TRUE(pane().txtCom()->font().bold());
     EXPECT_EQ(pane().txtCom()->font().pointSizeF(), 12);
@@ -185,11 +185,11 @@ TEST_F(ConsoleOptions, TheConsoleTakesASystemColourAndTheDeclaredFontValues)
 
 TEST_F(ConsoleOptions, TheConsoleRefusesNumbersThatNameNoColour)
 {
-    store("0", "255");
-    store("1", "0");
+    store(QStringLiteral("0"), QStringLiteral("255"));
+    store(QStringLiteral("1"), QStringLiteral("0"));
     pane().UpdateColors();
-    for (const QString bad : {"-1", "16777216", "-2147483648000", "-2147418112"}) {
-        store("1", bad);
+    for (const QString bad : {QStringLiteral("-1"), QStringLiteral("16777216"), QStringLiteral("-2147483648000"), QStringLiteral("-2147418112")}) {
+        store(QStringLiteral("1"), bad);
         pane().UpdateColors();
         EXPECT_EQ(pane().txtOp()->palette().color(QPalette::Base), QColor(Qt::black)) << bad.toStdString();
     }

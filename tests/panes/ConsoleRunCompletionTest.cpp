@@ -11,9 +11,9 @@ protected:
         PaneFixture::SetUp();
         // A helper that ends with the number its batch file holds, after
         // noting its end.
-        log = TestSupport::path("ends.log");
+        log = TestSupport::path(QStringLiteral("ends.log"));
         const QString helper = TestSupport::writeFile(
-            "ending-helper.sh", QStringLiteral("#!/bin/sh\n"
+            QStringLiteral("ending-helper.sh"), QStringLiteral("#!/bin/sh\n"
                                                "code=$(tr -dc 0-9 < \"$1\")\n"
                                                "sleep 0.05\n"
                                                "echo \"end $code\" >> '%1'\n"
@@ -31,7 +31,7 @@ protected:
         return runner.pending() == 0;
     }
 
-    QString endsSoFar() const { return QString::fromUtf8(TestSupport::readFile(log)).trimmed().replace('\n', ','); }
+    QString endsSoFar() const { return QString::fromUtf8(TestSupport::readFile(log)).trimmed().replace(QLatin1Char('\n'), QLatin1Char(',')); }
 
     QString log;
 };
@@ -53,10 +53,10 @@ TEST_F(RunCompletion, EachRunIsToldItsOwnExitCodeOnceItHasEnded)
     }
     ASSERT_TRUE(waitFor(runner));
     // A run that asks for no report.
-    runner.run(TestSupport::writeFile("quiet.bat", "5"), false);
+    runner.run(TestSupport::writeFile(QStringLiteral("quiet.bat"), "5"), false);
     ASSERT_TRUE(waitFor(runner));
-    EXPECT_EQ(reports, QStringList({"3 -> 3 after [end 3]", "0 -> 0 after [end 3,end 0]",
-                                    "7 -> 7 after [end 3,end 0,end 7]"}))
+    EXPECT_EQ(reports, QStringList({QStringLiteral("3 -> 3 after [end 3]"), QStringLiteral("0 -> 0 after [end 3,end 0]"),
+                                    QStringLiteral("7 -> 7 after [end 3,end 0,end 7]")}))
         << "the runs of one source end in order, each told after its helper ended";
     for (const QString &batch : batches)
         EXPECT_TRUE(QFile::exists(batch)) << "a batch file of the user's stays";
@@ -64,21 +64,21 @@ TEST_F(RunCompletion, EachRunIsToldItsOwnExitCodeOnceItHasEnded)
 
 TEST_F(RunCompletion, AHelperThatCannotStartTellsEveryWaitingRunOfItsSource)
 {
-    ConsoleRunner::setHelperProgram(TestSupport::path("no-such-lumtap"));
-    TestSupport::dialogs().expect("msgbox", "ok", "Unable to execute the console application");
+    ConsoleRunner::setHelperProgram(TestSupport::path(QStringLiteral("no-such-lumtap")));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("ok"), QStringLiteral("Unable to execute the console application"));
     ConsoleRunner runner;
     QStringList reports;
     {
         ConsoleRunner::Source source(runner);
         for (const char *name : {"a", "b"}) {
-            const QString batch = TestSupport::writeFile(QString::fromLatin1(name) + ".bat", "1");
+            const QString batch = TestSupport::writeFile(QString::fromLatin1(name) + QStringLiteral(".bat"), "1");
             runner.run(batch, false, QString(), [&, name](int exitCode) {
                 reports << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(exitCode);
             });
         }
     }
     ASSERT_TRUE(waitFor(runner));
-    EXPECT_EQ(reports, QStringList({"a -1", "b -1"}));
+    EXPECT_EQ(reports, QStringList({QStringLiteral("a -1"), QStringLiteral("b -1")}));
     EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
 }
 

@@ -33,9 +33,9 @@ protected:
     {
         ProgramFolder::prepare();
         SetProgramFolders(ProgramFolder::path());
-        m_log = TestSupport::path("helper.log");
+        m_log = TestSupport::path(QStringLiteral("helper.log"));
         const QString helper = TestSupport::writeFile(
-            "helper.sh",
+            QStringLiteral("helper.sh"),
             QStringLiteral("#!/bin/sh\n"
                            "if [ \"$1\" = --delete ]; then own=own; shift; else own=kept; fi\n"
                            "text=$(tr -d '\\r' < \"$1\")\n"
@@ -63,11 +63,11 @@ protected:
         FakePaneHost h;
         h.PutStatus = [this](const QString &text, bool ifBreak, bool ifPrompt) {
             if (!text.trimmed().isEmpty())
-                echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? "-> " : "", ifBreak ? "[break]" : "", text);
+                echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? QStringLiteral("-> ") : QString(), ifBreak ? QStringLiteral("[break]") : QString(), text);
         };
         h.ActiveDocumentFilename = [this] { return document; };
         // The console's script lines go to the main window's script host: recorded here.
-        h.DoScript = [this](const QString &caption, const QString &script) { scripts << caption + " | " + script; };
+        h.DoScript = [this](const QString &caption, const QString &script) { scripts << caption + QStringLiteral(" | ") + script; };
         h.PanelAreaOf = [this] { return area; };
         return h;
     }
@@ -101,15 +101,15 @@ protected:
         return pane().runner().pending() == 0;
     }
 
-    static QString holdFile() { return TestSupport::path("helper.hold"); }
-    static QString releaseFile() { return TestSupport::path("helper.release"); }
+    static QString holdFile() { return TestSupport::path(QStringLiteral("helper.hold")); }
+    static QString releaseFile() { return TestSupport::path(QStringLiteral("helper.release")); }
 
     QStringList helperLog() const
     {
         QFile file(m_log);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     QStringList history()
@@ -122,7 +122,7 @@ protected:
 
     QStringList batchFilesLeft() const
     {
-        return QDir(ProgramFolder::path()).entryList({"consrun*"}, QDir::Files);
+        return QDir(ProgramFolder::path()).entryList({QStringLiteral("consrun*")}, QDir::Files);
     }
 
     QStringList echoes;

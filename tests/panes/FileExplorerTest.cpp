@@ -30,12 +30,12 @@ class AllFilesPage : public testing::Test
 protected:
     void SetUp() override
     {
-        OpenFilter = "HTML - htm|*.htm;*.html|Text - txt|*.txt";
-        folder = TestSupport::path("site");
+        OpenFilter = QStringLiteral("HTML - htm|*.htm;*.html|Text - txt|*.txt");
+        folder = TestSupport::path(QStringLiteral("site"));
         for (const char *name : {"a.htm", "B.HTM", "page.html", "noext", "c.txt", "d.php"})
-            TestSupport::writeFile(QStringLiteral("site/") + name, "x");
-        TestSupport::writeFile("other/x.HTML", "x");
-        TestSupport::writeFile("other/y.txt", "x");
+            TestSupport::writeFile(QStringLiteral("site/") + QString::fromUtf8(name), "x");
+        TestSupport::writeFile(QStringLiteral("other/x.HTML"), "x");
+        TestSupport::writeFile(QStringLiteral("other/y.txt"), "x");
     }
     void TearDown() override { OpenFilter = DefaultOpenFilter; }
 
@@ -43,7 +43,7 @@ protected:
     {
         if (!m_explorer) {
             hooks.OpenDocumentFile = [this](const QString &path) {
-                calls << "open " + path;
+                calls << QStringLiteral("open ") + path;
                 return true;
             };
             hooks.FileContextMenu = [this](QWidget *list, const QString &path, int x, int y, int shift) {
@@ -163,14 +163,14 @@ TEST_F(AllFilesPage, TheViewBoxFiltersTheListedFiles)
     EXPECT_EQ(e.cmbMain()->itemText(0), QStringLiteral("All Files"));
     ASSERT_TRUE(e.aFolder()->selectNode(folder));
     EXPECT_EQ(e.aFile()->CurrentFolder(), folder);
-    EXPECT_EQ(listed(), QStringList({"a.htm", "B.HTM", "c.txt", "d.php", "noext", "page.html"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("a.htm"), QStringLiteral("B.HTM"), QStringLiteral("c.txt"), QStringLiteral("d.php"), QStringLiteral("noext"), QStringLiteral("page.html")}));
     choose(1);
-    EXPECT_EQ(listed(), QStringList({"a.htm", "B.HTM", "page.html"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("a.htm"), QStringLiteral("B.HTM"), QStringLiteral("page.html")}));
     // A folder chosen in the tree is listed with the pattern in force.
-    ASSERT_TRUE(e.aFolder()->selectNode(TestSupport::path("other")));
-    EXPECT_EQ(listed(), QStringList({"x.HTML"}));
+    ASSERT_TRUE(e.aFolder()->selectNode(TestSupport::path(QStringLiteral("other"))));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("x.HTML")}));
     choose(2);
-    EXPECT_EQ(listed(), QStringList({"y.txt"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("y.txt")}));
 }
 
 TEST_F(AllFilesPage, EachItemKeepsItsOwnPatternsAfterTheSharedListChanges)
@@ -179,11 +179,11 @@ TEST_F(AllFilesPage, EachItemKeepsItsOwnPatternsAfterTheSharedListChanges)
     ASSERT_TRUE(e.aFolder()->selectNode(folder));
     // A language reload refills the shared patterns with another list.
     QComboBox other;
-    LoadFilterCombo(&other, "All Files|*.*;*|Active Server - asp|*.asp|HTML - htm|*.htm;*.html");
+    LoadFilterCombo(&other, QStringLiteral("All Files|*.*;*|Active Server - asp|*.asp|HTML - htm|*.htm;*.html"));
     choose(1);
     EXPECT_EQ(e.cmbMain()->itemText(1), QStringLiteral("HTML - htm"));
-    EXPECT_EQ(listed(), QStringList({"a.htm", "B.HTM", "page.html"}));
-    EXPECT_EQ(e.aFile()->nameFilters("*.*;*.PHP"), QStringList({"*", "*.PHP"}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("a.htm"), QStringLiteral("B.HTM"), QStringLiteral("page.html")}));
+    EXPECT_EQ(e.aFile()->nameFilters(QStringLiteral("*.*;*.PHP")), QStringList({QStringLiteral("*"), QStringLiteral("*.PHP")}));
 }
 
 TEST_F(AllFilesPage, ADoubleClickOpensTheFileAndARightClickAsksTheFileMenu)
@@ -191,7 +191,7 @@ TEST_F(AllFilesPage, ADoubleClickOpensTheFileAndARightClickAsksTheFileMenu)
     FileExplorer &e = explorer();
     ASSERT_TRUE(e.aFolder()->selectNode(folder));
     choose(2);
-    ASSERT_EQ(listed(), QStringList({"c.txt"}));
+    ASSERT_EQ(listed(), QStringList({QStringLiteral("c.txt")}));
     QListView *view = e.aFile()->ListControl();
     QRect row;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
@@ -201,7 +201,7 @@ TEST_F(AllFilesPage, ADoubleClickOpensTheFileAndARightClickAsksTheFileMenu)
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_EQ(calls, QStringList({"open " + folder + "/c.txt"}));
+    EXPECT_EQ(calls, QStringList({QStringLiteral("open ") + folder + QStringLiteral("/c.txt")}));
 
     QAbstractItemModel *before = view->model();
     for (bool answer : {false, true}) {
@@ -210,7 +210,7 @@ TEST_F(AllFilesPage, ADoubleClickOpensTheFileAndARightClickAsksTheFileMenu)
         QContextMenuEvent click(QContextMenuEvent::Mouse, row.center(), view->viewport()->mapToGlobal(row.center()),
                                 Qt::ShiftModifier);
         QApplication::sendEvent(view->viewport(), &click);
-        EXPECT_EQ(calls, QStringList({"menu lstFiles " + folder + "/c.txt 1"}));
+        EXPECT_EQ(calls, QStringList({QStringLiteral("menu lstFiles ") + folder + QStringLiteral("/c.txt 1")}));
         EXPECT_EQ(menuPoint, QPoint(row.center().x() * 1440 / view->logicalDpiX(),
                                     row.center().y() * 1440 / view->logicalDpiY()));
         EXPECT_EQ(view->model() != before, answer) << "refreshed only after a command";

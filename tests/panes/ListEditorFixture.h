@@ -45,7 +45,7 @@ protected:
         file.write(bytes);
     }
 
-    QString stampNow() const { return "05 Mar 2026, 02:07:09 PM"; }
+    QString stampNow() const { return QStringLiteral("05 Mar 2026, 02:07:09 PM"); }
 
     QWidget owner;
 };

@@ -40,14 +40,14 @@ protected:
     void SetUp() override
     {
         SetProgramFolders(TestSupport::path(QStringLiteral("program")));
-        TestSupport::writeFile(TemplatesFolder + "/web Site/index.htm", "<p>index</p>\n");
-        TestSupport::writeFile(TemplatesFolder + "/web Site/style.css", "p {}\n");
-        TestSupport::writeFile(TemplatesFolder + "/web Site/Info.TXT", "A web site.\n");
-        TestSupport::writeFile(TemplatesFolder + "/web Site/ICON.ico", "");
-        TestSupport::writeFile(TemplatesFolder + "/web Site/info.txt.bak", "kept");
-        TestSupport::writeFile(TemplatesFolder + "/web Site/.hidden", "not copied");
-        TestSupport::writeFile(TemplatesFolder + "/web Site/sub/deeper.htm", "not copied");
-        TestSupport::writeFile(TemplatesFolder + "/Basic/main.txt", "basic");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/index.htm"), "<p>index</p>\n");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/style.css"), "p {}\n");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/Info.TXT"), "A web site.\n");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/ICON.ico"), "");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/info.txt.bak"), "kept");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/.hidden"), "not copied");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/sub/deeper.htm"), "not copied");
+        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/Basic/main.txt"), "basic");
         work = std::make_unique<frmWork>(workHost);
         Forms::add(work.get());
         home = QDir::homePath();
@@ -85,7 +85,7 @@ TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
         ASSERT_EQ(shown.lstNew()->count(), 2);
         EXPECT_EQ(shown.lstNew()->item(0)->text(), QStringLiteral("Basic Project"));
         EXPECT_EQ(shown.lstNew()->item(1)->text(), QStringLiteral("web Site Project"));
-        EXPECT_EQ(shown.lstNew()->item(1)->data(Qt::UserRole).toString(), TemplatesFolder + "/web Site");
+        EXPECT_EQ(shown.lstNew()->item(1)->data(Qt::UserRole).toString(), TemplatesFolder + QStringLiteral("/web Site"));
         EXPECT_EQ(shown.txtInfo()->toPlainText(), QString()) << "Basic has no info.txt";
         EXPECT_TRUE(shown.txtInfo()->isReadOnly());
         const QRect place = shown.lstNew()->visualItemRect(shown.lstNew()->item(1));
@@ -94,17 +94,17 @@ TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
         EXPECT_EQ(shown.txtName()->text(), QStringLiteral("NewProject"));
         EXPECT_EQ(shown.txtFolder()->text(), QDir::homePath() + QStringLiteral("/Projects"));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.txtName()->hasFocus(); }));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.txtName()->selectedText() == "NewProject"; }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.txtName()->selectedText() == QLatin1String("NewProject"); }));
     });
     // A template added meanwhile shows at the next opening.
-    TestSupport::writeFile(TemplatesFolder + "/added/a.txt", "a");
+    TestSupport::writeFile(TemplatesFolder + QStringLiteral("/added/a.txt"), "a");
     withPane([](frmWelcomeMain &shown) { EXPECT_EQ(shown.lstNew()->count(), 3); });
 }
 
 TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
 {
-    const QString blankMessage = "Invalid Project Name Or Project Folder\r\n\r\n"
-                                 "Kindly specify a valid Project Name or Project Folder to create the project";
+    const QString blankMessage = QStringLiteral("Invalid Project Name Or Project Folder\r\n\r\n"
+                                                "Kindly specify a valid Project Name or Project Folder to create the project");
     TestSupport::writeFile(QStringLiteral("taken/file"), "x");
     TestSupport::writeFile(QStringLiteral("taken/dir/x"), "x");
     const QString work = TestSupport::home() + QStringLiteral("/work/");
@@ -117,26 +117,26 @@ TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
         QString title;
         QString project;     // the path made
     } cases[] = {
-        {"blank name", work, "", blankMessage, vbInformation, "Invalid Folder", ""},
-        {"blank folder", "", "p", blankMessage, vbInformation, "Invalid Folder", ""},
-        {"blanks only", "  ", "   ", blankMessage, vbInformation, "Invalid Folder", ""},
-        {"an existing folder", work + "taken", "dir",
-         work + "taken/dir already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
-                "create the project",
-         vbInformation, "Invalid Folder", ""},
-        {"an existing file", work + "taken", "file",
-         work + "taken/file already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
-                "create the project",
-         vbInformation, "Invalid Folder", ""},
-        {"a folder that cannot be made", work + "taken/file", "p",
-         "Kindly specify a valid folder path to create the project", vbCritical, "Invalid Folder Path", ""},
-        {"trailing separators", work + "a/", "b/", "", 0, "", work + "a/b"},
-        {"blanks around the name", work + "a", " c ", "", 0, "", work + "a/ c "},
-        {"missing levels", work + "x/y/z", "p", "", 0, "", work + "x/y/z/p"},
+        {"blank name", work, QStringLiteral(""), blankMessage, vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
+        {"blank folder", QStringLiteral(""), QStringLiteral("p"), blankMessage, vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
+        {"blanks only", QStringLiteral("  "), QStringLiteral("   "), blankMessage, vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
+        {"an existing folder", work + QStringLiteral("taken"), QStringLiteral("dir"),
+         work + QStringLiteral("taken/dir already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
+                               "create the project"),
+         vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
+        {"an existing file", work + QStringLiteral("taken"), QStringLiteral("file"),
+         work + QStringLiteral("taken/file already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
+                               "create the project"),
+         vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
+        {"a folder that cannot be made", work + QStringLiteral("taken/file"), QStringLiteral("p"),
+         QStringLiteral("Kindly specify a valid folder path to create the project"), vbCritical, QStringLiteral("Invalid Folder Path"), QStringLiteral("")},
+        {"trailing separators", work + QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral(""), 0, QStringLiteral(""), work + QStringLiteral("a/b")},
+        {"blanks around the name", work + QStringLiteral("a"), QStringLiteral(" c "), QStringLiteral(""), 0, QStringLiteral(""), work + QStringLiteral("a/ c ")},
+        {"missing levels", work + QStringLiteral("x/y/z"), QStringLiteral("p"), QStringLiteral(""), 0, QStringLiteral(""), work + QStringLiteral("x/y/z/p")},
     };
     for (const Case &c : cases) {
         if (!c.message.isEmpty())
-            TestSupport::dialogs().expect("msgbox", "OK", c.message.left(20));
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), c.message.left(20));
         const int logged = TestSupport::dialogs().log().size();
         bool stayedOpen = false;
         QString folderAfter;
@@ -154,7 +154,7 @@ TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
             const QString line = TestSupport::dialogs().log().value(logged + 1);
             EXPECT_TRUE(line.contains(QStringLiteral("title=%1 | icon=%2").arg(c.title).arg(c.icon)))
                 << c.what << ": " << line.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(work + "taken/file/p")) << c.what;
+            EXPECT_FALSE(QFileInfo::exists(work + QStringLiteral("taken/file/p"))) << c.what;
             continue;
         }
         EXPECT_FALSE(stayedOpen) << c.what;
@@ -165,10 +165,10 @@ TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
         if (c.name == c.name.trimmed())
             EXPECT_EQ(QDir::currentPath(), QFileInfo(c.project).canonicalFilePath()) << c.what;
         EXPECT_EQ(SharedFileDialog().initialDir, c.project) << c.what;
-        EXPECT_EQ(this->work->fftMain()->CurrentFolder(), c.project + "/") << c.what;
+        EXPECT_EQ(this->work->fftMain()->CurrentFolder(), c.project + QStringLiteral("/")) << c.what;
         EXPECT_EQ(ReadSetting(SettingsKeys::ProjectFolder()).toString(), folderAfter) << c.what;
-        EXPECT_FALSE(folderAfter.endsWith('/')) << c.what;
-        EXPECT_FALSE(nameAfter.endsWith('/')) << c.what;
+        EXPECT_FALSE(folderAfter.endsWith(QLatin1Char('/'))) << c.what;
+        EXPECT_FALSE(nameAfter.endsWith(QLatin1Char('/'))) << c.what;
     }
 }
 
@@ -182,10 +182,10 @@ TEST_F(NewProjectPane, CopiesTheTemplateFilesAndWritesTheBaseAddress)
         QStringList files;
         QByteArray webInf;  // "-": none
     } cases[] = {
-        {"web site, blank address", 1, "   ", {"index.htm", "info.txt.bak", "style.css"}, "-"},
-        {"web site, address with blanks", 1, " http://x/ ", {"index.htm", "info.txt.bak", "style.css", "web.inf"},
+        {"web site, blank address", 1, QStringLiteral("   "), {QStringLiteral("index.htm"), QStringLiteral("info.txt.bak"), QStringLiteral("style.css")}, "-"},
+        {"web site, address with blanks", 1, QStringLiteral(" http://x/ "), {QStringLiteral("index.htm"), QStringLiteral("info.txt.bak"), QStringLiteral("style.css"), QStringLiteral("web.inf")},
          " http://x/ "},
-        {"basic", 0, "", {"main.txt"}, "-"},
+        {"basic", 0, QStringLiteral(""), {QStringLiteral("main.txt")}, "-"},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -197,15 +197,15 @@ TEST_F(NewProjectPane, CopiesTheTemplateFilesAndWritesTheBaseAddress)
             shown.txtUrl()->setText(c.address);
             shown.cmdOK_Click();
         });
-        const QString project = folder + "/" + name;
+        const QString project = folder + QStringLiteral("/") + name;
         EXPECT_EQ(QDir(project).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
                                           QDir::Name),
                   c.files)
             << c.what;
         if (c.webInf != "-")
-            EXPECT_EQ(TestSupport::readFile(project + "/web.inf"), c.webInf) << c.what;
+            EXPECT_EQ(TestSupport::readFile(project + QStringLiteral("/web.inf")), c.webInf) << c.what;
     }
-    EXPECT_EQ(TestSupport::readFile(folder + "/p1/index.htm"), QByteArray("<p>index</p>\n"));
+    EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/p1/index.htm")), QByteArray("<p>index</p>\n"));
 }
 
 TEST_F(NewProjectPane, WithoutTemplatesTheProjectIsAnEmptyFolder)
@@ -213,31 +213,31 @@ TEST_F(NewProjectPane, WithoutTemplatesTheProjectIsAnEmptyFolder)
     QDir(TemplatesFolder).removeRecursively();
     withPane([](frmWelcomeMain &shown) {
         EXPECT_EQ(shown.lstNew()->count(), 0);
-        shown.txtFolder()->setText(TestSupport::path("projects"));
+        shown.txtFolder()->setText(TestSupport::path(QStringLiteral("projects")));
         shown.cmdOK_Click();
     });
-    EXPECT_TRUE(QDir(TestSupport::path("projects/NewProject")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(TestSupport::path(QStringLiteral("projects/NewProject"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
 {
     // A link that leads nowhere cannot be copied.
-    QFile::link(TestSupport::path("nowhere"), TemplatesFolder + "/Basic/broken.txt");
-    TestSupport::dialogs().expect("msgbox", "OK", "The project was created, but these files could not be written:\r\nbroken.txt");
+    QFile::link(TestSupport::path(QStringLiteral("nowhere")), TemplatesFolder + QStringLiteral("/Basic/broken.txt"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("The project was created, but these files could not be written:\r\nbroken.txt"));
     bool closedFirst = false;
     withPane([&](frmWelcomeMain &shown) {
         shown.lstNew()->setCurrentRow(0);
-        shown.txtFolder()->setText(TestSupport::path("projects"));
+        shown.txtFolder()->setText(TestSupport::path(QStringLiteral("projects")));
         shown.cmdOK_Click();
         closedFirst = !shown.isVisible();
     });
     EXPECT_TRUE(closedFirst);
-    const QString project = TestSupport::path("projects/NewProject");
-    EXPECT_TRUE(QFileInfo::exists(project + "/main.txt"));
+    const QString project = TestSupport::path(QStringLiteral("projects/NewProject"));
+    EXPECT_TRUE(QFileInfo::exists(project + QStringLiteral("/main.txt")));
     EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), project);
-    EXPECT_EQ(work->fftMain()->CurrentFolder(), project + "/");
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("icon=64")) << TestSupport::dialogs().log().last().toStdString();
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains("title=New Project"));
+    EXPECT_EQ(work->fftMain()->CurrentFolder(), project + QStringLiteral("/"));
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("icon=64"))) << TestSupport::dialogs().log().last().toStdString();
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=New Project")));
 }
 
 TEST_F(NewProjectPane, TheFolderBoxIsSavedWheneverTheDialogClosesAndTheNameAlwaysStartsNew)
@@ -312,8 +312,8 @@ TEST_F(NewProjectPane, TheFolderChooserFillsTheBoxes)
         QString folderBox;
         QString nameBox;
     } cases[] = {
-        {"chosen", true, chosenFolder + "/", "Site"},
-        {"cancelled", false, QDir::homePath() + "/Projects", ""},
+        {"chosen", true, chosenFolder + QLatin1Char('/'), QStringLiteral("Site")},
+        {"cancelled", false, QDir::homePath() + QStringLiteral("/Projects"), QString()},
     };
     for (const Case &c : cases) {
         QStringList asked;
@@ -335,7 +335,8 @@ TEST_F(NewProjectPane, TheFolderChooserFillsTheBoxes)
             EXPECT_EQ(shown.txtFolder()->text(), c.folderBox) << c.what;
             EXPECT_EQ(shown.txtName()->text(), c.nameBox) << c.what;
         });
-        EXPECT_EQ(asked, QStringList({"New Project Folder", "Name :", "Save Project In..", "NewProject"})) << c.what;
+        EXPECT_EQ(asked, QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Name :"),
+                                     QStringLiteral("Save Project In.."), QStringLiteral("NewProject")})) << c.what;
     }
 }
 

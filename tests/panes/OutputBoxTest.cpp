@@ -15,10 +15,10 @@ TEST(StatusLineText, EndsTheLineAndMarksBreaksAndPrompts)
         QString added;
     } cases[] = {
         // The main window's own cases are in tests/mainwindow/PutStatusTest.cpp.
-        {"hello", true, true, "\n-> hello\n"},
-        {"a\rb", false, false, "ab\n"},
-        {"a\r\n", false, false, "a\n\n"},
-        {"\t", false, false, ""},
+        {QStringLiteral("hello"), true, true, QStringLiteral("\n-> hello\n")},
+        {QStringLiteral("a\rb"), false, false, QStringLiteral("ab\n")},
+        {QStringLiteral("a\r\n"), false, false, QStringLiteral("a\n\n")},
+        {QStringLiteral("\t"), false, false, QStringLiteral("")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(StatusLineText(c.text, c.ifBreak, c.ifPrompt), c.added) << c.text.toStdString();
@@ -27,7 +27,7 @@ TEST(StatusLineText, EndsTheLineAndMarksBreaksAndPrompts)
 TEST(StatusLineText, TheBoxShowsEachStatusOnALineOfItsOwn)
 {
     OutputBox box;
-    box.AppendOutput(StatusLineText("first", false, true));
-    box.AppendOutput(StatusLineText("second", true, false));
-    EXPECT_EQ(box.Text(), "-> first\n\nsecond\n");
+    box.AppendOutput(StatusLineText(QStringLiteral("first"), false, true));
+    box.AppendOutput(StatusLineText(QStringLiteral("second"), true, false));
+    EXPECT_EQ(box.Text(), QStringLiteral("-> first\n\nsecond\n"));
 }

@@ -37,12 +37,12 @@ TEST_F(TaskEditor, NewOpensAtItsStartValuesModalAndCentredOverTheOwner)
     writeCategories(TaskCategoriesFile, "Alpha\r\n  Beta \r\n\r\n");
     frmTask editor(pane().lstTodo(), &owner);
     QPoint centre;
-    const bool seen = whileShown<frmTask>(editor, "NEW", nullptr, [&](frmTask &shown) {
+    const bool seen = whileShown<frmTask>(editor, QStringLiteral("NEW"), nullptr, [&](frmTask &shown) {
         EXPECT_TRUE(shown.isModal());
-        EXPECT_EQ(shown.windowTitle(), "Taskpad");
-        EXPECT_EQ(shown.cmbMain()->currentText(), "Not Completed");
+        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Taskpad"));
+        EXPECT_EQ(shown.cmbMain()->currentText(), QStringLiteral("Not Completed"));
         EXPECT_EQ(shown.sldMain()->value(), 0);
-        EXPECT_EQ(shown.cmbCats()->currentText(), "Alpha");
+        EXPECT_EQ(shown.cmbCats()->currentText(), QStringLiteral("Alpha"));
         EXPECT_EQ(shown.cmbCats()->count(), 2);
         centre = shown.frameGeometry().center();
         shown.CancelButton()->click();
@@ -57,29 +57,29 @@ TEST_F(TaskEditor, WithoutItsCategoryFileItOffersTheBuiltInList)
     writeCategories(TaskCategoriesFile, QByteArray());
     frmTask editor(pane().lstTodo(), &owner);
     QStringList offered;
-    ASSERT_TRUE(whileShown<frmTask>(editor, "new", nullptr, [&](frmTask &shown) {
+    ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [&](frmTask &shown) {
         for (int i = 0; i < shown.cmbCats()->count(); ++i)
             offered << shown.cmbCats()->itemText(i);
         shown.reject();
     }));
-    EXPECT_EQ(offered, QStringList({"General", "Bug", "Feature", "Documentation", "Testing", "Release", "Personal"}));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("General"), QStringLiteral("Bug"), QStringLiteral("Feature"), QStringLiteral("Documentation"), QStringLiteral("Testing"), QStringLiteral("Release"), QStringLiteral("Personal")}));
 }
 
 TEST_F(TaskEditor, ANewTaskIsSavedWithEveryColumnAndTheOpenLook)
 {
     frmTask editor(pane().lstTodo(), &owner);
-    ASSERT_TRUE(whileShown<frmTask>(editor, "new", nullptr, [](frmTask &shown) {
-        QTest::keyClicks(shown.txtTask(), "  Ship it ");
+    ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [](frmTask &shown) {
+        QTest::keyClicks(shown.txtTask(), QStringLiteral("  Ship it "));
         shown.cmbCats()->setCurrentIndex(2);
         shown.sldMain()->setValue(3);
-        shown.txtNote()->setPlainText("line one\nline two");
+        shown.txtNote()->setPlainText(QStringLiteral("line one\nline two"));
         shown.OKButton()->click();
     }));
     ListView *list = pane().lstTodo();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     QTreeWidgetItem *row = list->topLevelItem(0);
-    EXPECT_EQ(columnsOf(row), QStringList({"  Ship it ", "Not Completed", "30% Completed", "line one\r\nline two",
-                                           "Feature", stampNow()}));
+    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("  Ship it "), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("line one\r\nline two"),
+                                           QStringLiteral("Feature"), stampNow()}));
     EXPECT_FALSE(ListView::itemChecked(row));
     EXPECT_FALSE(ListView::itemGhosted(row));
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(4));
@@ -87,13 +87,13 @@ TEST_F(TaskEditor, ANewTaskIsSavedWithEveryColumnAndTheOpenLook)
 
 TEST_F(TaskEditor, ACompletedTaskAlwaysSavesAHundredPercentTickedAndGreyed)
 {
-    QTreeWidgetItem *row = addTask(pane().lstTodo(), {"Old", "Not Completed", "20% Completed", "", "Bug", "earlier"});
+    QTreeWidgetItem *row = addTask(pane().lstTodo(), {QStringLiteral("Old"), QStringLiteral("Not Completed"), QStringLiteral("20% Completed"), QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("earlier")});
     frmTask editor(pane().lstTodo(), &owner);
-    ASSERT_TRUE(whileShown<frmTask>(editor, "edit", row, [](frmTask &shown) {
+    ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("edit"), row, [](frmTask &shown) {
         shown.cmbMain()->setCurrentIndex(1);
         shown.OKButton()->click();
     }));
-    EXPECT_EQ(columnsOf(row), QStringList({"Old", "Task Completed", "100% Completed", "", "Bug", stampNow()}));
+    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("Old"), QStringLiteral("Task Completed"), QStringLiteral("100% Completed"), QStringLiteral(""), QStringLiteral("Bug"), stampNow()}));
     EXPECT_TRUE(ListView::itemChecked(row));
     EXPECT_TRUE(ListView::itemGhosted(row));
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(2));
@@ -111,27 +111,27 @@ TEST_F(TaskEditor, EditFillsEveryFieldFromTheRow)
 {
     writeCategories(TaskCategoriesFile, "General\r\nBug\r\nRelease\r\n");
     const std::vector<EditCase> cases{
-        {{"A", "Not Completed", "45% Completed", "x", "bug"}, 4, "Not Completed", "Bug"},
-        {{"B", "not completed", "55% Completed", "x", "RELEASE"}, 6, "Not Completed", "Release"},
-        {{"C", "TASK COMPLETED", "100% Completed", "x", "General"}, 10, "Task Completed", "General"},
-        {{"D", "Not Completed", "% Completed", "x", "nowhere"}, 0, "Not Completed", "General"},
-        {{"E", "Waiting", "70% Completed", "x", ""}, 7, "Not Completed", "General"},
+        {{QStringLiteral("A"), QStringLiteral("Not Completed"), QStringLiteral("45% Completed"), QStringLiteral("x"), QStringLiteral("bug")}, 4, QStringLiteral("Not Completed"), QStringLiteral("Bug")},
+        {{QStringLiteral("B"), QStringLiteral("not completed"), QStringLiteral("55% Completed"), QStringLiteral("x"), QStringLiteral("RELEASE")}, 6, QStringLiteral("Not Completed"), QStringLiteral("Release")},
+        {{QStringLiteral("C"), QStringLiteral("TASK COMPLETED"), QStringLiteral("100% Completed"), QStringLiteral("x"), QStringLiteral("General")}, 10, QStringLiteral("Task Completed"), QStringLiteral("General")},
+        {{QStringLiteral("D"), QStringLiteral("Not Completed"), QStringLiteral("% Completed"), QStringLiteral("x"), QStringLiteral("nowhere")}, 0, QStringLiteral("Not Completed"), QStringLiteral("General")},
+        {{QStringLiteral("E"), QStringLiteral("Waiting"), QStringLiteral("70% Completed"), QStringLiteral("x"), QStringLiteral("")}, 7, QStringLiteral("Not Completed"), QStringLiteral("General")},
     };
     for (const EditCase &c : cases) {
-        SCOPED_TRACE(c.row.join('|').toStdString());
-        QTreeWidgetItem *row = addTask(pane().lstTodo(), c.row + QStringList{"when"});
-        row->setText(3, "first\r\nsecond");
+        SCOPED_TRACE(c.row.join(QLatin1Char('|')).toStdString());
+        QTreeWidgetItem *row = addTask(pane().lstTodo(), c.row + QStringList{QStringLiteral("when")});
+        row->setText(3, QStringLiteral("first\r\nsecond"));
         frmTask editor(pane().lstTodo(), &owner);
-        ASSERT_TRUE(whileShown<frmTask>(editor, "Edit", row, [&](frmTask &shown) {
+        ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("Edit"), row, [&](frmTask &shown) {
             EXPECT_EQ(shown.txtTask()->text(), c.row.at(0));
             EXPECT_EQ(shown.sldMain()->value(), c.slider);
             EXPECT_EQ(shown.cmbMain()->currentText(), c.status);
             EXPECT_EQ(shown.cmbCats()->currentText(), c.category);
-            EXPECT_EQ(shown.txtNote()->toPlainText(), "first\nsecond");
-            EXPECT_EQ(shown.windowTitle(), "Taskpad - " + c.row.at(0));
+            EXPECT_EQ(shown.txtNote()->toPlainText(), QStringLiteral("first\nsecond"));
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Taskpad - ") + c.row.at(0));
             shown.CancelButton()->click();
         }));
-        EXPECT_EQ(row->text(5), "when");
+        EXPECT_EQ(row->text(5), QStringLiteral("when"));
     }
 }
 
@@ -139,31 +139,31 @@ TEST_F(TaskEditor, StatusAndSliderFollowEachOther)
 {
     frmTask editor(pane().lstTodo(), &owner);
     QList<QPair<QString, int>> steps;
-    ASSERT_TRUE(whileShown<frmTask>(editor, "new", nullptr, [&](frmTask &shown) {
+    ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [&](frmTask &shown) {
         shown.cmbMain()->setCurrentIndex(1);
         steps << qMakePair(shown.cmbMain()->currentText(), shown.sldMain()->value());
         shown.sldMain()->setValue(7);
         steps << qMakePair(shown.cmbMain()->currentText(), shown.sldMain()->value());
         shown.sldMain()->setValue(7);
         steps << qMakePair(shown.cmbMain()->currentText(), shown.sldMain()->value());
-        QTest::keyClicks(shown.txtTask(), "Abc");
+        QTest::keyClicks(shown.txtTask(), QStringLiteral("Abc"));
         steps << qMakePair(shown.windowTitle(), 0);
         shown.reject();
     }));
-    EXPECT_EQ(steps, (QList<QPair<QString, int>>{{"Task Completed", 10},
-                                                 {"Not Completed", 0},
-                                                 {"Not Completed", 7},
-                                                 {"Taskpad - Abc", 0}}));
+    EXPECT_EQ(steps, (QList<QPair<QString, int>>{{QStringLiteral("Task Completed"), 10},
+                                                 {QStringLiteral("Not Completed"), 0},
+                                                 {QStringLiteral("Not Completed"), 7},
+                                                 {QStringLiteral("Taskpad - Abc"), 0}}));
 }
 
 TEST_F(TaskEditor, ABlankNameIsRefusedAndTheDialogStaysOpen)
 {
     frmTask editor(pane().lstTodo(), &owner);
-    TestSupport::dialogs().expect("msgbox", "OK", "Kindly enter a valid name, before trying to save this task");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly enter a valid name, before trying to save this task"));
     bool stillOpen = false;
     bool nameHasFocus = false;
-    ASSERT_TRUE(whileShown<frmTask>(editor, "new", nullptr, [&](frmTask &shown) {
-        QTest::keyClicks(shown.txtTask(), "   ");
+    ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [&](frmTask &shown) {
+        QTest::keyClicks(shown.txtTask(), QStringLiteral("   "));
         shown.cmbCats()->setFocus();
         shown.OKButton()->click();
         stillOpen = shown.isVisible();
@@ -172,46 +172,46 @@ TEST_F(TaskEditor, ABlankNameIsRefusedAndTheDialogStaysOpen)
     }));
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(nameHasFocus);
-    const QString shown = TestSupport::dialogs().log().join('\n');
-    EXPECT_TRUE(shown.contains("title=Quorbel Editor Professional 3.0 Freeware | icon=64 |")) << shown.toStdString();
+    const QString shown = TestSupport::dialogs().log().join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("title=Quorbel Editor Professional 3.0 Freeware | icon=64 |"))) << shown.toStdString();
     EXPECT_EQ(pane().lstTodo()->topLevelItemCount(), 0);
 }
 
 TEST_F(TaskEditor, EnterInTheNameBoxSavesAndEscapeChangesNothing)
 {
-    QTreeWidgetItem *row = addTask(pane().lstTodo(), {"Keep", "Not Completed", "0% Completed", "", "Bug", "then"});
+    QTreeWidgetItem *row = addTask(pane().lstTodo(), {QStringLiteral("Keep"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"), QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("then")});
     {
         frmTask editor(pane().lstTodo(), &owner);
-        ASSERT_TRUE(whileShown<frmTask>(editor, "edit", row, [](frmTask &shown) {
-            QTest::keyClicks(shown.txtTask(), " more");
+        ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("edit"), row, [](frmTask &shown) {
+            QTest::keyClicks(shown.txtTask(), QStringLiteral(" more"));
             QTest::keyClick(shown.txtTask(), Qt::Key_Escape);
         }));
     }
-    EXPECT_EQ(columnsOf(row), QStringList({"Keep", "Not Completed", "0% Completed", "", "Bug", "then"}));
+    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("Keep"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"), QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("then")}));
     {
         frmTask editor(pane().lstTodo(), &owner);
-        ASSERT_TRUE(whileShown<frmTask>(editor, "new", nullptr, [](frmTask &shown) {
-            QTest::keyClicks(shown.txtTask(), "Entered");
+        ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [](frmTask &shown) {
+            QTest::keyClicks(shown.txtTask(), QStringLiteral("Entered"));
             QTest::keyClick(shown.txtTask(), Qt::Key_Return);
         }));
     }
     ASSERT_EQ(pane().lstTodo()->topLevelItemCount(), 2);
-    EXPECT_EQ(pane().lstTodo()->topLevelItem(1)->text(0), "Entered");
+    EXPECT_EQ(pane().lstTodo()->topLevelItem(1)->text(0), QStringLiteral("Entered"));
 }
 
 TEST_F(TaskEditor, CheckAppliesTheTickKeepsTheStampAndShowsNothing)
 {
     ListView *list = pane().lstTodo();
-    QTreeWidgetItem *row = addTask(list, {"T", "Not Completed", "30% Completed", "d", "Bug", "kept stamp"});
+    QTreeWidgetItem *row = addTask(list, {QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")});
     list->setItemChecked(row, true);
-    frmTask(list, &owner).DoAction("check", row);
-    EXPECT_EQ(columnsOf(row), QStringList({"T", "Task Completed", "100% Completed", "d", "Bug", "kept stamp"}));
+    frmTask(list, &owner).DoAction(QStringLiteral("check"), row);
+    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("T"), QStringLiteral("Task Completed"), QStringLiteral("100% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
     EXPECT_TRUE(ListView::itemGhosted(row));
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(2));
 
     list->setItemChecked(row, false);
-    frmTask(list, &owner).DoAction("CHECK", row);
-    EXPECT_EQ(columnsOf(row), QStringList({"T", "Not Completed", "0% Completed", "d", "Bug", "kept stamp"}));
+    frmTask(list, &owner).DoAction(QStringLiteral("CHECK"), row);
+    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
     EXPECT_FALSE(ListView::itemGhosted(row));
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(4));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -220,20 +220,20 @@ TEST_F(TaskEditor, CheckAppliesTheTickKeepsTheStampAndShowsNothing)
 TEST_F(TaskEditor, AnyOtherActionDoesNothing)
 {
     ListView *list = pane().lstTodo();
-    QTreeWidgetItem *row = addTask(list, {"T", "Not Completed", "30% Completed", "d", "Bug", "stamp"});
+    QTreeWidgetItem *row = addTask(list, {QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("stamp")});
     list->setItemChecked(row, true);
     frmTask editor(list, &owner);
-    editor.DoAction("open", row);
+    editor.DoAction(QStringLiteral("open"), row);
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(columnsOf(row), QStringList({"T", "Not Completed", "30% Completed", "d", "Bug", "stamp"}));
+    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("stamp")}));
 }
 
 TEST_F(TaskEditor, ProgressTextsGiveSliderSteps)
 {
-    const std::vector<std::pair<QString, int>> cases{{"45% Completed", 4},  {"55% Completed", 6},
-                                                     {"100% Completed", 10}, {"% Completed", 0},
-                                                     {"15% Completed", 2},  {"", 0},
-                                                     {"250% Completed", 10}, {"-30% Completed", 0}};
+    const std::vector<std::pair<QString, int>> cases{{QStringLiteral("45% Completed"), 4},  {QStringLiteral("55% Completed"), 6},
+                                                     {QStringLiteral("100% Completed"), 10}, {QStringLiteral("% Completed"), 0},
+                                                     {QStringLiteral("15% Completed"), 2},  {QStringLiteral(""), 0},
+                                                     {QStringLiteral("250% Completed"), 10}, {QStringLiteral("-30% Completed"), 0}};
     for (const auto &[text, step] : cases)
         EXPECT_EQ(frmTask::progressStep(text), step) << text.toStdString();
 }

@@ -54,7 +54,7 @@ QStringList visibleItems(const QMenu *menu)
     QStringList shown;
     for (QAction *item : menu->actions()) {
         if (item->isVisible())
-            shown << (item->isSeparator() ? "-" : item->text());
+            shown << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
     return shown;
 }
@@ -78,7 +78,7 @@ TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
     showOn(pane(), 2);
     ListView *tasks = pane().lstTodo();
     // After load: by "Modified At", descending, as text.
-    EXPECT_EQ(column(tasks, 0), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(column(tasks, 0), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(tasks->sortKey(), 5);
     EXPECT_EQ(tasks->sortOrder(), 1);
 
@@ -86,15 +86,15 @@ TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
         int column;
         int order;
         QStringList rows;
-    } steps[] = {{1, 0, {"a", "b", "c"}}, {1, 1, {"c", "a", "b"}}, {0, 0, {"a", "b", "c"}}, {5, 1, {"a", "b", "c"}},
-                 {5, 0, {"c", "b", "a"}}};
+    } steps[] = {{1, 0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}, {1, 1, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}}, {0, 0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}, {5, 1, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+                 {5, 0, {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}}};
     for (const Step &step : steps) {
         clickHeader(tasks, step.column);
         EXPECT_EQ(tasks->sortKey(), step.column);
         EXPECT_EQ(tasks->sortOrder(), step.order) << step.column;
         // Rows with equal status keep no particular order: compare the status column then.
         if (step.column == 1)
-            EXPECT_EQ(column(tasks, 1).first(), step.order == 0 ? "Not Completed" : "Task Completed");
+            EXPECT_EQ(column(tasks, 1).first(), step.order == 0 ? QStringLiteral("Not Completed") : QStringLiteral("Task Completed"));
         else
             EXPECT_EQ(column(tasks, 0), step.rows) << step.column << " " << step.order;
     }
@@ -103,12 +103,12 @@ TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
     ListView *notes = pane().lstNotes();
     clickHeader(notes, 0);
     EXPECT_EQ(notes->sortOrder(), 0);
-    EXPECT_EQ(column(notes, 0), QStringList({"Alpha", "Zeta"}));
+    EXPECT_EQ(column(notes, 0), QStringList({QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
     clickHeader(notes, 3);
     EXPECT_EQ(notes->sortOrder(), 1);
     clickHeader(notes, 3);
     EXPECT_EQ(notes->sortOrder(), 0);
-    EXPECT_EQ(column(notes, 3), QStringList({"01 Feb 2004, 09:00:00 AM", "02 Jan 2004, 09:00:00 AM"}));
+    EXPECT_EQ(column(notes, 3), QStringList({QStringLiteral("01 Feb 2004, 09:00:00 AM"), QStringLiteral("02 Jan 2004, 09:00:00 AM")}));
 }
 
 TEST_F(TaskNoteLists, ADoubleClickEditsTheSelectedRowOrAddsToAnEmptyList)
@@ -118,10 +118,10 @@ TEST_F(TaskNoteLists, ADoubleClickEditsTheSelectedRowOrAddsToAnEmptyList)
         int selected;  // -1: none
         QStringList calls;
     } cases[] = {
-        {{}, -1, {"new"}},
-        {{"Buy milk", "Call Bob"}, 0, {"edit Buy milk"}},
-        {{"Buy milk", "   "}, 1, {}},
-        {{"Buy milk"}, -1, {}},
+        {{}, -1, {QStringLiteral("new")}},
+        {{QStringLiteral("Buy milk"), QStringLiteral("Call Bob")}, 0, {QStringLiteral("edit Buy milk")}},
+        {{QStringLiteral("Buy milk"), QStringLiteral("   ")}, 1, {}},
+        {{QStringLiteral("Buy milk")}, -1, {}},
     };
     for (const bool tasks : {true, false}) {
         ListView *list = tasks ? pane().lstTodo() : pane().lstNotes();
@@ -131,8 +131,8 @@ TEST_F(TaskNoteLists, ADoubleClickEditsTheSelectedRowOrAddsToAnEmptyList)
             tasks ? pane().lstTodo_DblClick() : pane().lstNotes_DblClick();
             QStringList expected;
             for (const QString &call : c.calls)
-                expected << (tasks ? "task " : "note ") + call;
-            EXPECT_EQ(editorCalls, expected) << tasks << " " << c.rows.join(",").toStdString();
+                expected << (tasks ? QStringLiteral("task ") : QStringLiteral("note ")) + call;
+            EXPECT_EQ(editorCalls, expected) << tasks << " " << c.rows.join(QStringLiteral(",")).toStdString();
         }
     }
 }
@@ -145,12 +145,12 @@ TEST_F(TaskNoteLists, ARealDoubleClickReachesTheEditor)
     const QPoint row = notes->visualItemRect(notes->topLevelItem(0)).center();
     QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(notes->viewport(), Qt::LeftButton, {}, row);
-    EXPECT_EQ(editorCalls, QStringList({"note edit Idea"}));
+    EXPECT_EQ(editorCalls, QStringList({QStringLiteral("note edit Idea")}));
 
     pane().SelectTab(2);
     editorCalls.clear();
     QTest::mouseDClick(pane().lstTodo()->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
-    EXPECT_EQ(editorCalls, QStringList({"task new"}));
+    EXPECT_EQ(editorCalls, QStringList({QStringLiteral("task new")}));
 }
 
 TEST_F(TaskNoteLists, ToolbarKeysAndMenuItemsAddEditAndDelete)
@@ -162,28 +162,28 @@ TEST_F(TaskNoteLists, ToolbarKeysAndMenuItemsAddEditAndDelete)
         QStringList calls;
         QStringList left;
     } cases[] = {
-        {"new", {}, -1, {"new"}, {}},
-        {"new", {"a"}, 0, {"new"}, {"a"}},
-        {"edit", {}, -1, {}, {}},
-        {"edit", {"a", "b"}, 1, {"edit b"}, {"a", "b"}},
-        {"edit", {"a", " "}, 1, {}, {"a", " "}},
-        {"edit", {"a"}, -1, {}, {"a"}},
-        {"del", {"a", "b", "c"}, 1, {}, {"a", "c"}},
-        {"del", {"a", "b"}, -1, {}, {"a", "b"}},
-        {"del", {}, -1, {}, {}},
-        {"Del", {"a"}, 0, {}, {"a"}},
-        {"other", {"a"}, 0, {}, {"a"}},
-        {"menu 0", {"a"}, 0, {"new"}, {"a"}},
-        {"menu 1", {"a", "b"}, 0, {"edit a"}, {"a", "b"}},
-        {"menu 2", {"a", "b"}, 0, {}, {"b"}},
-        {"menu 3", {"a"}, 0, {}, {"a"}},
+        {QStringLiteral("new"), {}, -1, {QStringLiteral("new")}, {}},
+        {QStringLiteral("new"), {QStringLiteral("a")}, 0, {QStringLiteral("new")}, {QStringLiteral("a")}},
+        {QStringLiteral("edit"), {}, -1, {}, {}},
+        {QStringLiteral("edit"), {QStringLiteral("a"), QStringLiteral("b")}, 1, {QStringLiteral("edit b")}, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("edit"), {QStringLiteral("a"), QStringLiteral(" ")}, 1, {}, {QStringLiteral("a"), QStringLiteral(" ")}},
+        {QStringLiteral("edit"), {QStringLiteral("a")}, -1, {}, {QStringLiteral("a")}},
+        {QStringLiteral("del"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 1, {}, {QStringLiteral("a"), QStringLiteral("c")}},
+        {QStringLiteral("del"), {QStringLiteral("a"), QStringLiteral("b")}, -1, {}, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("del"), {}, -1, {}, {}},
+        {QStringLiteral("Del"), {QStringLiteral("a")}, 0, {}, {QStringLiteral("a")}},
+        {QStringLiteral("other"), {QStringLiteral("a")}, 0, {}, {QStringLiteral("a")}},
+        {QStringLiteral("menu 0"), {QStringLiteral("a")}, 0, {QStringLiteral("new")}, {QStringLiteral("a")}},
+        {QStringLiteral("menu 1"), {QStringLiteral("a"), QStringLiteral("b")}, 0, {QStringLiteral("edit a")}, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("menu 2"), {QStringLiteral("a"), QStringLiteral("b")}, 0, {}, {QStringLiteral("b")}},
+        {QStringLiteral("menu 3"), {QStringLiteral("a")}, 0, {}, {QStringLiteral("a")}},
     };
     for (const bool tasks : {true, false}) {
         ListView *list = tasks ? pane().lstTodo() : pane().lstNotes();
         for (const Case &c : cases) {
             TestSupport::fillList(list, c.rows, c.selected);
             editorCalls.clear();
-            if (c.key.startsWith("menu ")) {
+            if (c.key.startsWith(QStringLiteral("menu "))) {
                 const int index = c.key.mid(5).toInt();
                 tasks ? pane().mnuT_Click(index) : pane().mnuN_Click(index);
             } else {
@@ -191,7 +191,7 @@ TEST_F(TaskNoteLists, ToolbarKeysAndMenuItemsAddEditAndDelete)
             }
             QStringList expected;
             for (const QString &call : c.calls)
-                expected << (tasks ? "task " : "note ") + call;
+                expected << (tasks ? QStringLiteral("task ") : QStringLiteral("note ")) + call;
             EXPECT_EQ(editorCalls, expected) << tasks << " " << c.key.toStdString();
             EXPECT_EQ(column(list, 0), c.left) << tasks << " " << c.key.toStdString();
         }
@@ -204,7 +204,7 @@ TEST_F(TaskNoteLists, OnlyTheUsersTickReachesTheTaskEditor)
                                                        + taskLine("open", "01 Jan 2004, 09:00:00 AM"));
     showOn(pane(), 2);
     ListView *tasks = pane().lstTodo();
-    ASSERT_EQ(column(tasks, 0), QStringList({"done", "open"}));
+    ASSERT_EQ(column(tasks, 0), QStringList({QStringLiteral("done"), QStringLiteral("open")}));
     EXPECT_TRUE(ListView::itemChecked(tasks->topLevelItem(0)));
     // Changes by code (the load, the editors) call nothing.
     tasks->setItemChecked(tasks->topLevelItem(0), false);
@@ -215,7 +215,7 @@ TEST_F(TaskNoteLists, OnlyTheUsersTickReachesTheTaskEditor)
     QTreeWidgetItem *open = tasks->topLevelItem(1);
     TestSupport::clickCheckBox(tasks, open);
     EXPECT_EQ(open->checkState(0), Qt::Checked);
-    EXPECT_EQ(editorCalls, QStringList({"task check open"}));
+    EXPECT_EQ(editorCalls, QStringList({QStringLiteral("task check open")}));
 
     // Space on the current row.
     editorCalls.clear();
@@ -223,7 +223,7 @@ TEST_F(TaskNoteLists, OnlyTheUsersTickReachesTheTaskEditor)
     tasks->setCurrentItem(tasks->topLevelItem(0));
     QTest::keyClick(tasks, Qt::Key_Space);
     EXPECT_EQ(tasks->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(editorCalls, QStringList({"task check done"}));
+    EXPECT_EQ(editorCalls, QStringList({QStringLiteral("task check done")}));
     EXPECT_FALSE(ListView::itemChecked(tasks->topLevelItem(0)));
 }
 
@@ -239,24 +239,24 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
     QTest::mouseClick(tasks->viewport(), Qt::RightButton, {}, second);
     EXPECT_EQ(tasks->selectedItem(), tasks->topLevelItem(1));
     ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
-    EXPECT_EQ(visibleItems(menu), QStringList({"&Output", "&Tasks", "&Notes", "-", "&View", "-", "&Tasks"}));
+    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View"), QStringLiteral("-"), QStringLiteral("&Tasks")}));
     EXPECT_EQ(visibleItems(pane().mnuSTasks()),
-              QStringList({"&Add Task", "&Open && Edit Task", "&Delete Task"}));
-    itemNamed(pane().mnuSTasks(), "&Open && Edit Task")->trigger();
+              QStringList({QStringLiteral("&Add Task"), QStringLiteral("&Open && Edit Task"), QStringLiteral("&Delete Task")}));
+    itemNamed(pane().mnuSTasks(), QStringLiteral("&Open && Edit Task"))->trigger();
     menu->hide();
-    EXPECT_EQ(editorCalls, QStringList({"task edit second"}));
+    EXPECT_EQ(editorCalls, QStringList({QStringLiteral("task edit second")}));
 
     pane().SelectTab(3);
     ListView *notes = pane().lstNotes();
     QTest::mouseClick(notes->viewport(), Qt::RightButton, {}, notes->visualItemRect(notes->topLevelItem(0)).center());
     ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
-    EXPECT_EQ(visibleItems(menu), QStringList({"&Output", "&Tasks", "&Notes", "-", "&View", "-", "&Notes"}));
-    EXPECT_EQ(visibleItems(pane().mnuSNotes()), QStringList({"&Add Note", "&Open &&Edit Note", "&Delete Note"}));
+    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View"), QStringLiteral("-"), QStringLiteral("&Notes")}));
+    EXPECT_EQ(visibleItems(pane().mnuSNotes()), QStringList({QStringLiteral("&Add Note"), QStringLiteral("&Open &&Edit Note"), QStringLiteral("&Delete Note")}));
     // "&View Item List" from the note list's menu switches both lists.
-    QMenu *viewStyle = itemNamed(menu, "&View")->menu();
+    QMenu *viewStyle = itemNamed(menu, QStringLiteral("&View"))->menu();
     ASSERT_NE(viewStyle, nullptr);
-    EXPECT_EQ(visibleItems(viewStyle), QStringList({"&View Item Details", "&View Item List"}));
-    itemNamed(viewStyle, "&View Item List")->trigger();
+    EXPECT_EQ(visibleItems(viewStyle), QStringList({QStringLiteral("&View Item Details"), QStringLiteral("&View Item List")}));
+    itemNamed(viewStyle, QStringLiteral("&View Item List"))->trigger();
     menu->hide();
     for (ListView *list : {tasks, notes}) {
         EXPECT_EQ(list->viewStyle(), 2);
@@ -264,7 +264,7 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
         EXPECT_TRUE(list->isColumnHidden(1));
     }
     EXPECT_EQ(tasks->topLevelItemCount(), 2);
-    itemNamed(viewStyle, "&View Item Details")->trigger();
+    itemNamed(viewStyle, QStringLiteral("&View Item Details"))->trigger();
     for (ListView *list : {tasks, notes}) {
         EXPECT_EQ(list->viewStyle(), 3);
         EXPECT_FALSE(list->header()->isHidden());
@@ -273,31 +273,31 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
 
     // The tab strip's menu afterwards shows neither list menu.
     emit pane().tbMain()->rightClicked(QPoint(10, 10));
-    EXPECT_EQ(visibleItems(menu), QStringList({"&Output", "&Tasks", "&Notes", "-", "&View"}));
+    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View")}));
     menu->hide();
 }
 
 TEST_F(TaskNoteLists, TheListsAndButtonsCarryTheirTooltips)
 {
-    const QString tip = " Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu";
+    const QString tip = QStringLiteral(" Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
     EXPECT_EQ(pane().lstTodo()->toolTip(), tip);
     EXPECT_EQ(pane().lstNotes()->toolTip(), tip);
     struct Case {
         QToolBar *bar;
         QStringList shown;
     } cases[] = {
-        {pane().tbTasks(), {"new=New Task", "-", "edit=Open Task", "-", "del=Delete Task"}},
-        {pane().tbNotes(), {"new=New Note", "-", "edit=Open Note", "-", "del=Delete Note"}},
+        {pane().tbTasks(), {QStringLiteral("new=New Task"), QStringLiteral("-"), QStringLiteral("edit=Open Task"), QStringLiteral("-"), QStringLiteral("del=Delete Task")}},
+        {pane().tbNotes(), {QStringLiteral("new=New Note"), QStringLiteral("-"), QStringLiteral("edit=Open Note"), QStringLiteral("-"), QStringLiteral("del=Delete Note")}},
     };
     for (const Case &c : cases) {
         QStringList shown;
         for (QAction *button : c.bar->actions())
-            shown << (button->isSeparator() ? "-" : button->data().toString() + "=" + button->toolTip());
+            shown << (button->isSeparator() ? QStringLiteral("-") : button->data().toString() + QStringLiteral("=") + button->toolTip());
         EXPECT_EQ(shown, c.shown);
     }
     // A button reaches its handling.
     pane().tbNotes()->actions().at(0)->trigger();
-    EXPECT_EQ(editorCalls, QStringList({"note new"}));
+    EXPECT_EQ(editorCalls, QStringList({QStringLiteral("note new")}));
 }
 
 } // namespace

@@ -34,11 +34,11 @@ class ExportDialog : public testing::Test
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path("program"));
+        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
         library = QDir::cleanPath(LibraryFolder);
-        TestSupport::writeFile("program/library/snippets/table.txt", "<table>");
-        QDir().mkpath(library + "/snippets/deep");
-        QDir().mkpath(library + "/misc");
+        TestSupport::writeFile(QStringLiteral("program/library/snippets/table.txt"), "<table>");
+        QDir().mkpath(library + QStringLiteral("/snippets/deep"));
+        QDir().mkpath(library + QStringLiteral("/misc"));
         work = std::make_unique<frmWork>(workHost);
         Forms::add(work.get());
     }
@@ -54,7 +54,7 @@ protected:
                 bool forLibrary = true)
     {
         auto seen = whenModalShown<frmDir>(act);
-        const QString name = dialog.GetLibPath(folder, "Caller Caption", "Caller Desc", "Caller Bottom", ifSel,
+        const QString name = dialog.GetLibPath(folder, QStringLiteral("Caller Caption"), QStringLiteral("Caller Desc"), QStringLiteral("Caller Bottom"), ifSel,
                                                forLibrary);
         EXPECT_TRUE(*seen);
         return name;
@@ -71,10 +71,10 @@ TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelectio
         QString selected;  // in the workdesk's library tree; "" : nothing
         QString folder;
     } cases[] = {
-        {"/snippets/table.txt", "/snippets/"},
-        {"/snippets/deep", "/snippets/deep/"},
-        {"/misc", "/misc/"},
-        {"", "/"},
+        {QStringLiteral("/snippets/table.txt"), QStringLiteral("/snippets/")},
+        {QStringLiteral("/snippets/deep"), QStringLiteral("/snippets/deep/")},
+        {QStringLiteral("/misc"), QStringLiteral("/misc/")},
+        {QStringLiteral(""), QStringLiteral("/")},
     };
     for (const Case &c : cases) {
         if (c.selected.isEmpty())
@@ -93,7 +93,7 @@ TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelectio
             folder);
         EXPECT_EQ(shownFolder, library + c.folder) << c.selected.toStdString();
         EXPECT_EQ(folder, library + c.folder);
-        EXPECT_EQ(name, "My Script");
+        EXPECT_EQ(name, QStringLiteral("My Script"));
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(ExportDialog, LibraryModeShowsItsOwnTextsWhateverTheCallerPasses)
                 d.CancelButton()->click();
             },
             folder, ifSel);
-        EXPECT_EQ(shown, QStringList({ifSel ? "Export Selection To Library" : "Export File To Library",
-                                      "Export To Folder", "Description :", "My Script", "Library"}));
+        EXPECT_EQ(shown, QStringList({ifSel ? QStringLiteral("Export Selection To Library") : QStringLiteral("Export File To Library"),
+                                      QStringLiteral("Export To Folder"), QStringLiteral("Description :"), QStringLiteral("My Script"), QStringLiteral("Library")}));
     }
 }
 
@@ -129,10 +129,10 @@ TEST_F(ExportDialog, WholeComputerModeShowsTheCallersTextsAndFoldersOnly)
         rootChildren = d.fftMain()->childKeys(rootKey);
         d.CancelButton()->click();
     });
-    dialog.GetLibPath(folder, "New Project Folder", "Name :", "Save Project In..", false, false);
+    dialog.GetLibPath(folder, QStringLiteral("New Project Folder"), QStringLiteral("Name :"), QStringLiteral("Save Project In.."), false, false);
     ASSERT_TRUE(*seen);
-    EXPECT_EQ(shown, QStringList({"New Project Folder", "Save Project In..", "Name :", "NewProject"}));
-    EXPECT_EQ(rootKey, "/");
+    EXPECT_EQ(shown, QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Save Project In.."), QStringLiteral("Name :"), QStringLiteral("NewProject")}));
+    EXPECT_EQ(rootKey, QStringLiteral("/"));
     ASSERT_FALSE(rootChildren.isEmpty());
     for (const QString &key : rootChildren)
         EXPECT_TRUE(QFileInfo(key).isDir()) << key.toStdString();
@@ -147,57 +147,57 @@ TEST_F(ExportDialog, BadNamesAreRefusedAndTheDialogStaysOpen)
         dialog,
         [&](frmDir &d) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-            for (const QString &bad : {QString(""), QString("   "), QString("a/b"), QString("."), QString(".."),
-                                       QString(" .. ")}) {
-                TestSupport::dialogs().expect("msgbox", "OK", frmDir::kInvalidName);
+            for (const QString &bad : {QStringLiteral(""), QStringLiteral("   "), QStringLiteral("a/b"), QStringLiteral("."), QStringLiteral(".."),
+                                       QStringLiteral(" .. ")}) {
+                TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), frmDir::kInvalidName);
                 d.txtMain()->setText(bad);
                 d.OKButton()->click();
                 QApplication::processEvents();
-                stillOpen << QString("%1:%2:%3").arg(bad, d.isVisible() ? "open" : "closed",
-                                                     d.txtMain()->hasFocus() ? "name" : "elsewhere");
+                stillOpen << QStringLiteral("%1:%2:%3").arg(bad, d.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"),
+                                                     d.txtMain()->hasFocus() ? QStringLiteral("name") : QStringLiteral("elsewhere"));
             }
-            ASSERT_TRUE(d.fftMain()->selectNode(library + "/misc"));
-            d.txtMain()->setText(" x ");
+            ASSERT_TRUE(d.fftMain()->selectNode(library + QStringLiteral("/misc")));
+            d.txtMain()->setText(QStringLiteral(" x "));
             d.OKButton()->click();
         },
         folder);
-    EXPECT_EQ(stillOpen, QStringList({":open:name", "   :open:name", "a/b:open:name", ".:open:name", "..:open:name",
-                                      " .. :open:name"}));
+    EXPECT_EQ(stillOpen, QStringList({QStringLiteral(":open:name"), QStringLiteral("   :open:name"), QStringLiteral("a/b:open:name"), QStringLiteral(".:open:name"), QStringLiteral("..:open:name"),
+                                      QStringLiteral(" .. :open:name")}));
     const QStringList log = TestSupport::dialogs().log();
     ASSERT_EQ(log.size(), 6);
     for (const QString &line : log)
-        EXPECT_TRUE(line.startsWith(QString("msgbox | title=%1 | icon=64 | buttons=0 | text=%2")
+        EXPECT_TRUE(line.startsWith(QStringLiteral("msgbox | title=%1 | icon=64 | buttons=0 | text=%2")
                                         .arg(AppTitle, frmDir::kInvalidName)))
             << line.toStdString();
-    EXPECT_EQ(name, " x ");
-    EXPECT_EQ(folder, library + "/misc/");
+    EXPECT_EQ(name, QStringLiteral(" x "));
+    EXPECT_EQ(folder, library + QStringLiteral("/misc/"));
 }
 
 TEST_F(ExportDialog, CancelReturnsNoNameAndTheLastFolderOfThisInstance)
 {
     frmDir dialog;
-    QString folder = "untouched";
+    QString folder = QStringLiteral("untouched");
     const auto typeAndCancel = [](frmDir &d) {
-        d.txtMain()->setText("typed");
+        d.txtMain()->setText(QStringLiteral("typed"));
         d.CancelButton()->click();
     };
-    EXPECT_EQ(run(dialog, typeAndCancel, folder), "");
-    EXPECT_EQ(folder, "");
-    ASSERT_TRUE(work->fftLib()->selectNode(library + "/snippets"));
-    EXPECT_EQ(run(dialog, [](frmDir &d) { d.OKButton()->click(); }, folder), "My Script");
-    EXPECT_EQ(folder, library + "/snippets/");
-    ASSERT_TRUE(work->fftLib()->selectNode(library + "/misc"));
+    EXPECT_EQ(run(dialog, typeAndCancel, folder), QStringLiteral(""));
+    EXPECT_EQ(folder, QStringLiteral(""));
+    ASSERT_TRUE(work->fftLib()->selectNode(library + QStringLiteral("/snippets")));
+    EXPECT_EQ(run(dialog, [](frmDir &d) { d.OKButton()->click(); }, folder), QStringLiteral("My Script"));
+    EXPECT_EQ(folder, library + QStringLiteral("/snippets/"));
+    ASSERT_TRUE(work->fftLib()->selectNode(library + QStringLiteral("/misc")));
     folder.clear();
-    EXPECT_EQ(run(dialog, typeAndCancel, folder), "");
-    EXPECT_EQ(folder, library + "/snippets/");
+    EXPECT_EQ(run(dialog, typeAndCancel, folder), QStringLiteral(""));
+    EXPECT_EQ(folder, library + QStringLiteral("/snippets/"));
     // Escape cancels too.
-    EXPECT_EQ(run(dialog, [](frmDir &d) { QTest::keyClick(d.txtMain(), Qt::Key_Escape); }, folder), "");
-    EXPECT_EQ(folder, library + "/snippets/");
+    EXPECT_EQ(run(dialog, [](frmDir &d) { QTest::keyClick(d.txtMain(), Qt::Key_Escape); }, folder), QStringLiteral(""));
+    EXPECT_EQ(folder, library + QStringLiteral("/snippets/"));
 }
 
 TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
 {
-    ASSERT_TRUE(work->fftLib()->selectNode(library + "/misc"));
+    ASSERT_TRUE(work->fftLib()->selectNode(library + QStringLiteral("/misc")));
     frmDir dialog;
     QString folder;
     bool shownInTree = false;
@@ -205,16 +205,16 @@ TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
         dialog,
         [&](frmDir &d) {
             d.cmdNew()->click();
-            shownInTree = d.fftMain()->childKeys(library + "/misc").contains(library + "/misc/New Folder");
+            shownInTree = d.fftMain()->childKeys(library + QStringLiteral("/misc")).contains(library + QStringLiteral("/misc/New Folder"));
             d.txtMain()->setFocus();
-            d.txtMain()->setText("note");
+            d.txtMain()->setText(QStringLiteral("note"));
             QTest::keyClick(d.txtMain(), Qt::Key_Return);
         },
         folder);
-    EXPECT_TRUE(QFileInfo(library + "/misc/New Folder").isDir());
+    EXPECT_TRUE(QFileInfo(library + QStringLiteral("/misc/New Folder")).isDir());
     EXPECT_TRUE(shownInTree);
-    EXPECT_EQ(name, "note");
-    EXPECT_EQ(folder, library + "/misc/New Folder/");
+    EXPECT_EQ(name, QStringLiteral("note"));
+    EXPECT_EQ(folder, library + QStringLiteral("/misc/New Folder/"));
 }
 
 TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
@@ -230,7 +230,7 @@ TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
         dialog,
         [&](frmDir &d) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "<none>";
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("<none>");
             d.txtMain()->setFocus(Qt::TabFocusReason);
             TestSupport::waitUntil([&] { return !d.txtMain()->selectedText().isEmpty(); });
             selected = d.txtMain()->selectedText();
@@ -240,8 +240,8 @@ TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
             d.CancelButton()->click();
         },
         folder);
-    EXPECT_EQ(focused, "fftMain");
-    EXPECT_EQ(selected, "My Script");
+    EXPECT_EQ(focused, QStringLiteral("fftMain"));
+    EXPECT_EQ(selected, QStringLiteral("My Script"));
     EXPECT_EQ(size, QSize(Twips::toPixels(4170, dialog.logicalDpiX()), Twips::toPixels(4860, dialog.logicalDpiY())));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_LE((centre - screenCentre).manhattanLength(), 2);

@@ -37,7 +37,7 @@ TEST_F(Pane, TheFirstStartShowsTheOutputPageInBlackOnWhite)
     pane().show();
     EXPECT_EQ(pane().SelectedTab(), 1);
     EXPECT_EQ(pane().tbMain()->count(), 4);
-    EXPECT_EQ(pane().tbMain()->caption(4), "Recent");
+    EXPECT_EQ(pane().tbMain()->caption(4), QStringLiteral("Recent"));
     EXPECT_TRUE(pane().txtOp()->isVisible());
     EXPECT_TRUE(pane().txtCom()->isVisible());
     EXPECT_FALSE(pane().lstTodo()->isVisible());
@@ -46,7 +46,7 @@ TEST_F(Pane, TheFirstStartShowsTheOutputPageInBlackOnWhite)
     EXPECT_EQ(pane().lstRec()->topLevelItemCount(), 0);
     EXPECT_EQ(pane().txtOp()->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(pane().txtOp()->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(pane().txtOp()->font().family(), "Courier New");
+    EXPECT_EQ(pane().txtOp()->font().family(), QStringLiteral("Courier New"));
     EXPECT_EQ(pane().txtOp()->font().pointSizeF(), 8.0);
     EXPECT_EQ(pane().txtCom()->font().pointSizeF(), 8.0);
 }
@@ -56,7 +56,7 @@ TEST_F(Pane, TheStoredTabIsRestoredWhenItExistsAtLoad)
     struct Case {
         QString stored;
         int selected;
-    } cases[] = {{"2", 2}, {"3", 3}, {"4", 4}, {"5", 1}, {"0", 1}, {"-3", 1}, {"abc", 1}, {"", 1}};
+    } cases[] = {{QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}, {QStringLiteral("4"), 4}, {QStringLiteral("5"), 1}, {QStringLiteral("0"), 1}, {QStringLiteral("-3"), 1}, {QStringLiteral("abc"), 1}, {QStringLiteral(""), 1}};
     for (const Case &c : cases) {
         SaveSetting(SettingsKeys::OutputPaneTab, c.stored);
         frmOutput pane(host());
@@ -123,12 +123,12 @@ TEST_F(Pane, ConsoleSettingsApplyToBothBoxes)
     struct Case {
         QVariant bold;  // invalid: not stored
         bool expected;
-    } cases[] = {{"True", true}, {"1", true}, {"-1", true}, {"False", false}, {"0", false}};
+    } cases[] = {{QStringLiteral("True"), true}, {QStringLiteral("1"), true}, {QStringLiteral("-1"), true}, {QStringLiteral("False"), false}, {QStringLiteral("0"), false}};
     for (const Case &c : cases) {
-        SaveInterfaceSetting(QString(), "Console", "FontBold", c.bold);
-        SaveInterfaceSetting(QString(), "Console", "0", 255);
-        SaveInterfaceSetting(QString(), "Console", "1", "not a colour");
-        SaveInterfaceSetting(QString(), "Console", "Fontsize", "12");
+        SaveInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("FontBold"), c.bold);
+        SaveInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("0"), 255);
+        SaveInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("1"), QStringLiteral("not a colour"));
+        SaveInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("Fontsize"), QStringLiteral("12"));
         frmOutput pane(host());
         pane.UpdateColors();
         EXPECT_EQ(pane.txtOp()->font().bold(), c.expected) << c.bold.toString().toStdString();
@@ -148,25 +148,25 @@ TEST_F(Pane, TheListsLoadAtStartAndAreWrittenWithTheTabOnlyAtUnload)
     TestSupport::writeFile(frmOutput::notesFile(),
                            "Idea" + kSep + "General" + kSep + "text" + kSep + "02 Jan 2026" + kSep + "3" + kSep + "0\r\n");
     // A listed file that exists (the load drops the others).
-    TestSupport::writeFile("src/a.c", "int a;");
-    const QByteArray folder = TestSupport::path("src").toUtf8();
+    TestSupport::writeFile(QStringLiteral("src/a.c"), "int a;");
+    const QByteArray folder = TestSupport::path(QStringLiteral("src")).toUtf8();
     TestSupport::writeFile(frmOutput::recentFile(), "a.c" + kSep + folder + kSep + "today" + kSep + kSep + "0\r\n");
     auto *window = new frmOutput(host());
     Forms::add(window);
     EXPECT_EQ(window->lstTodo()->topLevelItemCount(), 1);
-    EXPECT_EQ(window->lstTodo()->topLevelItem(0)->text(3), "a\r\nb");
-    EXPECT_EQ(window->lstNotes()->topLevelItem(0)->text(0), "Idea");
+    EXPECT_EQ(window->lstTodo()->topLevelItem(0)->text(3), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(window->lstNotes()->topLevelItem(0)->text(0), QStringLiteral("Idea"));
     ASSERT_EQ(window->lstRec()->topLevelItemCount(), 1);
     EXPECT_EQ(window->lstRec()->topLevelItem(0)->text(1), QString::fromUtf8(folder));
 
-    window->lstRec()->addItem("b.c");
+    window->lstRec()->addItem(QStringLiteral("b.c"));
     window->SelectTab(3);
     Forms::unload(window);
     QCoreApplication::processEvents();
     const QByteArray recent = TestSupport::readFile(frmOutput::recentFile());
     EXPECT_TRUE(recent.contains("a.c") && recent.contains("b.c")) << recent.toStdString();
     EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile()).contains("a%/%/b"));
-    EXPECT_EQ(ReadSetting(SettingsKeys::OutputPaneTab).toString(), "3");
+    EXPECT_EQ(ReadSetting(SettingsKeys::OutputPaneTab).toString(), QStringLiteral("3"));
 }
 
 TEST_F(Pane, TheUsersCloseCommandLeavesThePaneAlone)
@@ -187,8 +187,8 @@ TEST_F(Pane, APluginTabShowsItsControlOverTheRecentList)
     pane().resize(900, 300);
     pane().show();
     auto *control = new QWidget;
-    pane().addAssistantTab(0, "Helper", QIcon(), control);
-    EXPECT_EQ(pane().tbMain()->tag(5), "k0");
+    pane().addAssistantTab(0, QStringLiteral("Helper"), QIcon(), control);
+    EXPECT_EQ(pane().tbMain()->tag(5), QStringLiteral("k0"));
     ASSERT_TRUE(pane().SelectTab(5));
     EXPECT_TRUE(control->isVisible());
     EXPECT_EQ(control->geometry(), pane().lstRec()->geometry());
@@ -207,10 +207,10 @@ TEST_F(Pane, TheTabMenuOffersThePagesButNeverTheListMenus)
     QStringList shown;
     for (QAction *item : menu->actions()) {
         if (item->isVisible())
-            shown << (item->isSeparator() ? "-" : item->text());
+            shown << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
     menu->hide();
-    EXPECT_EQ(shown, QStringList({"&Output", "&Tasks", "&Notes", "-", "&View"}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View")}));
     menu->actions().at(2)->trigger();
     EXPECT_EQ(pane().SelectedTab(), 3);
 }

@@ -30,14 +30,14 @@ class Workdesk : public testing::Test
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path("program"));
+        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
         QDir().mkpath(ScriptsFolder);
-        OpenFilter = "Web Pages - htm|*.htm;*.html|Text - txt|*.txt";
-        TestSupport::writeFile("program/library/snippets/table.txt", "<table>");
-        project = TestSupport::path("project");
-        TestSupport::writeFile("project/index.htm", "<p>");
-        TestSupport::writeFile("project/notes.txt", "n");
-        TestSupport::writeFile("project/sub/more.htm", "m");
+        OpenFilter = QStringLiteral("Web Pages - htm|*.htm;*.html|Text - txt|*.txt");
+        TestSupport::writeFile(QStringLiteral("program/library/snippets/table.txt"), "<table>");
+        project = TestSupport::path(QStringLiteral("project"));
+        TestSupport::writeFile(QStringLiteral("project/index.htm"), "<p>");
+        TestSupport::writeFile(QStringLiteral("project/notes.txt"), "n");
+        TestSupport::writeFile(QStringLiteral("project/sub/more.htm"), "m");
     }
 
     void TearDown() override { OpenFilter = kStartOpenFilter; }
@@ -46,12 +46,12 @@ protected:
     {
         FakePaneHost h;
         h.OpenDocumentFile = [this](const QString &path) {
-            calls << "open " + path;
+            calls << QStringLiteral("open ") + path;
             return true;
         };
-        h.InsertFile = [this](const QString &path) { calls << "insert " + path; };
-        h.ExecM = [this](const QString &command) { calls << "exec " + command; };
-        h.DoScript = [this](const QString &caption, const QString &script) { calls << caption + ": " + script; };
+        h.InsertFile = [this](const QString &path) { calls << QStringLiteral("insert ") + path; };
+        h.ExecM = [this](const QString &command) { calls << QStringLiteral("exec ") + command; };
+        h.DoScript = [this](const QString &caption, const QString &script) { calls << caption + QStringLiteral(": ") + script; };
         h.FileContextMenu = [this](QWidget *tree, const QString &key, int, int, int shift) {
             calls << QStringLiteral("menu %1 %2 %3").arg(tree->objectName(), key).arg(shift);
             return menuAnswer;
@@ -91,41 +91,41 @@ QString rowsOf(FolderFileTree *tree, const QString &key)
     QStringList names;
     for (const QString &child : tree->childKeys(key))
         names << QFileInfo(child).fileName();
-    return names.join(',');
+    return names.join(QLatin1Char(','));
 }
 
 TEST_F(Workdesk, SetUpShowsTheProjectPageTheLibraryAndTheFilterList)
 {
-    EXPECT_EQ(work().windowTitle(), "Workdesk");
+    EXPECT_EQ(work().windowTitle(), QStringLiteral("Workdesk"));
     EXPECT_EQ(work().tbMain()->count(), 4);
-    const QStringList captions{"Project", "All Files", "Library", "Script"};
+    const QStringList captions{QStringLiteral("Project"), QStringLiteral("All Files"), QStringLiteral("Library"), QStringLiteral("Script")};
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(work().tbMain()->caption(i), captions.at(i - 1));
     EXPECT_EQ(work().tbMain()->selectedIndex(), 1);
 
     FolderFileTree *library = work().fftLib();
-    EXPECT_EQ(library->rootFolder(), TestSupport::path("program/library"));
-    EXPECT_EQ(library->rootNode()->text, "Library");
+    EXPECT_EQ(library->rootFolder(), TestSupport::path(QStringLiteral("program/library")));
+    EXPECT_EQ(library->rootNode()->text, QStringLiteral("Library"));
     EXPECT_EQ(library->CurrentFolder(), LibraryFolder);
-    EXPECT_TRUE(library->node(LibraryFolder + "snippets/table.txt")) << "files are shown";
-    EXPECT_EQ(library->toolTip(), "Double Click To Insert");
-    EXPECT_EQ(work().fftMain()->toolTip(), "Double Click To Open. Right Click For Context Menu");
-    EXPECT_EQ(work().fflMain()->toolTip(), "Double Click To Open. Right Click For Context Menu");
+    EXPECT_TRUE(library->node(LibraryFolder + QStringLiteral("snippets/table.txt"))) << "files are shown";
+    EXPECT_EQ(library->toolTip(), QStringLiteral("Double Click To Insert"));
+    EXPECT_EQ(work().fftMain()->toolTip(), QStringLiteral("Double Click To Open. Right Click For Context Menu"));
+    EXPECT_EQ(work().fflMain()->toolTip(), QStringLiteral("Double Click To Open. Right Click For Context Menu"));
 
     QComboBox *filter = work().cmbMain();
     ASSERT_EQ(filter->count(), 3);
-    EXPECT_EQ(filter->itemText(0), "All Files");
-    EXPECT_EQ(filter->itemText(2), "Text - txt");
+    EXPECT_EQ(filter->itemText(0), QStringLiteral("All Files"));
+    EXPECT_EQ(filter->itemText(2), QStringLiteral("Text - txt"));
     EXPECT_EQ(filter->currentIndex(), 0);
-    EXPECT_EQ(work().filterPatterns().mid(0, 3), (QStringList{"*.*;*", "*.htm;*.html", "*.txt"}));
+    EXPECT_EQ(work().filterPatterns().mid(0, 3), (QStringList{QStringLiteral("*.*;*"), QStringLiteral("*.htm;*.html"), QStringLiteral("*.txt")}));
 
     EXPECT_FALSE(work().mChanged);
-    EXPECT_EQ(work().mCurFile, "");
+    EXPECT_EQ(work().mCurFile, QStringLiteral(""));
     EXPECT_EQ(work().cmScript()->FontSize(), 8);
     // Reachable by name.
     EXPECT_EQ(work().property("mChanged").toBool(), false);
-    EXPECT_TRUE(work().setProperty("mCurFile", "/x.vbs"));
-    EXPECT_EQ(work().mCurFile, "/x.vbs");
+    EXPECT_TRUE(work().setProperty("mCurFile", QStringLiteral("/x.vbs")));
+    EXPECT_EQ(work().mCurFile, QStringLiteral("/x.vbs"));
 }
 
 TEST_F(Workdesk, EachTabShowsItsOwnPage)
@@ -134,12 +134,12 @@ TEST_F(Workdesk, EachTabShowsItsOwnPage)
         int tab;
         QStringList shown;
     } cases[] = {
-        {1, {"fftMain", "tbProj", "picProj"}},
-        {2, {"fflMain"}},
-        {3, {"fftLib", "tbLib"}},
-        {4, {"picScript"}},
+        {1, {QStringLiteral("fftMain"), QStringLiteral("tbProj"), QStringLiteral("picProj")}},
+        {2, {QStringLiteral("fflMain")}},
+        {3, {QStringLiteral("fftLib"), QStringLiteral("tbLib")}},
+        {4, {QStringLiteral("picScript")}},
     };
-    const QStringList pages{"fftMain", "tbProj", "picProj", "fflMain", "fftLib", "tbLib", "picScript"};
+    const QStringList pages{QStringLiteral("fftMain"), QStringLiteral("tbProj"), QStringLiteral("picProj"), QStringLiteral("fflMain"), QStringLiteral("fftLib"), QStringLiteral("tbLib"), QStringLiteral("picScript")};
     for (const Case &c : cases) {
         ASSERT_TRUE(work().tbMain()->select(c.tab));
         for (const QString &page : pages) {
@@ -152,24 +152,24 @@ TEST_F(Workdesk, EachTabShowsItsOwnPage)
 
 TEST_F(Workdesk, TheFilterChangesOnlyTheProjectTree)
 {
-    ASSERT_TRUE(work().fftMain()->SetRoot(project, "", true));
-    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,index.htm,notes.txt");
+    ASSERT_TRUE(work().fftMain()->SetRoot(project, QStringLiteral(""), true));
+    EXPECT_EQ(rowsOf(work().fftMain(), project), QStringLiteral("sub,index.htm,notes.txt"));
     work().cmbMain()->setCurrentIndex(1);
     work().cmbMain_Click();
-    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,index.htm");
-    EXPECT_EQ(work().fftMain()->filePattern(), "*.htm;*.html");
-    EXPECT_EQ(work().fftLib()->filePattern(), "");
-    EXPECT_TRUE(work().fftLib()->node(LibraryFolder + "snippets/table.txt"));
+    EXPECT_EQ(rowsOf(work().fftMain(), project), QStringLiteral("sub,index.htm"));
+    EXPECT_EQ(work().fftMain()->filePattern(), QStringLiteral("*.htm;*.html"));
+    EXPECT_EQ(work().fftLib()->filePattern(), QStringLiteral(""));
+    EXPECT_TRUE(work().fftLib()->node(LibraryFolder + QStringLiteral("snippets/table.txt")));
 
     // Through the list itself, as a click on an item.
     work().cmbMain()->setCurrentIndex(2);
     emit work().cmbMain()->activated(2);
-    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,notes.txt");
+    EXPECT_EQ(rowsOf(work().fftMain(), project), QStringLiteral("sub,notes.txt"));
 
     // Back to "All Files".
     work().cmbMain()->setCurrentIndex(0);
     work().cmbMain_Click();
-    EXPECT_EQ(rowsOf(work().fftMain(), project), "sub,index.htm,notes.txt");
+    EXPECT_EQ(rowsOf(work().fftMain(), project), QStringLiteral("sub,index.htm,notes.txt"));
 }
 
 TEST_F(Workdesk, ToolbarKeysNewAndRefreshActOnTheTreeOthersGoToExecMAsStored)
@@ -190,7 +190,7 @@ TEST_F(Workdesk, ToolbarKeysNewAndRefreshActOnTheTreeOthersGoToExecMAsStored)
         {"tbLib", "refresh", ""},
     };
     for (const Button &b : buttons) {
-        auto *bar = work().findChild<QToolBar *>(b.bar);
+        auto *bar = work().findChild<QToolBar *>(QString::fromUtf8(b.bar));
         ASSERT_NE(bar, nullptr);
         QAction *button = nullptr;
         for (QAction *action : bar->actions()) {
@@ -203,36 +203,36 @@ TEST_F(Workdesk, ToolbarKeysNewAndRefreshActOnTheTreeOthersGoToExecMAsStored)
 
     // Pressed buttons.
     auto press = [&](const char *bar, const char *key) {
-        for (QAction *action : work().findChild<QToolBar *>(bar)->actions()) {
+        for (QAction *action : work().findChild<QToolBar *>(QString::fromUtf8(bar))->actions()) {
             if (action->data().toString() == QLatin1String(key))
                 action->trigger();
         }
     };
     press("tbProj", "new");
-    EXPECT_TRUE(QFileInfo(project + "/New Folder").isDir());
+    EXPECT_TRUE(QFileInfo(project + QStringLiteral("/New Folder")).isDir());
     press("tbLib", "new");
-    EXPECT_TRUE(QFileInfo(LibraryFolder + "New Folder").isDir());
+    EXPECT_TRUE(QFileInfo(LibraryFolder + QStringLiteral("New Folder")).isDir());
     press("tbProj", "open_project_folder");
     press("tbLib", "Export_Selection_To_Library");
-    EXPECT_EQ(calls, (QStringList{"exec open_project_folder", "exec Export_Selection_To_Library"}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("exec open_project_folder"), QStringLiteral("exec Export_Selection_To_Library")}));
 
     // Keys in other cases.
     calls.clear();
-    work().tbProj_ButtonClick("NEW");
-    EXPECT_TRUE(QFileInfo(project + "/New Folder/New Folder").isDir()) << "inside the selected folder";
-    TestSupport::writeFile("project/late.txt", "l");
-    work().tbProj_ButtonClick("Refresh");
-    EXPECT_TRUE(work().fftMain()->node(project + "/late.txt"));
-    work().tbLib_ButtonClick("Close_Project_Folder");
-    EXPECT_EQ(calls, QStringList{"exec Close_Project_Folder"});
+    work().tbProj_ButtonClick(QStringLiteral("NEW"));
+    EXPECT_TRUE(QFileInfo(project + QStringLiteral("/New Folder/New Folder")).isDir()) << "inside the selected folder";
+    TestSupport::writeFile(QStringLiteral("project/late.txt"), "l");
+    work().tbProj_ButtonClick(QStringLiteral("Refresh"));
+    EXPECT_TRUE(work().fftMain()->node(project + QStringLiteral("/late.txt")));
+    work().tbLib_ButtonClick(QStringLiteral("Close_Project_Folder"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("exec Close_Project_Folder")});
 }
 
 TEST_F(Workdesk, DoubleClicksOpenProjectFilesAndInsertLibraryFiles)
 {
     ASSERT_TRUE(work().fftMain()->SetRoot(project));
-    emit work().fftMain()->FileDblClick(project + "/index.htm");
-    emit work().fftLib()->FileDblClick(LibraryFolder + "snippets/table.txt");
-    EXPECT_EQ(calls, (QStringList{"open " + project + "/index.htm", "insert " + LibraryFolder + "snippets/table.txt"}));
+    emit work().fftMain()->FileDblClick(project + QStringLiteral("/index.htm"));
+    emit work().fftLib()->FileDblClick(LibraryFolder + QStringLiteral("snippets/table.txt"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("open ") + project + QStringLiteral("/index.htm"), QStringLiteral("insert ") + LibraryFolder + QStringLiteral("snippets/table.txt")}));
 
     // A real double-click on the project tree's file.
     calls.clear();
@@ -240,7 +240,7 @@ TEST_F(Workdesk, DoubleClicksOpenProjectFilesAndInsertLibraryFiles)
     const QModelIndex root = tree->model()->index(0, 0);
     const QRect row = tree->visualRect(tree->model()->index(1, 0, root));  // index.htm
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-    EXPECT_EQ(calls, QStringList{"open " + project + "/index.htm"});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("open ") + project + QStringLiteral("/index.htm")});
 }
 
 TEST_F(Workdesk, RightClickOnTheRootDoesNothingOnANodeItSelectsAndAsksForTheMenu)
@@ -253,37 +253,37 @@ TEST_F(Workdesk, RightClickOnTheRootDoesNothingOnANodeItSelectsAndAsksForTheMenu
     const QModelIndex root = tree->model()->index(0, 0);
     const QPoint rootPoint = tree->visualRect(root).center();
     const QPoint filePoint = tree->visualRect(tree->model()->index(1, 0, root)).center();  // index.htm
-    ASSERT_TRUE(tree->selectNode(project + "/sub"));
+    ASSERT_TRUE(tree->selectNode(project + QStringLiteral("/sub")));
 
     QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, rootPoint);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_TRUE(tree->isSelected(project + "/sub"));
+    EXPECT_TRUE(tree->isSelected(project + QStringLiteral("/sub")));
 
     // A command carried out: the tree is refreshed without the filter's pattern.
     menuAnswer = true;
     QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::ControlModifier, filePoint);
-    EXPECT_EQ(calls, QStringList{"menu fftMain " + project + "/index.htm 2"});
-    EXPECT_TRUE(tree->isSelected(project + "/index.htm"));
-    EXPECT_EQ(tree->filePattern(), "");
-    EXPECT_TRUE(tree->node(project + "/notes.txt"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("menu fftMain ") + project + QStringLiteral("/index.htm 2")});
+    EXPECT_TRUE(tree->isSelected(project + QStringLiteral("/index.htm")));
+    EXPECT_EQ(tree->filePattern(), QStringLiteral(""));
+    EXPECT_TRUE(tree->node(project + QStringLiteral("/notes.txt")));
 
     // No command: no refresh. A left click selects without a menu.
     menuAnswer = false;
-    tree->RefreshTree("*.htm");
+    tree->RefreshTree(QStringLiteral("*.htm"));
     calls.clear();
     QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, filePoint);
-    EXPECT_EQ(tree->filePattern(), "*.htm");
+    EXPECT_EQ(tree->filePattern(), QStringLiteral("*.htm"));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rootPoint);
     EXPECT_EQ(calls.size(), 1);
 
     // The library tree asks the same way, for itself.
     work().tbMain()->select(3);
     FolderFileTree *library = work().fftLib();
-    ASSERT_TRUE(library->selectNode(LibraryFolder + "snippets/table.txt"));
+    ASSERT_TRUE(library->selectNode(LibraryFolder + QStringLiteral("snippets/table.txt")));
     QApplication::processEvents();
     const QPoint libraryFile = library->visualRect(library->currentIndex()).center();
     QTest::mouseClick(library->viewport(), Qt::RightButton, Qt::NoModifier, libraryFile);
-    EXPECT_EQ(calls.last(), "menu fftLib " + LibraryFolder + "snippets/table.txt 0");
+    EXPECT_EQ(calls.last(), QStringLiteral("menu fftLib ") + LibraryFolder + QStringLiteral("snippets/table.txt 0"));
 }
 
 TEST_F(Workdesk, MovingOverTheProjectTreeChangesItsTip)
@@ -293,15 +293,15 @@ TEST_F(Workdesk, MovingOverTheProjectTreeChangesItsTip)
     QMouseEvent move(QEvent::MouseMove, QPointF(21, 21), tree->viewport()->mapToGlobal(QPointF(21, 21)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &move);
-    EXPECT_EQ(tree->toolTip(), "Double Click A File To Open");
-    EXPECT_EQ(work().fftLib()->toolTip(), "Double Click To Insert");
+    EXPECT_EQ(tree->toolTip(), QStringLiteral("Double Click A File To Open"));
+    EXPECT_EQ(work().fftLib()->toolTip(), QStringLiteral("Double Click To Insert"));
 }
 
 TEST_F(Workdesk, SaveOnAnUnchangedScriptDoesNothing)
 {
     work().cmdSave_Click();  // no dialog: the answerer fails the test on any box
-    EXPECT_EQ(work().mCurFile, "");
-    const QString file = TestSupport::writeFile("program/scripts/kept.vbs", "old");
+    EXPECT_EQ(work().mCurFile, QStringLiteral(""));
+    const QString file = TestSupport::writeFile(QStringLiteral("program/scripts/kept.vbs"), "old");
     work().mCurFile = file;
     work().cmdSave_Click();
     EXPECT_EQ(TestSupport::readFile(file), "old");
@@ -309,33 +309,33 @@ TEST_F(Workdesk, SaveOnAnUnchangedScriptDoesNothing)
 
 TEST_F(Workdesk, SaveAsksForANameOnceAndWritesTheScript)
 {
-    type("Sub Main\r\nEnd Sub\r\n");
+    type(QStringLiteral("Sub Main\r\nEnd Sub\r\n"));
     EXPECT_TRUE(work().mChanged);
-    const QString chosen = TestSupport::path("program/scripts/first");
-    TestSupport::dialogs().expect("save", chosen, "Save");
+    const QString chosen = TestSupport::path(QStringLiteral("program/scripts/first"));
+    TestSupport::dialogs().expect(QStringLiteral("save"), chosen, QStringLiteral("Save"));
     work().cmdSave_Click();
-    EXPECT_EQ(work().mCurFile, chosen + ".vbs") << "the default extension";
+    EXPECT_EQ(work().mCurFile, chosen + QStringLiteral(".vbs")) << "the default extension";
     EXPECT_FALSE(work().mChanged);
-    EXPECT_EQ(TestSupport::readFile(chosen + ".vbs"), "Sub Main\r\nEnd Sub\r\n");
+    EXPECT_EQ(TestSupport::readFile(chosen + QStringLiteral(".vbs")), "Sub Main\r\nEnd Sub\r\n");
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(frmWork::kScriptFilter));
 
-    type("Sub Main\r\nx = 1\r\nEnd Sub\r\n");
+    type(QStringLiteral("Sub Main\r\nx = 1\r\nEnd Sub\r\n"));
     work().cmdSave_Click();  // no dialog now
-    EXPECT_EQ(TestSupport::readFile(chosen + ".vbs"), "Sub Main\r\nx = 1\r\nEnd Sub\r\n");
+    EXPECT_EQ(TestSupport::readFile(chosen + QStringLiteral(".vbs")), "Sub Main\r\nx = 1\r\nEnd Sub\r\n");
 
     // A failed save says so and keeps the change flag and the name.
-    QDir().mkpath(TestSupport::path("program/scripts/folder.vbs"));
-    work().mCurFile = TestSupport::path("program/scripts/folder.vbs");
-    type("changed");
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to save the file. ");
+    QDir().mkpath(TestSupport::path(QStringLiteral("program/scripts/folder.vbs")));
+    work().mCurFile = TestSupport::path(QStringLiteral("program/scripts/folder.vbs"));
+    type(QStringLiteral("changed"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to save the file. "));
     work().cmdSave_Click();
     EXPECT_TRUE(work().mChanged);
-    EXPECT_EQ(work().mCurFile, TestSupport::path("program/scripts/folder.vbs"));
+    EXPECT_EQ(work().mCurFile, TestSupport::path(QStringLiteral("program/scripts/folder.vbs")));
 }
 
 TEST_F(Workdesk, NewAsksAboutChangesAndACancelledSaveKeepsTheScript)
 {
-    const QString saved = TestSupport::path("program/scripts/saved.vbs");
+    const QString saved = TestSupport::path(QStringLiteral("program/scripts/saved.vbs"));
     struct Case {
         const char *answer;
         const char *saveAnswer;  // null: no save dialog
@@ -350,101 +350,101 @@ TEST_F(Workdesk, NewAsksAboutChangesAndACancelledSaveKeepsTheScript)
     for (const Case &c : cases) {
         QFile::remove(saved);
         work().mCurFile.clear();
-        type("text of the script");
-        TestSupport::dialogs().expect("msgbox", c.answer, frmWork::kSaveQuestion);
+        type(QStringLiteral("text of the script"));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QString::fromUtf8(c.answer), frmWork::kSaveQuestion);
         if (c.saveAnswer)
-            TestSupport::dialogs().expect("save", QString(c.saveAnswer) == "<cancel>" ? "<cancel>" : saved);
+            TestSupport::dialogs().expect(QStringLiteral("save"), QString::fromUtf8(c.saveAnswer) == QLatin1String("<cancel>") ? QStringLiteral("<cancel>") : saved);
         work().cmdNew_Click();
         EXPECT_EQ(work().cmScript()->Text().isEmpty(), c.cleared) << c.answer;
         EXPECT_EQ(work().mChanged, !c.cleared) << c.answer;
         EXPECT_EQ(QFileInfo::exists(saved), c.written) << c.answer;
         if (c.cleared) {
-            EXPECT_EQ(work().mCurFile, "") << c.answer;
+            EXPECT_EQ(work().mCurFile, QStringLiteral("")) << c.answer;
         }
     }
     const QString question = TestSupport::dialogs().log().first();
-    EXPECT_TRUE(question.contains("title=Save")) << question.toStdString();
-    EXPECT_TRUE(question.contains("icon=32")) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("title=Save"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("icon=32"))) << question.toStdString();
 
     // Without changes New asks nothing.
-    type("x");
-    TestSupport::dialogs().expect("msgbox", "No", frmWork::kSaveQuestion);
+    type(QStringLiteral("x"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), frmWork::kSaveQuestion);
     work().cmdNew_Click();
     work().cmdNew_Click();
-    EXPECT_EQ(work().cmScript()->Text(), "");
+    EXPECT_EQ(work().cmScript()->Text(), QStringLiteral(""));
 }
 
 TEST_F(Workdesk, LoadReadsTheChosenFileOrMakesANewNameTheScriptsFile)
 {
-    const QString file = TestSupport::writeFile("program/scripts/hello.vbs", "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
-    TestSupport::dialogs().expect("open", file, "Open");
+    const QString file = TestSupport::writeFile(QStringLiteral("program/scripts/hello.vbs"), "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
+    TestSupport::dialogs().expect(QStringLiteral("open"), file, QStringLiteral("Open"));
     work().cmdLoad_Click();
-    EXPECT_EQ(work().cmScript()->Text(), "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
+    EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n"));
     EXPECT_EQ(work().mCurFile, file);
     EXPECT_FALSE(work().mChanged);
 
     // A name of no file keeps the text; a later save creates it.
-    const QString fresh = TestSupport::path("program/scripts/fresh.vbs");
-    TestSupport::dialogs().expect("open", fresh);
+    const QString fresh = TestSupport::path(QStringLiteral("program/scripts/fresh.vbs"));
+    TestSupport::dialogs().expect(QStringLiteral("open"), fresh);
     work().cmdLoad_Click();
-    EXPECT_EQ(work().cmScript()->Text(), "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
+    EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n"));
     EXPECT_EQ(work().mCurFile, fresh);
-    type("Sub Main\r\nEnd Sub");
+    type(QStringLiteral("Sub Main\r\nEnd Sub"));
     work().cmdSave_Click();
     EXPECT_EQ(TestSupport::readFile(fresh), "Sub Main\r\nEnd Sub");
 
     // Cancelled open dialog: nothing changes.
-    TestSupport::dialogs().expect("open", "<cancel>");
+    TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
     work().cmdLoad_Click();
     EXPECT_EQ(work().mCurFile, fresh);
 
     // Changed text, Yes, save cancelled: no open dialog, the text stays.
     work().mCurFile.clear();
-    type("unsaved");
-    TestSupport::dialogs().expect("msgbox", "Yes", frmWork::kSaveQuestion);
-    TestSupport::dialogs().expect("save", "<cancel>");
+    type(QStringLiteral("unsaved"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), frmWork::kSaveQuestion);
+    TestSupport::dialogs().expect(QStringLiteral("save"), QStringLiteral("<cancel>"));
     work().cmdLoad_Click();
-    EXPECT_EQ(work().cmScript()->Text(), "unsaved");
+    EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("unsaved"));
     EXPECT_TRUE(work().mChanged);
 
     // A file that cannot be read: the message, the old name stays.
     work().mCurFile = file;
-    const QString unreadable = TestSupport::path("program/scripts/dir.vbs");
+    const QString unreadable = TestSupport::path(QStringLiteral("program/scripts/dir.vbs"));
     QDir().mkpath(unreadable);
-    TestSupport::dialogs().expect("msgbox", "No", frmWork::kSaveQuestion);
-    TestSupport::dialogs().expect("open", unreadable);
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to open file " + unreadable + ". ");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), frmWork::kSaveQuestion);
+    TestSupport::dialogs().expect(QStringLiteral("open"), unreadable);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open file ") + unreadable + QStringLiteral(". "));
     work().cmdLoad_Click();
     EXPECT_EQ(work().mCurFile, file);
-    EXPECT_EQ(work().cmScript()->Text(), "unsaved");
+    EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("unsaved"));
 }
 
 TEST_F(Workdesk, RunHandsTheTextToTheScriptHostWithoutSaving)
 {
-    type("Sub Main\r\nEnd Sub");
+    type(QStringLiteral("Sub Main\r\nEnd Sub"));
     work().cmdRun_Click();
-    EXPECT_EQ(calls, QStringList{"Workdesk Script: Sub Main\r\nEnd Sub"});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("Workdesk Script: Sub Main\r\nEnd Sub")});
     EXPECT_TRUE(work().mChanged);
-    auto *run = work().findChild<QPushButton *>("cmdRun");
+    auto *run = work().findChild<QPushButton *>(QStringLiteral("cmdRun"));
     ASSERT_NE(run, nullptr);
-    EXPECT_EQ(run->text(), "Run");
+    EXPECT_EQ(run->text(), QStringLiteral("Run"));
     run->click();
     EXPECT_EQ(calls.size(), 2);
 }
 
 TEST_F(Workdesk, ALanguageReloadRefreshesTheListsButKeepsTheScript)
 {
-    const QString file = TestSupport::path("program/scripts/kept.vbs");
+    const QString file = TestSupport::path(QStringLiteral("program/scripts/kept.vbs"));
     work().mCurFile = file;
-    type("my script");
-    OpenFilter = "Only C - c|*.c";
+    type(QStringLiteral("my script"));
+    OpenFilter = QStringLiteral("Only C - c|*.c");
     ASSERT_TRUE(QMetaObject::invokeMethod(&work(), "Form_Load"));
-    EXPECT_EQ(work().cmScript()->Text(), "my script");
+    EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("my script"));
     EXPECT_EQ(work().mCurFile, file);
     EXPECT_TRUE(work().mChanged);
     ASSERT_EQ(work().cmbMain()->count(), 2);
-    EXPECT_EQ(work().cmbMain()->itemText(1), "Only C - c");
-    EXPECT_EQ(work().filterPatterns().at(1), "*.c");
+    EXPECT_EQ(work().cmbMain()->itemText(1), QStringLiteral("Only C - c"));
+    EXPECT_EQ(work().filterPatterns().at(1), QStringLiteral("*.c"));
 }
 
 TEST_F(Workdesk, TheLayoutFollowsThePanelsUsableArea)

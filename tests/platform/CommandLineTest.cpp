@@ -10,9 +10,9 @@ namespace {
 
 TEST(CommandLine, ArgumentsJoinWithSingleBlanks)
 {
-    EXPECT_EQ(CommandLine::join({}), "");
-    EXPECT_EQ(CommandLine::join({"a b.txt"}), "a b.txt");
-    EXPECT_EQ(CommandLine::join({"/x/a", "b"}), "/x/a b");
+    EXPECT_EQ(CommandLine::join({}), QStringLiteral(""));
+    EXPECT_EQ(CommandLine::join({QStringLiteral("a b.txt")}), QStringLiteral("a b.txt"));
+    EXPECT_EQ(CommandLine::join({QStringLiteral("/x/a"), QStringLiteral("b")}), QStringLiteral("/x/a b"));
 }
 
 TEST(CommandLine, RelativeNamesBecomeAbsoluteAgainstTheSendersFolder)
@@ -22,23 +22,23 @@ TEST(CommandLine, RelativeNamesBecomeAbsoluteAgainstTheSendersFolder)
         QString expected;
     };
     const Case cases[] = {
-        {"", ""},
-        {"/nointro", "/nointro"},
-        {"/home/u/a.txt", "/home/u/a.txt"},
-        {"\"/home/u/my file.txt\"", "\"/home/u/my file.txt\""},
-        {"a.txt", "/work/dir/a.txt"},
-        {"sub/../b.txt", "/work/dir/b.txt"},
-        {"\"my file.txt\"", "/work/dir/my file.txt"},
-        {"../up.txt", "/work/up.txt"},
-        {"\"\"", "\"\""},
+        {QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("/nointro"), QStringLiteral("/nointro")},
+        {QStringLiteral("/home/u/a.txt"), QStringLiteral("/home/u/a.txt")},
+        {QStringLiteral("\"/home/u/my file.txt\""), QStringLiteral("\"/home/u/my file.txt\"")},
+        {QStringLiteral("a.txt"), QStringLiteral("/work/dir/a.txt")},
+        {QStringLiteral("sub/../b.txt"), QStringLiteral("/work/dir/b.txt")},
+        {QStringLiteral("\"my file.txt\""), QStringLiteral("/work/dir/my file.txt")},
+        {QStringLiteral("../up.txt"), QStringLiteral("/work/up.txt")},
+        {QStringLiteral("\"\""), QStringLiteral("\"\"")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CommandLine::withAbsoluteName(c.text, "/work/dir"), c.expected) << c.text.toStdString();
+        EXPECT_EQ(CommandLine::withAbsoluteName(c.text, QStringLiteral("/work/dir")), c.expected) << c.text.toStdString();
 }
 
 TEST(CommandLine, FromArgumentsUsesTheCurrentFolder)
 {
-    EXPECT_EQ(CommandLine::fromArguments({"notes", "today.txt"}), QDir::currentPath() + "/notes today.txt");
+    EXPECT_EQ(CommandLine::fromArguments({QStringLiteral("notes"), QStringLiteral("today.txt")}), QDir::currentPath() + QStringLiteral("/notes today.txt"));
 }
 
 } // namespace

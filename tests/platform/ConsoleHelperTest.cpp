@@ -27,7 +27,7 @@ struct RecordingSink : ConsoleHelper::LineSink {
 
 ConsoleHelper::Options batch(const QString &text, bool deleteFile = false)
 {
-    return {TestSupport::writeFile("console.bat", text.toUtf8()), deleteFile};
+    return {TestSupport::writeFile(QStringLiteral("console.bat"), text.toUtf8()), deleteFile};
 }
 
 } // namespace
@@ -76,71 +76,71 @@ TEST(ConsoleHelperLines, OutputThatIsNotUtf8IsReadAsWindows1252)
 TEST(ConsoleHelperLines, ArgumentsNameOneBatchFileAndOptionallyDeleteIt)
 {
     QString error;
-    auto plain = ConsoleHelper::parseArguments({"/x/compile.bat"}, &error);
+    auto plain = ConsoleHelper::parseArguments({QStringLiteral("/x/compile.bat")}, &error);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->batchFile, "/x/compile.bat");
+    EXPECT_EQ(plain->batchFile, QStringLiteral("/x/compile.bat"));
     EXPECT_FALSE(plain->deleteFile);
-    auto owned = ConsoleHelper::parseArguments({"--delete", "/x/consrun1.bat"}, &error);
+    auto owned = ConsoleHelper::parseArguments({QStringLiteral("--delete"), QStringLiteral("/x/consrun1.bat")}, &error);
     ASSERT_TRUE(owned);
     EXPECT_TRUE(owned->deleteFile);
     EXPECT_FALSE(ConsoleHelper::parseArguments({}, &error));
-    EXPECT_FALSE(ConsoleHelper::parseArguments({"a.bat", "b.bat"}, &error));
+    EXPECT_FALSE(ConsoleHelper::parseArguments({QStringLiteral("a.bat"), QStringLiteral("b.bat")}, &error));
 }
 
 TEST(ConsoleHelperRun, BothStreamsArriveInOrderThenThePromptAndTheExitCode)
 {
     RecordingSink sink;
-    const int code = ConsoleHelper::run(batch("@echo one; echo two >&2; exit 3\r\n"), sink);
+    const int code = ConsoleHelper::run(batch(QStringLiteral("@echo one; echo two >&2; exit 3\r\n")), sink);
     EXPECT_EQ(code, 3);
-    EXPECT_EQ(sink.commands, QStringList({"sn:one", "sn:two", "st:" + QDir::currentPath()}));
+    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:one"), QStringLiteral("sn:two"), QStringLiteral("st:") + QDir::currentPath()}));
 }
 
 TEST(ConsoleHelperRun, ThePromptIsTheFolderTheCommandsEndedIn)
 {
-    QDir().mkpath(TestSupport::path("sub"));
+    QDir().mkpath(TestSupport::path(QStringLiteral("sub")));
     RecordingSink sink;
-    ConsoleHelper::run(batch("@cls\r\nchdir " + TestSupport::path("sub") + "\r\necho here\r\n"), sink);
-    EXPECT_EQ(sink.commands, QStringList({"sn:here", "st:" + TestSupport::path("sub")}));
+    ConsoleHelper::run(batch(QStringLiteral("@cls\r\nchdir ") + TestSupport::path(QStringLiteral("sub")) + QStringLiteral("\r\necho here\r\n")), sink);
+    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:here"), QStringLiteral("st:") + TestSupport::path(QStringLiteral("sub"))}));
 }
 
 TEST(ConsoleHelperRun, InputIsEmptyAndBlankLinesAreNotSent)
 {
     RecordingSink sink;
-    const int code = ConsoleHelper::run(batch("@cat\r\necho\r\necho '   '\r\necho end\r\n"), sink);
+    const int code = ConsoleHelper::run(batch(QStringLiteral("@cat\r\necho\r\necho '   '\r\necho end\r\n")), sink);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(sink.commands, QStringList({"sn:end", "st:" + QDir::currentPath()}));
+    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:end"), QStringLiteral("st:") + QDir::currentPath()}));
 }
 
 TEST(ConsoleHelperRun, TheBatchFileIsDeletedOnlyWhenAsked)
 {
     RecordingSink sink;
-    const ConsoleHelper::Options kept = batch("@echo kept\r\n");
+    const ConsoleHelper::Options kept = batch(QStringLiteral("@echo kept\r\n"));
     ConsoleHelper::run(kept, sink);
     EXPECT_TRUE(QFile::exists(kept.batchFile));
-    const ConsoleHelper::Options owned = batch("@echo owned\r\n", true);
+    const ConsoleHelper::Options owned = batch(QStringLiteral("@echo owned\r\n"), true);
     ConsoleHelper::run(owned, sink);
     EXPECT_FALSE(QFile::exists(owned.batchFile));
-    EXPECT_EQ(sink.commands.filter("sn:"), QStringList({"sn:kept", "sn:owned"}));
+    EXPECT_EQ(sink.commands.filter(QStringLiteral("sn:")), QStringList({QStringLiteral("sn:kept"), QStringLiteral("sn:owned")}));
 }
 
 TEST(ConsoleHelperRun, AReceiverThatGoesAwayDoesNotStopTheCommand)
 {
     RecordingSink sink;
     sink.acceptFor = 1;
-    const QString marker = TestSupport::path("finished");
-    const int code = ConsoleHelper::run(batch("@echo a\r\necho b\r\necho c\r\ntouch '" + marker + "'\r\n"), sink);
+    const QString marker = TestSupport::path(QStringLiteral("finished"));
+    const int code = ConsoleHelper::run(batch(QStringLiteral("@echo a\r\necho b\r\necho c\r\ntouch '") + marker + QStringLiteral("'\r\n")), sink);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(sink.commands, QStringList({"sn:a"}));
+    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:a")}));
     EXPECT_TRUE(QFile::exists(marker));
 }
 
 TEST(ConsoleHelperRun, AMissingBatchFileIsReportedWithThePrompt)
 {
     RecordingSink sink;
-    EXPECT_EQ(ConsoleHelper::run({TestSupport::path("none.bat"), true}, sink), 127);
+    EXPECT_EQ(ConsoleHelper::run({TestSupport::path(QStringLiteral("none.bat")), true}, sink), 127);
     ASSERT_EQ(sink.commands.size(), 2);
-    EXPECT_TRUE(sink.commands[0].startsWith("sn:lumtap: cannot read " + TestSupport::path("none.bat")));
-    EXPECT_EQ(sink.commands[1], "st:" + QDir::currentPath());
+    EXPECT_TRUE(sink.commands[0].startsWith(QStringLiteral("sn:lumtap: cannot read ") + TestSupport::path(QStringLiteral("none.bat"))));
+    EXPECT_EQ(sink.commands[1], QStringLiteral("st:") + QDir::currentPath());
 }
 
 TEST(ConsoleHelperRun, ABackgroundProgramHoldingTheOutputDoesNotKeepTheRunOpen)
@@ -148,28 +148,28 @@ TEST(ConsoleHelperRun, ABackgroundProgramHoldingTheOutputDoesNotKeepTheRunOpen)
     RecordingSink sink;
     QElapsedTimer clock;
     clock.start();
-    ConsoleHelper::run(batch("@sleep 5 &\r\necho started\r\n"), sink);
+    ConsoleHelper::run(batch(QStringLiteral("@sleep 5 &\r\necho started\r\n")), sink);
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_EQ(sink.commands.first(), "sn:started");
+    EXPECT_EQ(sink.commands.first(), QStringLiteral("sn:started"));
 }
 
 TEST(ConsoleHelperRun, ProgramsWritingToThePipeHandOnEachLineAsTheyMakeIt)
 {
-    if (QStandardPaths::findExecutable("stdbuf").isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("stdbuf")).isEmpty())
         GTEST_SKIP() << "coreutils' stdbuf is not installed";
     struct TimedSink : ConsoleHelper::LineSink {
         QElapsedTimer clock;
         QList<qint64> at;
         bool send(const QString &command) override
         {
-            if (command.startsWith("sn:"))
+            if (command.startsWith(QStringLiteral("sn:")))
                 at << clock.elapsed();
             return true;
         }
     } sink;
     sink.clock.start();
     // sed writes through the C library, which holds output back for a pipe.
-    ConsoleHelper::run(batch("@(echo first; sleep 1; echo second) | sed -n p\r\n"), sink);
+    ConsoleHelper::run(batch(QStringLiteral("@(echo first; sleep 1; echo second) | sed -n p\r\n")), sink);
     ASSERT_EQ(sink.at.size(), 2);
     EXPECT_LT(sink.at[0], 700);
     EXPECT_GE(sink.at[1], 900);

@@ -70,32 +70,32 @@ TEST(DdeConversation, CommandsArriveExactlyAsSentAndInOrder)
 
     DdeClient client;
     ASSERT_TRUE(client.open(kService, kTopic)) << client.errorString().toStdString();
-    const QStringList sent = {"op:\"/tmp/a file.txt\"", "st:\tindented ", "sn:", " op:x", "Grüße €"};
+    const QStringList sent = {QStringLiteral("op:\"/tmp/a file.txt\""), QStringLiteral("st:\tindented "), QStringLiteral("sn:"), QStringLiteral(" op:x"), QStringLiteral("Grüße €")};
     for (const QString &command : sent)
         EXPECT_TRUE(client.execute(command)) << client.errorString().toStdString();
     client.close();
 
     // A second conversation on the same server follows the first.
-    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:second"), DdeClient::Error::None);
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:second")), DdeClient::Error::None);
 
-    EXPECT_EQ(received.commands, sent + QStringList{"sn:second"});
+    EXPECT_EQ(received.commands, sent + QStringList{QStringLiteral("sn:second")});
     ASSERT_FALSE(received.pids.isEmpty());
     EXPECT_EQ(received.pids.first(), qint64(::getpid()));
 }
 
 TEST(DdeConversation, TopicsAndServicesHaveSocketsOfTheirOwn)
 {
-    DdeServer window(kService, "Wnd");
+    DdeServer window(kService, QStringLiteral("Wnd"));
     ASSERT_TRUE(window.listen());
     Received received;
     record(window, received);
 
-    EXPECT_EQ(DdeClient::executeOnce(kService, "Reg", "op:x"), DdeClient::Error::NoServer);
-    EXPECT_EQ(DdeClient::executeOnce("Other Service", "Wnd", "op:x"), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeClient::executeOnce(kService, QStringLiteral("Reg"), QStringLiteral("op:x")), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeClient::executeOnce(QStringLiteral("Other Service"), QStringLiteral("Wnd"), QStringLiteral("op:x")), DdeClient::Error::NoServer);
     // Conversation names compare without regard to case.
-    EXPECT_EQ(DdeClient::executeOnce(kService.toUpper(), "wnd", "op:y"), DdeClient::Error::None);
-    EXPECT_EQ(received.commands, QStringList{"op:y"});
-    EXPECT_NE(RuntimeFolder::socketPath(kService, "Wnd"), RuntimeFolder::socketPath(kService, "Reg"));
+    EXPECT_EQ(DdeClient::executeOnce(kService.toUpper(), QStringLiteral("wnd"), QStringLiteral("op:y")), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:y")});
+    EXPECT_NE(RuntimeFolder::socketPath(kService, QStringLiteral("Wnd")), RuntimeFolder::socketPath(kService, QStringLiteral("Reg")));
 }
 
 TEST(DdeConversation, NobodyListeningFailsAtOnceAndASilentServerWithinTheTimeOut)
@@ -105,7 +105,7 @@ TEST(DdeConversation, NobodyListeningFailsAtOnceAndASilentServerWithinTheTimeOut
     DdeClient absent(3000);
     EXPECT_FALSE(absent.open(kService, kTopic));
     EXPECT_EQ(absent.error(), DdeClient::Error::NoServer);
-    EXPECT_FALSE(absent.execute("op:x"));
+    EXPECT_FALSE(absent.execute(QStringLiteral("op:x")));
     EXPECT_LT(clock.elapsed(), 1000);
 
     // A server that takes the connection but never answers.
@@ -128,7 +128,7 @@ TEST(DdeConversation, AServerThatDiesLeavesNoWaitingClient)
     server.reset();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(client.execute("op:x"));
+    EXPECT_FALSE(client.execute(QStringLiteral("op:x")));
     EXPECT_NE(client.error(), DdeClient::Error::None);
     EXPECT_LT(clock.elapsed(), 2500);
 }
@@ -140,11 +140,11 @@ TEST(DdeConversation, CommandLengthIsCapped)
     Received received;
     record(server, received);
 
-    const QString longest = "sn:" + QString(qsizetype(DdeWire::kMaxCommandBytes) - 3, QLatin1Char('x'));
+    const QString longest = QStringLiteral("sn:") + QString(qsizetype(DdeWire::kMaxCommandBytes) - 3, QLatin1Char('x'));
     DdeClient client;
     ASSERT_TRUE(client.open(kService, kTopic));
     EXPECT_TRUE(client.execute(longest));
-    EXPECT_FALSE(client.execute(longest + "y"));
+    EXPECT_FALSE(client.execute(longest + QStringLiteral("y")));
     EXPECT_EQ(client.error(), DdeClient::Error::TooLong);
     ASSERT_EQ(received.commands.size(), 1);
     EXPECT_EQ(received.commands.first().size(), longest.size());
@@ -188,49 +188,49 @@ TEST(DdeConversation, BrokenConversationsDoNotDisturbTheServer)
         raw.abort();
     }
     TestSupport::waitUntil([] { return false; }, 100);
-    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:whole"), DdeClient::Error::None);
-    EXPECT_EQ(received.commands, QStringList{"sn:whole"});
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:whole")), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("sn:whole")});
 }
 
 TEST(DdeConversation, AHandlerThatWaitsDoesNotHoldUpItsSenderOrOtherConversations)
 {
     DdeServer server(kService, kTopic);
     ASSERT_TRUE(server.listen());
-    const QString sender = TestSupport::binaryDir() + "/dde_send";
+    const QString sender = TestSupport::binaryDir() + QStringLiteral("/dde_send");
     QProcess first, other;
     QByteArray firstOutput;
     QStringList order;
     bool answeredDuringHandler = false;
     QObject::connect(&server, &DdeServer::executeReceived, [&](const QString &command, qint64) {
-        order << "begin " + command;
-        if (command == "op:slow") {
+        order << QStringLiteral("begin ") + command;
+        if (command == QLatin1String("op:slow")) {
             // Like a message box: a nested event loop while the command is handled.
-            other.start(sender, {"--service", kService, "--topic", kTopic, "sn:during"});
+            other.start(sender, {QStringLiteral("--service"), kService, QStringLiteral("--topic"), kTopic, QStringLiteral("sn:during")});
             TestSupport::waitUntil([&] {
                 firstOutput += first.readAllStandardOutput();
                 return firstOutput.contains("ok op:slow") && other.state() == QProcess::NotRunning;
             }, 5000);
             answeredDuringHandler = firstOutput.contains("ok op:slow");
         }
-        order << "end " + command;
+        order << QStringLiteral("end ") + command;
     });
 
-    first.start(sender, {"--service", kService, "--topic", kTopic, "op:slow", "sn:after"});
+    first.start(sender, {QStringLiteral("--service"), kService, QStringLiteral("--topic"), kTopic, QStringLiteral("op:slow"), QStringLiteral("sn:after")});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return first.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(answeredDuringHandler);
     EXPECT_EQ(other.exitCode(), 0);
     // Another conversation is served during the wait; the next command of
     // the waiting conversation only after it.
-    EXPECT_EQ(order, (QStringList{"begin op:slow", "begin sn:during", "end sn:during", "end op:slow",
-                                  "begin sn:after", "end sn:after"}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("begin op:slow"), QStringLiteral("begin sn:during"), QStringLiteral("end sn:during"), QStringLiteral("end op:slow"),
+                                  QStringLiteral("begin sn:after"), QStringLiteral("end sn:after")}));
 }
 
 TEST(DdeConversation, SocketFolderIsPrivateToTheUser)
 {
     const QString socket = RuntimeFolder::socketPath(kService, kTopic);
     const QString folder = QFileInfo(socket).absolutePath();
-    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/")) << folder.toStdString();
+    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/"))) << folder.toStdString();
     EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
 
     // A folder that others can enter is made private again.
@@ -253,7 +253,7 @@ TEST(DdeConversation, WithoutARuntimeFolderAPrivateFolderBelowTempServes)
     const bool listening = server.listen();
     Received received;
     record(server, received);
-    const auto error = DdeClient::executeOnce(kService, kTopic, "sn:x");
+    const auto error = DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:x"));
     qputenv("XDG_RUNTIME_DIR", saved);
     qputenv("TMPDIR", savedTmp);
     if (savedTmp.isEmpty())
@@ -263,13 +263,13 @@ TEST(DdeConversation, WithoutARuntimeFolderAPrivateFolderBelowTempServes)
     EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
     EXPECT_TRUE(listening);
     EXPECT_EQ(error, DdeClient::Error::None);
-    EXPECT_EQ(received.commands, QStringList{"sn:x"});
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("sn:x")});
 }
 
 // A folder of ours whose own path is `length` bytes long.
 QString folderOfLength(const QString &name, int length)
 {
-    const QString start = TestSupport::path(name) + "/";
+    const QString start = TestSupport::path(name) + QStringLiteral("/");
     const QString folder = start + QString(length - start.size(), QLatin1Char('d'));
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
@@ -304,8 +304,8 @@ TEST(DdeConversation, TheSocketPathAlwaysFitsAndBothSidesMeetThere)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         qputenv("TMPDIR", QFile::encodeName(temp));
         const QString service = QStringLiteral("Fit %1 %2").arg(::getpid()).arg(index);
-        const QString expected = QString::fromLatin1(c.expectedFolder) == "runtime" ? runtime + "/orvane-dde"
-                                 : QString::fromLatin1(c.expectedFolder) == "temp"
+        const QString expected = QString::fromLatin1(c.expectedFolder) == QLatin1String("runtime") ? runtime + QStringLiteral("/orvane-dde")
+                                 : QString::fromLatin1(c.expectedFolder) == QLatin1String("temp")
                                      ? temp + QStringLiteral("/orvane-dde-%1").arg(::getuid())
                                      : QStringLiteral("/tmp/orvane-dde-%1").arg(::getuid());
 
@@ -313,14 +313,14 @@ TEST(DdeConversation, TheSocketPathAlwaysFitsAndBothSidesMeetThere)
         const bool listening = server.listen();
         Received received;
         record(server, received);
-        const auto error = DdeClient::executeOnce(service, kTopic, "op:/a.txt");
+        const auto error = DdeClient::executeOnce(service, kTopic, QStringLiteral("op:/a.txt"));
 
         EXPECT_TRUE(listening) << server.errorString().toStdString();
         EXPECT_EQ(QFileInfo(server.socketPath()).absolutePath(), expected);
         EXPECT_LT(QFile::encodeName(server.socketPath()).size(), qsizetype(sizeof(sockaddr_un{}.sun_path)));
         EXPECT_EQ(modeOf(expected) & 07777, mode_t(0700));
         EXPECT_EQ(error, DdeClient::Error::None);
-        EXPECT_EQ(received.commands, QStringList{"op:/a.txt"});
+        EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:/a.txt")});
     }
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
     qputenv("TMPDIR", savedTmp);
@@ -330,13 +330,13 @@ TEST(DdeConversation, TheSocketPathAlwaysFitsAndBothSidesMeetThere)
 
 TEST(DdeConversation, AFolderThatIsALinkIsNotUsed)
 {
-    const QString target = TestSupport::path("elsewhere");
+    const QString target = TestSupport::path(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(target));
-    const QString link = TestSupport::path("linked");
+    const QString link = TestSupport::path(QStringLiteral("linked"));
     ASSERT_TRUE(QFile::link(target, link));
     QString error;
     EXPECT_FALSE(RuntimeFolder::ensurePrivate(link, &error));
-    EXPECT_TRUE(error.contains("not a folder")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
 }
 
 TEST(DdeConversation, PeersOfAnotherUserAreTurnedAway)
@@ -364,7 +364,7 @@ TEST(DdeConversation, PeersOfAnotherUserAreTurnedAway)
     Received received;
     record(server, received);
     DdeClient client(2000);
-    EXPECT_FALSE(client.open(kService, kTopic) && client.execute("op:/etc/passwd"));
+    EXPECT_FALSE(client.open(kService, kTopic) && client.execute(QStringLiteral("op:/etc/passwd")));
     EXPECT_EQ(client.error(), DdeClient::Error::Refused);
     EXPECT_TRUE(received.commands.isEmpty());
     EXPECT_EQ(server.refusedCount(), 1);
@@ -382,27 +382,27 @@ TEST(DdeConversation, ASocketLeftByADeadServerIsReplacedButALiveOneIsNot)
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:x"), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:x")), DdeClient::Error::NoServer);
 
     DdeServer first(kService, kTopic);
     ASSERT_TRUE(first.listen()) << first.errorString().toStdString();
     DdeServer second(kService, kTopic);
     EXPECT_FALSE(second.listen());
-    EXPECT_TRUE(second.errorString().contains("already serves"));
+    EXPECT_TRUE(second.errorString().contains(QStringLiteral("already serves")));
     Received received;
     record(first, received);
-    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, "sn:still first"), DdeClient::Error::None);
-    EXPECT_EQ(received.commands, QStringList{"sn:still first"});
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:still first")), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("sn:still first")});
 }
 
 TEST(DdeConversation, ServerInAnotherProcessReceivesCommands)
 {
-    TestSupport::FakeEditor editor({"--serve"});
+    TestSupport::FakeEditor editor({QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
-    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), {"op:/a", "st:b"}),
+    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), {QStringLiteral("op:/a"), QStringLiteral("st:b")}),
               DdeClient::Error::None);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 2; }));
-    EXPECT_EQ(editor.commands(), (QStringList{"op:/a", "st:b"}));
+    EXPECT_EQ(editor.commands(), (QStringList{QStringLiteral("op:/a"), QStringLiteral("st:b")}));
 }
 
 TEST(DdeRetry, WaitsForAServerThatIsStillStarting)
@@ -413,17 +413,17 @@ TEST(DdeRetry, WaitsForAServerThatIsStillStarting)
     QTimer::singleShot(300, [&] { server.listen(); });
     QElapsedTimer clock;
     clock.start();
-    const auto error = DdeRetry::executeWhileStarting(kService, kTopic, {"op:/late"}, retryOptions(2000, 50));
+    const auto error = DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:/late")}, retryOptions(2000, 50));
     EXPECT_EQ(error, DdeClient::Error::None);
     EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_EQ(received.commands, QStringList{"op:/late"});
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:/late")});
 }
 
 TEST(DdeRetry, GivesUpWhenTheBudgetEndsOrTheServerIsNoLongerExpected)
 {
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {"op:x"}, retryOptions(400, 50)), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, retryOptions(400, 50)), DdeClient::Error::NoServer);
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_LT(clock.elapsed(), 1500);
 
@@ -431,7 +431,7 @@ TEST(DdeRetry, GivesUpWhenTheBudgetEndsOrTheServerIsNoLongerExpected)
     DdeRetry::Options options = retryOptions(5000, 50);
     options.keepWaiting = [&asked] { ++asked; return false; };
     clock.restart();
-    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {"op:x"}, options), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, options), DdeClient::Error::NoServer);
     EXPECT_EQ(asked, 1);
     EXPECT_LT(clock.elapsed(), 500);
 }
@@ -443,7 +443,7 @@ TEST(DdeRetry, AServerThatTookTheConversationIsNotSentToTwice)
     QElapsedTimer clock;
     clock.start();
     const DdeRetry::Options options = retryOptions(5000, 50, 300);
-    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {"op:x"}, options), DdeClient::Error::NotAnswered);
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, options), DdeClient::Error::NotAnswered);
     EXPECT_LT(clock.elapsed(), 1500);
 }
 

@@ -26,17 +26,17 @@ quint64 inodeOf(const QString &path)
 // arguments, one per line, and the MIME tool leaves a cache behind.
 QString installCacheToolStandIns()
 {
-    const QString bin = TestSupport::home() + "/bin";
-    const QString log = TestSupport::home() + "/tools.log";
-    for (const QString tool : {"update-mime-database", "update-desktop-database"}) {
+    const QString bin = TestSupport::home() + QStringLiteral("/bin");
+    const QString log = TestSupport::home() + QStringLiteral("/tools.log");
+    for (const QString tool : {QStringLiteral("update-mime-database"), QStringLiteral("update-desktop-database")}) {
         QByteArray script = "#!/bin/sh\necho " + tool.toUtf8() + " >> '" + log.toUtf8() + "'\n"
                             "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.toUtf8() + "'; done\n";
-        if (tool == "update-mime-database")
+        if (tool == QLatin1String("update-mime-database"))
             script += ": > \"$1/mime.cache\"\n";
-        const QString path = TestSupport::writeFile(bin + "/" + tool, script);
+        const QString path = TestSupport::writeFile(bin + QStringLiteral("/") + tool, script);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    qputenv("PATH", (bin + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
+    qputenv("PATH", (bin + QStringLiteral(":") + qEnvironmentVariable("PATH")).toLocal8Bit());
     return log;
 }
 
@@ -63,21 +63,21 @@ TEST_F(DesktopFilesTest, ExecArgumentsAreQuotedAsTheDesktopEntryRulesSay)
         {"", false, "\"\""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DesktopFiles::execArgument(c.argument, c.always), QString(c.expected)) << c.argument;
+        EXPECT_EQ(DesktopFiles::execArgument(QString::fromUtf8(c.argument), c.always), QString::fromUtf8(c.expected)) << c.argument;
 }
 
 TEST_F(DesktopFilesTest, StringValuesAreEscaped)
 {
-    EXPECT_EQ(DesktopFiles::escapeValue("a\\b"), "a\\\\b");
-    EXPECT_EQ(DesktopFiles::escapeValue("line\nnext\tcol\r"), "line\\nnext\\tcol\\r");
-    EXPECT_EQ(DesktopFiles::escapeValue(" lead and inner "), "\\slead and inner ");
+    EXPECT_EQ(DesktopFiles::escapeValue(QStringLiteral("a\\b")), QStringLiteral("a\\\\b"));
+    EXPECT_EQ(DesktopFiles::escapeValue(QStringLiteral("line\nnext\tcol\r")), QStringLiteral("line\\nnext\\tcol\\r"));
+    EXPECT_EQ(DesktopFiles::escapeValue(QStringLiteral(" lead and inner ")), QStringLiteral("\\slead and inner "));
     // A backslash inside a quoted argument ends as four in the file.
-    EXPECT_EQ(DesktopFiles::escapeValue(DesktopFiles::execArgument("/a\\b")), "\"/a\\\\\\\\b\"");
+    EXPECT_EQ(DesktopFiles::escapeValue(DesktopFiles::execArgument(QStringLiteral("/a\\b"))), QStringLiteral("\"/a\\\\\\\\b\""));
 }
 
 TEST_F(DesktopFilesTest, FilesAreRewrittenOnlyWhenTheirBytesChange)
 {
-    const QString file = TestSupport::path("deep/folder/entry.desktop");
+    const QString file = TestSupport::path(QStringLiteral("deep/folder/entry.desktop"));
     EXPECT_EQ(DesktopFiles::writeIfChanged(file, "one\n"), DesktopFiles::WriteResult::Written);
     const quint64 first = inodeOf(file);
     EXPECT_EQ(DesktopFiles::writeIfChanged(file, "one\n"), DesktopFiles::WriteResult::Unchanged);
@@ -85,7 +85,7 @@ TEST_F(DesktopFilesTest, FilesAreRewrittenOnlyWhenTheirBytesChange)
     EXPECT_EQ(DesktopFiles::writeIfChanged(file, "two\n"), DesktopFiles::WriteResult::Written);
     EXPECT_EQ(TestSupport::readFile(file), QByteArray("two\n"));
 
-    TestSupport::LockedFolder locked(TestSupport::path("deep/folder"));
+    TestSupport::LockedFolder locked(TestSupport::path(QStringLiteral("deep/folder")));
     if (!locked.locked())
         GTEST_SKIP() << "no way to lock a folder here";
     EXPECT_EQ(DesktopFiles::writeIfChanged(file, "three\n"), DesktopFiles::WriteResult::Failed);
@@ -95,39 +95,39 @@ TEST_F(DesktopFilesTest, FilesAreRewrittenOnlyWhenTheirBytesChange)
 TEST_F(DesktopFilesTest, CacheToolsRunOnOurFoldersOnlyWhenSomethingChanged)
 {
     const QString log = installCacheToolStandIns();
-    qputenv("XDG_DATA_HOME", TestSupport::path("data with blanks").toLocal8Bit());
-    const QString data = TestSupport::path("data with blanks");
+    qputenv("XDG_DATA_HOME", TestSupport::path(QStringLiteral("data with blanks")).toLocal8Bit());
+    const QString data = TestSupport::path(QStringLiteral("data with blanks"));
     const QList<DesktopFiles::MimeTypeDefinition> types = {
-        {"application/x-test", "Test", {"*.tst"}, "text/plain", QString()}};
+        {QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, QStringLiteral("text/plain"), QString()}};
     DesktopFiles::DesktopEntry entry;
-    entry.fileName = "vendor-test.desktop";
-    entry.name = "Test";
-    entry.program = "/opt/test/program";
-    entry.mimeTypes = {"application/x-test"};
+    entry.fileName = QStringLiteral("vendor-test.desktop");
+    entry.name = QStringLiteral("Test");
+    entry.program = QStringLiteral("/opt/test/program");
+    entry.mimeTypes = {QStringLiteral("application/x-test")};
 
-    ASSERT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
+    ASSERT_TRUE(DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types));
     ASSERT_TRUE(DesktopFiles::publishDesktopEntries({entry}));
-    const QString once = "update-mime-database\n" + data + "/mime\nupdate-desktop-database\n" + data
-                         + "/applications\n";
+    const QString once = QStringLiteral("update-mime-database\n") + data + QStringLiteral("/mime\nupdate-desktop-database\n") + data
+                         + QStringLiteral("/applications\n");
     EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once);
-    EXPECT_TRUE(QFileInfo::exists(data + "/mime/packages/vendor-test.xml"));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/vendor-test.xml")));
 
-    ASSERT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
+    ASSERT_TRUE(DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types));
     ASSERT_TRUE(DesktopFiles::publishDesktopEntries({entry}));
     EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once);
 
     // A lost cache is made again, also when the package did not change.
-    QFile::remove(data + "/mime/mime.cache");
-    ASSERT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
-    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once + "update-mime-database\n" + data + "/mime\n");
+    QFile::remove(data + QStringLiteral("/mime/mime.cache"));
+    ASSERT_TRUE(DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types));
+    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once + QStringLiteral("update-mime-database\n") + data + QStringLiteral("/mime\n"));
 }
 
 TEST_F(DesktopFilesTest, AMissingCacheToolIsNoFailure)
 {
-    qputenv("PATH", (TestSupport::home() + "/empty").toLocal8Bit());
-    const QList<DesktopFiles::MimeTypeDefinition> types = {{"application/x-test", "Test", {"*.tst"}, {}, {}}};
-    EXPECT_TRUE(DesktopFiles::publishMimePackage("vendor-test", types));
-    EXPECT_EQ(TestSupport::readFile(TestSupport::home() + "/data/mime/packages/vendor-test.xml"),
+    qputenv("PATH", (TestSupport::home() + QStringLiteral("/empty")).toLocal8Bit());
+    const QList<DesktopFiles::MimeTypeDefinition> types = {{QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, {}, {}}};
+    EXPECT_TRUE(DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::home() + QStringLiteral("/data/mime/packages/vendor-test.xml")),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                          "  <mime-type type=\"application/x-test\">\n"
@@ -144,22 +144,22 @@ namespace {
 TEST_F(DesktopFilesTest, FromARunningEventLoopTheCacheToolRunsWithoutBeingWaitedFor)
 {
     // A MIME tool that works until the test lets it end.
-    const QString bin = TestSupport::home() + "/slow-bin";
-    const QString go = TestSupport::home() + "/go";
+    const QString bin = TestSupport::home() + QStringLiteral("/slow-bin");
+    const QString go = TestSupport::home() + QStringLiteral("/go");
     const QString script = TestSupport::writeFile(
-        bin + "/update-mime-database",
+        bin + QStringLiteral("/update-mime-database"),
         "#!/bin/sh\nn=0\nwhile [ ! -f '" + go.toUtf8() + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
         ": > \"$1/mime.cache\"\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", (bin + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", TestSupport::path("data").toLocal8Bit());
-    const QString cache = TestSupport::path("data/mime/mime.cache");
-    const QList<DesktopFiles::MimeTypeDefinition> types = {{"application/x-test", "Test", {"*.tst"}, {}, {}}};
+    qputenv("PATH", (bin + QStringLiteral(":") + qEnvironmentVariable("PATH")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", TestSupport::path(QStringLiteral("data")).toLocal8Bit());
+    const QString cache = TestSupport::path(QStringLiteral("data/mime/mime.cache"));
+    const QList<DesktopFiles::MimeTypeDefinition> types = {{QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, {}, {}}};
 
     std::optional<bool> published;
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
-        published = DesktopFiles::publishMimePackage("vendor-test", types);
+        published = DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types);
         loop.quit();
     });
     loop.exec();

@@ -15,13 +15,13 @@ namespace {
 // A small project: folders, files in mixed case, a hidden file.
 QString makeProject()
 {
-    TestSupport::writeFile("project/b.TXT", "b");
-    TestSupport::writeFile("project/a.htm", "a");
-    TestSupport::writeFile("project/C.html", "c");
-    TestSupport::writeFile("project/.hidden", "h");
-    TestSupport::writeFile("project/sub/d.htm", "d");
-    TestSupport::writeFile("project/Zed/e.txt", "e");
-    return TestSupport::path("project");
+    TestSupport::writeFile(QStringLiteral("project/b.TXT"), "b");
+    TestSupport::writeFile(QStringLiteral("project/a.htm"), "a");
+    TestSupport::writeFile(QStringLiteral("project/C.html"), "c");
+    TestSupport::writeFile(QStringLiteral("project/.hidden"), "h");
+    TestSupport::writeFile(QStringLiteral("project/sub/d.htm"), "d");
+    TestSupport::writeFile(QStringLiteral("project/Zed/e.txt"), "e");
+    return TestSupport::path(QStringLiteral("project"));
 }
 
 TEST(FolderFileTree, SetRootSelectsTheRootAndCurrentFolderEndsInASlash)
@@ -32,16 +32,16 @@ TEST(FolderFileTree, SetRootSelectsTheRootAndCurrentFolderEndsInASlash)
         QString caption;
         QString text;
     } cases[] = {
-        {root, "", "project"},
-        {root + "/", "Library", "Library"},
-        {root + "/sub/..", "", "project"},
+        {root, QStringLiteral(""), QStringLiteral("project")},
+        {root + QStringLiteral("/"), QStringLiteral("Library"), QStringLiteral("Library")},
+        {root + QStringLiteral("/sub/.."), QStringLiteral(""), QStringLiteral("project")},
     };
     for (const Case &c : cases) {
         FolderFileTree tree;
-        EXPECT_EQ(tree.CurrentFolder(), "");
-        ASSERT_TRUE(tree.SetRoot(c.path, c.caption, true, "", false)) << c.path.toStdString();
+        EXPECT_EQ(tree.CurrentFolder(), QStringLiteral(""));
+        ASSERT_TRUE(tree.SetRoot(c.path, c.caption, true, QStringLiteral(""), false)) << c.path.toStdString();
         EXPECT_EQ(tree.rootFolder(), root);
-        EXPECT_EQ(tree.CurrentFolder(), root + "/") << c.path.toStdString();
+        EXPECT_EQ(tree.CurrentFolder(), root + QStringLiteral("/")) << c.path.toStdString();
         const auto selected = tree.selectedNode();
         ASSERT_TRUE(selected);
         EXPECT_TRUE(selected->isRoot());
@@ -51,20 +51,20 @@ TEST(FolderFileTree, SetRootSelectsTheRootAndCurrentFolderEndsInASlash)
 
     FolderFileTree tree;
     ASSERT_TRUE(tree.SetRoot(root));
-    EXPECT_FALSE(tree.SetRoot(TestSupport::path("missing")));
-    EXPECT_FALSE(tree.SetRoot(root + "/a.htm")) << "a file is no root";
+    EXPECT_FALSE(tree.SetRoot(TestSupport::path(QStringLiteral("missing"))));
+    EXPECT_FALSE(tree.SetRoot(root + QStringLiteral("/a.htm"))) << "a file is no root";
     EXPECT_EQ(tree.rootFolder(), root) << "a failed call changes nothing";
 
     // A selected file gives its folder; a selected folder itself.
-    ASSERT_TRUE(tree.selectNode(root + "/sub/d.htm"));
-    EXPECT_EQ(tree.CurrentFolder(), root + "/sub/");
-    ASSERT_TRUE(tree.selectNode(root + "/Zed"));
-    EXPECT_EQ(tree.CurrentFolder(), root + "/Zed/");
-    EXPECT_EQ(tree.parentNode(root + "/Zed/e.txt")->key, root + "/Zed");
+    ASSERT_TRUE(tree.selectNode(root + QStringLiteral("/sub/d.htm")));
+    EXPECT_EQ(tree.CurrentFolder(), root + QStringLiteral("/sub/"));
+    ASSERT_TRUE(tree.selectNode(root + QStringLiteral("/Zed")));
+    EXPECT_EQ(tree.CurrentFolder(), root + QStringLiteral("/Zed/"));
+    EXPECT_EQ(tree.parentNode(root + QStringLiteral("/Zed/e.txt"))->key, root + QStringLiteral("/Zed"));
 
     tree.clearNodes();
     EXPECT_EQ(tree.nodeCount(), 0);
-    EXPECT_EQ(tree.CurrentFolder(), "");
+    EXPECT_EQ(tree.CurrentFolder(), QStringLiteral(""));
     EXPECT_FALSE(tree.NewFolder());
     EXPECT_FALSE(tree.RefreshTree());
 }
@@ -74,12 +74,12 @@ TEST(FolderFileTree, ListsFoldersFirstByNameIgnoringCaseAndHidesDotNames)
     const QString root = makeProject();
     FolderFileTree tree;
     ASSERT_TRUE(tree.SetRoot(root));
-    EXPECT_EQ(tree.childKeys(root), (QStringList{root + "/sub", root + "/Zed", root + "/a.htm", root + "/b.TXT",
-                                                 root + "/C.html"}));
+    EXPECT_EQ(tree.childKeys(root), (QStringList{root + QStringLiteral("/sub"), root + QStringLiteral("/Zed"), root + QStringLiteral("/a.htm"), root + QStringLiteral("/b.TXT"),
+                                                 root + QStringLiteral("/C.html")}));
     FolderFileTree folders;
-    ASSERT_TRUE(folders.SetRoot(root, "", false));
-    EXPECT_EQ(folders.childKeys(root), (QStringList{root + "/sub", root + "/Zed"}));
-    EXPECT_FALSE(folders.node(root + "/sub/d.htm"));
+    ASSERT_TRUE(folders.SetRoot(root, QStringLiteral(""), false));
+    EXPECT_EQ(folders.childKeys(root), (QStringList{root + QStringLiteral("/sub"), root + QStringLiteral("/Zed")}));
+    EXPECT_FALSE(folders.node(root + QStringLiteral("/sub/d.htm")));
 }
 
 TEST(FolderFileTree, RefreshTreeWithAPatternListsOnlyMatchingFilesAndWithoutOneEveryFile)
@@ -87,35 +87,35 @@ TEST(FolderFileTree, RefreshTreeWithAPatternListsOnlyMatchingFilesAndWithoutOneE
     const QString root = makeProject();
     FolderFileTree tree;
     ASSERT_TRUE(tree.SetRoot(root));
-    ASSERT_TRUE(tree.setExpanded(root + "/sub", true));
-    ASSERT_TRUE(tree.selectNode(root + "/sub/d.htm"));
+    ASSERT_TRUE(tree.setExpanded(root + QStringLiteral("/sub"), true));
+    ASSERT_TRUE(tree.selectNode(root + QStringLiteral("/sub/d.htm")));
 
     struct Case {
         QString pattern;
         QStringList rootChildren;
         QString selected;  // the selected file filtered away: its folder takes the selection
     } cases[] = {
-        {"*.htm;*.html", {"sub", "Zed", "a.htm", "C.html"}, "sub/d.htm"},
-        {"*.*;*", {"sub", "Zed", "a.htm", "b.TXT", "C.html"}, "sub/d.htm"},
-        {"", {"sub", "Zed", "a.htm", "b.TXT", "C.html"}, "sub/d.htm"},
-        {"*.txt", {"sub", "Zed", "b.TXT"}, "sub"},
+        {QStringLiteral("*.htm;*.html"), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("C.html")}, QStringLiteral("sub/d.htm")},
+        {QStringLiteral("*.*;*"), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("b.TXT"), QStringLiteral("C.html")}, QStringLiteral("sub/d.htm")},
+        {QStringLiteral(""), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("b.TXT"), QStringLiteral("C.html")}, QStringLiteral("sub/d.htm")},
+        {QStringLiteral("*.txt"), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("b.TXT")}, QStringLiteral("sub")},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(tree.RefreshTree(c.pattern));
         QStringList expected;
         for (const QString &name : c.rootChildren)
-            expected << root + "/" + name;
+            expected << root + QStringLiteral("/") + name;
         EXPECT_EQ(tree.childKeys(root), expected) << c.pattern.toStdString();
-        EXPECT_TRUE(tree.isExpanded(root + "/sub")) << "open folders stay open";
-        EXPECT_TRUE(tree.isSelected(root + "/" + c.selected)) << c.pattern.toStdString();
+        EXPECT_TRUE(tree.isExpanded(root + QStringLiteral("/sub"))) << "open folders stay open";
+        EXPECT_TRUE(tree.isSelected(root + QStringLiteral("/") + c.selected)) << c.pattern.toStdString();
     }
 
     // What changed on disk shows after a refresh.
-    TestSupport::writeFile("project/new.txt", "n");
-    ASSERT_TRUE(QDir(root + "/Zed").removeRecursively());
+    TestSupport::writeFile(QStringLiteral("project/new.txt"), "n");
+    ASSERT_TRUE(QDir(root + QStringLiteral("/Zed")).removeRecursively());
     ASSERT_TRUE(tree.RefreshTree());
-    EXPECT_TRUE(tree.node(root + "/new.txt"));
-    EXPECT_FALSE(tree.node(root + "/Zed"));
+    EXPECT_TRUE(tree.node(root + QStringLiteral("/new.txt")));
+    EXPECT_FALSE(tree.node(root + QStringLiteral("/Zed")));
 }
 
 TEST(FolderFileTree, NewFolderIsMadeInsideTheCurrentFolderAndSelected)
@@ -124,19 +124,19 @@ TEST(FolderFileTree, NewFolderIsMadeInsideTheCurrentFolderAndSelected)
     FolderFileTree tree;
     ASSERT_TRUE(tree.SetRoot(root));
     ASSERT_TRUE(tree.NewFolder());
-    EXPECT_TRUE(QFileInfo(root + "/New Folder").isDir());
-    EXPECT_TRUE(tree.isSelected(root + "/New Folder"));
-    EXPECT_EQ(tree.CurrentFolder(), root + "/New Folder/");
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/New Folder")).isDir());
+    EXPECT_TRUE(tree.isSelected(root + QStringLiteral("/New Folder")));
+    EXPECT_EQ(tree.CurrentFolder(), root + QStringLiteral("/New Folder/"));
 
     ASSERT_TRUE(tree.selectNode(root));
     ASSERT_TRUE(tree.NewFolder());
-    EXPECT_TRUE(tree.isSelected(root + "/New Folder (2)"));
+    EXPECT_TRUE(tree.isSelected(root + QStringLiteral("/New Folder (2)")));
 
     // With a file selected the folder goes beside it.
-    ASSERT_TRUE(tree.selectNode(root + "/sub/d.htm"));
+    ASSERT_TRUE(tree.selectNode(root + QStringLiteral("/sub/d.htm")));
     ASSERT_TRUE(tree.NewFolder());
-    EXPECT_TRUE(QFileInfo(root + "/sub/New Folder").isDir());
-    EXPECT_TRUE(tree.node(root + "/New Folder (2)")) << "the other folders stay listed";
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/sub/New Folder")).isDir());
+    EXPECT_TRUE(tree.node(root + QStringLiteral("/New Folder (2)"))) << "the other folders stay listed";
 }
 
 TEST(FolderFileTree, TwoTreesGiveEqualKeysToTheSameFolder)
@@ -144,9 +144,9 @@ TEST(FolderFileTree, TwoTreesGiveEqualKeysToTheSameFolder)
     const QString root = makeProject();
     FolderFileTree project;
     FolderFileTree home;
-    ASSERT_TRUE(project.SetRoot(root + "/"));
-    ASSERT_TRUE(home.SetRoot(TestSupport::home(), "Home", false));
-    ASSERT_TRUE(project.selectNode(root + "/sub"));
+    ASSERT_TRUE(project.SetRoot(root + QStringLiteral("/")));
+    ASSERT_TRUE(home.SetRoot(TestSupport::home(), QStringLiteral("Home"), false));
+    ASSERT_TRUE(project.selectNode(root + QStringLiteral("/sub")));
     const QString key = project.selectedNode()->key;
     const auto found = home.node(key);
     ASSERT_TRUE(found);
@@ -160,20 +160,20 @@ TEST(FolderFileTree, TwoTreesGiveEqualKeysToTheSameFolder)
 TEST(FolderFileTree, RootWithoutFilesShowsTheFileSystemsFoldersOnly)
 {
     FolderFileTree tree;
-    ASSERT_TRUE(tree.SetRoot("ROOT", "", false));
-    EXPECT_EQ(tree.rootFolder(), "/");
-    EXPECT_EQ(tree.CurrentFolder(), "/");
-    EXPECT_EQ(tree.rootNode()->text, "File System");
-    const QStringList top = tree.childKeys("/");
+    ASSERT_TRUE(tree.SetRoot(QStringLiteral("ROOT"), QStringLiteral(""), false));
+    EXPECT_EQ(tree.rootFolder(), QStringLiteral("/"));
+    EXPECT_EQ(tree.CurrentFolder(), QStringLiteral("/"));
+    EXPECT_EQ(tree.rootNode()->text, QStringLiteral("File System"));
+    const QStringList top = tree.childKeys(QStringLiteral("/"));
     ASSERT_FALSE(top.isEmpty());
     for (const QString &key : top)
         EXPECT_TRUE(QFileInfo(key).isDir()) << key.toStdString();
     // Deep folders are found by key; files are not listed.
-    const QString file = TestSupport::writeFile("deep/inside/f.txt", "f");
-    EXPECT_TRUE(tree.node(TestSupport::path("deep/inside")));
+    const QString file = TestSupport::writeFile(QStringLiteral("deep/inside/f.txt"), "f");
+    EXPECT_TRUE(tree.node(TestSupport::path(QStringLiteral("deep/inside"))));
     EXPECT_FALSE(tree.node(file));
-    ASSERT_TRUE(tree.selectNode(TestSupport::path("deep")));
-    EXPECT_EQ(tree.CurrentFolder(), TestSupport::path("deep/"));
+    ASSERT_TRUE(tree.selectNode(TestSupport::path(QStringLiteral("deep"))));
+    EXPECT_EQ(tree.CurrentFolder(), TestSupport::path(QStringLiteral("deep/")));
 }
 
 TEST(FolderFileTree, MouseEventsReportTwipsAndOnlyTheLeftButtonSelects)
@@ -199,14 +199,14 @@ TEST(FolderFileTree, MouseEventsReportTwipsAndOnlyTheLeftButtonSelects)
     EXPECT_EQ(clicks[0][1], FolderFileTree::ShiftKey);
     const auto hit = tree.hitTest(clicks[0][2], clicks[0][3]);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->key, root + "/a.htm");
+    EXPECT_EQ(hit->key, root + QStringLiteral("/a.htm"));
     EXPECT_TRUE(tree.selectedNode()->isRoot()) << "the right button selects nothing by itself";
 
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(clicks.last()[0], FolderFileTree::LeftButton);
-    EXPECT_TRUE(tree.isSelected(root + "/a.htm"));
+    EXPECT_TRUE(tree.isSelected(root + QStringLiteral("/a.htm")));
     QTest::mouseDClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(opened, QStringList{root + "/a.htm"});
+    EXPECT_EQ(opened, QStringList{root + QStringLiteral("/a.htm")});
 
     // A double-click on a folder opens it and reports no file.
     const QPoint folder = tree.visualRect(tree.model()->index(0, 0, tree.model()->index(0, 0))).center();
@@ -218,15 +218,15 @@ TEST(FolderFileTree, MouseEventsReportTwipsAndOnlyTheLeftButtonSelects)
 TEST(SystemImageList, HoldsOneIconPerFileTypeAndABaseIcon)
 {
     SystemImageList icons;
-    EXPECT_TRUE(icons.imageList().icon("Base").has_value());
-    EXPECT_TRUE(icons.addFileIcon("/x/page.html"));
-    EXPECT_TRUE(icons.addFileIcon("/y/OTHER.HTML"));
-    EXPECT_TRUE(icons.addFileIcon("/y/notes.txt"));
-    EXPECT_FALSE(icons.addFileIcon(""));
+    EXPECT_TRUE(icons.imageList().icon(QStringLiteral("Base")).has_value());
+    EXPECT_TRUE(icons.addFileIcon(QStringLiteral("/x/page.html")));
+    EXPECT_TRUE(icons.addFileIcon(QStringLiteral("/y/OTHER.HTML")));
+    EXPECT_TRUE(icons.addFileIcon(QStringLiteral("/y/notes.txt")));
+    EXPECT_FALSE(icons.addFileIcon(QStringLiteral("")));
     EXPECT_EQ(icons.imageList().count(), 3);
-    EXPECT_EQ(icons.iconKey("/x/page.html"), icons.iconKey("/y/OTHER.HTML"));
-    EXPECT_NE(icons.iconKey("/x/page.html"), icons.iconKey("/y/notes.txt"));
-    EXPECT_TRUE(icons.imageList().icon(icons.iconKey("/y/notes.txt")).has_value());
+    EXPECT_EQ(icons.iconKey(QStringLiteral("/x/page.html")), icons.iconKey(QStringLiteral("/y/OTHER.HTML")));
+    EXPECT_NE(icons.iconKey(QStringLiteral("/x/page.html")), icons.iconKey(QStringLiteral("/y/notes.txt")));
+    EXPECT_TRUE(icons.imageList().icon(icons.iconKey(QStringLiteral("/y/notes.txt"))).has_value());
 }
 
 } // namespace

@@ -81,10 +81,10 @@ TEST(FtpListing, WholeListingDropsDotEntriesAndKeepsServerOrder)
                              "-rw-r--r-- 1 o g 6 Mar  1 09:15 beta.txt\n";
     const std::vector<Entry> entries = FtpListing::parseList(reply, kNow);
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].name, "zeta.txt");
-    EXPECT_EQ(entries[1].name, "alpha");
+    EXPECT_EQ(entries[0].name, QStringLiteral("zeta.txt"));
+    EXPECT_EQ(entries[1].name, QStringLiteral("alpha"));
     EXPECT_TRUE(entries[1].isFolder());
-    EXPECT_EQ(entries[2].name, "beta.txt");
+    EXPECT_EQ(entries[2].name, QStringLiteral("beta.txt"));
 }
 
 TEST(FtpListing, MlsdFactsGiveKindSizeAndTimes)
@@ -97,14 +97,14 @@ TEST(FtpListing, MlsdFactsGiveKindSizeAndTimes)
                              "modify=20240308000000;type=OS.unix=slink:/x;size=1; link\r\n";
     const std::vector<Entry> entries = FtpListing::parseMlsd(reply);
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[0].name, "with blank.txt");
+    EXPECT_EQ(entries[0].name, QStringLiteral("with blank.txt"));
     EXPECT_EQ(entries[0].size, 42);
     EXPECT_EQ(entries[0].attributes, FtpListing::kFileAttributes);
     EXPECT_EQ(entries[0].modified, utc(2024, 3, 5, 10, 11).addSecs(12));
     EXPECT_EQ(entries[0].created, entries[0].modified);
-    EXPECT_EQ(entries[1].name, "sub");
+    EXPECT_EQ(entries[1].name, QStringLiteral("sub"));
     EXPECT_EQ(entries[1].attributes, FtpListing::kFolderAttributes);
-    EXPECT_EQ(entries[2].name, " lead");
+    EXPECT_EQ(entries[2].name, QStringLiteral(" lead"));
     EXPECT_EQ(entries[2].created, utc(2023, 1, 1));
     EXPECT_EQ(entries[3].attributes, FtpListing::kFileAttributes);
 }

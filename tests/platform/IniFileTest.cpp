@@ -13,103 +13,103 @@ namespace {
 
 TEST(IniFile, NamesCompareWithoutCaseAndKeepTheirFirstSpelling)
 {
-    const QString path = TestSupport::path("a.ini");
+    const QString path = TestSupport::path(QStringLiteral("a.ini"));
     IniFile ini(path);
-    ASSERT_TRUE(ini.setValue("Options", "FontBold", "True"));
-    ASSERT_TRUE(ini.setValue("OPTIONS", "fontbold", "False"));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("Options"), QStringLiteral("FontBold"), QStringLiteral("True")));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("OPTIONS"), QStringLiteral("fontbold"), QStringLiteral("False")));
 
-    EXPECT_EQ(ini.value("options", "FONTBOLD"), QString("False"));
-    EXPECT_EQ(ini.sections(), QStringList{"Options"});
-    EXPECT_EQ(ini.keys("options"), QStringList{"FontBold"});
+    EXPECT_EQ(ini.value(QStringLiteral("options"), QStringLiteral("FONTBOLD")), QStringLiteral("False"));
+    EXPECT_EQ(ini.sections(), QStringList{QStringLiteral("Options")});
+    EXPECT_EQ(ini.keys(QStringLiteral("options")), QStringList{QStringLiteral("FontBold")});
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[Options]\r\nFontBold=False\r\n"));
 }
 
 TEST(IniFile, ReadsPrivateProfileText)
 {
-    const QString path = TestSupport::writeFile("b.ini",
+    const QString path = TestSupport::writeFile(QStringLiteral("b.ini"),
         "; a comment\n[Main]\nFont = Courier New \nFont =9\nQuoted=\"  padded  \"\nSingle='x'\n"
         "Empty=\n[Other]\nKey=1\n");
     IniFile ini(path);
     struct Case { const char *section, *key; std::optional<QString> expected; } cases[] = {
-        {"Main", "Font", QString("Courier New")},
-        {"Main", "Font ", QString("Courier New")},  // names are trimmed when read
-        {"Main", "Quoted", QString("  padded  ")},
-        {"Main", "Single", QString("x")},
-        {"Main", "Empty", QString("")},
+        {"Main", "Font", QStringLiteral("Courier New")},
+        {"Main", "Font ", QStringLiteral("Courier New")},  // names are trimmed when read
+        {"Main", "Quoted", QStringLiteral("  padded  ")},
+        {"Main", "Single", QStringLiteral("x")},
+        {"Main", "Empty", QStringLiteral("")},
         {"Main", "Key", std::nullopt},
-        {"Other", "key", QString("1")},
+        {"Other", "key", QStringLiteral("1")},
         {"Missing", "Key", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ini.value(c.section, c.key), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(ini.value(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected) << c.section << "/" << c.key;
 }
 
 TEST(IniFile, AKeyWithATrailingBlankIsWrittenAsGivenAndFoundAgain)
 {
-    const QString path = TestSupport::path("font.ini");
+    const QString path = TestSupport::path(QStringLiteral("font.ini"));
     IniFile ini(path);
-    ASSERT_TRUE(ini.setValue("Settings", "Font ", "Courier"));
-    ASSERT_TRUE(ini.setValue("Settings", "Font ", "Fixed"));
-    EXPECT_EQ(ini.value("Settings", "Font "), QString("Fixed"));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("Settings"), QStringLiteral("Font "), QStringLiteral("Courier")));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("Settings"), QStringLiteral("Font "), QStringLiteral("Fixed")));
+    EXPECT_EQ(ini.value(QStringLiteral("Settings"), QStringLiteral("Font ")), QStringLiteral("Fixed"));
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[Settings]\r\nFont =Fixed\r\n"));
 }
 
 TEST(IniFile, KeepsCommentsAndOrderWhenWriting)
 {
-    const QString path = TestSupport::writeFile("c.ini", "; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("c.ini"), "; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
     IniFile ini(path);
-    ASSERT_TRUE(ini.setValue("A", "z", "3"));
-    ASSERT_TRUE(ini.setValue("B", "y", "4"));
-    ASSERT_TRUE(ini.setValue("C", "w", "5"));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3")));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("4")));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("5")));
     EXPECT_EQ(TestSupport::readFile(path),
               QByteArray("; keep me\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=4\r\n[C]\r\nw=5\r\n"));
-    ASSERT_TRUE(ini.removeSection("a"));
-    ASSERT_TRUE(ini.removeValue("B", "Y"));
-    EXPECT_EQ(ini.sections(), (QStringList{"B", "C"}));
-    EXPECT_FALSE(ini.value("B", "y").has_value());
+    ASSERT_TRUE(ini.removeSection(QStringLiteral("a")));
+    ASSERT_TRUE(ini.removeValue(QStringLiteral("B"), QStringLiteral("Y")));
+    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_FALSE(ini.value(QStringLiteral("B"), QStringLiteral("y")).has_value());
 }
 
 TEST(IniFile, EscapedStyleRoundTripsAnyText)
 {
-    const QString path = TestSupport::path("d.ini");
+    const QString path = TestSupport::path(QStringLiteral("d.ini"));
     const QStringList values = {
-        "line one\r\nline two", "  outer blanks  ", "\"quoted\"", "back\\slash", "tab\there",
-        QString("nul") + QChar(0) + "inside", QString(300, QChar(0x20AC)), "Grüße, 東京", "",
+        QStringLiteral("line one\r\nline two"), QStringLiteral("  outer blanks  "), QStringLiteral("\"quoted\""), QStringLiteral("back\\slash"), QStringLiteral("tab\there"),
+        QStringLiteral("nul") + QChar(0) + QStringLiteral("inside"), QString(300, QChar(0x20AC)), QStringLiteral("Grüße, 東京"), QStringLiteral(""),
     };
     {
         IniFile ini(path, IniFile::ValueStyle::Escaped);
         for (int i = 0; i < values.size(); ++i)
-            ASSERT_TRUE(ini.setValue("K", QString::number(i), values[i]));
+            ASSERT_TRUE(ini.setValue(QStringLiteral("K"), QString::number(i), values[i]));
     }
     IniFile reread(path, IniFile::ValueStyle::Escaped);
     for (int i = 0; i < values.size(); ++i)
-        EXPECT_EQ(reread.value("K", QString::number(i)), values[i]) << i;
+        EXPECT_EQ(reread.value(QStringLiteral("K"), QString::number(i)), values[i]) << i;
 }
 
 TEST(IniFile, SeesChangesMadeByAnotherWriter)
 {
-    const QString path = TestSupport::path("e.ini");
+    const QString path = TestSupport::path(QStringLiteral("e.ini"));
     IniFile first(path);
     IniFile second(path);
-    ASSERT_TRUE(first.setValue("S", "v", "1"));
-    EXPECT_EQ(second.value("S", "v"), QString("1"));
-    ASSERT_TRUE(second.setValue("S", "v", "22"));
-    EXPECT_EQ(first.value("S", "v"), QString("22"));
+    ASSERT_TRUE(first.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("1")));
+    EXPECT_EQ(second.value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("1"));
+    ASSERT_TRUE(second.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("22")));
+    EXPECT_EQ(first.value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("22"));
 }
 
 TEST(IniFile, FailedWriteLeavesTheOldFileWhole)
 {
-    const QString path = TestSupport::writeFile("locked/f.ini", "[S]\r\nv=old\r\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("locked/f.ini"), "[S]\r\nv=old\r\n");
     IniFile ini(path);
-    ASSERT_EQ(ini.value("S", "v"), QString("old"));
+    ASSERT_EQ(ini.value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("old"));
     {
-        TestSupport::LockedFolder lock(TestSupport::path("locked"));
+        TestSupport::LockedFolder lock(TestSupport::path(QStringLiteral("locked")));
         if (!lock.locked())
             GTEST_SKIP() << "this machine cannot keep a folder from taking new files";
-        EXPECT_FALSE(ini.setValue("S", "v", "new"));
+        EXPECT_FALSE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("new")));
     }
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=old\r\n"));
-    EXPECT_EQ(IniFile(path).value("S", "v"), QString("old"));
+    EXPECT_EQ(IniFile(path).value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("old"));
 }
 
 } // namespace
@@ -118,7 +118,7 @@ namespace {
 
 TEST(IniFile, LookupsAfterEveryKindOfChangeFindTheFirstOfEqualNames)
 {
-    const QString path = TestSupport::writeFile("index.ini",
+    const QString path = TestSupport::writeFile(QStringLiteral("index.ini"),
         "[Dup]\r\nk=first\r\nK=second\r\n\r\n[dup]\r\nk=other section\r\n[Tail]\r\na=1\r\nb=2\r\nc=3\r\n\r\n");
     IniFile ini(path);
     struct Step {
@@ -127,41 +127,41 @@ TEST(IniFile, LookupsAfterEveryKindOfChangeFindTheFirstOfEqualNames)
         const char *section, *key;
         std::optional<QString> expected;
     } steps[] = {
-        {"the first of two equal keys", [] {}, "DUP", "k", QString("first")},
-        {"the first of two equal sections", [] {}, "dup", "K", QString("first")},
-        {"a key removed: the equal one after it shows", [&] { ini.removeValue("Dup", "k"); }, "Dup", "k",
-         QString("second")},
-        {"a key removed: the keys after it move up", [&] { ini.removeValue("Tail", "a"); }, "Tail", "c",
-         QString("3")},
-        {"a key added before the closing blank line", [&] { ini.setValue("Tail", "d", "4"); }, "tail", "D",
-         QString("4")},
-        {"the keys around it are still found", [] {}, "Tail", "b", QString("2")},
-        {"a section removed: the equal one after it shows", [&] { ini.removeSection("Dup"); }, "DUP", "k",
-         QString("other section")},
-        {"a section removed: the sections after it move up", [] {}, "Tail", "c", QString("3")},
-        {"a new section", [&] { ini.setValue("New", "x", "y"); }, "new", "X", QString("y")},
-        {"a blank around a name", [] {}, " New ", " x ", QString("y")},
+        {"the first of two equal keys", [] {}, "DUP", "k", QStringLiteral("first")},
+        {"the first of two equal sections", [] {}, "dup", "K", QStringLiteral("first")},
+        {"a key removed: the equal one after it shows", [&] { ini.removeValue(QStringLiteral("Dup"), QStringLiteral("k")); }, "Dup", "k",
+         QStringLiteral("second")},
+        {"a key removed: the keys after it move up", [&] { ini.removeValue(QStringLiteral("Tail"), QStringLiteral("a")); }, "Tail", "c",
+         QStringLiteral("3")},
+        {"a key added before the closing blank line", [&] { ini.setValue(QStringLiteral("Tail"), QStringLiteral("d"), QStringLiteral("4")); }, "tail", "D",
+         QStringLiteral("4")},
+        {"the keys around it are still found", [] {}, "Tail", "b", QStringLiteral("2")},
+        {"a section removed: the equal one after it shows", [&] { ini.removeSection(QStringLiteral("Dup")); }, "DUP", "k",
+         QStringLiteral("other section")},
+        {"a section removed: the sections after it move up", [] {}, "Tail", "c", QStringLiteral("3")},
+        {"a new section", [&] { ini.setValue(QStringLiteral("New"), QStringLiteral("x"), QStringLiteral("y")); }, "new", "X", QStringLiteral("y")},
+        {"a blank around a name", [] {}, " New ", " x ", QStringLiteral("y")},
         {"a key of another section", [] {}, "New", "b", std::nullopt},
     };
     for (const Step &step : steps) {
         step.change();
-        EXPECT_EQ(ini.value(step.section, step.key), step.expected) << step.what;
+        EXPECT_EQ(ini.value(QString::fromUtf8(step.section), QString::fromUtf8(step.key)), step.expected) << step.what;
     }
     EXPECT_EQ(TestSupport::readFile(path),
               QByteArray("[dup]\r\nk=other section\r\n[Tail]\r\nb=2\r\nc=3\r\nd=4\r\n\r\n[New]\r\nx=y\r\n"));
     // Read back from the file, the same answers.
     IniFile again(path);
-    EXPECT_EQ(again.keys("tail"), (QStringList{"b", "c", "d"}));
-    EXPECT_EQ(again.sections(), (QStringList{"dup", "Tail", "New"}));
-    EXPECT_TRUE(again.hasSectionStartingWith("TA"));
-    EXPECT_TRUE(again.hasSectionStartingWith("new"));
-    EXPECT_FALSE(again.hasSectionStartingWith("Tails"));
-    EXPECT_FALSE(again.hasSectionStartingWith("z"));
+    EXPECT_EQ(again.keys(QStringLiteral("tail")), (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(again.sections(), (QStringList{QStringLiteral("dup"), QStringLiteral("Tail"), QStringLiteral("New")}));
+    EXPECT_TRUE(again.hasSectionStartingWith(QStringLiteral("TA")));
+    EXPECT_TRUE(again.hasSectionStartingWith(QStringLiteral("new")));
+    EXPECT_FALSE(again.hasSectionStartingWith(QStringLiteral("Tails")));
+    EXPECT_FALSE(again.hasSectionStartingWith(QStringLiteral("z")));
 }
 
 TEST(IniFile, ThousandsOfSectionsWrittenInOneBatchAreAllFoundAgain)
 {
-    const QString path = TestSupport::path("many.ini");
+    const QString path = TestSupport::path(QStringLiteral("many.ini"));
     IniFile ini(path, IniFile::ValueStyle::Escaped);
     constexpr int kSections = 5000;
     ini.beginBatch();
@@ -183,7 +183,7 @@ TEST(IniFile, ThousandsOfSectionsWrittenInOneBatchAreAllFoundAgain)
 
 TEST(IniFile, SectionsFoundByTheStartOfTheirNameComeOnceInFileOrderAndGoTogether)
 {
-    const QString path = TestSupport::writeFile("prefix.ini",
+    const QString path = TestSupport::writeFile(QStringLiteral("prefix.ini"),
         "[Key\\Shell]\r\na=1\r\n[Other]\r\nb=2\r\n[key]\r\nc=3\r\n[KeyBoard]\r\nd=4\r\n"
         "[KEY\\shell]\r\ne=5\r\n[Key\\DefaultIcon]\r\nf=6\r\n");
     IniFile ini(path);
@@ -191,37 +191,37 @@ TEST(IniFile, SectionsFoundByTheStartOfTheirNameComeOnceInFileOrderAndGoTogether
         const char *prefix;
         QStringList expected;
     } cases[] = {
-        {"key\\", {"Key\\Shell", "Key\\DefaultIcon"}},
-        {"KEY", {"Key\\Shell", "key", "KeyBoard", "Key\\DefaultIcon"}},
-        {"Keyboard", {"KeyBoard"}},
+        {"key\\", {QStringLiteral("Key\\Shell"), QStringLiteral("Key\\DefaultIcon")}},
+        {"KEY", {QStringLiteral("Key\\Shell"), QStringLiteral("key"), QStringLiteral("KeyBoard"), QStringLiteral("Key\\DefaultIcon")}},
+        {"Keyboard", {QStringLiteral("KeyBoard")}},
         {"Keys", {}},
-        {"", {"Key\\Shell", "Other", "key", "KeyBoard", "Key\\DefaultIcon"}},
+        {"", {QStringLiteral("Key\\Shell"), QStringLiteral("Other"), QStringLiteral("key"), QStringLiteral("KeyBoard"), QStringLiteral("Key\\DefaultIcon")}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ini.sectionsStartingWith(c.prefix), c.expected) << c.prefix;
+        EXPECT_EQ(ini.sectionsStartingWith(QString::fromUtf8(c.prefix)), c.expected) << c.prefix;
 
     // Every section of a name goes, equal ones included; a name that only
     // starts the same stays.
-    ASSERT_TRUE(ini.removeSections({"key\\shell", "KEY", "missing"}));
-    EXPECT_EQ(ini.sections(), (QStringList{"Other", "KeyBoard", "Key\\DefaultIcon"}));
+    ASSERT_TRUE(ini.removeSections({QStringLiteral("key\\shell"), QStringLiteral("KEY"), QStringLiteral("missing")}));
+    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KeyBoard"), QStringLiteral("Key\\DefaultIcon")}));
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[Other]\r\nb=2\r\n[KeyBoard]\r\nd=4\r\n[Key\\DefaultIcon]\r\nf=6\r\n"));
-    EXPECT_EQ(ini.value("keyboard", "D"), QString("4"));
-    EXPECT_EQ(ini.value("key\\defaulticon", "f"), QString("6"));
-    EXPECT_FALSE(ini.hasSection("Key"));
+    EXPECT_EQ(ini.value(QStringLiteral("keyboard"), QStringLiteral("D")), QStringLiteral("4"));
+    EXPECT_EQ(ini.value(QStringLiteral("key\\defaulticon"), QStringLiteral("f")), QStringLiteral("6"));
+    EXPECT_FALSE(ini.hasSection(QStringLiteral("Key")));
 }
 
 TEST(IniFile, ABatchWorksOnWhatItReadAtItsStart)
 {
-    const QString path = TestSupport::writeFile("batch.ini", "[A]\r\nx=1\r\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("batch.ini"), "[A]\r\nx=1\r\n");
     IniFile ini(path);
     ini.beginBatch();
-    EXPECT_EQ(ini.value("a", "x"), QString("1"));
-    ASSERT_TRUE(ini.setValue("B", "y", "2"));
+    EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("x")), QStringLiteral("1"));
+    ASSERT_TRUE(ini.setValue(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2")));
     ASSERT_TRUE(ini.endBatch());
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n"));
     // Outside a batch, a change by another writer is seen again.
-    TestSupport::writeFile("batch.ini", "[A]\r\nx=changed\r\n");
-    EXPECT_EQ(ini.value("A", "x"), QString("changed"));
+    TestSupport::writeFile(QStringLiteral("batch.ini"), "[A]\r\nx=changed\r\n");
+    EXPECT_EQ(ini.value(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("changed"));
 }
 
 } // namespace

@@ -6,16 +6,16 @@
 
 namespace {
 
-const QString kA = "orvane-a.desktop";
-const QString kB = "orvane-b.desktop";
+const QString kA = QStringLiteral("orvane-a.desktop");
+const QString kB = QStringLiteral("orvane-b.desktop");
 
 MimeAppsList::Offer offer(bool repairDefaults)
 {
     MimeAppsList::Offer o;
     o.ours = {kA, kB};
-    o.offered = {{"text/plain", {kA, kB}}, {"image/png", {kB}}};
+    o.offered = {{QStringLiteral("text/plain"), {kA, kB}}, {QStringLiteral("image/png"), {kB}}};
     o.repairDefaults = repairDefaults;
-    o.ownTypes = {"application/x-own"};
+    o.ownTypes = {QStringLiteral("application/x-own")};
     return o;
 }
 
@@ -60,9 +60,9 @@ TEST(MimeAppsList, OurEntriesAreOfferedAfterTheUsersAndOnlyRepairTakesThemOutOfT
 
 TEST(MimeAppsList, PublishWritesTheUsersListAndRepairsTheOlderOne)
 {
-    const QString legacy = TestSupport::writeFile(TestSupport::home() + "/data/applications/mimeapps.list",
+    const QString legacy = TestSupport::writeFile(TestSupport::home() + QStringLiteral("/data/applications/mimeapps.list"),
                                                   "[Default Applications]\ntext/plain=orvane-a.desktop;\n");
-    EXPECT_EQ(MimeAppsList::userListPath(), TestSupport::home() + "/config/mimeapps.list");
+    EXPECT_EQ(MimeAppsList::userListPath(), TestSupport::home() + QStringLiteral("/config/mimeapps.list"));
     EXPECT_EQ(MimeAppsList::legacyListPath(), legacy);
     ASSERT_TRUE(MimeAppsList::publish(offer(true)));
     EXPECT_EQ(TestSupport::readFile(MimeAppsList::userListPath()),

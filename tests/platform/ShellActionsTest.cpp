@@ -34,30 +34,30 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
     };
     for (const Case &c : cases) {
         StandInOpener opener(c.body);
-        const int result = ShellActions::openWithAssociatedProgram("/some dir/it's a file;x.txt");
+        const int result = ShellActions::openWithAssociatedProgram(QStringLiteral("/some dir/it's a file;x.txt"));
         if (c.success)
             EXPECT_GT(result, 32) << c.body.constData();
         else
             EXPECT_EQ(result, c.failureCode) << c.body.constData();
     }
     // The address reached the opener as one argument, untouched.
-    EXPECT_EQ(TestSupport::readFile(TestSupport::path("opened.txt")), QByteArray("/some dir/it's a file;x.txt"));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("opened.txt"))), QByteArray("/some dir/it's a file;x.txt"));
 }
 
 TEST(ShellActions, AMissingOpenerIsAFailure)
 {
-    ShellActions::setOpenTool(TestSupport::path("no-such-tool"));
-    EXPECT_EQ(ShellActions::openWithAssociatedProgram("x"), 0);
-    ShellActions::setOpenTool("xdg-open");
+    ShellActions::setOpenTool(TestSupport::path(QStringLiteral("no-such-tool")));
+    EXPECT_EQ(ShellActions::openWithAssociatedProgram(QStringLiteral("x")), 0);
+    ShellActions::setOpenTool(QStringLiteral("xdg-open"));
 }
 
 TEST(ShellActions, StartProgramPassesArgumentsApart)
 {
-    const QString out = TestSupport::path("args.txt");
-    ASSERT_TRUE(ShellActions::startProgram("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "$HOME;"}));
+    const QString out = TestSupport::path(QStringLiteral("args.txt"));
+    ASSERT_TRUE(ShellActions::startProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out, QStringLiteral("a b"), QStringLiteral("$HOME;")}));
     TestSupport::waitUntil([&] { return TestSupport::readFile(out) == "a b|$HOME;|"; }, TestSupport::kProgramCeilingMs);
     EXPECT_EQ(TestSupport::readFile(out), QByteArray("a b|$HOME;|"));
-    EXPECT_FALSE(ShellActions::startProgram(TestSupport::path("missing-program"), {}));
+    EXPECT_FALSE(ShellActions::startProgram(TestSupport::path(QStringLiteral("missing-program")), {}));
 }
 
 // What the stream's descriptor of this process leads to, as /proc tells it.
@@ -71,7 +71,7 @@ QByteArray streamTarget(int stream)
 
 TEST(ShellActions, AStartedProgramRunsInItsFolderWithItsStreamsAsAskedAndIsCollected)
 {
-    const QString folder = TestSupport::path("work dir");
+    const QString folder = TestSupport::path(QStringLiteral("work dir"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray own = streamTarget(0) + "\n" + streamTarget(1) + "\n" + streamTarget(2) + "\n";
     struct Case {
@@ -88,8 +88,11 @@ TEST(ShellActions, AStartedProgramRunsInItsFolderWithItsStreamsAsAskedAndIsColle
         qint64 id = 0;
         // The name alone: the program is looked up in PATH.
         ASSERT_TRUE(ShellActions::startProgram(
-            "sh", {"-c", "t0=$(readlink /proc/$$/fd/0); t1=$(readlink /proc/$$/fd/1); t2=$(readlink /proc/$$/fd/2); "
-                  "printf '%s\\n' \"$(pwd)\" \"$t0\" \"$t1\" \"$t2\" > \"$0.part\"; mv \"$0.part\" \"$0\"", out},
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("t0=$(readlink /proc/$$/fd/0); t1=$(readlink /proc/$$/fd/1); t2=$(readlink /proc/$$/fd/2); "
+                            "printf '%s\\n' \"$(pwd)\" \"$t0\" \"$t1\" \"$t2\" > \"$0.part\"; mv \"$0.part\" \"$0\""),
+             out},
             folder, &id, c.streams));
         EXPECT_GT(id, 0);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(out); }, TestSupport::kProgramCeilingMs));
@@ -98,8 +101,8 @@ TEST(ShellActions, AStartedProgramRunsInItsFolderWithItsStreamsAsAskedAndIsColle
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(id)); },
                                            TestSupport::kProgramCeilingMs));
     }
-    EXPECT_FALSE(ShellActions::startProgram("sh", {}, TestSupport::path("no such folder")));
-    EXPECT_FALSE(ShellActions::startProgram("no-such-program-anywhere", {}));
+    EXPECT_FALSE(ShellActions::startProgram(QStringLiteral("sh"), {}, TestSupport::path(QStringLiteral("no such folder"))));
+    EXPECT_FALSE(ShellActions::startProgram(QStringLiteral("no-such-program-anywhere"), {}));
 }
 
 TEST(ShellActions, StartingAProgramLeavesTheCallersMemoryAsItWas)
@@ -113,8 +116,8 @@ TEST(ShellActions, StartingAProgramLeavesTheCallersMemoryAsItWas)
     std::memset(memory, 1, kBytes);
     const long pages = long(kBytes / size_t(sysconf(_SC_PAGESIZE)));
 
-    const QString out = TestSupport::path("started.txt");
-    ASSERT_TRUE(ShellActions::startProgram("/bin/sh", {"-c", "echo started > \"$0\"", out}, QString(), nullptr,
+    const QString out = TestSupport::path(QStringLiteral("started.txt"));
+    ASSERT_TRUE(ShellActions::startProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo started > \"$0\""), out}, QString(), nullptr,
                                            ShellActions::Streams::Discarded));
     const long before = TestSupport::threadPageFaults();
     std::memset(memory, 2, kBytes);

@@ -19,8 +19,8 @@ class ShellFileMenuTest : public testing::Test
 protected:
     void SetUp() override
     {
-        file = TestSupport::writeFile("files/a b.txt", "a");
-        QDir().mkpath(TestSupport::path("files/sub"));
+        file = TestSupport::writeFile(QStringLiteral("files/a b.txt"), "a");
+        QDir().mkpath(TestSupport::path(QStringLiteral("files/sub")));
         owner = std::make_unique<QWidget>();
         owner->show();
     }
@@ -32,13 +32,13 @@ protected:
 TEST_F(ShellFileMenuTest, TheCallersEntriesStandOnTopAndAmongTheVerbs)
 {
     ShellFileMenu menu(owner.get(), file);
-    EXPECT_EQ(menu.addEntry("First", ShellFileMenu::Placement::Top), 0);
-    EXPECT_EQ(menu.addEntry("Verb", ShellFileMenu::Placement::Verb, false), 1);
-    EXPECT_EQ(menu.addEntry("Second", ShellFileMenu::Placement::Top), 2);
-    PopupAnswer popup("Second");
+    EXPECT_EQ(menu.addEntry(QStringLiteral("First"), ShellFileMenu::Placement::Top), 0);
+    EXPECT_EQ(menu.addEntry(QStringLiteral("Verb"), ShellFileMenu::Placement::Verb, false), 1);
+    EXPECT_EQ(menu.addEntry(QStringLiteral("Second"), ShellFileMenu::Placement::Top), 2);
+    PopupAnswer popup(QStringLiteral("Second"));
     const ShellFileMenu::Choice choice = menu.exec(QPoint(30, 30));
-    EXPECT_EQ(popup.entries, QStringList({"First", "Second", "&Open", "Verb (disabled)", "-", "Open &Containing Folder",
-                                          "Copy &Path", "-", "Re&name...", "Move to &Trash"}));
+    EXPECT_EQ(popup.entries, QStringList({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("&Open"), QStringLiteral("Verb (disabled)"), QStringLiteral("-"), QStringLiteral("Open &Containing Folder"),
+                                          QStringLiteral("Copy &Path"), QStringLiteral("-"), QStringLiteral("Re&name..."), QStringLiteral("Move to &Trash")}));
     EXPECT_EQ(popup.topLeft, QPoint(30, 30));
     EXPECT_EQ(choice.kind, Kind::OwnEntry);
     EXPECT_EQ(choice.entry, 2);
@@ -47,13 +47,13 @@ TEST_F(ShellFileMenuTest, TheCallersEntriesStandOnTopAndAmongTheVerbs)
 
 TEST_F(ShellFileMenuTest, AnEntryTriggeredWithoutTheKeysCountsAsChosen)
 {
-    ShellFileMenu menu(owner.get(), TestSupport::path("files/sub/"));
+    ShellFileMenu menu(owner.get(), TestSupport::path(QStringLiteral("files/sub/")));
     EXPECT_TRUE(menu.isFolder());
-    EXPECT_EQ(menu.path(), TestSupport::path("files/sub"));
-    menu.addEntry("Mine", ShellFileMenu::Placement::Top);
-    PopupAnswer popup("", [](QMenu &shown) {
+    EXPECT_EQ(menu.path(), TestSupport::path(QStringLiteral("files/sub")));
+    menu.addEntry(QStringLiteral("Mine"), ShellFileMenu::Placement::Top);
+    PopupAnswer popup(QStringLiteral(""), [](QMenu &shown) {
         for (QAction *item : shown.actions()) {
-            if (item->text() == "Mine")
+            if (item->text() == QLatin1String("Mine"))
                 item->trigger();
         }
     });
@@ -65,7 +65,7 @@ TEST_F(ShellFileMenuTest, AnEntryTriggeredWithoutTheKeysCountsAsChosen)
 
 TEST_F(ShellFileMenuTest, APathThatNamesNothingShowsNoMenu)
 {
-    for (const QString &path : {QString(), QStringLiteral("files/a b.txt"), TestSupport::path("files/none")}) {
+    for (const QString &path : {QString(), QStringLiteral("files/a b.txt"), TestSupport::path(QStringLiteral("files/none"))}) {
         EXPECT_EQ(ShellFileMenu::usablePath(path), QString()) << path.toStdString();
         ShellFileMenu menu(owner.get(), path);
         PopupAnswer popup{QString()};
@@ -73,24 +73,24 @@ TEST_F(ShellFileMenuTest, APathThatNamesNothingShowsNoMenu)
         EXPECT_FALSE(popup.seen);
     }
     // A link whose target is gone is still an item of its folder.
-    const QString link = TestSupport::path("files/dangling");
-    ASSERT_TRUE(QFile::link(TestSupport::path("files/gone"), link));
+    const QString link = TestSupport::path(QStringLiteral("files/dangling"));
+    ASSERT_TRUE(QFile::link(TestSupport::path(QStringLiteral("files/gone")), link));
     EXPECT_EQ(ShellFileMenu::usablePath(link), link);
 }
 
 TEST_F(ShellFileMenuTest, RenameNeverReplacesAndReportsUnderTheCallersTitle)
 {
-    const QString sibling = TestSupport::writeFile("files/taken.txt", "taken");
+    const QString sibling = TestSupport::writeFile(QStringLiteral("files/taken.txt"), "taken");
     ShellFileMenu menu(owner.get(), file);
-    menu.setMessageTitle("My Title");
-    TestSupport::dialogs().expect("input", "taken.txt", "Enter the new name");
-    TestSupport::dialogs().expect("msgbox", "OK", "Unable to rename a b.txt to taken.txt.");
-    PopupAnswer popup("Re&name...");
+    menu.setMessageTitle(QStringLiteral("My Title"));
+    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("taken.txt"), QStringLiteral("Enter the new name"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to rename a b.txt to taken.txt."));
+    PopupAnswer popup(QStringLiteral("Re&name..."));
     const ShellFileMenu::Choice choice = menu.exec(QPoint(10, 10));
     EXPECT_EQ(choice.kind, Kind::FileAction);
     EXPECT_EQ(choice.action, ShellFileMenu::Action::Rename);
     EXPECT_FALSE(choice.succeeded);
-    EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith("msgbox | title=My Title | icon=64"));
+    EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(QStringLiteral("msgbox | title=My Title | icon=64")));
     EXPECT_EQ(TestSupport::readFile(sibling), "taken");
     EXPECT_EQ(TestSupport::readFile(file), "a");
 }

@@ -10,27 +10,27 @@ namespace {
 
 TEST(SingleInstanceLock, OneHolderAtATime)
 {
-    EXPECT_FALSE(SingleInstanceLock::isHeld("probe"));
-    SingleInstanceLock first("probe");
+    EXPECT_FALSE(SingleInstanceLock::isHeld(QStringLiteral("probe")));
+    SingleInstanceLock first(QStringLiteral("probe"));
     ASSERT_TRUE(first.tryLock()) << first.errorString().toStdString();
     EXPECT_TRUE(first.tryLock());
-    EXPECT_TRUE(SingleInstanceLock::isHeld("probe"));
+    EXPECT_TRUE(SingleInstanceLock::isHeld(QStringLiteral("probe")));
 
-    SingleInstanceLock second("probe");
+    SingleInstanceLock second(QStringLiteral("probe"));
     EXPECT_FALSE(second.tryLock());
     EXPECT_FALSE(second.isLocked());
     // Asking did not disturb the holder.
-    EXPECT_TRUE(SingleInstanceLock::isHeld("probe"));
-    EXPECT_FALSE(SingleInstanceLock::isHeld("other"));
+    EXPECT_TRUE(SingleInstanceLock::isHeld(QStringLiteral("probe")));
+    EXPECT_FALSE(SingleInstanceLock::isHeld(QStringLiteral("other")));
 
     first.unlock();
-    EXPECT_FALSE(SingleInstanceLock::isHeld("probe"));
+    EXPECT_FALSE(SingleInstanceLock::isHeld(QStringLiteral("probe")));
     EXPECT_TRUE(second.tryLock());
 }
 
 TEST(SingleInstanceLock, HeldByAnotherProcessUntilItIsKilled)
 {
-    TestSupport::FakeEditor editor({"--lock"});
+    TestSupport::FakeEditor editor({QStringLiteral("--lock")});
     ASSERT_TRUE(editor.started());
     EXPECT_TRUE(SingleInstanceLock::isHeld(EditorLink::editorLockName()));
     SingleInstanceLock mine(EditorLink::editorLockName());
@@ -46,7 +46,7 @@ TEST(SingleInstanceLock, AFakeEditorCannotStartBesideAHolder)
     SingleInstanceLock mine(EditorLink::editorLockName());
     ASSERT_TRUE(mine.tryLock());
     QProcess probe;
-    probe.start(TestSupport::binaryDir() + "/fake_editor", {"--lock", "--lifetime-ms", "100"});
+    probe.start(TestSupport::binaryDir() + QStringLiteral("/fake_editor"), {QStringLiteral("--lock"), QStringLiteral("--lifetime-ms"), QStringLiteral("100")});
     ASSERT_TRUE(probe.waitForFinished(TestSupport::kProgramCeilingMs));
     EXPECT_EQ(probe.exitCode(), 3);
 }

@@ -27,48 +27,48 @@ inline LanguageDefinition definition(bool caseSensitive, int style,
 inline LanguageDefinition cLike()
 {
     return definition(true, LanguageDefinition::Procedural,
-                      {{LanguageList::Keywords, {"int", "return", "if", "#include"}},
-                       {LanguageList::Operators, {"+", "-", "*", "/", "=", "(", ")", "<", ">"}},
-                       {LanguageList::EscapeCharacter, {"\\"}},
-                       {LanguageList::MultiLineCommentStarts, {"/*"}},
-                       {LanguageList::MultiLineCommentEnds, {"*/"}},
-                       {LanguageList::ScopeKeywordStarts, {"{"}},
-                       {LanguageList::ScopeKeywordEnds, {"}"}},
-                       {LanguageList::SingleLineComments, {"//"}},
-                       {LanguageList::StringDelimiters, {"\"", "'"}},
-                       {LanguageList::TerminationCharacter, {";"}}});
+                      {{LanguageList::Keywords, {QStringLiteral("int"), QStringLiteral("return"), QStringLiteral("if"), QStringLiteral("#include")}},
+                       {LanguageList::Operators, {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("="), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("<"), QStringLiteral(">")}},
+                       {LanguageList::EscapeCharacter, {QStringLiteral("\\")}},
+                       {LanguageList::MultiLineCommentStarts, {QStringLiteral("/*")}},
+                       {LanguageList::MultiLineCommentEnds, {QStringLiteral("*/")}},
+                       {LanguageList::ScopeKeywordStarts, {QStringLiteral("{")}},
+                       {LanguageList::ScopeKeywordEnds, {QStringLiteral("}")}},
+                       {LanguageList::SingleLineComments, {QStringLiteral("//")}},
+                       {LanguageList::StringDelimiters, {QStringLiteral("\""), QStringLiteral("'")}},
+                       {LanguageList::TerminationCharacter, {QStringLiteral(";")}}});
 }
 
 inline LanguageDefinition htmlLike()
 {
     return definition(false, LanguageDefinition::Sgml,
-                      {{LanguageList::MultiLineCommentStarts, {"<!--"}},
-                       {LanguageList::MultiLineCommentEnds, {"-->"}},
-                       {LanguageList::StringDelimiters, {"\"", "'"}},
-                       {LanguageList::TagAttributeNames, {"href", "class"}},
-                       {LanguageList::TagElementNames, {"html", "p", "a", "body"}},
-                       {LanguageList::TagEntities, {"&amp;", "&lt;"}}});
+                      {{LanguageList::MultiLineCommentStarts, {QStringLiteral("<!--")}},
+                       {LanguageList::MultiLineCommentEnds, {QStringLiteral("-->")}},
+                       {LanguageList::StringDelimiters, {QStringLiteral("\""), QStringLiteral("'")}},
+                       {LanguageList::TagAttributeNames, {QStringLiteral("href"), QStringLiteral("class")}},
+                       {LanguageList::TagElementNames, {QStringLiteral("html"), QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("body")}},
+                       {LanguageList::TagEntities, {QStringLiteral("&amp;"), QStringLiteral("&lt;")}}});
 }
 
 inline LanguageDefinition basicLike()
 {
     return definition(false, LanguageDefinition::Procedural,
-                      {{LanguageList::Keywords, {"Dim", "If", "Then", "End"}},
-                       {LanguageList::Operators, {"=", "+", "<>"}},
-                       {LanguageList::ScopeKeywordStarts, {"Sub", "Function"}},
-                       {LanguageList::ScopeKeywordEnds, {"Next", "Wend"}},
-                       {LanguageList::SingleLineComments, {"'", "Rem"}},
-                       {LanguageList::StringDelimiters, {"\""}}});
+                      {{LanguageList::Keywords, {QStringLiteral("Dim"), QStringLiteral("If"), QStringLiteral("Then"), QStringLiteral("End")}},
+                       {LanguageList::Operators, {QStringLiteral("="), QStringLiteral("+"), QStringLiteral("<>")}},
+                       {LanguageList::ScopeKeywordStarts, {QStringLiteral("Sub"), QStringLiteral("Function")}},
+                       {LanguageList::ScopeKeywordEnds, {QStringLiteral("Next"), QStringLiteral("Wend")}},
+                       {LanguageList::SingleLineComments, {QStringLiteral("'"), QStringLiteral("Rem")}},
+                       {LanguageList::StringDelimiters, {QStringLiteral("\"")}}});
 }
 
 inline LanguageDefinition pascalLike()
 {
     return definition(false, LanguageDefinition::Procedural,
-                      {{LanguageList::Keywords, {"begin", "end"}},
-                       {LanguageList::EscapeCharacter, {"\\"}},
-                       {LanguageList::MultiLineCommentStarts, {"(*", "{"}},
-                       {LanguageList::MultiLineCommentEnds, {"*)", "}"}},
-                       {LanguageList::StringDelimiters, {"'"}}});
+                      {{LanguageList::Keywords, {QStringLiteral("begin"), QStringLiteral("end")}},
+                       {LanguageList::EscapeCharacter, {QStringLiteral("\\")}},
+                       {LanguageList::MultiLineCommentStarts, {QStringLiteral("(*"), QStringLiteral("{")}},
+                       {LanguageList::MultiLineCommentEnds, {QStringLiteral("*)"), QStringLiteral("}")}},
+                       {LanguageList::StringDelimiters, {QStringLiteral("'")}}});
 }
 
 // Every test starts with no languages and the program's first hotkey table.

@@ -15,7 +15,7 @@ TEST_F(SourceViewTest, TypingRaisesTheChangeEventOnceTheTextIsThere)
     QObject::connect(&view, &SourceView::Change, [&] { seen.append(view.Text()); });
     QTest::keyClicks(&view, QStringLiteral("ab"));
     QTest::keyClick(&view, Qt::Key_Backspace);
-    EXPECT_EQ(seen, QStringList({"a", "ab", "a"}));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("a")}));
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(seen.last(), QStringLiteral("ab"));
 }

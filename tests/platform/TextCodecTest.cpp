@@ -13,13 +13,13 @@ TEST(TextCodec, DecodesUtf8AndFallsBackToWindows1252)
         QString text;
         Encoding encoding;
     } cases[] = {
-        {"plain", "plain", Encoding::Utf8},
+        {"plain", QStringLiteral("plain"), Encoding::Utf8},
         {"caf\xC3\xA9", QString::fromUtf8("café"), Encoding::Utf8},
-        {"\xEF\xBB\xBFwith bom", "with bom", Encoding::Utf8WithBom},
+        {"\xEF\xBB\xBFwith bom", QStringLiteral("with bom"), Encoding::Utf8WithBom},
         {"caf\xE9", QString::fromUtf8("café"), Encoding::Windows1252},
         {"\x80 \x93quote\x94 \x9F", QString::fromUtf8("€ “quote” Ÿ"), Encoding::Windows1252},
         {"\x81\x8D\x8F\x90\x9D", QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D"), Encoding::Windows1252},
-        {"", "", Encoding::Utf8},
+        {"", QStringLiteral(""), Encoding::Utf8},
     };
     for (const Case &c : cases) {
         const auto decoded = TextCodec::decode(c.bytes);

@@ -70,12 +70,12 @@ TEST_F(WebBrowserControlTest, WebAddressesReadBackAsThemselvesAndRunThePagesScri
     ASSERT_TRUE(load(address));
     EXPECT_EQ(control.LocationURL(), address);
     EXPECT_EQ(control.LocationText(), address);
-    EXPECT_EQ(control.LocationName(), TestSupport::HttpTestServer::titleFor("/profile.html"));
+    EXPECT_EQ(control.LocationName(), TestSupport::HttpTestServer::titleFor(QStringLiteral("/profile.html")));
 
     // The page's own script runs; its box goes through the dialog seam.
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("hello from the page"));
     const QString scripted = TestSupport::writeFile(
-        "scripted.html", "<html><head><title>before</title></head><body><script>document.title='after';"
+        QStringLiteral("scripted.html"), "<html><head><title>before</title></head><body><script>document.title='after';"
                          "alert('hello from the page');</script></body></html>");
     ASSERT_TRUE(load(scripted));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return control.LocationName() == QStringLiteral("after"); }, TestSupport::kProgramCeilingMs)) << control.LocationName().toStdString();
@@ -84,7 +84,7 @@ TEST_F(WebBrowserControlTest, WebAddressesReadBackAsThemselvesAndRunThePagesScri
 
 TEST_F(WebBrowserControlTest, AddressesThatCannotBeShownFailAtOnceWithTheReasonAsStatus)
 {
-    const QString shown = page("shown.html", "Shown");
+    const QString shown = page(QStringLiteral("shown.html"), QStringLiteral("Shown"));
     ASSERT_TRUE(load(shown));
     QSignalSpy status(&control, &WebBrowserControl::StatusTextChange);
     QSignalSpy done(&control, &WebBrowserControl::DownloadComplete);
@@ -92,8 +92,8 @@ TEST_F(WebBrowserControlTest, AddressesThatCannotBeShownFailAtOnceWithTheReasonA
         QString address;
         const char *reason;
     } cases[] = {
-        {TestSupport::path("missing.html"), "cannot be found"},
-        {QUrl::fromLocalFile(TestSupport::path("gone/away.htm")).toString(), "cannot be found"},
+        {TestSupport::path(QStringLiteral("missing.html")), "cannot be found"},
+        {QUrl::fromLocalFile(TestSupport::path(QStringLiteral("gone/away.htm"))).toString(), "cannot be found"},
         {QStringLiteral("   "), "not valid"},
         {QString(), "not valid"},
     };
@@ -108,7 +108,7 @@ TEST_F(WebBrowserControlTest, AddressesThatCannotBeShownFailAtOnceWithTheReasonA
     EXPECT_EQ(done.count(), 0);
     EXPECT_EQ(control.LocationText(), shown);
     // A load asked for afterwards is the only one that ends.
-    ASSERT_TRUE(load(page("after.html", "After")));
+    ASSERT_TRUE(load(page(QStringLiteral("after.html"), QStringLiteral("After"))));
     EXPECT_EQ(done.count(), 1);
 }
 
@@ -118,10 +118,10 @@ TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
     ASSERT_TRUE(server.listening());
     QSignalSpy status(&control, &WebBrowserControl::StatusTextChange);
     QSignalSpy done(&control, &WebBrowserControl::DownloadComplete);
-    ASSERT_TRUE(control.Navigate(server.url("/slow-one.html")));
+    ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-one.html"))));
     // Busy from the request on, not only once the engine starts.
     EXPECT_TRUE(control.Busy());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-one.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-one.html");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-one.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-one.html"));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     EXPECT_EQ(done.count(), 0);
@@ -134,21 +134,21 @@ TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
     // A load that runs to its end.
     done.clear();
     status.clear();
-    ASSERT_TRUE(control.Navigate(server.url("/slow-two.html")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-two.html") == 1; }, TestSupport::kProgramCeilingMs)) << server.count("/slow-two.html");
+    ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-two.html"))));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-two.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-two.html"));
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return done.count() >= 1; }, TestSupport::kProgramCeilingMs));
     EXPECT_FALSE(control.Busy());
-    EXPECT_EQ(control.LocationName(), TestSupport::HttpTestServer::titleFor("/slow-two.html"));
+    EXPECT_EQ(control.LocationName(), TestSupport::HttpTestServer::titleFor(QStringLiteral("/slow-two.html")));
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last().at(0).toString(), QStringLiteral("Done"));
 }
 
 TEST_F(WebBrowserControlTest, BackForwardAndRefreshWalkTheHistoryAndDoNothingAtItsEnds)
 {
-    const QString first = page("first.html", "First");
-    const QString second = page("second.html", "Second");
+    const QString first = page(QStringLiteral("first.html"), QStringLiteral("First"));
+    const QString second = page(QStringLiteral("second.html"), QStringLiteral("Second"));
     // Nothing to go back to, forward to or refresh yet: not even busy.
     control.GoBack();
     control.GoForward();
@@ -187,21 +187,21 @@ TEST_F(WebBrowserControlTest, ANewRequestKeepsTheControlBusyUntilItsOwnLoadEnds)
 {
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
-    ASSERT_TRUE(control.Navigate(server.url("/slow-replaced.html")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-replaced.html") == 1; }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-replaced.html"))));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-replaced.html")) == 1; }, TestSupport::kProgramCeilingMs));
     // The replaced load ends while the new one is asked for: still busy.
-    ASSERT_TRUE(control.Navigate(server.url("/slow-newer.html")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count("/slow-newer.html") == 1; }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-newer.html"))));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-newer.html")) == 1; }, TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !control.Busy(); }, TestSupport::kProgramCeilingMs));
-    EXPECT_EQ(control.LocationText(), server.url("/slow-newer.html"));
+    EXPECT_EQ(control.LocationText(), server.url(QStringLiteral("/slow-newer.html")));
 
     // A move inside the page ends too.
-    ASSERT_TRUE(control.Navigate(server.url("/slow-newer.html#part")));
+    ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-newer.html#part"))));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !control.Busy(); }, TestSupport::kProgramCeilingMs));
-    EXPECT_EQ(control.LocationText(), server.url("/slow-newer.html#part"));
+    EXPECT_EQ(control.LocationText(), server.url(QStringLiteral("/slow-newer.html#part")));
 }
 
 } // namespace

@@ -13,11 +13,11 @@ class StandInOpener
 public:
     explicit StandInOpener(const QByteArray &body)
     {
-        const QString path = TestSupport::writeFile("stand-in-open", "#!/bin/sh\n" + body + "\n");
+        const QString path = TestSupport::writeFile(QStringLiteral("stand-in-open"), "#!/bin/sh\n" + body + "\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ShellActions::setOpenTool(path);
     }
-    ~StandInOpener() { ShellActions::setOpenTool("xdg-open"); }
+    ~StandInOpener() { ShellActions::setOpenTool(QStringLiteral("xdg-open")); }
     StandInOpener(const StandInOpener &) = delete;
     StandInOpener &operator=(const StandInOpener &) = delete;
 

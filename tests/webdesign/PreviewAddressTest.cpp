@@ -47,8 +47,8 @@ TEST(PreviewAddress, AWebInfBaseGivesTheBaseAndTheEncodedNameElseTheFileAddress)
 
 TEST(PreviewAddress, AWebInfServesOnlyItsOwnFolder)
 {
-    TestSupport::writeFile(TestSupport::path("site/web.inf"), "http://localhost/site");
-    const QString nested = TestSupport::writeFile(TestSupport::path("site/sub/page.html"), "<p>x</p>");
+    TestSupport::writeFile(TestSupport::path(QStringLiteral("site/web.inf")), "http://localhost/site");
+    const QString nested = TestSupport::writeFile(TestSupport::path(QStringLiteral("site/sub/page.html")), "<p>x</p>");
     EXPECT_EQ(PreviewAddress(nested), QUrl::fromLocalFile(nested));
 }
 
