@@ -87,8 +87,9 @@ void insertTextAtCaret(QObject *document, const QString &text)
     QVariant selection;
     if (LateBinding::call(source, QStringLiteral("GetSelection"), QVariantList{true}, &selection)) {
         const QVariantMap range = selection.toMap();
-        LateBinding::call(source, QStringLiteral("SetCaretPos"),
-                          QVariantList{range.value(QStringLiteral("EndLineNo")), range.value(QStringLiteral("EndColNo"))});
+        LateBinding::call(
+            source, QStringLiteral("SetCaretPos"),
+            QVariantList{range.value(QStringLiteral("EndLineNo")), range.value(QStringLiteral("EndColNo"))});
     }
     giveFocus(source);
 }
@@ -159,11 +160,12 @@ bool IConnect::ExecConsoleScript(QVariant &Filename)
     QString name;
     if (!toText(Filename, name))
         name.clear();
-    const bool bare = GetPathHead(name, QStringLiteral("/")).isEmpty() && GetPathHead(name, QStringLiteral("\\")).isEmpty()
-                      && !name.startsWith(QLatin1Char('/'));
+    const bool bare = GetPathHead(name, QStringLiteral("/")).isEmpty()
+                      && GetPathHead(name, QStringLiteral("\\")).isEmpty() && !name.startsWith(QLatin1Char('/'));
     const QString path = bare ? ProgramFolder::path() + QStringLiteral("/Console/") + name : name;
     auto report = [&](const QString &description) {
-        LateBinding::putStatus(QStringLiteral("Error : ") + description + QStringLiteral("- File :") + name, false, true);
+        LateBinding::putStatus(QStringLiteral("Error : ") + description + QStringLiteral("- File :") + name, false,
+                               true);
         return false;
     };
     const QFileInfo info(path);
@@ -296,7 +298,7 @@ QVariant IConnect::ExecShowFolder(const QVariant &mCaption)
         return QVariant();
     if (ScriptValues::isLeftOut(mCaption))
         title = kDefaultFolderTitle;
-    ScriptBridge::ClockPause pause;   // the person's answer time is not the script's
+    ScriptBridge::ClockPause pause; // the person's answer time is not the script's
     const std::optional<QString> folder = Dialogs::provider().chooseFolder(title, QString());
     return folder ? *folder : QString();
 }

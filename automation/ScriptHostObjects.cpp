@@ -27,7 +27,8 @@ bool forwardMember(QObject *target, const QString &lowerName, QVariantList &args
 {
     if (access == ScriptBridge::Access::Put || access == ScriptBridge::Access::PutRef) {
         if (!LateBinding::setProperty(target, lowerName, assigned))
-            ScriptBridge::raiseError(ScriptValues::kNoSuchMember, QStringLiteral("Object doesn't support this property or method"));
+            ScriptBridge::raiseError(ScriptValues::kNoSuchMember,
+                                     QStringLiteral("Object doesn't support this property or method"));
         return true;
     }
     if (args.isEmpty()) {
@@ -45,7 +46,8 @@ bool forwardMember(QObject *target, const QString &lowerName, QVariantList &args
             arg = QVariant();
     }
     if (!LateBinding::call(target, lowerName, given, &result)) {
-        ScriptBridge::raiseError(kWrongArguments, QStringLiteral("Wrong number of arguments or invalid property assignment"));
+        ScriptBridge::raiseError(kWrongArguments,
+                                 QStringLiteral("Wrong number of arguments or invalid property assignment"));
         return true;
     }
     for (int k = 0; k < given.size(); ++k)
@@ -177,13 +179,12 @@ void ScriptCommonDialog::ShowFont()
 
 // --- QE_FORMS -----------------------------------------------------------------
 
-ScriptFormRef::ScriptFormRef(QWidget *window, QObject *parent) : QObject(parent), m_window(window)
-{
-}
+ScriptFormRef::ScriptFormRef(QWidget *window, QObject *parent) : QObject(parent), m_window(window) {}
 
 bool ScriptFormRef::hasScriptMember(const QString &lowerName) const
 {
-    if (lowerName == QLatin1String("name") || lowerName == QLatin1String("caption") || lowerName == QLatin1String("tag"))
+    if (lowerName == QLatin1String("name") || lowerName == QLatin1String("caption")
+        || lowerName == QLatin1String("tag"))
         return true;
     // A closed window still answers, so the script learns it is gone.
     return !m_window || NamedMembers::find(m_window->metaObject(), lowerName, NamedMembers::Scope::OwnClasses);
@@ -200,10 +201,10 @@ bool ScriptFormRef::invokeScriptMember(const QString &lowerName, QVariantList &a
     const bool put = access == ScriptBridge::Access::Put || access == ScriptBridge::Access::PutRef;
     if (lowerName == QLatin1String("name")) {
         if (put)
-            ScriptBridge::raiseError(ScriptValues::kNoSuchMember, QStringLiteral("Object doesn't support this property or method"));
+            ScriptBridge::raiseError(ScriptValues::kNoSuchMember,
+                                     QStringLiteral("Object doesn't support this property or method"));
         else
-            result = window->objectName().isEmpty() ? NamedMembers::className(window)
-                                                    : window->objectName();
+            result = window->objectName().isEmpty() ? NamedMembers::className(window) : window->objectName();
         return true;
     }
     if (lowerName == QLatin1String("caption")) {
@@ -310,7 +311,7 @@ bool ScriptLazyControl::invokeScriptMember(const QString &lowerName, QVariantLis
 {
     if (!m_created && m_factory.create) {
         m_created = true;
-        ScriptBridge::ClockPause pause;   // making the control is not the script's time
+        ScriptBridge::ClockPause pause; // making the control is not the script's time
         if (QWidget *made = m_factory.create(m_owner.data())) {
             made->hide();
             m_control = made;

@@ -133,7 +133,7 @@ private:
 namespace ScriptHostControls {
 
 struct Factory {
-    const QMetaObject *metaObject = nullptr;   // what the control offers by name
+    const QMetaObject *metaObject = nullptr; // what the control offers by name
     std::function<QWidget *(QWidget *parent)> create;
 };
 

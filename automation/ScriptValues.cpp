@@ -50,10 +50,10 @@ int toLong(const QVariant &value)
         return value.toBool() ? -1 : 0;
     bool ok = false;
     const double number = value.metaType().id() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                       : value.toDouble(&ok);
+                                                                      : value.toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return 0;
-    const double rounded = std::nearbyint(number);   // banker's rounding, as the script's CLng
+    const double rounded = std::nearbyint(number); // banker's rounding, as the script's CLng
     if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
         return 0;
     return int(rounded);

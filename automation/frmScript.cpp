@@ -90,7 +90,8 @@ void frmScript::scMain_Error()
 void frmScript::scMain_Timeout()
 {
     m_reported = true;
-    Dialogs::MsgBox(QStringLiteral("Script ") + windowTitle() + QStringLiteral(" timed out. The script will be cancelled now"),
+    Dialogs::MsgBox(QStringLiteral("Script ") + windowTitle()
+                        + QStringLiteral(" timed out. The script will be cancelled now"),
                     vbInformation);
 }
 
@@ -110,7 +111,7 @@ void frmScript::addNamedObjects()
 QVariant frmScript::DoScript(QString &Cap, const QString &Script)
 {
     if (m_unloaded)
-        return QVariant();   // a host runs one script only
+        return QVariant(); // a host runs one script only
     Form_Load();
     Cap = Cap.trimmed();
     hide();
@@ -121,7 +122,8 @@ QVariant frmScript::DoScript(QString &Cap, const QString &Script)
         return QVariant();
     }
     if (!Script.toLower().contains(QLatin1String("sub main"))) {
-        Dialogs::MsgBox(QStringLiteral("Script Error : Sub Main() not found in the script '") + Cap + QStringLiteral("'"),
+        Dialogs::MsgBox(QStringLiteral("Script Error : Sub Main() not found in the script '") + Cap
+                            + QStringLiteral("'"),
                         vbCritical);
         Form_Unload();
         return QVariant();

@@ -17,15 +17,18 @@ inline void writeLargeFile(const QString &path)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray block;
     for (int n = 0; file.size() + block.size() < kLargeFileBytes; ++n) {
-        block += "/* Block comment describing function " + QByteArray::number(n) + " */\n"
-                 "static int function_" + QByteArray::number(n) + "(int argument, const char *text)\n"
-                 "{\n"
-                 "    int total = argument * 42 + 0x1F; // running total\n"
-                 "    if (text != NULL && total > 10) {\n"
-                 "        printf(\"value %d: %s\\n\", total, text);\n"
-                 "    }\n"
-                 "    return total - 'x';\n"
-                 "}\n\n";
+        block += "/* Block comment describing function " + QByteArray::number(n)
+                 + " */\n"
+                   "static int function_"
+                 + QByteArray::number(n)
+                 + "(int argument, const char *text)\n"
+                   "{\n"
+                   "    int total = argument * 42 + 0x1F; // running total\n"
+                   "    if (text != NULL && total > 10) {\n"
+                   "        printf(\"value %d: %s\\n\", total, text);\n"
+                   "    }\n"
+                   "    return total - 'x';\n"
+                   "}\n\n";
         if (block.size() > (1 << 20)) {
             file.write(block);
             block.clear();

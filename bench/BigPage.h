@@ -12,10 +12,14 @@ inline QByteArray makePage(qsizetype targetBytes)
     while (page.size() < targetBytes) {
         page += "<h2>Section " + QByteArray::number(row) + "</h2>\n";
         page += "<p class=\"intro\">Lorem ipsum dolor sit amet, <b>consectetur</b> adipiscing elit, sed do eiusmod "
-                "tempor incididunt ut <a href=\"page" + QByteArray::number(row) + ".html\">labore</a> et dolore "
-                "magna aliqua. \xce\xb1\xce\xb2\xce\xb3 <?php echo $counter[" + QByteArray::number(row) + "]; ?></p>\n";
-        page += "<table border=\"1\"><tr><td>a</td><td>b</td><td width=<?=$w?>>c</td></tr>\n"
-                "<?php foreach ($items as $i) { ?><tr><td><?= $i ?></td><td>x</td><td>y</td></tr><?php } ?>\n</table>\n";
+                "tempor incididunt ut <a href=\"page"
+                + QByteArray::number(row)
+                + ".html\">labore</a> et dolore "
+                  "magna aliqua. \xce\xb1\xce\xb2\xce\xb3 <?php echo $counter["
+                + QByteArray::number(row) + "]; ?></p>\n";
+        page
+            += "<table border=\"1\"><tr><td>a</td><td>b</td><td width=<?=$w?>>c</td></tr>\n"
+               "<?php foreach ($items as $i) { ?><tr><td><?= $i ?></td><td>x</td><td>y</td></tr><?php } ?>\n</table>\n";
         ++row;
     }
     page += "</body></html>\n";

@@ -31,8 +31,8 @@ inline double median(std::vector<double> values)
 inline QProcessEnvironment freshEnvironment(const QString &root)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"HOME", "DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                             "XDG_RUNTIME_DIR"}) {
+    for (const char *name :
+         {"HOME", "DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const QString folder = root + QLatin1Char('/') + QLatin1String(name);
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -81,7 +81,7 @@ public:
         if (m_display) {
             XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
             XSync(m_display, True);
-                    m_type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
+            m_type = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False);
             m_splash = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
         }
     }
@@ -154,7 +154,7 @@ private:
         XFlush(m_display);
         return true;
     }
-    template<typename Match>
+    template <typename Match>
     bool waitFor(const QElapsedTimer &clock, int ceilingMs, Match match)
     {
         while (clock.elapsed() < ceilingMs) {
@@ -176,8 +176,10 @@ private:
         unsigned long count = 0, after = 0;
         unsigned char *data = nullptr;
         bool splash = false;
-        if (XGetWindowProperty(m_display, window, m_type, 0, 16, False, XA_ATOM, &actualType, &format, &count,
-                               &after, &data) == Success && data) {
+        if (XGetWindowProperty(m_display, window, m_type, 0, 16, False, XA_ATOM, &actualType, &format, &count, &after,
+                               &data)
+                == Success
+            && data) {
             const auto *types = reinterpret_cast<const Atom *>(data);
             splash = std::find(types, types + count, m_splash) != types + count;
             XFree(data);

@@ -104,7 +104,8 @@ Sample openAndType(MapWatch &watch, const QString &program, const QString &file,
         QElapsedTimer typing;
         typing.start();
         const double typedMs = watch.typeKeys(window, 'a', kTypedKeys)
-            ? waitUntilIdle(process.processId(), typing, kCeilingMs) : -1;
+                                   ? waitUntilIdle(process.processId(), typing, kCeilingMs)
+                                   : -1;
         if (typedMs >= 0) {
             sample.typingMs = typedMs;
             sample.typingCpuMs = cpuMilliseconds(process.processId()) - cpuBefore;
@@ -137,13 +138,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display: run under xvfb-run -a\n");
         return 2;
     }
-    const QString file = argc > 4 ? QFile::decodeName(argv[4]) : QDir(folder).filePath(QStringLiteral("bigfile-peers-100mb.c"));
+    const QString file = argc > 4 ? QFile::decodeName(argv[4])
+                                  : QDir(folder).filePath(QStringLiteral("bigfile-peers-100mb.c"));
     if (argc <= 4)
         writeLargeFile(file);
-    QFile warm(file);  // the same warm cache for everyone
+    QFile warm(file); // the same warm cache for everyone
     if (warm.open(QIODevice::ReadOnly)) {
-        while (!warm.read(1 << 20).isEmpty()) {
-        }
+        while (!warm.read(1 << 20).isEmpty()) {}
     }
 
     const QString dir = QCoreApplication::applicationDirPath();
@@ -151,9 +152,11 @@ int main(int argc, char **argv)
     int homeNumber = 0;
     auto freshHome = [&] { return homes.filePath(QString::number(++homeNumber)); };
     std::vector<Case> cases;
-    cases.push_back({QStringLiteral("Dalvex"), [&] { return openAndType(watch, dir + QStringLiteral("/Dalvex"), file, freshHome()); }});
+    cases.push_back({QStringLiteral("Dalvex"),
+                     [&] { return openAndType(watch, dir + QStringLiteral("/Dalvex"), file, freshHome()); }});
     if (!other.isEmpty())
-        cases.push_back({QStringLiteral("Dalvex of ") + other, [&] { return openAndType(watch, other + QStringLiteral("/Dalvex"), file, freshHome()); }});
+        cases.push_back({QStringLiteral("Dalvex of ") + other,
+                         [&] { return openAndType(watch, other + QStringLiteral("/Dalvex"), file, freshHome()); }});
     for (const char *peer : {"scite", "geany"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(peer));
         if (!path.isEmpty())
@@ -184,10 +187,10 @@ int main(int argc, char **argv)
     const double fileMiB = double(QFileInfo(file).size()) / (1 << 20);
     std::printf("a %.0f MiB C file from the command line, %d interleaved rounds (medians)\n", fileMiB, rounds);
     for (const Case &c : cases) {
-        std::printf("  %-34s open %7.1f ms  peak %6.1f MiB (%.2f x the file)  %d keys %6.1f ms, CPU %6.1f ms  (%zu runs, typing failed in %d)\n",
-                    qPrintable(c.label), median(c.openMs), median(c.peakKb) / 1024,
-                    median(c.peakKb) / 1024 / fileMiB, kTypedKeys, median(c.typingMs), median(c.typingCpuMs),
-                    c.openMs.size(), c.typingFailed);
+        std::printf("  %-34s open %7.1f ms  peak %6.1f MiB (%.2f x the file)  %d keys %6.1f ms, CPU %6.1f ms  (%zu "
+                    "runs, typing failed in %d)\n",
+                    qPrintable(c.label), median(c.openMs), median(c.peakKb) / 1024, median(c.peakKb) / 1024 / fileMiB,
+                    kTypedKeys, median(c.typingMs), median(c.typingCpuMs), c.openMs.size(), c.typingFailed);
     }
     return 0;
 }

@@ -101,8 +101,8 @@ int main(int argc, char **argv)
     }
     const double openFloor = median(floorTimes);
     const double open = median(openTimes);
-    std::printf("open 100 MB: %.1f ms (floor: plain read + plain copy %.1f ms), ratio %.2f\n", open,
-                openFloor, open / openFloor);
+    std::printf("open 100 MB: %.1f ms (floor: plain read + plain copy %.1f ms), ratio %.2f\n", open, openFloor,
+                open / openFloor);
 
     // Pages: the largest page the settings offer, 32 x 32.
     const QString pagesPath = home.path() + QStringLiteral("/pages.bin");
@@ -144,7 +144,7 @@ int main(int argc, char **argv)
     }
     const double show = median(showTimes) / pages;
     const double grid = median(gridTimes) / pages;
-    std::printf("page %dx%d: ShowPage %.3f ms (floor: bare grid %.3f ms), ratio %.2f\n",
-                s.CharsInRow, s.CharsInCol, show, grid, show / grid);
+    std::printf("page %dx%d: ShowPage %.3f ms (floor: bare grid %.3f ms), ratio %.2f\n", s.CharsInRow, s.CharsInCol,
+                show, grid, show / grid);
     return 0;
 }

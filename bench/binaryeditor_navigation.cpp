@@ -76,7 +76,7 @@ int main(int argc, char **argv)
             return 1;
     }
     frmMain window;
-    window.setScreenWidthForFirstRun(1024);  // 16 x 32 pages
+    window.setScreenWidthForFirstRun(1024); // 16 x 32 pages
     if (!window.startUp({path}))
         return 2;
     BinaryEditorState &s = window.state();

@@ -41,9 +41,8 @@ double bestOf(int runs, const std::function<void()> &step)
 
 void report(const char *what, double ms, double floorMs, double megabytes)
 {
-    std::printf("%-34s %8.2f ms (%5.2f GB/s)  floor memmem %8.2f ms (%5.2f GB/s)  ratio %.2f\n",
-                what, ms, megabytes / 1024.0 / (ms / 1000.0), floorMs,
-                megabytes / 1024.0 / (floorMs / 1000.0), ms / floorMs);
+    std::printf("%-34s %8.2f ms (%5.2f GB/s)  floor memmem %8.2f ms (%5.2f GB/s)  ratio %.2f\n", what, ms,
+                megabytes / 1024.0 / (ms / 1000.0), floorMs, megabytes / 1024.0 / (floorMs / 1000.0), ms / floorMs);
 }
 
 } // namespace

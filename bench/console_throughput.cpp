@@ -43,8 +43,8 @@ int main(int argc, char **argv)
     SetProgramFolders(ProgramFolder::path());
     QDir::setCurrent(home.path());
 
-    const QString command =
-        QStringLiteral("sh -c 'i=0; while [ $i -lt %1 ]; do echo line $i; i=$((i+1)); done'").arg(lines);
+    const QString command = QStringLiteral("sh -c 'i=0; while [ $i -lt %1 ]; do echo line $i; i=$((i+1)); done'")
+                                .arg(lines);
 
     // The floor: a plain pipe, read line by line.
     QElapsedTimer clock;
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     pane->cmdRun_Click();
     loop.exec();
     const double consoleSeconds = clock.nsecsElapsed() / 1e9;
-    const long shown = pane->txtOp()->document()->blockCount() - 3;  // echo, prompt, empty end
+    const long shown = pane->txtOp()->document()->blockCount() - 3; // echo, prompt, empty end
 
     std::printf("console: %ld lines shown in %.2f s = %.0f lines/s (longest 20 ms tick: %lld ms)\n", shown,
                 consoleSeconds, shown / consoleSeconds, static_cast<long long>(longestTick));

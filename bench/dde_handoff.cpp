@@ -25,8 +25,8 @@
 namespace {
 
 struct Sample {
-    double arrivedMs = 0;  // start of the process to the command at the server
-    double exitedMs = 0;   // start of the process to its end
+    double arrivedMs = 0; // start of the process to the command at the server
+    double exitedMs = 0;  // start of the process to its end
 };
 
 struct Stats {
@@ -52,8 +52,8 @@ void print(const char *label, const std::vector<Sample> &samples)
     }
     const Stats a = statsOf(arrived);
     const Stats e = statsOf(exited);
-    std::printf("%-28s arrived: min %6.1f  median %6.1f  mean %6.1f  p90 %6.1f  max %6.1f ms\n", label, a.min,
-                a.median, a.mean, a.p90, a.max);
+    std::printf("%-28s arrived: min %6.1f  median %6.1f  mean %6.1f  p90 %6.1f  max %6.1f ms\n", label, a.min, a.median,
+                a.mean, a.p90, a.max);
     std::printf("%-28s exited:  min %6.1f  median %6.1f  mean %6.1f  p90 %6.1f  max %6.1f ms\n", "", e.min, e.median,
                 e.mean, e.p90, e.max);
 }
@@ -113,10 +113,12 @@ int main(int argc, char **argv)
     std::vector<Sample> opener, floor;
     // One warm-up of each, so neither pays for a cold disk cache.
     measure(folder + QStringLiteral("/opener"), {file}, QStringLiteral("op:") + file);
-    measure(folder + QStringLiteral("/bench_dde_floor_sender"), {server.socketPath(), QStringLiteral("op:") + file}, QStringLiteral("op:") + file);
+    measure(folder + QStringLiteral("/bench_dde_floor_sender"), {server.socketPath(), QStringLiteral("op:") + file},
+            QStringLiteral("op:") + file);
     for (int i = 0; i < runs; ++i) {
         opener.push_back(measure(folder + QStringLiteral("/opener"), {file}, QStringLiteral("op:") + file));
-        floor.push_back(measure(folder + QStringLiteral("/bench_dde_floor_sender"), {server.socketPath(), QStringLiteral("op:") + file}, QStringLiteral("op:") + file));
+        floor.push_back(measure(folder + QStringLiteral("/bench_dde_floor_sender"),
+                                {server.socketPath(), QStringLiteral("op:") + file}, QStringLiteral("op:") + file));
     }
 
     std::printf("hand-off to a running server, %d runs each (QT_QPA_PLATFORM=%s)\n", runs,

@@ -46,7 +46,9 @@ class BenchDocument : public DesignDocument
 {
 public:
     BenchDocument(QString file, QString text, DesignViewControl *view)
-        : m_file(std::move(file)), m_text(std::move(text)), m_view(view) {}
+        : m_file(std::move(file)), m_text(std::move(text)), m_view(view)
+    {
+    }
     QString filename() const override { return m_file; }
     bool isUntitled() const override { return false; }
     QString sourceText() const override { return m_text; }
@@ -123,7 +125,7 @@ int main(int argc, char **argv)
     plain.resize(1024, 768);
     plain.show();
 
-    for (int run = 0; run < runs + 1; ++run) {   // the first run warms the engine up
+    for (int run = 0; run < runs + 1; ++run) { // the first run warms the engine up
         BenchDocument doc(file, text, &control);
         DesignViewSwitch viewSwitch(doc);
         QElapsedTimer clock;
@@ -148,7 +150,7 @@ int main(int argc, char **argv)
         control.ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser);
         const double boldAll = clock.nsecsElapsed() / 1e6;
 
-        doc.setDChanged(true);   // as after a click into the page
+        doc.setDChanged(true); // as after a click into the page
         // Two changes, one copied back each way; which goes first alternates.
         auto timeWholeWriting = [&] {
             clock.restart();
@@ -225,7 +227,8 @@ int main(int argc, char **argv)
         const double plainHtmlMs = clock.nsecsElapsed() / 1e6;
 
         if (!loadedOk || plainChars < text.size() / 2) {
-            std::fprintf(stderr, "the plain view did not load the page (%lld characters)\n", static_cast<long long>(plainChars));
+            std::fprintf(stderr, "the plain view did not load the page (%lld characters)\n",
+                         static_cast<long long>(plainChars));
             return 1;
         }
         if (run == 0)
@@ -246,10 +249,10 @@ int main(int argc, char **argv)
     std::printf("page %lld bytes; median of %d runs:\n", static_cast<long long>(bytes.size()), runs);
     std::printf("  Design tab to editable: %.0f ms (plain view load by address: %.0f ms, ratio %.2f)\n",
                 median(designLoad), median(plainLoad), median(designLoad) / std::max(1.0, median(plainLoad)));
-    std::printf("  select all, status snapshot included: %.0f ms; bold on a paragraph: %.0f ms\n",
-                median(selectAllMs), median(boldAllMs));
-    std::printf("  copy back to the source: %.0f ms (plain toHtml: %.0f ms, ratio %.2f)\n",
-                median(copyBack), median(plainHtml), median(copyBack) / std::max(1.0, median(plainHtml)));
+    std::printf("  select all, status snapshot included: %.0f ms; bold on a paragraph: %.0f ms\n", median(selectAllMs),
+                median(boldAllMs));
+    std::printf("  copy back to the source: %.0f ms (plain toHtml: %.0f ms, ratio %.2f)\n", median(copyBack),
+                median(plainHtml), median(copyBack) / std::max(1.0, median(plainHtml)));
     std::printf("  copy back with only the changes: %.0f ms beside the whole engine writing: %.0f ms (ratio %.2f)\n",
                 median(copyBack), median(wholeWriting), median(copyBack) / std::max(1.0, median(wholeWriting)));
     std::printf("  line-up of the source at load: %.0f ms; the merge alone: %.1f ms\n", median(lineUp),

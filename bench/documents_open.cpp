@@ -218,8 +218,8 @@ int main(int argc, char **argv)
     std::printf("99 x 100 KB: OpenDocumentFile open+close %.1f ms, bare OpenFile %.1f ms, ratio %.2f\n", documentsSmall,
                 floorSmall, documentsSmall / floorSmall);
     std::printf("             (bare views with the editor settings applied: %.1f ms)\n", settingsSmall);
-    std::printf("             (bare views in maximised MDI windows, shown: %.1f ms; documents / that %.2f)\n",
-                mdiSmall, documentsSmall / mdiSmall);
+    std::printf("             (bare views in maximised MDI windows, shown: %.1f ms; documents / that %.2f)\n", mdiSmall,
+                documentsSmall / mdiSmall);
     std::printf("             (the same in a main window with a menu bar: %.1f ms; documents / that %.2f)\n",
                 framedSmall, documentsSmall / framedSmall);
     std::printf("1 x 50 MB:   OpenDocumentFile %.1f ms, bare OpenFile %.1f ms, ratio %.2f\n", documentLarge, floorLarge,

@@ -43,7 +43,8 @@ QProcessEnvironment freshEnvironment(const QString &root)
 double editorStart(const QString &dir, const QTemporaryDir &root)
 {
     QDir().mkpath(root.path() + QStringLiteral("/runtime"));
-    QFile::setPermissions(root.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(root.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (root.path() + QStringLiteral("/runtime")).toLocal8Bit());
     QProcess editor;
     editor.setProcessEnvironment(freshEnvironment(root.path()));

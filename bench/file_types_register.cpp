@@ -33,7 +33,8 @@ int main(int argc, char **argv)
     const QString folder = home.filePath(QStringLiteral("DALVEX_HOME"));
     // Programs that can run, so their desktop entries are written too, with
     // every type that names them (as the installed editor does).
-    for (const QString &program : {FileTypeNames::Launcher, FileTypeNames::SiblingEditor, FileTypeNames::BinaryEditor}) {
+    for (const QString &program :
+         {FileTypeNames::Launcher, FileTypeNames::SiblingEditor, FileTypeNames::BinaryEditor}) {
         QFile file(QDir(folder).filePath(program));
         file.open(QIODevice::WriteOnly);
         file.write("#!/bin/sh\n");

@@ -36,7 +36,6 @@ using namespace FtpBench;
 
 namespace {
 
-
 void makeFiles(const QString &folder, int count)
 {
     QDir().mkpath(folder);
@@ -62,9 +61,9 @@ double runCurl(int port, int count)
     QProcess curl;
     QElapsedTimer timer;
     timer.start();
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-K"), QStringLiteral("-"), QStringLiteral("-s"),
-                                        QStringLiteral("-I"), QStringLiteral("--ssl"),
-                                        QStringLiteral("ftp://127.0.0.1:%1/").arg(port)});
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("-K"), QStringLiteral("-"), QStringLiteral("-s"), QStringLiteral("-I"),
+                QStringLiteral("--ssl"), QStringLiteral("ftp://127.0.0.1:%1/").arg(port)});
     curl.write(config);
     curl.closeWriteChannel();
     curl.waitForFinished(-1);

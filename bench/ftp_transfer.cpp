@@ -29,7 +29,6 @@ using namespace FtpBench;
 
 namespace {
 
-
 // curl reads its login from a config on stdin, so no password shows in a
 // process listing.
 double runCurl(const QStringList &arguments)
@@ -129,10 +128,9 @@ int main(int argc, char **argv)
 
     const bool same = QFile(root + QStringLiteral("/up-standin.txt")).size()
                       == QFile(root + QStringLiteral("/up-curl.txt")).size();
-    std::printf("FTP transfer of %d MB over loopback, ASCII mode, TLS tried; median of %d rounds\n", megabytes,
-                rounds);
-    std::printf("  download  stand-in %7.3f s   curl %7.3f s   ratio %.2f\n", median(standInDown),
-                median(curlDown), median(standInDown) / median(curlDown));
+    std::printf("FTP transfer of %d MB over loopback, ASCII mode, TLS tried; median of %d rounds\n", megabytes, rounds);
+    std::printf("  download  stand-in %7.3f s   curl %7.3f s   ratio %.2f\n", median(standInDown), median(curlDown),
+                median(standInDown) / median(curlDown));
     std::printf("  upload    stand-in %7.3f s   curl %7.3f s   ratio %.2f\n", median(standInUp), median(curlUp),
                 median(standInUp) / median(curlUp));
     std::printf("  uploaded files %s\n", same ? "have the same size" : "DIFFER in size");

@@ -72,8 +72,8 @@ int main(int argc, char **argv)
     const Figures full = measure(rounds, [] { LoadLanguages(); });
 
     std::printf("language definitions: %d files in %s, %d rounds\n", int(names.size()), qPrintable(folder), rounds);
-    std::printf("read and parse only (floor): median %.3f ms, worst %.3f ms, first %.3f ms (%d parsed)\n",
-                floor.median, floor.worst, floor.first, parsed);
+    std::printf("read and parse only (floor): median %.3f ms, worst %.3f ms, first %.3f ms (%d parsed)\n", floor.median,
+                floor.worst, floor.first, parsed);
     std::printf("load and register (LoadLanguages): median %.3f ms, worst %.3f ms, first %.3f ms (%d registered)\n",
                 full.median, full.worst, full.first, int(LanguageRegistry::names().size()));
     return 0;

@@ -141,8 +141,9 @@ int main(int argc, char **argv)
         changes.push_back(millisecondsOf([&] { choose(lookup, QStringLiteral("HTML")); }));
     }
     std::sort(changes.begin(), changes.end());
-    std::printf("(a) shipped data, %d language changes (CSS <-> HTML): median %.3f ms, longest %.3f ms (goal < 20 ms)\n",
-                int(changes.size()), changes[changes.size() / 2], changes.back());
+    std::printf(
+        "(a) shipped data, %d language changes (CSS <-> HTML): median %.3f ms, longest %.3f ms (goal < 20 ms)\n",
+        int(changes.size()), changes[changes.size() / 2], changes.back());
 
     const QString synthetic = LookupFolder;
     QDir(synthetic).removeRecursively();
@@ -161,10 +162,11 @@ int main(int argc, char **argv)
     const double change = ours[ours.size() / 2];
     const double floor = floors[floors.size() / 2];
     std::printf("    of which listing the first tab alone: %.1f ms\n", firstTab);
-    std::printf("(b) synthetic folder (39 x 2,000 lines + 20,000 entries), medians of %d interleaved rounds: change %.1f ms, "
-                "floor %.1f ms, ratio %.2f (goal <= 2); first tab \"%s\" with %d entries\n",
-                kRounds, change, floor, change / floor, qPrintable(lookup->tbFiles()->caption(1)),
-                lookup->lstTags()->topLevelItemCount());
+    std::printf(
+        "(b) synthetic folder (39 x 2,000 lines + 20,000 entries), medians of %d interleaved rounds: change %.1f ms, "
+        "floor %.1f ms, ratio %.2f (goal <= 2); first tab \"%s\" with %d entries\n",
+        kRounds, change, floor, change / floor, qPrintable(lookup->tbFiles()->caption(1)),
+        lookup->lstTags()->topLevelItemCount());
     delete main;
     return 0;
 }

@@ -102,8 +102,7 @@ void warm(const QString &path)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        while (!file.read(1 << 20).isEmpty()) {
-        }
+        while (!file.read(1 << 20).isEmpty()) {}
 }
 
 // Counts the paints of a widget.
@@ -162,7 +161,7 @@ void closeDocuments(frmMain &main)
 double openText(frmMain &main, const QString &path, bool withViewer)
 {
     if (withViewer)
-        frmPic::load();  // loaded hidden, as after start-up
+        frmPic::load(); // loaded hidden, as after start-up
     else
         Forms::unload(QStringLiteral("frmPic"));
     QElapsedTimer timer;

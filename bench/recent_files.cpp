@@ -134,8 +134,8 @@ int main(int argc, char **argv)
     const Figures load = summarise(loadTimes);
     const Figures adds = summarise(addTimes);
     std::printf("recent.dat: %d existing files of %d types, %d rounds\n", kFiles, kTypes, rounds);
-    std::printf("read without icons (floor): median %.3f ms, worst %.3f ms, first %.3f ms\n", floor.median,
-                floor.worst, floor.first);
+    std::printf("read without icons (floor): median %.3f ms, worst %.3f ms, first %.3f ms\n", floor.median, floor.worst,
+                floor.first);
     std::printf("pane load (read, then SetIcons(0)): median %.3f ms, worst %.3f ms, first %.3f ms "
                 "(%d entries with icons); median ratio %.2f x the floor (goal: within 2 x)\n",
                 load.median, load.worst, load.first, withIcons, load.median / floor.median);

@@ -63,7 +63,7 @@ int main(int argc, char **argv)
                 control.run(QStringLiteral("main"));
         }
         const double floorMs = double(g_firstStatementAt) / 1e6;
-        if (round >= 5) {   // the first rounds warm the caches
+        if (round >= 5) { // the first rounds warm the caches
             host.push_back(hostMs);
             floor.push_back(floorMs);
         }

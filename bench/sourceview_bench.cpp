@@ -61,7 +61,7 @@ constexpr int kHugeLineKeys = 5;
 constexpr int kHugeLineRounds = 3;
 constexpr int kTypedCharacters = 1000;
 constexpr int kReplaceMatches = 143952;
-constexpr int kReplaceLineBytes = 146;  // 143,952 such lines: 20 MB
+constexpr int kReplaceLineBytes = 146; // 143,952 such lines: 20 MB
 
 void writeLongLine(const QString &path, qint64 bytes = kLongLineBytes)
 {
@@ -114,11 +114,8 @@ void bridgeLikeHandler(QAccessibleEvent *event)
     case QAccessible::TextUpdated:
         g_accessibleEvents += static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted().size() > 0;
         break;
-    case QAccessible::TextCaretMoved:
-        g_accessibleEvents += text->cursorPosition() >= 0;
-        break;
-    default:
-        break;
+    case QAccessible::TextCaretMoved: g_accessibleEvents += text->cursorPosition() >= 0; break;
+    default: break;
     }
 }
 
@@ -241,7 +238,8 @@ int runCase(const QString &name, const QString &path, int keys)
             view->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(file.size()));
             QByteArray block(1 << 20, Qt::Uninitialized);
             for (qint64 got; (got = file.read(block.data(), block.size())) > 0;)
-                view->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(got), block.constData());
+                view->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(got),
+                                    block.constData());
         } else {
             const QByteArray bytes = readAll(path);
             view->SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData());
@@ -319,10 +317,10 @@ Result runChild(const QString &name, const QString &path, int keys = kTypedChara
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--case"), name, path, QString::number(keys)});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), name, path, QString::number(keys)});
     child.waitForFinished(-1);
-    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput())
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     Result result;
     result.ms = fields.value(0).toDouble();
     result.peakKb = fields.value(1).toLong();
@@ -367,7 +365,8 @@ void reportAccessibilityRounds(QTextStream &out, const QString &large, const QSt
             }
         }
     }
-    out << QStringLiteral("(d) accessibility off / on, medians of %1 interleaved rounds (clock; processor):\n").arg(rounds);
+    out << QStringLiteral("(d) accessibility off / on, medians of %1 interleaved rounds (clock; processor):\n")
+               .arg(rounds);
     for (const Case &c : cases) {
         const int decimals = c.perKey ? 3 : 1;
         const double off = median(c.off);
@@ -375,9 +374,13 @@ void reportAccessibilityRounds(QTextStream &out, const QString &large, const QSt
         const double processorOff = median(c.processorOff);
         const double processorOn = median(c.processorOn);
         out << QStringLiteral("    %1: %2 / %3 ms (ratio %4); processor %5 / %6 ms (ratio %7)\n")
-                   .arg(QLatin1String(c.caption)).arg(off, 0, 'f', decimals).arg(on, 0, 'f', decimals)
-                   .arg(on / off, 0, 'f', 2).arg(processorOff, 0, 'f', decimals)
-                   .arg(processorOn, 0, 'f', decimals).arg(processorOn / processorOff, 0, 'f', 2);
+                   .arg(QLatin1String(c.caption))
+                   .arg(off, 0, 'f', decimals)
+                   .arg(on, 0, 'f', decimals)
+                   .arg(on / off, 0, 'f', 2)
+                   .arg(processorOff, 0, 'f', decimals)
+                   .arg(processorOn, 0, 'f', decimals)
+                   .arg(processorOn / processorOff, 0, 'f', 2);
     }
     out.flush();
 }
@@ -410,7 +413,8 @@ int main(int argc, char **argv)
                 results[kind] << runChild(QStringLiteral("ours-line50-%1-typing").arg(kind), hugeLine, kHugeLineKeys);
         }
         auto median = [](QList<Result> rounds, double Result::*field) {
-            std::sort(rounds.begin(), rounds.end(), [field](const Result &a, const Result &b) { return a.*field < b.*field; });
+            std::sort(rounds.begin(), rounds.end(),
+                      [field](const Result &a, const Result &b) { return a.*field < b.*field; });
             return rounds.at(rounds.size() / 2).*field;
         };
         for (const QString &kind : kinds) {
@@ -419,13 +423,18 @@ int main(int argc, char **argv)
             out << QStringLiteral("(e) one 50 MB line, %1: first page with the caret at the end %2 ms, %3 MB peak; "
                                   "%4 keys at its start, each drawn: %5 ms average (%6 keys/s), %7 ms longest "
                                   "(medians of %8 rounds)\n")
-                       .arg(kind).arg(median(r, &Result::ms), 0, 'f', 1).arg(r.first().peakKb / 1024).arg(kHugeLineKeys)
-                       .arg(keyMs, 0, 'f', 1).arg(1000.0 / keyMs, 0, 'f', 2)
-                       .arg(median(r, &Result::longestKeyMs), 0, 'f', 1).arg(kHugeLineRounds);
+                       .arg(kind)
+                       .arg(median(r, &Result::ms), 0, 'f', 1)
+                       .arg(r.first().peakKb / 1024)
+                       .arg(kHugeLineKeys)
+                       .arg(keyMs, 0, 'f', 1)
+                       .arg(1000.0 / keyMs, 0, 'f', 2)
+                       .arg(median(r, &Result::longestKeyMs), 0, 'f', 1)
+                       .arg(kHugeLineRounds);
             out.flush();
         }
     };
-    if (onlyLine50) {  // a quick look at the one case
+    if (onlyLine50) { // a quick look at the one case
         reportLine50();
         return 0;
     }
@@ -437,7 +446,7 @@ int main(int argc, char **argv)
     const QString replaceFile = QDir(folder).filePath(QStringLiteral("sourceview-bench-20mb-inline.c"));
     writeReplaceFile(replaceFile);
     readAll(replaceFile);
-    readAll(large);  // warm the cache
+    readAll(large); // warm the cache
     readAll(longLine);
     constexpr int kAccessibilityRounds = 5;
     if (onlyAccessibility) {
@@ -461,9 +470,13 @@ int main(int argc, char **argv)
     out << QStringLiteral("(a) open 100 MB C file, first page: naive floor (whole file, then set) %1 ms / %2 MB peak; "
                           "block floor %3 ms / %4 MB peak; ours %5 ms / %6 MB peak; ratio to the block floor "
                           "time %7, memory %8; our peak %9 times the file's size\n")
-               .arg(naiveOpen.ms, 0, 'f', 1).arg(naiveOpen.peakKb / 1024)
-               .arg(floorOpen.ms, 0, 'f', 1).arg(floorOpen.peakKb / 1024).arg(oursOpen.ms, 0, 'f', 1)
-               .arg(oursOpen.peakKb / 1024).arg(oursOpen.ms / floorOpen.ms, 0, 'f', 2)
+               .arg(naiveOpen.ms, 0, 'f', 1)
+               .arg(naiveOpen.peakKb / 1024)
+               .arg(floorOpen.ms, 0, 'f', 1)
+               .arg(floorOpen.peakKb / 1024)
+               .arg(oursOpen.ms, 0, 'f', 1)
+               .arg(oursOpen.peakKb / 1024)
+               .arg(oursOpen.ms / floorOpen.ms, 0, 'f', 2)
                .arg(double(oursOpen.peakKb) / floorOpen.peakKb, 0, 'f', 2)
                .arg(oursOpen.peakKb * 1024.0 / QFileInfo(large).size(), 0, 'f', 3);
     const Result floorLine = best(QStringLiteral("floor-line"), longLine);
@@ -471,7 +484,9 @@ int main(int argc, char **argv)
     const Result oursLine = best(QStringLiteral("ours-line"), longLine);
     out << QStringLiteral("(b) one 10 MB line, first page and caret to the end: floor %1 ms; QsciLexerCPP peer %2 ms; "
                           "ours %3 ms; ratio to the peer %4\n")
-               .arg(floorLine.ms, 0, 'f', 1).arg(cppLine.ms, 0, 'f', 1).arg(oursLine.ms, 0, 'f', 1)
+               .arg(floorLine.ms, 0, 'f', 1)
+               .arg(cppLine.ms, 0, 'f', 1)
+               .arg(oursLine.ms, 0, 'f', 1)
                .arg(oursLine.ms / cppLine.ms, 0, 'f', 2);
     out.flush();
     // The bare floor pays the component's accessibility reports on every key
@@ -482,9 +497,12 @@ int main(int argc, char **argv)
     out << QStringLiteral("(c) keys typed in the middle of the 100 MB file, each drawn: bare floor (20 keys) %1 ms "
                           "average, %2 ms longest; quiet floor %3 ms average, %4 ms longest; ours %5 ms average, "
                           "%6 ms longest; ratio of averages to the quiet floor %7\n")
-               .arg(bareTyping.averageKeyMs, 0, 'f', 3).arg(bareTyping.longestKeyMs, 0, 'f', 2)
-               .arg(floorTyping.averageKeyMs, 0, 'f', 3).arg(floorTyping.longestKeyMs, 0, 'f', 2)
-               .arg(oursTyping.averageKeyMs, 0, 'f', 3).arg(oursTyping.longestKeyMs, 0, 'f', 2)
+               .arg(bareTyping.averageKeyMs, 0, 'f', 3)
+               .arg(bareTyping.longestKeyMs, 0, 'f', 2)
+               .arg(floorTyping.averageKeyMs, 0, 'f', 3)
+               .arg(floorTyping.longestKeyMs, 0, 'f', 2)
+               .arg(oursTyping.averageKeyMs, 0, 'f', 3)
+               .arg(oursTyping.longestKeyMs, 0, 'f', 2)
                .arg(oursTyping.averageKeyMs / floorTyping.averageKeyMs, 0, 'f', 2);
     out.flush();
     reportAccessibilityRounds(out, large, replaceFile, kAccessibilityRounds);

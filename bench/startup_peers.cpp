@@ -124,35 +124,50 @@ int main(int argc, char **argv)
     int homeNumber = 0;
     auto freshHome = [&] { return homes.filePath(QString::number(++homeNumber)); };
     const QString usedHome = homes.filePath(QStringLiteral("used"));
-    startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, usedHome);  // the first start of this user
+    startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")},
+               usedHome); // the first start of this user
 
     std::vector<Case> cases;
-    cases.push_back({QStringLiteral("bare Qt main window + menu bar (floor)"),
-                     [&] { return startToMap(watch, QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-window")}, freshHome()); }});
-    cases.push_back({QStringLiteral("Dalvex, fresh user"), [&] { return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, freshHome()); }});
-    cases.push_back({QStringLiteral("Dalvex, started before"), [&] { return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, usedHome); }});
+    cases.push_back({QStringLiteral("bare Qt main window + menu bar (floor)"), [&] {
+                         return startToMap(watch, QCoreApplication::applicationFilePath(),
+                                           {QStringLiteral("--bare-window")}, freshHome());
+                     }});
+    cases.push_back({QStringLiteral("Dalvex, fresh user"), [&] {
+                         return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")},
+                                           freshHome());
+                     }});
+    cases.push_back(
+        {QStringLiteral("Dalvex, started before"),
+         [&] { return startToMap(watch, dir + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, usedHome); }});
     const QString binaryFile = homes.filePath(QStringLiteral("opened by Tarvik.bin"));
     {
         QFile bytes(binaryFile);
         if (bytes.open(QIODevice::WriteOnly))
             bytes.write(QByteArray(64 * 1024, '\x5a'));
     }
-    cases.push_back({QStringLiteral("Tarvik, no file"), [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {}, freshHome()); }});
-    cases.push_back({QStringLiteral("Tarvik FILE"), [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {binaryFile}, freshHome()); }});
+    cases.push_back({QStringLiteral("Tarvik, no file"),
+                     [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {}, freshHome()); }});
+    cases.push_back({QStringLiteral("Tarvik FILE"),
+                     [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {binaryFile}, freshHome()); }});
     cases.push_back({QStringLiteral("Tarvik FILE, started before"),
                      [&] { return startToMap(watch, dir + QStringLiteral("/Tarvik"), {binaryFile}, usedHome); }});
     const QString other = argc > 2 ? QFile::decodeName(argv[2]) : QString();
     if (!other.isEmpty()) {
         const QString otherUsed = homes.filePath(QStringLiteral("other-used"));
         startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, otherUsed);
-        cases.push_back({QStringLiteral("Dalvex of ") + other + QStringLiteral(", fresh user"),
-                         [&, other] { return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, freshHome()); }});
-        cases.push_back({QStringLiteral("Dalvex of ") + other + QStringLiteral(", started before"),
-                         [&, other, otherUsed] { return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, otherUsed); }});
+        cases.push_back({QStringLiteral("Dalvex of ") + other + QStringLiteral(", fresh user"), [&, other] {
+                             return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")},
+                                               freshHome());
+                         }});
+        cases.push_back(
+            {QStringLiteral("Dalvex of ") + other + QStringLiteral(", started before"), [&, other, otherUsed] {
+                 return startToMap(watch, other + QStringLiteral("/Dalvex"), {QStringLiteral("/nointro")}, otherUsed);
+             }});
         cases.push_back({QStringLiteral("Tarvik of ") + other + QStringLiteral(", no file"),
                          [&, other] { return startToMap(watch, other + QStringLiteral("/Tarvik"), {}, freshHome()); }});
-        cases.push_back({QStringLiteral("Tarvik of ") + other + QStringLiteral(" FILE"),
-                         [&, other, binaryFile] { return startToMap(watch, other + QStringLiteral("/Tarvik"), {binaryFile}, freshHome()); }});
+        cases.push_back({QStringLiteral("Tarvik of ") + other + QStringLiteral(" FILE"), [&, other, binaryFile] {
+                             return startToMap(watch, other + QStringLiteral("/Tarvik"), {binaryFile}, freshHome());
+                         }});
     }
     for (const char *peer : {"scite", "geany"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(peer));
@@ -162,9 +177,9 @@ int main(int argc, char **argv)
     // STARTUP_PEERS_CASES: a pattern; only the start-up cases whose label
     // matches run (the floor always does), and no hand-off.
     const QRegularExpression only(qEnvironmentVariable("STARTUP_PEERS_CASES"));
-    cases.erase(std::remove_if(cases.begin() + 1, cases.end(),
-                               [&](const Case &c) { return !only.match(c.label).hasMatch(); }),
-                cases.end());
+    cases.erase(
+        std::remove_if(cases.begin() + 1, cases.end(), [&](const Case &c) { return !only.match(c.label).hasMatch(); }),
+        cases.end());
     for (int round = 0; round < rounds; ++round) {
         for (Case &c : cases) {
             const Sample s = c.run();
@@ -201,7 +216,8 @@ int main(int argc, char **argv)
     const QString geanyHome = homes.filePath(QStringLiteral("geany"));
     const bool withGeany = !geanyPath.isEmpty() && startReceiver(watch, geanyRunning, geanyPath, {}, geanyHome);
     for (int round = 0; round < rounds * 3; ++round) {
-        floorSender.push_back(runToExit(dir + QStringLiteral("/bench_dde_floor_sender"), {socket, EditorLink::openPrefix() + file}, editorHome));
+        floorSender.push_back(runToExit(dir + QStringLiteral("/bench_dde_floor_sender"),
+                                        {socket, EditorLink::openPrefix() + file}, editorHome));
         opener.push_back(runToExit(dir + QStringLiteral("/opener"), {file}, editorHome));
         if (!other.isEmpty())
             otherOpener.push_back(runToExit(other + QStringLiteral("/opener"), {file}, editorHome));

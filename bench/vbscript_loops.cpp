@@ -98,8 +98,7 @@ double timeScript(const Case &c)
 // Python's own time for the loop, measured inside Python so start-up is left out.
 double timePython(const Case &c)
 {
-    const QString program = QStringLiteral("import time\nt0 = time.perf_counter()\n")
-                            + QString::fromLatin1(c.python)
+    const QString program = QStringLiteral("import time\nt0 = time.perf_counter()\n") + QString::fromLatin1(c.python)
                             + QStringLiteral("print((time.perf_counter() - t0) * 1000)\n");
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), program});

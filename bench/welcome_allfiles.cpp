@@ -135,7 +135,9 @@ void listBench(int runs)
 {
     QTemporaryDir folder;
     for (int i = 0; i < 100000; ++i) {
-        QFile file(folder.filePath(QStringLiteral("file%1.%2").arg(i, 6, 10, QLatin1Char('0')).arg(i % 2 ? QStringLiteral("txt") : QStringLiteral("htm"))));
+        QFile file(folder.filePath(QStringLiteral("file%1.%2")
+                                       .arg(i, 6, 10, QLatin1Char('0'))
+                                       .arg(i % 2 ? QStringLiteral("txt") : QStringLiteral("htm"))));
         file.open(QIODevice::WriteOnly);
     }
     for (int run = 0; run < runs; ++run) {
@@ -154,8 +156,8 @@ void listBench(int runs)
             },
             &waitOurs);
         list.ShowFolder(folder.path(), QStringLiteral("*.txt"));
-        const qint64 oursFilter =
-            runUntil([&] { return list.loaded() && list.listedNames().size() == 50000; }, &waitOursFilter);
+        const qint64 oursFilter = runUntil([&] { return list.loaded() && list.listedNames().size() == 50000; },
+                                           &waitOursFilter);
 
         QListView view;
         QFileSystemModel model;
@@ -181,8 +183,9 @@ void listBench(int runs)
         model.setNameFilters({QStringLiteral("*.txt")});
         const qint64 floorFilter = runUntil([&] { return model.rowCount(root) == 50000; }, &waitFloorFilter);
         std::printf("list 100000 files: %lld ms (floor %lld ms, %.2fx), longest wait %lld ms (floor %lld ms)\n",
-                    static_cast<long long>(ours), static_cast<long long>(floor), double(ours) / std::max<qint64>(1, floor),
-                    static_cast<long long>(waitOurs), static_cast<long long>(waitFloor));
+                    static_cast<long long>(ours), static_cast<long long>(floor),
+                    double(ours) / std::max<qint64>(1, floor), static_cast<long long>(waitOurs),
+                    static_cast<long long>(waitFloor));
         std::printf("filter change: %lld ms (floor %lld ms, %.2fx), longest wait %lld ms (floor %lld ms)\n",
                     static_cast<long long>(oursFilter), static_cast<long long>(floorFilter),
                     double(oursFilter) / std::max<qint64>(1, floorFilter), static_cast<long long>(waitOursFilter),

@@ -23,12 +23,14 @@ inline const QString kLicensePath = QStringLiteral("docs/binedit/Tarvik_license.
 inline const QString kChangedQuestion = QStringLiteral("Byte(s) changed; save to file");
 inline const QString kNotFound = QStringLiteral("Could not find the Specified file!");
 inline const QString kEmptyFile = QStringLiteral("Empty file");
-inline const QString kTooLarge =
-    QStringLiteral("This file is too large for the binary editor (2 GB or more).");
+inline const QString kTooLarge = QStringLiteral("This file is too large for the binary editor (2 GB or more).");
 constexpr int kRecentCount = 6;
 
 // Colour values as the settings store them: red in the lowest byte.
-constexpr std::int32_t rgbValue(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr std::int32_t rgbValue(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 constexpr std::int32_t kBlack = rgbValue(0, 0, 0);
 constexpr std::int32_t kWhite = rgbValue(255, 255, 255);
 constexpr std::int32_t kYellow = rgbValue(255, 255, 0);
@@ -40,10 +42,9 @@ constexpr std::int32_t kCyan = rgbValue(0, 255, 255);
 // Everything the binary editor's windows share, in one place. Byte numbers
 // (pageStart, pageEnd, positions) are 1-based as the program counts them;
 // the buffer itself is an ordinary 0-based byte array.
-struct BinaryEditorState
-{
+struct BinaryEditorState {
     // Program-wide.
-    QString AppDir;           // the program folder, with a trailing "/"
+    QString AppDir; // the program folder, with a trailing "/"
     QString IniPath;
     bool FileLoaded = false;
     std::int32_t LastFoundPos = 0;
@@ -62,7 +63,7 @@ struct BinaryEditorState
     std::int32_t HexBackColor = BinEditor::kWhite;
     std::int32_t ChrForeColor = BinEditor::kBlack;
     std::int32_t ChrBackColor = BinEditor::kWhite;
-    std::array<QString, 7> RecentFiles;  // 1 to 6 used
+    std::array<QString, 7> RecentFiles; // 1 to 6 used
 
     // The main window's.
     std::int32_t CharsInRow = 0;
@@ -82,7 +83,7 @@ struct BinaryEditorState
     bool ViewOnly = false;
     bool NoRecent = false;
     QString EditTextAtPlace;
-    bool EditMode = false;        // the mode picture's state: raised = edit
+    bool EditMode = false; // the mode picture's state: raised = edit
     std::int32_t CharW = 0, CharH = 0;
     std::int32_t HexCellW = 0, HexRowH = 0;
     std::int32_t ChrCellW = 0, ChrRowH = 0;
@@ -114,10 +115,7 @@ struct BinaryEditorState
     }
 
     // The byte with the 1-based number n.
-    unsigned char byteAt(std::int32_t n) const
-    {
-        return static_cast<unsigned char>(FileData.at(n - 1));
-    }
+    unsigned char byteAt(std::int32_t n) const { return static_cast<unsigned char>(FileData.at(n - 1)); }
 };
 
 } // namespace Tarvik

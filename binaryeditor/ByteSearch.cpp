@@ -21,10 +21,10 @@ struct FoldTable {
             if (b != 0xF7)
                 upper[b] = static_cast<unsigned char>(b - 32);
         }
-        upper[0x9A] = 0x8A;  // s caron
-        upper[0x9C] = 0x8C;  // oe
-        upper[0x9E] = 0x8E;  // z caron
-        upper[0xFF] = 0x9F;  // y diaeresis
+        upper[0x9A] = 0x8A; // s caron
+        upper[0x9C] = 0x8C; // oe
+        upper[0x9E] = 0x8E; // z caron
+        upper[0xFF] = 0x9F; // y diaeresis
     }
 };
 
@@ -37,11 +37,10 @@ const FoldTable &folds()
 // The Windows-1252 byte of a character, or -1.
 int windows1252Byte(QChar ch)
 {
-    static const char16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     const char16_t u = ch.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return u;
@@ -93,8 +92,7 @@ unsigned char foldCase(unsigned char byte)
     return folds().upper[byte];
 }
 
-std::int64_t findBytes(const char *data, std::int64_t size, const QByteArray &pattern,
-                       std::int64_t from)
+std::int64_t findBytes(const char *data, std::int64_t size, const QByteArray &pattern, std::int64_t from)
 {
     const std::int64_t n = pattern.size();
     if (n == 0 || from < 0 || from + n > size)
@@ -103,8 +101,7 @@ std::int64_t findBytes(const char *data, std::int64_t size, const QByteArray &pa
     return hit ? static_cast<const char *>(hit) - data : -1;
 }
 
-std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteArray &pattern,
-                               std::int64_t from)
+std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteArray &pattern, std::int64_t from)
 {
     const std::int64_t n = pattern.size();
     if (n == 0 || from < 0 || from + n > size)
@@ -122,10 +119,9 @@ std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteA
             variants[variantCount++] = static_cast<unsigned char>(b);
     }
     const char *next[3] = {nullptr, nullptr, nullptr};
-    const char *end = data + size - n + 1;  // last start + 1
+    const char *end = data + size - n + 1; // last start + 1
     auto locate = [&](int v, const char *at) {
-        next[v] = at < end ? static_cast<const char *>(memchr(at, variants[v], size_t(end - at)))
-                           : nullptr;
+        next[v] = at < end ? static_cast<const char *>(memchr(at, variants[v], size_t(end - at))) : nullptr;
     };
     for (int v = 0; v < variantCount; ++v)
         locate(v, data + from);
@@ -139,8 +135,7 @@ std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteA
             return -1;
         const char *at = next[best];
         std::int64_t k = 1;
-        while (k < n && upper[static_cast<unsigned char>(at[k])]
-                            == static_cast<unsigned char>(folded.at(k)))
+        while (k < n && upper[static_cast<unsigned char>(at[k])] == static_cast<unsigned char>(folded.at(k)))
             ++k;
         if (k == n)
             return at - data;

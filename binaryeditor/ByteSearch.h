@@ -25,10 +25,8 @@ unsigned char foldCase(unsigned char byte);
 
 // The 0-based offset of the first occurrence of pattern in data[0, size)
 // at or after from; -1 when there is none.
-std::int64_t findBytes(const char *data, std::int64_t size, const QByteArray &pattern,
-                       std::int64_t from);
-std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteArray &pattern,
-                               std::int64_t from);
+std::int64_t findBytes(const char *data, std::int64_t size, const QByteArray &pattern, std::int64_t from);
+std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteArray &pattern, std::int64_t from);
 
 } // namespace BinEditor
 

@@ -9,8 +9,7 @@ namespace Tarvik {
 // whole arguments, in any letter case; the other arguments, joined by one
 // blank, are the path, kept as given (a relative path is taken from the
 // current folder).
-struct CommandLine
-{
+struct CommandLine {
     bool empty = true;     // no arguments at all
     bool viewOnly = false; // "/v"
     bool noRecent = false; // "/n"

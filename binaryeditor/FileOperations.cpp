@@ -32,37 +32,33 @@ int errorNumberFor(const QFileDevice &file, const QString &path, Access access)
 {
     switch (file.error()) {
     case QFileDevice::ReadError:
-    case QFileDevice::WriteError:
-        return 57;  // device I/O error
-    case QFileDevice::ResourceError:
-        return 61;  // disk full
-    case QFileDevice::PermissionsError:
-        return 70;  // permission denied
-    default:
-        break;
+    case QFileDevice::WriteError: return 57;       // device I/O error
+    case QFileDevice::ResourceError: return 61;    // disk full
+    case QFileDevice::PermissionsError: return 70; // permission denied
+    default: break;
     }
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir())
-        return 76;  // path not found
+        return 76; // path not found
     if (access == Access::Read) {
         if (!info.exists())
-            return 53;  // file not found
+            return 53; // file not found
         return userMay(path, R_OK) ? 75 : 70;
     }
     // A file is written over, or made new in its folder.
     if (info.exists() && !info.isDir())
         return userMay(path, W_OK) ? 75 : 70;
-    return info.isDir() || userMay(folder, W_OK) ? 75 : 70;  // path/file access error
+    return info.isDir() || userMay(folder, W_OK) ? 75 : 70; // path/file access error
 }
 
 // Writes over the file itself, for a folder that takes no new file.
-bool writeInPlace(const QString &target, const QString &path, const QByteArray &bytes,
-                  int &errorNumber, QString &description)
+bool writeInPlace(const QString &target, const QString &path, const QByteArray &bytes, int &errorNumber,
+                  QString &description)
 {
     QFile file(target);
-    if (file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size()
-        && file.resize(bytes.size()) && file.flush()) {
+    if (file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
+        && file.flush()) {
         file.close();
         if (file.error() == QFileDevice::NoError)
             return true;
@@ -76,8 +72,7 @@ bool writeInPlace(const QString &target, const QString &path, const QByteArray &
 // its name, so a failed write leaves the old file whole. Where the folder
 // cannot take that temporary file but the file itself can be written, it is
 // written in place.
-bool writeWhole(const QString &path, const QByteArray &bytes, int &errorNumber,
-                QString &description)
+bool writeWhole(const QString &path, const QByteArray &bytes, int &errorNumber, QString &description)
 {
     // Through a link, the file it points to is written; the link stays.
     const QFileInfo info(path);
@@ -116,12 +111,9 @@ bool FileOperations::settleUnsavedBytes()
     if (!m_state.Dirty)
         return true;
     switch (m_questions.askSaveChanges()) {
-    case UserQuestions::Answer::Cancel:
-        return false;
-    case UserQuestions::Answer::Yes:
-        return save();
-    case UserQuestions::Answer::No:
-        return true;
+    case UserQuestions::Answer::Cancel: return false;
+    case UserQuestions::Answer::Yes: return save();
+    case UserQuestions::Answer::No: return true;
     }
     return false;
 }
@@ -176,8 +168,7 @@ FileOperations::OpenResult FileOperations::open()
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_questions.reportError(kOpenOperation, errorNumberFor(file, path, Access::Read),
-                                file.errorString());
+        m_questions.reportError(kOpenOperation, errorNumberFor(file, path, Access::Read), file.errorString());
         return OpenResult::Failed;
     }
     const qint64 length = file.size();

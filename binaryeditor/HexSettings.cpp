@@ -38,8 +38,7 @@ QString recentKey(int n)
 
 std::int32_t colorSetting(IniFile &ini, const QString &key, std::int32_t fallback)
 {
-    const long long value =
-        readNumber(ini.value(kColors, key).value_or(QString::number(fallback)));
+    const long long value = readNumber(ini.value(kColors, key).value_or(QString::number(fallback)));
     // Colours hold red, green and blue only.
     if (value < 0 || value > 0xFFFFFF)
         return fallback;
@@ -49,8 +48,7 @@ std::int32_t colorSetting(IniFile &ini, const QString &key, std::int32_t fallbac
 // A count that is missing (or 0, the value before any choice) takes the
 // first-run choice for the screen; others are held to what the Preferences
 // lists offer.
-std::int32_t cellCount(IniFile &ini, const QString &key, std::int32_t current,
-                       std::int32_t firstRun)
+std::int32_t cellCount(IniFile &ini, const QString &key, std::int32_t current, std::int32_t firstRun)
 {
     long long value = readNumber(ini.value(kMisc, key).value_or(QString::number(current)));
     if (value == 0)
@@ -101,22 +99,17 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
         defaultFontSize = choice.fontSize;
     }
     IniFile ini(s.IniPath, IniFile::ValueStyle::Raw);
-    auto misc = [&](const QString &key, const QString &fallback) {
-        return ini.value(kMisc, key).value_or(fallback);
-    };
+    auto misc = [&](const QString &key, const QString &fallback) { return ini.value(kMisc, key).value_or(fallback); };
     s.MakeBackup = readBoolean(misc(QStringLiteral("Make Backup Files"), QStringLiteral("True")), true);
     s.AutoSaveEnabled = readBoolean(misc(QStringLiteral("Auto Save"), QStringLiteral("True")), true);
-    s.AutoSaveInterval = static_cast<std::int32_t>(std::clamp<long long>(
-        readNumber(misc(QStringLiteral("Auto Save Interval"), QStringLiteral("60"))), 0,
-        std::numeric_limits<std::int32_t>::max()));
+    s.AutoSaveInterval = static_cast<std::int32_t>(
+        std::clamp<long long>(readNumber(misc(QStringLiteral("Auto Save Interval"), QStringLiteral("60"))), 0,
+                              std::numeric_limits<std::int32_t>::max()));
     s.LoadLastFile = readBoolean(misc(QStringLiteral("Load Last File"), QStringLiteral("True")), true);
     s.ShowTips = readBoolean(misc(QStringLiteral("Show Tips at Startup"), QStringLiteral("True")), true);
-    s.ShowReadme =
-        readBoolean(misc(QStringLiteral("Show Readme at Startup"), QStringLiteral("True")), true);
-    const std::int32_t columns =
-        cellCount(ini, QStringLiteral("Chars In Row"), s.CharsInRow, choice.charsInRow);
-    const std::int32_t rows =
-        cellCount(ini, QStringLiteral("Num of Rows"), s.CharsInCol, choice.charsInCol);
+    s.ShowReadme = readBoolean(misc(QStringLiteral("Show Readme at Startup"), QStringLiteral("True")), true);
+    const std::int32_t columns = cellCount(ini, QStringLiteral("Chars In Row"), s.CharsInRow, choice.charsInRow);
+    const std::int32_t rows = cellCount(ini, QStringLiteral("Num of Rows"), s.CharsInCol, choice.charsInCol);
     s.setPageShape(columns, rows);
 
     s.HexForeColor = colorSetting(ini, QStringLiteral("Hex ForeColor"), BinEditor::kBlack);
@@ -125,8 +118,7 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
     s.ChrBackColor = colorSetting(ini, QStringLiteral("Chr BackColor"), BinEditor::kWhite);
 
     const QString fontText = ini.value(kFonts, kFontKey)
-                                 .value_or(QStringLiteral("Courier New,")
-                                           + QString::number(defaultFontSize)
+                                 .value_or(QStringLiteral("Courier New,") + QString::number(defaultFontSize)
                                            + QStringLiteral(", -1, 0"));
     QStringList parts = fontText.split(QLatin1Char(','));
     while (parts.size() > 4) {
@@ -156,8 +148,7 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
 
 bool SaveHexSettings(const BinaryEditorState &s)
 {
-    IniFile ini(s.IniPath.isEmpty() ? s.AppDir + BinEditor::kIniName : s.IniPath,
-                IniFile::ValueStyle::Raw);
+    IniFile ini(s.IniPath.isEmpty() ? s.AppDir + BinEditor::kIniName : s.IniPath, IniFile::ValueStyle::Raw);
     bool ok = true;
     auto put = [&](const QString &section, const QString &key, const QString &value) {
         ok = ini.setValue(section, key, value) && ok;

@@ -10,8 +10,7 @@ namespace BinEditor {
 
 std::optional<double> leadingNumber(const QString &text)
 {
-    static const QRegularExpression leading(
-        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
     const auto match = leading.match(text);
     if (!match.hasMatch())
         return 0.0;

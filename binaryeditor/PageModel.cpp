@@ -48,8 +48,7 @@ void clampPageBounds(BinaryEditorState &s)
     }
 }
 
-PageContent buildPage(BinaryEditorState &s, bool hilit, std::int32_t inStart,
-                      std::int32_t inEnd, QChar groupSeparator)
+PageContent buildPage(BinaryEditorState &s, bool hilit, std::int32_t inStart, std::int32_t inEnd, QChar groupSeparator)
 {
     clampPageBounds(s);
     PageContent page;
@@ -102,8 +101,7 @@ QString HexTextAt(const BinaryEditorState &s, double x, double y)
 {
     if (s.HexRowH <= 0 || s.HexCellW <= 0)
         return QString();
-    const std::int32_t n =
-        s.pageStart + NoFraction(y / s.HexRowH) * s.CharsInRow + NoFraction(x / s.HexCellW);
+    const std::int32_t n = s.pageStart + NoFraction(y / s.HexRowH) * s.CharsInRow + NoFraction(x / s.HexCellW);
     // Also refuse numbers before the page (or the file): no byte is there.
     if (n > s.pageEnd || n < s.pageStart || n < 1 || n > s.FileSize)
         return QString();

@@ -16,7 +16,7 @@ namespace BinEditor {
 struct PageCell {
     int row = 0;
     int column = 0;
-    std::int32_t byteNumber = 0;  // 1-based
+    std::int32_t byteNumber = 0; // 1-based
     unsigned char value = 0;
     bool highlighted = false;
 };
@@ -24,14 +24,14 @@ struct PageCell {
 struct PageContent {
     std::int32_t pageStart = 0;
     std::int32_t pageEnd = 0;
-    QStringList columnNumbers;  // right-aligned in two characters
-    QStringList offsets;        // one per row, padded to the format's length
+    QStringList columnNumbers; // right-aligned in two characters
+    QStringList offsets;       // one per row, padded to the format's length
     std::vector<PageCell> cells;
     bool hilit = false;
     std::int32_t hiliteStart = 0;
     std::int32_t hiliteEnd = 0;
 
-    QString hexAt(int row, int column) const;   // "" when no cell is there
+    QString hexAt(int row, int column) const; // "" when no cell is there
     QString charAt(int row, int column) const;
 };
 
@@ -40,8 +40,8 @@ void clampPageBounds(BinaryEditorState &state);
 
 // Clamps the page bounds and lists the page's cells; a highlight range that
 // reaches outside the page highlights nothing.
-PageContent buildPage(BinaryEditorState &state, bool hilit, std::int32_t inStart,
-                      std::int32_t inEnd, QChar groupSeparator = QLatin1Char(','));
+PageContent buildPage(BinaryEditorState &state, bool hilit, std::int32_t inStart, std::int32_t inEnd,
+                      QChar groupSeparator = QLatin1Char(','));
 
 // The byte number under a point of the hex pane (points left of the first
 // column count as column 0). The result may lie outside the page.

@@ -128,7 +128,7 @@ NavStep lineDown(const NavPosition &at)
         ++p.cellRow;
     } else {
         if (p.pageStart + p.columns > p.size)
-            return step;  // the page cannot scroll
+            return step; // the page cannot scroll
         p.pageStart += p.columns;
         fitPageEnd(p);
     }

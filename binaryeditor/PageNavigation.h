@@ -19,15 +19,15 @@ enum class NavOp {
     LineDown,
     ByteLeft,
     ByteRight,
-    CellToPageFirst,  // PgUp with a modifier, edit mode
-    CellToPageLast,   // PgDn with a modifier, edit mode
+    CellToPageFirst, // PgUp with a modifier, edit mode
+    CellToPageLast,  // PgDn with a modifier, edit mode
 };
 
 struct NavPosition {
-    std::int64_t size = 0;      // S
-    std::int64_t pageSize = 0;  // P
-    std::int64_t columns = 0;   // R
-    std::int64_t rows = 0;      // C
+    std::int64_t size = 0;     // S
+    std::int64_t pageSize = 0; // P
+    std::int64_t columns = 0;  // R
+    std::int64_t rows = 0;     // C
     std::int64_t pageStart = 1;
     std::int64_t pageEnd = 0;
     std::int64_t cellRow = 0;
@@ -39,14 +39,14 @@ struct NavPosition {
 
 // What the window does to finish a move.
 enum class NavDraw {
-    None,        // nothing is drawn
-    ViewPage,    // the page is drawn without a highlight
-    EditFinish,  // the page is drawn with the cell's byte highlighted, the cell refilled
+    None,       // nothing is drawn
+    ViewPage,   // the page is drawn without a highlight
+    EditFinish, // the page is drawn with the cell's byte highlighted, the cell refilled
 };
 
 struct NavStep {
     NavPosition next;
-    bool commit = false;        // a typed value is stored first (into the old cell's byte)
+    bool commit = false; // a typed value is stored first (into the old cell's byte)
     bool focusHexPane = false;
     NavDraw draw = NavDraw::None;
 };

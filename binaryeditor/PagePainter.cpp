@@ -40,8 +40,8 @@ void PagePainter::setFont(const QFont &font)
     }
 }
 
-void PagePainter::paint(const PageContent &page, const BinaryEditorState &s,
-                        PagePictures &pictures, std::int32_t boxColor, std::int32_t textColor)
+void PagePainter::paint(const PageContent &page, const BinaryEditorState &s, PagePictures &pictures,
+                        std::int32_t boxColor, std::int32_t textColor)
 {
     // Column header.
     if (!pictures.columnHeader.isNull()) {
@@ -50,8 +50,7 @@ void PagePainter::paint(const PageContent &page, const BinaryEditorState &s,
         p.setFont(m_font);
         p.setPen(QColor(128, 128, 128));
         for (int i = 0; i < page.columnNumbers.size(); ++i)
-            p.drawText(QPointF(s.CharW * 0.5 + i * s.HexCellW, 3 + m_ascent),
-                       page.columnNumbers.at(i));
+            p.drawText(QPointF(s.CharW * 0.5 + i * s.HexCellW, 3 + m_ascent), page.columnNumbers.at(i));
     }
     // Offset column.
     if (!pictures.offsets.isNull()) {
@@ -66,8 +65,8 @@ void PagePainter::paint(const PageContent &page, const BinaryEditorState &s,
     paintChr(page, s, pictures.chr, boxColor, textColor);
 }
 
-void PagePainter::paintHex(const PageContent &page, const BinaryEditorState &s, QImage &image,
-                           std::int32_t boxColor, std::int32_t textColor)
+void PagePainter::paintHex(const PageContent &page, const BinaryEditorState &s, QImage &image, std::int32_t boxColor,
+                           std::int32_t textColor)
 {
     if (image.isNull())
         return;
@@ -86,8 +85,7 @@ void PagePainter::paintHex(const PageContent &page, const BinaryEditorState &s, 
         const int x = cell.column * s.HexCellW;
         const int y = cell.row * m_lineHeight;
         if (cell.highlighted) {
-            p.fillRect(QRect(roundEven(x - s.CharW * 0.4), y, roundEven(s.CharW * 2.8), s.CharH),
-                       box);
+            p.fillRect(QRect(roundEven(x - s.CharW * 0.4), y, roundEven(s.CharW * 2.8), s.CharH), box);
             p.setPen(hiText);
             p.drawStaticText(x, y, m_hex[cell.value]);
             p.setPen(fore);
@@ -106,8 +104,8 @@ void PagePainter::paintHex(const PageContent &page, const BinaryEditorState &s, 
     }
 }
 
-void PagePainter::paintChr(const PageContent &page, const BinaryEditorState &s, QImage &image,
-                           std::int32_t boxColor, std::int32_t textColor)
+void PagePainter::paintChr(const PageContent &page, const BinaryEditorState &s, QImage &image, std::int32_t boxColor,
+                           std::int32_t textColor)
 {
     if (image.isNull())
         return;

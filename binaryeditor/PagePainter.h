@@ -18,7 +18,7 @@ namespace BinEditor {
 // The pictures the page is drawn into; each pane keeps its picture between
 // drawings.
 struct PagePictures {
-    QImage hex;          // includes the one-pixel border
+    QImage hex; // includes the one-pixel border
     QImage chr;
     QImage offsets;
     QImage columnHeader;
@@ -32,21 +32,21 @@ public:
     void setFont(const QFont &font);
     const QFont &font() const { return m_font; }
 
-    void paint(const PageContent &page, const BinaryEditorState &state, PagePictures &pictures,
-               std::int32_t boxColor, std::int32_t textColor);
+    void paint(const PageContent &page, const BinaryEditorState &state, PagePictures &pictures, std::int32_t boxColor,
+               std::int32_t textColor);
 
     // The bare grid (every cell's text, nothing else): the floor the page
     // drawing is measured against.
     void paintBareGrid(const BinaryEditorState &state, PagePictures &pictures);
 
 private:
-    void paintHex(const PageContent &page, const BinaryEditorState &state, QImage &image,
-                  std::int32_t boxColor, std::int32_t textColor);
-    void paintChr(const PageContent &page, const BinaryEditorState &state, QImage &image,
-                  std::int32_t boxColor, std::int32_t textColor);
+    void paintHex(const PageContent &page, const BinaryEditorState &state, QImage &image, std::int32_t boxColor,
+                  std::int32_t textColor);
+    void paintChr(const PageContent &page, const BinaryEditorState &state, QImage &image, std::int32_t boxColor,
+                  std::int32_t textColor);
 
     QFont m_font;
-    bool m_prepared = false;  // the texts below are laid out in m_font
+    bool m_prepared = false; // the texts below are laid out in m_font
     int m_lineHeight = 0;
     int m_ascent = 0;
     std::array<QStaticText, 256> m_hex;

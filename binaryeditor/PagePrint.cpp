@@ -8,8 +8,7 @@ namespace Tarvik {
 
 namespace BinEditor {
 
-QImage composePage(const QSize &areaSize, const QColor &background,
-                   const std::vector<PanePicture> &panes)
+QImage composePage(const QSize &areaSize, const QColor &background, const std::vector<PanePicture> &panes)
 {
     QImage page(areaSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     page.fill(background);
@@ -17,14 +16,12 @@ QImage composePage(const QSize &areaSize, const QColor &background,
     for (const PanePicture &pane : panes) {
         if (!pane.picture || pane.picture->isNull())
             continue;
-        painter.drawImage(pane.place.topLeft(), *pane.picture,
-                          QRect(QPoint(0, 0), pane.place.size()));
+        painter.drawImage(pane.place.topLeft(), *pane.picture, QRect(QPoint(0, 0), pane.place.size()));
     }
     return page;
 }
 
-bool printPage(QPaintDevice &device, const QImage &page, const QString &name,
-               double screenDpiX, double screenDpiY)
+bool printPage(QPaintDevice &device, const QImage &page, const QString &name, double screenDpiX, double screenDpiY)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -33,8 +30,7 @@ bool printPage(QPaintDevice &device, const QImage &page, const QString &name,
     const double dpiY = device.logicalDpiY();
     const QFontMetrics metrics(painter.font(), &device);
     painter.drawText(QPointF(dpiX, dpiY + metrics.ascent()), name);
-    const QRectF target(dpiX, 2 * dpiY, page.width() * dpiX / screenDpiX,
-                        page.height() * dpiY / screenDpiY);
+    const QRectF target(dpiX, 2 * dpiY, page.width() * dpiX / screenDpiX, page.height() * dpiY / screenDpiY);
     painter.drawImage(target, page);
     return painter.end();
 }

@@ -29,7 +29,7 @@ void addToTop(List &list, const QString &path)
         return;
     for (int i = 2; i <= kPlaces;) {
         if (!list[i].isEmpty() && list[i] == path)
-            removeAt(list, i);  // the entry that moved up is checked next
+            removeAt(list, i); // the entry that moved up is checked next
         else
             ++i;
     }

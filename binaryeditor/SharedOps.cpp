@@ -41,8 +41,7 @@ std::int32_t roundEven(double value)
 
 QString errorReportText(const QString &operation, int errorNumber, const QString &description)
 {
-    return operation + QStringLiteral("\r\n") + QString::number(errorNumber)
-           + QStringLiteral("     ") + description;
+    return operation + QStringLiteral("\r\n") + QString::number(errorNumber) + QStringLiteral("     ") + description;
 }
 
 void ErrMsgProc(const QString &operation, int errorNumber, const QString &description)
@@ -71,8 +70,7 @@ void CenterFormOver(QWidget *owner, QWidget *window)
         return;
     const QRect frame = owner->frameGeometry();
     const QSize size = window->frameGeometry().size();
-    window->move(frame.left() + (frame.width() - size.width()) / 2,
-                 frame.top() + (frame.height() - size.height()) / 2);
+    window->move(frame.left() + (frame.width() - size.width()) / 2, frame.top() + (frame.height() - size.height()) / 2);
 }
 
 QString EllipsizePath(const QString &path, double width, const QFontMetricsF &metrics)
@@ -88,8 +86,8 @@ QString EllipsizePath(const QString &path, double width, const QFontMetricsF &me
     }
     const QString ellipsis = QStringLiteral("...");
     if (cut < 0)
-        return ellipsis + path;  // a bare name: nothing to keep but the name
-    const QString tail = path.mid(cut);  // the separator and the last component
+        return ellipsis + path;         // a bare name: nothing to keep but the name
+    const QString tail = path.mid(cut); // the separator and the last component
     QString head = path.left(cut);
     // Drop characters from the end of the head until the text fits; the
     // last component stays whole even when it alone is too wide.

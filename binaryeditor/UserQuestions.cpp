@@ -11,12 +11,9 @@ using namespace BinEditor;
 UserQuestions::Answer DialogQuestions::askSaveChanges()
 {
     switch (Dialogs::MsgBox(kChangedQuestion, vbYesNoCancel | vbQuestion, kTitle)) {
-    case vbYes:
-        return Answer::Yes;
-    case vbNo:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
+    case vbYes: return Answer::Yes;
+    case vbNo: return Answer::No;
+    default: return Answer::Cancel;
     }
 }
 
@@ -24,9 +21,8 @@ bool DialogQuestions::askLoadCrashCopy(const QString &tempPath)
 {
     const QString text = QStringLiteral("Because Quorbel BinEditor did not shutdown ")
                          + QStringLiteral("properly, AutoSave has made a temporary file")
-                         + QStringLiteral("with this name;") + QLatin1Char('\r') + tempPath
-                         + QLatin1Char('\r') + QLatin1Char('\r')
-                         + QStringLiteral("Do you want to load this file instead?");
+                         + QStringLiteral("with this name;") + QLatin1Char('\r') + tempPath + QLatin1Char('\r')
+                         + QLatin1Char('\r') + QStringLiteral("Do you want to load this file instead?");
     return Dialogs::MsgBox(text, vbYesNo, kTitle) == vbYes;
 }
 
@@ -51,8 +47,7 @@ std::optional<QString> DialogQuestions::chooseSavePath(const QString &proposed)
     return Dialogs::provider().saveFile(request);
 }
 
-void DialogQuestions::reportError(const QString &operation, int errorNumber,
-                                  const QString &description)
+void DialogQuestions::reportError(const QString &operation, int errorNumber, const QString &description)
 {
     ErrMsgProc(operation, errorNumber, description);
 }

@@ -21,8 +21,7 @@ public:
     // The open and save dialogs; nullopt when cancelled.
     virtual std::optional<QString> chooseFileToOpen() = 0;
     virtual std::optional<QString> chooseSavePath(const QString &proposed) = 0;
-    virtual void reportError(const QString &operation, int errorNumber,
-                             const QString &description) = 0;
+    virtual void reportError(const QString &operation, int errorNumber, const QString &description) = 0;
     virtual void tellEmptyFile() = 0;
     virtual void tellFileNotFound() = 0;
     virtual void tellFileTooLarge() = 0;
@@ -36,8 +35,7 @@ public:
     bool askLoadCrashCopy(const QString &tempPath) override;
     std::optional<QString> chooseFileToOpen() override;
     std::optional<QString> chooseSavePath(const QString &proposed) override;
-    void reportError(const QString &operation, int errorNumber,
-                     const QString &description) override;
+    void reportError(const QString &operation, int errorNumber, const QString &description) override;
     void tellEmptyFile() override;
     void tellFileNotFound() override;
     void tellFileTooLarge() override;

@@ -92,8 +92,7 @@ LayoutResult computeLayout(const LayoutInput &in)
     out.chrHeading = QRect(px(chrLeft), px(label1Top), px(chrWidth), px(headerHeight));
     out.textCopy = QRect(0, 0, px(chrLeft), px(containerHeight));
     out.sizeHeading = QRect(0, px(headerTop), px(offsetWidth - in.image1Width), px(headerHeight));
-    out.image1 = QRect(px(hexLeft - in.image1Width), px(headerTop), in.image1Width,
-                       px(headerHeight));
+    out.image1 = QRect(px(hexLeft - in.image1Width), px(headerTop), in.image1Width, px(headerHeight));
 
     // Cell metrics from the panes' final sizes.
     out.HexCellW = roundEven(double(out.hexPane.width()) / in.charsInRow);
@@ -107,16 +106,14 @@ LayoutResult computeLayout(const LayoutInput &in)
 
     out.editCell = QSize(px(in.viewTextWidth(QStringLiteral("XX"))), out.CharH);
     out.outerPixels = QSize(out.container.width() + 18 + in.navFrameWidth,
-                            in.statusBarHeight + out.container.top()
-                                + out.container.height() + 65);
+                            in.statusBarHeight + out.container.top() + out.container.height() + 65);
     out.navLeft = out.container.left() + out.container.width() + 4;
 
     out.panelWidths[6] = roundEven(in.statusTextWidth(QStringLiteral("ViewMModeX")));
     out.panelWidths[5] = roundEven(in.statusTextWidth(QStringLiteral("Bin=000000000")));
     out.panelWidths[4] = roundEven(in.statusTextWidth(QStringLiteral("Oct=7777")));
     out.panelWidths[3] = roundEven(in.statusTextWidth(QStringLiteral("Dec=2555")));
-    out.panelWidths[2] =
-        roundEven(in.statusTextWidth(out.strLineNumberFormat + QStringLiteral("XBytesX")));
+    out.panelWidths[2] = roundEven(in.statusTextWidth(out.strLineNumberFormat + QStringLiteral("XBytesX")));
     return out;
 }
 

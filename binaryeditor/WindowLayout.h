@@ -25,7 +25,7 @@ struct LayoutInput {
     double viewTextHeight = 0;
     // Width of a text in the status bar's measuring font.
     std::function<double(const QString &)> statusTextWidth;
-    int headerStripHeight = 23;  // the toolbar strip
+    int headerStripHeight = 23; // the toolbar strip
     int image1Width = 16;
     int navFrameWidth = 105;
     int statusBarHeight = 22;
@@ -35,18 +35,18 @@ struct LayoutResult {
     std::int32_t CharW = 0, CharH = 0;
     std::int32_t HexCellW = 0, HexRowH = 0, ChrCellW = 0, ChrRowH = 0;
     QString strLineNumberFormat;
-    QRect container;       // relative to the window's client area
-    QRect columnHeader;    // the rest relative to the container
+    QRect container;    // relative to the window's client area
+    QRect columnHeader; // the rest relative to the container
     QRect offsetColumn;
     QRect hexPane;
     QRect chrPane;
-    QRect chrHeading;      // "Character Display"
-    QRect sizeHeading;     // "Byte"
+    QRect chrHeading;  // "Character Display"
+    QRect sizeHeading; // "Byte"
     QRect image1;
     QRect textCopy;
     QSize editCell;
     int navLeft = 0;
-    QSize outerPixels;     // the window's outer size as the layout asks for it
+    QSize outerPixels; // the window's outer size as the layout asks for it
     // Status bar panel widths, index 1 to 6; panel 1 is left to the caller,
     // who knows the status bar's width (statusPanel1Width).
     std::array<int, 7> panelWidths{};
@@ -59,8 +59,7 @@ QString lineNumberFormat(std::int64_t fileSize, QChar groupSeparator = QLatin1Ch
 QString formatGrouped(std::int64_t value, QChar groupSeparator = QLatin1Char(','));
 // The offset text of a row: the offset grouped, with blanks in front up to
 // the format's length.
-QString offsetText(std::int64_t offset, const QString &format,
-                   QChar groupSeparator = QLatin1Char(','));
+QString offsetText(std::int64_t offset, const QString &format, QChar groupSeparator = QLatin1Char(','));
 
 LayoutResult computeLayout(const LayoutInput &input);
 

@@ -140,7 +140,7 @@ void frmColor::Picture2_RightClick(int index)
 {
     const std::optional<int> color = ColorSwatches::askCustomColor(m_custom, index);
     if (!color)
-        return;  // cancelled: the swatch keeps its colour
+        return; // cancelled: the swatch keeps its colour
     m_custom[index] = *color & 0xFFFFFF;
     ColorSwatches::paint(m_customSwatches[index], m_custom[index]);
 }

@@ -26,8 +26,7 @@ void addCredit(QVBoxLayout *layout, QWidget *parent, const QString &role, const 
 
 } // namespace
 
-frmCred::frmCred(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmCred::frmCred(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmCred"));
     setWindowTitle(QStringLiteral("Quorbel BinEditor - Credits"));
@@ -52,8 +51,7 @@ frmCred::frmCred(QWidget *parent)
               QStringLiteral("The Orvane development team"));
     addCredit(layout, this, QStringLiteral("Support & Assistant Development"),
               QStringLiteral("The Orvane support team"));
-    addCredit(layout, this, QStringLiteral("Base Starting Code"),
-              QStringLiteral("The Quorbel community"));
+    addCredit(layout, this, QStringLiteral("Base Starting Code"), QStringLiteral("The Quorbel community"));
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setDefault(true);

@@ -31,7 +31,7 @@ public:
     QCheckBox *matchCase() const { return m_matchCase; }
 
 protected:
-    void reject() override {}  // Esc does not close it
+    void reject() override {} // Esc does not close it
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

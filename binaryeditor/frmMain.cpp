@@ -21,8 +21,8 @@ namespace Tarvik {
 
 namespace {
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip,
-                        QStyle::StandardPixmap icon, const QString &text = QString())
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip, QStyle::StandardPixmap icon,
+                        const QString &text = QString())
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -49,9 +49,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_viewer = m_ownViewer.get();
     m_sound = new AutoSaveSound(this);
     m_files->beforeAutoSave = [this] {
-        m_panels[0]->setText(m_panels[1]->text());  // panel 0 keeps the text meanwhile
+        m_panels[0]->setText(m_panels[1]->text()); // panel 0 keeps the text meanwhile
         m_panels[1]->setText(QStringLiteral("Auto-Saving"));
-        if (m_state.AutoSaveSound)  // the "Sound" box of the preferences
+        if (m_state.AutoSaveSound) // the "Sound" box of the preferences
             m_sound->play(m_state.AppDir + BinEditor::kSoundName);
     };
     m_files->afterAutoSave = [this] { m_panels[1]->setText(m_panels[0]->text()); };
@@ -110,8 +110,8 @@ QString frmMain::statusText(int panel) const
 
 void frmMain::buildMenus()
 {
-    auto add = [this](QMenu *menu, const QString &name, const QString &caption,
-                      auto slot, const QKeySequence &shortcut = QKeySequence()) {
+    auto add = [this](QMenu *menu, const QString &name, const QString &caption, auto slot,
+                      const QKeySequence &shortcut = QKeySequence()) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(name);
         if (!shortcut.isEmpty())
@@ -127,16 +127,17 @@ void frmMain::buildMenus()
     auto none = [] {};
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("mnuFileOpen"), QStringLiteral("&Open"),
-        [this] { cmdFileOpen_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_O));
+    add(
+        file, QStringLiteral("mnuFileOpen"), QStringLiteral("&Open"), [this] { cmdFileOpen_Click(); },
+        QKeySequence(Qt::CTRL | Qt::Key_O));
     add(file, QStringLiteral("mnuFileClose"), QStringLiteral("&Close"), [this] { close(); });
     hidden(add(file, QStringLiteral("mnuFileReload"), QStringLiteral("&Reload"), none));
     file->addSeparator();
     // "&Save" and "Save &As..." run the save, as the Save button does.
-    add(file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { cmdSave_Click(); },
+    add(
+        file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { cmdSave_Click(); },
         QKeySequence(Qt::CTRL | Qt::Key_S));
-    add(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."),
-        [this] { cmdSave_Click(); });
+    add(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), [this] { cmdSave_Click(); });
     file->addSeparator();
     QMenu *recent = file->addMenu(QStringLiteral("Recent&Files"));
     for (int i = 1; i <= BinEditor::kRecentCount; ++i) {
@@ -151,7 +152,8 @@ void frmMain::buildMenus()
     add(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print Current Page..."),
         [this] { cmdPrintPage_Click(); });
     file->addSeparator();
-    add(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); },
+    add(
+        file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); },
         QKeySequence(Qt::CTRL | Qt::Key_X));
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -163,40 +165,31 @@ void frmMain::buildMenus()
     add(edit, QStringLiteral("mnuEditPaste"), QStringLiteral("&Paste"), none);
     add(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete"), none);
     edit->addSeparator();
-    m_mnuEditMode = add(edit, QStringLiteral("mnuEditMode"), QStringLiteral("&Edit Mode"),
-                        [this] { imgEdit_Click(); });
+    m_mnuEditMode = add(edit, QStringLiteral("mnuEditMode"), QStringLiteral("&Edit Mode"), [this] { imgEdit_Click(); });
     m_mnuEditMode->setCheckable(true);
-    m_mnuOverwrite = add(edit, QStringLiteral("mnuEditOverwrite"),
-                             QStringLiteral("Overwrite in edit"),
-                             [this] { PopUpOverWrite_Click(); });
+    m_mnuOverwrite = add(edit, QStringLiteral("mnuEditOverwrite"), QStringLiteral("Overwrite in edit"),
+                         [this] { PopUpOverWrite_Click(); });
     m_mnuOverwrite->setCheckable(true);
     m_mnuOverwrite->setChecked(true);
 
     QMenu *search = menuBar()->addMenu(QStringLiteral("&Search"));
-    add(search, QStringLiteral("mnuSearchFind"), QStringLiteral("&Find..."),
-        [this] { mnuSearchFind_Click(); });
-    add(search, QStringLiteral("mnuSearchFindNext"), QStringLiteral("Find &Next"),
+    add(search, QStringLiteral("mnuSearchFind"), QStringLiteral("&Find..."), [this] { mnuSearchFind_Click(); });
+    add(
+        search, QStringLiteral("mnuSearchFindNext"), QStringLiteral("Find &Next"),
         [this] { mnuSearchFindNext_Click(); }, QKeySequence(Qt::Key_F3));
-    add(search, QStringLiteral("mnuSearchGoTo"), QStringLiteral("&Go To..."),
-        [this] { mnuSearchGoTo_Click(); });
+    add(search, QStringLiteral("mnuSearchGoTo"), QStringLiteral("&Go To..."), [this] { mnuSearchGoTo_Click(); });
     hidden(add(search, QStringLiteral("mnuSearchReplace"), QStringLiteral("&Replace..."), none));
     search->addSeparator();
-    add(search, QStringLiteral("mnuSearchHome"), QStringLiteral("Home"),
-        [this] { ShowFirstPage(); });
-    add(search, QStringLiteral("mnuSearchPageUp"), QStringLiteral("Page Up"),
-        [this] { ShowPreviousPage(); });
-    add(search, QStringLiteral("mnuSearchUp"), QStringLiteral("Up"),
-        [this] { ScrollLineUp(); });
-    add(search, QStringLiteral("mnuSearchDown"), QStringLiteral("Down"),
-        [this] { ScrollLineDown(); });
-    add(search, QStringLiteral("mnuSearchPageDown"), QStringLiteral("Page Down"),
-        [this] { ShowNextPage(); });
-    add(search, QStringLiteral("mnuSearchEnd"), QStringLiteral("End Page"),
-        [this] { ShowLastPage(); });
+    add(search, QStringLiteral("mnuSearchHome"), QStringLiteral("Home"), [this] { ShowFirstPage(); });
+    add(search, QStringLiteral("mnuSearchPageUp"), QStringLiteral("Page Up"), [this] { ShowPreviousPage(); });
+    add(search, QStringLiteral("mnuSearchUp"), QStringLiteral("Up"), [this] { ScrollLineUp(); });
+    add(search, QStringLiteral("mnuSearchDown"), QStringLiteral("Down"), [this] { ScrollLineDown(); });
+    add(search, QStringLiteral("mnuSearchPageDown"), QStringLiteral("Page Down"), [this] { ShowNextPage(); });
+    add(search, QStringLiteral("mnuSearchEnd"), QStringLiteral("End Page"), [this] { ShowLastPage(); });
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction *statusBarEntry = hidden(add(view, QStringLiteral("mnuViewStatusBar"),
-                                         QStringLiteral("&Status Bar"), none));
+    QAction *statusBarEntry = hidden(
+        add(view, QStringLiteral("mnuViewStatusBar"), QStringLiteral("&Status Bar"), none));
     statusBarEntry->setCheckable(true);
     statusBarEntry->setChecked(true);
     view->menuAction()->setVisible(false);
@@ -207,12 +200,10 @@ void frmMain::buildMenus()
         [this] { cmdPreferences_Click(); });
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    add(tools, QStringLiteral("mnuToolsCalc"), QStringLiteral("&Calculator..."),
-        [] { Calculator::start(); });
+    add(tools, QStringLiteral("mnuToolsCalc"), QStringLiteral("&Calculator..."), [] { Calculator::start(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Tarvik-Readme..."),
-        [this] { cmdHelp_Click(); });
+    add(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Tarvik-Readme..."), [this] { cmdHelp_Click(); });
     add(help, QStringLiteral("mnuHelpOnline"), QStringLiteral("Online &Support..."),
         [] { HelpLinks::open(HelpLinks::contactPage()); });
     add(help, QStringLiteral("mnuHelpUserForum"), QStringLiteral("&User Forum..."),
@@ -221,10 +212,8 @@ void frmMain::buildMenus()
     add(help, QStringLiteral("mnuHelpWeb"), QStringLiteral("&Orvane On the Web..."),
         [] { HelpLinks::open(HelpLinks::homePage()); });
     help->addSeparator();
-    add(help, QStringLiteral("mnuHelpTip"), QStringLiteral("&Tip of the Day..."),
-        [this] { mnuHelpTip_Click(); });
-    add(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("About..."),
-        [this] { mnuHelpAbout_Click(); });
+    add(help, QStringLiteral("mnuHelpTip"), QStringLiteral("&Tip of the Day..."), [this] { mnuHelpTip_Click(); });
+    add(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("About..."), [this] { mnuHelpAbout_Click(); });
 }
 
 void frmMain::buildToolbarStrip()
@@ -237,29 +226,28 @@ void frmMain::buildToolbarStrip()
         button->move(x, 0);
         x += button->width() + gapAfter;
     };
-    m_cmdFileOpen = toolButton(m_headerStrip, QStringLiteral("cmdFileOpen"),
-                               QStringLiteral("Open file"), QStyle::SP_DialogOpenButton);
+    m_cmdFileOpen = toolButton(m_headerStrip, QStringLiteral("cmdFileOpen"), QStringLiteral("Open file"),
+                               QStyle::SP_DialogOpenButton);
     m_cmdSave = toolButton(m_headerStrip, QStringLiteral("cmdSave"), QStringLiteral("Save"),
                            QStyle::SP_DialogSaveButton);
-    m_cmdPrintPage = toolButton(m_headerStrip, QStringLiteral("cmdPrintPage"),
-                                QStringLiteral("Print current page"), QStyle::SP_FileIcon,
-                                QStringLiteral("P"));
-    m_cmdFind = toolButton(m_headerStrip, QStringLiteral("cmdFind"),
-                           QStringLiteral("Search from start"), QStyle::SP_FileDialogContentsView);
-    m_cmdFindNext = toolButton(m_headerStrip, QStringLiteral("cmdFindNext"),
-                               QStringLiteral("Search / find next"), QStyle::SP_ArrowForward);
-    m_cmdGoTo = toolButton(m_headerStrip, QStringLiteral("cmdGoTo"), QStringLiteral("Go to"),
-                           QStyle::SP_FileIcon, QStringLiteral("G"));
+    m_cmdPrintPage = toolButton(m_headerStrip, QStringLiteral("cmdPrintPage"), QStringLiteral("Print current page"),
+                                QStyle::SP_FileIcon, QStringLiteral("P"));
+    m_cmdFind = toolButton(m_headerStrip, QStringLiteral("cmdFind"), QStringLiteral("Search from start"),
+                           QStyle::SP_FileDialogContentsView);
+    m_cmdFindNext = toolButton(m_headerStrip, QStringLiteral("cmdFindNext"), QStringLiteral("Search / find next"),
+                               QStyle::SP_ArrowForward);
+    m_cmdGoTo = toolButton(m_headerStrip, QStringLiteral("cmdGoTo"), QStringLiteral("Go to"), QStyle::SP_FileIcon,
+                           QStringLiteral("G"));
     m_cmdViewMode = toolButton(m_headerStrip, QStringLiteral("cmdViewMode"),
-                               QStringLiteral("Toggles between View/Edit Mode"),
-                               QStyle::SP_FileIcon, QStringLiteral("V"));
+                               QStringLiteral("Toggles between View/Edit Mode"), QStyle::SP_FileIcon,
+                               QStringLiteral("V"));
     m_cmdEditMode = toolButton(m_headerStrip, QStringLiteral("cmdEditMode"),
-                                   QStringLiteral("Toggles between View/Edit Mode"),
-                                   QStyle::SP_FileIcon, QStringLiteral("E"));
+                               QStringLiteral("Toggles between View/Edit Mode"), QStyle::SP_FileIcon,
+                               QStringLiteral("E"));
     m_cmdEditMode->hide();
     m_cmdEditMode->setEnabled(false);
-    m_cmdPreferences = toolButton(m_headerStrip, QStringLiteral("cmdPreferences"),
-                                  QStringLiteral("Set Preferences"), QStyle::SP_FileDialogDetailedView);
+    m_cmdPreferences = toolButton(m_headerStrip, QStringLiteral("cmdPreferences"), QStringLiteral("Set Preferences"),
+                                  QStyle::SP_FileDialogDetailedView);
     m_cmdHelp = toolButton(m_headerStrip, QStringLiteral("cmdHelp"), QStringLiteral("Help Contents"),
                            QStyle::SP_DialogHelpButton);
     m_cmdExit = toolButton(m_headerStrip, QStringLiteral("cmdExit"), QStringLiteral("Exit"),
@@ -270,7 +258,7 @@ void frmMain::buildToolbarStrip()
     place(m_cmdFind);
     place(m_cmdFindNext);
     place(m_cmdGoTo, 6);
-    m_cmdEditMode->move(x, 0);  // the pair shares one place
+    m_cmdEditMode->move(x, 0); // the pair shares one place
     place(m_cmdViewMode, 6);
     place(m_cmdPreferences);
     place(m_cmdHelp, 6);
@@ -279,15 +267,13 @@ void frmMain::buildToolbarStrip()
 
     connect(m_cmdFileOpen, &QToolButton::clicked, this, [this] { cmdFileOpen_Click(); });
     connect(m_cmdSave, &QToolButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(m_cmdPrintPage, &QToolButton::clicked, this,
-            [this] { cmdPrintPage_Click(); });
+    connect(m_cmdPrintPage, &QToolButton::clicked, this, [this] { cmdPrintPage_Click(); });
     connect(m_cmdFind, &QToolButton::clicked, this, [this] { cmdFind_Click(); });
     connect(m_cmdFindNext, &QToolButton::clicked, this, [this] { mnuSearchFindNext_Click(); });
     connect(m_cmdGoTo, &QToolButton::clicked, this, [this] { mnuSearchGoTo_Click(); });
     connect(m_cmdViewMode, &QToolButton::clicked, this, [this] { cmdViewMode_Click(); });
     connect(m_cmdEditMode, &QToolButton::clicked, this, [this] { cmdEditMode_Click(); });
-    connect(m_cmdPreferences, &QToolButton::clicked, this,
-            [this] { cmdPreferences_Click(); });
+    connect(m_cmdPreferences, &QToolButton::clicked, this, [this] { cmdPreferences_Click(); });
     connect(m_cmdHelp, &QToolButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(m_cmdExit, &QToolButton::clicked, this, [this] { close(); });
 }
@@ -309,12 +295,10 @@ void frmMain::buildPanes()
     m_hexPane->setObjectName(QStringLiteral("picHexDisp"));
     m_chrPane = new PaneWidget(0, m_container);
     m_chrPane->setObjectName(QStringLiteral("picChrDisp"));
-    connect(m_hexPane, &PaneWidget::released, this, [this](int button, double x, double y) {
-        picHexDisp_MouseUp(button, x, y);
-    });
-    connect(m_chrPane, &PaneWidget::released, this, [this](int button, double x, double y) {
-        picChrDisp_MouseUp(button, x, y);
-    });
+    connect(m_hexPane, &PaneWidget::released, this,
+            [this](int button, double x, double y) { picHexDisp_MouseUp(button, x, y); });
+    connect(m_chrPane, &PaneWidget::released, this,
+            [this](int button, double x, double y) { picChrDisp_MouseUp(button, x, y); });
 
     m_editCell = new QLineEdit(m_hexPane);
     m_editCell->setObjectName(QStringLiteral("txbEdit"));

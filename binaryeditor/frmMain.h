@@ -175,7 +175,7 @@ private:
     bool fitToScreen();
     void showBareWindowMessage();
     void buildModePictures();
-    void setModePicture(int which);  // 0 view, 1 edit, 2 none
+    void setModePicture(int which); // 0 view, 1 edit, 2 none
     void showOverwritePicture();
     // True (after saying why) when the open file may not be changed because
     // its backup could not be made.
@@ -233,7 +233,7 @@ private:
     QToolButton *m_cmdGoTo = nullptr;
     QToolButton *m_cmdViewMode = nullptr;
     QToolButton *m_cmdEditMode = nullptr;
-    QLabel *m_imgEdit = nullptr;          // the hidden mode picture
+    QLabel *m_imgEdit = nullptr; // the hidden mode picture
     QLabel *m_imgOverWriteOn = nullptr;
     QLabel *m_imgOverwriteOff = nullptr;
     QToolButton *m_cmdPreferences = nullptr;

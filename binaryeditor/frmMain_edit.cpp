@@ -31,17 +31,17 @@ QPixmap modePixmap(int which)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    if (which == 0) {         // view: an eye
+    if (which == 0) { // view: an eye
         p.setPen(QPen(QColor(0, 0, 128), 1.5));
         p.drawEllipse(QRectF(1.5, 4.5, 13, 7));
         p.setBrush(QColor(0, 0, 128));
         p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
-    } else if (which == 1) {  // edit: a pencil
+    } else if (which == 1) { // edit: a pencil
         p.setPen(QPen(QColor(160, 0, 0), 2.5));
         p.drawLine(QPointF(3, 13), QPointF(13, 3));
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(2, 14), QPointF(4, 12));
-    } else {                  // none: a grey square
+    } else { // none: a grey square
         p.setPen(QColor(160, 160, 160));
         p.drawRect(QRectF(2.5, 2.5, 11, 11));
     }
@@ -61,8 +61,7 @@ QPixmap overwritePixmap(bool on)
     font.setPixelSize(10);
     font.setBold(true);
     p.setFont(font);
-    p.drawText(QRectF(0, 1, 22, 14), Qt::AlignCenter,
-               on ? QStringLiteral("OVR") : QStringLiteral("INS"));
+    p.drawText(QRectF(0, 1, 22, 14), Qt::AlignCenter, on ? QStringLiteral("OVR") : QStringLiteral("INS"));
     return pixmap;
 }
 
@@ -97,8 +96,8 @@ void frmMain::buildModePictures()
         label->hide();
         return label;
     };
-    m_imgOverWriteOn =
-        picture(QStringLiteral("imgOverWriteOn"), true, QStringLiteral("Overwrite On (Use popup menu to change)"));
+    m_imgOverWriteOn = picture(QStringLiteral("imgOverWriteOn"), true,
+                               QStringLiteral("Overwrite On (Use popup menu to change)"));
     m_imgOverwriteOff = picture(QStringLiteral("imgOverwriteOff"), false,
                                 QStringLiteral("Overwrite Off (Use popup menu to change)"));
     // The buttons after the pair move right to make room for the pictures.
@@ -171,8 +170,8 @@ bool frmMain::refuseEditWithoutBackup()
         return false;
     m_mnuEditMode->setChecked(false);
     Dialogs::MsgBox(QStringLiteral("No backup copy of this file could be made:") + QLatin1Char('\r')
-                        + FileOperations::backupPath(s.OpenFilePath) + QLatin1Char('\r')
-                        + s.BackupFailure + QLatin1Char('\r') + QLatin1Char('\r')
+                        + FileOperations::backupPath(s.OpenFilePath) + QLatin1Char('\r') + s.BackupFailure
+                        + QLatin1Char('\r') + QLatin1Char('\r')
                         + QStringLiteral("The file is open for viewing only. To edit it without a ")
                         + QStringLiteral("backup, turn off \"Make backup copies\" in Preferences."),
                     vbOKOnly | vbExclamation, BinEditor::kTitle);
@@ -229,8 +228,7 @@ void frmMain::placeEditCell(int row, int column)
 
 std::int64_t frmMain::byteUnderCell() const
 {
-    return std::int64_t(m_state.pageStart) + std::int64_t(m_cellRow) * m_state.CharsInRow
-           + m_cellColumn;
+    return std::int64_t(m_state.pageStart) + std::int64_t(m_cellRow) * m_state.CharsInRow + m_cellColumn;
 }
 
 bool frmMain::CommitPendingEdit()
@@ -294,15 +292,14 @@ bool frmMain::editCellEvent(QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo)
-            || key->matches(QKeySequence::Redo) || key->matches(QKeySequence::Cut)
-            || key->matches(QKeySequence::Copy))
+        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy))
             return true;
         if (key->key() == Qt::Key_Backspace)
-            return false;  // the text box's own behaviour
+            return false; // the text box's own behaviour
         const QString text = key->text();
         if (text.isEmpty() || key->key() == Qt::Key_Delete)
-            return false;  // caret keys, Delete and the like
+            return false; // caret keys, Delete and the like
         int code = text.at(0).unicode();
         if (key->modifiers() & Qt::ControlModifier) {
             // A control chord types its control code.
@@ -331,14 +328,13 @@ bool frmMain::editCellEvent(QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-    case QEvent::ContextMenu:
-        return true;
+    case QEvent::ContextMenu: return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::MiddleButton)
-            return true;  // no selection paste
+            return true; // no selection paste
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
             m_editCell->setEnabled(false);
             m_editCell->setEnabled(true);
@@ -346,8 +342,7 @@ bool frmMain::editCellEvent(QEvent *event)
         }
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

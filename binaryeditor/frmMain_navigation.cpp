@@ -42,12 +42,8 @@ void frmMain::runNavigation(NavOp op)
     if (s.EditMode)
         placeEditCell(int(step.next.cellRow), int(step.next.cellColumn));
     switch (step.draw) {
-    case BinEditor::NavDraw::ViewPage:
-        ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
-        break;
-    case BinEditor::NavDraw::EditFinish:
-        finishEditMove();
-        break;
+    case BinEditor::NavDraw::ViewPage: ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack); break;
+    case BinEditor::NavDraw::EditFinish: finishEditMove(); break;
     case BinEditor::NavDraw::None:
         // A stored value shows at once, the cell staying where it stands.
         if (stored)
@@ -56,14 +52,38 @@ void frmMain::runNavigation(NavOp op)
     }
 }
 
-void frmMain::ShowFirstPage() { runNavigation(NavOp::FirstPage); }
-void frmMain::ShowPreviousPage() { runNavigation(NavOp::PreviousPage); }
-void frmMain::ScrollLineUp() { runNavigation(NavOp::LineUp); }
-void frmMain::ShowLastPage() { runNavigation(NavOp::LastPage); }
-void frmMain::ShowNextPage() { runNavigation(NavOp::NextPage); }
-void frmMain::ScrollLineDown() { runNavigation(NavOp::LineDown); }
-void frmMain::cmdLeft_Click() { runNavigation(NavOp::ByteLeft); }
-void frmMain::cmdRight_Click() { runNavigation(NavOp::ByteRight); }
+void frmMain::ShowFirstPage()
+{
+    runNavigation(NavOp::FirstPage);
+}
+void frmMain::ShowPreviousPage()
+{
+    runNavigation(NavOp::PreviousPage);
+}
+void frmMain::ScrollLineUp()
+{
+    runNavigation(NavOp::LineUp);
+}
+void frmMain::ShowLastPage()
+{
+    runNavigation(NavOp::LastPage);
+}
+void frmMain::ShowNextPage()
+{
+    runNavigation(NavOp::NextPage);
+}
+void frmMain::ScrollLineDown()
+{
+    runNavigation(NavOp::LineDown);
+}
+void frmMain::cmdLeft_Click()
+{
+    runNavigation(NavOp::ByteLeft);
+}
+void frmMain::cmdRight_Click()
+{
+    runNavigation(NavOp::ByteRight);
+}
 
 void frmMain::cmdBtn_Click(int index)
 {
@@ -84,12 +104,8 @@ void frmMain::Form_KeyUp(int keyCode, bool modifier)
     if (!s.FileLoaded)
         return;
     switch (keyCode) {
-    case 33:
-        runNavigation(s.EditMode && modifier ? NavOp::CellToPageFirst : NavOp::PreviousPage);
-        break;
-    case 34:
-        runNavigation(s.EditMode && modifier ? NavOp::CellToPageLast : NavOp::NextPage);
-        break;
+    case 33: runNavigation(s.EditMode && modifier ? NavOp::CellToPageFirst : NavOp::PreviousPage); break;
+    case 34: runNavigation(s.EditMode && modifier ? NavOp::CellToPageLast : NavOp::NextPage); break;
     case 35: ShowLastPage(); break;
     case 36: ShowFirstPage(); break;
     case 38: ScrollLineUp(); break;
@@ -106,8 +122,7 @@ void frmMain::Form_KeyUp(int keyCode, bool modifier)
         if (s.EditMode)
             m_editCell->setFocus();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -143,8 +158,7 @@ bool frmMain::previewKeyRelease(QObject *watched, QEvent *event)
     case Qt::Key_Delete: code = 46; break;
     default: return false;
     }
-    const bool modifier =
-        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool modifier = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     Form_KeyUp(code, modifier);
     return false;
 }

@@ -64,14 +64,10 @@ void frmMain::SetWindowSize()
     input.charsInCol = s.CharsInCol;
     input.fileSize = s.FileSize;
     input.groupSeparator = localeGroupSeparator();
-    input.viewTextWidth = [&viewMetrics](const QString &text) {
-        return viewMetrics.horizontalAdvance(text);
-    };
+    input.viewTextWidth = [&viewMetrics](const QString &text) { return viewMetrics.horizontalAdvance(text); };
     input.viewTextHeight = viewMetrics.height();
     // Status texts get the frame of their panel on top of the text.
-    input.statusTextWidth = [&statusMetrics](const QString &text) {
-        return statusMetrics.horizontalAdvance(text) + 8;
-    };
+    input.statusTextWidth = [&statusMetrics](const QString &text) { return statusMetrics.horizontalAdvance(text) + 8; };
     input.headerStripHeight = kHeaderStripHeight;
     input.image1Width = 16;
     input.navFrameWidth = m_navFrame->width();
@@ -110,10 +106,8 @@ void frmMain::SetWindowSize()
     placeEditCell(m_cellRow, m_cellColumn);
 
     // The toolbar strip's buttons always fit.
-    const int clientWidth =
-        std::max(l.navLeft + m_navFrame->width() + 6, m_headerStrip->minimumWidth());
-    const int clientHeight =
-        std::max(l.container.bottom() + 1 + 4, l.container.top() + m_navFrame->height() + 4);
+    const int clientWidth = std::max(l.navLeft + m_navFrame->width() + 6, m_headerStrip->minimumWidth());
+    const int clientHeight = std::max(l.container.bottom() + 1 + 4, l.container.top() + m_navFrame->height() + 4);
     m_headerStrip->setGeometry(0, 0, clientWidth, kHeaderStripHeight);
     m_navFrame->move(l.navLeft, l.container.top());
     m_central->setFixedSize(clientWidth, clientHeight);
@@ -163,12 +157,10 @@ void frmMain::applyStatusPanels(int statusBarWidth)
     if (m_state.OpenFilePath.isEmpty())
         return;
     const int room = std::max(0, BinEditor::pathRoom(l, statusBarWidth));
-    m_panels[2]->setText(
-        BinEditor::formatGrouped(m_state.FileSize, localeGroupSeparator()) + QStringLiteral(" bytes"));
+    m_panels[2]->setText(BinEditor::formatGrouped(m_state.FileSize, localeGroupSeparator()) + QStringLiteral(" bytes"));
     if (!m_state.NoRecent) {
         // Measured in the window's own font, as the path is shown.
-        m_panels[1]->setText(
-            BinEditor::EllipsizePath(m_state.OpenFilePath, room, QFontMetricsF(font())));
+        m_panels[1]->setText(BinEditor::EllipsizePath(m_state.OpenFilePath, room, QFontMetricsF(font())));
     }
 }
 
@@ -213,9 +205,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_editCell && editCellEvent(event))
         return true;
     if (event->type() == QEvent::KeyRelease) {
-        previewKeyRelease(watched, event);  // never consumes the key
+        previewKeyRelease(watched, event); // never consumes the key
     } else if (event->type() == QEvent::KeyPress) {
-        m_keyInHand = nullptr;  // a new key
+        m_keyInHand = nullptr; // a new key
         m_keyReceiver = nullptr;
     }
     // Only a release over the window's own background, not one that a pane
@@ -238,13 +230,11 @@ void frmMain::showBareWindowMessage()
     const double dpiX = screen->logicalDotsPerInchX();
     const double dpiY = screen->logicalDotsPerInchY();
     const QRect frame = frameGeometry();
-    const QString text = QStringLiteral("Screen:") +
-                         QString::number(Twips::fromPixels(screen->geometry().width(), dpiX)) +
-                         QStringLiteral(", ") +
-                         QString::number(Twips::fromPixels(screen->geometry().height(), dpiY)) +
-                         QLatin1Char('\r') + QStringLiteral("  Form:") +
-                         QString::number(Twips::fromPixels(frame.width(), dpiX)) + QLatin1Char(',') +
-                         QString::number(Twips::fromPixels(frame.height(), dpiY));
+    const QString text = QStringLiteral("Screen:")
+                         + QString::number(Twips::fromPixels(screen->geometry().width(), dpiX)) + QStringLiteral(", ")
+                         + QString::number(Twips::fromPixels(screen->geometry().height(), dpiY)) + QLatin1Char('\r')
+                         + QStringLiteral("  Form:") + QString::number(Twips::fromPixels(frame.width(), dpiX))
+                         + QLatin1Char(',') + QString::number(Twips::fromPixels(frame.height(), dpiY));
     Dialogs::MsgBox(text, vbOKOnly, BinEditor::kTitle);
 }
 

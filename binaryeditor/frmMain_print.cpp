@@ -16,12 +16,10 @@ QImage frmMain::composedPage() const
     auto pane = [](const PaneWidget *widget) {
         const int b = widget->border();
         // The inner size, from the picture's top-left corner.
-        return BinEditor::PanePicture{&widget->picture(),
-                                      QRect(widget->pos(), widget->size() - QSize(2 * b, 2 * b))};
+        return BinEditor::PanePicture{&widget->picture(), QRect(widget->pos(), widget->size() - QSize(2 * b, 2 * b))};
     };
     return BinEditor::composePage(m_container->size(), m_container->palette().color(QPalette::Window),
-                                  {pane(m_offsetColumn), pane(m_columnHeader), pane(m_hexPane),
-                                   pane(m_chrPane)});
+                                  {pane(m_offsetColumn), pane(m_columnHeader), pane(m_hexPane), pane(m_chrPane)});
 }
 
 void frmMain::cmdPrintPage_Click()
@@ -33,7 +31,7 @@ void frmMain::cmdPrintPage_Click()
     if (onPrinterMade)
         onPrinterMade(printer);
     if (!Dialogs::provider().print(printer, QStringLiteral("Print"), false))
-        return;  // cancelled: nothing printed, nothing said
+        return; // cancelled: nothing printed, nothing said
     const QScreen *screen = this->screen();
     const double dpiX = screen ? screen->logicalDotsPerInchX() : 96;
     const double dpiY = screen ? screen->logicalDotsPerInchY() : 96;

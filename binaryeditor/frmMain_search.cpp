@@ -33,7 +33,7 @@ void message(const QString &text)
 void frmMain::setSearchHex(bool hex)
 {
     if (hex == m_searchHex)
-        return;  // the reset runs only on a real change of type
+        return; // the reset runs only on a real change of type
     m_searchHex = hex;
     m_state.TextCopySelStart = 0;
     m_state.TextCopySelLength = 0;
@@ -108,15 +108,14 @@ void frmMain::FindTextNext()
         const auto pattern = BinEditor::textPattern(m_txbSearch);
         if (pattern) {
             const char *data = s.FileData.constData();
-            const std::int64_t at =
-                m_ckbCaseSensitive
-                    ? BinEditor::findBytes(data, s.FileSize, *pattern, start - 1)
-                    : BinEditor::findBytesCaseless(data, s.FileSize, *pattern, start - 1);
+            const std::int64_t at = m_ckbCaseSensitive
+                                        ? BinEditor::findBytes(data, s.FileSize, *pattern, start - 1)
+                                        : BinEditor::findBytesCaseless(data, s.FileSize, *pattern, start - 1);
             pos = at + 1;
             length = pattern->size();
         }
         if (pos == s.LastFoundPos)
-            s.LastFoundPos = 0;  // the same hit again counts as none
+            s.LastFoundPos = 0; // the same hit again counts as none
         else
             s.LastFoundPos = static_cast<std::int32_t>(pos);
         if (pos != 0) {

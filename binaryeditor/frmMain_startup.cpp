@@ -169,9 +169,8 @@ void frmMain::cmdHelp_Click()
     if (BinEditor::PathExists(path))
         m_viewer->showDoc(path, QStringLiteral("Tarvik Readme File "));
     else
-        Dialogs::MsgBox(QStringLiteral("Could not find the Readme file [") + path +
-                            QStringLiteral("]."),
-                        vbOKOnly, BinEditor::kTitle);
+        Dialogs::MsgBox(QStringLiteral("Could not find the Readme file [") + path + QStringLiteral("]."), vbOKOnly,
+                        BinEditor::kTitle);
 }
 
 void frmMain::mnuHelpTip_Click()

@@ -31,8 +31,7 @@ namespace {
 class ColorBox : public QLabel
 {
 public:
-    ColorBox(std::function<void()> clicked, QWidget *parent)
-        : QLabel(parent), m_clicked(std::move(clicked))
+    ColorBox(std::function<void()> clicked, QWidget *parent) : QLabel(parent), m_clicked(std::move(clicked))
     {
         setFixedSize(40, 20);
         setFrameShape(QFrame::Box);
@@ -64,19 +63,16 @@ std::int32_t cellCount(const QString &text)
     const std::optional<double> value = typedWhole(text);
     if (!value)
         return HexSettings::kMaxCells;
-    return static_cast<std::int32_t>(
-        std::clamp<double>(*value, HexSettings::kMinCells, HexSettings::kMaxCells));
+    return static_cast<std::int32_t>(std::clamp<double>(*value, HexSettings::kMinCells, HexSettings::kMaxCells));
 }
 
 } // namespace
 
-frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main)
-    : QDialog(&main), m_state(state), m_main(main)
+frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialog(&main), m_state(state), m_main(main)
 {
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(QStringLiteral("Quorbel BinEditor - Preferences"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                   | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pickColor = [this]() -> std::optional<std::int32_t> {
         frmColor picker(this);
         picker.exec();
@@ -85,8 +81,7 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main)
 
     auto *misc = new QGroupBox(QStringLiteral("Misc Options"), this);
     auto *miscLayout = new QVBoxLayout(misc);
-    const char *miscCaptions[3] = {"Make backup copies", "Load last file on Startup",
-                                   "Show Tips on Startup"};
+    const char *miscCaptions[3] = {"Make backup copies", "Load last file on Startup", "Show Tips on Startup"};
     for (int i = 0; i < 3; ++i) {
         m_chkBox[i] = new QCheckBox(QLatin1String(miscCaptions[i]), misc);
         miscLayout->addWidget(m_chkBox[i]);
@@ -113,9 +108,8 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main)
         auto *grid = new QGridLayout(frame);
         for (int k = 0; k < 2; ++k) {
             const int index = f * 2 + k;
-            grid->addWidget(new QLabel(k == 0 ? QStringLiteral("Foreground")
-                                              : QStringLiteral("Background"), frame),
-                            k, 0);
+            grid->addWidget(new QLabel(k == 0 ? QStringLiteral("Foreground") : QStringLiteral("Background"), frame), k,
+                            0);
             auto *box = new ColorBox([this, index] { txtColor_Click(index); }, frame);
             box->setObjectName(QStringLiteral("txtColor%1").arg(index));
             m_colorBoxes[index] = box;
@@ -128,8 +122,7 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main)
     auto *fontLayout = new QGridLayout(fonts);
     m_fontName = new QComboBox(fonts);
     m_fontName->setEditable(true);
-    m_fontName->addItems({QStringLiteral("Courier"), QStringLiteral("Courier New"),
-                          QStringLiteral("Terminal")});
+    m_fontName->addItems({QStringLiteral("Courier"), QStringLiteral("Courier New"), QStringLiteral("Terminal")});
     m_fontSize = new QLineEdit(fonts);
     m_bold = new QCheckBox(QStringLiteral("Bold"), fonts);
     m_italic = new QCheckBox(QStringLiteral("Italic"), fonts);
@@ -245,8 +238,7 @@ void frmPreferences::cmdApply_Click()
     // The interval as typed; negative is 0, beyond 32 bits the largest value.
     const std::optional<double> interval = typedWhole(m_interval->text());
     const double maxInterval = std::numeric_limits<std::int32_t>::max();
-    s.AutoSaveInterval = static_cast<std::int32_t>(
-        interval ? std::clamp(*interval, 0.0, maxInterval) : maxInterval);
+    s.AutoSaveInterval = static_cast<std::int32_t>(interval ? std::clamp(*interval, 0.0, maxInterval) : maxInterval);
 
     // The view font: the name as typed (drawn with the system's fixed-pitch
     // substitute when it lacks it), a size the view can take.
@@ -254,8 +246,7 @@ void frmPreferences::cmdApply_Click()
     font.setFamily(m_fontName->currentText());
     font.setStyleHint(QFont::TypeWriter);
     const std::optional<double> size = BinEditor::leadingNumber(m_fontSize->text());
-    font.setPointSizeF(std::clamp(size.value_or(HexSettings::kMaxFontSize),
-                                  double(HexSettings::kMinFontSize),
+    font.setPointSizeF(std::clamp(size.value_or(HexSettings::kMaxFontSize), double(HexSettings::kMinFontSize),
                                   double(HexSettings::kMaxFontSize)));
     font.setBold(m_bold->isChecked());
     font.setItalic(m_italic->isChecked());

@@ -46,8 +46,7 @@ void frmQuickHelp::load(const QString &path, const QString &caption)
         m_browser->setSource(QUrl::fromLocalFile(path));
     } else {
         // What a browser shows for a page that is not there.
-        m_browser->setHtml(QStringLiteral("<h3>The page cannot be displayed</h3><p>%1</p>")
-                               .arg(path.toHtmlEscaped()));
+        m_browser->setHtml(QStringLiteral("<h3>The page cannot be displayed</h3><p>%1</p>").arg(path.toHtmlEscaped()));
     }
 }
 

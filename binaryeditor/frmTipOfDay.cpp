@@ -16,8 +16,7 @@
 namespace Tarvik {
 
 frmTipOfDay::frmTipOfDay(BinaryEditorState &state, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_state(state)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state)
 {
     setObjectName(QStringLiteral("frmTipOfDay"));
     setWindowTitle(QStringLiteral("Quorbel BinEditor - Your Tip of the Day"));

@@ -72,8 +72,7 @@ QString SplitQuotedHead(const QString &text, QString &rest)
     return head;
 }
 
-std::optional<QString> OverwriteAll(const QString &text, const QString &find,
-                                    const QString &replacement)
+std::optional<QString> OverwriteAll(const QString &text, const QString &find, const QString &replacement)
 {
     if (find.isEmpty())
         return std::nullopt;

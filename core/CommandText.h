@@ -34,7 +34,6 @@ QString SplitQuotedHead(const QString &text, QString &rest);
 // the end: the length of the text stays), searching again from each hit.
 // nullopt when find is empty or the replacement would leave find at the hit
 // (the overwriting would never end).
-std::optional<QString> OverwriteAll(const QString &text, const QString &find,
-                                    const QString &replacement);
+std::optional<QString> OverwriteAll(const QString &text, const QString &find, const QString &replacement);
 
 } // namespace Dalvex

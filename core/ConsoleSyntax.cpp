@@ -25,9 +25,8 @@ QString expandOnePass(const QString &fileName, const QString &text,
     QList<FilePlaceholderValue> values = FilePlaceholderValues(fileName);
     if (values.isEmpty())
         return text;
-    std::stable_sort(values.begin(), values.end(), [](const auto &a, const auto &b) {
-        return a.placeholder.size() > b.placeholder.size();
-    });
+    std::stable_sort(values.begin(), values.end(),
+                     [](const auto &a, const auto &b) { return a.placeholder.size() > b.placeholder.size(); });
     QString out;
     out.reserve(text.size());
     for (qsizetype pos = 0; pos < text.size();) {
@@ -61,8 +60,8 @@ QString restAfter(const QString &line, qsizetype size)
 const QStringList &placeholderNames()
 {
     static const QStringList names{
-        QStringLiteral("$fnameext"), QStringLiteral("$fname"), QStringLiteral("$fpath"),
-        QStringLiteral("$fext"), QStringLiteral("$fdrive"), QStringLiteral("$fdosnameext"),
+        QStringLiteral("$fnameext"), QStringLiteral("$fname"),    QStringLiteral("$fpath"),
+        QStringLiteral("$fext"),     QStringLiteral("$fdrive"),   QStringLiteral("$fdosnameext"),
         QStringLiteral("$fdosname"), QStringLiteral("$fdospath"), QStringLiteral("$fdosext")};
     return names;
 }
@@ -117,13 +116,13 @@ Route route(const QString &line, const QString &fileName)
     if (line.startsWith(QLatin1String("::"))) {
         result.kind = Kind::Script;
         result.scriptCode = QStringLiteral("execmenucommand ")
-                          + scriptLiteral(expandPlain(fileName, restAfter(line, 2)));
+                            + scriptLiteral(expandPlain(fileName, restAfter(line, 2)));
         return result;
     }
     if (line.startsWith(QLatin1String(":$"))) {
         result.kind = Kind::Script;
         result.scriptCode = QStringLiteral("execconsolescript ")
-                          + scriptLiteral(expandPlain(fileName, restAfter(line, 2)));
+                            + scriptLiteral(expandPlain(fileName, restAfter(line, 2)));
         return result;
     }
     if (line.startsWith(QLatin1Char(':'))) {

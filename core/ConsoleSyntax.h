@@ -22,10 +22,10 @@ enum class Kind { Script, Shell };
 
 struct Route {
     Kind kind = Kind::Shell;
-    QString scriptCode;   // Script: the body of Sub Main
-    QString batchLine;    // Shell: the "@"-prefixed line for the batch file
-    QString expanded;     // the line with its placeholders expanded plainly
-    bool clearsOutput = false;  // Shell: the line is "@cls"
+    QString scriptCode;        // Script: the body of Sub Main
+    QString batchLine;         // Shell: the "@"-prefixed line for the batch file
+    QString expanded;          // the line with its placeholders expanded plainly
+    bool clearsOutput = false; // Shell: the line is "@cls"
 };
 
 // The nine file placeholders, in their replacement order.

@@ -31,7 +31,7 @@ const QString kEntryIcon = QStringLiteral("accessories-text-editor");
 struct Verb {
     QString caption;
     QString program;
-    bool opensOwnTypes;  // the entry names the editor's own types as its types
+    bool opensOwnTypes; // the entry names the editor's own types as its types
 };
 
 QList<Verb> verbs()
@@ -104,17 +104,16 @@ private:
         if (!qEnvironmentVariableIsEmpty("QT_NO_MIME_CACHE"))
             return std::nullopt;
         const QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                                              QStringLiteral("mime"),
-                                                              QStandardPaths::LocateDirectory);
+                                                              QStringLiteral("mime"), QStandardPaths::LocateDirectory);
         bool hasSharedDatabase = false;
         QStringList patterns;
         for (const QString &folder : folders) {
             const QDir dir(folder);
-            hasSharedDatabase = hasSharedDatabase
-                || dir.exists(QStringLiteral("packages/freedesktop.org.xml"));
+            hasSharedDatabase = hasSharedDatabase || dir.exists(QStringLiteral("packages/freedesktop.org.xml"));
             if (!dir.exists(QStringLiteral("mime.cache"))) {
                 if (!QDir(dir.filePath(QStringLiteral("packages")))
-                         .entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty())
+                         .entryList({QStringLiteral("*.xml")}, QDir::Files)
+                         .isEmpty())
                     return std::nullopt;
                 continue;
             }
@@ -218,8 +217,11 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
     QStringList ownTypes;
     for (const OwnFileType &own : OwnFileTypes()) {
         ownTypes << OwnMimeType(own.identifier);
-        types.append({ownTypes.last(), own.identifier, {QStringLiteral("*.") + own.ext},
-                      QStringLiteral("text/plain"), QStringLiteral("text-x-generic")});
+        types.append({ownTypes.last(),
+                      own.identifier,
+                      {QStringLiteral("*.") + own.ext},
+                      QStringLiteral("text/plain"),
+                      QStringLiteral("text-x-generic")});
     }
     const bool packageWritten = DesktopFiles::publishMimePackage(kMimePackageName, types);
 

@@ -19,32 +19,19 @@ QPointer<SourceView> g_templateEditor;
 QVariant currentValue(const SourceView &view, SourceViewOption option)
 {
     switch (option) {
-    case SourceViewOption::LeftMargin:
-        return view.DisplayLeftMargin();
-    case SourceViewOption::SelBounds:
-        return view.SelBounds();
-    case SourceViewOption::LineToolTips:
-        return view.LineToolTips();
-    case SourceViewOption::NumberingStyle:
-        return view.LineNumberStyle();
-    case SourceViewOption::NumberingStart:
-        return view.LineNumberStart();
-    case SourceViewOption::FontSize:
-        return view.FontSize();
-    case SourceViewOption::Numbering:
-        return view.LineNumbering();
-    case SourceViewOption::Indent:
-        return view.AutoIndentMode();
-    case SourceViewOption::Syntax:
-        return view.ColorSyntax();
-    case SourceViewOption::Whitespace:
-        return view.DisplayWhitespace();
-    case SourceViewOption::CrLf:
-        return view.CrLf();
-    case SourceViewOption::Tabs:
-        return view.ExpandTabs();
-    case SourceViewOption::Case:
-        return view.NormalizeCase();
+    case SourceViewOption::LeftMargin: return view.DisplayLeftMargin();
+    case SourceViewOption::SelBounds: return view.SelBounds();
+    case SourceViewOption::LineToolTips: return view.LineToolTips();
+    case SourceViewOption::NumberingStyle: return view.LineNumberStyle();
+    case SourceViewOption::NumberingStart: return view.LineNumberStart();
+    case SourceViewOption::FontSize: return view.FontSize();
+    case SourceViewOption::Numbering: return view.LineNumbering();
+    case SourceViewOption::Indent: return view.AutoIndentMode();
+    case SourceViewOption::Syntax: return view.ColorSyntax();
+    case SourceViewOption::Whitespace: return view.DisplayWhitespace();
+    case SourceViewOption::CrLf: return view.CrLf();
+    case SourceViewOption::Tabs: return view.ExpandTabs();
+    case SourceViewOption::Case: return view.NormalizeCase();
     }
     return QVariant();
 }
@@ -52,32 +39,19 @@ QVariant currentValue(const SourceView &view, SourceViewOption option)
 bool setOption(SourceView &view, SourceViewOption option, const QVariant &value)
 {
     switch (option) {
-    case SourceViewOption::LeftMargin:
-        return view.SetDisplayLeftMargin(value.toBool());
-    case SourceViewOption::SelBounds:
-        return view.SetSelBounds(value.toBool());
-    case SourceViewOption::LineToolTips:
-        return view.SetLineToolTips(value.toBool());
-    case SourceViewOption::NumberingStyle:
-        return view.SetLineNumberStyle(int(value.toLongLong()));
-    case SourceViewOption::NumberingStart:
-        return view.SetLineNumberStart(int(value.toLongLong()));
-    case SourceViewOption::FontSize:
-        return view.SetFontSize(value.toDouble());
-    case SourceViewOption::Numbering:
-        return view.SetLineNumbering(value.toBool());
-    case SourceViewOption::Indent:
-        return view.SetAutoIndentMode(int(value.toLongLong()));
-    case SourceViewOption::Syntax:
-        return view.SetColorSyntax(value.toBool());
-    case SourceViewOption::Whitespace:
-        return view.SetDisplayWhitespace(value.toBool());
-    case SourceViewOption::CrLf:
-        return view.SetCrLf(value.toBool());
-    case SourceViewOption::Tabs:
-        return view.SetExpandTabs(value.toBool());
-    case SourceViewOption::Case:
-        return view.SetNormalizeCase(value.toBool());
+    case SourceViewOption::LeftMargin: return view.SetDisplayLeftMargin(value.toBool());
+    case SourceViewOption::SelBounds: return view.SetSelBounds(value.toBool());
+    case SourceViewOption::LineToolTips: return view.SetLineToolTips(value.toBool());
+    case SourceViewOption::NumberingStyle: return view.SetLineNumberStyle(int(value.toLongLong()));
+    case SourceViewOption::NumberingStart: return view.SetLineNumberStart(int(value.toLongLong()));
+    case SourceViewOption::FontSize: return view.SetFontSize(value.toDouble());
+    case SourceViewOption::Numbering: return view.SetLineNumbering(value.toBool());
+    case SourceViewOption::Indent: return view.SetAutoIndentMode(int(value.toLongLong()));
+    case SourceViewOption::Syntax: return view.SetColorSyntax(value.toBool());
+    case SourceViewOption::Whitespace: return view.SetDisplayWhitespace(value.toBool());
+    case SourceViewOption::CrLf: return view.SetCrLf(value.toBool());
+    case SourceViewOption::Tabs: return view.SetExpandTabs(value.toBool());
+    case SourceViewOption::Case: return view.SetNormalizeCase(value.toBool());
     }
     return false;
 }

@@ -91,9 +91,8 @@ bool SetQuickView(const QString &ext, bool enable)
     return SetRegString(kClasses, key, QString(), QString(), QStringLiteral("*"));
 }
 
-bool RegisterFileType(const QString &ext, const QString &identifier, const QString &iconPath,
-                      const QString &caption, const QString &command, std::optional<bool> newFile,
-                      std::optional<bool> quickView)
+bool RegisterFileType(const QString &ext, const QString &identifier, const QString &iconPath, const QString &caption,
+                      const QString &command, std::optional<bool> newFile, std::optional<bool> quickView)
 {
     QString type = FileTypeIdentifier(ext);
     if (type.isEmpty())
@@ -104,14 +103,14 @@ bool RegisterFileType(const QString &ext, const QString &identifier, const QStri
     const QString verbPath = shell + QLatin1Char('\\') + verb;
 
     bool ok = CreateRegKey(kClasses, extKey) && CreateRegKey(kClasses, type)
-        && CreateRegKey(kClasses, type, QStringLiteral("DefaultIcon")) && CreateRegKey(kClasses, shell)
-        && CreateRegKey(kClasses, verbPath) && CreateRegKey(kClasses, verbPath, QStringLiteral("command"));
+              && CreateRegKey(kClasses, type, QStringLiteral("DefaultIcon")) && CreateRegKey(kClasses, shell)
+              && CreateRegKey(kClasses, verbPath) && CreateRegKey(kClasses, verbPath, QStringLiteral("command"));
     ok = ok && SetRegString(kClasses, extKey, QString(), QString(), type)
-        && SetRegString(kClasses, type, QString(), QString(), identifier)
-        && SetRegString(kClasses, type, QStringLiteral("DefaultIcon"), QString(), iconPath)
-        && SetRegString(kClasses, shell, QString(), QString(), verb)
-        && SetRegString(kClasses, verbPath, QString(), QString(), QLatin1Char('&') + caption)
-        && SetRegString(kClasses, verbPath, QStringLiteral("command"), QString(), command);
+         && SetRegString(kClasses, type, QString(), QString(), identifier)
+         && SetRegString(kClasses, type, QStringLiteral("DefaultIcon"), QString(), iconPath)
+         && SetRegString(kClasses, shell, QString(), QString(), verb)
+         && SetRegString(kClasses, verbPath, QString(), QString(), QLatin1Char('&') + caption)
+         && SetRegString(kClasses, verbPath, QStringLiteral("command"), QString(), command);
     if (ok && newFile)
         ok = SetShellNew(ext, *newFile);
     if (ok && quickView)
@@ -128,8 +127,8 @@ bool AddExplorerVerb(const QString &ext, const QString &caption, const QString &
         const QString shell = type + QStringLiteral("\\Shell");
         const QString verbPath = shell + QLatin1Char('\\') + verb;
         bool ok = CreateRegKey(kClasses, verbPath) && CreateRegKey(kClasses, verbPath, QStringLiteral("command"))
-            && SetRegString(kClasses, verbPath, QStringLiteral("command"), QString(), command)
-            && SetRegString(kClasses, verbPath, QString(), QString(), QLatin1Char('&') + caption);
+                  && SetRegString(kClasses, verbPath, QStringLiteral("command"), QString(), command)
+                  && SetRegString(kClasses, verbPath, QString(), QString(), QLatin1Char('&') + caption);
         if (ok && makeDefault)
             ok = SetRegString(kClasses, shell, QString(), QString(), verb);
         return ok;
@@ -173,14 +172,15 @@ void RegisterFileTypes(const QString &programFolder)
     // blank in its name would split the command at that blank.
     const QString ownCommand = VerbCommand(launcher);
     for (const OwnFileType &own : OwnFileTypes())
-        RegisterFileType(own.ext, own.identifier, editorIcon(programFolder), FileTypeNames::EditWithQuorbel, ownCommand);
+        RegisterFileType(own.ext, own.identifier, editorIcon(programFolder), FileTypeNames::EditWithQuorbel,
+                         ownCommand);
 
     const QString extList = ExplorerExtensions(MostFilesFilter).join(QLatin1Char(';'));
     AddExplorerVerbs(extList, FileTypeNames::EditWithQuorbel, launcher, programFolder);
     AddExplorerVerbs(extList, FileTypeNames::EditWithZelquin,
                      Paths::join({programFolder, FileTypeNames::SiblingEditor}), programFolder);
-    AddExplorerVerbs(extList, FileTypeNames::EditWithBinary,
-                     Paths::join({programFolder, FileTypeNames::BinaryEditor}), programFolder);
+    AddExplorerVerbs(extList, FileTypeNames::EditWithBinary, Paths::join({programFolder, FileTypeNames::BinaryEditor}),
+                     programFolder);
     batch.commit();
 
     PublishFileTypesToDesktop(programFolder);

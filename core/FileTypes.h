@@ -59,9 +59,8 @@ bool AddExplorerVerb(const QString &ext, const QString &caption, const QString &
 // the type's description, icon and default action are replaced. newFile and
 // quickView, when given, switch the optional entries on or off. True when
 // every value was written.
-bool RegisterFileType(const QString &ext, const QString &identifier, const QString &iconPath,
-                      const QString &caption, const QString &command,
-                      std::optional<bool> newFile = std::nullopt,
+bool RegisterFileType(const QString &ext, const QString &identifier, const QString &iconPath, const QString &caption,
+                      const QString &command, std::optional<bool> newFile = std::nullopt,
                       std::optional<bool> quickView = std::nullopt);
 
 // The optional entries: ".<ext>\ShellNew" with the empty value "NullFile",

@@ -37,16 +37,14 @@ QString SafeTempComponent(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool escape = c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('%')
-                            || c.unicode() < 0x20 || c.unicode() == 0x7F
-                            || (i == 0 && c == QLatin1Char('.'));
+                            || c.unicode() < 0x20 || c.unicode() == 0x7F || (i == 0 && c == QLatin1Char('.'));
         if (escape)
             safe += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         else
             safe += c;
     }
     if (safe.toUtf8().size() > kLongestComponentBytes) {
-        const QByteArray hash
-            = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+        const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
         QString head = safe.left(kKeptCharacters);
         if (head.size() && head.back().isHighSurrogate())
             head.chop(1);
@@ -60,9 +58,8 @@ QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir, const 
     QString dir = ftpDir;
     if (dir.isEmpty())
         dir = QStringLiteral("/");
-    return ProgramFolder::path() + QStringLiteral("/temp/ftp/") + SafeTempComponent(ftpAccount)
-           + QLatin1Char('/') + SafeTempComponent(dir) + QLatin1Char('/')
-           + SafeTempComponent(FtpFileNameTail(ftpFileName));
+    return ProgramFolder::path() + QStringLiteral("/temp/ftp/") + SafeTempComponent(ftpAccount) + QLatin1Char('/')
+           + SafeTempComponent(dir) + QLatin1Char('/') + SafeTempComponent(FtpFileNameTail(ftpFileName));
 }
 
 QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, const QString &ftpDir,

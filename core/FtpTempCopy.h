@@ -20,13 +20,12 @@ QString FtpFileNameTail(const QString &ftpFileName);
 QString SafeTempComponent(const QString &text);
 
 // The local copy's path for a remote file.
-QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir,
-                        const QString &ftpFileName);
+QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName);
 
 // Writes the bytes, exactly, to the local copy's path (folders made as
 // needed, mode 0700) and returns the path; "" with `error` set when the copy
 // cannot be written.
-QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount,
-                         const QString &ftpDir, const QString &ftpFileName, QString *error = nullptr);
+QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, const QString &ftpDir,
+                         const QString &ftpFileName, QString *error = nullptr);
 
 } // namespace Dalvex

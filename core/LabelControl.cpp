@@ -22,21 +22,21 @@ const uint kButtonText = SystemColors::systemColorNumber(18);
 
 // Pointer numbers 1 to 15 and the cursors they show.
 constexpr Qt::CursorShape kPointers[] = {
-    Qt::ArrowCursor,      //  1 arrow
-    Qt::CrossCursor,      //  2 cross
-    Qt::IBeamCursor,      //  3 I-beam
-    Qt::ArrowCursor,      //  4 icon
-    Qt::SizeAllCursor,    //  5 size
-    Qt::SizeBDiagCursor,  //  6 size north-east, south-west
-    Qt::SizeVerCursor,    //  7 size north, south
-    Qt::SizeFDiagCursor,  //  8 size north-west, south-east
-    Qt::SizeHorCursor,    //  9 size west, east
-    Qt::UpArrowCursor,    // 10 up arrow
-    Qt::WaitCursor,       // 11 hourglass
-    Qt::ForbiddenCursor,  // 12 no drop
-    Qt::BusyCursor,       // 13 arrow and hourglass
-    Qt::WhatsThisCursor,  // 14 arrow and question mark
-    Qt::SizeAllCursor,    // 15 size all
+    Qt::ArrowCursor,     //  1 arrow
+    Qt::CrossCursor,     //  2 cross
+    Qt::IBeamCursor,     //  3 I-beam
+    Qt::ArrowCursor,     //  4 icon
+    Qt::SizeAllCursor,   //  5 size
+    Qt::SizeBDiagCursor, //  6 size north-east, south-west
+    Qt::SizeVerCursor,   //  7 size north, south
+    Qt::SizeFDiagCursor, //  8 size north-west, south-east
+    Qt::SizeHorCursor,   //  9 size west, east
+    Qt::UpArrowCursor,   // 10 up arrow
+    Qt::WaitCursor,      // 11 hourglass
+    Qt::ForbiddenCursor, // 12 no drop
+    Qt::BusyCursor,      // 13 arrow and hourglass
+    Qt::WhatsThisCursor, // 14 arrow and question mark
+    Qt::SizeAllCursor,   // 15 size all
 };
 
 int buttonCode(Qt::MouseButtons buttons)
@@ -300,11 +300,8 @@ bool LabelControl::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            mouseEvent(event);
-            break;
-        default:
-            break;
+        case QEvent::MouseMove: mouseEvent(event); break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -335,9 +332,7 @@ void LabelControl::mouseEvent(QEvent *event)
             emit Click();
         break;
     }
-    default:
-        emit MouseMove(buttonCode(mouse->buttons()), shift, x, y);
-        break;
+    default: emit MouseMove(buttonCode(mouse->buttons()), shift, x, y); break;
     }
 }
 

@@ -30,7 +30,7 @@ class LabelControl : public QWidget
     Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
 public:
     // The colours the focus gives the text.
-    static constexpr uint kFocusColor = 255;       // red
+    static constexpr uint kFocusColor = 255;          // red
     static constexpr uint kLeftFocusColor = 16711680; // blue
     // The pointer that shows MouseIcon.
     static constexpr int kCustomPointer = 99;

@@ -76,8 +76,7 @@ bool EndsWord(QChar c)
 class ShellExpander
 {
 public:
-    ShellExpander(QList<FilePlaceholderValue> values, const QString &text)
-        : m_values(std::move(values)), m_text(text)
+    ShellExpander(QList<FilePlaceholderValue> values, const QString &text) : m_values(std::move(values)), m_text(text)
     {
         std::stable_sort(m_values.begin(), m_values.end(),
                          [](const FilePlaceholderValue &a, const FilePlaceholderValue &b) {
@@ -104,10 +103,7 @@ private:
         ++m_pos;
     }
 
-    bool startsAt(const char *token) const
-    {
-        return QStringView(m_text).mid(m_pos).startsWith(QLatin1String(token));
-    }
+    bool startsAt(const char *token) const { return QStringView(m_text).mid(m_pos).startsWith(QLatin1String(token)); }
 
     const FilePlaceholderValue *placeholderAt() const
     {
@@ -125,12 +121,8 @@ private:
     {
         const QString quoted = QLatin1Char('\'') + EscapeInsideSingleQuotes(value) + QLatin1Char('\'');
         switch (m_state) {
-        case QuoteState::Single:
-            m_out += EscapeInsideSingleQuotes(value);
-            break;
-        case QuoteState::Double:
-            m_out += QLatin1Char('"') + quoted + QLatin1Char('"');
-            break;
+        case QuoteState::Single: m_out += EscapeInsideSingleQuotes(value); break;
+        case QuoteState::Double: m_out += QLatin1Char('"') + quoted + QLatin1Char('"'); break;
         case QuoteState::None:
             if (afterBareDollar)
                 m_out += QStringLiteral("\"\"");

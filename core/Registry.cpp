@@ -10,8 +10,7 @@
 
 namespace Dalvex {
 
-QVariant RegReadString(Hive hive, const QString &subKeyPath, const QString &valueName,
-                       const QVariant &fallback)
+QVariant RegReadString(Hive hive, const QString &subKeyPath, const QString &valueName, const QVariant &fallback)
 {
     const std::optional<QString> stored = SettingsStore::read(hive, subKeyPath, valueName);
     if (!stored || stored->isEmpty())
@@ -20,8 +19,7 @@ QVariant RegReadString(Hive hive, const QString &subKeyPath, const QString &valu
     return nul < 0 ? *stored : stored->left(nul);
 }
 
-bool RegWriteString(Hive hive, const QString &subKeyPath, const QString &valueName,
-                    const QString &text)
+bool RegWriteString(Hive hive, const QString &subKeyPath, const QString &valueName, const QString &text)
 {
     return SettingsStore::write(hive, subKeyPath, valueName, text);
 }
@@ -29,8 +27,7 @@ bool RegWriteString(Hive hive, const QString &subKeyPath, const QString &valueNa
 QString SettingText(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float: {
         const double number = value.toDouble();
@@ -38,8 +35,7 @@ QString SettingText(const QVariant &value)
             return QString::number(static_cast<long long>(number));
         return QString::number(number, 'g', 15);
     }
-    default:
-        return value.toString();
+    default: return value.toString();
     }
 }
 
@@ -85,8 +81,7 @@ QVariant GetInterfaceSetting(const QString &, const QString &section, const QStr
     return RegReadString(Hive::CurrentUser, interfaceKey(section), valueName, fallback);
 }
 
-bool SaveInterfaceSetting(const QString &, const QString &section, const QString &valueName,
-                          const QVariant &value)
+bool SaveInterfaceSetting(const QString &, const QString &section, const QString &valueName, const QVariant &value)
 {
     return RegWriteString(Hive::CurrentUser, interfaceKey(section), valueName, SettingText(value));
 }
@@ -96,9 +91,9 @@ bool WriteRunInfo(const QVariant &lastError)
     const QString key = RegistryRoot + QStringLiteral("\\Info");
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     return RegWriteString(Hive::CurrentUser, key, QStringLiteral("Path"), ProgramFolder::path())
-        && RegWriteString(Hive::CurrentUser, key, QStringLiteral("Lastrun"), today)
-        && RegWriteString(Hive::CurrentUser, key, QStringLiteral("Uses"), QStringLiteral("0"))
-        && RegWriteString(Hive::CurrentUser, key, QStringLiteral("LastErr"), SettingText(lastError));
+           && RegWriteString(Hive::CurrentUser, key, QStringLiteral("Lastrun"), today)
+           && RegWriteString(Hive::CurrentUser, key, QStringLiteral("Uses"), QStringLiteral("0"))
+           && RegWriteString(Hive::CurrentUser, key, QStringLiteral("LastErr"), SettingText(lastError));
 }
 
 } // namespace Dalvex

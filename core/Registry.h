@@ -15,11 +15,9 @@ using Hive = SettingsStore::Hive;
 
 // The value's text, or `fallback` unchanged when the key or value is
 // missing or empty. A stored text is cut at its first NUL.
-QVariant RegReadString(Hive hive, const QString &subKeyPath, const QString &valueName,
-                       const QVariant &fallback);
+QVariant RegReadString(Hive hive, const QString &subKeyPath, const QString &valueName, const QVariant &fallback);
 // Writes the value, creating the key path. False when the store cannot be written.
-bool RegWriteString(Hive hive, const QString &subKeyPath, const QString &valueName,
-                    const QString &text);
+bool RegWriteString(Hive hive, const QString &subKeyPath, const QString &valueName, const QString &text);
 
 // Values of any kind as the store writes them: Booleans "True"/"False",
 // numbers as decimal text, text unchanged.
@@ -33,10 +31,10 @@ std::optional<bool> ToBoolean(const QVariant &value);
 std::optional<long long> ToWholeNumber(const QVariant &value);
 
 // The section of a window below RegistryRoot\Interface. appName is ignored.
-QVariant GetInterfaceSetting(const QString &appName, const QString &section,
-                             const QString &valueName, const QVariant &fallback);
-bool SaveInterfaceSetting(const QString &appName, const QString &section,
-                          const QString &valueName, const QVariant &value);
+QVariant GetInterfaceSetting(const QString &appName, const QString &section, const QString &valueName,
+                             const QVariant &fallback);
+bool SaveInterfaceSetting(const QString &appName, const QString &section, const QString &valueName,
+                          const QVariant &value);
 
 // Writes the run information of a failed start below RegistryRoot\Info.
 // Stops at the first value that cannot be written and returns false.

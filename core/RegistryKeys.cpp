@@ -16,8 +16,7 @@ bool CreateRegKey(SettingsStore::Hive root, const QString &key, const QString &s
     return SettingsStore::createKey(root, subKey.isEmpty() ? key : keyPath(key, subKey));
 }
 
-QString GetRegString(SettingsStore::Hive root, const QString &key, const QString &subKey,
-                     const QString &valueName)
+QString GetRegString(SettingsStore::Hive root, const QString &key, const QString &subKey, const QString &valueName)
 {
     const std::optional<QString> stored = SettingsStore::read(root, keyPath(key, subKey), valueName);
     if (!stored)
@@ -26,8 +25,8 @@ QString GetRegString(SettingsStore::Hive root, const QString &key, const QString
     return nul < 0 ? *stored : stored->left(nul);
 }
 
-bool SetRegString(SettingsStore::Hive root, const QString &key, const QString &subKey,
-                  const QString &valueName, const QString &text)
+bool SetRegString(SettingsStore::Hive root, const QString &key, const QString &subKey, const QString &valueName,
+                  const QString &text)
 {
     const QString path = keyPath(key, subKey);
     const std::optional<QString> stored = SettingsStore::read(root, path, valueName);

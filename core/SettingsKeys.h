@@ -58,7 +58,8 @@ inline InterfaceSetting ProjectFolder()
 inline const InterfaceSetting OutputPaneTab{QStringLiteral("outpanel"), QStringLiteral("Pane"), 1};
 inline const InterfaceSetting ConsoleTextColor{QStringLiteral("Console"), QStringLiteral("0"), 0};
 inline const InterfaceSetting ConsoleBackColor{QStringLiteral("Console"), QStringLiteral("1"), 16777215};
-inline const InterfaceSetting ConsoleFontSize{QStringLiteral("Console"), QStringLiteral("Fontsize"), QStringLiteral("8")};
+inline const InterfaceSetting ConsoleFontSize{QStringLiteral("Console"), QStringLiteral("Fontsize"),
+                                              QStringLiteral("8")};
 // The console's font name and bold state; their defaults are the console's
 // current font. Written "FontBold", read "Fontbold": the same value.
 inline const InterfaceSetting ConsoleFont{QStringLiteral("Console"), QStringLiteral("Font"), QVariant()};
@@ -109,10 +110,10 @@ enum class SourceViewOption {
 enum class SourceViewOptionKind { Boolean, Number, PointSize };
 
 struct SourceViewDataSetting {
-    EditorSetting setting;  // the name it is read by; no fallback: the template editor's value
+    EditorSetting setting; // the name it is read by; no fallback: the template editor's value
     SourceViewOption option;
     SourceViewOptionKind kind;
-    QString writtenAs;      // the name it is written under
+    QString writtenAs; // the name it is written under
 };
 
 namespace SettingsKeys {
@@ -177,27 +178,67 @@ inline const std::array<SourceViewFontSetting, 12> EditorFonts = {{
 // In the order they are read and applied. An invalid fallback means the
 // template editor's current value.
 inline const std::array<SourceViewDataSetting, 13> EditorData = {{
-    {{EditorDataKey, QStringLiteral("leftmargin"), true}, SourceViewOption::LeftMargin, SourceViewOptionKind::Boolean, QStringLiteral("leftmargin")},
-    {{EditorDataKey, QStringLiteral("selbounds"), true}, SourceViewOption::SelBounds, SourceViewOptionKind::Boolean, QStringLiteral("selbounds")},
-    {{EditorDataKey, QStringLiteral("lttips"), true}, SourceViewOption::LineToolTips, SourceViewOptionKind::Boolean, QStringLiteral("lttips")},
-    {{EditorDataKey, QStringLiteral("numberingstyle"), 1}, SourceViewOption::NumberingStyle, SourceViewOptionKind::Number, QStringLiteral("numberingstyle")},
-    {{EditorDataKey, QStringLiteral("numberingstart"), 1}, SourceViewOption::NumberingStart, SourceViewOptionKind::Number, QStringLiteral("numberingstart")},
-    {{EditorDataKey, QStringLiteral("Fontsize"), 10}, SourceViewOption::FontSize, SourceViewOptionKind::PointSize, QStringLiteral("fontsize")},
-    {{EditorDataKey, QStringLiteral("numbering"), true}, SourceViewOption::Numbering, SourceViewOptionKind::Boolean, QStringLiteral("numbering")},
-    {{EditorDataKey, QStringLiteral("indent"), QVariant()}, SourceViewOption::Indent, SourceViewOptionKind::Number, QStringLiteral("indent")},
-    {{EditorDataKey, QStringLiteral("syntax"), QVariant()}, SourceViewOption::Syntax, SourceViewOptionKind::Boolean, QStringLiteral("syntax")},
-    {{EditorDataKey, QStringLiteral("whites"), QVariant()}, SourceViewOption::Whitespace, SourceViewOptionKind::Boolean, QStringLiteral("whites")},
-    {{EditorDataKey, QStringLiteral("crlf"), QVariant()}, SourceViewOption::CrLf, SourceViewOptionKind::Boolean, QStringLiteral("crlf")},
-    {{EditorDataKey, QStringLiteral("tabs"), QVariant()}, SourceViewOption::Tabs, SourceViewOptionKind::Boolean, QStringLiteral("tabs")},
-    {{EditorDataKey, QStringLiteral("case"), QVariant()}, SourceViewOption::Case, SourceViewOptionKind::Boolean, QStringLiteral("case")},
+    {{EditorDataKey, QStringLiteral("leftmargin"), true},
+     SourceViewOption::LeftMargin,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("leftmargin")},
+    {{EditorDataKey, QStringLiteral("selbounds"), true},
+     SourceViewOption::SelBounds,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("selbounds")},
+    {{EditorDataKey, QStringLiteral("lttips"), true},
+     SourceViewOption::LineToolTips,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("lttips")},
+    {{EditorDataKey, QStringLiteral("numberingstyle"), 1},
+     SourceViewOption::NumberingStyle,
+     SourceViewOptionKind::Number,
+     QStringLiteral("numberingstyle")},
+    {{EditorDataKey, QStringLiteral("numberingstart"), 1},
+     SourceViewOption::NumberingStart,
+     SourceViewOptionKind::Number,
+     QStringLiteral("numberingstart")},
+    {{EditorDataKey, QStringLiteral("Fontsize"), 10},
+     SourceViewOption::FontSize,
+     SourceViewOptionKind::PointSize,
+     QStringLiteral("fontsize")},
+    {{EditorDataKey, QStringLiteral("numbering"), true},
+     SourceViewOption::Numbering,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("numbering")},
+    {{EditorDataKey, QStringLiteral("indent"), QVariant()},
+     SourceViewOption::Indent,
+     SourceViewOptionKind::Number,
+     QStringLiteral("indent")},
+    {{EditorDataKey, QStringLiteral("syntax"), QVariant()},
+     SourceViewOption::Syntax,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("syntax")},
+    {{EditorDataKey, QStringLiteral("whites"), QVariant()},
+     SourceViewOption::Whitespace,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("whites")},
+    {{EditorDataKey, QStringLiteral("crlf"), QVariant()},
+     SourceViewOption::CrLf,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("crlf")},
+    {{EditorDataKey, QStringLiteral("tabs"), QVariant()},
+     SourceViewOption::Tabs,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("tabs")},
+    {{EditorDataKey, QStringLiteral("case"), QVariant()},
+     SourceViewOption::Case,
+     SourceViewOptionKind::Boolean,
+     QStringLiteral("case")},
 }};
 
 // The order in which the options are saved.
 inline const std::array<SourceViewOption, 13> EditorDataWriteOrder = {
-    SourceViewOption::SelBounds, SourceViewOption::Numbering, SourceViewOption::LineToolTips,
+    SourceViewOption::SelBounds,      SourceViewOption::Numbering,      SourceViewOption::LineToolTips,
     SourceViewOption::NumberingStyle, SourceViewOption::NumberingStart, SourceViewOption::LeftMargin,
-    SourceViewOption::FontSize, SourceViewOption::Indent, SourceViewOption::Syntax,
-    SourceViewOption::Whitespace, SourceViewOption::CrLf, SourceViewOption::Tabs, SourceViewOption::Case,
+    SourceViewOption::FontSize,       SourceViewOption::Indent,         SourceViewOption::Syntax,
+    SourceViewOption::Whitespace,     SourceViewOption::CrLf,           SourceViewOption::Tabs,
+    SourceViewOption::Case,
 };
 
 } // namespace SettingsKeys

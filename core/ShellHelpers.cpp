@@ -62,8 +62,7 @@ void RemoveSystemMenuItem(QWidget *window)
         window->show();
 }
 
-QString ShowOpenDialog(Dialogs::FileDialogRequest &dialog, const QString &title,
-                       const QString &filter)
+QString ShowOpenDialog(Dialogs::FileDialogRequest &dialog, const QString &title, const QString &filter)
 {
     dialog.title = title;
     dialog.filter = filter;

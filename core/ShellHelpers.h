@@ -23,8 +23,7 @@ void RemoveSystemMenuItem(QWidget *window);
 // is the caller's dialog state: its folder and file name are used as they
 // were left, and the chosen name is kept in it. The chosen file name, or ""
 // on cancel or a blank answer.
-QString ShowOpenDialog(Dialogs::FileDialogRequest &dialog, const QString &title,
-                       const QString &filter);
+QString ShowOpenDialog(Dialogs::FileDialogRequest &dialog, const QString &title, const QString &filter);
 
 // Lower-cases the caller's text in place and selects the first combo item
 // equal to it ignoring letter case; the first item when none is equal; an

@@ -9,8 +9,8 @@
 
 namespace Dalvex {
 
-const QString kAlreadyRunningMessage =
-    QStringLiteral("Another instance of Quorbel Editor Freeware 3.0 Freeware is already running");
+const QString kAlreadyRunningMessage = QStringLiteral(
+    "Another instance of Quorbel Editor Freeware 3.0 Freeware is already running");
 
 namespace {
 
@@ -29,10 +29,11 @@ QString FileNameFromCommandLine(const QString &commandLine)
 void ReportStartupError(const QString &description, long number, StartupServices &services)
 {
     WriteRunInfo(qlonglong(number));
-    const QString message =
-        QStringLiteral("Quorbel Editor Freeware cannot start because some critical system files are missing "
-                       "or corrupt. Either Re-install the software or visit ")
-        + MakerWebAddress + QStringLiteral(" to report the following error. \r\n\r\nError:") + description;
+    const QString message = QStringLiteral(
+                                "Quorbel Editor Freeware cannot start because some critical system files are missing "
+                                "or corrupt. Either Re-install the software or visit ")
+                            + MakerWebAddress + QStringLiteral(" to report the following error. \r\n\r\nError:")
+                            + description;
     services.endWithCriticalError(message);
 }
 
@@ -69,9 +70,9 @@ StartOutcome Main(const QString &commandLine, StartupServices &services)
     services.closeSplash();
     services.layoutPanes();
 
-    const QString marker =
-        SettingsStore::readProgramSetting(kProgramName, QStringLiteral("Info"), QStringLiteral("Times"))
-            .value_or(QStringLiteral("0"));
+    const QString marker = SettingsStore::readProgramSetting(kProgramName, QStringLiteral("Info"),
+                                                             QStringLiteral("Times"))
+                               .value_or(QStringLiteral("0"));
     if (marker == QLatin1String("0") || marker.isEmpty()) {
         SettingsStore::writeProgramSetting(kProgramName, QStringLiteral("Info"), QStringLiteral("Times"),
                                            QStringLiteral("1"));

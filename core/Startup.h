@@ -12,9 +12,9 @@ class StartupServices;
 QString FileNameFromCommandLine(const QString &commandLine);
 
 enum class StartOutcome {
-    Running,       // this copy is the editor; its windows live on
-    HandedOff,     // another copy runs; this one is done
-    Failed,        // start-up failed and was reported
+    Running,   // this copy is the editor; its windows live on
+    HandedOff, // another copy runs; this one is done
+    Failed,    // start-up failed and was reported
 };
 
 // The editor's entry: one copy per user desktop; a second copy hands its

@@ -13,13 +13,12 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-const QString kDesignViewGeneratorTag =
-    QStringLiteral("<meta name=\"GENERATOR\" content=\"Microsoft DHTML Editing Control\">");
+const QString kDesignViewGeneratorTag = QStringLiteral(
+    "<meta name=\"GENERATOR\" content=\"Microsoft DHTML Editing Control\">");
 
 QString ProgramGeneratorTag()
 {
-    return QStringLiteral("<meta name=\"GENERATOR\" content=\"Quorbel Editor Freeware - %1\">")
-        .arg(MakerWebAddress);
+    return QStringLiteral("<meta name=\"GENERATOR\" content=\"Quorbel Editor Freeware - %1\">").arg(MakerWebAddress);
 }
 
 QString GetPathHead(const QString &text, const QString &delim)

@@ -14,8 +14,7 @@
 
 namespace Dalvex {
 
-const QString frmSplash::kFirstInfo =
-    QStringLiteral("Quorbel Editor Professional Is Initializing. Please Wait....");
+const QString frmSplash::kFirstInfo = QStringLiteral("Quorbel Editor Professional Is Initializing. Please Wait....");
 
 namespace {
 
@@ -42,7 +41,8 @@ QPixmap productLogo(int size)
 
 frmSplash::frmSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_imgHead(new QLabel(this)), m_lblInfo(new QLabel(kFirstInfo, this))
+      m_imgHead(new QLabel(this)),
+      m_lblInfo(new QLabel(kFirstInfo, this))
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -108,8 +108,7 @@ bool DelAutosaveFile(frmDoc &window)
 int RecoverAutosaveFiles()
 {
     const QDir dir(folder());
-    const QStringList names = dir.entryList({QStringLiteral("*.auto")},
-                                            QDir::Files | QDir::Hidden | QDir::System,
+    const QStringList names = dir.entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System,
                                             QDir::Name | QDir::IgnoreCase);
     // Every copy is read before the first window is made.
     std::vector<std::pair<QString, QByteArray>> copies;
@@ -122,7 +121,8 @@ int RecoverAutosaveFiles()
     std::vector<QPointer<frmDoc>> restored;
     g_recovering = true;
     for (const auto &[path, bytes] : copies) {
-        QTemporaryFile text(Paths::join({ProgramFolder::path(), QStringLiteral("temp"), QStringLiteral("recover-XXXXXX")}));
+        QTemporaryFile text(
+            Paths::join({ProgramFolder::path(), QStringLiteral("temp"), QStringLiteral("recover-XXXXXX")}));
         if (!text.open() || text.write(bytes) != bytes.size() || !text.flush())
             continue;
         frmDoc *window = CreateNewDocument(QStringLiteral("Txt"), text.fileName());

@@ -31,7 +31,6 @@ bool DelAutosaveFile(frmDoc &window);
 // once its window holds the text. The number of documents restored.
 int RecoverAutosaveFiles();
 
-
 } // namespace Autosave
 
 } // namespace Dalvex

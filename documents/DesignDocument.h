@@ -47,7 +47,7 @@ public:
     // The window's own steps that the switch runs.
     virtual void lockWindowUpdate(bool locked) = 0;
     virtual void updateViewModeMenus() = 0;
-    virtual void sourceChanged() = 0;          // Changed true and the tab's mark
+    virtual void sourceChanged() = 0; // Changed true and the tab's mark
     virtual void formResize() = 0;
     virtual void formActivate() = 0;
     virtual void enableAllHtmlButtons() = 0;

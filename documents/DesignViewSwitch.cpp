@@ -14,12 +14,12 @@ const QString kSiteAddress = QStringLiteral("http://www.quorbel.example");
 
 } // namespace
 
-const QString DesignViewSwitch::kUntitledMessage =
-    QStringLiteral("You should save this document before trying the design view");
-const QString DesignViewSwitch::kCantCreateMessage =
-    QStringLiteral("Unable to switch to design view. Can't create the design template");
-const QString DesignViewSwitch::kCantLoadMessage =
-    QStringLiteral("Unable to switch to design view. Kindly modify the document in source view");
+const QString DesignViewSwitch::kUntitledMessage = QStringLiteral(
+    "You should save this document before trying the design view");
+const QString DesignViewSwitch::kCantCreateMessage = QStringLiteral(
+    "Unable to switch to design view. Can't create the design template");
+const QString DesignViewSwitch::kCantLoadMessage = QStringLiteral(
+    "Unable to switch to design view. Kindly modify the document in source view");
 
 QString DesignViewSwitch::changesKeptMessage(const QStringList &changes)
 {
@@ -40,8 +40,7 @@ QString DesignViewSwitch::updateTextGenerator()
     return QStringLiteral("Quorbel Editor By Quorbel Software. ") + kSiteAddress;
 }
 
-DesignViewSwitch::DesignViewSwitch(DesignDocument &document, QObject *parent)
-    : QObject(parent), m_doc(document)
+DesignViewSwitch::DesignViewSwitch(DesignDocument &document, QObject *parent) : QObject(parent), m_doc(document)
 {
     connectDesignView();
 }

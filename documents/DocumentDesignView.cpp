@@ -83,9 +83,18 @@ bool DocumentDesignView::previewButton(int button)
     return true;
 }
 
-QString DocumentDesignView::filename() const { return m_window.Filename; }
-bool DocumentDesignView::isUntitled() const { return IsUntitledDocument(&m_window); }
-QString DocumentDesignView::sourceText() const { return m_window.rt()->Text(); }
+QString DocumentDesignView::filename() const
+{
+    return m_window.Filename;
+}
+bool DocumentDesignView::isUntitled() const
+{
+    return IsUntitledDocument(&m_window);
+}
+QString DocumentDesignView::sourceText() const
+{
+    return m_window.rt()->Text();
+}
 void DocumentDesignView::setSourceText(const QString &text)
 {
     // The design view gives lines ending in LF; a document whose lines end
@@ -99,18 +108,54 @@ void DocumentDesignView::setSourceText(const QString &text)
     }
     source->SetText(text);
 }
-QString DocumentDesignView::selectedText() const { return m_window.rt()->SelText(); }
-void DocumentDesignView::setSelectedText(const QString &text) { m_window.rt()->SetSelText(text); }
-TextCodec::Encoding DocumentDesignView::encoding() const { return m_window.rt()->fileEncoding(); }
-bool DocumentDesignView::changed() const { return m_window.Changed; }
-void DocumentDesignView::setChanged(bool changed) { m_window.Changed = changed; }
-bool DocumentDesignView::dChanged() const { return m_window.DChanged; }
-void DocumentDesignView::setDChanged(bool changed) { m_window.DChanged = changed; }
-int DocumentDesignView::viewMode() const { return m_window.ViewMode; }
-void DocumentDesignView::setViewMode(int mode) { m_window.ViewMode = mode; }
-bool DocumentDesignView::designInitialized() const { return m_window.DHTMLEditInitialized; }
-void DocumentDesignView::setDesignInitialized(bool initialized) { m_window.DHTMLEditInitialized = initialized; }
-void DocumentDesignView::setCaptionMark(bool changed) { m_window.SetCaption(changed); }
+QString DocumentDesignView::selectedText() const
+{
+    return m_window.rt()->SelText();
+}
+void DocumentDesignView::setSelectedText(const QString &text)
+{
+    m_window.rt()->SetSelText(text);
+}
+TextCodec::Encoding DocumentDesignView::encoding() const
+{
+    return m_window.rt()->fileEncoding();
+}
+bool DocumentDesignView::changed() const
+{
+    return m_window.Changed;
+}
+void DocumentDesignView::setChanged(bool changed)
+{
+    m_window.Changed = changed;
+}
+bool DocumentDesignView::dChanged() const
+{
+    return m_window.DChanged;
+}
+void DocumentDesignView::setDChanged(bool changed)
+{
+    m_window.DChanged = changed;
+}
+int DocumentDesignView::viewMode() const
+{
+    return m_window.ViewMode;
+}
+void DocumentDesignView::setViewMode(int mode)
+{
+    m_window.ViewMode = mode;
+}
+bool DocumentDesignView::designInitialized() const
+{
+    return m_window.DHTMLEditInitialized;
+}
+void DocumentDesignView::setDesignInitialized(bool initialized)
+{
+    m_window.DHTMLEditInitialized = initialized;
+}
+void DocumentDesignView::setCaptionMark(bool changed)
+{
+    m_window.SetCaption(changed);
+}
 
 DesignViewControl *DocumentDesignView::designView() const
 {
@@ -154,10 +199,22 @@ void DocumentDesignView::lockWindowUpdate(bool locked)
     }
 }
 
-void DocumentDesignView::updateViewModeMenus() { m_window.VerifyMenus(); }
-void DocumentDesignView::sourceChanged() { m_window.rt_Change(); }
-void DocumentDesignView::formResize() { m_window.Form_Resize(); }
-void DocumentDesignView::formActivate() { m_window.Form_Activate(); }
+void DocumentDesignView::updateViewModeMenus()
+{
+    m_window.VerifyMenus();
+}
+void DocumentDesignView::sourceChanged()
+{
+    m_window.rt_Change();
+}
+void DocumentDesignView::formResize()
+{
+    m_window.Form_Resize();
+}
+void DocumentDesignView::formActivate()
+{
+    m_window.Form_Activate();
+}
 
 void DocumentDesignView::enableAllHtmlButtons()
 {

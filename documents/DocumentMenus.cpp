@@ -106,7 +106,7 @@ void EnableDocumentCommands(bool enabled)
     for (const QString &name : DocumentMenuItems()) {
         QAction *action = host->menuItem(name);
         if (!action)
-            return;  // no error handling of its own: the first failure ends it
+            return; // no error handling of its own: the first failure ends it
         action->setEnabled(enabled);
     }
     host->setDocumentButtonsEnabled(enabled);

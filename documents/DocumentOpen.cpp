@@ -126,8 +126,8 @@ frmDoc *FindOpenDocument(const QString &path)
     return nullptr;
 }
 
-bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QString &remoteName,
-                      QString *remoteFolder, const QString &account)
+bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QString &remoteName, QString *remoteFolder,
+                      const QString &account)
 {
     if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
         return false;
@@ -186,8 +186,9 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
             folder.clear();
         if (remoteFolder)
             *remoteFolder = folder;
-        window->setCaptionText(QStringLiteral("FTP - ") + account + QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\'))
-                               + QStringLiteral("\\") + remoteName);
+        window->setCaptionText(QStringLiteral("FTP - ") + account
+                               + QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')) + QStringLiteral("\\")
+                               + remoteName);
         window->FTPFileName = remoteName;
     } else {
         window->setCaptionText(path);
@@ -226,8 +227,8 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     return true;
 }
 
-bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName,
-                           QString &remoteFolder, const QString &account)
+bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName, QString &remoteFolder,
+                           const QString &account)
 {
     if (!downloaded)
         return false;
@@ -254,7 +255,8 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
         host->setMainToolbarEnabled(false);
     frmDoc *window = newDocumentWindow(slot);
     if (!window) {
-        Dialogs::MsgBox(QStringLiteral("Unable to create new file. ") + QStringLiteral("The main window is not loaded."),
+        Dialogs::MsgBox(QStringLiteral("Unable to create new file. ")
+                            + QStringLiteral("The main window is not loaded."),
                         vbInformation | vbOKOnly, QStringLiteral("New File Error"));
         if (host)
             host->setMainToolbarEnabled(true);
@@ -282,7 +284,8 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
 
     if (recoverFile.isEmpty()) {
         const QString templates = Paths::join({ProgramFolder::path(), QStringLiteral("TemplateFiles")});
-        window->rt()->OpenFile(Paths::join({templates, language + QStringLiteral(".") + fileType + QStringLiteral(".txt")}));
+        window->rt()->OpenFile(
+            Paths::join({templates, language + QStringLiteral(".") + fileType + QStringLiteral(".txt")}));
         if (TrimBlanks(window->rt()->Text()).isEmpty())
             window->rt()->OpenFile(Paths::join({templates, language + QStringLiteral(".txt")}));
         // A template is where a new document starts, not an edit of it.

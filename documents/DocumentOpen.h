@@ -24,8 +24,8 @@ void ReportUnableToOpen(const QString &path, const QString &reason = QString());
 // account and remote folder below the temp folder) and opens it as an FTP
 // document. `downloaded` false is a failed download; empty bytes that were
 // downloaded open an empty document.
-bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName,
-                           QString &remoteFolder, const QString &account);
+bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName, QString &remoteFolder,
+                           const QString &account);
 
 // A new untitled document of the file type (an extension without dot) from
 // its template, or restored from an autosave copy when `recoverFile` is given.

@@ -67,7 +67,8 @@ QString CaptionTail(const QString &caption)
 
 bool IsUntitledCaption(const QString &caption)
 {
-    return caption.toLower().contains(QLatin1String("> new document")) && !CaptionTail(caption).contains(QLatin1Char('.'));
+    return caption.toLower().contains(QLatin1String("> new document"))
+           && !CaptionTail(caption).contains(QLatin1Char('.'));
 }
 
 bool IsUntitledDocument(const QObject *window)
@@ -91,10 +92,10 @@ QString QuoteFileName(const QString &text)
 bool IsBinaryExtension(const QString &extension)
 {
     static const QStringList binary = {
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("pif"), QStringLiteral("scr"),
+        QStringLiteral("exe"),   QStringLiteral("com"), QStringLiteral("pif"), QStringLiteral("scr"),
         QStringLiteral("class"), QStringLiteral("dll"), QStringLiteral("ocx"), QStringLiteral("vbx"),
-        QStringLiteral("vxd"), QStringLiteral("tlb"), QStringLiteral("frx"), QStringLiteral("jar"),
-        QStringLiteral("ace"), QStringLiteral("zip"),
+        QStringLiteral("vxd"),   QStringLiteral("tlb"), QStringLiteral("frx"), QStringLiteral("jar"),
+        QStringLiteral("ace"),   QStringLiteral("zip"),
     };
     return binary.contains(extension.toLower());
 }

@@ -22,15 +22,14 @@ bool ShowShellContextMenu(QWidget *owner, const QString &path, const QPoint &scr
     menu.setMessageTitle(AppTitle);
     // A folder is no document.
     const int openNow = menu.addEntry(kOpenNow, ShellFileMenu::Placement::Top, !menu.isFolder());
-    const int binaryEditor =
-        menu.isFolder() ? -1 : menu.addEntry(kEditWithBinaryEditor, ShellFileMenu::Placement::Verb);
+    const int binaryEditor = menu.isFolder() ? -1
+                                             : menu.addEntry(kEditWithBinaryEditor, ShellFileMenu::Placement::Verb);
 
     const ShellFileMenu::Choice choice = menu.exec(screenPoint);
     using Kind = ShellFileMenu::Choice::Kind;
     switch (choice.kind) {
     case Kind::NotShown:
-    case Kind::Dismissed:
-        return false;
+    case Kind::Dismissed: return false;
     case Kind::OwnEntry:
         if (choice.entry == openNow) {
             if (!fileName.isEmpty()) {

@@ -119,7 +119,8 @@ int frmAskSave::listChangedDocuments()
                 images->addFileIcon(document->Filename);
                 m_lstView->setItemSmallIcon(item, images->iconKey(document->Filename));
             }
-            const qsizetype cut = std::max(caption.lastIndexOf(QLatin1Char('\\')), caption.lastIndexOf(QLatin1Char('/')));
+            const qsizetype cut = std::max(caption.lastIndexOf(QLatin1Char('\\')),
+                                           caption.lastIndexOf(QLatin1Char('/')));
             item->setText(1, cut < 0 ? QString() : caption.left(cut));
         }
         item->setSelected(true);

@@ -138,9 +138,8 @@ void frmDoc::buildBody()
     setWidget(body);
 
     connect(m_tabMain, &QTabBar::currentChanged, this, [this] { tabMain_Click(); });
-    connect(m_tbMain, &QToolBar::actionTriggered, this, [this](QAction *button) {
-        designSide().previewButton(button->data().toInt());
-    });
+    connect(m_tbMain, &QToolBar::actionTriggered, this,
+            [this](QAction *button) { designSide().previewButton(button->data().toInt()); });
     connect(m_rt, &SourceView::Change, this, &frmDoc::rt_Change);
     connect(m_rt, &SourceView::SelChange, this, &frmDoc::rt_SelChange);
     connect(m_rt, &SourceView::GotFocus, this, &frmDoc::rt_GotFocus);

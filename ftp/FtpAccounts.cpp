@@ -121,8 +121,8 @@ bool WriteAccountRecord(const QString &accountName, const QString &host, const Q
         return fail(QStringLiteral("The account holds characters that Western European (Windows-1252) "
                                    "text cannot hold."));
     QByteArray record;
-    if (!appendText(record, accountName) || !appendText(record, host)
-        || !appendText(record, userName) || !appendText(record, Base64Encode(password)))
+    if (!appendText(record, accountName) || !appendText(record, host) || !appendText(record, userName)
+        || !appendText(record, Base64Encode(password)))
         return fail(QStringLiteral("A field of the account is too long."));
     appendNumber(record, anonymous ? 1 : 0);
     appendNumber(record, qint16(quint16(port)));
@@ -153,9 +153,8 @@ bool ReadAccountRecord(const QString &path, AccountRecord &record)
     const QByteArray bytes = file.read(4 * (2 + 0x10000) + 4);
     RecordReader reader(bytes);
     // Each field is read only while the ones before it were whole.
-    (void)(reader.text(record.accountName) && reader.text(record.host)
-           && reader.text(record.userName) && reader.text(record.password)
-           && reader.number(record.anonymous) && reader.number(record.port));
+    (void)(reader.text(record.accountName) && reader.text(record.host) && reader.text(record.userName)
+           && reader.text(record.password) && reader.number(record.anonymous) && reader.number(record.port));
     return true;
 }
 
@@ -163,8 +162,7 @@ QList<FtpAccountFile> FtpAccountFiles(bool anyCase)
 {
     QList<FtpAccountFile> accounts;
     const QDir folder(FtpAccountsFolder());
-    const QStringList files
-        = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
         const QString tail = file.right(3);
         const bool account = anyCase ? tail.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0

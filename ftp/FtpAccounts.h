@@ -18,9 +18,9 @@ struct AccountRecord {
     QString accountName;
     QString host;
     QString userName;
-    QString password;        // as stored: the Base64 form
-    qint16 anonymous = 0;    // 1 when "Anonymous Connection" was ticked
-    qint16 port = 0;         // the 16-bit field; see AccountPort()
+    QString password;     // as stored: the Base64 form
+    qint16 anonymous = 0; // 1 when "Anonymous Connection" was ticked
+    qint16 port = 0;      // the 16-bit field; see AccountPort()
 };
 
 // The port a record connects on: the field read as unsigned, 0 meaning 21.

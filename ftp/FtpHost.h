@@ -18,8 +18,9 @@ public:
     // Opens downloaded bytes as a document bound to the account, the remote
     // folder (absolute, "/" for the root) and the remote file name; an empty
     // download opens as an empty document. False when nothing was opened.
-    virtual bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &ftpFileName,
-                                       const QString &ftpDir, const QString &ftpAccount) = 0;
+    virtual bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &ftpFileName, const QString &ftpDir,
+                                       const QString &ftpAccount)
+        = 0;
 
     // The document of a slot was written to its server: marks it unchanged
     // (source and design view) and closes its window.

@@ -14,8 +14,7 @@ namespace Dalvex {
 // given, runs on the user-interface thread every `tickMs` while the work runs
 // and once more at its end (to show progress).
 template <typename Work>
-auto RunFtpWork(Work work, const std::function<void()> &tick = {}, int tickMs = 50)
-    -> decltype(work())
+auto RunFtpWork(Work work, const std::function<void()> &tick = {}, int tickMs = 50) -> decltype(work())
 {
     using Result = decltype(work());
     std::optional<Result> result;
@@ -27,7 +26,8 @@ auto RunFtpWork(Work work, const std::function<void()> &tick = {}, int tickMs = 
     }
     std::thread worker([&] {
         result.emplace(work());
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();

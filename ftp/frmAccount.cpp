@@ -52,13 +52,13 @@ bool ConvertPortText(const QString &text, int &port)
     const double value = QLocale::system().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > 1e9)
         return false;
-    port = int(std::nearbyint(value));  // the default rounding: halves to even
+    port = int(std::nearbyint(value)); // the default rounding: halves to even
     return true;
 }
 
 frmAccount::frmAccount(QComboBox *accountBox, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_accountBox(accountBox)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_accountBox(accountBox)
 {
     setObjectName(QStringLiteral("frmAccount"));
     buildControls();
@@ -88,7 +88,8 @@ void frmAccount::buildControls()
     auto *picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
     hint->addWidget(picture);
-    hint->addWidget(new QLabel(QStringLiteral("Click 'New' to create an account and 'Save' after making changes."), this), 1);
+    hint->addWidget(
+        new QLabel(QStringLiteral("Click 'New' to create an account and 'Save' after making changes."), this), 1);
     layout->addLayout(hint);
     layout->addWidget(separatorLine(this));
 
@@ -265,8 +266,8 @@ bool frmAccount::cmdSave_Click()
         return false;
     QString error;
     const QString name = txtConnect->text();
-    if (!WriteAccountRecord(name, txtURL->text(), txtUserName->text(), txtPassword->text(),
-                            chkAnonym->isChecked(), port, &error)) {
+    if (!WriteAccountRecord(name, txtURL->text(), txtUserName->text(), txtPassword->text(), chkAnonym->isChecked(),
+                            port, &error)) {
         Dialogs::MsgBox(QStringLiteral("Unable to save the account. ") + error, vbCritical, kTitle);
         return false;
     }
@@ -290,8 +291,7 @@ void frmAccount::cmdDelete_Click()
     QFile file(path);
     // A file already gone by other means leaves its row quietly.
     if (QFileInfo::exists(path) && !file.remove()) {
-        Dialogs::MsgBox(QStringLiteral("Unable to delete the account. ") + file.errorString(), vbCritical,
-                        kTitle);
+        Dialogs::MsgBox(QStringLiteral("Unable to delete the account. ") + file.errorString(), vbCritical, kTitle);
         return;
     }
     m_filling = true;

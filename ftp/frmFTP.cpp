@@ -85,8 +85,7 @@ void frmFTP::SaveToFtp(QWidget *owner, const QByteArray &bytes, int slot)
         still->SaveString.clear();
 }
 
-frmFTP::frmFTP(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmFTP::frmFTP(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     buildControls();
 }
@@ -115,11 +114,10 @@ void frmFTP::buildControls()
         const char *key;
         bool enabled;
     };
-    const Button buttons[] = {{"Accounts   ", "setup", true},   {nullptr, nullptr, false},
-                              {"New Dir", "create", false},      {"", "", false},
-                              {"Rename      ", "rename", false}, {"", "", false},
-                              {"Delete     ", "delete", false},  {"", "", false},
-                              {"Refresh", "refresh", true}};
+    const Button buttons[] = {
+        {"Accounts   ", "setup", true},    {nullptr, nullptr, false}, {"New Dir", "create", false},     {"", "", false},
+        {"Rename      ", "rename", false}, {"", "", false},           {"Delete     ", "delete", false}, {"", "", false},
+        {"Refresh", "refresh", true}};
     for (const Button &button : buttons) {
         if (!button.caption) {
             tbMain->addSeparator();
@@ -178,8 +176,7 @@ void frmFTP::buildControls()
     connect(cmdCancel, &QPushButton::clicked, this, &frmFTP::cmdCancel_Click);
     connect(lstMain, &QTreeWidget::itemSelectionChanged, this, &frmFTP::lstMain_Click);
     connect(lstMain, &QTreeWidget::itemDoubleClicked, this, [this] { lstMain_DblClick(); });
-    connect(tvMain, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *node) { tvMain_NodeClick(node); });
+    connect(tvMain, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { tvMain_NodeClick(node); });
     setMinimumHeight(layout->minimumSize().height());
     resize(QSize(toPixels(7890), toPixels(6030)));
 }
@@ -195,8 +192,7 @@ void frmFTP::Form_Load()
     LoadFtpAccountNames(cboAccount);
     if (cboAccount->count() > 0)
         cboAccount->setCurrentIndex(0);
-    lstMain->setSelectionMode(isOpenMode() ? QAbstractItemView::ExtendedSelection
-                                           : QAbstractItemView::SingleSelection);
+    lstMain->setSelectionMode(isOpenMode() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 QAction *frmFTP::toolbarButton(const QString &key) const
@@ -297,16 +293,14 @@ bool frmFTP::connectSession(ConnectMessages messages)
     m_remotePort = QString::number(AccountPort(record));
     m_remoteUser = record.userName;
     m_remotePassword = Base64Decode(record.password);
-    if (m_remoteHost.isEmpty() || m_remotePort.isEmpty() || m_remoteUser.isEmpty()
-        || m_remotePassword.isEmpty()) {
+    if (m_remoteHost.isEmpty() || m_remotePort.isEmpty() || m_remoteUser.isEmpty() || m_remotePassword.isEmpty()) {
         m_remotePassword.clear();
         if (browser)
             Dialogs::MsgBox(QStringLiteral("There was an error reading the FTP account. Make sure that you "
                                            "provided a valid FTP URL, FTP Port, Username and Password."),
                             vbInformation, QStringLiteral("FTP Connection"));
         else
-            Dialogs::MsgBox(QStringLiteral("There was an error reading the FTP directory."), vbOKOnly,
-                            AppTitle);
+            Dialogs::MsgBox(QStringLiteral("There was an error reading the FTP directory."), vbOKOnly, AppTitle);
         return false;
     }
     m_remoteAccount = account;
@@ -320,8 +314,8 @@ bool frmFTP::connectSession(ConnectMessages messages)
     const QString password = m_remotePassword;
     m_remotePassword.clear();
     ++m_busy;
-    const FtpSession::Result result
-        = RunFtpWork([session, host, port, user, password] { return session->open(host, port, user, password); });
+    const FtpSession::Result result = RunFtpWork(
+        [session, host, port, user, password] { return session->open(host, port, user, password); });
     --m_busy;
     if (!result.ok) {
         if (m_cancelled)
@@ -343,7 +337,7 @@ bool frmFTP::connectSession(ConnectMessages messages)
         return false;
     }
     if (m_cancelled)
-        return false;  // the window closed meanwhile; the new session ends here
+        return false; // the window closed meanwhile; the new session ends here
     FtpClientSession() = session;
     m_sessionAccount = account;
     return true;
@@ -379,8 +373,8 @@ void frmFTP::ListDir(const QString &dirGiven)
     const QString pattern = txtFilter->text();
     std::vector<FtpListing::Entry> entries;
     ++m_busy;
-    const FtpSession::Result result
-        = RunFtpWork([session, pattern, &entries] { return session->list(pattern, entries); });
+    const FtpSession::Result result = RunFtpWork(
+        [session, pattern, &entries] { return session->list(pattern, entries); });
     --m_busy;
     if (!result.ok) {
         // A listing that failed (the server went away) leaves the rows that

@@ -165,7 +165,7 @@ private:
     QString m_remoteUser;
     QString m_remotePassword;
     QString m_remoteAccount;
-    QString m_sessionAccount;  // the account the open session logged in with
+    QString m_sessionAccount; // the account the open session logged in with
     QString m_rootDir;
     bool m_loaded = false;
     int m_busy = 0;

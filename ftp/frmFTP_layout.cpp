@@ -16,8 +16,8 @@ namespace {
 // Design places in twips.
 constexpr int kTreeLeft = 45;
 constexpr int kSplitterWidth = 150;
-constexpr int kPaneLimit = 1500;   // the panes keep this far from either edge
-constexpr int kBarLimit = 500;     // the drag bar may go this close
+constexpr int kPaneLimit = 1500; // the panes keep this far from either edge
+constexpr int kBarLimit = 500;   // the drag bar may go this close
 constexpr int kNarrowest = 3000;
 
 } // namespace
@@ -171,17 +171,12 @@ bool frmFTP::eventFilter(QObject *watched, QEvent *event)
         placePanes();
     } else if (watched == imgSplitter) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            imgSplitter_MouseDown();
-            return true;
+        case QEvent::MouseButtonPress: imgSplitter_MouseDown(); return true;
         case QEvent::MouseMove:
             imgSplitter_MouseMove(toTwips(int(static_cast<QMouseEvent *>(event)->position().x())));
             return true;
-        case QEvent::MouseButtonRelease:
-            imgSplitter_MouseUp();
-            return true;
-        default:
-            break;
+        case QEvent::MouseButtonRelease: imgSplitter_MouseUp(); return true;
+        default: break;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -132,8 +132,8 @@ void frmFTP::renameFile()
                                           QStringLiteral("Rename File"), from, kAcceptHint);
     if (to.isEmpty())
         return;
-    const FtpSession::Result result
-        = runOnSession([from, to](FtpSession &session) { return session.rename(from, to); });
+    const FtpSession::Result result = runOnSession(
+        [from, to](FtpSession &session) { return session.rename(from, to); });
     if (m_cancelled) {
         finishPendingUnload();
         return;
@@ -151,8 +151,7 @@ void frmFTP::createDirectory()
                                             QStringLiteral("New Directory"), QString(), kAcceptHint);
     if (name.isEmpty())
         return;
-    const FtpSession::Result result
-        = runOnSession([name](FtpSession &session) { return session.makeDirectory(name); });
+    const FtpSession::Result result = runOnSession([name](FtpSession &session) { return session.makeDirectory(name); });
     if (m_cancelled) {
         finishPendingUnload();
         return;
@@ -181,8 +180,8 @@ void frmFTP::deleteSelection()
     if (!files.isEmpty()) {
         runOnSession([files](FtpSession &session) { return session.removeFiles(files); });
     } else if (!folder.isEmpty()) {
-        const FtpSession::Result removed
-            = runOnSession([folder](FtpSession &session) { return session.removeDirectory(folder); });
+        const FtpSession::Result removed = runOnSession(
+            [folder](FtpSession &session) { return session.removeDirectory(folder); });
         if (removed.ok && !m_cancelled) {
             if (QTreeWidgetItem *gone = nodeByKey(folder)) {
                 QTreeWidgetItem *parent = gone->parent();

@@ -132,8 +132,8 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
     restore();
     if (!result.ok) {
         if (!m_cancelled) {
-            Dialogs::MsgBox(QStringLiteral("Unable to open the requested file from the FTP server."),
-                            vbCritical, kError);
+            Dialogs::MsgBox(QStringLiteral("Unable to open the requested file from the FTP server."), vbCritical,
+                            kError);
             ftpHost().UpdateViewModeMenus(false, -1);
         }
         return std::nullopt;

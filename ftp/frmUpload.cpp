@@ -111,8 +111,8 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
 
     m_busy = true;
     if (!reuse) {
-        const FtpSession::Result opened
-            = RunFtpWork([session, host, port, user, password] { return session->open(host, port, user, password); });
+        const FtpSession::Result opened = RunFtpWork(
+            [session, host, port, user, password] { return session->open(host, port, user, password); });
         if (!opened.ok) {
             m_busy = false;
             endSession();
@@ -126,8 +126,8 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
         m_progress = TransferProgress();
         m_progress.start(bytes.size());
     }
-    const FtpSession::Result entered
-        = RunFtpWork([session, direc] { return session->changeDirectory(direc.isEmpty() ? QStringLiteral("/") : direc); });
+    const FtpSession::Result entered = RunFtpWork(
+        [session, direc] { return session->changeDirectory(direc.isEmpty() ? QStringLiteral("/") : direc); });
     if (!entered.ok) {
         m_busy = false;
         endSession();
@@ -147,8 +147,7 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
             PB->setMaximum(std::max(1, now.barMaximum()));
             PB->setValue(std::min(now.barValue(), PB->maximum()));
             if (now.maximum() > 0)
-                setWindowTitle(QStringLiteral("Uploading - ") + QString::number(now.percent())
-                               + QLatin1Char('%'));
+                setWindowTitle(QStringLiteral("Uploading - ") + QString::number(now.percent()) + QLatin1Char('%'));
         });
     m_busy = false;
     endSession();

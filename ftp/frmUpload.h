@@ -50,8 +50,8 @@ private:
 // What the document layer calls to save an FTP-bound document: shows the
 // upload window over `owner` for the account, uploads and unloads it. True
 // only when the server holds the bytes.
-bool UploadFtpDocument(const QString &ftpAccount, const QString &ftpFileName,
-                       const QByteArray &bytes, const QString &ftpDir, QWidget *owner = nullptr);
+bool UploadFtpDocument(const QString &ftpAccount, const QString &ftpFileName, const QByteArray &bytes,
+                       const QString &ftpDir, QWidget *owner = nullptr);
 
 // Cancels a running upload (the editor is quitting); PutFile then fails.
 void CancelFtpUploads();

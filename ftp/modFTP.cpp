@@ -71,8 +71,7 @@ void ReportFtpError(int errorNumber, const QString &context, const QString &serv
         line = serverResponse;
     FtpHost &output = ftpHost();
     output.PutStatus(QStringLiteral("------------------------------------------------------"), true, true);
-    output.PutStatus(QStringLiteral("FTP Error Message At ")
-                         + FileTimeToLocalDate(QDateTime::currentDateTimeUtc()),
+    output.PutStatus(QStringLiteral("FTP Error Message At ") + FileTimeToLocalDate(QDateTime::currentDateTimeUtc()),
                      true, true);
     output.PutStatus(line, true, true);
     Dialogs::MsgBox(QStringLiteral("An error has occurred while trying to upload the file. Kindly see "

@@ -41,9 +41,9 @@ void ReportFtpError(int errorNumber, const QString &context, const QString &serv
 class TransferProgress
 {
 public:
-    void start(qint64 announced);  // value 0; the maximum when above 0
-    void block(qint64 bytes);      // after every block
-    void finish();                 // the real end: the maximum becomes the value
+    void start(qint64 announced); // value 0; the maximum when above 0
+    void block(qint64 bytes);     // after every block
+    void finish();                // the real end: the maximum becomes the value
     qint64 value() const { return m_value; }
     qint64 maximum() const { return m_max; }
     // Value × 100 / maximum, only while the maximum is above 0.

@@ -15,8 +15,8 @@ namespace Dalvex {
 // blanks at their ends. A line without "=" is a key, untrimmed, with an
 // empty value. Blank means the space character only.
 struct DefinitionLine {
-    QString key;       // as written
-    QString lowerKey;  // in lower case, for matching
+    QString key;      // as written
+    QString lowerKey; // in lower case, for matching
     QString value;
 };
 

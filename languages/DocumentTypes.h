@@ -33,7 +33,7 @@ QList<NewDocumentEntry> NewDocumentEntries();
 void FillNewDocMenu();
 
 // The role that holds a document-type row's file type in its first column.
-constexpr int kDocTypeTagRole = 0x0100;  // Qt::UserRole
+constexpr int kDocTypeTagRole = 0x0100; // Qt::UserRole
 // Refills the list: "Text Document" (tag "TXT"), then one row per
 // extension, each with small icon 3.
 void FillDocTypeList(ListView *list);

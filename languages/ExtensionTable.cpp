@@ -7,7 +7,7 @@ namespace Dalvex {
 namespace {
 
 QList<ExtensionRow> g_rows;
-QSet<QString> g_keys;  // lower case
+QSet<QString> g_keys; // lower case
 
 } // namespace
 

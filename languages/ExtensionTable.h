@@ -9,7 +9,7 @@ namespace Dalvex {
 // row per extension, in loading order, rebuilt at every language reload.
 // Extensions are unique in letter case: the first language to name one keeps it.
 struct ExtensionRow {
-    QString extension;  // as the definition writes it, without dot
+    QString extension; // as the definition writes it, without dot
     QString language;
 };
 

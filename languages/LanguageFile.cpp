@@ -62,8 +62,7 @@ QString LanguageFileText(LanguageFileRecord &record)
     line(QStringLiteral("Break=") + QString::number(record.breakBefore));
     line(QStringLiteral("Style=") + QString::number(record.style));
     // Extensions typed on several lines stay extensions: the lines become blanks.
-    line(QStringLiteral("File Extensions=")
-         + TrimBlanks(joinLineBreaks(record.extensions, QStringLiteral(" "))));
+    line(QStringLiteral("File Extensions=") + TrimBlanks(joinLineBreaks(record.extensions, QStringLiteral(" "))));
     for (int row = 0; row < kLangPropCount; ++row) {
         QString &value = record.properties[size_t(row)];
         while (value.contains(QLatin1String("  ")))
@@ -160,8 +159,7 @@ std::optional<LanguageRegistration> ReadLanguageRegistration(const QString &path
     }
     for (QString &value : result.properties)
         value.replace(QLatin1Char(' '), kLf);
-    result.fileName = GetPathTail(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')),
-                                  QStringLiteral("/"));
+    result.fileName = GetPathTail(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')), QStringLiteral("/"));
     return result;
 }
 

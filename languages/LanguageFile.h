@@ -13,7 +13,7 @@ namespace Dalvex {
 // One command of a language's Run menu: its menu name and its console lines.
 struct LanguageCommand {
     QString menuName;
-    QString lines;  // the console lines, separated by CR LF
+    QString lines; // the console lines, separated by CR LF
 };
 
 // A definition as the Edit Language dialog holds it while it is open: the
@@ -23,11 +23,11 @@ struct LanguageCommand {
 struct LanguageFileRecord {
     QString name;
     QString author;
-    QString description;  // may hold line breaks
+    QString description; // may hold line breaks
     int caseSensitive = 0;
     int breakBefore = 0;
     int style = -1;
-    QString extensions;  // blank-separated, without dots
+    QString extensions; // blank-separated, without dots
     // The thirteen property values in LangProps order, items separated by blanks.
     std::array<QString, kLangPropCount> properties;
     QList<LanguageCommand> commands;
@@ -57,7 +57,7 @@ struct LanguageRegistration {
     std::array<QString, kLangPropCount> properties;
     QString extensions;
     bool breakBefore = false;
-    QString fileName;  // without its folder
+    QString fileName; // without its folder
 };
 
 // Reads a definition file for registration; nullopt when it cannot be read.

@@ -116,14 +116,14 @@ bool LoadLangFile(const QString &path)
     const std::optional<LanguageRegistration> read = ReadLanguageRegistration(path);
     if (!read)
         return false;
-    RegisterLangDef(read->name, read->caseSensitive, read->style, read->properties, read->extensions,
-                    read->breakBefore, read->fileName);
+    RegisterLangDef(read->name, read->caseSensitive, read->style, read->properties, read->extensions, read->breakBefore,
+                    read->fileName);
     return true;
 }
 
 void RegisterLangDef(const QString &name, bool caseSensitive, double style,
-                     const std::array<QString, kLangPropCount> &properties, const QString &extensions,
-                     bool breakBefore, const QString &fileName)
+                     const std::array<QString, kLangPropCount> &properties, const QString &extensions, bool breakBefore,
+                     const QString &fileName)
 {
     if (name.isEmpty())
         return;

@@ -20,8 +20,8 @@ void LoadLanguages();
 // cannot be read.
 bool LoadLangFile(const QString &path);
 void RegisterLangDef(const QString &name, bool caseSensitive, double style,
-                     const std::array<QString, kLangPropCount> &properties, const QString &extensions,
-                     bool breakBefore, const QString &fileName);
+                     const std::array<QString, kLangPropCount> &properties, const QString &extensions, bool breakBefore,
+                     const QString &fileName);
 void UnregisterLangDef(const QString &name);
 void UnregisterAllLangs();
 bool AddLangMenuItem(const QString &name, const QString &fileName, bool breakBefore);

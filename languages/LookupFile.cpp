@@ -115,12 +115,9 @@ void applyDisplayKey(Display &display, const QString &key, const QString &value)
 QString Entry::defaultImage() const
 {
     switch (kind) {
-    case EntryKind::Block:
-        return QStringLiteral("group");
-    case EntryKind::Script:
-        return QStringLiteral("script");
-    case EntryKind::Plain:
-        break;
+    case EntryKind::Block: return QStringLiteral("group");
+    case EntryKind::Script: return QStringLiteral("script");
+    case EntryKind::Plain: break;
     }
     return QStringLiteral("def");
 }
@@ -160,13 +157,15 @@ bool GetCommand(const QString &path, const QStringList &keys, QStringList &value
 std::optional<Header> ReadHeader(const QString &path)
 {
     QStringList values(4);
-    if (!GetCommand(path, {QStringLiteral("name"), QStringLiteral("lang"), QStringLiteral("desc"), QStringLiteral("pref")},
+    if (!GetCommand(path,
+                    {QStringLiteral("name"), QStringLiteral("lang"), QStringLiteral("desc"), QStringLiteral("pref")},
                     values))
         return std::nullopt;
     Header header;
     header.caption = values.at(0);
     if (TrimBlanks(header.caption).isEmpty()) {
-        const QString fileName = GetPathTail(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')), QStringLiteral("/"));
+        const QString fileName = GetPathTail(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')),
+                                             QStringLiteral("/"));
         header.caption = fileName.contains(QLatin1Char('.')) ? GetPathHead(fileName, QStringLiteral(".")) : fileName;
     }
     header.lang = values.at(1);
@@ -219,8 +218,7 @@ Tags LoadTags(const QString &path, const Display &start, const QString &lookupFo
         ++i;
         switch (kind) {
         case LineKind::Blank:
-        case LineKind::Comment:
-            break;
+        case LineKind::Comment: break;
         case LineKind::Key: {
             QString key, value;
             splitKeyLine(trimmed, key, value);
@@ -240,15 +238,12 @@ Tags LoadTags(const QString &path, const Display &start, const QString &lookupFo
             add(kind == LineKind::Script ? EntryKind::Script : EntryKind::Block, caption, body);
             break;
         }
-        case LineKind::Plain:
-            add(EntryKind::Plain, line, line);
-            break;
+        case LineKind::Plain: add(EntryKind::Plain, line, line); break;
         }
     }
     if (tags.display.sorted) {
-        std::stable_sort(tags.entries.begin(), tags.entries.end(), [](const Entry &a, const Entry &b) {
-            return a.kindMarker() < b.kindMarker();
-        });
+        std::stable_sort(tags.entries.begin(), tags.entries.end(),
+                         [](const Entry &a, const Entry &b) { return a.kindMarker() < b.kindMarker(); });
     }
     return tags;
 }

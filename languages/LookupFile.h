@@ -36,7 +36,7 @@ bool GetCommand(const QString &path, const QStringList &keys, QStringList &value
 
 // The header as the toolbox uses it.
 struct Header {
-    QString caption;   // "name", or the file name less its last extension
+    QString caption; // "name", or the file name less its last extension
     QString lang;
     QString desc;
     bool high = false; // "pref" is "high" in any letter case
@@ -46,7 +46,7 @@ std::optional<Header> ReadHeader(const QString &path);
 // The rule of "lang" for the language the chooser shows.
 struct LangMatch {
     bool offered = false;
-    bool html = false;  // the matching item is "html": the file fills the Insert menu
+    bool html = false; // the matching item is "html": the file fills the Insert menu
 };
 LangMatch MatchLanguage(const QString &lang, const QString &language);
 
@@ -55,20 +55,20 @@ enum class EntryKind { Plain, Block, Script };
 struct Entry {
     EntryKind kind = EntryKind::Plain;
     QString caption;
-    QString text;       // the text to insert, or the script's source
+    QString text; // the text to insert, or the script's source
     bool bold = false;
-    QString icon;       // the picture's path; empty without an icon
+    QString icon; // the picture's path; empty without an icon
     QString kindMarker() const { return kind == EntryKind::Script ? QStringLiteral("s") : QString(); }
     QString defaultImage() const;
 };
 
 // The look of the entry list.
 struct Display {
-    QString picture;          // background picture; empty for none
-    int pictureAlign = 5;     // 0 top left .. 3 bottom right, 4 centred, 5 tiled
+    QString picture;      // background picture; empty for none
+    int pictureAlign = 5; // 0 top left .. 3 bottom right, 4 centred, 5 tiled
     QString fontName;
     double fontSize = 0;
-    std::optional<QColor> color;  // nullopt: the button-face colour
+    std::optional<QColor> color; // nullopt: the button-face colour
     bool bold = false;
     bool sorted = false;
 };

@@ -28,28 +28,29 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString noCommandsText(const QString &language)
 {
-    return QStringList{QStringLiteral("You do not have any commands associated with the language '") + language
-                           + QStringLiteral("'."),
-                       QString(), QStringLiteral("- Goto the 'File And Execution' section of 'Edit Language' Dialog Box"),
-                       QStringLiteral("- Add few commands to make them available in the Run menu.")}
+    return QStringList{
+        QStringLiteral("You do not have any commands associated with the language '") + language + QStringLiteral("'."),
+        QString(), QStringLiteral("- Goto the 'File And Execution' section of 'Edit Language' Dialog Box"),
+        QStringLiteral("- Add few commands to make them available in the Run menu.")}
         .join(kCrLf);
 }
 
 QString unknownAssociationText(const QString &extension)
 {
-    return QStringList{QStringLiteral("You should associate files with extension '") + extension
-                           + QStringLiteral("' to a programming language definition, to perform Compile/Run operations"),
-                       QString(), QStringLiteral("- Use 'Language Manager' to edit a language definition"),
-                       QStringLiteral("- Goto the 'Files And Execution' section of 'Edit Language' Dialog Box"),
-                       QStringLiteral("- Add the file extension to the 'File Extensions' text box "),
-                       QStringLiteral("- Add few commands to make them available in the Run menu")}
+    return QStringList{
+        QStringLiteral("You should associate files with extension '") + extension
+            + QStringLiteral("' to a programming language definition, to perform Compile/Run operations"),
+        QString(),
+        QStringLiteral("- Use 'Language Manager' to edit a language definition"),
+        QStringLiteral("- Goto the 'Files And Execution' section of 'Edit Language' Dialog Box"),
+        QStringLiteral("- Add the file extension to the 'File Extensions' text box "),
+        QStringLiteral("- Add few commands to make them available in the Run menu")}
         .join(kCrLf);
 }
 
 } // namespace
 
-frmLang::frmLang(QWidget *parent)
-    : QDialog(parent, kLanguageDialogFlags)
+frmLang::frmLang(QWidget *parent) : QDialog(parent, kLanguageDialogFlags)
 {
     setObjectName(QStringLiteral("frmLang"));
     setWindowTitle(QStringLiteral("Language Manager"));
@@ -157,7 +158,8 @@ void frmLang::ShowLangs()
         auto *entry = new QListWidgetItem(icon, GetPathHead(name, QStringLiteral(".")), lstMain);
         entry->setData(kKeyRole, Paths::join({LanguageFolder, name}));
     }
-    fr->setTitle(QStringLiteral("Language Definitions - [") + QString::number(names.size()) + QStringLiteral(" Total]"));
+    fr->setTitle(QStringLiteral("Language Definitions - [") + QString::number(names.size())
+                 + QStringLiteral(" Total]"));
 }
 
 void frmLang::SetLanguage(const QString &ext)
@@ -184,7 +186,8 @@ void frmLang::SetLanguage(const QString &ext)
             }
         }
     }
-    Dialogs::MsgBox(unknownAssociationText(ext), vbInformation | vbOKOnly, QStringLiteral("Unknown Language Association"));
+    Dialogs::MsgBox(unknownAssociationText(ext), vbInformation | vbOKOnly,
+                    QStringLiteral("Unknown Language Association"));
     if (shownModeless || isVisible())
         return;
     centreOnScreen();

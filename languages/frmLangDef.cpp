@@ -42,8 +42,7 @@ QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmLangDef::frmLangDef(QWidget *parent)
-    : QDialog(parent, kLanguageDialogFlags)
+frmLangDef::frmLangDef(QWidget *parent) : QDialog(parent, kLanguageDialogFlags)
 {
     setObjectName(QStringLiteral("frmLangDef"));
     setWindowTitle(QStringLiteral("Edit Language"));
@@ -262,7 +261,8 @@ void frmLangDef::txtValues_Validate()
 void frmLangDef::cmdClear_Click()
 {
     if (Dialogs::MsgBox(QStringLiteral("Are you sure that you want to clear all the definition fields?"),
-                        vbYesNo | vbInformation) == vbYes) {
+                        vbYesNo | vbInformation)
+        == vbYes) {
         for (QString &value : m_values)
             value.clear();
     }

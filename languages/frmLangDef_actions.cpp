@@ -30,8 +30,8 @@ QPointer<frmLangDef> &shownDialog()
     return dialog;
 }
 
-const QString kAlreadyExists =
-    QStringLiteral("Language already exists. Kindly specify a different name for your language.");
+const QString kAlreadyExists = QStringLiteral(
+    "Language already exists. Kindly specify a different name for your language.");
 
 // What OK says when a name cannot be written: its own text for each action.
 QString writeRefusal(bool isNew)
@@ -45,12 +45,9 @@ QString writeRefusal(bool isNew)
 int checkValue(const QCheckBox *box)
 {
     switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
     }
 }
 

@@ -35,8 +35,7 @@ QPointer<frmLangOptions> &shownDialog()
 } // namespace
 
 frmLangOptions::frmLangOptions(ListView *commands, QWidget *owner)
-    : QDialog(owner, kLanguageDialogFlags)
-    , m_commands(commands)
+    : QDialog(owner, kLanguageDialogFlags), m_commands(commands)
 {
     setObjectName(QStringLiteral("frmLangOptions"));
     buildControls();
@@ -72,8 +71,8 @@ void frmLangOptions::buildControls()
     fields->addWidget(new QLabel(QStringLiteral("Menu Name:"), frame));
     txtCommand = new QLineEdit(frame);
     txtCommand->setObjectName(QStringLiteral("txtCommand"));
-    txtCommand->setToolTip(QStringLiteral(
-        "A Friendly Name Of This Command To Make It Available Under 'Run' Menu. Eg. Compile File"));
+    txtCommand->setToolTip(
+        QStringLiteral("A Friendly Name Of This Command To Make It Available Under 'Run' Menu. Eg. Compile File"));
     fields->addWidget(txtCommand);
     fields->addWidget(new QLabel(QStringLiteral("Commands To Execute Line By Line:"), frame));
     txtCom = new SourceView(frame);

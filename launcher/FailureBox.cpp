@@ -13,8 +13,7 @@ QString libraryPath(const QString &programFolder)
     return Paths::shippedLibrary(programFolder, QStringLiteral("opener-messagebox.so"));
 }
 
-int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title,
-         int exitCode)
+int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title, int exitCode)
 {
     QLibrary library(libraryPath(programFolder));
     const auto showMessage = reinterpret_cast<ShowFunction>(library.resolve(kShowFunctionName));

@@ -14,8 +14,7 @@ QString libraryPath(const QString &programFolder);
 // Shows the message as a critical box with its OK button and gives what the
 // launcher returns: exitCode, or the dialog seam's code when the box was not
 // expected. Without the library the message goes to the error output.
-int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title,
-         int exitCode);
+int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title, int exitCode);
 
 // The library's one entry point, looked up by this name.
 using ShowFunction = int (*)(int *argc, char **argv, const QString *text, const QString *title, int exitCode);

@@ -34,8 +34,7 @@ frmMain::frmMain(const QString &commandLine, const Settings &settings, QObject *
 bool frmMain::HandOffOnce(const QString &commandLine, const Settings &settings)
 {
     DdeClient picMain(settings.attemptTimeoutMs);
-    return picMain.open(settings.service, settings.topic)
-        && picMain.execute(EditorLink::openPrefix() + commandLine);
+    return picMain.open(settings.service, settings.topic) && picMain.execute(EditorLink::openPrefix() + commandLine);
 }
 
 bool frmMain::attempt()

@@ -57,7 +57,7 @@ private:
         m_queued = true;
         // The exposure is drawn while it is handled; the steps come after.
         QTimer::singleShot(0, this, [this] {
-            setObjectName(QString());  // steps given from now on wait for no paint
+            setObjectName(QString()); // steps given from now on wait for no paint
             std::vector<std::function<bool()>> steps;
             steps.swap(m_steps);
             for (const auto &step : steps) {

@@ -10,9 +10,9 @@ namespace Dalvex {
 
 // What becomes of a failure inside a command.
 enum class CommandErrors {
-    Reported,   // its error text is the dispatcher's result
-    Skipped,    // the command skips its failing steps; the result is empty
-    None,       // the entry runs nothing
+    Reported, // its error text is the dispatcher's result
+    Skipped,  // the command skips its failing steps; the result is empty
+    None,     // the entry runs nothing
 };
 
 // What the procedure is given.
@@ -25,9 +25,9 @@ enum class CommandArgument { None, True, EmptyText };
 // what becomes of a failure.
 struct CommandEntry {
     const char *name;
-    const char *window;      // nullptr: the main window
-    const char *procedure;   // nullptr: nothing runs
-    int designCommand = 0;   // 0: none
+    const char *window;    // nullptr: the main window
+    const char *procedure; // nullptr: nothing runs
+    int designCommand = 0; // 0: none
     int designOption = 0;
     bool refocus = true;
     CommandErrors errors = CommandErrors::Skipped;

@@ -101,8 +101,7 @@ void DdeCommandServer::linkExecute(const QString &command, const QString &sender
         if (m_target)
             m_target->putStatus(parsed.argument, false, false);
         break;
-    case Kind::Other:
-        break;
+    case Kind::Other: break;
     }
 }
 

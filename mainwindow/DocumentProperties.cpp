@@ -24,9 +24,9 @@ QString SizeInKilobytes(qsizetype characters)
 QList<DocumentProperty> DocumentPropertyRows(const QObject *window)
 {
     QList<DocumentProperty> rows = {
-        {QStringLiteral("Document"), {}}, {QStringLiteral("Total Lines"), {}}, {QStringLiteral("Characters"), {}},
-        {QStringLiteral("Word Count"), {}}, {QStringLiteral("File Size"), {}}, {QStringLiteral("Language"), {}},
-        {QStringLiteral("Changed"), {}},  {QStringLiteral("FTP"), {}},
+        {QStringLiteral("Document"), {}},   {QStringLiteral("Total Lines"), {}}, {QStringLiteral("Characters"), {}},
+        {QStringLiteral("Word Count"), {}}, {QStringLiteral("File Size"), {}},   {QStringLiteral("Language"), {}},
+        {QStringLiteral("Changed"), {}},    {QStringLiteral("FTP"), {}},
     };
     if (!window)
         return rows;

@@ -36,10 +36,7 @@
 
 namespace Dalvex {
 
-EditorStartup::EditorStartup()
-    : m_instanceLock(EditorLink::editorLockName())
-{
-}
+EditorStartup::EditorStartup() : m_instanceLock(EditorLink::editorLockName()) {}
 
 EditorStartup::~EditorStartup()
 {
@@ -190,9 +187,9 @@ bool EditorStartup::createScriptHost()
     // The script host's own editor and designer controls, made on first use.
     ScriptHostControls::setEditorFactory(
         {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
-    ScriptHostControls::setDesignerFactory(
-        {&DesignViewControl::staticMetaObject,
-         [](QWidget *parent) -> QWidget * { return DesignViewControl::create(parent); }});
+    ScriptHostControls::setDesignerFactory({&DesignViewControl::staticMetaObject, [](QWidget *parent) -> QWidget * {
+                                                return DesignViewControl::create(parent);
+                                            }});
     return CreateScriptHost();
 }
 

@@ -21,10 +21,7 @@ public:
     explicit EditorLanguageHost(frmMain &main) : QObject(&main), m_main(&main) { setLanguageHost(this); }
     ~EditorLanguageHost() override { releaseLanguageHost(this); }
 
-    QMenu *languageMenu() override
-    {
-        return m_main ? m_main->findChild<QMenu *>(QStringLiteral("language")) : nullptr;
-    }
+    QMenu *languageMenu() override { return m_main ? m_main->findChild<QMenu *>(QStringLiteral("language")) : nullptr; }
 
     QMenu *newDocumentMenu() override
     {
@@ -43,10 +40,7 @@ public:
             lookup->Form_Load();
     }
 
-    void showQuickHelp(const QString &page, QWidget *owner) override
-    {
-        frmQuickHelp::ShowDoc(page, QString(), owner);
-    }
+    void showQuickHelp(const QString &page, QWidget *owner) override { frmQuickHelp::ShowDoc(page, QString(), owner); }
 
 private:
     // The pane a docking panel holds; null before the panels are added.

@@ -34,11 +34,11 @@ QPixmap HandPointerPicture()
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(14, 15, 5, 10), 2.5, 2.5);  // index finger
-    hand.addRoundedRect(QRectF(18.5, 20, 4, 7), 2, 2);     // middle finger
-    hand.addRoundedRect(QRectF(22, 21, 4, 7), 2, 2);       // ring finger
-    hand.addRoundedRect(QRectF(9, 23, 6, 4), 2, 2);        // thumb
-    hand.addRoundedRect(QRectF(12, 24, 14, 7), 3, 3);      // palm
+    hand.addRoundedRect(QRectF(14, 15, 5, 10), 2.5, 2.5); // index finger
+    hand.addRoundedRect(QRectF(18.5, 20, 4, 7), 2, 2);    // middle finger
+    hand.addRoundedRect(QRectF(22, 21, 4, 7), 2, 2);      // ring finger
+    hand.addRoundedRect(QRectF(9, 23, 6, 4), 2, 2);       // thumb
+    hand.addRoundedRect(QRectF(12, 24, 14, 7), 3, 3);     // palm
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
     painter.drawPath(hand.simplified());

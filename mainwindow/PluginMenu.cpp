@@ -78,8 +78,7 @@ QVariant LoadPlugins(frmMain &frmMnu)
         plugin.object->deleteLater();
     }
     // The menu does not end in a plug-in's separator.
-    if (QAction *last = frmMnu.menuElement(kItem, itemCount(frmMnu) - 1);
-        last && last->text() == QLatin1String("-"))
+    if (QAction *last = frmMnu.menuElement(kItem, itemCount(frmMnu) - 1); last && last->text() == QLatin1String("-"))
         last->setVisible(false);
     return QVariant();
 }

@@ -12,7 +12,7 @@ struct ToolbarButton {
     const char *caption;
     const char *toolTip;
     const char *picture;
-    const char *tag;       // "w": needs a document
+    const char *tag; // "w": needs a document
     bool dropDown;
 };
 

@@ -17,7 +17,7 @@ namespace Dalvex {
 namespace {
 
 struct Contributor {
-    const char *role;   // a new heading, or nullptr under the one before
+    const char *role; // a new heading, or nullptr under the one before
     const char *name;
     const char *caption;
     const char *tag;
@@ -62,8 +62,8 @@ frmCred::frmCred(QWidget *parent) : QDialog(parent)
             grid->addWidget(role, row++, 0, 1, 2);
         }
         grid->addWidget(new QLabel(QString::fromUtf8(person.name), this), row, 0);
-        LabelControl *link =
-            NewLinkLabel(this, QStringLiteral("lblLicense%1").arg(index), QString::fromUtf8(person.caption));
+        LabelControl *link = NewLinkLabel(this, QStringLiteral("lblLicense%1").arg(index),
+                                          QString::fromUtf8(person.caption));
         link->setProperty("Tag", QString::fromUtf8(person.tag));
         link->setToolTip(QString::fromUtf8(person.tag));
         connect(link, &LabelControl::Click, this, [this, index] { lblLicense_Click(index); });
@@ -96,7 +96,8 @@ void frmCred::lblLicense_Click(int Index)
 {
     if (Index < 0 || Index >= m_links.size())
         return;
-    ShellOpenDocument(LinkTarget(m_links.at(Index)->property("Tag").toString()), Forms::find(QStringLiteral("frmMain")));
+    ShellOpenDocument(LinkTarget(m_links.at(Index)->property("Tag").toString()),
+                      Forms::find(QStringLiteral("frmMain")));
 }
 
 void frmCred::cmdClose_Click()

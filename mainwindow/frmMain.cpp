@@ -28,9 +28,7 @@ namespace Dalvex {
 
 const QString frmMain::kCaption = QStringLiteral("Quorbel Editor Professional");
 
-
-frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent)
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);

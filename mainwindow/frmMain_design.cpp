@@ -24,23 +24,29 @@ namespace {
 // then buttons of the standard toolbar by key.
 struct CommandItem {
     const char *name;
-    int index;   // -1: a single item
+    int index; // -1: a single item
     int command;
 };
 
 const CommandItem kEditMenuItems[] = {
-    {"undo", -1, DesignCmd::Undo},           {"redo", -1, DesignCmd::Redo},
-    {"Cut", -1, DesignCmd::Cut},             {"Copy", -1, DesignCmd::Copy},
-    {"paste", -1, DesignCmd::Paste},         {"Delete", -1, DesignCmd::Delete},
-    {"selectall", -1, DesignCmd::SelectAll}, {"FindHT", -1, DesignCmd::FindText},
-    {"InsertSub", 1, DesignCmd::Hyperlink},  {"mnuBold", -1, DesignCmd::Bold},
-    {"mnuItalic", -1, DesignCmd::Italic},    {"mnuUnderline", -1, DesignCmd::Underline},
+    {"undo", -1, DesignCmd::Undo},
+    {"redo", -1, DesignCmd::Redo},
+    {"Cut", -1, DesignCmd::Cut},
+    {"Copy", -1, DesignCmd::Copy},
+    {"paste", -1, DesignCmd::Paste},
+    {"Delete", -1, DesignCmd::Delete},
+    {"selectall", -1, DesignCmd::SelectAll},
+    {"FindHT", -1, DesignCmd::FindText},
+    {"InsertSub", 1, DesignCmd::Hyperlink},
+    {"mnuBold", -1, DesignCmd::Bold},
+    {"mnuItalic", -1, DesignCmd::Italic},
+    {"mnuUnderline", -1, DesignCmd::Underline},
     {"mnuFont", -1, DesignCmd::Font},
 };
 
 const CommandItem kEditButtons[] = {
-    {"undo", -1, DesignCmd::Undo}, {"redo", -1, DesignCmd::Redo},   {"cut", -1, DesignCmd::Cut},
-    {"copy", -1, DesignCmd::Copy}, {"paste", -1, DesignCmd::Paste}, {"Delete", -1, DesignCmd::Delete},
+    {"undo", -1, DesignCmd::Undo},     {"redo", -1, DesignCmd::Redo},   {"cut", -1, DesignCmd::Cut},
+    {"copy", -1, DesignCmd::Copy},     {"paste", -1, DesignCmd::Paste}, {"Delete", -1, DesignCmd::Delete},
     {"find", -1, DesignCmd::FindText},
 };
 
@@ -199,7 +205,7 @@ void frmMain::CheckState(QObject *Object, int Command)
     auto *item = qobject_cast<QAction *>(Object);
     if (!item)
         return;
-    int status = 2;   // a failed query disables the item
+    int status = 2; // a failed query disables the item
     if (const std::optional<int> read = activeDesignControl().QueryStatus(Command))
         status = *read;
     item->setEnabled(IsAvailableStatus(status));

@@ -138,7 +138,7 @@ void frmMain::refocusActiveChild()
         return;
     if (auto *document = qobject_cast<frmDoc *>(child)) {
         QWidget *view = document->ViewMode == 1 && document->dhEdit() ? document->dhEdit()
-                                                                       : static_cast<QWidget *>(document->rt());
+                                                                      : static_cast<QWidget *>(document->rt());
         view->setFocus();
         return;
     }

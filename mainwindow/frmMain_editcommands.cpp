@@ -156,7 +156,8 @@ QString frmMain::Clear_Output_Window()
 void frmMain::datetimefile()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QString text = QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char('/') + LongTimeText(now.time());
+    const QString text = QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char('/')
+                         + LongTimeText(now.time());
     InsertTextAtCaret(activeSourceView(), text);
 }
 

@@ -108,7 +108,8 @@ void frmMain::Close_Project_Folder()
     FolderFileTree *tree = workdeskTree(*this, &frmWork::fftMain);
     if (!tree || tree->nodeCount() == 0)
         return;
-    const int answer = Dialogs::MsgBox(QStringLiteral("Do you want to close all open windows?"), vbYesNo | vbQuestion, AppTitle);
+    const int answer = Dialogs::MsgBox(QStringLiteral("Do you want to close all open windows?"), vbYesNo | vbQuestion,
+                                       AppTitle);
     if (answer == vbYes) {
         const bool closed = Close_All_Windows().toBool();
         if (closed)

@@ -41,10 +41,11 @@ namespace {
 
 // The windows the shut-down unloads by name, in this order.
 const char *const kUnloadOrder[] = {
-    "frmAbout", "frmAccount", "frmAskSave", "frmBrowser", "frmColor", "frmConsole", "frmCred",
-    "frmDir", "frmDoc", "frmFTP", "frmHTML", "frmInput", "frmLang", "frmLangDef", "frmLangOptions",
-    "frmLoad", "frmLookup", "frmNotes", "frmOutput", "frmPic", "frmProperties", "frmQuickHelp",
-    "frmScript", "frmSplash", "frmTable", "frmTask", "frmWelcomeMain", "frmWork", "frmUpload",
+    "frmAbout",  "frmAccount", "frmAskSave",     "frmBrowser",   "frmColor",  "frmConsole",
+    "frmCred",   "frmDir",     "frmDoc",         "frmFTP",       "frmHTML",   "frmInput",
+    "frmLang",   "frmLangDef", "frmLangOptions", "frmLoad",      "frmLookup", "frmNotes",
+    "frmOutput", "frmPic",     "frmProperties",  "frmQuickHelp", "frmScript", "frmSplash",
+    "frmTable",  "frmTask",    "frmWelcomeMain", "frmWork",      "frmUpload",
 };
 
 struct PanelSpec {
@@ -111,8 +112,8 @@ void frmMain::MDIForm_Load()
     m_panels->setOption(10);
 
     // Written "Value", read "value": the names are the same value.
-    const QVariant autosave = GetInterfaceSetting(QString(), SettingsKeys::Autosave.section,
-                                                  QStringLiteral("value"), true);
+    const QVariant autosave = GetInterfaceSetting(QString(), SettingsKeys::Autosave.section, QStringLiteral("value"),
+                                                  true);
     if (const auto on = ToBoolean(autosave))
         m_mnuAutosave->setChecked(*on);
     if (m_mnuAutosave->isChecked())

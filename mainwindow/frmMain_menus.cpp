@@ -62,10 +62,13 @@ bool isEditingKey(const QKeyEvent *key)
     if (modifiers != Qt::ControlModifier)
         return false;
     switch (key->key()) {
-    case Qt::Key_Z: case Qt::Key_Y: case Qt::Key_X: case Qt::Key_C: case Qt::Key_V: case Qt::Key_A:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Z:
+    case Qt::Key_Y:
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_A: return true;
+    default: return false;
     }
 }
 
@@ -156,9 +159,7 @@ void frmMain::menuItemClicked(QAction *item)
     }
     const QString target = QString::fromLatin1(entry->target ? entry->target : "");
     switch (entry->route) {
-    case MenuRoute::Command:
-        ExecEntry(ActionCommand(item));
-        break;
+    case MenuRoute::Command: ExecEntry(ActionCommand(item)); break;
     case MenuRoute::Direct: {
         // The menu table names the member an item runs: reached by that name.
         const QString kind = target.section(QLatin1Char(':'), 0, 0);
@@ -173,15 +174,10 @@ void frmMain::menuItemClicked(QAction *item)
         }
         break;
     }
-    case MenuRoute::Other:
-        runOtherMenuHandler(*entry, MenuElements::indexOf(item));
-        break;
-    case MenuRoute::Toolbars:
-        tb_Click(MenuElements::indexOf(item));
-        break;
+    case MenuRoute::Other: runOtherMenuHandler(*entry, MenuElements::indexOf(item)); break;
+    case MenuRoute::Toolbars: tb_Click(MenuElements::indexOf(item)); break;
     case MenuRoute::None:
-    case MenuRoute::WindowList:
-        break;
+    case MenuRoute::WindowList: break;
     }
 }
 
@@ -389,8 +385,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

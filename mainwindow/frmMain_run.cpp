@@ -84,7 +84,8 @@ void frmMain::ResetRunMenu()
     if (IsDocumentWindow(document)) {
         const QString language = document->rt()->Language();
         for (QAction *item : languages) {
-            if (!language.isEmpty() && !item->isSeparator() && item->text().compare(language, Qt::CaseInsensitive) == 0) {
+            if (!language.isEmpty() && !item->isSeparator()
+                && item->text().compare(language, Qt::CaseInsensitive) == 0) {
                 tag = item->property("Tag").toString();
                 break;
             }
@@ -170,7 +171,8 @@ void frmMain::Execute_Batch()
     const QString folder = projectFolder(*this);
     const QString batch = TrimBlanks(folder).isEmpty() ? QString() : FindCompileBatch(folder);
     if (batch.isEmpty()) {
-        Dialogs::MsgBox(CompileBatchHelpText(), vbInformation | vbOKOnly, QStringLiteral("Compile Using Batch Files.."));
+        Dialogs::MsgBox(CompileBatchHelpText(), vbInformation | vbOKOnly,
+                        QStringLiteral("Compile Using Batch Files.."));
         return;
     }
     PutStatus(stampLine(QStringLiteral("Starting")), false, true);

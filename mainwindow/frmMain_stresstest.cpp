@@ -24,8 +24,8 @@ QString now()
 // The lines of one timed stage: the count as typed, and when it started and finished.
 QString stageText(const QString &what, const QString &count, const QString &started, const QString &finished)
 {
-    return what + count + kCrLf + QStringLiteral("Started =") + started + kCrLf + QStringLiteral("Finished=")
-           + finished + kCrLf + kCrLf;
+    return what + count + kCrLf + QStringLiteral("Started =") + started + kCrLf + QStringLiteral("Finished=") + finished
+           + kCrLf + kCrLf;
 }
 
 } // namespace

@@ -37,7 +37,9 @@ void frmMain::buildStatusBar()
         auto *label = new QLabel(QString::fromLatin1(texts[panel]), statusBar());
         label->setObjectName(QStringLiteral("stBarPanel%1").arg(panel + 1));
         label->setToolTip(QString::fromLatin1(tips[panel]));
-        label->setMinimumWidth(panel == 0 ? 0 : fontMetrics().horizontalAdvance(QStringLiteral("Row: 0000 Col: 000")) / (panel == 1 ? 1 : 3));
+        label->setMinimumWidth(panel == 0 ? 0
+                                          : fontMetrics().horizontalAdvance(QStringLiteral("Row: 0000 Col: 000"))
+                                                / (panel == 1 ? 1 : 3));
         label->setFrameShape(QFrame::StyledPanel);
         m_statusPanels[panel] = label;
         if (panel < 3)
@@ -127,10 +129,11 @@ QString frmMain::FileIconKey(const QString &filename)
     const QString extension = GetPathTail(filename, QStringLiteral(".")).toUpper();
     using namespace Qt::StringLiterals;
     static const QHash<QString, QString> keys = {
-        {u"HTM"_s, u"HTM"_s}, {u"HTML"_s, u"HTM"_s}, {u"ASP"_s, u"ASP"_s}, {u"JSP"_s, u"ASP"_s}, {u"JS"_s, u"ASP"_s},
-        {u"ASA"_s, u"text"_s}, {u"TXT"_s, u"text"_s}, {u"XML"_s, u"xml"_s}, {u"SQL"_s, u"sql"_s}, {u"C"_s, u"c/c++"_s},
-        {u"CPP"_s, u"c/c++"_s}, {u"H"_s, u"c/c++"_s}, {u"JAVA"_s, u"java"_s}, {u"ICO"_s, u"Image"_s}, {u"CUR"_s, u"Image"_s},
-        {u"TGA"_s, u"Image"_s}, {u"PNG"_s, u"Image"_s}, {u"GIF"_s, u"Image"_s}, {u"JPEG"_s, u"Image"_s}, {u"JPG"_s, u"Image"_s},
+        {u"HTM"_s, u"HTM"_s},   {u"HTML"_s, u"HTM"_s},  {u"ASP"_s, u"ASP"_s},    {u"JSP"_s, u"ASP"_s},
+        {u"JS"_s, u"ASP"_s},    {u"ASA"_s, u"text"_s},  {u"TXT"_s, u"text"_s},   {u"XML"_s, u"xml"_s},
+        {u"SQL"_s, u"sql"_s},   {u"C"_s, u"c/c++"_s},   {u"CPP"_s, u"c/c++"_s},  {u"H"_s, u"c/c++"_s},
+        {u"JAVA"_s, u"java"_s}, {u"ICO"_s, u"Image"_s}, {u"CUR"_s, u"Image"_s},  {u"TGA"_s, u"Image"_s},
+        {u"PNG"_s, u"Image"_s}, {u"GIF"_s, u"Image"_s}, {u"JPEG"_s, u"Image"_s}, {u"JPG"_s, u"Image"_s},
         {u"BMP"_s, u"Image"_s}, {u""_s, u"DOC"_s},
     };
     return keys.value(extension, QStringLiteral("text"));
@@ -157,7 +160,8 @@ void frmMain::dropFiles(const QMimeData *data)
         {
             setEnabled(false);
             // Enabled again whatever the open did.
-            const std::unique_ptr<frmMain, void (*)(frmMain *)> enableAgain(this, [](frmMain *main) { main->setEnabled(true); });
+            const std::unique_ptr<frmMain, void (*)(frmMain *)> enableAgain(
+                this, [](frmMain *main) { main->setEnabled(true); });
             OpenDocumentFile(name);
         }
         // A disabled frame activates no window: the opened one comes forward now.

@@ -161,16 +161,19 @@ void frmMain::buildToolbars()
     }
 
     // The browser toolbar passes its buttons to the browser window.
-    const char *const netButtons[][2] = {{"Back", "Go Back"}, {"Forward", "Go Forward"}, {"Stop", "Stop"}, {"Refresh", "Refresh"}};
-    const QStyle::StandardPixmap netPictures[] = {QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
-                                                  QStyle::SP_BrowserStop, QStyle::SP_BrowserReload};
+    const char *const netButtons[][2] = {
+        {"Back", "Go Back"}, {"Forward", "Go Forward"}, {"Stop", "Stop"}, {"Refresh", "Refresh"}};
+    const QStyle::StandardPixmap netPictures[] = {QStyle::SP_ArrowBack, QStyle::SP_ArrowForward, QStyle::SP_BrowserStop,
+                                                  QStyle::SP_BrowserReload};
     for (int i = 0; i < 4; ++i) {
         if (i == 2 || i == 3)
             m_bands[1]->addSeparator();
-        QAction *button = m_bands[1]->addAction(style()->standardIcon(netPictures[i]), QString::fromLatin1(netButtons[i][0]));
+        QAction *button = m_bands[1]->addAction(style()->standardIcon(netPictures[i]),
+                                                QString::fromLatin1(netButtons[i][0]));
         button->setProperty("Key", QString::fromLatin1(netButtons[i][0]));
         button->setToolTip(QString::fromLatin1(netButtons[i][1]));
-        connect(button, &QAction::triggered, this, [this, button] { tNetbar_ButtonClick(button->property("Key").toString()); });
+        connect(button, &QAction::triggered, this,
+                [this, button] { tNetbar_ButtonClick(button->property("Key").toString()); });
     }
 
     auto *caption = new QLabel(tr("Address "), m_bands[2]);
@@ -232,8 +235,9 @@ bool frmMain::LoadToolBars()
             button->setProperty("Description", button->toolTip());
         const QVariant area = ReadSetting(layoutSetting(bar->objectName()));
         const auto side = ToWholeNumber(area);
-        if (side && (*side == Qt::TopToolBarArea || *side == Qt::BottomToolBarArea || *side == Qt::LeftToolBarArea
-                     || *side == Qt::RightToolBarArea)
+        if (side
+            && (*side == Qt::TopToolBarArea || *side == Qt::BottomToolBarArea || *side == Qt::LeftToolBarArea
+                || *side == Qt::RightToolBarArea)
             && toolBarArea(bar) != Qt::ToolBarArea(*side))
             addToolBar(Qt::ToolBarArea(*side), bar);
     }

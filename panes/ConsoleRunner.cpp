@@ -21,9 +21,7 @@ QString &helperOverride()
 
 } // namespace
 
-ConsoleRunner::ConsoleRunner(QObject *parent) : QObject(parent)
-{
-}
+ConsoleRunner::ConsoleRunner(QObject *parent) : QObject(parent) {}
 
 ConsoleRunner::~ConsoleRunner()
 {

@@ -58,8 +58,7 @@ public:
     // empty), after the earlier commands of the same source. `ownFile`: the
     // helper removes the file. False when the helper could not be started now
     // (the user was told); a queued command reports when its turn comes.
-    bool run(const QString &batchFile, bool ownFile, const QString &folder = QString(),
-             Finished finished = {});
+    bool run(const QString &batchFile, bool ownFile, const QString &folder = QString(), Finished finished = {});
 
     // Running and queued commands.
     int pending() const;

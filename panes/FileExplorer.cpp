@@ -48,9 +48,9 @@ void FileExplorer::build()
     m_list = new FolderFileList(this);
     m_list->setObjectName(QStringLiteral("aFile"));
     // Made while the page shows: the controls show with it.
-    for (QWidget *control : {static_cast<QWidget *>(m_cmbMain), static_cast<QWidget *>(m_lblView),
-                             static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_band),
-                             static_cast<QWidget *>(m_list)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_cmbMain), static_cast<QWidget *>(m_lblView), static_cast<QWidget *>(m_tree),
+          static_cast<QWidget *>(m_band), static_cast<QWidget *>(m_list)})
         control->show();
 
     m_tree->SetRoot(QStringLiteral("ROOT"), QString(), false);
@@ -62,9 +62,7 @@ void FileExplorer::build()
     connect(m_cmbMain, &QComboBox::activated, this, [this] { cmbMain_Click(); });
     connect(m_tree, &FolderFileTree::FolderChange, this,
             [this](const QString &folder) { m_list->ShowFolder(folder, QString(), false); });
-    connect(m_list, &FolderFileList::FileDblClick, this, [this](const QString &path) {
-        m_host.openLocalFile(path);
-    });
+    connect(m_list, &FolderFileList::FileDblClick, this, [this](const QString &path) { m_host.openLocalFile(path); });
     connect(m_list, &FolderFileList::FileRightClick, this, [this](const QString &path, int x, int y, int shift) {
         if (m_host.fileContextMenu(m_list->ListControl(), path, x, y, shift))
             m_list->Refresh();
@@ -190,19 +188,14 @@ bool FileExplorer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_band) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            imgSplitter_MouseDown();
-            return true;
+        case QEvent::MouseButtonPress: imgSplitter_MouseDown(); return true;
         case QEvent::MouseMove: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             imgSplitter_MouseMove(Twips::fromPixels(mouse->position().y(), logicalDpiY()));
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            imgSplitter_MouseUp();
-            return true;
-        default:
-            break;
+        case QEvent::MouseButtonRelease: imgSplitter_MouseUp(); return true;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

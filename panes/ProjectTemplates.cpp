@@ -31,8 +31,8 @@ QList<ProjectTemplate> ListProjectTemplates(const QString &templatesFolder)
     QList<ProjectTemplate> templates;
     if (templatesFolder.isEmpty())
         return templates;
-    const QFileInfoList folders =
-        QDir(templatesFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList folders = QDir(templatesFolder)
+                                      .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &folder : folders)
         templates.push_back({folder.filePath(), folder.fileName(), fileIgnoringCase(folder.filePath(), kIconFile)});
     return templates;
@@ -51,8 +51,8 @@ QStringList CopyTemplateFiles(const QString &templateFolder, const QString &proj
         return missing;
     // System entries (on Linux: a link that leads nowhere, a device) are
     // listed too, so a file that cannot be copied is named, not skipped.
-    const QFileInfoList files = QDir(templateFolder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden,
-                                                                   QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files
+        = QDir(templateFolder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
         const QString name = file.fileName();
         const QString lower = name.toLower();

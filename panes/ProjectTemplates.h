@@ -9,9 +9,9 @@ namespace Dalvex {
 // A project template: a folder below the templates folder whose files are
 // copied into each project made from it.
 struct ProjectTemplate {
-    QString folder;  // full path
-    QString name;    // the folder's own name
-    QString icon;    // its "icon.ico" (any letter case); empty when missing
+    QString folder; // full path
+    QString name;   // the folder's own name
+    QString icon;   // its "icon.ico" (any letter case); empty when missing
     QString caption() const { return name + QStringLiteral(" Project"); }
 };
 

@@ -27,8 +27,8 @@ public:
     TwipRect rectOf(const QWidget *control) const
     {
         const QRect r = control->geometry();
-        return {Twips::fromPixels(r.x(), m_dpiX), Twips::fromPixels(r.y(), m_dpiY), Twips::fromPixels(r.width(), m_dpiX),
-                Twips::fromPixels(r.height(), m_dpiY)};
+        return {Twips::fromPixels(r.x(), m_dpiX), Twips::fromPixels(r.y(), m_dpiY),
+                Twips::fromPixels(r.width(), m_dpiX), Twips::fromPixels(r.height(), m_dpiY)};
     }
     int innerWidth(const QWidget *control) const { return Twips::fromPixels(control->width(), m_dpiX); }
     int innerHeight(const QWidget *control) const { return Twips::fromPixels(control->height(), m_dpiY); }

@@ -109,8 +109,8 @@ void frmConsole::Form_Load()
 {
     for (int index = 0; index < 2; ++index) {
         const InterfaceSetting &setting = colorSetting(index);
-        const auto stored =
-            ToWholeNumber(GetInterfaceSetting(QString(), setting.section, setting.value, m_colors[size_t(index)]));
+        const auto stored = ToWholeNumber(
+            GetInterfaceSetting(QString(), setting.section, setting.value, m_colors[size_t(index)]));
         const bool fits = stored && *stored >= std::numeric_limits<qint32>::min()
                           && *stored <= std::numeric_limits<qint32>::max();
         showColor(index, fits ? int(*stored) : m_colors[size_t(index)]);

@@ -95,8 +95,8 @@ bool frmDir::isValidName(const QString &name)
            && !name.contains(QLatin1Char('/'));
 }
 
-QString frmDir::GetLibPath(QString &LibPath, const QString &FormCaption, const QString &Desc,
-                           const QString &BottomCap, bool IfSel, bool ForLibrary)
+QString frmDir::GetLibPath(QString &LibPath, const QString &FormCaption, const QString &Desc, const QString &BottomCap,
+                           bool IfSel, bool ForLibrary)
 {
     m_forLibrary = ForLibrary;
     m_chosenName.clear();

@@ -163,8 +163,8 @@ void frmLookup::Form_Load()
     }
     QString html = QStringLiteral("HTML");
     SelectComboText(m_cmbTags, html);
-    const QString stored =
-        GetInterfaceSetting(QString(), kSection, kPaneKey, QString::number(m_cmbTags->currentIndex())).toString();
+    const QString stored
+        = GetInterfaceSetting(QString(), kSection, kPaneKey, QString::number(m_cmbTags->currentIndex())).toString();
     const double position = std::nearbyint(LeadingNumber(stored));
     if (position >= 0 && position < m_cmbTags->count())
         m_cmbTags->setCurrentIndex(int(position));
@@ -334,7 +334,8 @@ QString frmLookup::imageFor(const LookupFile::Entry &entry)
         const QImage picture = PictureLoader::load(entry.icon);
         if (picture.isNull())
             return entry.defaultImage();
-        m_images.insert(name, QIcon(QPixmap::fromImage(picture.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+        m_images.insert(
+            name, QIcon(QPixmap::fromImage(picture.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
         m_imageOrder << name;
     }
     return name;

@@ -21,9 +21,9 @@ constexpr int kNoteIcon = 3;
 } // namespace
 
 const QStringList frmNotes::kDefaultCategories{
-    QStringLiteral("General"),    QStringLiteral("Bright Idea"), QStringLiteral("Business"),
-    QStringLiteral("Bug Notification"), QStringLiteral("Literature"), QStringLiteral("Personal"),
-    QStringLiteral("Suggestion"), QStringLiteral("Task"),        QStringLiteral("Software")};
+    QStringLiteral("General"),          QStringLiteral("Bright Idea"), QStringLiteral("Business"),
+    QStringLiteral("Bug Notification"), QStringLiteral("Literature"),  QStringLiteral("Personal"),
+    QStringLiteral("Suggestion"),       QStringLiteral("Task"),        QStringLiteral("Software")};
 
 frmNotes::frmNotes(ListView *lstNotes, QWidget *parent) : ListRowEditor(lstNotes, QStringLiteral("Notes"), parent)
 {

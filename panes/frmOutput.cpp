@@ -56,8 +56,7 @@ QToolBar *makeSideBar(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmOutput::frmOutput(PaneHost &host, QWidget *parent)
-    : QWidget(parent), m_host(host), m_runner(new ConsoleRunner(this))
+frmOutput::frmOutput(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host), m_runner(new ConsoleRunner(this))
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(QStringLiteral("Assistant Pane"));
@@ -153,9 +152,9 @@ void frmOutput::buildControls()
                           QStringLiteral("Details"), QStringLiteral("Category"), QStringLiteral("Modified At")});
     m_lstTodo->setCheckboxes(true);
     m_lstTodo->setSmallIcons(&m_imgMain);
-    m_lstNotes = makeList(this, QStringLiteral("lstNotes"),
-                          {QStringLiteral("Subject"), QStringLiteral("Category"), QStringLiteral("Notes"),
-                           QStringLiteral("Date")});
+    m_lstNotes = makeList(
+        this, QStringLiteral("lstNotes"),
+        {QStringLiteral("Subject"), QStringLiteral("Category"), QStringLiteral("Notes"), QStringLiteral("Date")});
     m_lstNotes->setSmallIcons(&m_imgMain);
     m_lstRec = makeList(this, QStringLiteral("lstRec"),
                         {QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
@@ -259,11 +258,10 @@ QVariant frmOutput::StripCrap(QString &mStr) const
 
 void frmOutput::tbMain_Click(int index)
 {
-    for (QWidget *control : {static_cast<QWidget *>(m_tbNotes), static_cast<QWidget *>(m_tbTasks),
-                             static_cast<QWidget *>(m_tbRec), static_cast<QWidget *>(m_txtCom),
-                             static_cast<QWidget *>(m_cmdRun), static_cast<QWidget *>(m_lstTodo),
-                             static_cast<QWidget *>(m_lstNotes), static_cast<QWidget *>(m_lstRec),
-                             static_cast<QWidget *>(m_txtOp)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_tbNotes), static_cast<QWidget *>(m_tbTasks), static_cast<QWidget *>(m_tbRec),
+          static_cast<QWidget *>(m_txtCom), static_cast<QWidget *>(m_cmdRun), static_cast<QWidget *>(m_lstTodo),
+          static_cast<QWidget *>(m_lstNotes), static_cast<QWidget *>(m_lstRec), static_cast<QWidget *>(m_txtOp)})
         control->hide();
     for (int i = 0; i <= LastAssistantIndex && i < int(AssistantControls.size()); ++i) {
         if (AssistantControls[size_t(i)])
@@ -337,8 +335,7 @@ bool frmOutput::eventFilter(QObject *watched, QEvent *event)
             m_txtCom->setFocus();
         return false;
     }
-    if ((watched == m_txtCom || (m_txtCom && watched == m_txtCom->lineEdit()))
-        && event->type() == QEvent::KeyPress) {
+    if ((watched == m_txtCom || (m_txtCom && watched == m_txtCom->lineEdit())) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             txtCom_KeyDown(13, key->modifiers());

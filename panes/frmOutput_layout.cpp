@@ -27,8 +27,8 @@ bool place(QWidget *control, int dpiX, int dpiY, int left, int top, int width, i
 {
     if (!control || width < 0 || height < 0)
         return false;
-    control->setGeometry(Twips::toPixels(left, dpiX), Twips::toPixels(top, dpiY),
-                         Twips::toPixels(width, dpiX), Twips::toPixels(height, dpiY));
+    control->setGeometry(Twips::toPixels(left, dpiX), Twips::toPixels(top, dpiY), Twips::toPixels(width, dpiX),
+                         Twips::toPixels(height, dpiY));
     return true;
 }
 

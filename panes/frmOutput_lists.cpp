@@ -17,8 +17,8 @@ namespace Dalvex {
 
 namespace {
 
-const QString kListToolTip =
-    QStringLiteral(" Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
+const QString kListToolTip = QStringLiteral(
+    " Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
 
 QAction *addButton(QToolBar *bar, const QString &key, const QString &toolTip, QStyle::StandardPixmap picture)
 {
@@ -72,9 +72,8 @@ void frmOutput::buildListBars()
     connect(m_lstRec, &ListView::DblClick, this, &frmOutput::lstRec_DblClick);
     connect(m_lstTodo, &ListView::ColumnClick, this, &frmOutput::lstTodo_ColumnClick);
     connect(m_lstNotes, &ListView::ColumnClick, this, &frmOutput::lstNotes_ColumnClick);
-    connect(m_lstTodo, &ListView::ItemCheck, this, [this](QTreeWidgetItem *row) {
-        m_host.taskAction(QStringLiteral("check"), row);
-    });
+    connect(m_lstTodo, &ListView::ItemCheck, this,
+            [this](QTreeWidgetItem *row) { m_host.taskAction(QStringLiteral("check"), row); });
 }
 
 void frmOutput::buildListMenus(QMenu *viewStyle)

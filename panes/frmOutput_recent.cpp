@@ -39,7 +39,8 @@ public:
         auto listed = m_folders.find(folder);
         if (listed == m_folders.end()) {
             const QStringList names = QDir(folder.isEmpty() ? kSeparator : folder)
-                                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot);
             listed = m_folders.insert(folder, QSet<QString>(names.begin(), names.end()));
         }
         return listed->contains(name);

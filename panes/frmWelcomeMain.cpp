@@ -159,8 +159,7 @@ void frmWelcomeMain::buildButtons()
                        Twips::toPixels(375, dpiY));
         return b;
     };
-    connect(button(QStringLiteral("cmdOK"), tr("OK"), 7200), &QPushButton::clicked, this,
-            &frmWelcomeMain::cmdOK_Click);
+    connect(button(QStringLiteral("cmdOK"), tr("OK"), 7200), &QPushButton::clicked, this, &frmWelcomeMain::cmdOK_Click);
     connect(button(QStringLiteral("cmdCancel"), tr("Cancel"), 8520), &QPushButton::clicked, this,
             &frmWelcomeMain::cmdCancel_Click);
 }
@@ -286,15 +285,9 @@ int frmWelcomeMain::currentPane() const
 void frmWelcomeMain::cmdOK_Click()
 {
     switch (currentPane()) {
-    case NewProjectPane:
-        runCommand(CreateProjectCommand);
-        break;
-    case NewFilePane:
-        createSelectedDocument();
-        break;
-    default:
-        finish();
-        break;
+    case NewProjectPane: runCommand(CreateProjectCommand); break;
+    case NewFilePane: createSelectedDocument(); break;
+    default: finish(); break;
     }
 }
 
@@ -307,9 +300,7 @@ void frmWelcomeMain::runCommand(int command)
 {
     const char *const commands[] = {nullptr, "open_document", "open_from_ftp", "open_project_folder"};
     switch (command) {
-    case CreateProjectCommand:
-        CreateProject();
-        break;
+    case CreateProjectCommand: CreateProject(); break;
     case OpenDocumentCommand:
     case OpenFromFtpCommand:
     case OpenProjectFolderCommand: {
@@ -318,12 +309,8 @@ void frmWelcomeMain::runCommand(int command)
         finish([host = &m_host, name] { host->runCommand(name); });
         break;
     }
-    case HelpCommand:
-        m_host.openHelp();
-        break;
-    default:
-        finish();
-        break;
+    case HelpCommand: m_host.openHelp(); break;
+    default: finish(); break;
     }
 }
 

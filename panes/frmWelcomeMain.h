@@ -32,8 +32,14 @@ class frmWelcomeMain : public QDialog
     Q_OBJECT
 public:
     enum Pane { WelcomePane = 1, NewProjectPane = 2, NewFilePane = 3 };
-    enum Command { CreateProjectCommand = 0, OpenDocumentCommand, OpenFromFtpCommand, OpenProjectFolderCommand,
-                   HelpCommand, CancelCommand };
+    enum Command {
+        CreateProjectCommand = 0,
+        OpenDocumentCommand,
+        OpenFromFtpCommand,
+        OpenProjectFolderCommand,
+        HelpCommand,
+        CancelCommand
+    };
 
     explicit frmWelcomeMain(PaneHost &host, QWidget *parent = nullptr);
     ~frmWelcomeMain() override;

@@ -138,9 +138,10 @@ bool frmWelcomeMain::CreateProject()
     dropTrailingSeparator(m_txtName);
     const QString path = m_txtFolder->text() + QLatin1Char('/') + m_txtName->text();
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        Dialogs::MsgBox(path + QStringLiteral(" already exists..\r\n\r\n"
-                                              "Kindly specify a different Project Name or Project Folder to "
-                                              "create the project"),
+        Dialogs::MsgBox(path
+                            + QStringLiteral(" already exists..\r\n\r\n"
+                                             "Kindly specify a different Project Name or Project Folder to "
+                                             "create the project"),
                         vbInformation, kInvalidFolder);
         return false;
     }

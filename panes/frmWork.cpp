@@ -139,12 +139,9 @@ void frmWork::buildControls()
 
     m_fftMain = makeTree(this, QStringLiteral("fftMain"), kProjectTreeTip);
     m_fftLib = makeTree(this, QStringLiteral("fftLib"), kLibraryTreeTip);
-    connect(m_fftMain, &FolderFileTree::FileDblClick, this, [this](const QString &path) {
-        m_host.openLocalFile(path);
-    });
-    connect(m_fftLib, &FolderFileTree::FileDblClick, this, [this](const QString &path) {
-        m_host.insertFile(path);
-    });
+    connect(m_fftMain, &FolderFileTree::FileDblClick, this,
+            [this](const QString &path) { m_host.openLocalFile(path); });
+    connect(m_fftLib, &FolderFileTree::FileDblClick, this, [this](const QString &path) { m_host.insertFile(path); });
     connect(m_fftMain, &FolderFileTree::MouseClick, this,
             [this](int button, int shift, int x, int y) { treeMouseClick(m_fftMain, button, shift, x, y); });
     connect(m_fftLib, &FolderFileTree::MouseClick, this,
@@ -224,8 +221,8 @@ void frmWork::RefreshAll()
 
 void frmWork::tbMain_Click(int index)
 {
-    for (QWidget *page : {m_fflMain, static_cast<QWidget *>(m_fftMain), static_cast<QWidget *>(m_fftLib),
-                          m_picScript, static_cast<QWidget *>(m_tbProj), static_cast<QWidget *>(m_tbLib), m_picProj})
+    for (QWidget *page : {m_fflMain, static_cast<QWidget *>(m_fftMain), static_cast<QWidget *>(m_fftLib), m_picScript,
+                          static_cast<QWidget *>(m_tbProj), static_cast<QWidget *>(m_tbLib), m_picProj})
         page->hide();
     switch (index) {
     case 1:
@@ -233,9 +230,7 @@ void frmWork::tbMain_Click(int index)
         m_tbProj->show();
         m_picProj->show();
         break;
-    case 2:
-        m_fflMain->show();
-        break;
+    case 2: m_fflMain->show(); break;
     case 3:
         m_fftLib->show();
         m_tbLib->show();
@@ -244,8 +239,7 @@ void frmWork::tbMain_Click(int index)
         m_picScript->show();
         m_cmScript->setFocus();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -35,7 +35,7 @@ void frmWork::Form_Resize()
     m_tbProj->resize(m_tbProj->width(), m_tbProj->sizeHint().height());
     layout.place(m_tbProj, L, T, SW - W);
     m_tbLib->resize(m_tbLib->width(), m_tbLib->sizeHint().height());
-    layout.place(m_tbLib, L, T, SW - W);  // one button row high
+    layout.place(m_tbLib, L, T, SW - W); // one button row high
 
     const TwipRect proj = layout.rectOf(m_tbProj);
     layout.place(m_picProj, L + 50, proj.top + proj.height + 60, proj.width - 100);

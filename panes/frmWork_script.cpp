@@ -84,8 +84,8 @@ void frmWork::loadScript(QString name)
         // Loading the text is no change of the script.
         const bool changed = mChanged;
         if (!m_cmScript->OpenFile(path)) {
-            Dialogs::MsgBox(QStringLiteral("Unable to open file ") + name + QStringLiteral(". ") +
-                                m_cmScript->LastError(),
+            Dialogs::MsgBox(QStringLiteral("Unable to open file ") + name + QStringLiteral(". ")
+                                + m_cmScript->LastError(),
                             vbCritical);
             return;
         }

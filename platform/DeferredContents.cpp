@@ -55,8 +55,7 @@ private:
 
 Waiting *waitingOf(const QObject *owner)
 {
-    return owner ? owner->findChild<Waiting *>(QString::fromLatin1(kWaitName), Qt::FindDirectChildrenOnly)
-                 : nullptr;
+    return owner ? owner->findChild<Waiting *>(QString::fromLatin1(kWaitName), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 } // namespace

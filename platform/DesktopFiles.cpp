@@ -112,8 +112,8 @@ QString execArgument(const QString &argument, bool alwaysQuote)
     if (needsQuotes)
         out += QLatin1Char('"');
     for (QChar ch : argument) {
-        if (needsQuotes && (ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('$')
-                            || ch == QLatin1Char('\\')))
+        if (needsQuotes
+            && (ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('$') || ch == QLatin1Char('\\')))
             out += QLatin1Char('\\');
         if (ch == QLatin1Char('%'))
             out += QLatin1Char('%');
@@ -135,9 +135,7 @@ QString escapeValue(const QString &value)
         case '\n': out += QStringLiteral("\\n"); break;
         case '\t': out += QStringLiteral("\\t"); break;
         case '\r': out += QStringLiteral("\\r"); break;
-        case ' ':
-            out += i == 0 ? QStringLiteral("\\s") : QStringLiteral(" ");
-            break;
+        case ' ': out += i == 0 ? QStringLiteral("\\s") : QStringLiteral(" "); break;
         default: out += ch;
         }
     }

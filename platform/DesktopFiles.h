@@ -33,10 +33,10 @@ QByteArray mimePackageText(const QList<MimeTypeDefinition> &types);
 // A desktop entry for a program that opens one file: Exec is the program,
 // quoted, and the field code %f.
 struct DesktopEntry {
-    QString fileName;     // "vendor-name.desktop" inside the applications folder
+    QString fileName; // "vendor-name.desktop" inside the applications folder
     QString name;
-    QString program;      // absolute path
-    QString icon;         // icon name or path, or empty
+    QString program; // absolute path
+    QString icon;    // icon name or path, or empty
     QStringList mimeTypes;
     bool noDisplay = true; // kept out of the application menus, offered for files
     bool hidden = false;   // the entry counts as absent

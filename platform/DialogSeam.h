@@ -20,8 +20,8 @@ namespace Dialogs {
 
 struct MessageBoxRequest {
     QString text;
-    int flags = vbOKOnly;  // buttons + icon + default button
-    QString title;         // empty: the program's title
+    int flags = vbOKOnly; // buttons + icon + default button
+    QString title;        // empty: the program's title
 };
 
 struct InputBoxRequest {
@@ -36,8 +36,8 @@ struct InputBoxRequest {
 
 struct FileDialogRequest {
     QString title;
-    QString filter;        // "desc|pat;pat|desc|pat"
-    int filterIndex = 1;   // 1-based, as the filter text counts its pairs
+    QString filter;      // "desc|pat;pat|desc|pat"
+    int filterIndex = 1; // 1-based, as the filter text counts its pairs
     QString initialDir;
     QString fileName;
     bool multiSelect = false;
@@ -53,8 +53,8 @@ struct FontChoice {
 };
 
 struct ColorRequest {
-    int initialColor = 0;             // red in the lowest byte
-    std::vector<int> customColors;    // in and out; up to 16
+    int initialColor = 0;          // red in the lowest byte
+    std::vector<int> customColors; // in and out; up to 16
 };
 
 // One of the program's own modal windows. The real provider shows it; the

@@ -25,8 +25,7 @@ bool needsQuoting(const QString &value)
 {
     if (value.isEmpty())
         return false;
-    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))
-        || value.contains(QChar(0)))
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || value.contains(QChar(0)))
         return true;
     if (value.front().isSpace() || value.back().isSpace())
         return true;
@@ -77,10 +76,7 @@ QString unescape(const QString &inner)
 
 } // namespace
 
-IniFile::IniFile(QString path, ValueStyle style)
-    : m_path(std::move(path)), m_style(style)
-{
-}
+IniFile::IniFile(QString path, ValueStyle style) : m_path(std::move(path)), m_style(style) {}
 
 void IniFile::reloadIfChanged()
 {
@@ -139,7 +135,7 @@ void IniFile::parse(const QString &content)
             section.header = row;
             m_sections.push_back(std::move(section));
             const QString name = folded(m_sections.back().name);
-            if (!m_sectionIndex.contains(name))  // the first of equal sections wins
+            if (!m_sectionIndex.contains(name)) // the first of equal sections wins
                 m_sectionIndex.insert(name, int(m_sections.size()) - 1);
             continue;
         }
@@ -227,7 +223,7 @@ void IniFile::Section::indexKey(int at)
     if (!line.isKey)
         return;
     const QString name = folded(line.key);
-    if (!keyIndex.contains(name))  // the first of equal keys wins
+    if (!keyIndex.contains(name)) // the first of equal keys wins
         keyIndex.insert(name, at);
 }
 
@@ -331,8 +327,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     if (at >= 0) {
         Line &line = header->lines[size_t(at)];
         // Keep the key as it stands in the file, blanks included.
-        line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=')
-                    + formatValue(value);
+        line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=') + formatValue(value);
     } else {
         Line line;
         line.isKey = true;

@@ -54,8 +54,8 @@ public:
 
 private:
     struct Line {
-        QString text;        // the line as it stands in the file
-        QString key;         // set for a key line
+        QString text; // the line as it stands in the file
+        QString key;  // set for a key line
         bool isKey = false;
     };
     // A section: its header line and the lines up to the next header. The
@@ -66,9 +66,9 @@ private:
     // index of its own.
     struct Section {
         QString name;
-        QString header;              // the header line as it stands
+        QString header; // the header line as it stands
         bool hasHeader = true;
-        bool indexed = false;         // the keys are in keyIndex
+        bool indexed = false; // the keys are in keyIndex
         std::vector<Line> lines;
         QHash<QString, int> keyIndex; // folded key name -> its first line
         void indexKey(int at);
@@ -88,7 +88,7 @@ private:
     QString m_path;
     ValueStyle m_style;
     std::vector<Section> m_sections;
-    QMap<QString, int> m_sectionIndex;  // folded section name -> its first section, in name order
+    QMap<QString, int> m_sectionIndex; // folded section name -> its first section, in name order
     bool m_loaded = false;
     // What the file was when last read or written: a change of any of these
     // means another writer was there. m_size is -1 while there is no file.

@@ -89,9 +89,7 @@ bool ListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 void ListView::mousePressEvent(QMouseEvent *event)
 {
     QTreeWidget::mousePressEvent(event);
-    const int button = event->button() == Qt::RightButton    ? 2
-                       : event->button() == Qt::MiddleButton ? 4
-                                                             : 1;
+    const int button = event->button() == Qt::RightButton ? 2 : event->button() == Qt::MiddleButton ? 4 : 1;
     emit MouseDown(button, event->position().toPoint());
 }
 

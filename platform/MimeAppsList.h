@@ -20,7 +20,7 @@ struct Offer {
     // Our entries ("vendor-name.desktop"): each is listed for exactly the
     // types `offered` names it under and taken out everywhere else.
     QStringList ours;
-    QMap<QString, QStringList> offered;  // MIME type -> our entries offered for it
+    QMap<QString, QStringList> offered; // MIME type -> our entries offered for it
     // Takes our entries out of [Default Applications], except for these types
     // (the types that are our own).
     bool repairDefaults = false;

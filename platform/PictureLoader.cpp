@@ -28,10 +28,15 @@ bool isBitmap(const QByteArray &head)
     if (head.size() < 18 || !head.startsWith("BM"))
         return false;
     switch (le32(head, 14)) {
-    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
-        return true;
-    default:
-        return false;
+    case 12:
+    case 16:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124: return true;
+    default: return false;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QStyleOptionMenuItem>
 
-
 int PlainSeparatorStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                                    QStyleHintReturn *returnData) const
 {
@@ -40,13 +39,13 @@ QIcon PlainSeparatorStyle::standardIcon(StandardPixmap standardIcon, const QStyl
     const int key = int(standardIcon) * 2 + (QGuiApplication::layoutDirection() == Qt::RightToLeft ? 1 : 0);
     auto found = m_icons.constFind(key);
     if (found == m_icons.constEnd())
-        found = m_icons.insert(key, DeferredIcon::make([style = QPointer<PlainSeparatorStyle>(
-                                                            const_cast<PlainSeparatorStyle *>(this)),
-                                                        standardIcon] {
-            // The style gone (replaced), the application's style makes it.
-            return style ? style->QProxyStyle::standardIcon(standardIcon)
-                         : QApplication::style()->standardIcon(standardIcon);
-        }));
+        found = m_icons.insert(
+            key, DeferredIcon::make(
+                     [style = QPointer<PlainSeparatorStyle>(const_cast<PlainSeparatorStyle *>(this)), standardIcon] {
+                         // The style gone (replaced), the application's style makes it.
+                         return style ? style->QProxyStyle::standardIcon(standardIcon)
+                                      : QApplication::style()->standardIcon(standardIcon);
+                     }));
     return *found;
 }
 

@@ -27,11 +27,11 @@ QString path()
 const QStringList &layout()
 {
     static const QStringList folders = {
-        QStringLiteral("language"), QStringLiteral("lookup"), QStringLiteral("library"),
-        QStringLiteral("appdata"), QStringLiteral("plugins"), QStringLiteral("scripts"),
-        QStringLiteral("templates"), QStringLiteral("TemplateFiles"), QStringLiteral("temp"),
-        QStringLiteral("temp/autosave"), QStringLiteral("FTP"), QStringLiteral("Assistants"),
-        QStringLiteral("Console"), QStringLiteral("docs"),
+        QStringLiteral("language"),      QStringLiteral("lookup"),        QStringLiteral("library"),
+        QStringLiteral("appdata"),       QStringLiteral("plugins"),       QStringLiteral("scripts"),
+        QStringLiteral("templates"),     QStringLiteral("TemplateFiles"), QStringLiteral("temp"),
+        QStringLiteral("temp/autosave"), QStringLiteral("FTP"),           QStringLiteral("Assistants"),
+        QStringLiteral("Console"),       QStringLiteral("docs"),
     };
     return folders;
 }

@@ -63,8 +63,8 @@ WholeNameFileDialog *makeFileDialog(const Dialogs::FileDialogRequest &request)
 
 int QtDialogProvider::messageBox(const Dialogs::MessageBoxRequest &request)
 {
-    QMessageBox box(iconFor(request.flags), titleOr(request.title), request.text,
-                    QMessageBox::NoButton, Dialogs::parentWindow());
+    QMessageBox box(iconFor(request.flags), titleOr(request.title), request.text, QMessageBox::NoButton,
+                    Dialogs::parentWindow());
     const ButtonSet set = buttonsFor(request.flags);
     std::vector<QAbstractButton *> made;
     for (const auto &[button, answer] : set.buttons)
@@ -161,7 +161,7 @@ std::optional<Dialogs::FontChoice> QtDialogProvider::chooseFont(const Dialogs::F
     if (!ok)
         return std::nullopt;
     return Dialogs::FontChoice{chosen.family(), chosen.pointSizeF(), chosen.bold(),
-                               chosen.italic(), chosen.underline(), chosen.strikeOut()};
+                               chosen.italic(), chosen.underline(),  chosen.strikeOut()};
 }
 
 bool QtDialogProvider::print(QPrinter &printer, const QString &title, bool pageChoices)

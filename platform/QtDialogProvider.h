@@ -12,7 +12,6 @@ public:
     std::optional<QString> saveFile(const Dialogs::FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const QString &title, const QString &initialDir) override;
     std::optional<int> chooseColor(Dialogs::ColorRequest &request) override;
-    std::optional<Dialogs::FontChoice> chooseFont(const Dialogs::FontChoice &initial,
-                                                  const QString &title) override;
+    std::optional<Dialogs::FontChoice> chooseFont(const Dialogs::FontChoice &initial, const QString &title) override;
     bool print(QPrinter &printer, const QString &title, bool pageChoices = true) override;
 };

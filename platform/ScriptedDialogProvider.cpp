@@ -21,9 +21,12 @@ int messageAnswer(const QString &answer)
     const int number = answer.toInt(&isNumber);
     if (isNumber)
         return number;
-    static const struct { const char *name; int code; } names[] = {
-        {"ok", vbOK}, {"cancel", vbCancel}, {"abort", vbAbort}, {"retry", vbRetry},
-        {"ignore", vbIgnore}, {"yes", vbYes}, {"no", vbNo},
+    static const struct {
+        const char *name;
+        int code;
+    } names[] = {
+        {"ok", vbOK},         {"cancel", vbCancel}, {"abort", vbAbort}, {"retry", vbRetry},
+        {"ignore", vbIgnore}, {"yes", vbYes},       {"no", vbNo},
     };
     for (const auto &entry : names) {
         if (answer.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
@@ -79,7 +82,7 @@ void ScriptedDialogProvider::record(const QString &line)
 }
 
 std::optional<QString> ScriptedDialogProvider::take(const QString &kind, const QString &shownText,
-                                                     const QString &logLine)
+                                                    const QString &logLine)
 {
     const bool fits = !m_answers.empty() && m_answers.front().kind == kind
                       && shownText.contains(m_answers.front().fragment);

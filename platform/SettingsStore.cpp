@@ -139,8 +139,7 @@ QStringList valueNames(Hive hive, const QString &keyPath)
     return names;
 }
 
-Batch::Batch(Hive hive)
-    : m_file(&hiveStore(hive))
+Batch::Batch(Hive hive) : m_file(&hiveStore(hive))
 {
     m_file->beginBatch();
 }
@@ -158,17 +157,14 @@ bool Batch::commit()
     return m_file->endBatch();
 }
 
-std::optional<QString> readProgramSetting(const QString &appName, const QString &section,
-                                          const QString &key)
+std::optional<QString> readProgramSetting(const QString &appName, const QString &section, const QString &key)
 {
     return read(Hive::CurrentUser, QStringLiteral("Software\\") + appName + QLatin1Char('\\') + section, key);
 }
 
-bool writeProgramSetting(const QString &appName, const QString &section, const QString &key,
-                         const QString &text)
+bool writeProgramSetting(const QString &appName, const QString &section, const QString &key, const QString &text)
 {
-    return write(Hive::CurrentUser, QStringLiteral("Software\\") + appName + QLatin1Char('\\') + section,
-                 key, text);
+    return write(Hive::CurrentUser, QStringLiteral("Software\\") + appName + QLatin1Char('\\') + section, key, text);
 }
 
 } // namespace SettingsStore

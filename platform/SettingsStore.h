@@ -55,9 +55,7 @@ private:
 
 // Per-program settings, kept apart from the editor's own root key: the value
 // `key` of `section` under the program named `appName`.
-std::optional<QString> readProgramSetting(const QString &appName, const QString &section,
-                                          const QString &key);
-bool writeProgramSetting(const QString &appName, const QString &section, const QString &key,
-                         const QString &text);
+std::optional<QString> readProgramSetting(const QString &appName, const QString &section, const QString &key);
+bool writeProgramSetting(const QString &appName, const QString &section, const QString &key, const QString &text);
 
 } // namespace SettingsStore

@@ -144,14 +144,14 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
     // cannot run.
     const SpawnSettings settings(QFile::encodeName(workingDirectory), streams);
     pid_t child = 0;
-    const int error = words.front().contains('/')
-        ? posix_spawn(&child, argv.front(), settings.actions(), settings.attributes(), argv.data(), environ)
-        : posix_spawnp(&child, argv.front(), settings.actions(), settings.attributes(), argv.data(), environ);
+    const int error = words.front().contains('/') ? posix_spawn(&child, argv.front(), settings.actions(),
+                                                                settings.attributes(), argv.data(), environ)
+                                                  : posix_spawnp(&child, argv.front(), settings.actions(),
+                                                                 settings.attributes(), argv.data(), environ);
     if (error != 0)
         return false;
     std::thread([child] {
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     }).detach();
     if (processId)
         *processId = child;

@@ -26,9 +26,8 @@ enum class Streams { Inherited, Discarded };
 // fork) would leave every page of an open big file to be copied on its next
 // write, so that the next key moving the file's text would fault on each of
 // them. The program's end is collected by a thread that waits for it.
-bool startProgram(const QString &program, const QStringList &arguments,
-                  const QString &workingDirectory = QString(), qint64 *processId = nullptr,
-                  Streams streams = Streams::Inherited);
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory = QString(),
+                  qint64 *processId = nullptr, Streams streams = Streams::Inherited);
 
 // The opener program (default "xdg-open"); tests put a stand-in here.
 void setOpenTool(const QString &program);

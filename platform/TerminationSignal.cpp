@@ -32,15 +32,14 @@ bool install(QObject *owner, std::function<void()> onTerminate)
         ::fcntl(g_pair[0], F_SETFL, O_NONBLOCK);
     }
     auto *notifier = new QSocketNotifier(g_pair[1], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner,
-                     [notifier, onTerminate = std::move(onTerminate)]() {
-                         notifier->setEnabled(false);
-                         char byte = 0;
-                         [[maybe_unused]] const ssize_t got = ::read(g_pair[1], &byte, 1);
-                         notifier->setEnabled(true);
-                         if (onTerminate)
-                             onTerminate();
-                     });
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier, onTerminate = std::move(onTerminate)]() {
+        notifier->setEnabled(false);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(g_pair[1], &byte, 1);
+        notifier->setEnabled(true);
+        if (onTerminate)
+            onTerminate();
+    });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

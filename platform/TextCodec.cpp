@@ -1,6 +1,5 @@
 #include "platform/TextCodec.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -11,10 +10,9 @@ namespace {
 
 // Code points of the bytes 0x80 to 0x9F; the rest of the page equals Latin-1.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
@@ -137,12 +135,9 @@ QString decodeText(const QByteArray &bytes)
 QByteArray encode(const QString &text, Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8WithBom:
-        return kUtf8Bom + text.toUtf8();
-    case Encoding::Windows1252:
-        return toWindows1252(text);
-    case Encoding::Utf8:
-        break;
+    case Encoding::Utf8WithBom: return kUtf8Bom + text.toUtf8();
+    case Encoding::Windows1252: return toWindows1252(text);
+    case Encoding::Utf8: break;
     }
     return text.toUtf8();
 }

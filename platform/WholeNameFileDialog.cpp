@@ -56,9 +56,9 @@ void WholeNameFileDialog::accept()
         return;
     }
     if (acceptMode() == AcceptOpen && fileMode() != AnyFile && !info.exists()) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("%1\nFile not found.\nPlease verify the correct file name was given.")
-                                 .arg(info.fileName()));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(info.fileName()));
         return;
     }
     if (acceptMode() == AcceptSave && info.exists() && !testOption(DontConfirmOverwrite)) {
@@ -95,8 +95,7 @@ void WholeNameFileDialog::enableAcceptForWholeName()
     auto *buttons = findChild<QDialogButtonBox *>();
     if (path.isEmpty() || !buttons)
         return;
-    QPushButton *button =
-        buttons->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+    QPushButton *button = buttons->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
     if (button && (acceptMode() == AcceptSave || fileMode() == AnyFile || QFileInfo::exists(path)))
         button->setEnabled(true);
 }

@@ -18,8 +18,8 @@ public:
     // absolute-position section when the view can position the selection,
     // then the table section when it can insert a row there.
     struct Menu {
-        QStringList captions;   // an empty caption is a separator
-        QList<int> states;      // 0 available, 2 greyed out
+        QStringList captions; // an empty caption is a separator
+        QList<int> states;    // 0 available, 2 greyed out
     };
 
     // Builds the menu for the view's selection and hands it to the view.

@@ -25,11 +25,11 @@ const std::array<ButtonCommand, 12> HtmlButtons = {{
 
 const std::array<int, 2> InsertCmds = {Image, Hyperlink};
 
-const std::array<int, 12> TableCmds = {InsertTable, 0, InsertRow, InsertCol, InsertCell, 0,
-                                       DeleteRows, DeleteCols, DeleteCells, 0, MergeCells, SplitCell};
+const std::array<int, 12> TableCmds = {InsertTable, 0,          InsertRow,   InsertCol, InsertCell, 0,
+                                       DeleteRows,  DeleteCols, DeleteCells, 0,         MergeCells, SplitCell};
 
-const std::array<int, 9> DesignCmds = {MakeAbsolute, BringToFront, SendToBack, BringForward,
-                                       SendBackward, BringAboveText, SendBelowText, 0, LockElement};
+const std::array<int, 9> DesignCmds = {MakeAbsolute,   BringToFront,  SendToBack, BringForward, SendBackward,
+                                       BringAboveText, SendBelowText, 0,          LockElement};
 
 int commandForButton(const QString &key)
 {

@@ -15,7 +15,7 @@ struct ButtonCommand {
     int command;
 };
 
-extern const std::array<ButtonCommand, 12> HtmlButtons;   // HtmlButtonKeys / HtmlButtonCmds
+extern const std::array<ButtonCommand, 12> HtmlButtons; // HtmlButtonKeys / HtmlButtonCmds
 extern const std::array<int, 2> InsertCmds;
 extern const std::array<int, 12> TableCmds;
 extern const std::array<int, 9> DesignCmds;

@@ -55,8 +55,7 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-HtmlToolbar::HtmlToolbar(ActiveDesignDocument &documents, QObject *parent)
-    : QObject(parent), m_documents(documents)
+HtmlToolbar::HtmlToolbar(ActiveDesignDocument &documents, QObject *parent) : QObject(parent), m_documents(documents)
 {
     buildToolbar();
 }
@@ -213,8 +212,7 @@ void HtmlToolbar::wrapSourceSelection(DesignDocument &doc, const QString &key)
         const int chosen = GetColor(0);
         if (chosen == -1)
             return;
-        const QString attribute = key == QLatin1String("Color") ? QStringLiteral("color=")
-                                                                : QStringLiteral("bgcolor=");
+        const QString attribute = key == QLatin1String("Color") ? QStringLiteral("color=") : QStringLiteral("bgcolor=");
         const QString html = quoted(ColorToHtml(chosen));
         if (isBlank(selected) || selected.contains(QLatin1Char('<'))) {
             open = attribute + html;
@@ -240,8 +238,7 @@ void HtmlToolbar::wrapSourceSelection(DesignDocument &doc, const QString &key)
     } else if (key == QLatin1String("Indent")) {
         open = QStringLiteral("<blockquote>") + kCrLf + QStringLiteral("<p>");
         close = QStringLiteral("</p>") + kCrLf + QStringLiteral("</blockquote>");
-    } else if (key == QLatin1String("Left") || key == QLatin1String("Center")
-               || key == QLatin1String("Right")) {
+    } else if (key == QLatin1String("Left") || key == QLatin1String("Center") || key == QLatin1String("Right")) {
         open = QStringLiteral("<p align=") + quoted(key.toLower()) + QLatin1Char('>');
         close = QStringLiteral("</p>");
     }

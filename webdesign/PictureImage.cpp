@@ -47,7 +47,8 @@ void PictureImage::setPosition(double left, double top)
 
 bool PictureImage::setSize(double width, double height)
 {
-    if (!std::isfinite(width) || !std::isfinite(height) || std::abs(width * logicalDpiX() / Twips::kPerInch) > kMaxSidePixels
+    if (!std::isfinite(width) || !std::isfinite(height)
+        || std::abs(width * logicalDpiX() / Twips::kPerInch) > kMaxSidePixels
         || std::abs(height * logicalDpiY() / Twips::kPerInch) > kMaxSidePixels)
         return false;
     m_width = width;
@@ -73,8 +74,7 @@ void PictureImage::setBorder(bool on)
 void PictureImage::setPicture(QImage picture)
 {
     // The painter draws these two formats straight from the picture's bits.
-    const QImage::Format drawn =
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format drawn = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (!picture.isNull() && picture.format() != drawn)
         picture.convertTo(drawn);
     m_picture = std::move(picture);

@@ -47,7 +47,8 @@ frmBrowser::frmBrowser()
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("internet-web-browser"), style()->standardIcon(QStyle::SP_DriveNetIcon)));
+    setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("internet-web-browser"), style()->standardIcon(QStyle::SP_DriveNetIcon)));
     m_browser = WebBrowserControl::create();
     m_browser->setObjectName(QStringLiteral("brwWebBrowser"));
     // The control always fills the window's client area.
@@ -136,7 +137,8 @@ void frmBrowser::Form_Unload()
         tabs->removeTab(tab);
         SkipTabClick = false;
     }
-    QWidget *strip = host->hostWindow() ? host->hostWindow()->findChild<QWidget *>(QStringLiteral("picFiles")) : nullptr;
+    QWidget *strip = host->hostWindow() ? host->hostWindow()->findChild<QWidget *>(QStringLiteral("picFiles"))
+                                        : nullptr;
     if (strip && tabs->count() == 0)
         strip->hide();
 }

@@ -50,10 +50,10 @@ QIcon buttonIcon(ButtonPicture kind)
     case ButtonPicture::Open:
         painter.drawRect(QRectF(4, 9, 18, 18));
         painter.drawLine(QPointF(14, 18), QPointF(28, 4));
-    {
-        const QPointF arrowHead[] = {QPointF(19, 4), QPointF(28, 4), QPointF(28, 13)};
-        painter.drawPolyline(arrowHead, 3);
-    }
+        {
+            const QPointF arrowHead[] = {QPointF(19, 4), QPointF(28, 4), QPointF(28, 13)};
+            painter.drawPolyline(arrowHead, 3);
+        }
         break;
     case ButtonPicture::Fit:
         painter.drawRect(QRectF(9, 9, 14, 14));

@@ -18,9 +18,10 @@
 
 namespace Dalvex {
 
-const QString frmTable::kRowsMessage = QStringLiteral("Please specify a positive integer for the number of table rows.");
-const QString frmTable::kColsMessage =
-    QStringLiteral("Please specify a positive integer for the number of table columns.");
+const QString frmTable::kRowsMessage = QStringLiteral(
+    "Please specify a positive integer for the number of table rows.");
+const QString frmTable::kColsMessage = QStringLiteral(
+    "Please specify a positive integer for the number of table columns.");
 
 namespace {
 
@@ -137,7 +138,8 @@ void frmTable::OkCmd_Click()
         const struct {
             QLineEdit *box;
             const char *property;
-        } texts[] = {{m_tableAttrs, kTableAttrsProperty}, {m_cellAttrs, kCellAttrsProperty}, {m_caption, kCaptionProperty}};
+        } texts[] = {
+            {m_tableAttrs, kTableAttrsProperty}, {m_cellAttrs, kCellAttrsProperty}, {m_caption, kCaptionProperty}};
         for (const auto &entry : texts) {
             if (!entry.box->text().isEmpty())
                 m_param->setProperty(entry.property, entry.box->text());

@@ -7,8 +7,8 @@
 
 #include <type_traits>
 
-extern "C" Q_DECL_EXPORT int openerShowFailureMessage(int *argc, char **argv, const QString *text,
-                                                      const QString *title, int exitCode)
+extern "C" Q_DECL_EXPORT int openerShowFailureMessage(int *argc, char **argv, const QString *text, const QString *title,
+                                                      int exitCode)
 {
     static_assert(std::is_same_v<decltype(&openerShowFailureMessage), Opener::FailureBox::ShowFunction>);
     QApplication app(*argc, argv);

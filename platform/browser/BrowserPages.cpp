@@ -7,7 +7,8 @@ namespace BrowserPages {
 
 QString homePage()
 {
-    return Paths::join({ProgramFolder::path(), QStringLiteral("docs"), QStringLiteral("hc"), QStringLiteral("default.htm")});
+    return Paths::join(
+        {ProgramFolder::path(), QStringLiteral("docs"), QStringLiteral("hc"), QStringLiteral("default.htm")});
 }
 
 QUrl searchPage()

@@ -13,9 +13,7 @@ WebBrowserControl *WebBrowserControl::create(QWidget *parent)
     return new WebBrowserControl(parent);
 }
 
-WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent)
-{
-}
+WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent) {}
 
 WebBrowserControl::~WebBrowserControl() = default;
 
@@ -47,10 +45,9 @@ bool WebBrowserControl::Navigate(const QString &address)
 
 bool WebBrowserControl::isServerPage(const QUrl &url)
 {
-    static const QStringList serverLanguages = {
-        QStringLiteral("php"), QStringLiteral("php3"), QStringLiteral("php4"), QStringLiteral("php5"),
-        QStringLiteral("phtml"), QStringLiteral("asp"), QStringLiteral("aspx"), QStringLiteral("ascx"),
-        QStringLiteral("jsp")};
+    static const QStringList serverLanguages = {QStringLiteral("php"),  QStringLiteral("php3"),  QStringLiteral("php4"),
+                                                QStringLiteral("php5"), QStringLiteral("phtml"), QStringLiteral("asp"),
+                                                QStringLiteral("aspx"), QStringLiteral("ascx"),  QStringLiteral("jsp")};
     return url.isLocalFile() && serverLanguages.contains(QFileInfo(url.toLocalFile()).suffix().toLower());
 }
 
@@ -73,21 +70,13 @@ bool WebBrowserControl::navigate(const QUrl &url)
     return false;
 }
 
-void WebBrowserControl::GoBack()
-{
-}
+void WebBrowserControl::GoBack() {}
 
-void WebBrowserControl::GoForward()
-{
-}
+void WebBrowserControl::GoForward() {}
 
-void WebBrowserControl::Stop()
-{
-}
+void WebBrowserControl::Stop() {}
 
-void WebBrowserControl::Refresh()
-{
-}
+void WebBrowserControl::Refresh() {}
 
 QString WebBrowserControl::LocationName() const
 {

@@ -140,8 +140,8 @@ Provider providerOf(const QString &className)
                 if (found.library.isEmpty())
                     found = {library.path, listed, library.reader};
                 else
-                    qDebug().noquote() << "Class" << listed << "of" << library.path
-                                       << "ignored: already provided by" << found.library;
+                    qDebug().noquote() << "Class" << listed << "of" << library.path << "ignored: already provided by"
+                                       << found.library;
             }
         }
     }
@@ -179,8 +179,10 @@ QStringList classesIn(const QJsonObject &data)
     if (data.value(QLatin1String("IID")).toString() != QLatin1String(DalvexClassFactory_iid))
         return {};
     QStringList classes;
-    const QJsonArray listed =
-        data.value(QLatin1String("MetaData")).toObject().value(QLatin1String(DalvexClassFactory_classesKey)).toArray();
+    const QJsonArray listed = data.value(QLatin1String("MetaData"))
+                                  .toObject()
+                                  .value(QLatin1String(DalvexClassFactory_classesKey))
+                                  .toArray();
     for (const QJsonValue &name : listed) {
         if (name.isString() && !name.toString().trimmed().isEmpty())
             classes << name.toString();

@@ -79,34 +79,35 @@ class IConnectInterface
 public:
     virtual ~IConnectInterface() = default;
 
-    virtual QVariant ExecMenuCommand(QVariant &Command) = 0;                                 // 0
+    virtual QVariant ExecMenuCommand(QVariant &Command) = 0; // 0
     virtual QVariant ExecEditorCommand(QVariant &lCommand,
-                                       const QVariant &CmdData = DalvexMissing()) = 0;       // 1 (CmdData by value)
+                                       const QVariant &CmdData = DalvexMissing())
+        = 0; // 1 (CmdData by value)
     virtual QVariant ExecDesignerCommand(QVariant &lCommand,
-                                         const QVariant &ExecOption = DalvexMissing()) = 0;  // 2
-    virtual bool ExecFileOpen(QVariant &Filename) = 0;                                       // 3
-    virtual bool ExecConsoleScript(QVariant &Filename) = 0;                                  // 4
-    virtual QVariant ExecShellCmd(QVariant &CmdToExec) = 0;                                  // 5
-    virtual QVariant ExecURLOpen(QVariant &Url) = 0;                                         // 6
-    virtual QVariant ExecSetProjectFolder(QVariant &Foldername) = 0;                         // 7
-    virtual QVariant ExecGetProjectFolder() = 0;                                             // 8
-    virtual QVariant ExecInsertCode(QVariant &Code) = 0;                                     // 9
-    virtual QVariant ExecSetModeDesign() = 0;                                                // 10
-    virtual QString ExecGetText() = 0;                                                       // 11
-    virtual QString ExecSetText(QVariant &Text) = 0;                                         // 12
-    virtual bool ExecIfDocument() = 0;                                                       // 13
-    virtual bool ExecIfCodeview() = 0;                                                       // 14
-    virtual bool ExecIfDesignview() = 0;                                                     // 15
-    virtual QVariant ExecWriteFile(QVariant &Filename, QVariant &Str) = 0;                   // 16
-    virtual QVariant ExecReadFile(QVariant &Filename) = 0;                                   // 17
-    virtual QVariant ExecDebugPrint(QVariant &Strtoprint) = 0;                               // 18
-    virtual QVariant ExecShowFolder(const QVariant &mCaption = DalvexMissing()) = 0;         // 19
-    virtual QVariant ExecGetActiveFile() = 0;                                                // 20
-    virtual QVariant ExecShell(QVariant &Filename) = 0;                                      // 21
-    virtual QVariant ExecQuit(QVariant &Connector, QVariant &Instance) = 0;                  // 22
-    virtual QVariant ExecRefreshProj() = 0;                                                  // 23
-    virtual QObject *ExecGetDesigner() = 0;                                                  // 24
-    virtual QObject *ExecGetEditor() = 0;                                                    // 25
+                                         const QVariant &ExecOption = DalvexMissing()) = 0; // 2
+    virtual bool ExecFileOpen(QVariant &Filename) = 0;                                      // 3
+    virtual bool ExecConsoleScript(QVariant &Filename) = 0;                                 // 4
+    virtual QVariant ExecShellCmd(QVariant &CmdToExec) = 0;                                 // 5
+    virtual QVariant ExecURLOpen(QVariant &Url) = 0;                                        // 6
+    virtual QVariant ExecSetProjectFolder(QVariant &Foldername) = 0;                        // 7
+    virtual QVariant ExecGetProjectFolder() = 0;                                            // 8
+    virtual QVariant ExecInsertCode(QVariant &Code) = 0;                                    // 9
+    virtual QVariant ExecSetModeDesign() = 0;                                               // 10
+    virtual QString ExecGetText() = 0;                                                      // 11
+    virtual QString ExecSetText(QVariant &Text) = 0;                                        // 12
+    virtual bool ExecIfDocument() = 0;                                                      // 13
+    virtual bool ExecIfCodeview() = 0;                                                      // 14
+    virtual bool ExecIfDesignview() = 0;                                                    // 15
+    virtual QVariant ExecWriteFile(QVariant &Filename, QVariant &Str) = 0;                  // 16
+    virtual QVariant ExecReadFile(QVariant &Filename) = 0;                                  // 17
+    virtual QVariant ExecDebugPrint(QVariant &Strtoprint) = 0;                              // 18
+    virtual QVariant ExecShowFolder(const QVariant &mCaption = DalvexMissing()) = 0;        // 19
+    virtual QVariant ExecGetActiveFile() = 0;                                               // 20
+    virtual QVariant ExecShell(QVariant &Filename) = 0;                                     // 21
+    virtual QVariant ExecQuit(QVariant &Connector, QVariant &Instance) = 0;                 // 22
+    virtual QVariant ExecRefreshProj() = 0;                                                 // 23
+    virtual QObject *ExecGetDesigner() = 0;                                                 // 24
+    virtual QObject *ExecGetEditor() = 0;                                                   // 25
 };
 
 #define IConnectInterface_iid "Orvane.Dalvex.IConnect/1"

@@ -9,15 +9,12 @@
 namespace {
 
 // Everything that changes what a folder lists or what one of its files holds.
-constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE |
-                              IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE
+                              | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 
 } // namespace
 
-FolderChanges::FolderChanges()
-    : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-{
-}
+FolderChanges::FolderChanges() : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
 FolderChanges::~FolderChanges()
 {

@@ -344,7 +344,7 @@ int run(const Options &options, LineSink &sink)
         return 127;
     }
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = forwardTermination;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
@@ -421,8 +421,7 @@ int run(const Options &options, LineSink &sink)
     ::close(output[0]);
     ::close(folder[0]);
     if (!exited) {
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }
     g_childGroup = 0;
 

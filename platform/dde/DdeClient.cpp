@@ -11,10 +11,7 @@
 
 #include <unistd.h>
 
-DdeClient::DdeClient(int timeoutMs)
-    : m_timeoutMs(timeoutMs)
-{
-}
+DdeClient::DdeClient(int timeoutMs) : m_timeoutMs(timeoutMs) {}
 
 DdeClient::~DdeClient()
 {
@@ -82,8 +79,7 @@ bool DdeClient::open(const QString &service, const QString &topic)
     QLocalSocket *socket = m_socket.get();
     socket->connectToServer(path);
     const bool settled = waitFor([socket] {
-        return socket->state() == QLocalSocket::ConnectedState
-            || socket->state() == QLocalSocket::UnconnectedState;
+        return socket->state() == QLocalSocket::ConnectedState || socket->state() == QLocalSocket::UnconnectedState;
     });
     if (!settled)
         return fail(Error::NotAnswered);
@@ -100,8 +96,7 @@ bool DdeClient::open(const QString &service, const QString &topic)
         return fail(Error::Refused, QStringLiteral("the server runs as another user"));
 
     const bool greeted = waitFor([socket] {
-        return socket->bytesAvailable() >= DdeWire::kGreetingSize
-            || socket->state() != QLocalSocket::ConnectedState;
+        return socket->bytesAvailable() >= DdeWire::kGreetingSize || socket->state() != QLocalSocket::ConnectedState;
     });
     if (!greeted)
         return fail(Error::NotAnswered);
@@ -126,9 +121,8 @@ bool DdeClient::execute(const QString &command)
     QLocalSocket *socket = m_socket.get();
     socket->write(DdeWire::frame(utf8));
     socket->flush();
-    const bool answered = waitFor([socket] {
-        return socket->bytesAvailable() >= 1 || socket->state() != QLocalSocket::ConnectedState;
-    });
+    const bool answered = waitFor(
+        [socket] { return socket->bytesAvailable() >= 1 || socket->state() != QLocalSocket::ConnectedState; });
     if (!answered)
         return fail(Error::NotAnswered);
     if (socket->bytesAvailable() < 1)

@@ -23,12 +23,12 @@ class DdeClient
 public:
     enum class Error {
         None,
-        NoServer,     // nobody serves the service and topic: nothing was delivered
-        NotAnswered,  // the server did not answer in time
-        Refused,      // the server turned the conversation or the command away
-        TooLong,      // the command is longer than a conversation carries
-        Lost,         // the conversation broke off
-        NoFolder,     // the private runtime folder is missing or unsafe
+        NoServer,    // nobody serves the service and topic: nothing was delivered
+        NotAnswered, // the server did not answer in time
+        Refused,     // the server turned the conversation or the command away
+        TooLong,     // the command is longer than a conversation carries
+        Lost,        // the conversation broke off
+        NoFolder,    // the private runtime folder is missing or unsafe
     };
 
     static constexpr int kDefaultTimeoutMs = 5000;
@@ -60,7 +60,8 @@ public:
 private:
     bool fail(Error error, const QString &detail = QString());
     // Runs the event loop until `done` holds or the time-out ends.
-    template <typename Done> bool waitFor(Done done);
+    template <typename Done>
+    bool waitFor(Done done);
 
     int m_timeoutMs;
     std::unique_ptr<QLocalSocket> m_socket;

@@ -16,7 +16,7 @@ struct Options {
     int budgetMs = 5000;
     int pollMs = 100;
     int timeoutMs = DdeClient::kDefaultTimeoutMs;
-    std::function<bool()> keepWaiting;  // empty: wait the whole budget
+    std::function<bool()> keepWaiting; // empty: wait the whole budget
 };
 
 DdeClient::Error executeWhileStarting(const QString &service, const QString &topic, const QStringList &commands,

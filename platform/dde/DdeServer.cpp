@@ -21,7 +21,7 @@ namespace {
 // True when something accepts connections on the socket file: a live server.
 bool someoneListensAt(const QByteArray &path)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (path.size() >= qsizetype(sizeof(address.sun_path)))
         return false;
     address.sun_family = AF_UNIX;

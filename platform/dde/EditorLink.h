@@ -10,21 +10,39 @@ namespace EditorLink {
 
 // The editor's application title: its service name and the title of the
 // launcher's failure message.
-inline QString service() { return QStringLiteral("Quorbel Editor Professional 3.0 Freeware"); }
+inline QString service()
+{
+    return QStringLiteral("Quorbel Editor Professional 3.0 Freeware");
+}
 
 // The topic the main window serves.
-inline QString windowTopic() { return QStringLiteral("Wnd"); }
+inline QString windowTopic()
+{
+    return QStringLiteral("Wnd");
+}
 
 // The topic clients try when "Wnd" fails; the editor does not serve it.
-inline QString fallbackTopic() { return QStringLiteral("Reg"); }
+inline QString fallbackTopic()
+{
+    return QStringLiteral("Reg");
+}
 
 // The execute prefix that opens a file.
-inline QString openPrefix() { return QStringLiteral("op:"); }
+inline QString openPrefix()
+{
+    return QStringLiteral("op:");
+}
 
 // The per-user lock that the running (or starting) editor holds.
-inline QString editorLockName() { return QStringLiteral("Dalvex"); }
+inline QString editorLockName()
+{
+    return QStringLiteral("Dalvex");
+}
 
 // The per-user lock of the first running launcher.
-inline QString launcherLockName() { return QStringLiteral("opener"); }
+inline QString launcherLockName()
+{
+    return QStringLiteral("opener");
+}
 
 } // namespace EditorLink

@@ -13,8 +13,7 @@ std::optional<Credentials> ofSocket(qintptr socketDescriptor)
         return std::nullopt;
     struct ucred peer {};
     socklen_t length = sizeof(peer);
-    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0
-        || length != sizeof(peer))
+    if (::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof(peer))
         return std::nullopt;
     return Credentials{peer.pid, peer.uid, peer.gid};
 }

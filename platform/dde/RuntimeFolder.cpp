@@ -72,12 +72,14 @@ bool ensurePrivate(const QString &folder, QString *error)
 {
     const QByteArray native = QFile::encodeName(folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        setError(error, QStringLiteral("Cannot create %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        setError(error,
+                 QStringLiteral("Cannot create %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0) {
-        setError(error, QStringLiteral("Cannot examine %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        setError(error,
+                 QStringLiteral("Cannot examine %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
@@ -119,8 +121,8 @@ QString socketPath(const QString &service, const QString &topic, QString *error)
     if (folder.isEmpty())
         return QString();
     const QByteArray key = service.toLower().toUtf8() + '\x1f' + topic.toLower().toUtf8();
-    const QByteArray digest =
-        QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(kSocketNameLength - 4);
+    const QByteArray digest
+        = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(kSocketNameLength - 4);
     return Paths::join({folder, QStringLiteral("dde-") + QString::fromLatin1(digest)});
 }
 

@@ -29,10 +29,7 @@ struct flock wholeFileWriteLock()
 
 } // namespace
 
-SingleInstanceLock::SingleInstanceLock(const QString &name)
-    : m_name(name)
-{
-}
+SingleInstanceLock::SingleInstanceLock(const QString &name) : m_name(name) {}
 
 SingleInstanceLock::~SingleInstanceLock()
 {

@@ -67,7 +67,7 @@ enum Status : int {
     Disabled = 1,
     Enabled = 3,
     Latched = 7,
-    Ninched = 11,   // mixed values in the selection
+    Ninched = 11, // mixed values in the selection
 };
 
 // Every command number the control knows, in ascending order.

@@ -6,11 +6,10 @@ namespace DesignCmd {
 
 const int *allIds(int &count)
 {
-    static const int ids[] = {5000, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010,
-                              5011, 5012, 5013, 5014, 5016, 5017, 5018, 5019, 5020, 5021,
-                              5022, 5023, 5024, 5025, 5026, 5027, 5028, 5029, 5030, 5031,
-                              5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039, 5040, 5041,
-                              5042, 5043, 5044, 5045, 5046, 5047, 5048, 5049, 5050, 5051};
+    static const int ids[] = {5000, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010, 5011, 5012, 5013,
+                              5014, 5016, 5017, 5018, 5019, 5020, 5021, 5022, 5023, 5024, 5025, 5026, 5027,
+                              5028, 5029, 5030, 5031, 5032, 5033, 5034, 5035, 5036, 5037, 5038, 5039, 5040,
+                              5041, 5042, 5043, 5044, 5045, 5046, 5047, 5048, 5049, 5050, 5051};
     count = int(std::size(ids));
     return ids;
 }
@@ -38,9 +37,7 @@ DesignViewControl *DesignViewControl::create(QWidget *parent)
     return new DesignViewControl(parent);
 }
 
-DesignViewControl::DesignViewControl(QWidget *parent) : QWidget(parent)
-{
-}
+DesignViewControl::DesignViewControl(QWidget *parent) : QWidget(parent) {}
 
 DesignViewControl::~DesignViewControl() = default;
 
@@ -71,18 +68,14 @@ bool DesignViewControl::ShowBorders() const
     return false;
 }
 
-void DesignViewControl::setShowBorders(bool)
-{
-}
+void DesignViewControl::setShowBorders(bool) {}
 
 bool DesignViewControl::ShowDetails() const
 {
     return false;
 }
 
-void DesignViewControl::setShowDetails(bool)
-{
-}
+void DesignViewControl::setShowDetails(bool) {}
 
 bool DesignViewControl::LoadDocument(const QString &)
 {
@@ -134,9 +127,7 @@ bool DesignViewControl::PasteHTML(const QString &)
     return false;
 }
 
-void DesignViewControl::SetContextMenu(const QStringList &, const QList<int> &)
-{
-}
+void DesignViewControl::SetContextMenu(const QStringList &, const QList<int> &) {}
 
 void DesignViewControl::SetFocus()
 {

@@ -21,11 +21,10 @@ namespace HtmlTokens {
 
 enum class Kind : quint8 { Text, RawText, StartTag, EndTag, Comment, Declaration, ServerBlock };
 
-struct Token
-{
+struct Token {
     Kind kind;
     qsizetype start;
-    qsizetype end;   // one past
+    qsizetype end; // one past
     quint64 key;
 };
 
@@ -33,15 +32,13 @@ struct Token
 // server blocks standing among them), with a key equal for two spellings the
 // engine reads alike and the attribute's name in lower case (a block's whole
 // text for a block).
-struct TagPart
-{
+struct TagPart {
     qsizetype start;
-    qsizetype end;   // one past the value
+    qsizetype end; // one past the value
     quint64 key;
     QString name;
 };
-struct TagParts
-{
+struct TagParts {
     qsizetype nameStart = 0;
     qsizetype nameEnd = 0;
     std::vector<TagPart> attributes;

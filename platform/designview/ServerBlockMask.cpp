@@ -35,11 +35,10 @@ bool isSpace(QChar c)
 
 bool isRawTextElement(const QString &name)
 {
-    static const QStringList names = {QStringLiteral("script"), QStringLiteral("style"),
-                                      QStringLiteral("title"), QStringLiteral("textarea"),
-                                      QStringLiteral("xmp"), QStringLiteral("iframe"),
-                                      QStringLiteral("noembed"), QStringLiteral("noframes"),
-                                      QStringLiteral("plaintext")};
+    static const QStringList names = {
+        QStringLiteral("script"),   QStringLiteral("style"),    QStringLiteral("title"),
+        QStringLiteral("textarea"), QStringLiteral("xmp"),      QStringLiteral("iframe"),
+        QStringLiteral("noembed"),  QStringLiteral("noframes"), QStringLiteral("plaintext")};
     return names.contains(name);
 }
 
@@ -95,7 +94,7 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
 {
     enum class State { Data, Tag, AfterEquals, ValueDouble, ValueSingle, ValueUnquoted, RawText };
     State state = State::Data;
-    QString rawEnd;   // "</script" while in raw text
+    QString rawEnd; // "</script" while in raw text
     QString tagName;
     bool endTag = false;
     out.clear();
@@ -143,11 +142,10 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
                 if (endTag)
                     ++j;
                 if (startsBlock(s, j))
-                    return false;   // a block where the tag name belongs
+                    return false; // a block where the tag name belongs
                 if (j < n && s.at(j).isLetter()) {
                     qsizetype k = j;
-                    while (k < n && !isSpace(s.at(k)) && s.at(k) != u'>' && s.at(k) != u'/'
-                           && !startsBlock(s, k))
+                    while (k < n && !isSpace(s.at(k)) && s.at(k) != u'>' && s.at(k) != u'/' && !startsBlock(s, k))
                         ++k;
                     tagName = s.mid(j, k - j).toLower();
                     out += s.mid(i, k - i);
@@ -169,14 +167,14 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
                 }
                 const QChar before = i > 0 ? s.at(i - 1) : QChar();
                 const bool afterName = out.endsWith(tagName, Qt::CaseInsensitive);
-                if (!isSpace(before) && before != u'"' && before != u'\'' && before != u'/'
-                    && !afterName && i != lastTagBlockEnd)
-                    return false;   // glued to an attribute name
+                if (!isSpace(before) && before != u'"' && before != u'\'' && before != u'/' && !afterName
+                    && i != lastTagBlockEnd)
+                    return false; // glued to an attribute name
                 const int index = takeBlock(i);
                 lastTagBlockEnd = i;
                 const QChar next = i < n ? s.at(i) : QChar();
                 if (i < n && !isSpace(next) && next != u'>' && next != u'/' && !startsBlock(s, i))
-                    return false;   // glued to what follows
+                    return false; // glued to what follows
                 if (!isSpace(before))
                     out += u' ';
                 out += attributeToken(index);
@@ -196,9 +194,7 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
                 continue;
             }
             if (state == State::AfterEquals && !isSpace(c)) {
-                state = c == u'"' ? State::ValueDouble
-                        : c == u'\'' ? State::ValueSingle
-                                     : State::ValueUnquoted;
+                state = c == u'"' ? State::ValueDouble : c == u'\'' ? State::ValueSingle : State::ValueUnquoted;
                 out += c;
                 ++i;
                 continue;
@@ -215,8 +211,7 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
                 out += textToken(takeBlock(i));
                 continue;
             }
-            if ((state == State::ValueDouble && c == u'"')
-                || (state == State::ValueSingle && c == u'\''))
+            if ((state == State::ValueDouble && c == u'"') || (state == State::ValueSingle && c == u'\''))
                 state = State::Tag;
             out += c;
             ++i;
@@ -231,7 +226,7 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
                 state = State::Tag;
             } else if (c == u'>') {
                 state = State::Tag;
-                continue;   // the tag state closes the tag
+                continue; // the tag state closes the tag
             }
             out += c;
             ++i;
@@ -244,7 +239,7 @@ bool ServerBlockMask::mask(const QString &s, QString &out, bool document)
             }
             if (c == u'<' && s.mid(i, rawEnd.size()).compare(rawEnd, Qt::CaseInsensitive) == 0) {
                 state = State::Data;
-                continue;   // the data state reads the end tag
+                continue; // the data state reads the end tag
             }
             out += c;
             ++i;
@@ -271,9 +266,9 @@ QString ServerBlockMask::unmask(const QString &html) const
     }
     if (m_blocks.isEmpty() || !holdsToken(result))
         return result;
-    const QString pattern =
-        QStringLiteral("<!--dvx:%1:(\\d+)(?::[a-z]+)?-->|\\x{E000}dvx%1_(\\d+)\\x{E001}|dvx%1b(\\d+)(?:=\"\")?")
-            .arg(m_nonce);
+    const QString pattern
+        = QStringLiteral("<!--dvx:%1:(\\d+)(?::[a-z]+)?-->|\\x{E000}dvx%1_(\\d+)\\x{E001}|dvx%1b(\\d+)(?:=\"\")?")
+              .arg(m_nonce);
     const QRegularExpression token(pattern);
     QString out;
     out.reserve(result.size());

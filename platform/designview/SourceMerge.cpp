@@ -111,16 +111,17 @@ std::optional<QString> mergedStartTag(QStringView source, QStringView loaded, QS
             ++k;
         const bool block = HtmlTokens::startsServerBlock(source, attribute.start);
         if (k == e.attributes.size() && !block) {
-            pos = attribute.end;   // taken away, with the blank before it
+            pos = attribute.end; // taken away, with the blank before it
             continue;
         }
         out += span(source, pos, attribute.start);
         if (k < e.attributes.size()) {
             used[k] = 1;
-            out += e.attributes[k].key == l.attributes[i].key ? span(source, attribute.start, attribute.end)
-                                                               : span(edited, e.attributes[k].start, e.attributes[k].end);
+            out += e.attributes[k].key == l.attributes[i].key
+                       ? span(source, attribute.start, attribute.end)
+                       : span(edited, e.attributes[k].start, e.attributes[k].end);
         } else {
-            out += span(source, attribute.start, attribute.end);   // a server block stays whatever the engine did
+            out += span(source, attribute.start, attribute.end); // a server block stays whatever the engine did
         }
         pos = attribute.end;
     }
@@ -356,7 +357,8 @@ bool SourceMerge::sameUnshared(int first, int end, qsizetype from, qsizetype to)
                                [](qsizetype value, const Token &t) { return value < t.end; });
     for (; it != m_sourceTokens.end() && it->start < to; ++it) {
         if (m_sourceMatched[size_t(it - m_sourceTokens.begin())] || !counts(it->kind)
-            || (it->kind == Kind::Text && HtmlTokens::isBlank(QStringView(m_original).mid(it->start, it->end - it->start))))
+            || (it->kind == Kind::Text
+                && HtmlTokens::isBlank(QStringView(m_original).mid(it->start, it->end - it->start))))
             continue;
         source.push_back(it->key);
     }
@@ -464,8 +466,7 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
 
     const std::vector<int> match = TokenDiff::align(keysOf(m_loadedTokens, size_t(firstTok), size_t(endTok)),
                                                     keysOf(editedTokens, 0, editedTokens.size()));
-    std::vector<TokenDiff::Hunk> hunks =
-        tagByTag(TokenDiff::hunks(match, nBT), m_loadedTokens, firstTok, editedTokens);
+    std::vector<TokenDiff::Hunk> hunks = tagByTag(TokenDiff::hunks(match, nBT), m_loadedTokens, firstTok, editedTokens);
     // Where each place between loaded tokens is in the edited writing (-1
     // inside a changed stretch).
     std::vector<qsizetype> editedAt(size_t(endTok - firstTok + 1), -1);
@@ -507,7 +508,8 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
             && editedTokens[size_t(h.b0)].kind == Kind::StartTag && m_loadedToSource[size_t(h.a0)] >= 0) {
             const Token &o = m_sourceTokens[size_t(m_loadedToSource[size_t(h.a0)])];
             if (auto tag = mergedStartTag(QStringView(m_original).mid(o.start, o.end - o.start),
-                                          QStringView(m_loaded).mid(sa, ea - sa), QStringView(edited).mid(sb, eb - sb))) {
+                                          QStringView(m_loaded).mid(sa, ea - sa),
+                                          QStringView(edited).mid(sb, eb - sb))) {
                 edits.push_back({h.a0, h.a1, o.start, o.end, sb, eb, true, *tag});
                 continue;
             }
@@ -548,8 +550,8 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
         const auto right = mapPoint(ra, Edge::Right);
         if (left && right && left->source <= right->source
             && sameUnshared(tokensFrom(left->loaded), tokensTo(right->loaded), left->source, right->source)) {
-            edits.push_back({h.a0, h.a1, left->source, right->source, sb + (left->loaded - sa),
-                             eb - (ea - right->loaded), true});
+            edits.push_back(
+                {h.a0, h.a1, left->source, right->source, sb + (left->loaded - sa), eb - (ea - right->loaded), true});
             continue;
         }
         // Not placeable as it stands: the smallest placeable stretch around it.
@@ -597,8 +599,7 @@ SourceMerge::Result SourceMerge::apply(const QString &edited)
         }
         qsizetype from = e.from, to = e.to;
         if (e.exact && e.editedFrom == e.editedTo && from < to)
-            widenToWholeLine(m_original, from, to, last,
-                             i + 1 < edits.size() ? edits[i + 1].from : m_original.size());
+            widenToWholeLine(m_original, from, to, last, i + 1 < edits.size() ? edits[i + 1].from : m_original.size());
         out += QStringView(m_original).mid(last, from - last);
         if (e.written)
             out += *e.written;

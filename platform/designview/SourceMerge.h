@@ -23,13 +23,12 @@
 class SourceMerge
 {
 public:
-    struct Result
-    {
+    struct Result {
         QString text;
         // The changes that could not be applied, as the design view wrote them.
         QStringList kept;
-        int exact = 0;      // changes put in at their place
-        int widened = 0;    // changes taken with the engine's writing around them
+        int exact = 0;   // changes put in at their place
+        int widened = 0; // changes taken with the engine's writing around them
     };
 
     // original: the source as the design view read it; loaded: the engine's
@@ -47,18 +46,16 @@ public:
 
 private:
     enum class Edge { Left, Right, At };
-    struct Point
-    {
-        qsizetype source;   // offset in the original
-        qsizetype loaded;   // offset in the loaded writing it stands for
+    struct Point {
+        qsizetype source; // offset in the original
+        qsizetype loaded; // offset in the loaded writing it stands for
     };
-    struct Edit
-    {
-        int firstToken, endToken;   // loaded tokens the edit covers
-        qsizetype from, to;         // in the original
+    struct Edit {
+        int firstToken, endToken; // loaded tokens the edit covers
+        qsizetype from, to;       // in the original
         qsizetype editedFrom, editedTo;
         bool exact;
-        std::optional<QString> written = std::nullopt;   // what goes in, when not the edited writing as it stands
+        std::optional<QString> written = std::nullopt; // what goes in, when not the edited writing as it stands
     };
 
     std::optional<qsizetype> boundary(int token, Edge edge) const;
@@ -78,6 +75,6 @@ private:
     QString m_loaded;
     std::vector<HtmlTokens::Token> m_loadedTokens;
     std::vector<HtmlTokens::Token> m_sourceTokens;
-    std::vector<int> m_loadedToSource;   // per loaded token: its source token or -1
+    std::vector<int> m_loadedToSource; // per loaded token: its source token or -1
     std::vector<char> m_sourceMatched;
 };

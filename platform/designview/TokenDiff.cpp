@@ -20,7 +20,9 @@ class Aligner
 {
 public:
     Aligner(const std::vector<quint64> &a, const std::vector<quint64> &b, std::vector<int> &match)
-        : m_a(a), m_b(b), m_match(match) {}
+        : m_a(a), m_b(b), m_match(match)
+    {
+    }
 
     void run(int a0, int a1, int b0, int b1, int depth)
     {
@@ -42,8 +44,7 @@ private:
     // longest rising run of their places in b).
     bool byAnchors(int a0, int a1, int b0, int b1, int depth)
     {
-        struct Seen
-        {
+        struct Seen {
             int countA = 0, countB = 0, atA = -1, atB = -1;
         };
         std::unordered_map<quint64, Seen> seen;
@@ -69,7 +70,7 @@ private:
         if (pairs.empty())
             return false;
         // longest rising run of b places (patience sorting)
-        std::vector<int> tails;          // index into pairs of the smallest tail per length
+        std::vector<int> tails; // index into pairs of the smallest tail per length
         std::vector<int> before(pairs.size(), -1);
         for (int p = 0; p < int(pairs.size()); ++p) {
             const int atB = pairs[p].second;
@@ -130,7 +131,7 @@ private:
     {
         int x = n, y = m;
         for (int d = int(trace.size()) - 1; d >= 0; --d) {
-            const std::vector<int> &v = trace[size_t(d)];   // v[k + d + 1] holds V[k]
+            const std::vector<int> &v = trace[size_t(d)]; // v[k + d + 1] holds V[k]
             auto at = [&](int k) { return v[size_t(k + d + 1)]; };
             const int k = x - y;
             const int prevK = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? k + 1 : k - 1;

@@ -15,8 +15,7 @@
 namespace TokenDiff {
 
 // A stretch where the sequences differ: a[a0, a1) stands where b[b0, b1) is.
-struct Hunk
-{
+struct Hunk {
     int a0, a1, b0, b1;
     bool operator==(const Hunk &) const = default;
 };

@@ -20,8 +20,7 @@ public:
     ~FolderFileList() override;
 
     // Shows the folder's files that match the pattern.
-    Q_INVOKABLE bool ShowFolder(const QString &folder, const QString &pattern = QString(),
-                                bool unusedFlag = false);
+    Q_INVOKABLE bool ShowFolder(const QString &folder, const QString &pattern = QString(), bool unusedFlag = false);
     Q_INVOKABLE QString CurrentFolder() const { return m_folder; }
     Q_INVOKABLE QString Pattern() const { return m_pattern; }
     // The pattern for the next folder shown (empty: unchanged).

@@ -114,7 +114,8 @@ void FolderFileTree::rebuild()
     m_nextIndex = 1;
     QString text = m_caption;
     if (text.isEmpty())
-        text = m_wholeSystem ? tr("File System") : (m_rootKey == QLatin1String("/") ? m_rootKey : QFileInfo(m_rootKey).fileName());
+        text = m_wholeSystem ? tr("File System")
+                             : (m_rootKey == QLatin1String("/") ? m_rootKey : QFileInfo(m_rootKey).fileName());
     QStandardItem *root = makeItem(m_rootKey, true, text);
     m_model->appendRow(root);
     fill(root);
@@ -159,7 +160,7 @@ bool FolderFileTree::listsFile(const QString &name) const
 bool FolderFileTree::hasVisibleEntries(const QString &folder) const
 {
     QDirIterator entries(folder, m_showFiles ? QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot
-                                              : QDir::AllDirs | QDir::NoDotAndDotDot);
+                                             : QDir::AllDirs | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
         const QFileInfo info = entries.fileInfo();
@@ -179,10 +180,9 @@ void FolderFileTree::fill(QStandardItem *item)
     item->setData(true, LoadedRole);
     const QString folder = item->data(KeyRole).toString();
     QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(m_showFiles ? QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot
-                                      : QDir::AllDirs | QDir::NoDotAndDotDot,
-                          QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = dir.entryInfoList(m_showFiles ? QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot
+                                                                : QDir::AllDirs | QDir::NoDotAndDotDot,
+                                                    QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
     QList<QStandardItem *> rows;
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();

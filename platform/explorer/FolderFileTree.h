@@ -24,9 +24,9 @@ class FolderFileTree : public QTreeView
 public:
     // One node of the tree as callers see it.
     struct Node {
-        QString key;     // full path
-        int index = 0;   // 1 for the root, larger for the others
-        QString text;    // the text shown
+        QString key;   // full path
+        int index = 0; // 1 for the root, larger for the others
+        QString text;  // the text shown
         bool folder = false;
         bool isRoot() const { return index == 1; }
     };

@@ -194,8 +194,7 @@ ShellFileMenu::Choice ShellFileMenu::exec(const QPoint &screenPoint)
 bool ShellFileMenu::carryOut(Action action)
 {
     switch (action) {
-    case Action::Open:
-        return ShellActions::openWithAssociatedProgram(m_path) > 32;
+    case Action::Open: return ShellActions::openWithAssociatedProgram(m_path) > 32;
     case Action::OpenContainingFolder:
         return ShellActions::openWithAssociatedProgram(QFileInfo(m_path).absolutePath()) > 32;
     case Action::CopyPath:
@@ -204,12 +203,9 @@ bool ShellFileMenu::carryOut(Action action)
             return true;
         }
         return false;
-    case Action::Rename:
-        return renameItem();
-    case Action::MoveToTrash:
-        return moveToTrash();
-    case Action::None:
-        break;
+    case Action::Rename: return renameItem();
+    case Action::MoveToTrash: return moveToTrash();
+    case Action::None: break;
     }
     return false;
 }
@@ -218,8 +214,8 @@ bool ShellFileMenu::renameItem()
 {
     const QFileInfo item(m_path);
     const QString oldName = item.fileName();
-    const std::optional<QString> answer =
-        Dialogs::InputBox(QStringLiteral("Enter the new name"), QStringLiteral("Rename"), oldName);
+    const std::optional<QString> answer = Dialogs::InputBox(QStringLiteral("Enter the new name"),
+                                                            QStringLiteral("Rename"), oldName);
     // Nothing to do is no failure.
     if (!answer || answer->trimmed().isEmpty() || *answer == oldName)
         return true;

@@ -32,18 +32,18 @@ public:
     static const QString kMoveToTrash;
 
     enum class Placement {
-        Top,   // above every file action
-        Verb,  // after "&Open", with the other ways of opening the item
+        Top,  // above every file action
+        Verb, // after "&Open", with the other ways of opening the item
     };
 
     enum class Action { None, Open, OpenContainingFolder, CopyPath, Rename, MoveToTrash };
 
     struct Choice {
         enum class Kind {
-            NotShown,    // the path names nothing usable: no menu
-            Dismissed,   // closed without a choice
-            OwnEntry,    // one of the caller's entries: `entry` is its number
-            FileAction,  // a file action, carried out: `action`, `succeeded`
+            NotShown,   // the path names nothing usable: no menu
+            Dismissed,  // closed without a choice
+            OwnEntry,   // one of the caller's entries: `entry` is its number
+            FileAction, // a file action, carried out: `action`, `succeeded`
         };
         Kind kind = Kind::NotShown;
         int entry = -1;

@@ -7,15 +7,11 @@ namespace FtpErrors {
 int fromCurlCode(int curlCode)
 {
     switch (static_cast<CURLcode>(curlCode)) {
-    case CURLE_OK:
-        return 0;
+    case CURLE_OK: return 0;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return kNameNotResolved;
-    case CURLE_COULDNT_CONNECT:
-        return kCannotConnect;
-    case CURLE_OPERATION_TIMEDOUT:
-        return kTimeout;
+    case CURLE_COULDNT_RESOLVE_PROXY: return kNameNotResolved;
+    case CURLE_COULDNT_CONNECT: return kCannotConnect;
+    case CURLE_OPERATION_TIMEDOUT: return kTimeout;
     case CURLE_LOGIN_DENIED:
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_REMOTE_FILE_NOT_FOUND:
@@ -32,56 +28,40 @@ int fromCurlCode(int curlCode)
     case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_REMOTE_DISK_FULL:
     case CURLE_REMOTE_FILE_EXISTS:
-    case CURLE_WEIRD_SERVER_REPLY:
-        return kExtendedError;
+    case CURLE_WEIRD_SERVER_REPLY: return kExtendedError;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
-    case CURLE_GOT_NOTHING:
-        return kConnectionAborted;
+    case CURLE_GOT_NOTHING: return kConnectionAborted;
     case CURLE_ABORTED_BY_CALLBACK:
     case CURLE_WRITE_ERROR:
-    case CURLE_READ_ERROR:
-        return kOperationCancelled;
+    case CURLE_READ_ERROR: return kOperationCancelled;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_USE_SSL_FAILED:
-        return kSecureChannelError;
+    case CURLE_USE_SSL_FAILED: return kSecureChannelError;
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return kInvalidUrl;
-    default:
-        return kInternalError;
+    case CURLE_UNSUPPORTED_PROTOCOL: return kInvalidUrl;
+    default: return kInternalError;
     }
 }
 
 QString messageText(int errorNumber)
 {
     switch (errorNumber) {
-    case kTimeout:
-        return QStringLiteral("The operation timed out\r\n");
-    case kExtendedError:
-        return QStringLiteral("The server returned an extended error message.\r\n");
-    case kInternalError:
-        return QStringLiteral("An internal error occurred.\r\n");
-    case kInvalidUrl:
-        return QStringLiteral("The URL is invalid.\r\n");
-    case kNameNotResolved:
-        return QStringLiteral("The server name or address could not be resolved\r\n");
-    case kOperationCancelled:
-        return QStringLiteral("The operation was canceled.\r\n");
-    case kCannotConnect:
-        return QStringLiteral("A connection with the server could not be established\r\n");
-    case kConnectionAborted:
-        return QStringLiteral("The connection with the server was terminated abnormally\r\n");
-    case kSecureChannelError:
-        return QStringLiteral("A secure channel could not be established with the server.\r\n");
-    default:
-        return QString();
+    case kTimeout: return QStringLiteral("The operation timed out\r\n");
+    case kExtendedError: return QStringLiteral("The server returned an extended error message.\r\n");
+    case kInternalError: return QStringLiteral("An internal error occurred.\r\n");
+    case kInvalidUrl: return QStringLiteral("The URL is invalid.\r\n");
+    case kNameNotResolved: return QStringLiteral("The server name or address could not be resolved\r\n");
+    case kOperationCancelled: return QStringLiteral("The operation was canceled.\r\n");
+    case kCannotConnect: return QStringLiteral("A connection with the server could not be established\r\n");
+    case kConnectionAborted: return QStringLiteral("The connection with the server was terminated abnormally\r\n");
+    case kSecureChannelError: return QStringLiteral("A secure channel could not be established with the server.\r\n");
+    default: return QString();
     }
 }
 

@@ -20,11 +20,11 @@ QDateTime parseFactTime(const QString &value)
 
 int monthNumber(const QString &name)
 {
-    static const QStringList months = {
-        QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("apr"),
-        QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("aug"),
-        QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
-    return int(months.indexOf(name.toLower())) + 1;  // 0 when unknown
+    static const QStringList months = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
+                                       QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
+                                       QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
+                                       QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
+    return int(months.indexOf(name.toLower())) + 1; // 0 when unknown
 }
 
 QDateTime utc(int year, int month, int day, int hour, int minute)
@@ -38,12 +38,12 @@ QDateTime utc(int year, int month, int day, int hour, int minute)
 
 std::optional<Entry> parseUnix(const QString &line, const QDateTime &now)
 {
-    static const QRegularExpression unix(QStringLiteral(
-        "^([-dlbcps])[-rwxsStTl]{9}\\S*\\s+\\d+\\s+(?:\\S+\\s+){1,2}?(\\d+)\\s+"
-        "([A-Za-z]{3})\\s+(\\d{1,2})\\s+(\\d{1,2}):(\\d{2})\\s(.*)$"));
-    static const QRegularExpression unixYear(QStringLiteral(
-        "^([-dlbcps])[-rwxsStTl]{9}\\S*\\s+\\d+\\s+(?:\\S+\\s+){1,2}?(\\d+)\\s+"
-        "([A-Za-z]{3})\\s+(\\d{1,2})\\s+(\\d{4})\\s(.*)$"));
+    static const QRegularExpression unix(
+        QStringLiteral("^([-dlbcps])[-rwxsStTl]{9}\\S*\\s+\\d+\\s+(?:\\S+\\s+){1,2}?(\\d+)\\s+"
+                       "([A-Za-z]{3})\\s+(\\d{1,2})\\s+(\\d{1,2}):(\\d{2})\\s(.*)$"));
+    static const QRegularExpression unixYear(
+        QStringLiteral("^([-dlbcps])[-rwxsStTl]{9}\\S*\\s+\\d+\\s+(?:\\S+\\s+){1,2}?(\\d+)\\s+"
+                       "([A-Za-z]{3})\\s+(\\d{1,2})\\s+(\\d{4})\\s(.*)$"));
 
     Entry entry;
     QString name;
@@ -64,8 +64,7 @@ std::optional<Entry> parseUnix(const QString &line, const QDateTime &now)
     } else if (const auto y = unixYear.match(line); y.hasMatch()) {
         kind = y.captured(1).at(0);
         entry.size = y.captured(2).toLongLong();
-        entry.modified = utc(y.captured(5).toInt(), monthNumber(y.captured(3)),
-                             y.captured(4).toInt(), 0, 0);
+        entry.modified = utc(y.captured(5).toInt(), monthNumber(y.captured(3)), y.captured(4).toInt(), 0, 0);
         name = y.captured(6);
     } else {
         return std::nullopt;
@@ -87,9 +86,9 @@ std::optional<Entry> parseUnix(const QString &line, const QDateTime &now)
 
 std::optional<Entry> parseDos(const QString &line)
 {
-    static const QRegularExpression dos(QStringLiteral(
-        "^(\\d{1,2})-(\\d{1,2})-(\\d{2}|\\d{4})\\s+(\\d{1,2}):(\\d{2})\\s*([AaPp][Mm])?\\s+"
-        "(<DIR>|\\d+)\\s+(.+)$"));
+    static const QRegularExpression dos(
+        QStringLiteral("^(\\d{1,2})-(\\d{1,2})-(\\d{2}|\\d{4})\\s+(\\d{1,2}):(\\d{2})\\s*([AaPp][Mm])?\\s+"
+                       "(<DIR>|\\d+)\\s+(.+)$"));
     const auto m = dos.match(line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -107,8 +106,7 @@ std::optional<Entry> parseDos(const QString &line)
     const bool folder = m.captured(7) == QLatin1String("<DIR>");
     entry.attributes = folder ? kFolderAttributes : kFileAttributes;
     entry.size = folder ? 0 : m.captured(7).toLongLong();
-    entry.modified = utc(year, m.captured(1).toInt(), m.captured(2).toInt(), hour,
-                         m.captured(5).toInt());
+    entry.modified = utc(year, m.captured(1).toInt(), m.captured(2).toInt(), hour, m.captured(5).toInt());
     entry.created = entry.modified;
     return entry;
 }
@@ -136,14 +134,15 @@ bool wildcardMatch(const QString &name, const QString &pattern)
 {
     qsizetype n = 0;
     qsizetype p = 0;
-    qsizetype starAt = -1;    // the pattern just after the last star seen
-    qsizetype starName = 0;   // where that star's span ends in the name
+    qsizetype starAt = -1;  // the pattern just after the last star seen
+    qsizetype starName = 0; // where that star's span ends in the name
     while (n < name.size()) {
         if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
             starAt = ++p;
             starName = n;
         } else if (p < pattern.size()
-                   && (pattern.at(p) == QLatin1Char('?') || pattern.at(p).toCaseFolded() == name.at(n).toCaseFolded())) {
+                   && (pattern.at(p) == QLatin1Char('?')
+                       || pattern.at(p).toCaseFolded() == name.at(n).toCaseFolded())) {
             ++p;
             ++n;
         } else if (starAt >= 0) {

@@ -19,8 +19,8 @@ struct Entry {
     QString name;
     quint32 attributes = kFileAttributes;
     qint64 size = 0;
-    QDateTime created;   // UTC; the modified time when the server gives none
-    QDateTime modified;  // UTC; invalid when unknown
+    QDateTime created;  // UTC; the modified time when the server gives none
+    QDateTime modified; // UTC; invalid when unknown
 
     bool isFolder() const { return attributes == kFolderAttributes; }
 };

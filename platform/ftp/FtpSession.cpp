@@ -25,8 +25,7 @@ void ensureCurlGlobal()
 
 bool holdsLineBreakOrNul(const QString &text)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
-           || text.contains(QChar(0));
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
 }
 
 // The path of a folder, as the library takes it from an address: "%2F" keeps
@@ -67,8 +66,8 @@ QString pwdFromReply(const QString &reply)
 } // namespace
 
 struct FtpSession::Private {
-    std::mutex run;            // one operation at a time
-    mutable std::mutex state;  // guards the fields up to `caFile`
+    std::mutex run;           // one operation at a time
+    mutable std::mutex state; // guards the fields up to `caFile`
     bool open = false;
     bool tls = false;
     QByteArray host;
@@ -115,14 +114,13 @@ struct FtpSession::Private {
         QByteArray line(data, qsizetype(total));
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        const bool coded = line.size() >= 3 && std::isdigit(uchar(line[0]))
-                           && std::isdigit(uchar(line[1])) && std::isdigit(uchar(line[2]));
+        const bool coded = line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1]))
+                           && std::isdigit(uchar(line[2]));
         if (d->pending.isEmpty() && !coded)
-            return total;  // the library's own summary lines, not the server's
+            return total; // the library's own summary lines, not the server's
         const QString text = QString::fromUtf8(line);
         d->pending.append(text);
-        const bool last = coded && (line.size() == 3 || line[3] == ' ')
-                          && d->pending.first().left(3) == text.left(3);
+        const bool last = coded && (line.size() == 3 || line[3] == ' ') && d->pending.first().left(3) == text.left(3);
         if (last) {
             const QString reply = d->pending.join(QStringLiteral("\r\n"));
             d->pending.clear();
@@ -180,7 +178,7 @@ struct FtpSession::Private {
             if (!cr)
                 continue;
             if (i + 1 < end && data[i + 1] == '\n') {
-                ++i;  // the CR of a CR LF: the LF that follows goes out as CR LF
+                ++i; // the CR of a CR LF: the LF that follows goes out as CR LF
                 continue;
             }
             if (written < room) {
@@ -233,8 +231,7 @@ struct FtpSession::Private {
             curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     }
 
-    Result perform(const QByteArray &url, curl_slist *quote = nullptr,
-                   curl_slist *postQuote = nullptr)
+    Result perform(const QByteArray &url, curl_slist *quote = nullptr, curl_slist *postQuote = nullptr)
     {
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         if (quote)
@@ -253,8 +250,8 @@ struct FtpSession::Private {
         result.error = FtpErrors::fromCurlCode(int(code));
         if (code == CURLE_OK)
             result.error = 0;
-        else if (abortFlag && (code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR
-                               || code == CURLE_READ_ERROR))
+        else if (abortFlag
+                 && (code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR || code == CURLE_READ_ERROR))
             result.error = FtpErrors::kOperationCancelled;
         result.ok = code == CURLE_OK;
         result.response = replies.isEmpty() ? QString() : replies.last();
@@ -269,10 +266,7 @@ struct FtpSession::Private {
     }
 };
 
-FtpSession::FtpSession()
-    : d(std::make_unique<Private>())
-{
-}
+FtpSession::FtpSession() : d(std::make_unique<Private>()) {}
 
 FtpSession::~FtpSession()
 {
@@ -280,8 +274,7 @@ FtpSession::~FtpSession()
     close();
 }
 
-FtpSession::Result FtpSession::open(const QString &host, int port, const QString &user,
-                                    const QString &password)
+FtpSession::Result FtpSession::open(const QString &host, int port, const QString &user, const QString &password)
 {
     close();
     std::lock_guard run(d->run);
@@ -398,8 +391,7 @@ FtpSession::Result FtpSession::changeDirectory(const QString &path)
     d->abortFlag = false;
     d->prepare();
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    Result result = d->perform(d->baseUrl() + encodedPath(target) + '/', nullptr,
-                               curl_slist_append(nullptr, "PWD"));
+    Result result = d->perform(d->baseUrl() + encodedPath(target) + '/', nullptr, curl_slist_append(nullptr, "PWD"));
     if (!result.ok)
         return result;
     QString reported;
@@ -446,9 +438,8 @@ FtpSession::Result FtpSession::list(const QString &pattern, std::vector<FtpListi
     d->body = nullptr;
     if (!result.ok)
         return result;
-    const std::vector<FtpListing::Entry> all
-        = usedMlsd ? FtpListing::parseMlsd(body)
-                   : FtpListing::parseList(body, QDateTime::currentDateTimeUtc());
+    const std::vector<FtpListing::Entry> all = usedMlsd ? FtpListing::parseMlsd(body)
+                                                        : FtpListing::parseList(body, QDateTime::currentDateTimeUtc());
     for (const FtpListing::Entry &entry : all) {
         if (FtpListing::matchesPattern(entry.name, pattern))
             entries.push_back(entry);
@@ -529,8 +520,7 @@ FtpSession::Result FtpSession::rename(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty())
         return Private::failure(FtpErrors::kInvalidUrl);
-    return runQuoted({QStringLiteral("RNFR ") + absolutePath(from),
-                               QStringLiteral("RNTO ") + absolutePath(to)});
+    return runQuoted({QStringLiteral("RNFR ") + absolutePath(from), QStringLiteral("RNTO ") + absolutePath(to)});
 }
 
 FtpSession::Result FtpSession::removeFile(const QString &name)

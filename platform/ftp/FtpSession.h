@@ -32,9 +32,9 @@ class FtpSession
 public:
     struct Result {
         bool ok = false;
-        int error = 0;        // the system error number (FtpErrors), 0 on success
+        int error = 0; // the system error number (FtpErrors), 0 on success
         int curlCode = 0;
-        QString response;     // the server's last reply when the operation ended
+        QString response; // the server's last reply when the operation ended
         explicit operator bool() const { return ok; }
     };
 

@@ -63,9 +63,7 @@ bool DockingPanel::setSize(int twips)
     return true;
 }
 
-DockingPanelManager::DockingPanelManager(int index, QObject *parent) : QObject(parent), m_index(index)
-{
-}
+DockingPanelManager::DockingPanelManager(int index, QObject *parent) : QObject(parent), m_index(index) {}
 
 DockingPanelManager::~DockingPanelManager() = default;
 

@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-
 class QWidget;
 
 // One panel of the docking-panel manager: a window hosted at one side of
@@ -66,7 +65,7 @@ public:
 
     int count() const;
     DockingPanel *panel(const QString &key) const;
-    DockingPanel *panel(int position) const;  // 1-based
+    DockingPanel *panel(int position) const; // 1-based
 
     bool show(const QString &key);
     bool hide(const QString &key);

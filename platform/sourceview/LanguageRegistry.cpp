@@ -88,10 +88,19 @@ quint64 generation()
 QString languageListCaption(LanguageList which)
 {
     static const std::array<const char *, kLanguageListCount> captions = {
-        "Keywords", "Operators", "Escape Character", "Multi Line Comments 1",
-        "Multi Line Comments 2", "Scope Keywords 1", "Scope Keywords 2",
-        "Single Line Comments", "String Delimiter", "Tag Attribute Names",
-        "Tag Element Names", "Tag Entities", "Termination Character",
+        "Keywords",
+        "Operators",
+        "Escape Character",
+        "Multi Line Comments 1",
+        "Multi Line Comments 2",
+        "Scope Keywords 1",
+        "Scope Keywords 2",
+        "Single Line Comments",
+        "String Delimiter",
+        "Tag Attribute Names",
+        "Tag Element Names",
+        "Tag Entities",
+        "Termination Character",
     };
     return QString::fromLatin1(captions[static_cast<int>(which)]);
 }

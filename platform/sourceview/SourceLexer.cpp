@@ -24,8 +24,7 @@ int stateIndex(int state)
 
 bool isWordByte(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-           || c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
 }
 
 bool isDigit(unsigned char c)
@@ -63,9 +62,9 @@ struct SourceLexer::Compiled {
     bool caseSensitive = false;
     bool tagStyle = false;
     std::unordered_set<std::string> keywords;
-    std::unordered_map<std::string, std::string> keywordSpellings;  // lower case -> as defined
-    std::vector<std::string> markedKeywords;  // keywords that hold other than word characters
-    std::vector<std::string> markedScopes;    // scope keywords such as braces
+    std::unordered_map<std::string, std::string> keywordSpellings; // lower case -> as defined
+    std::vector<std::string> markedKeywords;                       // keywords that hold other than word characters
+    std::vector<std::string> markedScopes;                         // scope keywords such as braces
     std::unordered_set<std::string> scopeStarts;
     std::unordered_set<std::string> scopeEnds;
     std::unordered_set<std::string> elements;
@@ -76,7 +75,7 @@ struct SourceLexer::Compiled {
     std::vector<std::string> stringDelimiters;
     std::string escapes;
     bool operatorByte[256] = {};
-    bool markStart[256] = {};  // bytes that may start a comment, string or marked keyword
+    bool markStart[256] = {}; // bytes that may start a comment, string or marked keyword
     // The bytes a word is made of: letters, digits, "_", the bytes of other
     // scripts, and "$" where the language does not make it an operator (a
     // PHP variable is one word: no keyword is found inside "$title").
@@ -84,10 +83,7 @@ struct SourceLexer::Compiled {
 
     bool isWord(unsigned char ch) const { return wordByte[ch]; }
 
-    std::string key(std::string_view word) const
-    {
-        return caseSensitive ? std::string(word) : lowered(word);
-    }
+    std::string key(std::string_view word) const { return caseSensitive ? std::string(word) : lowered(word); }
 
     bool matchesAt(const char *text, int length, int i, const std::string &mark) const
     {
@@ -128,10 +124,7 @@ struct SourceLexer::Compiled {
     }
 };
 
-SourceLexer::SourceLexer(QObject *parent)
-    : QsciLexerCustom(parent)
-{
-}
+SourceLexer::SourceLexer(QObject *parent) : QsciLexerCustom(parent) {}
 
 SourceLexer::~SourceLexer() = default;
 
@@ -143,9 +136,19 @@ const char *SourceLexer::language() const
 QString SourceLexer::description(int style) const
 {
     static const char *names[kStyleCount] = {
-        "Plain text", "Numbers", "Keywords", "Operators", "Scope keywords", "Comments",
-        "Strings", "Text of tags", "Tag entities", "Tag element names", "Tag attribute names",
-        "Blanks of plain text", "Hidden part of a long line",
+        "Plain text",
+        "Numbers",
+        "Keywords",
+        "Operators",
+        "Scope keywords",
+        "Comments",
+        "Strings",
+        "Text of tags",
+        "Tag entities",
+        "Tag element names",
+        "Tag attribute names",
+        "Blanks of plain text",
+        "Hidden part of a long line",
     };
     if (style < 0 || style >= kStyleCount)
         return QString();
@@ -206,9 +209,8 @@ void SourceLexer::compile()
         for (const std::string &word : itemsOf(which)) {
             (which == LanguageList::ScopeKeywordStarts ? compiled->scopeStarts : compiled->scopeEnds)
                 .insert(compiled->key(word));
-            const bool plain = std::all_of(word.begin(), word.end(), [](char c) {
-                return isWordByte(static_cast<unsigned char>(c));
-            });
+            const bool plain = std::all_of(word.begin(), word.end(),
+                                           [](char c) { return isWordByte(static_cast<unsigned char>(c)); });
             if (!plain) {
                 compiled->markedScopes.push_back(word);
                 noteStart(word);
@@ -330,7 +332,7 @@ void SourceLexer::stylePlain(int start, int length, const char *text)
         styleShown(start, end);
         return;
     }
-    long shownFrom = start;  // where the run of shown lines began
+    long shownFrom = start; // where the run of shown lines began
     for (long line = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start), lineStart = start;
          lineStart < end; ++line) {
         long lineEnd = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1);
@@ -403,8 +405,7 @@ int SourceLexer::continueState(const char *text, int length, int i, int &state, 
             if (ch == '\r' || ch == '\n') {
                 // A string ends with its line unless the line break is escaped.
                 std::memset(styles + i, String, size_t(length - i));
-                const bool escaped = k > 0 && !c.escapes.empty()
-                                     && c.escapes.find(text[k - 1]) != std::string::npos;
+                const bool escaped = k > 0 && !c.escapes.empty() && c.escapes.find(text[k - 1]) != std::string::npos;
                 if (!escaped)
                     state = makeState(resume);
                 return length;
@@ -487,8 +488,8 @@ int SourceLexer::styleProceduralLine(const char *text, int length, int state, ch
                 continue;
         }
         const bool afterWord = i > 0 && c.isWord(static_cast<unsigned char>(text[i - 1]));
-        if (isDigit(ch) || (ch == '.' && !afterWord && i + 1 < length
-                            && isDigit(static_cast<unsigned char>(text[i + 1])))) {
+        if (isDigit(ch)
+            || (ch == '.' && !afterWord && i + 1 < length && isDigit(static_cast<unsigned char>(text[i + 1])))) {
             int k = i + 1;
             while (k < length && (isWordByte(static_cast<unsigned char>(text[k])) || text[k] == '.'))
                 ++k;
@@ -542,8 +543,8 @@ int SourceLexer::styleTagLine(const char *text, int length, int state, char *sty
                 }
             }
             if (ch == '<' && i + 1 < length
-                && (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '/'
-                    || text[i + 1] == '!' || text[i + 1] == '?')) {
+                && (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '/' || text[i + 1] == '!'
+                    || text[i + 1] == '?')) {
                 styles[i++] = TagElement;
                 if (text[i] == '/' || text[i] == '!' || text[i] == '?')
                     styles[i++] = TagElement;
@@ -563,7 +564,7 @@ int SourceLexer::styleTagLine(const char *text, int length, int state, char *sty
                     }
                 }
             }
-            ++i;  // text between tags keeps the plain-text style
+            ++i; // text between tags keeps the plain-text style
             continue;
         }
         if (current == TagName) {
@@ -598,8 +599,9 @@ int SourceLexer::styleTagLine(const char *text, int length, int state, char *sty
         }
         if (isTagNameByte(ch) || c.isWord(ch)) {
             int k = i + 1;
-            while (k < length && (isTagNameByte(static_cast<unsigned char>(text[k]))
-                                  || c.isWord(static_cast<unsigned char>(text[k]))))
+            while (k < length
+                   && (isTagNameByte(static_cast<unsigned char>(text[k]))
+                       || c.isWord(static_cast<unsigned char>(text[k]))))
                 ++k;
             const std::string name = lowered(std::string_view(text + i, size_t(k - i)));
             std::memset(styles + i, c.attributes.count(name) ? TagAttribute : TagText, size_t(k - i));

@@ -21,14 +21,10 @@ constexpr int kHighlightMarker = 2;
 int codeOf(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton:
-        return SourceView::LeftButton;
-    case Qt::RightButton:
-        return SourceView::RightButton;
-    case Qt::MiddleButton:
-        return SourceView::MiddleButton;
-    default:
-        return 0;
+    case Qt::LeftButton: return SourceView::LeftButton;
+    case Qt::RightButton: return SourceView::RightButton;
+    case Qt::MiddleButton: return SourceView::MiddleButton;
+    default: return 0;
     }
 }
 
@@ -64,8 +60,7 @@ void keepAccessibilityCheap(SourceView *view)
 } // namespace
 
 SourceView::SourceView(QWidget *parent)
-    : QsciScintilla(parent)
-    , m_accessibility(std::make_unique<SourceViewAccessibility>(*this))
+    : QsciScintilla(parent), m_accessibility(std::make_unique<SourceViewAccessibility>(*this))
 {
     m_colors.fill(-1);
     m_fontStyles.fill(Normal);
@@ -104,7 +99,8 @@ SourceView::SourceView(QWidget *parent)
                     m_accessibility->noteBeforeDelete(position, length);
                     followEdit(position, -length);
                 }
-                const int textChange = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+                const int textChange = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT
+                                       | SC_MOD_BEFOREDELETE;
                 if (!(type & textChange) || m_changePending)
                     return;
                 m_changePending = true;
@@ -444,8 +440,7 @@ void SourceView::indentNewLine(int line)
     int previousIndent = int(SendScintilla(SCI_GETLINEINDENTATION, previous));
     int step = 0;
     if (m_indentMode == IndentLanguage && m_lexer->definition()) {
-        const int width = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT))
-                                                                 : tabWidth();
+        const int width = int(SendScintilla(SCI_GETINDENT)) > 0 ? int(SendScintilla(SCI_GETINDENT)) : tabWidth();
         const std::string text = lineText(previous);
         int balance = m_lexer->scopeBalance(text);
         if (m_lexer->startsWithScopeEnd(text)) {
@@ -453,8 +448,7 @@ void SourceView::indentNewLine(int line)
             if (previous > 0) {
                 const std::string before = lineText(previous - 1);
                 const int beforeIndent = int(SendScintilla(SCI_GETLINEINDENTATION, previous - 1));
-                const int target = m_lexer->scopeBalance(before) > 0 ? beforeIndent
-                                                                     : std::max(0, beforeIndent - width);
+                const int target = m_lexer->scopeBalance(before) > 0 ? beforeIndent : std::max(0, beforeIndent - width);
                 if (target < previousIndent) {
                     SendScintilla(SCI_SETLINEINDENTATION, previous, target);
                     previousIndent = target;

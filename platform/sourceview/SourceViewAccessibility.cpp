@@ -9,8 +9,7 @@
 #include <algorithm>
 
 SourceViewAccessibility::SourceViewAccessibility(SourceView &view)
-    : m_view(view)
-    , m_index(std::make_unique<SourceViewCharacterIndex>(view))
+    : m_view(view), m_index(std::make_unique<SourceViewCharacterIndex>(view))
 {
 }
 

@@ -18,23 +18,17 @@ class SourceViewAccessible : public QAccessibleWidget,
                              public QAccessibleValueInterface
 {
 public:
-    explicit SourceViewAccessible(SourceView *view)
-        : QAccessibleWidget(view, QAccessible::EditableText)
-        , m_view(view)
+    explicit SourceViewAccessible(SourceView *view) : QAccessibleWidget(view, QAccessible::EditableText), m_view(view)
     {
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         switch (type) {
-        case QAccessible::TextInterface:
-            return static_cast<QAccessibleTextInterface *>(this);
-        case QAccessible::EditableTextInterface:
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        case QAccessible::ValueInterface:
-            return static_cast<QAccessibleValueInterface *>(this);
-        default:
-            return QAccessibleWidget::interface_cast(type);
+        case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface *>(this);
+        case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface *>(this);
+        case QAccessible::ValueInterface: return static_cast<QAccessibleValueInterface *>(this);
+        default: return QAccessibleWidget::interface_cast(type);
         }
     }
 
@@ -83,10 +77,7 @@ public:
         send(Base::SCI_SETSEL, tracker().positionOf(startOffset), tracker().positionOf(endOffset));
     }
 
-    int cursorPosition() const override
-    {
-        return m_view ? tracker().offsetOf(send(Base::SCI_GETCURRENTPOS)) : 0;
-    }
+    int cursorPosition() const override { return m_view ? tracker().offsetOf(send(Base::SCI_GETCURRENTPOS)) : 0; }
 
     void setCursorPosition(int position) override
     {

@@ -26,8 +26,7 @@ long byteSum(std::uint64_t word)
 
 } // namespace
 
-SourceViewCharacterIndex::SourceViewCharacterIndex(const QsciScintillaBase &control)
-    : m_control(control)
+SourceViewCharacterIndex::SourceViewCharacterIndex(const QsciScintillaBase &control) : m_control(control)
 {
     clear();
 }
@@ -75,7 +74,7 @@ long SourceViewCharacterIndex::length() const
     return m_control.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
 }
 
-template<typename Visit>
+template <typename Visit>
 void SourceViewCharacterIndex::visitBytes(long from, long to, Visit visit) const
 {
     const long gap = m_control.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
@@ -102,8 +101,9 @@ bool SourceViewCharacterIndex::extend()
     long next = last.position + kStep;
     if (next >= end)
         return false;
-    while (next < end && isContinuation(static_cast<unsigned char>(
-                             m_control.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, next))))
+    while (
+        next < end
+        && isContinuation(static_cast<unsigned char>(m_control.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, next))))
         ++next;
     if (next >= end)
         return false;
@@ -113,8 +113,7 @@ bool SourceViewCharacterIndex::extend()
 
 const SourceViewCharacterIndex::Checkpoint &SourceViewCharacterIndex::checkpointBefore(long position)
 {
-    while (m_points.back().position + kStep <= position && extend()) {
-    }
+    while (m_points.back().position + kStep <= position && extend()) {}
     auto after = std::upper_bound(m_points.begin(), m_points.end(), position,
                                   [](long value, const Checkpoint &point) { return value < point.position; });
     return *std::prev(after);
@@ -122,8 +121,7 @@ const SourceViewCharacterIndex::Checkpoint &SourceViewCharacterIndex::checkpoint
 
 const SourceViewCharacterIndex::Checkpoint &SourceViewCharacterIndex::checkpointBeforeOffset(long offset)
 {
-    while (m_points.back().offset <= offset && extend()) {
-    }
+    while (m_points.back().offset <= offset && extend()) {}
     auto after = std::upper_bound(m_points.begin(), m_points.end(), offset,
                                   [](long value, const Checkpoint &point) { return value < point.offset; });
     return *std::prev(after);

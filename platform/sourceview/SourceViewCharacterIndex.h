@@ -38,7 +38,7 @@ private:
     };
     long length() const;
     // Visits the bytes [from, to) in pieces that never span the control's gap.
-    template<typename Visit>
+    template <typename Visit>
     void visitBytes(long from, long to, Visit visit) const;
     const Checkpoint &checkpointBefore(long position);
     const Checkpoint &checkpointBeforeOffset(long offset);

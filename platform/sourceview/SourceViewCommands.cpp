@@ -18,20 +18,11 @@ constexpr int kBookmarkMask = 1 << kBookmarkMarker;
 bool SourceView::ExecuteCmd(int command, const QVariant &data)
 {
     switch (command) {
-    case CmdSelectLine:
-        selectLine();
-        return true;
-    case CmdSelectAll:
-        selectAll(true);
-        return true;
-    case CmdGotoLine:
-        return gotoLine(data);
-    case CmdFindReplace:
-        showFindDialog(true);
-        return true;
-    case CmdFind:
-        showFindDialog(false);
-        return true;
+    case CmdSelectLine: selectLine(); return true;
+    case CmdSelectAll: selectAll(true); return true;
+    case CmdGotoLine: return gotoLine(data);
+    case CmdFindReplace: showFindDialog(true); return true;
+    case CmdFind: showFindDialog(false); return true;
     case CmdFindNext:
     case CmdFindPrevious:
         if (SourceViewSearch::current().text.isEmpty()) {
@@ -49,18 +40,11 @@ bool SourceView::ExecuteCmd(int command, const QVariant &data)
             markerAdd(line, kBookmarkMarker);
         return true;
     }
-    case CmdNextBookmark:
-        return moveToBookmark(true);
-    case CmdPreviousBookmark:
-        return moveToBookmark(false);
-    case CmdClearBookmarks:
-        markerDeleteAll(kBookmarkMarker);
-        return true;
-    case CmdProperties:
-        showProperties();
-        return true;
-    default:
-        return false;
+    case CmdNextBookmark: return moveToBookmark(true);
+    case CmdPreviousBookmark: return moveToBookmark(false);
+    case CmdClearBookmarks: markerDeleteAll(kBookmarkMarker); return true;
+    case CmdProperties: showProperties(); return true;
+    default: return false;
     }
 }
 
@@ -93,8 +77,8 @@ bool SourceView::gotoLine(const QVariant &data)
         int current = 0;
         int column = 0;
         getCursorPosition(&current, &column);
-        const std::optional<QString> answer = Dialogs::InputBox(
-            tr("Go to line (1 - %1):").arg(lines()), tr("Go To Line"), QString::number(current + 1));
+        const std::optional<QString> answer = Dialogs::InputBox(tr("Go to line (1 - %1):").arg(lines()),
+                                                                tr("Go To Line"), QString::number(current + 1));
         if (!answer)
             return false;
         bool isNumber = false;
@@ -156,7 +140,7 @@ bool SourceView::findAgain(bool forward)
         return SendScintilla(SCI_SEARCHINTARGET, pattern.size(), pattern.constData());
     };
     long found = searchIn(from, forward ? length : 0);
-    if (found < 0)  // go round the end of the text
+    if (found < 0) // go round the end of the text
         found = searchIn(forward ? 0 : length, from);
     if (found < 0) {
         Dialogs::MsgBox(tr("Cannot find \"%1\".").arg(search.text), vbInformation);
@@ -240,7 +224,7 @@ int SourceView::replaceAll(const SourceViewSearch &search)
         SendScintilla(message, replacement.size(), replacement.constData());
         ++count;
         position = SendScintilla(SCI_GETTARGETEND);
-        if (matchEnd == found)  // an empty match: step over one character
+        if (matchEnd == found) // an empty match: step over one character
             position = SendScintilla(SCI_POSITIONAFTER, position) + (position == length ? 1 : 0);
     }
     SendScintilla(SCI_ENDUNDOACTION);

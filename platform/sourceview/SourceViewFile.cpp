@@ -28,8 +28,7 @@ std::optional<QsciScintilla::EolMode> lineEndsOf(const QByteArray &bytes)
     const qsizetype at = bytes.indexOf('\n');
     const qsizetype cr = bytes.indexOf('\r');
     if (cr >= 0 && (at < 0 || cr < at))
-        return cr + 1 < bytes.size() && bytes.at(cr + 1) == '\n' ? QsciScintilla::EolWindows
-                                                                  : QsciScintilla::EolMac;
+        return cr + 1 < bytes.size() && bytes.at(cr + 1) == '\n' ? QsciScintilla::EolWindows : QsciScintilla::EolMac;
     if (at >= 0)
         return QsciScintilla::EolUnix;
     return std::nullopt;
@@ -81,7 +80,7 @@ bool SourceView::OpenFile(const QString &path)
     }
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     m_changePending = true;
-    flushPendingChange();  // the line count, without a change event
+    flushPendingChange(); // the line count, without a change event
     m_loading = false;
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
@@ -96,7 +95,7 @@ bool SourceView::OpenFile(const QString &path)
     m_encoding = *encoding;
     m_lastError.clear();
     chooseLongLineMode();
-    emit Change();  // the text was replaced, once
+    emit Change(); // the text was replaced, once
     return true;
 }
 
@@ -184,7 +183,8 @@ std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
     bool bom = false;
     bool placeholder = prepare(size);
     const bool read = appendBlocks(file, block, [&](const char *data, qint64 length) {
-        if (first && length >= kUtf8Bom.size() && std::memcmp(data, kUtf8Bom.constData(), size_t(kUtf8Bom.size())) == 0) {
+        if (first && length >= kUtf8Bom.size()
+            && std::memcmp(data, kUtf8Bom.constData(), size_t(kUtf8Bom.size())) == 0) {
             bom = true;
             data += kUtf8Bom.size();
             length -= kUtf8Bom.size();
@@ -334,8 +334,7 @@ bool SourceView::PrintContents(int, int flags)
         m_lastError = tr("No printer is available.");
         return false;
     }
-    SendScintilla(SCI_SETPRINTCOLOURMODE,
-                  (flags & PrintColor) ? long(SC_PRINT_NORMAL) : long(SC_PRINT_BLACKONWHITE));
+    SendScintilla(SCI_SETPRINTCOLOURMODE, (flags & PrintColor) ? long(SC_PRINT_NORMAL) : long(SC_PRINT_BLACKONWHITE));
     // A printer or file that cannot be opened leaves the painter inactive.
     QPainter painter;
     if (!painter.begin(&printer) || !printer.printRange(this, painter)) {

@@ -21,9 +21,7 @@ SourceViewSearch &SourceViewSearch::current()
 }
 
 SourceViewFindDialog::SourceViewFindDialog(SourceView *view, bool replace)
-    : QDialog(view)
-    , m_view(view)
-    , m_replace(replace)
+    : QDialog(view), m_view(view), m_replace(replace)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     const SourceViewSearch &last = SourceViewSearch::current();

@@ -23,14 +23,10 @@ QColor fromColorNumber(int color)
 QString SourceView::numberLabel(long long number, int style)
 {
     switch (style) {
-    case SourceView::Hexadecimal:
-        return QString::number(number, 16).toUpper();
-    case SourceView::Binary:
-        return QString::number(number, 2);
-    case SourceView::Octal:
-        return QString::number(number, 8);
-    default:
-        return QString::number(number);
+    case SourceView::Hexadecimal: return QString::number(number, 16).toUpper();
+    case SourceView::Binary: return QString::number(number, 2);
+    case SourceView::Octal: return QString::number(number, 8);
+    default: return QString::number(number);
     }
 }
 
@@ -40,25 +36,16 @@ QColor SourceView::resolvedColor(int colorClass) const
     if (color >= 0)
         return fromColorNumber(color);
     switch (colorClass) {
-    case 0:
-        return Qt::white;
-    case 1:
-        return QColor(0xE4, 0xE4, 0xE4);
-    case 2:
-        return QColor(0x00, 0x00, 0x80);
-    case 3:
-        return QColor(0x80, 0xC0, 0xFF);
-    case 4:
-        return Qt::black;
-    case 26:
-        return QColor(0x50, 0x50, 0x50);
-    case 27:
-        return QColor(0xF0, 0xF0, 0xF0);
+    case 0: return Qt::white;
+    case 1: return QColor(0xE4, 0xE4, 0xE4);
+    case 2: return QColor(0x00, 0x00, 0x80);
+    case 3: return QColor(0x80, 0xC0, 0xFF);
+    case 4: return Qt::black;
+    case 26: return QColor(0x50, 0x50, 0x50);
+    case 27: return QColor(0xF0, 0xF0, 0xF0);
     case 28:
-    case 29:
-        return QColor(0xC0, 0xC0, 0xC0);
-    case 30:
-        return QColor(0xFF, 0xFF, 0xC0);
+    case 29: return QColor(0xC0, 0xC0, 0xC0);
+    case 30: return QColor(0xFF, 0xFF, 0xC0);
     default:
         // Token colours default to the plain text's, their backgrounds to the window's.
         return resolvedColor(colorClass % 2 == 0 ? 4 : 0);
@@ -315,4 +302,3 @@ bool SourceView::SetHighlightedLine(int line)
     m_highlightedLine = line;
     return true;
 }
-

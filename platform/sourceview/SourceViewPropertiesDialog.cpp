@@ -20,18 +20,42 @@
 namespace {
 
 const char *const kColorClassNames[31] = {
-    "Window", "Left margin", "Bookmark", "Bookmark background", "Text", "Text background",
-    "Number", "Number background", "Keyword", "Keyword background", "Operator",
-    "Operator background", "Scope keyword", "Scope keyword background", "Comment",
-    "Comment background", "String", "String background", "Tag text", "Tag text background",
-    "Tag entity", "Tag entity background", "Tag element name", "Tag element name background",
-    "Tag attribute name", "Tag attribute name background", "Line number",
-    "Line number background", "Horizontal divider", "Vertical divider", "Highlighted line",
+    "Window",
+    "Left margin",
+    "Bookmark",
+    "Bookmark background",
+    "Text",
+    "Text background",
+    "Number",
+    "Number background",
+    "Keyword",
+    "Keyword background",
+    "Operator",
+    "Operator background",
+    "Scope keyword",
+    "Scope keyword background",
+    "Comment",
+    "Comment background",
+    "String",
+    "String background",
+    "Tag text",
+    "Tag text background",
+    "Tag entity",
+    "Tag entity background",
+    "Tag element name",
+    "Tag element name background",
+    "Tag attribute name",
+    "Tag attribute name background",
+    "Line number",
+    "Line number background",
+    "Horizontal divider",
+    "Vertical divider",
+    "Highlighted line",
 };
 
 const char *const kFontClassNames[12] = {
-    "Text", "Number", "Keyword", "Operator", "Scope keyword", "Comment", "String",
-    "Tag text", "Tag entity", "Tag element name", "Tag attribute name", "Line number",
+    "Text",   "Number",   "Keyword",    "Operator",         "Scope keyword",      "Comment",
+    "String", "Tag text", "Tag entity", "Tag element name", "Tag attribute name", "Line number",
 };
 
 QIcon swatch(int color)
@@ -50,14 +74,9 @@ QIcon swatch(int color)
 
 } // namespace
 
-SourceViewPropertiesDialog::SourceViewPropertiesDialog(SourceView *view)
-    : SourceViewPropertiesDialog(view, view)
-{
-}
+SourceViewPropertiesDialog::SourceViewPropertiesDialog(SourceView *view) : SourceViewPropertiesDialog(view, view) {}
 
-SourceViewPropertiesDialog::SourceViewPropertiesDialog(SourceView *view, QWidget *owner)
-    : QDialog(owner)
-    , m_view(view)
+SourceViewPropertiesDialog::SourceViewPropertiesDialog(SourceView *view, QWidget *owner) : QDialog(owner), m_view(view)
 {
     setWindowTitle(tr("Properties"));
     for (int i = 0; i < SourceView::kColorClassCount; ++i)
@@ -183,8 +202,8 @@ QWidget *SourceViewPropertiesDialog::createOptionsPage()
     form->addRow(tr("Font si&ze:"), m_fontSize);
     form->addRow(QString(), fontButton);
     auto *layout = new QVBoxLayout(page);
-    for (QCheckBox *check : {m_leftMargin, m_selBounds, m_lineToolTips, m_numbering, m_syntax,
-                             m_whitespace, m_crlf, m_expandTabs, m_normalizeCase})
+    for (QCheckBox *check : {m_leftMargin, m_selBounds, m_lineToolTips, m_numbering, m_syntax, m_whitespace, m_crlf,
+                             m_expandTabs, m_normalizeCase})
         layout->addWidget(check);
     layout->addLayout(form);
     layout->addStretch();

@@ -97,23 +97,33 @@ struct ArgList {
 // settled when the code is linked.
 struct NameExpr : Expr {
     enum class Kind : uint8_t {
-        Unlinked, Local, Global, Field, MeMember, Proc, Builtin, Item, ItemMember, Dynamic, Undefined
+        Unlinked,
+        Local,
+        Global,
+        Field,
+        MeMember,
+        Proc,
+        Builtin,
+        Item,
+        ItemMember,
+        Dynamic,
+        Undefined
     };
-    QString name;       // as written
+    QString name; // as written
     QString lower;
     ArgList args;
     Kind kind = Kind::Unlinked;
-    int slot = -1;              // Local, Field
-    Value *global = nullptr;    // Global
-    ProcInfo *proc = nullptr;   // Proc
+    int slot = -1;            // Local, Field
+    Value *global = nullptr;  // Global
+    ProcInfo *proc = nullptr; // Proc
     const Builtin *builtin = nullptr;
-    Value itemObject;           // Item, ItemMember
+    Value itemObject; // Item, ItemMember
     // Where the name was written, for late resolution.
     ProcInfo *scopeProc = nullptr;
     ClassInfo *scopeClass = nullptr;
-    bool explicitOnly = false;  // Option Explicit was on
-    bool isConst = false;       // a Const: reading only
-    int fallbackSlot = -1;      // implicit local for a name nobody declared
+    bool explicitOnly = false; // Option Explicit was on
+    bool isConst = false;      // a Const: reading only
+    int fallbackSlot = -1;     // implicit local for a name nobody declared
 
     Value eval(Runtime &rt) override;
     Value *address(Runtime &rt) override;
@@ -202,7 +212,7 @@ struct ForEachStmt : Stmt {
 };
 
 struct DoStmt : Stmt {
-    ExprPtr condition;      // may be null
+    ExprPtr condition; // may be null
     bool until = false;
     bool testAtTop = true;
     Block body;
@@ -216,7 +226,7 @@ struct SelectStmt : Stmt {
         ExprPtr a, b;
     };
     struct Case {
-        std::vector<Test> tests;  // empty: Case Else
+        std::vector<Test> tests; // empty: Case Else
         Block body;
     };
     ExprPtr subject;
@@ -242,9 +252,9 @@ struct OnErrorStmt : Stmt {
 
 struct DimStmt : Stmt {
     struct Item {
-        ExprPtr target;                 // a NameExpr
-        std::vector<ExprPtr> bounds;    // empty: a plain variable
-        bool isArray = false;           // "Dim a()" or bounds given
+        ExprPtr target;              // a NameExpr
+        std::vector<ExprPtr> bounds; // empty: a plain variable
+        bool isArray = false;        // "Dim a()" or bounds given
     };
     std::vector<Item> items;
     bool redim = false;
@@ -285,10 +295,10 @@ struct ProcInfo {
     QString name;
     QString lower;
     std::vector<Param> params;
-    QHash<QString, int> locals;   // slot 0 is the result; params follow
-    QSet<QString> constants;      // locals declared with Const
+    QHash<QString, int> locals; // slot 0 is the result; params follow
+    QSet<QString> constants;    // locals declared with Const
     int slotCount = 1;
-    int withSlots = 0;            // slots kept for With objects
+    int withSlots = 0; // slots kept for With objects
     Block body;
     ClassInfo *owner = nullptr;
     bool isPublic = true;
@@ -307,7 +317,7 @@ struct ProcInfo {
 
 struct ClassMember {
     int field = -1;
-    ProcInfo *get = nullptr;   // Property Get, Function or Sub
+    ProcInfo *get = nullptr; // Property Get, Function or Sub
     ProcInfo *let = nullptr;
     ProcInfo *set = nullptr;
     bool isPublic = true;
@@ -322,20 +332,20 @@ struct ClassInfo {
     std::vector<std::unique_ptr<ProcInfo>> procs;
     ProcInfo *initialize = nullptr;
     ProcInfo *terminate = nullptr;
-    QString defaultMember;     // lower-case name, empty when none
+    QString defaultMember; // lower-case name, empty when none
 };
 
 // One piece of parsed code: its top-level statements and what it declares.
 struct Program {
     Block top;
-    ProcInfo topScope;                          // slots of hidden With objects at top level
+    ProcInfo topScope; // slots of hidden With objects at top level
     std::vector<std::unique_ptr<ProcInfo>> procs;
     std::vector<std::unique_ptr<ClassInfo>> classes;
-    std::vector<QString> globals;               // names declared at top level (lower case)
-    std::vector<QString> globalConstants;       // those declared with Const
-    std::vector<NameExpr *> names;              // every name, for linking
+    std::vector<QString> globals;         // names declared at top level (lower case)
+    std::vector<QString> globalConstants; // those declared with Const
+    std::vector<NameExpr *> names;        // every name, for linking
     bool optionExplicit = false;
-    ExprPtr expression;                         // for Eval: the one expression
+    ExprPtr expression; // for Eval: the one expression
     // For code run by Execute inside a procedure: names resolve in that scope.
     ProcInfo *hostScope = nullptr;
     ClassInfo *hostClass = nullptr;

@@ -46,6 +46,9 @@ inline Value makeArray(std::vector<Value> values)
 }
 
 #define VBS_BUILTIN(fnName) Value fnName(Runtime &rt, Value *argv, int argc)
-#define VBS_UNUSED (void)rt; (void)argv; (void)argc
+#define VBS_UNUSED                                                                                                     \
+    (void)rt;                                                                                                          \
+    (void)argv;                                                                                                        \
+    (void)argc
 
 } // namespace vbs

@@ -14,10 +14,26 @@ Value requireNotNull(const Value &v)
     return scalar(v);
 }
 
-VBS_BUILTIN(fnCStr) { VBS_UNUSED; return Value::str(toStr(requireNotNull(argv[0]))); }
-VBS_BUILTIN(fnCInt) { VBS_UNUSED; return Value::integer(toInteger(requireNotNull(argv[0]))); }
-VBS_BUILTIN(fnCLng) { VBS_UNUSED; return Value::longValue(toLong(requireNotNull(argv[0]))); }
-VBS_BUILTIN(fnCDbl) { VBS_UNUSED; return Value::dbl(toDouble(requireNotNull(argv[0]))); }
+VBS_BUILTIN(fnCStr)
+{
+    VBS_UNUSED;
+    return Value::str(toStr(requireNotNull(argv[0])));
+}
+VBS_BUILTIN(fnCInt)
+{
+    VBS_UNUSED;
+    return Value::integer(toInteger(requireNotNull(argv[0])));
+}
+VBS_BUILTIN(fnCLng)
+{
+    VBS_UNUSED;
+    return Value::longValue(toLong(requireNotNull(argv[0])));
+}
+VBS_BUILTIN(fnCDbl)
+{
+    VBS_UNUSED;
+    return Value::dbl(toDouble(requireNotNull(argv[0])));
+}
 
 VBS_BUILTIN(fnCSng)
 {
@@ -28,8 +44,16 @@ VBS_BUILTIN(fnCSng)
     return Value::single(x);
 }
 
-VBS_BUILTIN(fnCCur) { VBS_UNUSED; return Value::currency(toDouble(requireNotNull(argv[0]))); }
-VBS_BUILTIN(fnCBool) { VBS_UNUSED; return Value::boolean(toBool(requireNotNull(argv[0]))); }
+VBS_BUILTIN(fnCCur)
+{
+    VBS_UNUSED;
+    return Value::currency(toDouble(requireNotNull(argv[0])));
+}
+VBS_BUILTIN(fnCBool)
+{
+    VBS_UNUSED;
+    return Value::boolean(toBool(requireNotNull(argv[0])));
+}
 
 VBS_BUILTIN(fnCByte)
 {
@@ -40,7 +64,11 @@ VBS_BUILTIN(fnCByte)
     return Value::byte(n);
 }
 
-VBS_BUILTIN(fnCDate) { VBS_UNUSED; return Value::date(toDate(requireNotNull(argv[0]))); }
+VBS_BUILTIN(fnCDate)
+{
+    VBS_UNUSED;
+    return Value::date(toDate(requireNotNull(argv[0])));
+}
 
 // Int and Fix keep the argument's subtype where it is a number.
 Value wholePart(const Value &arg, bool towardZero)
@@ -51,10 +79,8 @@ Value wholePart(const Value &arg, bool towardZero)
     switch (v.type) {
     case T::Integer:
     case T::Long:
-    case T::Byte:
-        return v;
-    case T::Boolean:
-        return Value::integer(v.i);
+    case T::Byte: return v;
+    case T::Boolean: return Value::integer(v.i);
     default: {
         const double x = toDouble(v);
         const double r = towardZero ? std::trunc(x) : std::floor(x);
@@ -69,8 +95,16 @@ Value wholePart(const Value &arg, bool towardZero)
     }
 }
 
-VBS_BUILTIN(fnInt) { VBS_UNUSED; return wholePart(argv[0], false); }
-VBS_BUILTIN(fnFix) { VBS_UNUSED; return wholePart(argv[0], true); }
+VBS_BUILTIN(fnInt)
+{
+    VBS_UNUSED;
+    return wholePart(argv[0], false);
+}
+VBS_BUILTIN(fnFix)
+{
+    VBS_UNUSED;
+    return wholePart(argv[0], true);
+}
 
 VBS_BUILTIN(fnAbs)
 {
@@ -80,18 +114,12 @@ VBS_BUILTIN(fnAbs)
     const Value v = toNumeric(argv[0]);
     switch (v.type) {
     case T::Integer:
-    case T::Boolean:
-        return Value::fromInt64(std::abs(int64_t(v.i)));
-    case T::Long:
-        return v.i == INT32_MIN ? Value::dbl(2147483648.0) : Value::longValue(std::abs(v.i));
-    case T::Byte:
-        return v;
-    case T::Single:
-        return Value::single(std::fabs(v.d));
-    case T::Currency:
-        return Value::currency(std::fabs(v.d));
-    default:
-        return Value::dbl(std::fabs(toDouble(v)));
+    case T::Boolean: return Value::fromInt64(std::abs(int64_t(v.i)));
+    case T::Long: return v.i == INT32_MIN ? Value::dbl(2147483648.0) : Value::longValue(std::abs(v.i));
+    case T::Byte: return v;
+    case T::Single: return Value::single(std::fabs(v.d));
+    case T::Currency: return Value::currency(std::fabs(v.d));
+    default: return Value::dbl(std::fabs(toDouble(v)));
     }
 }
 
@@ -170,21 +198,35 @@ VBS_BUILTIN(fnIsNumeric)
     case T::Long:
     case T::Single:
     case T::Double:
-    case T::Currency:
-        return Value::boolean(true);
+    case T::Currency: return Value::boolean(true);
     case T::String: {
         double x = 0;
         return Value::boolean(parseNumber(v.string(), x));
     }
-    default:
-        return Value::boolean(false);
+    default: return Value::boolean(false);
     }
 }
 
-VBS_BUILTIN(fnIsEmpty) { VBS_UNUSED; return Value::boolean(argv[0].type == T::Empty); }
-VBS_BUILTIN(fnIsNull) { VBS_UNUSED; return Value::boolean(argv[0].type == T::Null); }
-VBS_BUILTIN(fnIsObject) { VBS_UNUSED; return Value::boolean(argv[0].type == T::Object); }
-VBS_BUILTIN(fnIsArray) { VBS_UNUSED; return Value::boolean(argv[0].type == T::Array); }
+VBS_BUILTIN(fnIsEmpty)
+{
+    VBS_UNUSED;
+    return Value::boolean(argv[0].type == T::Empty);
+}
+VBS_BUILTIN(fnIsNull)
+{
+    VBS_UNUSED;
+    return Value::boolean(argv[0].type == T::Null);
+}
+VBS_BUILTIN(fnIsObject)
+{
+    VBS_UNUSED;
+    return Value::boolean(argv[0].type == T::Object);
+}
+VBS_BUILTIN(fnIsArray)
+{
+    VBS_UNUSED;
+    return Value::boolean(argv[0].type == T::Array);
+}
 
 VBS_BUILTIN(fnIsDate)
 {
@@ -195,8 +237,16 @@ VBS_BUILTIN(fnIsDate)
     return Value::boolean(argv[0].type == T::String && parseDate(argv[0].string(), d));
 }
 
-VBS_BUILTIN(fnTypeName) { VBS_UNUSED; return Value::str(typeName(argv[0])); }
-VBS_BUILTIN(fnVarType) { VBS_UNUSED; return Value::integer(varType(argv[0])); }
+VBS_BUILTIN(fnTypeName)
+{
+    VBS_UNUSED;
+    return Value::str(typeName(argv[0]));
+}
+VBS_BUILTIN(fnVarType)
+{
+    VBS_UNUSED;
+    return Value::integer(varType(argv[0]));
+}
 
 double mathArg(const Value &v)
 {
@@ -232,10 +282,26 @@ VBS_BUILTIN(fnExp)
     return Value::dbl(r);
 }
 
-VBS_BUILTIN(fnSin) { VBS_UNUSED; return Value::dbl(std::sin(mathArg(argv[0]))); }
-VBS_BUILTIN(fnCos) { VBS_UNUSED; return Value::dbl(std::cos(mathArg(argv[0]))); }
-VBS_BUILTIN(fnTan) { VBS_UNUSED; return Value::dbl(std::tan(mathArg(argv[0]))); }
-VBS_BUILTIN(fnAtn) { VBS_UNUSED; return Value::dbl(std::atan(mathArg(argv[0]))); }
+VBS_BUILTIN(fnSin)
+{
+    VBS_UNUSED;
+    return Value::dbl(std::sin(mathArg(argv[0])));
+}
+VBS_BUILTIN(fnCos)
+{
+    VBS_UNUSED;
+    return Value::dbl(std::cos(mathArg(argv[0])));
+}
+VBS_BUILTIN(fnTan)
+{
+    VBS_UNUSED;
+    return Value::dbl(std::tan(mathArg(argv[0])));
+}
+VBS_BUILTIN(fnAtn)
+{
+    VBS_UNUSED;
+    return Value::dbl(std::atan(mathArg(argv[0])));
+}
 
 const Builtin kConversions[] = {
     {"cstr", 1, 1, fnCStr},

@@ -23,16 +23,53 @@ Value datePartOrNull(const Value &v, int (*part)(double))
     return Value::integer(part(dateArg(v)));
 }
 
-int yearOf(double d) { return dateOf(d).year(); }
-int monthOf(double d) { return dateOf(d).month(); }
-int dayOf(double d) { return dateOf(d).day(); }
-int hourOf(double d) { int h, m, s; timeOf(d, h, m, s); return h; }
-int minuteOf(double d) { int h, m, s; timeOf(d, h, m, s); return m; }
-int secondOf(double d) { int h, m, s; timeOf(d, h, m, s); return s; }
+int yearOf(double d)
+{
+    return dateOf(d).year();
+}
+int monthOf(double d)
+{
+    return dateOf(d).month();
+}
+int dayOf(double d)
+{
+    return dateOf(d).day();
+}
+int hourOf(double d)
+{
+    int h, m, s;
+    timeOf(d, h, m, s);
+    return h;
+}
+int minuteOf(double d)
+{
+    int h, m, s;
+    timeOf(d, h, m, s);
+    return m;
+}
+int secondOf(double d)
+{
+    int h, m, s;
+    timeOf(d, h, m, s);
+    return s;
+}
 
-VBS_BUILTIN(fnNow) { VBS_UNUSED; return Value::date(rt.now()); }
-VBS_BUILTIN(fnDate) { VBS_UNUSED; return Value::date(std::floor(rt.now())); }
-VBS_BUILTIN(fnTime) { VBS_UNUSED; const double n = rt.now(); return Value::date(n - std::floor(n)); }
+VBS_BUILTIN(fnNow)
+{
+    VBS_UNUSED;
+    return Value::date(rt.now());
+}
+VBS_BUILTIN(fnDate)
+{
+    VBS_UNUSED;
+    return Value::date(std::floor(rt.now()));
+}
+VBS_BUILTIN(fnTime)
+{
+    VBS_UNUSED;
+    const double n = rt.now();
+    return Value::date(n - std::floor(n));
+}
 
 VBS_BUILTIN(fnTimer)
 {
@@ -44,18 +81,42 @@ VBS_BUILTIN(fnTimer)
     return Value::single(t.msecsSinceStartOfDay() / 1000.0);
 }
 
-VBS_BUILTIN(fnYear) { VBS_UNUSED; return datePartOrNull(argv[0], yearOf); }
-VBS_BUILTIN(fnMonth) { VBS_UNUSED; return datePartOrNull(argv[0], monthOf); }
-VBS_BUILTIN(fnDay) { VBS_UNUSED; return datePartOrNull(argv[0], dayOf); }
-VBS_BUILTIN(fnHour) { VBS_UNUSED; return datePartOrNull(argv[0], hourOf); }
-VBS_BUILTIN(fnMinute) { VBS_UNUSED; return datePartOrNull(argv[0], minuteOf); }
-VBS_BUILTIN(fnSecond) { VBS_UNUSED; return datePartOrNull(argv[0], secondOf); }
+VBS_BUILTIN(fnYear)
+{
+    VBS_UNUSED;
+    return datePartOrNull(argv[0], yearOf);
+}
+VBS_BUILTIN(fnMonth)
+{
+    VBS_UNUSED;
+    return datePartOrNull(argv[0], monthOf);
+}
+VBS_BUILTIN(fnDay)
+{
+    VBS_UNUSED;
+    return datePartOrNull(argv[0], dayOf);
+}
+VBS_BUILTIN(fnHour)
+{
+    VBS_UNUSED;
+    return datePartOrNull(argv[0], hourOf);
+}
+VBS_BUILTIN(fnMinute)
+{
+    VBS_UNUSED;
+    return datePartOrNull(argv[0], minuteOf);
+}
+VBS_BUILTIN(fnSecond)
+{
+    VBS_UNUSED;
+    return datePartOrNull(argv[0], secondOf);
+}
 
 // 1 = Sunday ... 7 = Saturday, counted from `firstDay`.
 int weekdayOf(double d, int firstDay)
 {
-    const int iso = dateOf(d).dayOfWeek();        // 1 = Monday ... 7 = Sunday
-    const int sundayBased = iso % 7 + 1;           // 1 = Sunday
+    const int iso = dateOf(d).dayOfWeek(); // 1 = Monday ... 7 = Sunday
+    const int sundayBased = iso % 7 + 1;   // 1 = Sunday
     return (sundayBased - firstDay + 7) % 7 + 1;
 }
 
@@ -79,8 +140,8 @@ QString weekdayName(int sundayBased, bool abbreviate)
 
 QString monthName(int month, bool abbreviate)
 {
-    static const char *const names[] = {"January", "February", "March", "April", "May", "June", "July",
-                                        "August", "September", "October", "November", "December"};
+    static const char *const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
     const QString name = QString::fromLatin1(names[month - 1]);
     return abbreviate ? name.left(3) : name;
 }
@@ -138,16 +199,26 @@ enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour,
 Interval intervalOf(const Value &v)
 {
     const QString s = toStr(v).toLower();
-    if (s == QLatin1String("yyyy")) return Interval::Year;
-    if (s == QLatin1String("q")) return Interval::Quarter;
-    if (s == QLatin1String("m")) return Interval::Month;
-    if (s == QLatin1String("y")) return Interval::DayOfYear;
-    if (s == QLatin1String("d")) return Interval::Day;
-    if (s == QLatin1String("w")) return Interval::Weekday;
-    if (s == QLatin1String("ww")) return Interval::Week;
-    if (s == QLatin1String("h")) return Interval::Hour;
-    if (s == QLatin1String("n")) return Interval::Minute;
-    if (s == QLatin1String("s")) return Interval::Second;
+    if (s == QLatin1String("yyyy"))
+        return Interval::Year;
+    if (s == QLatin1String("q"))
+        return Interval::Quarter;
+    if (s == QLatin1String("m"))
+        return Interval::Month;
+    if (s == QLatin1String("y"))
+        return Interval::DayOfYear;
+    if (s == QLatin1String("d"))
+        return Interval::Day;
+    if (s == QLatin1String("w"))
+        return Interval::Weekday;
+    if (s == QLatin1String("ww"))
+        return Interval::Week;
+    if (s == QLatin1String("h"))
+        return Interval::Hour;
+    if (s == QLatin1String("n"))
+        return Interval::Minute;
+    if (s == QLatin1String("s"))
+        return Interval::Second;
     raise(Err::InvalidCall);
 }
 
@@ -172,16 +243,11 @@ VBS_BUILTIN(fnDateAdd)
     }
     case Interval::DayOfYear:
     case Interval::Day:
-    case Interval::Weekday:
-        return Value::date(checkedDate(d + n));
-    case Interval::Week:
-        return Value::date(checkedDate(d + 7 * n));
-    case Interval::Hour:
-        return Value::date(checkedDate(d + n / 24.0));
-    case Interval::Minute:
-        return Value::date(checkedDate(d + n / 1440.0));
-    case Interval::Second:
-        return Value::date(checkedDate(d + n / 86400.0));
+    case Interval::Weekday: return Value::date(checkedDate(d + n));
+    case Interval::Week: return Value::date(checkedDate(d + 7 * n));
+    case Interval::Hour: return Value::date(checkedDate(d + n / 24.0));
+    case Interval::Minute: return Value::date(checkedDate(d + n / 1440.0));
+    case Interval::Second: return Value::date(checkedDate(d + n / 86400.0));
     }
     return Value();
 }
@@ -247,8 +313,7 @@ VBS_BUILTIN(fnFormatDateTime)
     const double d = dateArg(argv[0]);
     const int format = given(argv, argc, 1) ? intArg(argv[1]) : 0;
     switch (format) {
-    case 0:
-        return Value::str(dateToString(d));
+    case 0: return Value::str(dateToString(d));
     case 1: {
         const QDate day = dateOf(d);
         return Value::str(QStringLiteral("%1, %2 %3, %4")
@@ -256,17 +321,14 @@ VBS_BUILTIN(fnFormatDateTime)
                               .arg(day.day())
                               .arg(day.year()));
     }
-    case 2:
-        return Value::str(dateToString(d, true, false));
-    case 3:
-        return Value::str(dateToString(d, false, true));
+    case 2: return Value::str(dateToString(d, true, false));
+    case 3: return Value::str(dateToString(d, false, true));
     case 4: {
         int h, m, s;
         timeOf(d, h, m, s);
         return Value::str(QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')));
     }
-    default:
-        raise(Err::InvalidCall);
+    default: raise(Err::InvalidCall);
     }
 }
 

@@ -36,8 +36,16 @@ Value bound(Value *argv, int argc, bool upper)
     return Value::longValue(upper ? rep->bounds[size_t(dim - 1)] : 0);
 }
 
-VBS_BUILTIN(fnUBound) { VBS_UNUSED; return bound(argv, argc, true); }
-VBS_BUILTIN(fnLBound) { VBS_UNUSED; return bound(argv, argc, false); }
+VBS_BUILTIN(fnUBound)
+{
+    VBS_UNUSED;
+    return bound(argv, argc, true);
+}
+VBS_BUILTIN(fnLBound)
+{
+    VBS_UNUSED;
+    return bound(argv, argc, false);
+}
 
 VBS_BUILTIN(fnMsgBox)
 {
@@ -46,7 +54,7 @@ VBS_BUILTIN(fnMsgBox)
     const QString prompt = argv[0].type == T::Null ? QString() : toStr(argv[0]);
     const int flags = given(argv, argc, 1) ? intArg(argv[1]) : 0;
     const QString title = given(argv, argc, 2) ? toStr(argv[2]) : QString();
-    ScriptBridge::ClockPause pause;   // a person's answer time is not the script's
+    ScriptBridge::ClockPause pause; // a person's answer time is not the script's
     return Value::integer(Dialogs::MsgBox(prompt, flags, title));
 }
 
@@ -57,7 +65,7 @@ VBS_BUILTIN(fnInputBox)
     const QString prompt = toStr(argv[0]);
     const QString title = given(argv, argc, 1) ? toStr(argv[1]) : QString();
     const QString defaultText = given(argv, argc, 2) ? toStr(argv[2]) : QString();
-    ScriptBridge::ClockPause pause;   // a person's answer time is not the script's
+    ScriptBridge::ClockPause pause; // a person's answer time is not the script's
     const std::optional<QString> answer = Dialogs::InputBox(prompt, title, defaultText);
     if (!answer)
         return Value();
@@ -92,7 +100,8 @@ VBS_BUILTIN(fnCreateObject)
 }
 
 // What GetRef returns: calling its default member calls the procedure.
-class ProcRef : public Object {
+class ProcRef : public Object
+{
 public:
     ProcRef(Runtime &rt, ProcInfo *proc) : m_anchor(rt.anchor), m_proc(proc) {}
     QString typeName() const override { return QStringLiteral("Object"); }
@@ -253,13 +262,33 @@ VBS_BUILTIN(fnRGB)
     return Value::longValue(part(argv[0]) | part(argv[1]) << 8 | part(argv[2]) << 16);
 }
 
-VBS_BUILTIN(fnScriptEngine) { VBS_UNUSED; return Value::str(QStringLiteral("VBScript")); }
-VBS_BUILTIN(fnEngineMajor) { VBS_UNUSED; return Value::longValue(5); }
-VBS_BUILTIN(fnEngineMinor) { VBS_UNUSED; return Value::longValue(8); }
-VBS_BUILTIN(fnEngineBuild) { VBS_UNUSED; return Value::longValue(16384); }
+VBS_BUILTIN(fnScriptEngine)
+{
+    VBS_UNUSED;
+    return Value::str(QStringLiteral("VBScript"));
+}
+VBS_BUILTIN(fnEngineMajor)
+{
+    VBS_UNUSED;
+    return Value::longValue(5);
+}
+VBS_BUILTIN(fnEngineMinor)
+{
+    VBS_UNUSED;
+    return Value::longValue(8);
+}
+VBS_BUILTIN(fnEngineBuild)
+{
+    VBS_UNUSED;
+    return Value::longValue(16384);
+}
 
-#define VBS_CONSTANT(fnName, expr) \
-    VBS_BUILTIN(fnName) { VBS_UNUSED; return expr; }
+#define VBS_CONSTANT(fnName, expr)                                                                                     \
+    VBS_BUILTIN(fnName)                                                                                                \
+    {                                                                                                                  \
+        VBS_UNUSED;                                                                                                    \
+        return expr;                                                                                                   \
+    }
 
 VBS_CONSTANT(cCrLf, Value::str(QStringLiteral("\r\n")))
 VBS_CONSTANT(cCr, Value::str(QStringLiteral("\r")))
@@ -278,22 +307,76 @@ struct NumericConstant {
 };
 
 const NumericConstant kNumbers[] = {
-    {"vbokonly", 0}, {"vbokcancel", 1}, {"vbabortretryignore", 2}, {"vbyesnocancel", 3},
-    {"vbyesno", 4}, {"vbretrycancel", 5}, {"vbcritical", 16}, {"vbquestion", 32},
-    {"vbexclamation", 48}, {"vbinformation", 64}, {"vbdefaultbutton1", 0}, {"vbdefaultbutton2", 256},
-    {"vbdefaultbutton3", 512}, {"vbdefaultbutton4", 768}, {"vbapplicationmodal", 0},
-    {"vbsystemmodal", 4096}, {"vbok", 1}, {"vbcancel", 2}, {"vbabort", 3}, {"vbretry", 4},
-    {"vbignore", 5}, {"vbyes", 6}, {"vbno", 7}, {"vbbinarycompare", 0}, {"vbtextcompare", 1},
-    {"vbdatabasecompare", 2}, {"vbsunday", 1}, {"vbmonday", 2}, {"vbtuesday", 3}, {"vbwednesday", 4},
-    {"vbthursday", 5}, {"vbfriday", 6}, {"vbsaturday", 7}, {"vbusesystemdayofweek", 0},
-    {"vbfirstjan1", 1}, {"vbfirstfourdays", 2}, {"vbfirstfullweek", 3}, {"vbgeneraldate", 0},
-    {"vblongdate", 1}, {"vbshortdate", 2}, {"vblongtime", 3}, {"vbshorttime", 4},
-    {"vbempty", 0}, {"vbnull", 1}, {"vbinteger", 2}, {"vblong", 3}, {"vbsingle", 4}, {"vbdouble", 5},
-    {"vbcurrency", 6}, {"vbdate", 7}, {"vbstring", 8}, {"vbobject", 9}, {"vberror", 10},
-    {"vbboolean", 11}, {"vbvariant", 12}, {"vbdataobject", 13}, {"vbdecimal", 14}, {"vbbyte", 17},
-    {"vbarray", 8192}, {"vbusedefault", -2}, {"vbtrue", -1}, {"vbfalse", 0},
-    {"vbblack", 0}, {"vbred", 255}, {"vbgreen", 65280}, {"vbyellow", 65535}, {"vbblue", 16711680},
-    {"vbmagenta", 16711935}, {"vbcyan", 16776960}, {"vbwhite", 16777215},
+    {"vbokonly", 0},
+    {"vbokcancel", 1},
+    {"vbabortretryignore", 2},
+    {"vbyesnocancel", 3},
+    {"vbyesno", 4},
+    {"vbretrycancel", 5},
+    {"vbcritical", 16},
+    {"vbquestion", 32},
+    {"vbexclamation", 48},
+    {"vbinformation", 64},
+    {"vbdefaultbutton1", 0},
+    {"vbdefaultbutton2", 256},
+    {"vbdefaultbutton3", 512},
+    {"vbdefaultbutton4", 768},
+    {"vbapplicationmodal", 0},
+    {"vbsystemmodal", 4096},
+    {"vbok", 1},
+    {"vbcancel", 2},
+    {"vbabort", 3},
+    {"vbretry", 4},
+    {"vbignore", 5},
+    {"vbyes", 6},
+    {"vbno", 7},
+    {"vbbinarycompare", 0},
+    {"vbtextcompare", 1},
+    {"vbdatabasecompare", 2},
+    {"vbsunday", 1},
+    {"vbmonday", 2},
+    {"vbtuesday", 3},
+    {"vbwednesday", 4},
+    {"vbthursday", 5},
+    {"vbfriday", 6},
+    {"vbsaturday", 7},
+    {"vbusesystemdayofweek", 0},
+    {"vbfirstjan1", 1},
+    {"vbfirstfourdays", 2},
+    {"vbfirstfullweek", 3},
+    {"vbgeneraldate", 0},
+    {"vblongdate", 1},
+    {"vbshortdate", 2},
+    {"vblongtime", 3},
+    {"vbshorttime", 4},
+    {"vbempty", 0},
+    {"vbnull", 1},
+    {"vbinteger", 2},
+    {"vblong", 3},
+    {"vbsingle", 4},
+    {"vbdouble", 5},
+    {"vbcurrency", 6},
+    {"vbdate", 7},
+    {"vbstring", 8},
+    {"vbobject", 9},
+    {"vberror", 10},
+    {"vbboolean", 11},
+    {"vbvariant", 12},
+    {"vbdataobject", 13},
+    {"vbdecimal", 14},
+    {"vbbyte", 17},
+    {"vbarray", 8192},
+    {"vbusedefault", -2},
+    {"vbtrue", -1},
+    {"vbfalse", 0},
+    {"vbblack", 0},
+    {"vbred", 255},
+    {"vbgreen", 65280},
+    {"vbyellow", 65535},
+    {"vbblue", 16711680},
+    {"vbmagenta", 16711935},
+    {"vbcyan", 16776960},
+    {"vbwhite", 16777215},
 };
 
 const Builtin kMisc[] = {
@@ -343,8 +426,8 @@ constexpr auto makeNumberBuiltins(std::integer_sequence<int, I...>)
     return std::array<Builtin, sizeof...(I)>{Builtin{kNumbers[I].name, 0, 0, numericConstant<I>}...};
 }
 
-const auto kNumberBuiltins =
-    makeNumberBuiltins(std::make_integer_sequence<int, int(sizeof kNumbers / sizeof kNumbers[0])>());
+const auto kNumberBuiltins = makeNumberBuiltins(
+    std::make_integer_sequence<int, int(sizeof kNumbers / sizeof kNumbers[0])>());
 
 } // namespace
 

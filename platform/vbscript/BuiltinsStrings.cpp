@@ -234,9 +234,21 @@ Value trimmed(const Value &v, TrimSide side)
     return Value::str(s.mid(from, to - from));
 }
 
-VBS_BUILTIN(fnTrim) { VBS_UNUSED; return trimmed(argv[0], TrimSide::Both); }
-VBS_BUILTIN(fnLTrim) { VBS_UNUSED; return trimmed(argv[0], TrimSide::Left); }
-VBS_BUILTIN(fnRTrim) { VBS_UNUSED; return trimmed(argv[0], TrimSide::Right); }
+VBS_BUILTIN(fnTrim)
+{
+    VBS_UNUSED;
+    return trimmed(argv[0], TrimSide::Both);
+}
+VBS_BUILTIN(fnLTrim)
+{
+    VBS_UNUSED;
+    return trimmed(argv[0], TrimSide::Left);
+}
+VBS_BUILTIN(fnRTrim)
+{
+    VBS_UNUSED;
+    return trimmed(argv[0], TrimSide::Right);
+}
 
 VBS_BUILTIN(fnSpace)
 {
@@ -406,30 +418,18 @@ VBS_BUILTIN(fnUnescape)
 }
 
 const Builtin kStrings[] = {
-    {"escape", 1, 1, fnEscape},
-    {"unescape", 1, 1, fnUnescape},
-    {"len", 1, 1, fnLen},
-    {"left", 2, 2, fnLeft},
-    {"right", 2, 2, fnRight},
-    {"mid", 2, 3, fnMid},
-    {"instr", 2, 4, fnInStr},
-    {"instrrev", 2, 4, fnInStrRev},
-    {"replace", 3, 6, fnReplace},
-    {"split", 1, 4, fnSplit},
-    {"join", 1, 2, fnJoin},
-    {"ucase", 1, 1, fnUCase},
-    {"lcase", 1, 1, fnLCase},
-    {"trim", 1, 1, fnTrim},
-    {"ltrim", 1, 1, fnLTrim},
-    {"rtrim", 1, 1, fnRTrim},
-    {"space", 1, 1, fnSpace},
-    {"string", 2, 2, fnString},
-    {"strcomp", 2, 3, fnStrComp},
-    {"strreverse", 1, 1, fnStrReverse},
-    {"chr", 1, 1, fnChr},
-    {"chrw", 1, 1, fnChrW},
-    {"asc", 1, 1, fnAsc},
-    {"ascw", 1, 1, fnAscW},
+    {"escape", 1, 1, fnEscape},   {"unescape", 1, 1, fnUnescape},
+    {"len", 1, 1, fnLen},         {"left", 2, 2, fnLeft},
+    {"right", 2, 2, fnRight},     {"mid", 2, 3, fnMid},
+    {"instr", 2, 4, fnInStr},     {"instrrev", 2, 4, fnInStrRev},
+    {"replace", 3, 6, fnReplace}, {"split", 1, 4, fnSplit},
+    {"join", 1, 2, fnJoin},       {"ucase", 1, 1, fnUCase},
+    {"lcase", 1, 1, fnLCase},     {"trim", 1, 1, fnTrim},
+    {"ltrim", 1, 1, fnLTrim},     {"rtrim", 1, 1, fnRTrim},
+    {"space", 1, 1, fnSpace},     {"string", 2, 2, fnString},
+    {"strcomp", 2, 3, fnStrComp}, {"strreverse", 1, 1, fnStrReverse},
+    {"chr", 1, 1, fnChr},         {"chrw", 1, 1, fnChrW},
+    {"asc", 1, 1, fnAsc},         {"ascw", 1, 1, fnAscW},
     {"filter", 2, 4, fnFilter},
 };
 

@@ -140,10 +140,9 @@ Value ClassInstance::invoke(const QString &lowerName, Arg *args, int argc, Acces
 
 bool ErrObject::hasMember(const QString &lowerName) const
 {
-    static const QStringList names = {QStringLiteral("number"), QStringLiteral("description"),
-                                      QStringLiteral("source"), QStringLiteral("clear"),
-                                      QStringLiteral("raise"), QStringLiteral("helpfile"),
-                                      QStringLiteral("helpcontext")};
+    static const QStringList names = {
+        QStringLiteral("number"), QStringLiteral("description"), QStringLiteral("source"),     QStringLiteral("clear"),
+        QStringLiteral("raise"),  QStringLiteral("helpfile"),    QStringLiteral("helpcontext")};
     return names.contains(lowerName);
 }
 

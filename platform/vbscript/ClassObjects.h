@@ -9,7 +9,8 @@ namespace vbs {
 class Runtime;
 
 // An instance of a class the script declared.
-class ClassInstance : public Object {
+class ClassInstance : public Object
+{
 public:
     ClassInstance(Runtime &rt, ClassInfo *cls);
     QString typeName() const override;
@@ -32,7 +33,8 @@ private:
 };
 
 // The Err object: the runtime's error state seen from the script.
-class ErrObject : public Object {
+class ErrObject : public Object
+{
 public:
     explicit ErrObject(std::shared_ptr<Runtime *> anchor) : m_anchor(std::move(anchor)) {}
     QString typeName() const override { return QStringLiteral("ErrObject"); }

@@ -51,10 +51,16 @@ bool parseNumber(const QString &text, double &out)
     if (p[i] == '+' || p[i] == '-')
         ++i;
     bool digits = false;
-    while (p[i] >= '0' && p[i] <= '9') { ++i; digits = true; }
+    while (p[i] >= '0' && p[i] <= '9') {
+        ++i;
+        digits = true;
+    }
     if (p[i] == '.') {
         ++i;
-        while (p[i] >= '0' && p[i] <= '9') { ++i; digits = true; }
+        while (p[i] >= '0' && p[i] <= '9') {
+            ++i;
+            digits = true;
+        }
     }
     if (!digits)
         return false;
@@ -73,7 +79,7 @@ bool parseNumber(const QString &text, double &out)
     QByteArray normal = latin;
     normal.replace('d', 'e').replace('D', 'e');
     bool ok = false;
-    out = normal.toDouble(&ok);   // the C locale, whatever the process locale is
+    out = normal.toDouble(&ok); // the C locale, whatever the process locale is
     return ok && std::isfinite(out);
 }
 
@@ -92,8 +98,7 @@ int monthFromName(const QString &name)
 
 bool parseTimePart(const QString &text, double &out)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,2})(?::(\\d{1,2}))?(?::(\\d{1,2}))?\\s*([AaPp][Mm])?$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})(?::(\\d{1,2}))?(?::(\\d{1,2}))?\\s*([AaPp][Mm])?$"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(4).isEmpty()))
         return false;
@@ -187,20 +192,16 @@ double toDouble(const Value &value)
 {
     const Value &v = value.deref();
     switch (v.type) {
-    case T::Empty:
-        return 0;
-    case T::Null:
-        raise(Err::InvalidNull);
+    case T::Empty: return 0;
+    case T::Null: raise(Err::InvalidNull);
     case T::Boolean:
     case T::Byte:
     case T::Integer:
-    case T::Long:
-        return v.i;
+    case T::Long: return v.i;
     case T::Single:
     case T::Double:
     case T::Currency:
-    case T::Date:
-        return v.d;
+    case T::Date: return v.d;
     case T::String: {
         double x = 0;
         if (parseNumber(v.string(), x))
@@ -211,10 +212,8 @@ double toDouble(const Value &value)
             return 0;
         raise(Err::TypeMismatch);
     }
-    case T::Object:
-        return toDouble(scalar(v));
-    default:
-        raise(Err::TypeMismatch);
+    case T::Object: return toDouble(scalar(v));
+    default: raise(Err::TypeMismatch);
     }
 }
 
@@ -244,8 +243,7 @@ bool toBool(const Value &value)
     case T::Boolean:
     case T::Integer:
     case T::Long:
-    case T::Byte:
-        return v.i != 0;
+    case T::Byte: return v.i != 0;
     case T::String: {
         if (v.string().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
@@ -253,8 +251,7 @@ bool toBool(const Value &value)
             return false;
         return toDouble(v) != 0;
     }
-    default:
-        return toDouble(v) != 0;
+    default: return toDouble(v) != 0;
     }
 }
 
@@ -270,29 +267,19 @@ QString toStr(const Value &value)
 {
     const Value &v = value.deref();
     switch (v.type) {
-    case T::String:
-        return v.string();
-    case T::Empty:
-        return QString();
-    case T::Null:
-        raise(Err::InvalidNull);
-    case T::Boolean:
-        return v.i ? QStringLiteral("True") : QStringLiteral("False");
+    case T::String: return v.string();
+    case T::Empty: return QString();
+    case T::Null: raise(Err::InvalidNull);
+    case T::Boolean: return v.i ? QStringLiteral("True") : QStringLiteral("False");
     case T::Byte:
     case T::Integer:
-    case T::Long:
-        return QString::number(v.i);
-    case T::Single:
-        return numberToString(v.d, true);
+    case T::Long: return QString::number(v.i);
+    case T::Single: return numberToString(v.d, true);
     case T::Double:
-    case T::Currency:
-        return numberToString(v.d);
-    case T::Date:
-        return dateToString(v.d);
-    case T::Object:
-        return toStr(scalar(v));
-    default:
-        raise(Err::TypeMismatch);
+    case T::Currency: return numberToString(v.d);
+    case T::Date: return dateToString(v.d);
+    case T::Object: return toStr(scalar(v));
+    default: raise(Err::TypeMismatch);
     }
 }
 
@@ -316,17 +303,12 @@ Value toNumeric(const Value &value)
 {
     const Value &v = value.deref();
     switch (v.type) {
-    case T::Empty:
-        return Value::integer(0);
-    case T::String:
-        return Value::dbl(toDouble(v));
-    case T::Object:
-        return toNumeric(scalar(v));
+    case T::Empty: return Value::integer(0);
+    case T::String: return Value::dbl(toDouble(v));
+    case T::Object: return toNumeric(scalar(v));
     case T::Array:
-    case T::Missing:
-        raise(Err::TypeMismatch);
-    default:
-        return v;
+    case T::Missing: raise(Err::TypeMismatch);
+    default: return v;
     }
 }
 
@@ -402,8 +384,11 @@ QString dateToString(double d, bool withDate, bool withTime)
         const int h12 = h % 12 == 0 ? 12 : h % 12;
         if (!out.isEmpty())
             out += u' ';
-        out += QStringLiteral("%1:%2:%3 %4").arg(h12).arg(m, 2, 10, QLatin1Char('0'))
-                   .arg(s, 2, 10, QLatin1Char('0')).arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        out += QStringLiteral("%1:%2:%3 %4")
+                   .arg(h12)
+                   .arg(m, 2, 10, QLatin1Char('0'))
+                   .arg(s, 2, 10, QLatin1Char('0'))
+                   .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
     }
     return out;
 }

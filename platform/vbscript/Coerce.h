@@ -15,11 +15,11 @@ bool parseNumber(const QString &text, double &out);
 // Text to date ("2026-12-14", "12/14/2026 5:30 PM", "17:30"); false when it is none.
 bool parseDate(const QString &text, double &out);
 
-double toDouble(const Value &v);        // 13 for non-numeric text, 94 for Null
-int32_t toLong(const Value &v);         // rounded half to even, 6 on overflow
-int toInteger(const Value &v);          // 16-bit range
+double toDouble(const Value &v); // 13 for non-numeric text, 94 for Null
+int32_t toLong(const Value &v);  // rounded half to even, 6 on overflow
+int toInteger(const Value &v);   // 16-bit range
 bool toBool(const Value &v);
-QString toStr(const Value &v);          // 94 for Null
+QString toStr(const Value &v); // 94 for Null
 double toDate(const Value &v);
 // The numeric value as it takes part in arithmetic: Empty becomes Integer 0,
 // text becomes Double; Null stays Null.

@@ -18,8 +18,8 @@ Object *createScriptingObject(const QString &lowerProgId)
 bool Dictionary::hasMember(const QString &lowerName) const
 {
     static const QStringList names = {
-        QStringLiteral("add"), QStringLiteral("exists"), QStringLiteral("item"), QStringLiteral("items"),
-        QStringLiteral("keys"), QStringLiteral("remove"), QStringLiteral("removeall"), QStringLiteral("count"),
+        QStringLiteral("add"),         QStringLiteral("exists"), QStringLiteral("item"),      QStringLiteral("items"),
+        QStringLiteral("keys"),        QStringLiteral("remove"), QStringLiteral("removeall"), QStringLiteral("count"),
         QStringLiteral("comparemode"), QStringLiteral("key")};
     return names.contains(lowerName);
 }
@@ -28,18 +28,12 @@ QString Dictionary::keyOf(const Value &key) const
 {
     const Value &k = key.deref();
     switch (k.type) {
-    case T::String:
-        return u's' + (m_textCompare ? k.string().toLower() : k.string());
-    case T::Object:
-        return QStringLiteral("o%1").arg(quintptr(k.o));
-    case T::Empty:
-        return QStringLiteral("e");
-    case T::Null:
-        raise(Err::InvalidNull);
-    case T::Array:
-        raise(Err::TypeMismatch);
-    default:
-        return u'n' + numberToString(toDouble(k));
+    case T::String: return u's' + (m_textCompare ? k.string().toLower() : k.string());
+    case T::Object: return QStringLiteral("o%1").arg(quintptr(k.o));
+    case T::Empty: return QStringLiteral("e");
+    case T::Null: raise(Err::InvalidNull);
+    case T::Array: raise(Err::TypeMismatch);
+    default: return u'n' + numberToString(toDouble(k));
     }
 }
 

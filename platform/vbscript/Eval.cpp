@@ -204,8 +204,7 @@ Value BinaryExpr::apply(Value a, Value b) const
         case BinOp::Le: return Value::boolean(p <= q);
         case BinOp::Gt: return Value::boolean(p > q);
         case BinOp::Ge: return Value::boolean(p >= q);
-        default:
-            return binary(op, a, b);
+        default: return binary(op, a, b);
         }
         if (narrow && r >= -32768 && r <= 32767)
             return Value::integer(int(r));
@@ -219,10 +218,8 @@ Value BinaryExpr::apply(Value a, Value b) const
     case BinOp::Lt:
     case BinOp::Le:
     case BinOp::Gt:
-    case BinOp::Ge:
-        return comparison(op, a, b, left->isLiteral(), right->isLiteral());
-    default:
-        return binary(op, a, b);
+    case BinOp::Ge: return comparison(op, a, b, left->isLiteral(), right->isLiteral());
+    default: return binary(op, a, b);
     }
 }
 
@@ -238,8 +235,7 @@ Value ConcatExpr::eval(Runtime &rt)
             out += x.string();
             allNull = false;
             break;
-        case T::Null:
-            break;
+        case T::Null: break;
         case T::Integer:
         case T::Long:
             out += QString::number(x.i);
@@ -279,18 +275,12 @@ void NameExpr::resolveLate(Runtime &rt, bool forWrite)
 Value *NameExpr::variable(Runtime &rt)
 {
     switch (kind) {
-    case K::Local:
-        return &rt.frame->locals[slot].deref();
-    case K::Global:
-        return global;
-    case K::Field:
-        return &static_cast<ClassInstance *>(meObject(rt))->field(slot);
+    case K::Local: return &rt.frame->locals[slot].deref();
+    case K::Global: return global;
+    case K::Field: return &static_cast<ClassInstance *>(meObject(rt))->field(slot);
     case K::Dynamic:
-    case K::Unlinked:
-        resolveLate(rt, true);
-        return variable(rt);
-    default:
-        return nullptr;
+    case K::Unlinked: resolveLate(rt, true); return variable(rt);
+    default: return nullptr;
     }
 }
 
@@ -322,8 +312,7 @@ Value NameExpr::eval(Runtime &rt)
         ArgValues a(rt, args);
         return me->invoke(lower, a.args(), a.count(), Access::Get, nullptr);
     }
-    case K::Builtin:
-        return callBuiltin(rt, builtin, args);
+    case K::Builtin: return callBuiltin(rt, builtin, args);
     case K::Item:
         if (!hasArgs(args))
             return itemObject;
@@ -349,7 +338,7 @@ Value NameExpr::eval(Runtime &rt)
 Value *NameExpr::address(Runtime &rt)
 {
     if (isConst)
-        return nullptr;   // a constant goes by value
+        return nullptr; // a constant goes by value
     switch (kind) {
     case K::Local:
     case K::Global:
@@ -367,8 +356,7 @@ Value *NameExpr::address(Runtime &rt)
         }
         return nullptr;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -410,8 +398,7 @@ void NameExpr::assign(Runtime &rt, Value value, bool isSet)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     raise(Err::IllegalAssignment, QStringLiteral("Illegal assignment: '%1'").arg(name));
 }
@@ -457,8 +444,7 @@ void NameExpr::callStatement(Runtime &rt)
         eval(rt);
         return;
     }
-    default:
-        eval(rt);
+    default: eval(rt);
     }
 }
 

@@ -83,7 +83,8 @@ Flow AssignStmt::exec(Runtime &rt)
             }
             var = name->address(rt);
             if (var && var->type == T::String) {
-                if (var->string().size() + (single.type == T::String ? single.string().size() : tail.size()) > kMaxStringLength)
+                if (var->string().size() + (single.type == T::String ? single.string().size() : tail.size())
+                    > kMaxStringLength)
                     raise(14);
                 QString *text = var->uniqueString();
                 if (single.type == T::String)
@@ -266,9 +267,7 @@ Flow SelectStmt::exec(Runtime &rt)
         for (Test &t : c.tests) {
             const Value a = t.a->eval(rt);
             switch (t.kind) {
-            case Test::Equal:
-                match = compare(v, a, subjectLiteral, t.a->isLiteral()) == 0;
-                break;
+            case Test::Equal: match = compare(v, a, subjectLiteral, t.a->isLiteral()) == 0; break;
             case Test::Range: {
                 const Value b = t.b->eval(rt);
                 const int lo = compare(v, a, subjectLiteral, t.a->isLiteral());

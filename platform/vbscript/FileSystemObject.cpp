@@ -172,10 +172,15 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
         const int which = intArgOr(args, argc, 0, 2);
         if (which < 0 || which > 2)
             raise(Err::InvalidCall);
-        return fileObject(which == 2 ? QDir::tempPath() : which == 1 ? QStringLiteral("/usr/bin") : QStringLiteral("/"), true);
+        return fileObject(which == 2   ? QDir::tempPath()
+                          : which == 1 ? QStringLiteral("/usr/bin")
+                                       : QStringLiteral("/"),
+                          true);
     }
     if (name == QLatin1String("gettempname"))
-        return Value::str(QStringLiteral("rad%1.tmp").arg(QRandomGenerator::global()->bounded(0x100000), 5, 16, QLatin1Char('0')).toUpper());
+        return Value::str(QStringLiteral("rad%1.tmp")
+                              .arg(QRandomGenerator::global()->bounded(0x100000), 5, 16, QLatin1Char('0'))
+                              .toUpper());
     if (name == QLatin1String("createfolder")) {
         const QString path = fileArg(args, argc, 0);
         if (QFileInfo::exists(path))
@@ -224,7 +229,8 @@ TextStream::TextStream(const QString &path, Mode mode) : m_mode(mode), m_file(st
         }
         return;
     }
-    const QIODevice::OpenMode how = mode == ForAppending ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate);
+    const QIODevice::OpenMode how = mode == ForAppending ? QIODevice::Append
+                                                         : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_file->open(how))
         raise(QFileInfo(QFileInfo(path).absolutePath()).isDir() ? Err::PermissionDenied : Err::PathNotFound);
 }
@@ -260,7 +266,7 @@ bool TextStream::fill()
         m_atEnd = true;
         m_file->close();
         if (!m_partial.isEmpty())
-            m_text += QString::fromUtf8(m_partial);  // a sequence cut off at the end
+            m_text += QString::fromUtf8(m_partial); // a sequence cut off at the end
         m_partial.clear();
         return false;
     }
@@ -361,7 +367,7 @@ Value TextStream::invoke(const QString &name, Arg *args, int argc, Access access
             raise(Err::InputPastEnd);
         while (fill()) {
             if (m_text.size() - m_pos > kMaxStringLength)
-                raise(14);  // out of string space
+                raise(14); // out of string space
         }
         const QString rest = m_text.mid(m_pos);
         m_text.clear();
@@ -429,7 +435,8 @@ Value FileItem::invoke(const QString &lowerName, Arg *args, int argc, Access acc
         return Value::fromInt64(total);
     }
     if (name == QLatin1String("type"))
-        return Value::str(m_isFolder ? QStringLiteral("File folder") : extensionOf(m_path).toUpper() + QStringLiteral(" File"));
+        return Value::str(m_isFolder ? QStringLiteral("File folder")
+                                     : extensionOf(m_path).toUpper() + QStringLiteral(" File"));
     if (m_isFolder && (name == QLatin1String("files") || name == QLatin1String("subfolders")))
         return Value::object(new FileItemList(m_path, name == QLatin1String("subfolders")));
     if (!m_isFolder && name == QLatin1String("openastextstream"))

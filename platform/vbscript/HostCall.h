@@ -8,7 +8,8 @@ namespace vbs {
 // innermost call of its thread, so ScriptBridge::raiseError and stopScript
 // know whom to tell; finish() then turns what they recorded into a script
 // error or a stop, on the engine's side of the call.
-class HostCall {
+class HostCall
+{
 public:
     HostCall();
     ~HostCall();

@@ -24,7 +24,8 @@ bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-class Lexer {
+class Lexer
+{
 public:
     Lexer(const QString &text, int firstLine) : m_text(text), m_line(firstLine) {}
 
@@ -63,8 +64,9 @@ public:
             }
             if (c == u'"') {
                 lexString(t);
-            } else if (c.isDigit() || (c == u'.' && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit()
-                                       && !(out.size() && endsOperand(out.back()) && !t.spaceBefore))) {
+            } else if (c.isDigit()
+                       || (c == u'.' && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit()
+                           && !(out.size() && endsOperand(out.back()) && !t.spaceBefore))) {
                 lexNumber(t);
             } else if (c == u'&' && m_pos + 1 < m_text.size()
                        && (m_text[m_pos + 1].toUpper() == u'H' || m_text[m_pos + 1].toUpper() == u'O')
@@ -106,10 +108,7 @@ public:
     }
 
 private:
-    static bool endsOperand(const Token &t)
-    {
-        return t.kind == Tok::Ident || t.kind == Tok::RParen;
-    }
+    static bool endsOperand(const Token &t) { return t.kind == Tok::Ident || t.kind == Tok::RParen; }
 
     void newLine()
     {
@@ -244,16 +243,27 @@ private:
         case '^': t.kind = Tok::Caret; return;
         case '&': t.kind = Tok::Amp; return;
         case '<':
-            if (next == u'>') { ++m_pos; t.kind = Tok::Ne; return; }
-            if (next == u'=') { ++m_pos; t.kind = Tok::Le; return; }
+            if (next == u'>') {
+                ++m_pos;
+                t.kind = Tok::Ne;
+                return;
+            }
+            if (next == u'=') {
+                ++m_pos;
+                t.kind = Tok::Le;
+                return;
+            }
             t.kind = Tok::Lt;
             return;
         case '>':
-            if (next == u'=') { ++m_pos; t.kind = Tok::Ge; return; }
+            if (next == u'=') {
+                ++m_pos;
+                t.kind = Tok::Ge;
+                return;
+            }
             t.kind = Tok::Gt;
             return;
-        default:
-            compileError(1032, t.line, t.column);
+        default: compileError(1032, t.line, t.column);
         }
     }
 

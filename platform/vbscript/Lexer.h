@@ -9,23 +9,37 @@
 namespace vbs {
 
 enum class Tok {
-    End,        // end of the text
-    Newline,    // line break
-    Colon,      // ':' statement separator
-    Ident,      // a name or a keyword (compare `lower`)
+    End,     // end of the text
+    Newline, // line break
+    Colon,   // ':' statement separator
+    Ident,   // a name or a keyword (compare `lower`)
     Number,
     String,
     DateLit,
-    LParen, RParen, Comma, Dot,
-    Eq, Ne, Lt, Le, Gt, Ge,
-    Plus, Minus, Star, Slash, Backslash, Caret, Amp,
+    LParen,
+    RParen,
+    Comma,
+    Dot,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Backslash,
+    Caret,
+    Amp,
 };
 
 struct Token {
     Tok kind = Tok::End;
-    QString text;     // a name as written, or the text of a string literal
-    QString lower;    // a name in lower case
-    Value number;     // a numeric or date literal
+    QString text;  // a name as written, or the text of a string literal
+    QString lower; // a name in lower case
+    Value number;  // a numeric or date literal
     int line = 1;
     int column = 1;
     bool spaceBefore = false;

@@ -180,22 +180,15 @@ Value negate(const Value &a)
 {
     const Value x = toNumeric(a);
     switch (x.type) {
-    case T::Null:
-        return x;
+    case T::Null: return x;
     case T::Byte:
     case T::Boolean:
-    case T::Integer:
-        return fitInteger(-int64_t(x.i), RInteger);
-    case T::Long:
-        return fitInteger(-int64_t(x.i), RLong);
-    case T::Single:
-        return Value::single(-x.d);
-    case T::Currency:
-        return Value::currency(-x.d);
-    case T::Date:
-        return Value::date(-x.d);
-    default:
-        return Value::dbl(-x.d);
+    case T::Integer: return fitInteger(-int64_t(x.i), RInteger);
+    case T::Long: return fitInteger(-int64_t(x.i), RLong);
+    case T::Single: return Value::single(-x.d);
+    case T::Currency: return Value::currency(-x.d);
+    case T::Date: return Value::date(-x.d);
+    default: return Value::dbl(-x.d);
     }
 }
 
@@ -248,8 +241,7 @@ Value logical(BinOp op, const Value &a, const Value &b)
             if (yNull && !xNull && !toBool(x))
                 return Value::boolean(true);
             return Value::null();
-        default:
-            return Value::null();
+        default: return Value::null();
         }
     }
     const bool bothBool = x.type == T::Boolean && y.type == T::Boolean;
@@ -283,8 +275,8 @@ int compare(const Value &av, const Value &bv, bool aLiteral, bool bLiteral, bool
     if (a0.type == T::Null || b0.type == T::Null)
         return 2;
     if (a0.type == T::Object || b0.type == T::Object)
-        return compare(a0.type == T::Object ? scalar(a0) : a0, b0.type == T::Object ? scalar(b0) : b0,
-                       aLiteral, bLiteral, textCompare);
+        return compare(a0.type == T::Object ? scalar(a0) : a0, b0.type == T::Object ? scalar(b0) : b0, aLiteral,
+                       bLiteral, textCompare);
     if (a0.type == T::Array || b0.type == T::Array || a0.type == T::Missing || b0.type == T::Missing)
         raise(Err::TypeMismatch);
     const bool aStr = a0.type == T::String, bStr = b0.type == T::String;
@@ -355,10 +347,8 @@ Value binary(BinOp op, const Value &a, const Value &b)
     case BinOp::Or:
     case BinOp::Xor:
     case BinOp::Eqv:
-    case BinOp::Imp:
-        return logical(op, a, b);
-    default:
-        return comparison(op, a, b, false, false);
+    case BinOp::Imp: return logical(op, a, b);
+    default: return comparison(op, a, b, false, false);
     }
 }
 

@@ -4,11 +4,7 @@
 
 namespace vbs {
 
-enum class BinOp {
-    Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat,
-    Eq, Ne, Lt, Le, Gt, Ge, Is,
-    And, Or, Xor, Eqv, Imp
-};
+enum class BinOp { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge, Is, And, Or, Xor, Eqv, Imp };
 
 Value add(const Value &a, const Value &b);
 Value subtract(const Value &a, const Value &b);
@@ -26,8 +22,7 @@ Value logical(BinOp op, const Value &a, const Value &b);
 // side is Null. `aLiteral`/`bLiteral` tell a constant in the source text from
 // a variable or an expression: a string constant compared with a number is
 // converted, a string variable is always greater than a number.
-int compare(const Value &a, const Value &b, bool aLiteral = false, bool bLiteral = false,
-            bool textCompare = false);
+int compare(const Value &a, const Value &b, bool aLiteral = false, bool bLiteral = false, bool textCompare = false);
 Value comparison(BinOp op, const Value &a, const Value &b, bool aLiteral, bool bLiteral);
 
 // Text comparison as StrComp/InStr with vbTextCompare do it.

@@ -9,7 +9,8 @@ namespace vbs {
 
 // Turns tokens into a Program; throws a ScriptError holding the compile
 // error number and the line where it was found.
-class Parser {
+class Parser
+{
 public:
     Parser(std::vector<Token> tokens, Program &program);
 
@@ -38,7 +39,7 @@ private:
     // -- statements
     void parseBlock(Block &block, const std::function<bool()> &atEnd);
     void parseStatementInto(Block &block, bool singleLine = false);
-    void parseSimpleStatements(Block &block);  // the rest of a single-line If
+    void parseSimpleStatements(Block &block); // the rest of a single-line If
     StmtPtr parseStatement(bool singleLine);
     StmtPtr parseAssignOrCall();
     StmtPtr parseSet();
@@ -78,8 +79,8 @@ private:
     ExprPtr parsePostfix();
     ExprPtr parsePrimary();
     ExprPtr parseChain(ExprPtr base);
-    void parseArgs(ArgList &args);        // "(" list ")"
-    void parseBareArgs(ArgList &args);    // list up to the end of the statement
+    void parseArgs(ArgList &args);     // "(" list ")"
+    void parseBareArgs(ArgList &args); // list up to the end of the statement
     ExprPtr makeName(const Token &token);
     ExprPtr makeBinary(BinOp op, ExprPtr left, ExprPtr right, const Token &at);
     bool startsExpression() const;

@@ -10,27 +10,24 @@ namespace vbs {
 bool isReservedWord(const QString &lower)
 {
     static const QSet<QString> words = {
-        QStringLiteral("and"), QStringLiteral("byref"), QStringLiteral("byval"), QStringLiteral("call"),
-        QStringLiteral("case"), QStringLiteral("class"), QStringLiteral("const"), QStringLiteral("dim"),
-        QStringLiteral("do"), QStringLiteral("each"), QStringLiteral("else"), QStringLiteral("elseif"),
-        QStringLiteral("empty"), QStringLiteral("end"), QStringLiteral("eqv"), QStringLiteral("erase"),
-        QStringLiteral("exit"), QStringLiteral("false"), QStringLiteral("for"), QStringLiteral("function"),
-        QStringLiteral("if"), QStringLiteral("imp"), QStringLiteral("in"), QStringLiteral("is"),
-        QStringLiteral("loop"), QStringLiteral("mod"), QStringLiteral("new"), QStringLiteral("next"),
-        QStringLiteral("not"), QStringLiteral("nothing"), QStringLiteral("null"), QStringLiteral("on"),
-        QStringLiteral("or"), QStringLiteral("private"), QStringLiteral("public"), QStringLiteral("redim"),
-        QStringLiteral("select"), QStringLiteral("set"), QStringLiteral("sub"), QStringLiteral("then"),
-        QStringLiteral("to"), QStringLiteral("true"), QStringLiteral("until"), QStringLiteral("wend"),
-        QStringLiteral("while"), QStringLiteral("with"), QStringLiteral("xor"), QStringLiteral("me"),
-        QStringLiteral("goto"), QStringLiteral("let"),
+        QStringLiteral("and"),    QStringLiteral("byref"),   QStringLiteral("byval"),  QStringLiteral("call"),
+        QStringLiteral("case"),   QStringLiteral("class"),   QStringLiteral("const"),  QStringLiteral("dim"),
+        QStringLiteral("do"),     QStringLiteral("each"),    QStringLiteral("else"),   QStringLiteral("elseif"),
+        QStringLiteral("empty"),  QStringLiteral("end"),     QStringLiteral("eqv"),    QStringLiteral("erase"),
+        QStringLiteral("exit"),   QStringLiteral("false"),   QStringLiteral("for"),    QStringLiteral("function"),
+        QStringLiteral("if"),     QStringLiteral("imp"),     QStringLiteral("in"),     QStringLiteral("is"),
+        QStringLiteral("loop"),   QStringLiteral("mod"),     QStringLiteral("new"),    QStringLiteral("next"),
+        QStringLiteral("not"),    QStringLiteral("nothing"), QStringLiteral("null"),   QStringLiteral("on"),
+        QStringLiteral("or"),     QStringLiteral("private"), QStringLiteral("public"), QStringLiteral("redim"),
+        QStringLiteral("select"), QStringLiteral("set"),     QStringLiteral("sub"),    QStringLiteral("then"),
+        QStringLiteral("to"),     QStringLiteral("true"),    QStringLiteral("until"),  QStringLiteral("wend"),
+        QStringLiteral("while"),  QStringLiteral("with"),    QStringLiteral("xor"),    QStringLiteral("me"),
+        QStringLiteral("goto"),   QStringLiteral("let"),
     };
     return words.contains(lower);
 }
 
-Parser::Parser(std::vector<Token> tokens, Program &program)
-    : m_tokens(std::move(tokens)), m_program(program)
-{
-}
+Parser::Parser(std::vector<Token> tokens, Program &program) : m_tokens(std::move(tokens)), m_program(program) {}
 
 const Token &Parser::peek(int ahead) const
 {
@@ -87,8 +84,8 @@ void Parser::checkNesting() const
 {
     if (stackNearlyExhausted()) {
         const Token &t = peek();
-        throw ScriptError{Err::OutOfStack, errorText(Err::OutOfStack), QString::fromLatin1(kRuntimeSource),
-                          t.line, t.column};
+        throw ScriptError{Err::OutOfStack, errorText(Err::OutOfStack), QString::fromLatin1(kRuntimeSource), t.line,
+                          t.column};
     }
 }
 
@@ -103,19 +100,16 @@ bool Parser::startsExpression() const
 {
     switch (peek().kind) {
     case Tok::Ident:
-        return peek().bracketed || !isReservedWord(peek().lower) || atWord("not") || atWord("new")
-               || atWord("true") || atWord("false") || atWord("empty") || atWord("null")
-               || atWord("nothing") || atWord("me");
+        return peek().bracketed || !isReservedWord(peek().lower) || atWord("not") || atWord("new") || atWord("true")
+               || atWord("false") || atWord("empty") || atWord("null") || atWord("nothing") || atWord("me");
     case Tok::Number:
     case Tok::String:
     case Tok::DateLit:
     case Tok::LParen:
     case Tok::Minus:
     case Tok::Plus:
-    case Tok::Dot:
-        return true;
-    default:
-        return false;
+    case Tok::Dot: return true;
+    default: return false;
     }
 }
 
@@ -509,8 +503,7 @@ ExprPtr Parser::parsePrimary()
         const Token name = next();
         return makeName(name);
     }
-    default:
-        fail(1023);
+    default: fail(1023);
     }
 }
 

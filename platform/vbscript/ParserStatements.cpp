@@ -283,7 +283,9 @@ StmtPtr Parser::parseIf()
     }
     BlockGuard guard(m_openBlocks, 1012);
     Block then;
-    const auto atBranchEnd = [this] { return atWord("elseif") || atWord("else") || (atWord("end") && atWord("if", 1)); };
+    const auto atBranchEnd = [this] {
+        return atWord("elseif") || atWord("else") || (atWord("end") && atWord("if", 1));
+    };
     parseBlock(then, atBranchEnd);
     s->branches.emplace_back(std::move(cond), std::move(then));
     for (;;) {
@@ -374,7 +376,7 @@ StmtPtr Parser::parseWhile()
     auto s = node<DoStmt>(start);
     s->condition = parseExpression();
     BlockGuard guard(m_openBlocks, -1018);
-    ++m_doDepth;  // "Exit Do" is not allowed, but the depth keeps Loop errors right
+    ++m_doDepth; // "Exit Do" is not allowed, but the depth keeps Loop errors right
     parseBlock(s->body, [this] { return atWord("wend"); });
     --m_doDepth;
     expectWord("wend", 1018);

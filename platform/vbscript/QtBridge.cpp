@@ -139,8 +139,9 @@ Value fromVariant(const QVariant &v)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return Value::fromInt64(v.toLongLong()).type == T::Double
-                                          ? Value::dbl(v.toDouble()) : Value::longValue(int32_t(v.toLongLong()));
+    case QMetaType::ULongLong:
+        return Value::fromInt64(v.toLongLong()).type == T::Double ? Value::dbl(v.toDouble())
+                                                                  : Value::longValue(int32_t(v.toLongLong()));
     case QMetaType::Float: return Value::single(v.toDouble());
     case QMetaType::Double: return Value::dbl(v.toDouble());
     case QMetaType::QString: return Value::str(v.toString());
@@ -189,10 +190,10 @@ Value QtObject::invokeDynamic(QObject *obj, const QString &name, Arg *args, int 
     QVariantList list;
     for (int k = 0; k < argc; ++k)
         list.push_back(toVariant(*args[k].v));
-    const ScriptBridge::Access how = access == Access::Get ? ScriptBridge::Access::Get
-                                   : access == Access::Let ? ScriptBridge::Access::Put
-                                   : access == Access::Set ? ScriptBridge::Access::PutRef
-                                                           : ScriptBridge::Access::Call;
+    const ScriptBridge::Access how = access == Access::Get   ? ScriptBridge::Access::Get
+                                     : access == Access::Let ? ScriptBridge::Access::Put
+                                     : access == Access::Set ? ScriptBridge::Access::PutRef
+                                                             : ScriptBridge::Access::Call;
     QVariant result;
     HostCall call;
     const bool found = dyn->invokeScriptMember(name, list, how, assigned ? toVariant(*assigned) : QVariant(), result);

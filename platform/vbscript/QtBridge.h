@@ -10,7 +10,8 @@ namespace vbs {
 
 // A QObject seen from a script. The object may go away while the script holds
 // it: every use then fails with a script error.
-class QtObject : public Object {
+class QtObject : public Object
+{
 public:
     explicit QtObject(QObject *target) : m_target(target) {}
     QString typeName() const override;
@@ -22,8 +23,8 @@ public:
 
 private:
     Value callMethod(QObject *obj, const QString &name, const NamedMembers::Member &member, Arg *args, int argc);
-    Value invokeDynamic(QObject *obj, const QString &name, Arg *args, int argc, Access access,
-                        const Value *assigned, bool &handled);
+    Value invokeDynamic(QObject *obj, const QString &name, Arg *args, int argc, Access access, const Value *assigned,
+                        bool &handled);
 
     QPointer<QObject> m_target;
 };

@@ -95,8 +95,8 @@ Value RegExpObject::invoke(const QString &name, Arg *args, int argc, Access acce
     }
     if (name == QLatin1String("ignorecase") || name == QLatin1String("global") || name == QLatin1String("multiline")) {
         bool &flag = name == QLatin1String("ignorecase") ? m_ignoreCase
-                   : name == QLatin1String("global")     ? m_global
-                                                          : m_multiline;
+                     : name == QLatin1String("global")   ? m_global
+                                                         : m_multiline;
         if (put)
             flag = toBool(*assigned);
         return put ? Value() : Value::boolean(flag);
@@ -121,8 +121,7 @@ Value RegExpObject::invoke(const QString &name, Arg *args, int argc, Access acce
     raise(Err::NoSuchMember);
 }
 
-RegExpMatch::RegExpMatch(const QRegularExpressionMatch &m)
-    : m_value(m.captured(0)), m_index(int(m.capturedStart()))
+RegExpMatch::RegExpMatch(const QRegularExpressionMatch &m) : m_value(m.captured(0)), m_index(int(m.capturedStart()))
 {
     for (int g = 1; g <= m.lastCapturedIndex(); ++g)
         m_groups.push_back(m.capturedStart(g) < 0 ? Value() : Value::str(m.captured(g)));
@@ -142,7 +141,7 @@ Value RegExpMatch::invoke(const QString &lowerName, Arg *args, int argc, Access 
         Value list = Value::object(new ValueList(QStringLiteral("ISubMatches"), m_groups));
         if (argc == 0)
             return list;
-        return list.o->invoke(QString(), args, argc, Access::Get, nullptr);   // SubMatches(i)
+        return list.o->invoke(QString(), args, argc, Access::Get, nullptr); // SubMatches(i)
     }
     raise(Err::NoSuchMember);
 }

@@ -8,7 +8,8 @@ namespace vbs {
 
 // The language's built-in RegExp class (New RegExp): Pattern, IgnoreCase,
 // Global, Multiline; Test, Replace and Execute.
-class RegExpObject : public Object {
+class RegExpObject : public Object
+{
 public:
     QString typeName() const override { return QStringLiteral("IRegExp2"); }
     Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
@@ -24,7 +25,8 @@ private:
 };
 
 // One match: Value, FirstIndex, Length, SubMatches.
-class RegExpMatch : public Object {
+class RegExpMatch : public Object
+{
 public:
     explicit RegExpMatch(const QRegularExpressionMatch &m);
     QString typeName() const override { return QStringLiteral("IMatch2"); }
@@ -37,9 +39,12 @@ private:
 };
 
 // A read-only list (Matches, SubMatches): Count, Item, For Each.
-class ValueList : public Object {
+class ValueList : public Object
+{
 public:
-    ValueList(QString typeName, std::vector<Value> items) : m_typeName(std::move(typeName)), m_items(std::move(items)) {}
+    ValueList(QString typeName, std::vector<Value> items) : m_typeName(std::move(typeName)), m_items(std::move(items))
+    {
+    }
     QString typeName() const override { return m_typeName; }
     Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
     bool elements(std::vector<Value> &out) override;

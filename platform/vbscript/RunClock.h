@@ -6,7 +6,8 @@ namespace vbs {
 
 // The time-out clock of one run. Time counts only while the run is the
 // innermost one on its thread and no pause guard holds it.
-class RunClock {
+class RunClock
+{
 public:
     explicit RunClock(int timeoutMs) : m_limitMs(timeoutMs) {}
 
@@ -28,7 +29,8 @@ public:
     static RunClock *innermost();
 
     // Makes a clock the innermost one for its lifetime; the one it covers stops.
-    class Scope {
+    class Scope
+    {
     public:
         explicit Scope(RunClock &clock);
         ~Scope();
@@ -43,7 +45,7 @@ public:
 private:
     int m_limitMs;
     qint64 m_spentMs = 0;
-    int m_pauses = 1;   // not running until a Scope starts it
+    int m_pauses = 1; // not running until a Scope starts it
     bool m_running = false;
     QElapsedTimer m_timer;
     int *m_stepCounter = nullptr;

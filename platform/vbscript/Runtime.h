@@ -45,7 +45,8 @@ struct ErrState {
 // Everything one script control holds: declared names, parsed code, the
 // current activation and the error state. Nothing here is shared between two
 // runtimes.
-class Runtime {
+class Runtime
+{
 public:
     Runtime();
     ~Runtime();
@@ -54,8 +55,7 @@ public:
 
     // ---- code
     // Parses `code`; throws a ScriptError holding a compile error.
-    std::unique_ptr<Program> parse(const QString &code, ProcInfo *hostScope = nullptr,
-                                   ClassInfo *hostClass = nullptr);
+    std::unique_ptr<Program> parse(const QString &code, ProcInfo *hostScope = nullptr, ClassInfo *hostClass = nullptr);
     // Declares the program's names, settles every name in it and keeps it.
     Program &link(std::unique_ptr<Program> program);
     // Runs the top-level statements of a linked program in the global frame
@@ -117,7 +117,7 @@ public:
     }
 
     // ---- clock and random numbers
-    std::optional<double> fixedNow;   // a fixed clock for tests
+    std::optional<double> fixedNow; // a fixed clock for tests
     double now() const;
     uint32_t rndState = 0x50000;
     float lastRnd = 0;
@@ -138,12 +138,10 @@ private:
 };
 
 // Runs `frame` as the current frame for the lifetime of the guard.
-class FrameScope {
+class FrameScope
+{
 public:
-    FrameScope(Runtime &rt, Frame &frame) : m_rt(rt), m_saved(rt.frame)
-    {
-        rt.frame = &frame;
-    }
+    FrameScope(Runtime &rt, Frame &frame) : m_rt(rt), m_saved(rt.frame) { rt.frame = &frame; }
     ~FrameScope() { m_rt.frame = m_saved; }
 
 private:
@@ -152,7 +150,8 @@ private:
 };
 
 // Evaluates call arguments: variables by reference, everything else by value.
-class ArgValues {
+class ArgValues
+{
 public:
     ArgValues(Runtime &rt, const ArgList &list, bool byRefAllowed = true);
     Arg *args() { return m_args; }

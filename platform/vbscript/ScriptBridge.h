@@ -47,7 +47,8 @@ void stopScript();
 // Stops the time-out clock of the innermost running script while it lives:
 // members that show modal dialogs hold one, so a person's answer time never
 // counts against the script.
-class ClockPause {
+class ClockPause
+{
 public:
     ClockPause();
     ~ClockPause();
@@ -62,7 +63,8 @@ enum class Access { Get, Put, PutRef, Call };
 
 // For host objects whose members are not known to the meta-object system:
 // inherit this beside QObject and answer by name.
-class DynamicObject {
+class DynamicObject
+{
 public:
     virtual ~DynamicObject() = default;
     virtual bool hasScriptMember(const QString &lowerName) const = 0;
@@ -70,7 +72,8 @@ public:
     // `assigned` is the new value for Put and PutRef. Raise errors with
     // raiseError(). False when the member does not exist.
     virtual bool invokeScriptMember(const QString &lowerName, QVariantList &args, Access access,
-                                    const QVariant &assigned, QVariant &result) = 0;
+                                    const QVariant &assigned, QVariant &result)
+        = 0;
     // The values For Each walks; false when the object is no collection.
     virtual bool scriptElements(QVariantList &) { return false; }
 };

@@ -16,9 +16,7 @@ using vbs::Runtime;
 using vbs::ScriptError;
 using vbs::ScriptStop;
 
-ScriptControl::ScriptControl(QObject *parent) : QObject(parent), m_runtime(std::make_unique<Runtime>())
-{
-}
+ScriptControl::ScriptControl(QObject *parent) : QObject(parent), m_runtime(std::make_unique<Runtime>()) {}
 
 ScriptControl::~ScriptControl()
 {
@@ -72,7 +70,7 @@ bool ScriptControl::hasProcedure(const QString &name) const
 void ScriptControl::reset()
 {
     if (m_running > 0)
-        return;   // not while a script of this control runs
+        return; // not while a script of this control runs
     releaseScriptObjects();
     m_runtime = std::make_unique<Runtime>();
     m_error.clear();
@@ -116,7 +114,7 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
     const vbs::Stmt *savedCurrent = rt.current;
     const int savedDepth = rt.depth;
     const int savedTick = rt.tick;
-    rt.tick = 1;   // read the clock at the first statement
+    rt.tick = 1; // read the clock at the first statement
     ++m_running;
     bool ok = true;
     try {
@@ -170,11 +168,13 @@ bool ScriptControl::guarded(Body &&body, const QString &code)
 
 bool ScriptControl::addCode(const QString &code)
 {
-    return guarded([&] {
-        Runtime &rt = *m_runtime;
-        vbs::Program &program = rt.link(rt.parse(code));
-        rt.runTop(program);
-    }, code);
+    return guarded(
+        [&] {
+            Runtime &rt = *m_runtime;
+            vbs::Program &program = rt.link(rt.parse(code));
+            rt.runTop(program);
+        },
+        code);
 }
 
 bool ScriptControl::executeStatement(const QString &code)
@@ -184,26 +184,30 @@ bool ScriptControl::executeStatement(const QString &code)
 
 bool ScriptControl::run(const QString &procedure, const QVariantList &args, QVariant *result)
 {
-    return guarded([&] {
-        std::vector<vbs::Value> values;
-        for (const QVariant &v : args)
-            values.push_back(vbs::fromVariant(v));
-        vbs::Value r = m_runtime->runProcedure(procedure, std::move(values));
-        if (result)
-            *result = vbs::toVariant(r);
-    }, QString());
+    return guarded(
+        [&] {
+            std::vector<vbs::Value> values;
+            for (const QVariant &v : args)
+                values.push_back(vbs::fromVariant(v));
+            vbs::Value r = m_runtime->runProcedure(procedure, std::move(values));
+            if (result)
+                *result = vbs::toVariant(r);
+        },
+        QString());
 }
 
 QVariant ScriptControl::eval(const QString &expression)
 {
     QVariant result;
-    guarded([&] {
-        Runtime &rt = *m_runtime;
-        auto program = std::make_unique<vbs::Program>();
-        vbs::Parser parser(vbs::tokenize(expression), *program);
-        program->expression = parser.parseSingleExpression();
-        vbs::Program &linked = rt.link(std::move(program));
-        result = vbs::toVariant(linked.expression->eval(rt));
-    }, expression);
+    guarded(
+        [&] {
+            Runtime &rt = *m_runtime;
+            auto program = std::make_unique<vbs::Program>();
+            vbs::Parser parser(vbs::tokenize(expression), *program);
+            program->expression = parser.parseSingleExpression();
+            vbs::Program &linked = rt.link(std::move(program));
+            result = vbs::toVariant(linked.expression->eval(rt));
+        },
+        expression);
     return result;
 }

@@ -40,9 +40,9 @@ public:
         int number = 0;
         QString description;
         QString source;
-        int line = 0;      // 1-based
-        int column = 0;    // 1-based
-        QString text;      // the source line, for compile errors
+        int line = 0;   // 1-based
+        int column = 0; // 1-based
+        QString text;   // the source line, for compile errors
         void clear() { *this = ErrorInfo(); }
     };
 

@@ -51,7 +51,7 @@ struct ScriptError {
     int number = 0;
     QString description;
     QString source;
-    int line = 0;     // 1-based; 0 until the engine knows it
+    int line = 0; // 1-based; 0 until the engine knows it
     int column = 0;
 };
 

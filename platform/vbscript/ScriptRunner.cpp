@@ -52,13 +52,13 @@ public:
 
     bool hasScriptMember(const QString &name) const override
     {
-        static const QStringList names = {QStringLiteral("echo"), QStringLiteral("quit"),
-                                          QStringLiteral("scriptname"), QStringLiteral("scriptfullname")};
+        static const QStringList names = {QStringLiteral("echo"), QStringLiteral("quit"), QStringLiteral("scriptname"),
+                                          QStringLiteral("scriptfullname")};
         return names.contains(name);
     }
 
-    bool invokeScriptMember(const QString &name, QVariantList &args, ScriptBridge::Access,
-                            const QVariant &, QVariant &result) override
+    bool invokeScriptMember(const QString &name, QVariantList &args, ScriptBridge::Access, const QVariant &,
+                            QVariant &result) override
     {
         if (name == QLatin1String("echo")) {
             QStringList parts;
@@ -98,8 +98,8 @@ public:
         return name == QLatin1String("assert") || name == QLatin1String("assertequal");
     }
 
-    bool invokeScriptMember(const QString &name, QVariantList &args, ScriptBridge::Access,
-                            const QVariant &, QVariant &) override
+    bool invokeScriptMember(const QString &name, QVariantList &args, ScriptBridge::Access, const QVariant &,
+                            QVariant &) override
     {
         if (name == QLatin1String("assert")) {
             if (args.size() < 1) {

@@ -11,7 +11,8 @@ namespace vbs {
 Object *createScriptingObject(const QString &lowerProgId);
 
 // Keys and items in the order they were added.
-class Dictionary : public Object {
+class Dictionary : public Object
+{
 public:
     QString typeName() const override { return QStringLiteral("Dictionary"); }
     Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
@@ -27,6 +28,5 @@ private:
     QHash<QString, int> m_index;
     bool m_textCompare = false;
 };
-
 
 } // namespace vbs

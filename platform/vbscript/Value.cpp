@@ -55,8 +55,7 @@ void Value::dropSlow()
         if (--a->refs == 0)
             deleteArray(a);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -83,18 +82,13 @@ void deleteArray(ArrayRep *rep)
 void Value::addRefSlow()
 {
     switch (type) {
-    case T::String:
-        ++s->refs;
-        break;
+    case T::String: ++s->refs; break;
     case T::Object:
         if (o)
             o->addRef();
         break;
-    case T::Array:
-        ++a->refs;
-        break;
-    default:
-        break;
+    case T::Array: ++a->refs; break;
+    default: break;
     }
 }
 
@@ -166,7 +160,7 @@ ArrayRep *newArray(std::vector<int> upperBounds)
     for (int b : upperBounds) {
         if (b < -1)
             raise(Err::SubscriptOutOfRange);
-        total *= long(b) + 1;   // b + 1 in int overflows at the largest bound
+        total *= long(b) + 1; // b + 1 in int overflows at the largest bound
         if (total > kMaxElements)
             raise(7);
     }

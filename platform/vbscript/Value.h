@@ -11,8 +11,21 @@ namespace vbs {
 // The subtypes a script value can hold. `Ref` is the engine's own: a slot
 // that stands for a variable passed by reference.
 enum class T : uint8_t {
-    Empty, Null, Boolean, Byte, Integer, Long, Single, Double, Currency, Date,
-    String, Object, Array, Missing, Ref
+    Empty,
+    Null,
+    Boolean,
+    Byte,
+    Integer,
+    Long,
+    Single,
+    Double,
+    Currency,
+    Date,
+    String,
+    Object,
+    Array,
+    Missing,
+    Ref
 };
 
 class Object;
@@ -40,7 +53,8 @@ struct Arg {
 
 // The base of every object a script can hold: class instances, host objects,
 // the runtime's own objects. Counted so Class_Terminate runs on the last release.
-class Object {
+class Object
+{
 public:
     virtual ~Object() = default;
     void addRef() { ++m_refs; }
@@ -55,8 +69,7 @@ public:
     // Gets, assigns (Let/Set, `assigned` is the new value) or calls the member
     // `lowerName` (already in lower case; empty for the default member).
     // Raises a ScriptError on failure; the default raises 438.
-    virtual Value invoke(const QString &lowerName, Arg *args, int argc, Access access,
-                         const Value *assigned);
+    virtual Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned);
     // The values For Each walks; false when the object is no collection.
     virtual bool elements(std::vector<Value> &out);
     // Whether the object has a member of that (lower-case) name; named objects
@@ -74,7 +87,8 @@ protected:
     int m_refs = 0;
 };
 
-class Value {
+class Value
+{
 public:
     T type = T::Empty;
     union {
@@ -88,8 +102,16 @@ public:
     };
 
     Value() : bits(0) {}
-    ~Value() { if (type >= T::String) dropSlow(); }
-    Value(const Value &other) : type(other.type), bits(other.bits) { if (type >= T::String) addRefSlow(); }
+    ~Value()
+    {
+        if (type >= T::String)
+            dropSlow();
+    }
+    Value(const Value &other) : type(other.type), bits(other.bits)
+    {
+        if (type >= T::String)
+            addRefSlow();
+    }
     Value(Value &&other) noexcept : type(other.type), bits(other.bits) { other.type = T::Empty; }
     Value &operator=(const Value &other)
     {
@@ -116,21 +138,93 @@ public:
         std::swap(bits, other.bits);
     }
 
-    static Value null() { Value v; v.type = T::Null; return v; }
-    static Value missing() { Value v; v.type = T::Missing; return v; }
-    static Value boolean(bool b) { Value v; v.type = T::Boolean; v.i = b ? -1 : 0; return v; }
-    static Value integer(int n) { Value v; v.type = T::Integer; v.i = n; return v; }
-    static Value byte(int n) { Value v; v.type = T::Byte; v.i = n; return v; }
-    static Value longValue(int32_t n) { Value v; v.type = T::Long; v.i = n; return v; }
-    static Value dbl(double x) { Value v; v.type = T::Double; v.d = x; return v; }
-    static Value single(double x) { Value v; v.type = T::Single; v.d = double(float(x)); return v; }
+    static Value null()
+    {
+        Value v;
+        v.type = T::Null;
+        return v;
+    }
+    static Value missing()
+    {
+        Value v;
+        v.type = T::Missing;
+        return v;
+    }
+    static Value boolean(bool b)
+    {
+        Value v;
+        v.type = T::Boolean;
+        v.i = b ? -1 : 0;
+        return v;
+    }
+    static Value integer(int n)
+    {
+        Value v;
+        v.type = T::Integer;
+        v.i = n;
+        return v;
+    }
+    static Value byte(int n)
+    {
+        Value v;
+        v.type = T::Byte;
+        v.i = n;
+        return v;
+    }
+    static Value longValue(int32_t n)
+    {
+        Value v;
+        v.type = T::Long;
+        v.i = n;
+        return v;
+    }
+    static Value dbl(double x)
+    {
+        Value v;
+        v.type = T::Double;
+        v.d = x;
+        return v;
+    }
+    static Value single(double x)
+    {
+        Value v;
+        v.type = T::Single;
+        v.d = double(float(x));
+        return v;
+    }
     static Value currency(double x);
-    static Value date(double x) { Value v; v.type = T::Date; v.d = x; return v; }
-    static Value str(QString text) { Value v; v.type = T::String; v.s = new StrRep(std::move(text)); return v; }
-    static Value object(Object *obj) { Value v; v.type = T::Object; v.o = obj; if (obj) obj->addRef(); return v; }
+    static Value date(double x)
+    {
+        Value v;
+        v.type = T::Date;
+        v.d = x;
+        return v;
+    }
+    static Value str(QString text)
+    {
+        Value v;
+        v.type = T::String;
+        v.s = new StrRep(std::move(text));
+        return v;
+    }
+    static Value object(Object *obj)
+    {
+        Value v;
+        v.type = T::Object;
+        v.o = obj;
+        if (obj)
+            obj->addRef();
+        return v;
+    }
     static Value nothing() { return object(nullptr); }
     static Value array(ArrayRep *rep); // takes one reference
-    static Value ref(Value *target) { Value v; v.type = T::Ref; v.r = target; return v; }
+    static Value ref(Value *target)
+    {
+        Value v;
+        v.type = T::Ref;
+        v.r = target;
+        return v;
+    }
     // The smallest of Integer, Long and Double that holds the number.
     static Value fromNumber(double x);
     static Value fromInt64(int64_t n);
@@ -156,7 +250,7 @@ private:
 struct ArrayRep {
     int refs = 1;
     bool fixedSize = false;
-    std::vector<int> bounds;   // upper bound of each dimension (lower bound is 0)
+    std::vector<int> bounds; // upper bound of each dimension (lower bound is 0)
     std::vector<Value> items;
 
     int dims() const { return int(bounds.size()); }

@@ -15,9 +15,8 @@ void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 bool LocalOnlyInterceptor::isLocal(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("file") || scheme == QLatin1String("data")
-           || scheme == QLatin1String("qrc") || scheme == QLatin1String("blob")
-           || scheme == QLatin1String("about");
+    return scheme == QLatin1String("file") || scheme == QLatin1String("data") || scheme == QLatin1String("qrc")
+           || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
 }
 
 QWebEngineProfile *DesignPage::sharedProfile()
@@ -25,7 +24,7 @@ QWebEngineProfile *DesignPage::sharedProfile()
     static QWebEngineProfile *profile = nullptr;
     if (!profile) {
         WebEngineStart::ensureStarted();
-        profile = new QWebEngineProfile(QCoreApplication::instance());   // off the record
+        profile = new QWebEngineProfile(QCoreApplication::instance()); // off the record
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile->setUrlRequestInterceptor(new LocalOnlyInterceptor(profile));
@@ -37,7 +36,7 @@ QWebEngineProfile *DesignPage::sharedProfile()
 DesignPage::DesignPage(QObject *parent) : QWebEnginePage(sharedProfile(), parent)
 {
     QWebEngineSettings *s = settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);   // the page's own scripts
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false); // the page's own scripts
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
@@ -62,11 +61,9 @@ QWebEnginePage *DesignPage::createWindow(WebWindowType)
     return nullptr;
 }
 
-void DesignPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                          const QString &message, int lineNumber,
+void DesignPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
                                           const QString &sourceID)
 {
     if (level == ErrorMessageLevel && qEnvironmentVariableIsSet("DALVEX_DESIGN_DEBUG"))
-        qWarning("design view script: %s (%s:%d)", qPrintable(message), qPrintable(sourceID),
-                 lineNumber);
+        qWarning("design view script: %s (%s:%d)", qPrintable(message), qPrintable(sourceID), lineNumber);
 }

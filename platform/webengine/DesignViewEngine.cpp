@@ -40,17 +40,16 @@ const QString kBaseMark = QStringLiteral("data-dvx-base");
 // own base keeps it and gets none of ours.
 QString withBase(const QString &masked, const QString &folder)
 {
-    static const QRegularExpression ownBase(QStringLiteral("<base[\\s>]"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ownBase(QStringLiteral("<base[\\s>]"), QRegularExpression::CaseInsensitiveOption);
     if (masked.contains(ownBase))
         return masked;
     static const QRegularExpression doctype(QStringLiteral("^(\\s*(?:<!--.*?-->\\s*)*<!doctype[^>]*>)"),
                                             QRegularExpression::CaseInsensitiveOption
                                                 | QRegularExpression::DotMatchesEverythingOption);
-    const QString base = QStringLiteral("<base href=\"%1\" %2>")
-                             .arg(QUrl::fromLocalFile(folder + QLatin1Char('/')).toString(QUrl::FullyEncoded)
-                                      .toHtmlEscaped(),
-                                  kBaseMark);
+    const QString base
+        = QStringLiteral("<base href=\"%1\" %2>")
+              .arg(QUrl::fromLocalFile(folder + QLatin1Char('/')).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                   kBaseMark);
     static const QRegularExpression leadingComments(QStringLiteral("^(\\s*(?:<!--.*?-->\\s*)*)"),
                                                     QRegularExpression::DotMatchesEverythingOption);
     QRegularExpressionMatch match = doctype.match(masked);
@@ -81,8 +80,7 @@ QString jsValue(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return QStringLiteral("null");
-    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)})
-                                 .toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
@@ -148,8 +146,8 @@ void DesignViewEngine::buildPage()
 
     QWebEngineScript script;
     script.setName(QStringLiteral("designview"));
-    script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
-                         + QLatin1Char('\n') + readResource(QStringLiteral(":/designview/designview.js")));
+    script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
+                         + readResource(QStringLiteral(":/designview/designview.js")));
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setRunsOnSubFrames(false);
@@ -199,11 +197,8 @@ bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
             emit MouseDown(vbButton(mouse->button()), vbShift(mouse->modifiers()), at.x(), at.y());
             break;
         }
-        case QEvent::FocusIn:
-            emit GotFocus();
-            break;
-        default:
-            break;
+        case QEvent::FocusIn: emit GotFocus(); break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -228,8 +223,7 @@ bool DesignViewEngine::LoadDocument(const QString &path)
     const QString copy = QDir(m_copies.path()).filePath(QStringLiteral("page-%1.html").arg(m_pageNumber + 1));
     {
         QFile out(copy);
-        const QByteArray bytes = QByteArray("\xEF\xBB\xBF")
-                                 + withBase(masked, QFileInfo(path).absolutePath()).toUtf8();
+        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + withBase(masked, QFileInfo(path).absolutePath()).toUtf8();
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
             return false;
     }
@@ -418,8 +412,8 @@ bool DesignViewEngine::currentHtml()
     if (!m_loaded)
         return false;
     auto current = [this] {
-        return m_htmlVersion >= 0 && m_htmlKeys >= m_keysSent && m_htmlSeq >= m_seq
-               && m_htmlVersion >= m_version && confirmed();
+        return m_htmlVersion >= 0 && m_htmlKeys >= m_keysSent && m_htmlSeq >= m_seq && m_htmlVersion >= m_version
+               && confirmed();
     };
     if (!current()) {
         // The page's writing is what the document gets back: a big page on a
@@ -524,41 +518,32 @@ QVariant DesignViewEngine::ExecCommand(int id, int option, const QVariant &value
     if (!confirmed())
         waitForConfirmation();
     switch (id) {
-    case DesignCmd::GetForeColor:
-        return m_snapshot.value(QStringLiteral("fore")).toInt();
-    case DesignCmd::GetBlockFormat:
-        return m_snapshot.value(QStringLiteral("block")).toString();
-    case DesignCmd::GetFontName:
-        return m_snapshot.value(QStringLiteral("font")).toString();
-    case DesignCmd::GetFontSize:
-        return m_snapshot.value(QStringLiteral("size")).toInt();
+    case DesignCmd::GetForeColor: return m_snapshot.value(QStringLiteral("fore")).toInt();
+    case DesignCmd::GetBlockFormat: return m_snapshot.value(QStringLiteral("block")).toString();
+    case DesignCmd::GetFontName: return m_snapshot.value(QStringLiteral("font")).toString();
+    case DesignCmd::GetFontSize: return m_snapshot.value(QStringLiteral("size")).toInt();
     case DesignCmd::GetBlockFormatNames:
         if (auto *param = qobject_cast<BlockFormatNamesParam *>(value.value<QObject *>())) {
             param->setNames(m_blockFormats);
             return true;
         }
         return QVariant();
-    default:
-        break;
+    default: break;
     }
     if (status(id) <= 2)
         return QVariant();
     switch (id) {
     case DesignCmd::Copy:
     case DesignCmd::Cut:
-    case DesignCmd::Paste:
-        runPageAction(id);
-        return true;
+    case DesignCmd::Paste: runPageAction(id); return true;
     case DesignCmd::FindText:
     case DesignCmd::Font:
     case DesignCmd::Hyperlink:
     case DesignCmd::Image:
     case DesignCmd::InsertTable:
     case DesignCmd::SetForeColor:
-    case DesignCmd::SetBackColor:
-        return execPrompted(id, option, value);
-    default:
-        break;
+    case DesignCmd::SetBackColor: return execPrompted(id, option, value);
+    default: break;
     }
     runInPage(QStringLiteral("__dvx.exec(%1, %2, %3)").arg(id).arg(jsValue(value)).arg(nextSeq()));
     waitForConfirmation();

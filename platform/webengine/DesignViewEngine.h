@@ -85,11 +85,11 @@ private:
     QMenu *m_menu = nullptr;
 
     ServerBlockMask m_mask;
-    QString m_source;        // the text the page in view was loaded from
+    QString m_source; // the text the page in view was loaded from
     SourceMerge m_merge;
-    QString m_mergedFrom;    // the engine's writing the last merge was made of
+    QString m_mergedFrom; // the engine's writing the last merge was made of
     QString m_merged;
-    QTemporaryDir m_copies;   // the masked pages the engine reads
+    QTemporaryDir m_copies; // the masked pages the engine reads
     QString m_copyPath;
     QString m_path;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
@@ -103,14 +103,14 @@ private:
     QVariantMap m_snapshot;
     QHash<int, int> m_status;
     QStringList m_blockFormats;
-    int m_pageNumber = 0;    // the load the page in view belongs to
-    int m_seq = 0;           // last command number sent
-    int m_keysSent = 0;      // keys handed to the page
+    int m_pageNumber = 0; // the load the page in view belongs to
+    int m_seq = 0;        // last command number sent
+    int m_keysSent = 0;   // keys handed to the page
     int m_confirmedSeq = 0;
     int m_confirmedKeys = 0;
-    int m_version = 0;       // content version of the last snapshot
-    QString m_html;          // last HTML from the page (masked)
+    int m_version = 0; // content version of the last snapshot
+    QString m_html;    // last HTML from the page (masked)
     int m_htmlKeys = -1, m_htmlSeq = -1, m_htmlVersion = -1;
-    bool m_waiting = false;  // re-entrancy guard of the bounded waits
+    bool m_waiting = false; // re-entrancy guard of the bounded waits
     QString m_lastFind;
 };

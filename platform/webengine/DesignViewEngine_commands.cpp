@@ -32,8 +32,7 @@ int sizeForPoints(double points)
 
 QString jsArgument(const QVariant &value)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)})
-                                 .toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
@@ -80,8 +79,8 @@ QVariant DesignViewEngine::execPrompted(int id, int option, const QVariant &valu
             QString current = m_snapshot.value(QStringLiteral("href")).toString();
             if (current.isEmpty())
                 current = value.toString().isEmpty() ? QStringLiteral("http://") : value.toString();
-            const auto answer = Dialogs::InputBox(QStringLiteral("Hyperlink address:"),
-                                                  QStringLiteral("Hyperlink"), current);
+            const auto answer = Dialogs::InputBox(QStringLiteral("Hyperlink address:"), QStringLiteral("Hyperlink"),
+                                                  current);
             if (!answer || answer->trimmed().isEmpty())
                 return QVariant();
             argument = answer->trimmed();
@@ -131,8 +130,7 @@ QVariant DesignViewEngine::execPrompted(int id, int option, const QVariant &valu
             return QVariant();
         argument = argument.toInt();
         break;
-    default:
-        break;
+    default: break;
     }
     if (!argument.isValid())
         return QVariant();
@@ -150,4 +148,3 @@ void DesignViewEngine::runPageAction(int id)
     runInPage(QStringLiteral("__dvx.ack(%1)").arg(nextSeq()));
     waitForConfirmation();
 }
-

@@ -23,10 +23,7 @@ public:
     using QWebEnginePage::QWebEnginePage;
 
 protected:
-    void javaScriptAlert(const QUrl &, const QString &msg) override
-    {
-        Dialogs::MsgBox(msg, vbOKOnly | vbExclamation);
-    }
+    void javaScriptAlert(const QUrl &, const QString &msg) override { Dialogs::MsgBox(msg, vbOKOnly | vbExclamation); }
 
     bool javaScriptConfirm(const QUrl &, const QString &msg) override
     {

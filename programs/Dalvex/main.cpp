@@ -46,10 +46,8 @@ int main(int argc, char **argv)
         }
         return Dialogs::finalExitCode(app.exec());
     }
-    case Dalvex::StartOutcome::HandedOff:
-        return Dialogs::finalExitCode(0);
-    case Dalvex::StartOutcome::Failed:
-        break;
+    case Dalvex::StartOutcome::HandedOff: return Dialogs::finalExitCode(0);
+    case Dalvex::StartOutcome::Failed: break;
     }
     return Dialogs::finalExitCode(1);
 }

@@ -38,10 +38,14 @@ public:
     int selEnd = 0;
     int caret = 0;
     int focused = 0;
-    QVariantList commands;   // command, data of each ExecuteCmd
+    QVariantList commands; // command, data of each ExecuteCmd
 
     QString Text() const { return text; }
-    void SetText(const QString &t) { text = t; selStart = selEnd = caret = 0; }
+    void SetText(const QString &t)
+    {
+        text = t;
+        selStart = selEnd = caret = 0;
+    }
     QString SelText() const { return text.mid(selStart, selEnd - selStart); }
     void SetSelText(const QString &t)
     {
@@ -52,8 +56,10 @@ public:
     // Lines and columns are single-line offsets here.
     Q_INVOKABLE QVariantMap GetSelection(bool) const
     {
-        return {{QStringLiteral("StartLineNo"), 0}, {QStringLiteral("StartColNo"), selStart},
-                {QStringLiteral("EndLineNo"), 0}, {QStringLiteral("EndColNo"), selEnd}};
+        return {{QStringLiteral("StartLineNo"), 0},
+                {QStringLiteral("StartColNo"), selStart},
+                {QStringLiteral("EndLineNo"), 0},
+                {QStringLiteral("EndColNo"), selEnd}};
     }
     Q_INVOKABLE bool SetCaretPos(int, int column)
     {
@@ -73,7 +79,7 @@ class FakeDesignView : public QWidget
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    QVariantList commands;   // id, option of each ExecCommand
+    QVariantList commands; // id, option of each ExecCommand
     QStringList pasted;
     Q_INVOKABLE QVariant ExecCommand(int id, int option)
     {
@@ -135,10 +141,10 @@ class FakeMain : public QWidget
 public:
     FakeMain() { setObjectName(QStringLiteral("frmMain")); }
     QObject *active = nullptr;
-    QStringList commands;    // ExecM
-    QStringList console;     // ExecCommand
-    QStringList status;      // PutStatus as "text|break|prompt"
-    QStringList browsed;     // Show_File_in_Browser with the enabled state
+    QStringList commands; // ExecM
+    QStringList console;  // ExecCommand
+    QStringList status;   // PutStatus as "text|break|prompt"
+    QStringList browsed;  // Show_File_in_Browser with the enabled state
     QVariantList recorded;
     std::function<void()> onClose;
 

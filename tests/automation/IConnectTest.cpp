@@ -58,25 +58,49 @@ TEST(IConnectMembers, WithAndWithoutDocument)
 
     const std::vector<MemberCase> cases = {
         {"ExecGetText", [](IConnect &c) { return QVariant(c.ExecGetText()); }, QString(), QStringLiteral("<p>x</p>")},
-        {"ExecSetText", [](IConnect &c) { QVariant t = QStringLiteral("new"); return QVariant(c.ExecSetText(t)); },
+        {"ExecSetText",
+         [](IConnect &c) {
+             QVariant t = QStringLiteral("new");
+             return QVariant(c.ExecSetText(t));
+         },
          QString(), QString()},
         {"ExecIfDocument", [](IConnect &c) { return QVariant(c.ExecIfDocument()); }, false, true},
         {"ExecIfCodeview", [](IConnect &c) { return QVariant(c.ExecIfCodeview()); }, false, true},
         {"ExecIfDesignview", [](IConnect &c) { return QVariant(c.ExecIfDesignview()); }, false, false},
         {"ExecGetActiveFile", [](IConnect &c) { return c.ExecGetActiveFile(); }, QVariant(), file},
-        {"ExecEditorCommand", [](IConnect &c) { QVariant n = QStringLiteral("137"); return c.ExecEditorCommand(n); },
+        {"ExecEditorCommand",
+         [](IConnect &c) {
+             QVariant n = QStringLiteral("137");
+             return c.ExecEditorCommand(n);
+         },
          QVariant(), true},
-        {"ExecDesignerCommand", [](IConnect &c) { QVariant n = 5000; return c.ExecDesignerCommand(n); },
+        {"ExecDesignerCommand",
+         [](IConnect &c) {
+             QVariant n = 5000;
+             return c.ExecDesignerCommand(n);
+         },
          QVariant(), QVariant()},
-        {"ExecInsertCode", [](IConnect &c) { QVariant t = QStringLiteral("ins"); return c.ExecInsertCode(t); },
+        {"ExecInsertCode",
+         [](IConnect &c) {
+             QVariant t = QStringLiteral("ins");
+             return c.ExecInsertCode(t);
+         },
          QVariant(), QVariant()},
         {"ExecSetModeDesign", [](IConnect &c) { return c.ExecSetModeDesign(); }, QVariant(), QVariant()},
         {"ExecGetEditor", [](IConnect &c) { return object(c.ExecGetEditor()); }, object(nullptr), QStringLiteral("rt")},
         {"ExecGetDesigner", [](IConnect &c) { return object(c.ExecGetDesigner()); }, object(nullptr),
          QStringLiteral("dhEdit")},
-        {"ExecMenuCommand", [](IConnect &c) { QVariant n = QStringLiteral("no_such_command"); return c.ExecMenuCommand(n); },
+        {"ExecMenuCommand",
+         [](IConnect &c) {
+             QVariant n = QStringLiteral("no_such_command");
+             return c.ExecMenuCommand(n);
+         },
          QVariant(), QVariant()},
-        {"ExecDebugPrint", [](IConnect &c) { QVariant t = QStringLiteral("dbg"); return c.ExecDebugPrint(t); },
+        {"ExecDebugPrint",
+         [](IConnect &c) {
+             QVariant t = QStringLiteral("dbg");
+             return c.ExecDebugPrint(t);
+         },
          QVariant(), QVariant()},
         {"ExecRefreshProj", [](IConnect &c) { return c.ExecRefreshProj(); }, QVariant(), QVariant()},
     };
@@ -105,7 +129,8 @@ TEST(IConnectMembers, WithAndWithoutDocument)
     EXPECT_EQ(editor.doc->clicks, 1);
     EXPECT_EQ(editor.main->status, (QStringList{QStringLiteral("dbg|1|1"), QStringLiteral("dbg|1|1")}));
     EXPECT_EQ(editor.work->refreshed, 2);
-    EXPECT_EQ(editor.main->commands, (QStringList{QStringLiteral("no_such_command"), QStringLiteral("no_such_command")}));
+    EXPECT_EQ(editor.main->commands,
+              (QStringList{QStringLiteral("no_such_command"), QStringLiteral("no_such_command")}));
 }
 
 // In the design view the editor members do nothing and the design members run.
@@ -147,7 +172,7 @@ TEST(IConnectMembers, AWindowThatIsNoDocumentCountsAsNone)
 {
     FakeEditorWindows editor;
     frmDoc *doc = editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("x"));
-    doc->Tag.clear();   // the hidden template editor has no slot
+    doc->Tag.clear(); // the hidden template editor has no slot
     IConnect c;
     EXPECT_FALSE(c.ExecIfDocument());
     EXPECT_EQ(c.ExecGetText(), QString());
@@ -243,11 +268,15 @@ TEST(IConnectMembers, ConsoleScriptByNameAndByPath)
         QString status;
     };
     const Case cases[] = {
-        {QStringLiteral("build.con"), {QStringLiteral("echo one"), QString(), QStringLiteral("::save_document")}, QString()},
+        {QStringLiteral("build.con"),
+         {QStringLiteral("echo one"), QString(), QStringLiteral("::save_document")},
+         QString()},
         {byPath, {QStringLiteral("pwd"), QStringLiteral("ls")}, QString()},
         {QStringLiteral("nothere.con"), {}, QStringLiteral("Error : File not found- File :nothere.con|0|1")},
-        {TestSupport::path(QStringLiteral("gone.con")), {},
-         QStringLiteral("Error : File not found- File :") + TestSupport::path(QStringLiteral("gone.con")) + QStringLiteral("|0|1")},
+        {TestSupport::path(QStringLiteral("gone.con")),
+         {},
+         QStringLiteral("Error : File not found- File :") + TestSupport::path(QStringLiteral("gone.con"))
+             + QStringLiteral("|0|1")},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name.toStdString());
@@ -270,7 +299,8 @@ TEST(IConnectMembers, ShellStartsAProgramOrReportsIt)
     EXPECT_GT(pid.toDouble(), 0);
     QVariant missing = QStringLiteral("no-such-program-here arg");
     EXPECT_EQ(c.ExecShell(missing), QVariant(-1.0));
-    EXPECT_EQ(editor.main->status, QStringList{QStringLiteral("Unknown Command Or Filename: no-such-program-here arg|0|0")});
+    EXPECT_EQ(editor.main->status,
+              QStringList{QStringLiteral("Unknown Command Or Filename: no-such-program-here arg|0|0")});
     QVariant blanks = QStringLiteral("   ");
     EXPECT_FALSE(c.ExecShell(blanks).isValid());
     EXPECT_EQ(editor.main->status.size(), 1);
@@ -327,12 +357,32 @@ TEST(IConnectMembers, MenuCommandResultIsEmptyOrTheErrorText)
 // The members and their order are what plug-ins are written against.
 TEST(IConnectMembers, MembersInTheirOrder)
 {
-    const char *names[] = {"ExecMenuCommand", "ExecEditorCommand", "ExecDesignerCommand", "ExecFileOpen",
-                           "ExecConsoleScript", "ExecShellCmd", "ExecURLOpen", "ExecSetProjectFolder",
-                           "ExecGetProjectFolder", "ExecInsertCode", "ExecSetModeDesign", "ExecGetText",
-                           "ExecSetText", "ExecIfDocument", "ExecIfCodeview", "ExecIfDesignview", "ExecWriteFile",
-                           "ExecReadFile", "ExecDebugPrint", "ExecShowFolder", "ExecGetActiveFile", "ExecShell",
-                           "ExecQuit", "ExecRefreshProj", "ExecGetDesigner", "ExecGetEditor"};
+    const char *names[] = {"ExecMenuCommand",
+                           "ExecEditorCommand",
+                           "ExecDesignerCommand",
+                           "ExecFileOpen",
+                           "ExecConsoleScript",
+                           "ExecShellCmd",
+                           "ExecURLOpen",
+                           "ExecSetProjectFolder",
+                           "ExecGetProjectFolder",
+                           "ExecInsertCode",
+                           "ExecSetModeDesign",
+                           "ExecGetText",
+                           "ExecSetText",
+                           "ExecIfDocument",
+                           "ExecIfCodeview",
+                           "ExecIfDesignview",
+                           "ExecWriteFile",
+                           "ExecReadFile",
+                           "ExecDebugPrint",
+                           "ExecShowFolder",
+                           "ExecGetActiveFile",
+                           "ExecShell",
+                           "ExecQuit",
+                           "ExecRefreshProj",
+                           "ExecGetDesigner",
+                           "ExecGetEditor"};
     const QMetaObject &mo = IConnect::staticMetaObject;
     QStringList order;
     for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {

@@ -59,22 +59,29 @@ TEST(ScriptHost, MessagesForScriptsThatCannotRun)
     struct Case {
         const char *what;
         QString script;
-        QString box;   // the logged box: title, icon (16 critical, 64 information) and text
+        QString box; // the logged box: title, icon (16 critical, 64 information) and text
     };
     const QString app = Dialogs::applicationTitle();
     const Case cases[] = {
         {"empty", QString(),
          QStringLiteral("msgbox | title=%1 | icon=16 | buttons=0 | text=No code found for the script 'Tool'").arg(app)},
         {"no sub main", QStringLiteral("MsgBox 1"),
-         QStringLiteral("msgbox | title=%1 | icon=16 | buttons=0 | text=Script Error : Sub Main() not found in the script 'Tool'").arg(app)},
+         QStringLiteral(
+             "msgbox | title=%1 | icon=16 | buttons=0 | text=Script Error : Sub Main() not found in the script 'Tool'")
+             .arg(app)},
         {"function main", QStringLiteral("Function Main()\r\nEnd Function"),
-         QStringLiteral("msgbox | title=%1 | icon=16 | buttons=0 | text=Script Error : Sub Main() not found in the script 'Tool'").arg(app)},
+         QStringLiteral(
+             "msgbox | title=%1 | icon=16 | buttons=0 | text=Script Error : Sub Main() not found in the script 'Tool'")
+             .arg(app)},
         {"syntax error", QStringLiteral("Sub Main()\r\nx = 1\r\nIf x Then\r\nEnd Sub"),
-         QStringLiteral("msgbox | title=Lookup Script Error | icon=16 | buttons=0 | text=Script Or Console Command Error. ")},
+         QStringLiteral(
+             "msgbox | title=Lookup Script Error | icon=16 | buttons=0 | text=Script Or Console Command Error. ")},
         {"run-time error", QStringLiteral("Sub Main()\r\nx = 1\r\ny = x / 0\r\nEnd Sub"),
-         QStringLiteral("msgbox | title=Lookup Script Error | icon=16 | buttons=0 | text=Script Or Console Command Error. Division by zero\\r\\nError In Line:3")},
+         QStringLiteral("msgbox | title=Lookup Script Error | icon=16 | buttons=0 | text=Script Or Console Command "
+                        "Error. Division by zero\\r\\nError In Line:3")},
         {"sub main only in a comment", QStringLiteral("' no sub main here\r\nSub Other()\r\nEnd Sub"),
-         QStringLiteral("msgbox | title=Lookup Script Error | icon=16 | buttons=0 | text=Script Or Console Command Error. ")},
+         QStringLiteral(
+             "msgbox | title=Lookup Script Error | icon=16 | buttons=0 | text=Script Or Console Command Error. ")},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -118,7 +125,7 @@ TEST(ScriptHost, TimeInAMessageBoxDoesNotCount)
     public:
         int messageBox(const Dialogs::MessageBoxRequest &request) override
         {
-            QThread::msleep(2500);  // a person reading the box, far beyond the script's time-out
+            QThread::msleep(2500); // a person reading the box, far beyond the script's time-out
             return ScriptedDialogProvider::messageBox(request);
         }
     };
@@ -156,10 +163,14 @@ TEST(ScriptHost, GlobalNamesOfTheFirstObjectWin)
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("document text"));
     int designersMade = 0;
-    ScriptHostControls::setEditorFactory({&EditorStandIn::staticMetaObject, [](QWidget *p) { return new EditorStandIn(p); }});
-    ScriptHostControls::setDesignerFactory(
-        {&DesignerStandIn::staticMetaObject, [&](QWidget *p) { ++designersMade; return new DesignerStandIn(p); }});
-    run(QStringLiteral("Names"), recording(QStringLiteral("R Which()\r\nR ExecGetText()\r\nR QE_SCRIPT.ExecGetText()")));
+    ScriptHostControls::setEditorFactory(
+        {&EditorStandIn::staticMetaObject, [](QWidget *p) { return new EditorStandIn(p); }});
+    ScriptHostControls::setDesignerFactory({&DesignerStandIn::staticMetaObject, [&](QWidget *p) {
+                                                ++designersMade;
+                                                return new DesignerStandIn(p);
+                                            }});
+    run(QStringLiteral("Names"),
+        recording(QStringLiteral("R Which()\r\nR ExecGetText()\r\nR QE_SCRIPT.ExecGetText()")));
     EXPECT_EQ(designersMade, 0) << "the design control is made only when a script uses it";
     run(QStringLiteral("Names"), recording(QStringLiteral("R OnlyDesigner()\r\nR QE_DESIGNER.Which()")));
     EXPECT_EQ(designersMade, 1);
@@ -174,7 +185,8 @@ TEST(ScriptHost, ScriptObjectMembersWithoutPrefix)
 {
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("abc"));
-    run(QStringLiteral("Same"), recording(QStringLiteral("R ExecGetText() = QE_SCRIPT.ExecGetText()\r\nR ExecGetText()")));
+    run(QStringLiteral("Same"),
+        recording(QStringLiteral("R ExecGetText() = QE_SCRIPT.ExecGetText()\r\nR ExecGetText()")));
     EXPECT_EQ(texts(editor.main->recorded), (QStringList{QStringLiteral("true"), QStringLiteral("abc")}));
 }
 
@@ -189,10 +201,10 @@ TEST(ScriptHost, TwoScriptsShareNoVariables)
 TEST(ScriptHost, AConsoleLineStartsAScriptInsideAScript)
 {
     FakeEditorWindows editor;
-    run(QStringLiteral("Outer"), recording(QStringLiteral(
-                                     "R \"outer start\"\r\n"
-                                     "ExecShellCmd \":QE_FORMS(\"\"frmMain\"\").Record \"\"inner\"\" // x = 1\"\r\n"
-                                     "R \"outer end\"")));
+    run(QStringLiteral("Outer"),
+        recording(QStringLiteral("R \"outer start\"\r\n"
+                                 "ExecShellCmd \":QE_FORMS(\"\"frmMain\"\").Record \"\"inner\"\" // x = 1\"\r\n"
+                                 "R \"outer end\"")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("outer start"), QStringLiteral("inner"), QStringLiteral("outer end")}));
 }
@@ -202,15 +214,14 @@ TEST(ScriptHost, ForEachFindsTheDocumentWindowByName)
     FakeEditorWindows editor;
     frmDoc *doc = editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("line"));
     doc->setWindowTitle(QStringLiteral("a.txt"));
-    run(QStringLiteral("Forms"), recording(QStringLiteral(
-                                     "For Each f In QE_FORMS\r\n"
-                                     "  If f.Name = \"frmDoc\" Then\r\n"
-                                     "    R f.Caption & \"/\" & f.Tag\r\n"
-                                     "    f.CommentBlock\r\n"
-                                     "  End If\r\n"
-                                     "Next\r\n"
-                                     "R QE_FORMS.Count\r\n"
-                                     "R QE_FORMS(0).Name")));
+    run(QStringLiteral("Forms"), recording(QStringLiteral("For Each f In QE_FORMS\r\n"
+                                                          "  If f.Name = \"frmDoc\" Then\r\n"
+                                                          "    R f.Caption & \"/\" & f.Tag\r\n"
+                                                          "    f.CommentBlock\r\n"
+                                                          "  End If\r\n"
+                                                          "Next\r\n"
+                                                          "R QE_FORMS.Count\r\n"
+                                                          "R QE_FORMS(0).Name")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("a.txt/1"), QStringLiteral("4"), QStringLiteral("frmMain")}))
         << "main, workdesk, document and the host itself";
@@ -222,12 +233,11 @@ TEST(ScriptHost, ScriptsSeeClassNamesWithoutTheirNamespace)
 {
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("line"));
-    run(QStringLiteral("Types"), recording(QStringLiteral(
-                                     "R TypeName(QE_DIALOG)\r\n"
-                                     "R TypeName(QE_APP)\r\n"
-                                     "R TypeName(QE_CLIPBOARD)\r\n"
-                                     "R TypeName(QE_FORMS)\r\n"
-                                     "R TypeName(QE_FORMS(\"frmDoc\"))")));
+    run(QStringLiteral("Types"), recording(QStringLiteral("R TypeName(QE_DIALOG)\r\n"
+                                                          "R TypeName(QE_APP)\r\n"
+                                                          "R TypeName(QE_CLIPBOARD)\r\n"
+                                                          "R TypeName(QE_FORMS)\r\n"
+                                                          "R TypeName(QE_FORMS(\"frmDoc\"))")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("ScriptCommonDialog"), QStringLiteral("ScriptAppObject"),
                            QStringLiteral("ScriptClipboard"), QStringLiteral("ScriptFormsCollection"),
@@ -239,13 +249,12 @@ TEST(ScriptHost, AnEditorUsedAfterItsDocumentClosedIsAScriptError)
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("x"));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Object required"));
-    run(QStringLiteral("Late"), recording(QStringLiteral(
-                                    "Set e = ExecGetEditor()\r\n"
-                                    "R e.Text\r\n"
-                                    "ExecMenuCommand \"close_document\"\r\n"
-                                    "R ExecGetEditor() Is Nothing\r\n"
-                                    "e.Text = \"y\"\r\n"
-                                    "R \"not reached\"")));
+    run(QStringLiteral("Late"), recording(QStringLiteral("Set e = ExecGetEditor()\r\n"
+                                                         "R e.Text\r\n"
+                                                         "ExecMenuCommand \"close_document\"\r\n"
+                                                         "R ExecGetEditor() Is Nothing\r\n"
+                                                         "e.Text = \"y\"\r\n"
+                                                         "R \"not reached\"")));
     EXPECT_EQ(texts(editor.main->recorded), (QStringList{QStringLiteral("x"), QStringLiteral("true")}));
     EXPECT_TRUE(lastBox().contains(QStringLiteral("Error In Line:9"))) << lastBox().toStdString();
 }
@@ -254,19 +263,18 @@ TEST(ScriptHost, QuitMenuCommandAndHostObjects)
 {
     FakeEditorWindows editor;
     TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
-    run(QStringLiteral("Objects"), recording(QStringLiteral(
-                                       "Set a = QE_SCRIPT\r\nSet b = QE_FORMS\r\n"
-                                       "R IsEmpty(ExecQuit(a, b))\r\n"
-                                       "R (a Is Nothing) And (b Is Nothing)\r\n"
-                                       "R IsEmpty(ExecMenuCommand(\"no_such_command\"))\r\n"
-                                       "R ExecMenuCommand(\"failing_command\")\r\n"
-                                       "R QE_APP.Path\r\n"
-                                       "QE_CLIPBOARD.SetText \"clip\"\r\n"
-                                       "R QE_CLIPBOARD.GetText()\r\n"
-                                       "CancelError = True\r\n"
-                                       "On Error Resume Next\r\n"
-                                       "ShowOpen\r\n"
-                                       "R Err.Number")));
+    run(QStringLiteral("Objects"), recording(QStringLiteral("Set a = QE_SCRIPT\r\nSet b = QE_FORMS\r\n"
+                                                            "R IsEmpty(ExecQuit(a, b))\r\n"
+                                                            "R (a Is Nothing) And (b Is Nothing)\r\n"
+                                                            "R IsEmpty(ExecMenuCommand(\"no_such_command\"))\r\n"
+                                                            "R ExecMenuCommand(\"failing_command\")\r\n"
+                                                            "R QE_APP.Path\r\n"
+                                                            "QE_CLIPBOARD.SetText \"clip\"\r\n"
+                                                            "R QE_CLIPBOARD.GetText()\r\n"
+                                                            "CancelError = True\r\n"
+                                                            "On Error Resume Next\r\n"
+                                                            "ShowOpen\r\n"
+                                                            "R Err.Number")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("true"), QStringLiteral("true"), QStringLiteral("true"),
                            QStringLiteral("Division by zero"), ProgramFolder::path(), QStringLiteral("clip"),
@@ -313,12 +321,12 @@ TEST(ScriptHost, CommonDialogFillsItsMembers)
     TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("255"));
     TestSupport::dialogs().expect(QStringLiteral("font"), QStringLiteral("Serif,12,bold"));
     TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
-    run(QStringLiteral("Dialog"), recording(QStringLiteral(
-                                      "DialogTitle = \"Keep it\"\r\nDefaultExt = \"txt\"\r\nShowSave\r\n"
-                                      "R FileName\r\nR QE_DIALOG.FileTitle\r\n"
-                                      "ShowColor\r\nR Color\r\n"
-                                      "ShowFont\r\nR FontName & \" \" & FontSize & \" \" & FontBold\r\n"
-                                      "ShowOpen\r\nR \"no error without CancelError\"")));
+    run(QStringLiteral("Dialog"),
+        recording(QStringLiteral("DialogTitle = \"Keep it\"\r\nDefaultExt = \"txt\"\r\nShowSave\r\n"
+                                 "R FileName\r\nR QE_DIALOG.FileTitle\r\n"
+                                 "ShowColor\r\nR Color\r\n"
+                                 "ShowFont\r\nR FontName & \" \" & FontSize & \" \" & FontBold\r\n"
+                                 "ShowOpen\r\nR \"no error without CancelError\"")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{chosen + QStringLiteral(".txt"), QStringLiteral("notes.txt"), QStringLiteral("255"),
                            QStringLiteral("Serif 12 True"), QStringLiteral("no error without CancelError")}));
@@ -330,7 +338,8 @@ TEST(ScriptHost, AConsoleScriptThatRunsItselfStopsAtTheNestingLimit)
     FakeEditorWindows editor;
     TestSupport::writeFile(QStringLiteral("loop.con"), ":$loop.con\r\n");
     QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Console"));
-    QFile::copy(TestSupport::path(QStringLiteral("loop.con")), ProgramFolder::path() + QStringLiteral("/Console/loop.con"));
+    QFile::copy(TestSupport::path(QStringLiteral("loop.con")),
+                ProgramFolder::path() + QStringLiteral("/Console/loop.con"));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Out of stack space"));
     editor.main->ExecCommand(QStringLiteral(":$loop.con"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -28,7 +28,7 @@ TEST(CommandLineNames, AFileWhoseBackupCannotBeMadeOpensAndEditModeSaysWhy)
         const char *what;
         QString name;
         bool folderInTheWay;
-        const char *reason;  // in the box's text, when given
+        const char *reason; // in the box's text, when given
     } cases[] = {
         {"a name of 255 bytes", QString(251, QLatin1Char('n')) + QStringLiteral(".bin"), false, "too long"},
         {"a name of 252 bytes", QString(248, QLatin1Char('m')) + QStringLiteral(".bin"), false, "too long"},

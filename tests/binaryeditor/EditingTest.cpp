@@ -24,9 +24,11 @@ TEST(EditCell, FilterHexKeyPassesHexDigitsAndBackspace)
     for (int code = 'a'; code <= 'f'; ++code)
         EXPECT_EQ(window.FilterHexKey(code), code - 32);
     EXPECT_EQ(window.FilterHexKey(8), 8);
-    const struct { int code; const char *what; } dropped[] = {
-        {'g', "g"}, {'G', "G"}, {' ', "blank"}, {3, "Ctrl+C"}, {22, "Ctrl+V"}, {'/', "/"},
-        {':', ":"}, {'@', "@"}, {13, "Enter"}, {0xE9, "e acute"}};
+    const struct {
+        int code;
+        const char *what;
+    } dropped[] = {{'g', "g"}, {'G', "G"}, {' ', "blank"}, {3, "Ctrl+C"}, {22, "Ctrl+V"},
+                   {'/', "/"}, {':', ":"}, {'@', "@"},     {13, "Enter"}, {0xE9, "e acute"}};
     for (const auto &d : dropped)
         EXPECT_EQ(window.FilterHexKey(d.code), 0) << d.what;
 }
@@ -128,7 +130,7 @@ namespace {
 struct CommitCase {
     const char *name;
     unsigned char before;
-    const char *typed;      // keys, "<" deletes the digit before the caret
+    const char *typed; // keys, "<" deletes the digit before the caret
     bool stores;
     unsigned char after;
 };

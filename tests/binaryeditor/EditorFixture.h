@@ -61,8 +61,7 @@ struct OpenEditor {
     }
 
     // A key released over the window, as the user's finger leaves it.
-    void release(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                 QWidget *target = nullptr)
+    void release(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget *target = nullptr)
     {
         QKeyEvent event(QEvent::KeyRelease, key, modifiers);
         QApplication::sendEvent(target ? target : &window, &event);

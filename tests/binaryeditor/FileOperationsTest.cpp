@@ -118,7 +118,7 @@ TEST(FileOpen, RefusedFilesLeaveTheOpenFileWhole)
     // An unreadable file: the error report, the open file stays.
     const QString locked = TestSupport::writeFile(QStringLiteral("locked.bin"), QByteArray("zz"));
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
-    if (!QFile(locked).open(QIODevice::ReadOnly)) {  // root reads everything
+    if (!QFile(locked).open(QIODevice::ReadOnly)) { // root reads everything
         dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                          QStringLiteral("cmdFileOpen_Click\r\n70     "));
         EXPECT_EQ(run.openPath(locked), FileOperations::OpenResult::Failed);
@@ -127,7 +127,7 @@ TEST(FileOpen, RefusedFilesLeaveTheOpenFileWhole)
     EXPECT_EQ(run.state.OpenFilePath, good);
     EXPECT_EQ(run.state.FileSize, 5);
     EXPECT_EQ(run.state.FileData, QByteArray("12345"));
-    EXPECT_EQ(run.state.RecentFiles[1], gone);  // only the recent click reordered
+    EXPECT_EQ(run.state.RecentFiles[1], gone); // only the recent click reordered
     EXPECT_TRUE(run.state.BackupFailure.isEmpty());
 
     // A backup that cannot be written: the file is shown, without a word, and
@@ -193,8 +193,7 @@ TEST(FileSave, RoundTripsEveryByteValueAndShortensTheFile)
     EXPECT_FALSE(run.state.SaveFailed);
 
     // Saving over a longer file leaves exactly the buffer's bytes.
-    const QString longer =
-        TestSupport::writeFile(QStringLiteral("longer.bin"), QByteArray(1000, 'L'));
+    const QString longer = TestSupport::writeFile(QStringLiteral("longer.bin"), QByteArray(1000, 'L'));
     dialogs().expect(QStringLiteral("save"), longer);
     ASSERT_TRUE(run.files.save());
     EXPECT_EQ(TestSupport::readFile(longer), expected);
@@ -234,10 +233,10 @@ TEST(AutoSave, WritesTheCrashCopyOnItsIntervalOnlyWhenChanged)
     ASSERT_EQ(run.openPath(path), FileOperations::OpenResult::Opened);
 
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(run.files.autoSaveTick());  // unchanged
+        EXPECT_FALSE(run.files.autoSaveTick()); // unchanged
     EXPECT_FALSE(QFileInfo::exists(temp));
 
-    run.change(2, 'X');  // the interval has long passed: the next tick writes
+    run.change(2, 'X'); // the interval has long passed: the next tick writes
     EXPECT_TRUE(run.files.autoSaveTick());
     EXPECT_EQ(TestSupport::readFile(temp), QByteArray("aXcdef"));
     EXPECT_FALSE(run.state.DirtySinceAutoSave);
@@ -246,7 +245,7 @@ TEST(AutoSave, WritesTheCrashCopyOnItsIntervalOnlyWhenChanged)
     run.change(3, 'Y');
     EXPECT_FALSE(run.files.autoSaveTick());
     EXPECT_FALSE(run.files.autoSaveTick());
-    EXPECT_TRUE(run.files.autoSaveTick());  // third tick
+    EXPECT_TRUE(run.files.autoSaveTick()); // third tick
     EXPECT_EQ(TestSupport::readFile(temp), QByteArray("aXYdef"));
 
     run.state.AutoSaveEnabled = false;
@@ -283,8 +282,7 @@ TEST(CrashRecovery, OfferedAfterACrashNotAfterACleanClose)
     {
         // The next start with the file on the command line: Yes opens the copy.
         EditorRun next;
-        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
-                         QString::fromLatin1(kCrashFragment));
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QString::fromLatin1(kCrashFragment));
         ASSERT_EQ(next.openPath(path), FileOperations::OpenResult::Opened);
         EXPECT_EQ(next.state.OpenFilePath, temp);
         EXPECT_EQ(next.state.RecentFiles[1], temp);
@@ -295,8 +293,7 @@ TEST(CrashRecovery, OfferedAfterACrashNotAfterACleanClose)
     {
         // No deletes the copy and opens the file itself.
         EditorRun again;
-        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
-                         QString::fromLatin1(kCrashFragment));
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QString::fromLatin1(kCrashFragment));
         ASSERT_EQ(again.openPath(path), FileOperations::OpenResult::Opened);
         EXPECT_EQ(again.state.OpenFilePath, path);
         EXPECT_FALSE(QFileInfo::exists(temp));
@@ -311,7 +308,7 @@ TEST(CrashRecovery, OfferedAfterACrashNotAfterACleanClose)
         EXPECT_FALSE(QFileInfo::exists(temp));
     }
     {
-        EditorRun clean;  // no question expected
+        EditorRun clean; // no question expected
         ASSERT_EQ(clean.openPath(path), FileOperations::OpenResult::Opened);
         EXPECT_EQ(clean.state.FileData, QByteArray("0123456789"));
     }
@@ -327,8 +324,7 @@ TEST(CrashRecovery, NeverOfferedForACopyThisRunWrote)
     ASSERT_TRUE(run.autoSave());
     // Reopening the same file after dropping the changes: no recovery
     // question, and the dropped changes' copy goes.
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
-                     QStringLiteral("Byte(s) changed"));
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("Byte(s) changed"));
     ASSERT_EQ(run.openPath(path), FileOperations::OpenResult::Opened);
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_EQ(run.state.FileData, QByteArray("abc"));
@@ -338,23 +334,20 @@ TEST(CloseQuestion, ThreeAnswersAndTheCrashCopy)
 {
     struct Case {
         const char *answer;
-        const char *saveAnswer;  // nullptr: no save dialog
+        const char *saveAnswer; // nullptr: no save dialog
         bool closes;
         bool tempRemains;
         QByteArray fileAfter;
     };
     const Case cases[] = {
-        {"Cancel", nullptr, false, true, QByteArray("abcd")},
-        {"No", nullptr, true, false, QByteArray("abcd")},
-        {"Yes", "<same>", true, false, QByteArray("Xbcd")},
-        {"Yes", "<cancel>", false, true, QByteArray("abcd")},
+        {"Cancel", nullptr, false, true, QByteArray("abcd")}, {"No", nullptr, true, false, QByteArray("abcd")},
+        {"Yes", "<same>", true, false, QByteArray("Xbcd")},   {"Yes", "<cancel>", false, true, QByteArray("abcd")},
         {"Yes", "<other>", true, false, QByteArray("abcd")},
     };
     for (const Case &c : cases) {
         const QString path = TestSupport::writeFile(QStringLiteral("close.bin"), QByteArray("abcd"));
         const QString temp = path + QStringLiteral(".tmp");
-        const QString unrelated =
-            TestSupport::writeFile(QStringLiteral("other.bin.tmp"), QByteArray("keep"));
+        const QString unrelated = TestSupport::writeFile(QStringLiteral("other.bin.tmp"), QByteArray("keep"));
         QFile::remove(temp);
         EditorRun run;
         ASSERT_EQ(run.openPath(path), FileOperations::OpenResult::Opened);

@@ -17,7 +17,7 @@ using TestSupport::dialogs;
 TEST(EndToEnd, FindGoToPreferencesAndTheNextStart)
 {
     QByteArray bytes(3000, char(0x20));
-    bytes[1999] = 'M';  // byte 2000, offset 1999, on the page starting at 1537
+    bytes[1999] = 'M'; // byte 2000, offset 1999, on the page starting at 1537
     bytes[2000] = 'Z';
     OpenEditor e(bytes);
     ASSERT_TRUE(e.started);
@@ -49,7 +49,7 @@ TEST(EndToEnd, FindGoToPreferencesAndTheNextStart)
     e.window.onPreferencesShown = [](frmPreferences &dialog) {
         dialog.cmbRows()->setCurrentText(QStringLiteral("8"));
         dialog.cmbColumns()->setCurrentText(QStringLiteral("8"));
-        dialog.pickColor = [] { return std::optional<std::int32_t>(255); };  // swatch 15
+        dialog.pickColor = [] { return std::optional<std::int32_t>(255); }; // swatch 15
         dialog.txtColor_Click(1);
         dialog.cmdExit_Click();
     };
@@ -68,6 +68,5 @@ TEST(EndToEnd, FindGoToPreferencesAndTheNextStart)
     EXPECT_EQ(next.state().CharsInCol, 8);
     EXPECT_EQ(next.lastPage().cells.size(), 64u);
     auto *nextHex = next.findChild<PaneWidget *>(QStringLiteral("picHexDisp"));
-    EXPECT_EQ(nextHex->picture().pixelColor(nextHex->width() - 3, nextHex->height() - 3),
-              QColor(255, 0, 0));
+    EXPECT_EQ(nextHex->picture().pixelColor(nextHex->width() - 3, nextHex->height() - 3), QColor(255, 0, 0));
 }

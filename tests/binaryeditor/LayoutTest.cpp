@@ -38,7 +38,7 @@ TEST(WindowLayout, EightPixelFontGivesTheCellGrid)
     EXPECT_EQ(l.hexPane.width(), 384);
     EXPECT_EQ(l.HexCellW, 24);
     EXPECT_EQ(l.chrPane.width(), 132);
-    EXPECT_EQ(l.ChrCellW, 8);  // 132 / 16 = 8.25
+    EXPECT_EQ(l.ChrCellW, 8); // 132 / 16 = 8.25
     // 13 * 32 + 13 / 4 = 419.25 high, 32 rows
     EXPECT_EQ(l.hexPane.height(), 419);
     EXPECT_EQ(l.HexRowH, 13);
@@ -47,7 +47,7 @@ TEST(WindowLayout, EightPixelFontGivesTheCellGrid)
     EXPECT_EQ(l.hexPane.top(), 13 + 10);
     EXPECT_EQ(l.chrPane.top(), l.hexPane.top());
     EXPECT_EQ(l.offsetColumn.left(), 4);
-    EXPECT_EQ(l.offsetColumn.width(), 6 * 8 + 4);  // "WWWWWW" and half a character
+    EXPECT_EQ(l.offsetColumn.width(), 6 * 8 + 4); // "WWWWWW" and half a character
     EXPECT_EQ(l.hexPane.left(), 4 + 52 + 2);
     EXPECT_EQ(l.chrPane.left(), l.hexPane.left() + 384 + 4);
     EXPECT_EQ(l.columnHeader.left(), l.hexPane.left());
@@ -69,11 +69,10 @@ TEST(WindowLayout, CharacterCellsStayInsideTheirPane)
         int chrCell;
     };
     const Case cases[] = {
-        {8.0, 16, 24, 8},   // 132 / 16 = 8.25
-        {9.6, 32, 29, 9},   // 312 / 32 = 9.75 would end at 320 of 312 pixels
-        {9.6, 16, 29, 9},
-        {7.0, 16, 21, 7},
-        {12.0, 4, 36, 13},  // 54 / 4 = 13.5 rounds to the even 14... which runs out: 13
+        {8.0, 16, 24, 8}, // 132 / 16 = 8.25
+        {9.6, 32, 29, 9}, // 312 / 32 = 9.75 would end at 320 of 312 pixels
+        {9.6, 16, 29, 9},  {7.0, 16, 21, 7},
+        {12.0, 4, 36, 13}, // 54 / 4 = 13.5 rounds to the even 14... which runs out: 13
     };
     for (const Case &c : cases) {
         LayoutInput input = eightPixelInput(c.columns, 16, 100);
@@ -101,15 +100,21 @@ TEST(WindowLayout, OffsetFormatFollowsTheFileSize)
         const char *format;
     };
     const Case cases[] = {
-        {0, "##,##0"},         {1, "##,##0"},          {9999, "##,##0"},
-        {10000, "###,##0"},    {99999, "###,##0"},     {100000, "#,###,##0"},
-        {999999, "#,###,##0"}, {1000000, "##,###,##0"}, {9999999, "##,###,##0"},
-        {10000000, "###,###,##0"}, {2000000000, "###,###,##0"},
+        {0, "##,##0"},
+        {1, "##,##0"},
+        {9999, "##,##0"},
+        {10000, "###,##0"},
+        {99999, "###,##0"},
+        {100000, "#,###,##0"},
+        {999999, "#,###,##0"},
+        {1000000, "##,###,##0"},
+        {9999999, "##,###,##0"},
+        {10000000, "###,###,##0"},
+        {2000000000, "###,###,##0"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(lineNumberFormat(c.size), QString::fromLatin1(c.format)) << c.size;
-        EXPECT_EQ(computeLayout(eightPixelInput(16, 16, c.size)).strLineNumberFormat,
-                  QString::fromLatin1(c.format))
+        EXPECT_EQ(computeLayout(eightPixelInput(16, 16, c.size)).strLineNumberFormat, QString::fromLatin1(c.format))
             << c.size;
     }
 }
@@ -159,8 +164,7 @@ TEST(SharedOps, EllipsizedPathKeepsTheFileName)
     const QString shortPath = QStringLiteral("/tmp/a.bin");
     EXPECT_EQ(EllipsizePath(shortPath, 1000, metrics), shortPath);
 
-    const QString longPath =
-        QStringLiteral("/home/someone/projects/very/deep/folder/structure/with/data/file.bin");
+    const QString longPath = QStringLiteral("/home/someone/projects/very/deep/folder/structure/with/data/file.bin");
     const double room = metrics.horizontalAdvance(QStringLiteral("/home/so.../file.bin"));
     const QString shown = EllipsizePath(longPath, room, metrics);
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".../file.bin"))) << shown.toStdString();

@@ -20,10 +20,7 @@ namespace {
 
 struct RecordingViewer : DocumentViewer {
     QStringList shown;
-    void showDoc(const QString &path, const QString &caption) override
-    {
-        shown << path + QLatin1Char('|') + caption;
-    }
+    void showDoc(const QString &path, const QString &caption) override { shown << path + QLatin1Char('|') + caption; }
 };
 
 QByteArray counting(int size)
@@ -103,8 +100,7 @@ TEST(MainWindow, ReadmeFromTheHelpMenu)
 
     QFile::remove(readme);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
-                                  QStringLiteral("Could not find the Readme file [") + readme +
-                                      QStringLiteral("]."));
+                                  QStringLiteral("Could not find the Readme file [") + readme + QStringLiteral("]."));
     window.cmdHelp_Click();
     EXPECT_TRUE(viewer.shown.isEmpty());
 
@@ -182,10 +178,9 @@ TEST(MainWindow, ReleaseOnTheBareWindowTellsTheSizes)
     // Right of the navigation buttons' column, low in the window: no control there.
     const QPointF bare(window.layoutResult().navLeft + 50, container.bottom() - 2);
     ASSERT_EQ(client->childAt(bare.toPoint()), nullptr);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
-                                  QStringLiteral("Screen:"));
-    QMouseEvent release(QEvent::MouseButtonRelease, bare, client->mapToGlobal(bare),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Screen:"));
+    QMouseEvent release(QEvent::MouseButtonRelease, bare, client->mapToGlobal(bare), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(client, &release);
     ASSERT_FALSE(TestSupport::dialogs().log().isEmpty());
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("  Form:")));
@@ -193,8 +188,8 @@ TEST(MainWindow, ReleaseOnTheBareWindowTellsTheSizes)
     // A release on a pane is the pane's own.
     QWidget *hex = window.findChild<QWidget *>(QStringLiteral("picHexDisp"));
     const QPointF inside(5, 5);
-    QMouseEvent onPane(QEvent::MouseButtonRelease, inside, hex->mapToGlobal(inside),
-                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent onPane(QEvent::MouseButtonRelease, inside, hex->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
     const int logged = int(TestSupport::dialogs().log().size());
     QApplication::sendEvent(hex, &onPane);
     EXPECT_EQ(int(TestSupport::dialogs().log().size()), logged);

@@ -19,15 +19,9 @@ enum class Entry { Menu, ViewButton, EditButton };
 void press(frmMain &window, Entry entry)
 {
     switch (entry) {
-    case Entry::Menu:
-        window.action(QStringLiteral("mnuEditMode"))->trigger();
-        break;
-    case Entry::ViewButton:
-        window.cmdViewMode_Click();
-        break;
-    case Entry::EditButton:
-        window.cmdEditMode_Click();
-        break;
+    case Entry::Menu: window.action(QStringLiteral("mnuEditMode"))->trigger(); break;
+    case Entry::ViewButton: window.cmdViewMode_Click(); break;
+    case Entry::EditButton: window.cmdEditMode_Click(); break;
     }
 }
 
@@ -142,7 +136,7 @@ TEST(ModeToggle, DoesNothingUnderViewOnly)
         EXPECT_EQ(window.statusText(6), QStringLiteral("View Mode"));
         EXPECT_FALSE(window.editCell()->isVisible());
     }
-    EXPECT_TRUE(viewButtonShown(window));  // swapped twice
+    EXPECT_TRUE(viewButtonShown(window)); // swapped twice
 }
 
 TEST(ModeToggle, EditModeOnPageThreeStartsOnThePageStart)
@@ -157,7 +151,7 @@ TEST(ModeToggle, EditModeOnPageThreeStartsOnThePageStart)
     EXPECT_EQ(e.window.cellRow(), 0);
     EXPECT_EQ(e.window.cellColumn(), 0);
     EXPECT_EQ(e.window.byteUnderCell(), 1025);
-    EXPECT_EQ(e.cell()->text(), QStringLiteral("00"));  // 1024 & 0xFF
+    EXPECT_EQ(e.cell()->text(), QStringLiteral("00")); // 1024 & 0xFF
     const BinEditor::PageContent &page = e.window.lastPage();
     EXPECT_TRUE(page.hilit);
     EXPECT_EQ(page.hiliteStart, 1025);

@@ -25,7 +25,10 @@ struct NavCase {
     bool commit;
 };
 
-std::ostream &operator<<(std::ostream &out, const NavCase &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const NavCase &c)
+{
+    return out << c.name;
+}
 
 NavPosition positionOf(const NavCase &c)
 {
@@ -43,7 +46,7 @@ NavPosition positionOf(const NavCase &c)
 }
 
 constexpr bool V = false, E = true;
-constexpr std::int64_t Big = 2147483647;  // 2^31 - 1
+constexpr std::int64_t Big = 2147483647; // 2^31 - 1
 
 // 4 bytes a row and 2 rows (8 bytes a page) unless a case says otherwise.
 const NavCase kCases[] = {
@@ -66,7 +69,8 @@ const NavCase kCases[] = {
     {"pgdn to a short last page", V, 20, 4, 2, 9, 0, 0, NavOp::NextPage, 17, 20, 17, NavDraw::ViewPage, true},
     {"pgdn when the page ends at S", V, 20, 4, 2, 17, 0, 0, NavOp::NextPage, 17, 20, 17, NavDraw::None, false},
     {"pgup when the page starts at 1", V, 20, 4, 2, 1, 0, 0, NavOp::PreviousPage, 1, 8, 1, NavDraw::None, false},
-    {"pgup between boundaries, P bytes back", V, 20, 4, 2, 13, 0, 0, NavOp::PreviousPage, 5, 12, 5, NavDraw::ViewPage, true},
+    {"pgup between boundaries, P bytes back", V, 20, 4, 2, 13, 0, 0, NavOp::PreviousPage, 5, 12, 5, NavDraw::ViewPage,
+     true},
     {"pgup between boundaries, to byte 1", V, 20, 4, 2, 5, 0, 0, NavOp::PreviousPage, 1, 8, 1, NavDraw::ViewPage, true},
     {"view home", V, 20, 4, 2, 13, 0, 0, NavOp::FirstPage, 1, 8, 1, NavDraw::ViewPage, false},
     {"view end", V, 20, 4, 2, 1, 0, 0, NavOp::LastPage, 17, 20, 17, NavDraw::ViewPage, false},
@@ -86,12 +90,14 @@ const NavCase kCases[] = {
     {"edit down in the last R bytes", E, 18, 4, 2, 9, 1, 3, NavOp::LineDown, 13, 18, 18, NavDraw::EditFinish, true},
     // ...or does nothing when the page cannot scroll (but stores first).
     {"edit down, page cannot scroll", E, 18, 4, 2, 17, 0, 0, NavOp::LineDown, 17, 18, 17, NavDraw::None, true},
-    {"edit down on the bottom row scrolls", E, 20, 4, 2, 1, 1, 2, NavOp::LineDown, 5, 12, 11, NavDraw::EditFinish, true},
+    {"edit down on the bottom row scrolls", E, 20, 4, 2, 1, 1, 2, NavOp::LineDown, 5, 12, 11, NavDraw::EditFinish,
+     true},
     {"edit up on the top row scrolls", E, 20, 4, 2, 9, 0, 2, NavOp::LineUp, 5, 12, 7, NavDraw::EditFinish, true},
     {"edit up, page cannot scroll", E, 20, 4, 2, 1, 0, 2, NavOp::LineUp, 1, 8, 3, NavDraw::None, true},
     // Left on the page's first byte and Right on its last byte scroll one row.
     {"edit left on the page's first byte", E, 20, 4, 2, 9, 0, 0, NavOp::ByteLeft, 5, 12, 8, NavDraw::EditFinish, true},
-    {"edit right on the page's last byte", E, 20, 4, 2, 5, 1, 3, NavOp::ByteRight, 9, 16, 13, NavDraw::EditFinish, true},
+    {"edit right on the page's last byte", E, 20, 4, 2, 5, 1, 3, NavOp::ByteRight, 9, 16, 13, NavDraw::EditFinish,
+     true},
     {"edit right at a row's end", E, 20, 4, 2, 1, 0, 3, NavOp::ByteRight, 1, 8, 5, NavDraw::EditFinish, true},
     {"edit left at a row's start", E, 20, 4, 2, 1, 1, 0, NavOp::ByteLeft, 1, 8, 4, NavDraw::EditFinish, true},
     // First End shows the last page, the cell keeping its place; the second reaches S.
@@ -100,23 +106,32 @@ const NavCase kCases[] = {
     {"edit end pulls the cell back", E, 20, 4, 2, 1, 1, 2, NavOp::LastPage, 17, 20, 20, NavDraw::EditFinish, true},
     {"edit home", E, 20, 4, 2, 13, 1, 2, NavOp::FirstPage, 1, 8, 1, NavDraw::EditFinish, true},
     {"edit pgdn keeps the cell's place", E, 20, 4, 2, 1, 1, 2, NavOp::NextPage, 9, 16, 15, NavDraw::EditFinish, true},
-    {"edit pgdn onto a short page pulls back", E, 20, 4, 2, 9, 1, 2, NavOp::NextPage, 17, 20, 20, NavDraw::EditFinish, true},
+    {"edit pgdn onto a short page pulls back", E, 20, 4, 2, 9, 1, 2, NavOp::NextPage, 17, 20, 20, NavDraw::EditFinish,
+     true},
     {"edit pgup", E, 20, 4, 2, 9, 1, 1, NavOp::PreviousPage, 1, 8, 6, NavDraw::EditFinish, true},
     // PgUp and PgDn with a modifier move the cell on the page only.
     {"shift pgdn", E, 20, 4, 2, 5, 0, 1, NavOp::CellToPageLast, 5, 12, 12, NavDraw::EditFinish, true},
-    {"shift pgdn on the page's last byte", E, 20, 4, 2, 5, 1, 3, NavOp::CellToPageLast, 5, 12, 12, NavDraw::None, false},
+    {"shift pgdn on the page's last byte", E, 20, 4, 2, 5, 1, 3, NavOp::CellToPageLast, 5, 12, 12, NavDraw::None,
+     false},
     {"ctrl pgup", E, 20, 4, 2, 5, 1, 2, NavOp::CellToPageFirst, 5, 12, 5, NavDraw::EditFinish, true},
-    {"ctrl pgup on the page's first byte", E, 20, 4, 2, 5, 0, 0, NavOp::CellToPageFirst, 5, 12, 5, NavDraw::None, false},
+    {"ctrl pgup on the page's first byte", E, 20, 4, 2, 5, 0, 0, NavOp::CellToPageFirst, 5, 12, 5, NavDraw::None,
+     false},
     // A file just under 2 GiB with 32 x 32 pages: nothing overflows.
     {"2 GiB view end", V, Big, 32, 32, 1, 0, 0, NavOp::LastPage, 2147482625, Big, 2147482625, NavDraw::ViewPage, false},
-    {"2 GiB pgdn onto the last page", V, Big, 32, 32, 2147481601, 0, 0, NavOp::NextPage, 2147482625, Big, 2147482625, NavDraw::ViewPage, true},
-    {"2 GiB view down at the end", V, Big, 32, 32, 2147483617, 0, 0, NavOp::LineDown, 2147483617, Big, 2147483617, NavDraw::ViewPage, false},
-    {"2 GiB edit right on S", E, Big, 32, 32, 2147482625, 31, 30, NavOp::ByteRight, 2147482625, Big, Big, NavDraw::None, false},
-    {"2 GiB edit right at the page's end", E, Big, 32, 32, 2147481601, 31, 31, NavOp::ByteRight, 2147481633, 2147482656, 2147482625, NavDraw::EditFinish, true},
-    {"2 GiB edit end twice", E, Big, 32, 32, 2147482625, 0, 0, NavOp::LastPage, 2147482625, Big, Big, NavDraw::EditFinish, true},
+    {"2 GiB pgdn onto the last page", V, Big, 32, 32, 2147481601, 0, 0, NavOp::NextPage, 2147482625, Big, 2147482625,
+     NavDraw::ViewPage, true},
+    {"2 GiB view down at the end", V, Big, 32, 32, 2147483617, 0, 0, NavOp::LineDown, 2147483617, Big, 2147483617,
+     NavDraw::ViewPage, false},
+    {"2 GiB edit right on S", E, Big, 32, 32, 2147482625, 31, 30, NavOp::ByteRight, 2147482625, Big, Big, NavDraw::None,
+     false},
+    {"2 GiB edit right at the page's end", E, Big, 32, 32, 2147481601, 31, 31, NavOp::ByteRight, 2147481633, 2147482656,
+     2147482625, NavDraw::EditFinish, true},
+    {"2 GiB edit end twice", E, Big, 32, 32, 2147482625, 0, 0, NavOp::LastPage, 2147482625, Big, Big,
+     NavDraw::EditFinish, true},
 };
 
-class NavigationTable : public ::testing::TestWithParam<NavCase> {};
+class NavigationTable : public ::testing::TestWithParam<NavCase>
+{};
 
 } // namespace
 

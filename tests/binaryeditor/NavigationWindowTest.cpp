@@ -15,8 +15,8 @@ TEST(NavigationWindow, NothingMovesBeforeAFileIsOpen)
     frmMain window;
     window.setScreenWidthForFirstRun(1024);
     const BinaryEditorState before = window.state();
-    for (const char *name : {"mnuSearchHome", "mnuSearchPageUp", "mnuSearchUp", "mnuSearchDown",
-                             "mnuSearchPageDown", "mnuSearchEnd"})
+    for (const char *name :
+         {"mnuSearchHome", "mnuSearchPageUp", "mnuSearchUp", "mnuSearchDown", "mnuSearchPageDown", "mnuSearchEnd"})
         window.action(QLatin1String(name))->trigger();
     for (int i = 0; i < 6; ++i)
         window.cmdBtn_Click(i);
@@ -65,11 +65,11 @@ TEST(NavigationWindow, ButtonsMenuAndKeysReachTheMoves)
     EXPECT_EQ(start(), 529);
     e.release(Qt::Key_Up);
     EXPECT_EQ(start(), 513);
-    e.release(Qt::Key_End, Qt::ControlModifier);  // Ctrl+End acts as End
+    e.release(Qt::Key_End, Qt::ControlModifier); // Ctrl+End acts as End
     EXPECT_EQ(start(), 1537);
     e.release(Qt::Key_PageUp);
     EXPECT_EQ(start(), 1025);
-    e.release(Qt::Key_Home, Qt::ControlModifier);  // Ctrl+Home acts as Home
+    e.release(Qt::Key_Home, Qt::ControlModifier); // Ctrl+Home acts as Home
     EXPECT_EQ(start(), 1);
     // Left and Right do nothing in view mode.
     e.release(Qt::Key_Right);
@@ -113,7 +113,7 @@ TEST(NavigationWindow, EditKeysWithModifiersAndDelete)
     e.release(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(e.s().pageStart, 1);
     EXPECT_EQ(e.window.byteUnderCell(), 1);
-    e.release(Qt::Key_PageDown);  // without a modifier: the next page
+    e.release(Qt::Key_PageDown); // without a modifier: the next page
     EXPECT_EQ(e.s().pageStart, 513);
     e.child<QWidget>("picHexDisp")->setFocus();
     e.release(Qt::Key_Delete);
@@ -125,8 +125,8 @@ TEST(NavigationWindow, ATypedValueEndsUpInItsByteWhateverTheMove)
 {
     struct MoveCase {
         const char *name;
-        int startPageStart;    // set up in view mode, then edit mode on
-        int cellSteps;         // Right moves before typing
+        int startPageStart; // set up in view mode, then edit mode on
+        int cellSteps;      // Right moves before typing
         std::function<void(OpenEditor &)> move;
     };
     const MoveCase moves[] = {
@@ -143,9 +143,8 @@ TEST(NavigationWindow, ATypedValueEndsUpInItsByteWhateverTheMove)
         {"up scrolling", 513, 3, [](OpenEditor &e) { e.window.ScrollLineUp(); }},
         {"shift pgdn", 1, 3, [](OpenEditor &e) { e.release(Qt::Key_PageDown, Qt::ShiftModifier); }},
         {"ctrl pgup", 1, 3, [](OpenEditor &e) { e.release(Qt::Key_PageUp, Qt::ControlModifier); }},
-        {"click", 1, 3, [](OpenEditor &e) {
-             e.window.picHexDisp_MouseUp(1, 5 * e.s().HexCellW + 2, 2 * e.s().HexRowH + 2);
-         }},
+        {"click", 1, 3,
+         [](OpenEditor &e) { e.window.picHexDisp_MouseUp(1, 5 * e.s().HexCellW + 2, 2 * e.s().HexRowH + 2); }},
     };
     for (const MoveCase &m : moves) {
         SCOPED_TRACE(m.name);
@@ -163,8 +162,7 @@ TEST(NavigationWindow, ATypedValueEndsUpInItsByteWhateverTheMove)
         QByteArray expected = original;
         expected[target - 1] = char(0xEE);
         EXPECT_EQ(e.s().FileData, expected);
-        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
-                         QStringLiteral("Byte(s) changed"));
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("Byte(s) changed"));
         EXPECT_TRUE(e.window.close());
     }
 }
@@ -172,7 +170,9 @@ TEST(NavigationWindow, ATypedValueEndsUpInItsByteWhateverTheMove)
 TEST(NavigationWindow, NavigationButtonTips)
 {
     frmMain window;
-    const struct { const char *name, *tip; } tips[] = {
+    const struct {
+        const char *name, *tip;
+    } tips[] = {
         {"cmdBtn0", "Display the first page (Home or Ctrl+Home)"},
         {"cmdBtn1", "Move up one page (PgUp)"},
         {"cmdBtn2", "Move up ine line (UpArrow)"},

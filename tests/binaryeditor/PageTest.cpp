@@ -70,10 +70,9 @@ TEST(PageDisplay, CellTextsOfARow)
     BinaryEditorState s = stateWith(QByteArray("\x00\x1F\x20\x41\x7F\x80\x81\xE9\xFF\x0A", 10));
     const PageContent page = buildPage(s, false, 0, 0);
     const char *hex[] = {"00", "1F", "20", "41", "7F", "80", "81", "E9", "FF", "0A"};
-    const QString chars[] = {QStringLiteral("."), QStringLiteral("."), QStringLiteral(" "),
-                             QStringLiteral("A"), QStringLiteral("."), QString(QChar(0x20AC)),
-                             QStringLiteral("."), QString(QChar(0xE9)), QString(QChar(0xFF)),
-                             QStringLiteral(".")};
+    const QString chars[] = {QStringLiteral("."),  QStringLiteral("."),    QStringLiteral(" "), QStringLiteral("A"),
+                             QStringLiteral("."),  QString(QChar(0x20AC)), QStringLiteral("."), QString(QChar(0xE9)),
+                             QString(QChar(0xFF)), QStringLiteral(".")};
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(page.hexAt(0, i), QString::fromLatin1(hex[i])) << i;
         EXPECT_EQ(page.charAt(0, i), chars[i]) << i;
@@ -100,12 +99,10 @@ TEST(PageDisplay, PageBoundsAreBroughtIntoRange)
     };
     // 16 x 4 = 64 bytes a page
     const Case cases[] = {
-        {40, 20, 83, 1, 40},      // fits one page
-        {200, 0, 0, 1, 64},       // before the start
-        {200, 129, 192, 129, 192},
-        {200, 193, 256, 193, 200},  // runs past the end: the last page
-        {200, 150, 300, 193, 200},
-        {200, 65, 70, 65, 128},   // too short: filled up
+        {40, 20, 83, 1, 40},                                  // fits one page
+        {200, 0, 0, 1, 64},                                   // before the start
+        {200, 129, 192, 129, 192}, {200, 193, 256, 193, 200}, // runs past the end: the last page
+        {200, 150, 300, 193, 200}, {200, 65, 70, 65, 128},    // too short: filled up
     };
     for (const Case &c : cases) {
         BinaryEditorState s = stateWith(counting(c.fileSize), 16, 4);
@@ -142,8 +139,8 @@ TEST(PageDisplay, HighlightOnlyForRangesInsideThePage)
     const Case cases[] = {
         {true, 70, 72, {70, 71, 72}},
         {true, 65, 65, {65}},
-        {true, 60, 66, {}},    // starts before the page
-        {true, 120, 130, {}},  // ends after the page
+        {true, 60, 66, {}},   // starts before the page
+        {true, 120, 130, {}}, // ends after the page
         {true, 0, 0, {}},
         {true, 70, 0, {}},
         {false, 70, 72, {}},

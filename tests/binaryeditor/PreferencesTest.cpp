@@ -60,7 +60,7 @@ TEST(Preferences, ApplyCancelExitAndReopen)
     {
         frmPreferences dialog(e.s(), e.window);
         dialog.cmbRows()->setCurrentText(QStringLiteral("8"));
-        dialog.cmdCancel_Click();  // Cancel alone changes nothing
+        dialog.cmdCancel_Click(); // Cancel alone changes nothing
     }
     EXPECT_EQ(e.s().CharsInCol, 32);
     {
@@ -70,7 +70,7 @@ TEST(Preferences, ApplyCancelExitAndReopen)
         dialog.chkBox(0)->setChecked(false);
         dialog.cmdApply_Click();
         dialog.cmbRows()->setCurrentText(QStringLiteral("4"));
-        dialog.cmdCancel_Click();  // Apply then Cancel keeps what Apply set
+        dialog.cmdCancel_Click(); // Apply then Cancel keeps what Apply set
     }
     EXPECT_EQ(e.s().CharsInCol, 8);
     EXPECT_TRUE(e.s().AutoSaveSound);
@@ -87,7 +87,7 @@ TEST(Preferences, ApplyCancelExitAndReopen)
         dialog.chkAutoSave()->click();
         EXPECT_TRUE(dialog.txtInterval()->isEnabled());
         dialog.cmbColumns()->setCurrentText(QStringLiteral("8"));
-        dialog.cmdExit_Click();  // applies and closes
+        dialog.cmdExit_Click(); // applies and closes
         EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_EQ(e.s().CharsInRow, 8);
@@ -104,12 +104,12 @@ TEST(Preferences, ApplyCancelExitAndReopen)
 
 TEST(Preferences, LargerPageAtTheEndShowsTheLastPage)
 {
-    OpenEditor e(countingBytes(1000), 16, 8);  // pages of 128
+    OpenEditor e(countingBytes(1000), 16, 8); // pages of 128
     ASSERT_TRUE(e.started);
     e.window.ShowLastPage();
     ASSERT_EQ(e.s().pageStart, 897);
     frmPreferences dialog(e.s(), e.window);
-    dialog.cmbRows()->setCurrentText(QStringLiteral("32"));  // pages of 512
+    dialog.cmbRows()->setCurrentText(QStringLiteral("32")); // pages of 512
     dialog.cmdApply_Click();
     EXPECT_EQ(e.s().pageStart, 513);
     EXPECT_EQ(e.s().pageEnd, 1000);
@@ -127,7 +127,7 @@ TEST(Preferences, ApplyInEditModeKeepsTheCell)
         e.window.cmdRight_Click();
     ASSERT_EQ(e.window.cellRow(), 20);
     ASSERT_EQ(e.window.cellColumn(), 10);
-    e.type(QStringLiteral("FF"));  // dropped by the redraw
+    e.type(QStringLiteral("FF")); // dropped by the redraw
     frmPreferences dialog(e.s(), e.window);
     dialog.cmbRows()->setCurrentText(QStringLiteral("8"));
     dialog.cmbColumns()->setCurrentText(QStringLiteral("8"));
@@ -243,10 +243,10 @@ TEST(Preferences, RowsAndColumnsTakeWhatIsTypedWithoutCompletion)
         const char *rows, *columns;
         int rowsAfter, columnsAfter;
     } cases[] = {
-        {"3", "2", 4, 4},     // not 32 and 20 from the lists: then raised to 4
-        {"2", "1", 4, 4},     // not 24 and 12
-        {"1", "3", 4, 4},     // not 16 and 32
-        {"8", "12", 8, 12},   // whole list entries, as typed
+        {"3", "2", 4, 4},   // not 32 and 20 from the lists: then raised to 4
+        {"2", "1", 4, 4},   // not 24 and 12
+        {"1", "3", 4, 4},   // not 16 and 32
+        {"8", "12", 8, 12}, // whole list entries, as typed
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rows);
@@ -260,8 +260,8 @@ TEST(Preferences, RowsAndColumnsTakeWhatIsTypedWithoutCompletion)
             auto *dialog = qobject_cast<frmPreferences *>(&window);
             if (!dialog || !QTest::qWaitForWindowActive(dialog))
                 return false;
-            for (auto [box, typed] : {std::pair{dialog->cmbRows(), c.rows},
-                                      std::pair{dialog->cmbColumns(), c.columns}}) {
+            for (auto [box, typed] :
+                 {std::pair{dialog->cmbRows(), c.rows}, std::pair{dialog->cmbColumns(), c.columns}}) {
                 box->setFocus();
                 box->lineEdit()->selectAll();
                 QTest::keyClicks(box->lineEdit(), QLatin1String(typed));

@@ -88,7 +88,7 @@ TEST(PagePrint, NameLineAndPagePlaces)
 {
     QImage paper(1000, 1400, QImage::Format_RGB32);
     paper.fill(Qt::white);
-    paper.setDotsPerMeterX(int(std::lround(100 / 0.0254)));  // 100 dots an inch
+    paper.setDotsPerMeterX(int(std::lround(100 / 0.0254))); // 100 dots an inch
     paper.setDotsPerMeterY(int(std::lround(100 / 0.0254)));
     QImage page(96, 48, QImage::Format_RGB32);
     page.fill(Qt::blue);

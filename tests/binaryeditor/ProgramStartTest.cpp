@@ -60,8 +60,8 @@ protected:
             splashShown = true;
             splashClock.start();
             mainWindowExistedAtSplash = topLevel(QStringLiteral("frmMain")) != nullptr;
-            programFolderFilledAtSplash =
-                QFileInfo::exists(ProgramFolder::path() + QLatin1Char('/') + ProgramFolder::seededListName());
+            programFolderFilledAtSplash = QFileInfo::exists(ProgramFolder::path() + QLatin1Char('/')
+                                                            + ProgramFolder::seededListName());
             if (onSplash)
                 onSplash();
         } else if (watched->objectName() == QStringLiteral("frmMain") && !mainWindowShown) {

@@ -112,12 +112,11 @@ TEST(ReadOnlyFolder, SaveWritesInPlaceAndEveryFailureHasTheSameNumber)
     };
     struct Failure {
         const char *what;
-        std::function<void()> act;  // queues its answers, the report last
+        std::function<void()> act; // queues its answers, the report last
     } failures[] = {
         {"save under a new name",
          [&] {
-             dialogs().expect(QStringLiteral("save"), QFileInfo(run.path).absolutePath()
-                                                          + QStringLiteral("/new.bin"));
+             dialogs().expect(QStringLiteral("save"), QFileInfo(run.path).absolutePath() + QStringLiteral("/new.bin"));
              expectReport(QStringLiteral("CmdSave\r\n70     "));
              run.window->cmdSave_Click();
          }},
@@ -132,7 +131,7 @@ TEST(ReadOnlyFolder, SaveWritesInPlaceAndEveryFailureHasTheSameNumber)
     for (const Failure &f : failures) {
         SCOPED_TRACE(f.what);
         run.window->editCell()->setText(QStringLiteral("42"));
-        run.window->cmdRight_Click();  // stored: changed since the last save
+        run.window->cmdRight_Click(); // stored: changed since the last save
         ASSERT_TRUE(run.s().DirtySinceAutoSave);
         const qsizetype shownBefore = dialogs().log().size();
         f.act();

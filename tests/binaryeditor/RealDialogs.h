@@ -24,7 +24,7 @@ using namespace Tarvik;
 class RealDialogs
 {
 public:
-    using Step = std::function<bool(QWidget &)>;  // false: not the window it waits for
+    using Step = std::function<bool(QWidget &)>; // false: not the window it waits for
 
     RealDialogs() : m_previous(Dialogs::install(std::make_unique<QtDialogProvider>()))
     {
@@ -68,7 +68,7 @@ private:
             dialog->reject();
     }
 
-    static constexpr int kPatienceTicks = 500;  // 10 s
+    static constexpr int kPatienceTicks = 500; // 10 s
 
     std::unique_ptr<Dialogs::Provider> m_previous;
     struct Acted {

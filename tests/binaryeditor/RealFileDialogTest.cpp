@@ -60,7 +60,7 @@ TEST(RealFileDialogs, AQuotedNameIsOneFileFromOpenToSave)
 {
     struct Case {
         const char *what;
-        bool typedIntoOpen;  // else opened from the command line
+        bool typedIntoOpen; // else opened from the command line
     } cases[] = {{"opened from the command line", false}, {"its path typed into the Open box", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -37,7 +37,7 @@ TEST(ScreenFit, TheFirstWindowFitsTheScreenWithTheMostColumnsThatFit)
 {
     struct Case {
         const char *what;
-        QByteArray settings;  // empty: the first run on a wide screen
+        QByteArray settings; // empty: the first run on a wide screen
         qint64 fileSize;
     } cases[] = {
         {"first run, the wide screen's choice", {}, 5000},
@@ -56,7 +56,7 @@ TEST(ScreenFit, TheFirstWindowFitsTheScreenWithTheMostColumnsThatFit)
         int columns = 0, rows = 0;
         {
             frmMain window;
-            window.setScreenWidthForFirstRun(1400);  // would choose 32 by 32 at 12 points
+            window.setScreenWidthForFirstRun(1400); // would choose 32 by 32 at 12 points
             ASSERT_TRUE(window.startUp({path}));
             const BinaryEditorState &s = window.state();
             EXPECT_TRUE(fitsOnScreen(window))

@@ -42,7 +42,7 @@ TEST(HexSearch, TextsAndTheirResults)
 {
     struct Case {
         const char *text;
-        int hit;  // 0: a message instead
+        int hit; // 0: a message instead
         const char *message;
     } cases[] = {
         {"4D5A", 520, nullptr},
@@ -56,7 +56,7 @@ TEST(HexSearch, TextsAndTheirResults)
         SCOPED_TRACE(c.text);
         OpenEditor e(withMZ());
         ASSERT_TRUE(e.started);
-        e.window.setSearchHex(true);  // chosen before the text is typed
+        e.window.setSearchHex(true); // chosen before the text is typed
         if (c.message)
             dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QLatin1String(c.message));
         search(e, QLatin1String(c.text), true);
@@ -88,11 +88,11 @@ TEST(HexSearch, EdgesOfTheFileAndThePage)
 {
     // 1,030 bytes with 16 x 32 pages (P = 512).
     QByteArray bytes(1030, char(0x11));
-    bytes[1022] = char(0xAA);  // byte 1023 .. 1025: runs past pageEnd 1024
+    bytes[1022] = char(0xAA); // byte 1023 .. 1025: runs past pageEnd 1024
     bytes[1023] = char(0xBB);
     bytes[1024] = char(0xCC);
-    bytes[511] = char(0x77);   // byte 512 = 1 x P
-    bytes[1029] = char(0x99);  // the file's last byte
+    bytes[511] = char(0x77);  // byte 512 = 1 x P
+    bytes[1029] = char(0x99); // the file's last byte
     OpenEditor e(bytes);
     ASSERT_TRUE(e.started);
 
@@ -103,7 +103,7 @@ TEST(HexSearch, EdgesOfTheFileAndThePage)
     search(e, QStringLiteral("AABBCC"), true);
     EXPECT_EQ(e.s().pageStart, 513);
     EXPECT_EQ(e.window.lastPage().hiliteStart, 1023);
-    EXPECT_EQ(e.window.lastPage().hiliteEnd, 1024);  // up to pageEnd
+    EXPECT_EQ(e.window.lastPage().hiliteEnd, 1024); // up to pageEnd
     auto *hex = e.child<PaneWidget>("picHexDisp");
     // Cyan box under the hit's first byte (row 31, column 14).
     const BinaryEditorState &s = e.s();
@@ -163,15 +163,15 @@ TEST(CharacterSearch, ReadsTheBytesAsTheyAreNow)
     OpenEditor e(QByteArray("xxxxHELLOxxxx"), 16, 32, QStringLiteral("now.bin"));
     ASSERT_TRUE(e.started);
     e.enterEditMode();
-    e.type(QStringLiteral("51"));  // 'Q' over byte 1
+    e.type(QStringLiteral("51")); // 'Q' over byte 1
     e.window.cmdRight_Click();
     // A hit in edit mode first stores a typed value.
-    e.type(QStringLiteral("52"));  // 'R' over byte 2, not yet stored
+    e.type(QStringLiteral("52")); // 'R' over byte 2, not yet stored
     dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("QR") + kEnd);
     search(e, QStringLiteral("QR"), false);
     EXPECT_EQ(e.s().LastFoundPos, 0);
     search(e, QStringLiteral("HELLO"), false);
-    EXPECT_EQ(e.byteAt(2), 'R');  // stored before the hit was shown
+    EXPECT_EQ(e.byteAt(2), 'R'); // stored before the hit was shown
     EXPECT_EQ(e.s().LastFoundPos, 5);
     // Text overwritten since the open is not found; the new bytes are.
     e.window.cmdSearchFromStart_Click();
@@ -192,11 +192,11 @@ TEST(CharacterSearch, Windows1252Text)
     bytes.append(char(0xC9));
     OpenEditor e(bytes);
     ASSERT_TRUE(e.started);
-    search(e, QString(QChar(0xE9)), false, false);  // é finds É
+    search(e, QString(QChar(0xE9)), false, false); // é finds É
     EXPECT_EQ(e.s().LastFoundPos, 4);
     dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), kEnd);
     e.window.cmdSearchFromStart_Click();
-    search(e, QString(QChar(0x4E2D)), false, false);  // no byte in the table
+    search(e, QString(QChar(0x4E2D)), false, false); // no byte in the table
     EXPECT_EQ(dialogs().pendingCount(), 0);
     EXPECT_EQ(BinEditor::foldCase(0xFF), 0x9F);
     EXPECT_EQ(BinEditor::foldCase(0xF7), 0xF7);
@@ -222,8 +222,7 @@ TEST(FindDialog, LoadsKeepsAndSearches)
     OpenEditor e(withMZ());
     ASSERT_TRUE(e.started);
     // F3 before the dialog was ever confirmed: the empty start text.
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
-                     QStringLiteral("No search text entered yet"));
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("No search text entered yet"));
     e.window.action(QStringLiteral("mnuSearchFindNext"))->trigger();
     EXPECT_EQ(dialogs().pendingCount(), 0);
     ASSERT_NE(e.window.findDialog(), nullptr);
@@ -270,33 +269,24 @@ TEST(FindDialog, LoadsKeepsAndSearches)
 TEST(GoTo, EntriesAndResults)
 {
     struct Case {
-        const char *entry;   // nullptr: Cancel
-        int pageStart;       // expected
-        int marked;          // 0: nothing highlighted
+        const char *entry; // nullptr: Cancel
+        int pageStart;     // expected
+        int marked;        // 0: nothing highlighted
         bool tooLarge;
     } cases[] = {
-        {"0", 1, 1, false},
-        {"1999", 1537, 2000, false},
-        {"2000", 513, 0, true},
-        {"12abc", 1, 13, false},
-        {"abc", 1, 1, false},
-        {"-5", 1, 0, false},
-        {"12.5", 1, 14, false},
-        {"1e999", 513, 0, true},
-        {"", 513, 0, false},
-        {nullptr, 513, 0, false},
+        {"0", 1, 1, false},   {"1999", 1537, 2000, false}, {"2000", 513, 0, true}, {"12abc", 1, 13, false},
+        {"abc", 1, 1, false}, {"-5", 1, 0, false},         {"12.5", 1, 14, false}, {"1e999", 513, 0, true},
+        {"", 513, 0, false},  {nullptr, 513, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry ? c.entry : "cancel");
         OpenEditor e(countingBytes(2000));
         ASSERT_TRUE(e.started);
         e.window.ShowNextPage();
-        dialogs().expect(QStringLiteral("input"),
-                         c.entry ? QLatin1String(c.entry) : QStringLiteral("<cancel>"),
+        dialogs().expect(QStringLiteral("input"), c.entry ? QLatin1String(c.entry) : QStringLiteral("<cancel>"),
                          QStringLiteral("Byte Number"));
         if (c.tooLarge)
-            dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
-                             QStringLiteral("Entry exceeds file size"));
+            dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Entry exceeds file size"));
         e.window.mnuSearchGoTo_Click();
         EXPECT_EQ(dialogs().pendingCount(), 0);
         EXPECT_EQ(e.s().pageStart, c.pageStart);
@@ -306,7 +296,7 @@ TEST(GoTo, EntriesAndResults)
         }
     }
     frmMain empty;
-    empty.mnuSearchGoTo_Click();  // no box while no file is loaded
+    empty.mnuSearchGoTo_Click(); // no box while no file is loaded
     for (int code = '0'; code <= '9'; ++code)
         EXPECT_EQ(empty.FilterNumericKey(code), code);
     EXPECT_EQ(empty.FilterNumericKey(8), 8);

@@ -10,7 +10,10 @@ using namespace Tarvik;
 
 TEST(Readout, DecimalOctalBinary)
 {
-    const struct { int value; const char *dec, *oct, *bin; } cases[] = {
+    const struct {
+        int value;
+        const char *dec, *oct, *bin;
+    } cases[] = {
         {0, "Dec=0", "Oct=0", "Bin=00000000"},
         {8, "Dec=8", "Oct=10", "Bin=00001000"},
         {65, "Dec=65", "Oct=101", "Bin=01000001"},
@@ -40,7 +43,7 @@ enum Mode { View, Edit };
 struct ReleaseCase {
     const char *name;
     Pane pane;
-    int button;  // 1 left, 2 right
+    int button; // 1 left, 2 right
     Mode mode;
     // The point in cells of the pane (fractions allowed), or raw pixels when
     // pixels is set.
@@ -87,7 +90,7 @@ TEST(PointerRelease, SelectsOnlyBytesOfTheGrid)
         if (c.mode == Edit)
             e.enterEditMode();
         else
-            e.window.picHexDisp_MouseUp(1, s.HexCellW + 3, 3);  // byte 2
+            e.window.picHexDisp_MouseUp(1, s.HexCellW + 3, 3); // byte 2
         const BinEditor::PageContent before = e.window.lastPage();
         const double x = c.pixels ? c.column : c.column * (c.pane == Hex ? s.HexCellW : s.ChrCellW);
         const double y = c.pixels ? c.row : c.row * (c.pane == Hex ? s.HexRowH : s.ChrRowH);
@@ -130,7 +133,7 @@ TEST(PointerRelease, EditModeStoresThenMovesTheCell)
     EXPECT_EQ(e.cell()->text(), QStringLiteral("13"));
     EXPECT_EQ(s.EditTextAtPlace, QStringLiteral("13"));
     EXPECT_EQ(e.window.lastPage().hiliteStart, 20);
-    EXPECT_EQ(e.window.statusText(3), QString());  // no readout in edit mode
+    EXPECT_EQ(e.window.statusText(3), QString()); // no readout in edit mode
     EXPECT_EQ(hex->picture().pixelColor(1 + 3 * s.HexCellW, 1 + s.HexRowH), QColor(255, 0, 0));
     // The cell is drawn over its byte.
     EXPECT_EQ(e.cell()->pos(), QPoint(1 + 3 * s.HexCellW, 1 + s.HexRowH));

@@ -50,8 +50,7 @@ TEST(Settings, FirstStartChoosesByScreenWidth)
         EXPECT_EQ(s.AutoSaveInterval, 60);
         ASSERT_TRUE(HexSettings::SaveHexSettings(s));
         const QString text = QString::fromUtf8(TestSupport::readFile(iniPath()));
-        EXPECT_TRUE(text.contains(QStringLiteral("Font =") + QString::fromLatin1(c.font)))
-            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Font =") + QString::fromLatin1(c.font))) << text.toStdString();
     }
 }
 
@@ -119,7 +118,7 @@ TEST(Settings, RemovedRecentEntriesStayRemoved)
         s.RecentFiles[i] = paths.at(i - 1);
     ASSERT_TRUE(HexSettings::SaveHexSettings(s));
 
-    QFile::remove(paths.at(3));  // entry 4 is gone at the next start
+    QFile::remove(paths.at(3)); // entry 4 is gone at the next start
     BinaryEditorState second = freshState();
     HexSettings::LoadHexSettings(second, 1024);
     EXPECT_EQ(second.RecentFiles[4], paths.at(4));
@@ -129,7 +128,7 @@ TEST(Settings, RemovedRecentEntriesStayRemoved)
 
     BinaryEditorState third = freshState();
     HexSettings::LoadHexSettings(third, 1024);
-    EXPECT_TRUE(third.RecentFiles[6].isEmpty());  // the old sixth line is not read again
+    EXPECT_TRUE(third.RecentFiles[6].isEmpty()); // the old sixth line is not read again
     EXPECT_EQ(third.RecentFiles[5], paths.at(5));
 }
 

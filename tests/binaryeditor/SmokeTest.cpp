@@ -30,7 +30,7 @@ TEST(TarvikProgram, EndsOnSigtermThroughTheNormalClose)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(file + QStringLiteral(".bak")); },
                                        TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(QFileInfo::exists(tips));
-    EXPECT_TRUE(TestSupport::readFile(ini).isEmpty());  // written only at the close
+    EXPECT_TRUE(TestSupport::readFile(ini).isEmpty()); // written only at the close
 
     ::kill(tarvik.processId(), SIGTERM);
     ASSERT_TRUE(tarvik.waitForFinished(TestSupport::kProgramCeilingMs));

@@ -61,8 +61,7 @@ TEST(Tips, DialogShowsATipAndKeepsTheStartupOption)
 {
     BinaryEditorState state;
     state.AppDir = BinEditor::programFolderWithSlash();
-    TestSupport::writeFile(state.AppDir + QStringLiteral("Tarvik_tips.txt"),
-                           QByteArray("Only tip\r\n"));
+    TestSupport::writeFile(state.AppDir + QStringLiteral("Tarvik_tips.txt"), QByteArray("Only tip\r\n"));
     state.ShowTips = true;
     frmTipOfDay dialog(state, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quorbel BinEditor - Your Tip of the Day"));

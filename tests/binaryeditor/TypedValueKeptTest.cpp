@@ -46,14 +46,13 @@ TEST(TypedValueKept, AutoSaveWritesIt)
     e.s().AutoSaveInterval = 2;
     e.s().AutoSaveTicks = 0;
     e.window.AutoSaveTimer_Timer();
-    EXPECT_EQ(e.byteAt(3), 2);  // not due yet: nothing stored
+    EXPECT_EQ(e.byteAt(3), 2); // not due yet: nothing stored
     e.window.AutoSaveTimer_Timer();
     const QByteArray copy = TestSupport::readFile(e.path + QStringLiteral(".tmp"));
     ASSERT_EQ(copy.size(), 100);
     EXPECT_EQ(static_cast<unsigned char>(copy.at(2)), 0xFF);
     EXPECT_TRUE(e.s().Dirty);
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
-                     QStringLiteral("Byte(s) changed; save to file"));
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("Byte(s) changed; save to file"));
     EXPECT_TRUE(e.window.close());
 }
 
@@ -66,8 +65,7 @@ TEST(TypedValueKept, CloseAsksAboutIt)
                      QStringLiteral("Byte(s) changed; save to file"));
     EXPECT_FALSE(e.window.close());
     EXPECT_EQ(e.byteAt(3), 0xFF);
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
-                     QStringLiteral("Byte(s) changed; save to file"));
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Byte(s) changed; save to file"));
     dialogs().expect(QStringLiteral("save"), e.path);
     EXPECT_TRUE(e.window.close());
     EXPECT_EQ(static_cast<unsigned char>(TestSupport::readFile(e.path).at(2)), 0xFF);
@@ -86,8 +84,7 @@ TEST(TypedValueKept, OpeningAnotherFileAsksAboutIt)
     EXPECT_EQ(e.s().OpenFilePath, e.path);
     EXPECT_EQ(e.byteAt(3), 0xFF);
     e.s().CmdFile.clear();
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
-                     QStringLiteral("Byte(s) changed; save to file"));
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("Byte(s) changed; save to file"));
     EXPECT_TRUE(e.window.close());
 }
 

@@ -31,7 +31,8 @@ TEST(CallByName, TheArgumentsChooseTheOverloadAndTheSpellingChoosesBetweenNamesO
     ASSERT_TRUE(CallByName(&host, "nameof", Q_ARG(LateBoundHost *, &other)));
     ASSERT_TRUE(CallByName(&host, "mark"));
     ASSERT_TRUE(CallByName(&host, "Mark"));
-    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("Describe()"), QStringLiteral("Describe(a,b,1)"), QStringLiteral("other"), QStringLiteral("mark"), QStringLiteral("Mark")}));
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("Describe()"), QStringLiteral("Describe(a,b,1)"),
+                                       QStringLiteral("other"), QStringLiteral("mark"), QStringLiteral("Mark")}));
 }
 
 TEST(CallByName, AMissingMemberOrWindowFailsQuietly)

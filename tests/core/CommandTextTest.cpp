@@ -22,14 +22,18 @@ TEST(PrefixTests, StartsWithTextAndTextAfterPrefixDifferOnEqualLength)
         QString textAfterCall;
     } cases[] = {
         {QStringLiteral("cd"), QStringLiteral("cd"), false, false, true, QStringLiteral(""), QStringLiteral("cd")},
-        {QStringLiteral("  cd x  "), QStringLiteral("cd"), true, false, true, QStringLiteral(" x"), QStringLiteral("cd x")},
-        {QStringLiteral("  cd x"), QStringLiteral("cd"), false, false, false, QStringLiteral(""), QStringLiteral("  cd x")},
+        {QStringLiteral("  cd x  "), QStringLiteral("cd"), true, false, true, QStringLiteral(" x"),
+         QStringLiteral("cd x")},
+        {QStringLiteral("  cd x"), QStringLiteral("cd"), false, false, false, QStringLiteral(""),
+         QStringLiteral("  cd x")},
         {QStringLiteral("CD x"), QStringLiteral("cd"), false, true, false, QStringLiteral(""), QStringLiteral("CD x")},
-        {QStringLiteral("CD x"), QStringLiteral("cd"), false, false, true, QStringLiteral(" x"), QStringLiteral("CD x")},
+        {QStringLiteral("CD x"), QStringLiteral("cd"), false, false, true, QStringLiteral(" x"),
+         QStringLiteral("CD x")},
         {QStringLiteral("c"), QStringLiteral("cd"), false, false, false, QStringLiteral(""), QStringLiteral("c")},
         {QStringLiteral("abc"), QStringLiteral(""), false, true, true, QStringLiteral("abc"), QStringLiteral("abc")},
         {QStringLiteral(""), QStringLiteral(""), true, true, true, QStringLiteral(""), QStringLiteral("")},
-        {QStringLiteral("\tcd"), QStringLiteral("cd"), true, false, false, QStringLiteral(""), QStringLiteral("\tcd")},  // only blanks are trimmed
+        {QStringLiteral("\tcd"), QStringLiteral("cd"), true, false, false, QStringLiteral(""),
+         QStringLiteral("\tcd")}, // only blanks are trimmed
     };
     for (const Case &c : cases) {
         QString forStarts = c.text;
@@ -48,18 +52,20 @@ TEST(ChangeDirCommand, ChangesToTheFolderAfterCdOrChdir)
         QDir().mkpath(QString::fromUtf8(folder));
     struct Case {
         QString line;
-        QString startIn;   // below base
+        QString startIn; // below base
         bool ok;
-        QString endIn;     // below base
+        QString endIn; // below base
         QString lineAfter;
     } cases[] = {
         {QStringLiteral("cd"), QStringLiteral(""), true, QStringLiteral(""), QStringLiteral("cd")},
         {QStringLiteral("chdir"), QStringLiteral("x"), true, QStringLiteral("x"), QStringLiteral("chdir")},
         {QStringLiteral("  chdir   x  "), QStringLiteral(""), true, QStringLiteral("x"), QStringLiteral("chdir   x")},
-        {QStringLiteral("CD ") + base + QStringLiteral("/Work"), QStringLiteral("x"), true, QStringLiteral("Work"), QStringLiteral("CD ") + base + QStringLiteral("/Work")},
+        {QStringLiteral("CD ") + base + QStringLiteral("/Work"), QStringLiteral("x"), true, QStringLiteral("Work"),
+         QStringLiteral("CD ") + base + QStringLiteral("/Work")},
         {QStringLiteral("cdata"), QStringLiteral(""), true, QStringLiteral("ata"), QStringLiteral("cdata")},
         {QStringLiteral("cd.."), QStringLiteral("sub/inner"), true, QStringLiteral("sub"), QStringLiteral("cd..")},
-        {QStringLiteral("Cd D:") + base + QStringLiteral("/Work"), QStringLiteral(""), true, QStringLiteral("Work"), QStringLiteral("Cd D:") + base + QStringLiteral("/Work")},
+        {QStringLiteral("Cd D:") + base + QStringLiteral("/Work"), QStringLiteral(""), true, QStringLiteral("Work"),
+         QStringLiteral("Cd D:") + base + QStringLiteral("/Work")},
         {QStringLiteral("cd D:"), QStringLiteral("x"), true, QStringLiteral("x"), QStringLiteral("cd D:")},
         {QStringLiteral("cd nowhere"), QStringLiteral("x"), false, QStringLiteral("x"), QStringLiteral("cd nowhere")},
         {QStringLiteral("cd /d x"), QStringLiteral(""), false, QStringLiteral(""), QStringLiteral("cd /d x")},
@@ -69,7 +75,8 @@ TEST(ChangeDirCommand, ChangesToTheFolderAfterCdOrChdir)
         ASSERT_TRUE(QDir::setCurrent(base + QStringLiteral("/") + c.startIn));
         QString line = c.line;
         EXPECT_EQ(ChangeDirCommand(line), c.ok) << c.line.toStdString();
-        EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(base + QStringLiteral("/") + c.endIn)) << c.line.toStdString();
+        EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(base + QStringLiteral("/") + c.endIn))
+            << c.line.toStdString();
         EXPECT_EQ(line, c.lineAfter);
     }
 }
@@ -81,7 +88,7 @@ TEST(CreateFolderPath, CreatesEveryMissingLevel)
     EXPECT_TRUE(CreateFolderPath(path));
     EXPECT_EQ(path, base + QStringLiteral("/a/b/c"));
     EXPECT_TRUE(QFileInfo(base + QStringLiteral("/a/b/c")).isDir());
-    EXPECT_TRUE(CreateFolderPath(path));  // all there already
+    EXPECT_TRUE(CreateFolderPath(path)); // all there already
 
     QString word = QStringLiteral("word");
     EXPECT_TRUE(CreateFolderPath(word));
@@ -126,13 +133,15 @@ TEST(OverwriteAll, OverwritesInPlaceWithoutChangingTheLength)
         QString text, find, replacement;
         std::optional<QString> result;
     } cases[] = {
-        {QStringLiteral("Edit With Quorbel Editor"), QStringLiteral(" "), QStringLiteral("_"), QStringLiteral("Edit_With_Quorbel_Editor")},
+        {QStringLiteral("Edit With Quorbel Editor"), QStringLiteral(" "), QStringLiteral("_"),
+         QStringLiteral("Edit_With_Quorbel_Editor")},
         {QStringLiteral("a b"), QStringLiteral(" "), QStringLiteral("__"), QStringLiteral("a__")},
         {QStringLiteral("ab ab"), QStringLiteral("ab"), QStringLiteral("x"), QStringLiteral("xb xb")},
         {QStringLiteral("abc"), QStringLiteral("z"), QStringLiteral("_"), QStringLiteral("abc")},
         {QStringLiteral(""), QStringLiteral(" "), QStringLiteral("_"), QStringLiteral("")},
-        {QStringLiteral("a  b"), QStringLiteral(" "), QStringLiteral(""), std::nullopt},       // would never end
-        {QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("a"), std::nullopt},      // the replacement re-creates find
+        {QStringLiteral("a  b"), QStringLiteral(" "), QStringLiteral(""), std::nullopt}, // would never end
+        {QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("a"),
+         std::nullopt}, // the replacement re-creates find
         {QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("_"), std::nullopt},
     };
     for (const Case &c : cases)
@@ -143,7 +152,8 @@ TEST(FileNames, LongAndShortFormsOfExistingFiles)
 {
     const QString base = QDir::cleanPath(QDir::currentPath());
     TestSupport::writeFile(QStringLiteral("dir/f.txt"), "x");
-    EXPECT_EQ(GetLongFileName(QStringLiteral("dir/../dir/f.txt")), std::optional<QString>(base + QStringLiteral("/dir/f.txt")));
+    EXPECT_EQ(GetLongFileName(QStringLiteral("dir/../dir/f.txt")),
+              std::optional<QString>(base + QStringLiteral("/dir/f.txt")));
     EXPECT_EQ(GetShortFileName(QStringLiteral("dir/f.txt")), base + QStringLiteral("/dir/f.txt"));
     EXPECT_EQ(GetShortFileName(QStringLiteral("dir")), base + QStringLiteral("/dir"));
     EXPECT_EQ(GetLongFileName(QStringLiteral("dir/missing.txt")), std::nullopt);
@@ -154,7 +164,8 @@ TEST(FileNames, LongAndShortFormsOfExistingFiles)
 
 TEST(FileNames, StripAtNull)
 {
-    EXPECT_EQ(StripAtNull(QStringLiteral("abc") + QChar(0) + QStringLiteral("def")), std::optional<QString>(QStringLiteral("abc")));
+    EXPECT_EQ(StripAtNull(QStringLiteral("abc") + QChar(0) + QStringLiteral("def")),
+              std::optional<QString>(QStringLiteral("abc")));
     EXPECT_EQ(StripAtNull(QString(QChar(0))), std::optional<QString>(QStringLiteral("")));
     EXPECT_EQ(StripAtNull(QStringLiteral("abc")), std::nullopt);
     EXPECT_EQ(StripAtNull(QStringLiteral("")), std::nullopt);

@@ -27,7 +27,7 @@ TEST(ConsoleSyntax, EachPrefixRoutesItsLine)
     struct Case {
         QString line;
         Kind kind;
-        QString result;  // script code or batch line
+        QString result; // script code or batch line
     } cases[] = {
         {QStringLiteral("::save_document"), Kind::Script, QStringLiteral("execmenucommand \"save_document\"")},
         {QStringLiteral("::   goto_line   "), Kind::Script, QStringLiteral("execmenucommand \"goto_line\"")},
@@ -35,7 +35,8 @@ TEST(ConsoleSyntax, EachPrefixRoutesItsLine)
         {QStringLiteral(":$build.con"), Kind::Script, QStringLiteral("execconsolescript \"build.con\"")},
         {QStringLiteral(":$  /x/y.con "), Kind::Script, QStringLiteral("execconsolescript \"/x/y.con\"")},
         {QStringLiteral(":$a//b.con"), Kind::Script, QStringLiteral("execconsolescript \"a//b.con\"")},
-        {QStringLiteral(":msgbox 1//msgbox 2"), Kind::Script, QStringLiteral("msgbox 1") + kCrLf + QStringLiteral("msgbox 2")},
+        {QStringLiteral(":msgbox 1//msgbox 2"), Kind::Script,
+         QStringLiteral("msgbox 1") + kCrLf + QStringLiteral("msgbox 2")},
         {QStringLiteral(":"), Kind::Script, QStringLiteral("")},
         {QStringLiteral("echo hi"), Kind::Shell, QStringLiteral("@echo hi")},
         {QStringLiteral("@echo hi"), Kind::Shell, QStringLiteral("@echo hi")},
@@ -56,8 +57,10 @@ TEST(ConsoleSyntax, QuotesCanNeverAddStatementsToAScript)
 {
     EXPECT_EQ(ConsoleSyntax::route(QStringLiteral("::a\" : msgbox \"x"), QString()).scriptCode,
               QStringLiteral("execmenucommand \"a\"\" : msgbox \"\"x\""));
-    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral(":$a\"b"), QString()).scriptCode, QStringLiteral("execconsolescript \"a\"\"b\""));
-    EXPECT_EQ(ConsoleSyntax::scriptLiteral(QStringLiteral("a\r\nb")), QStringLiteral("\"a\" & Chr(13) & \"\" & Chr(10) & \"b\""));
+    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral(":$a\"b"), QString()).scriptCode,
+              QStringLiteral("execconsolescript \"a\"\"b\""));
+    EXPECT_EQ(ConsoleSyntax::scriptLiteral(QStringLiteral("a\r\nb")),
+              QStringLiteral("\"a\" & Chr(13) & \"\" & Chr(10) & \"b\""));
 }
 
 TEST(ConsoleSyntax, PlaceholdersAreMadeSafeForWhereTheLineGoes)
@@ -69,10 +72,13 @@ TEST(ConsoleSyntax, PlaceholdersAreMadeSafeForWhereTheLineGoes)
     quotedFolder.replace(QStringLiteral("\""), QStringLiteral("\"\""));
 
     // A shell line: one quoted piece, whatever the name holds.
-    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral("gcc $fnameext"), file).batchLine, QStringLiteral("@gcc '") + file + QStringLiteral("'"));
+    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral("gcc $fnameext"), file).batchLine,
+              QStringLiteral("@gcc '") + file + QStringLiteral("'"));
     // A script line: inside the string literal, its quotes doubled.
-    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral(":msgbox \"$fpath\""), file).scriptCode, QStringLiteral("msgbox \"") + quotedFolder + QStringLiteral("\""));
-    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral("::$fext"), file).scriptCode, QStringLiteral("execmenucommand \"c\""));
+    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral(":msgbox \"$fpath\""), file).scriptCode,
+              QStringLiteral("msgbox \"") + quotedFolder + QStringLiteral("\""));
+    EXPECT_EQ(ConsoleSyntax::route(QStringLiteral("::$fext"), file).scriptCode,
+              QStringLiteral("execmenucommand \"c\""));
     // Plain for the editor's own folder change and the echo.
     EXPECT_EQ(ConsoleSyntax::route(QStringLiteral("cd $fpath"), file).expanded, QStringLiteral("cd ") + folder);
 }
@@ -89,7 +95,8 @@ TEST(ConsoleSyntax, AnInsertedValueIsNeverExpandedAgain)
 {
     const QString file = TestSupport::writeFile(QStringLiteral("$fext.txt"), "x");
     EXPECT_EQ(ConsoleSyntax::expandPlain(file, QStringLiteral("$fname|$fext")), QStringLiteral("$fext|txt"));
-    EXPECT_EQ(ConsoleSyntax::expandPlain(document(), QStringLiteral("$fnameext")), TestSupport::path(QStringLiteral("src/main.c")));
+    EXPECT_EQ(ConsoleSyntax::expandPlain(document(), QStringLiteral("$fnameext")),
+              TestSupport::path(QStringLiteral("src/main.c")));
 }
 
 TEST(ConsoleSyntax, TheInlineScriptWrapsTheCodeInMain)

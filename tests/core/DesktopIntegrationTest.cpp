@@ -48,7 +48,8 @@ QString userChoices()
 // The programs the user's list offers for a type, in order.
 QStringList offeredFor(const QString &type)
 {
-    const QString list = userChoices().section(QStringLiteral("[Added Associations]\n"), 1).section(QStringLiteral("\n["), 0, 0);
+    const QString list
+        = userChoices().section(QStringLiteral("[Added Associations]\n"), 1).section(QStringLiteral("\n["), 0, 0);
     for (const QString &line : list.split(QLatin1Char('\n'))) {
         if (line.startsWith(type + QStringLiteral("=")))
             return line.mid(type.size() + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -69,8 +70,11 @@ QStringList execArguments(const QByteArray &entryText)
     for (int i = 0; i < exec.size(); ++i) {
         if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size()) {
             const QChar next = exec[++i];
-            unescaped += next == QLatin1Char('s') ? QLatin1Char(' ') : next == QLatin1Char('n') ? QLatin1Char('\n') : next == QLatin1Char('t') ? QLatin1Char('\t')
-                : next == QLatin1Char('r') ? QLatin1Char('\r') : next;
+            unescaped += next == QLatin1Char('s')   ? QLatin1Char(' ')
+                         : next == QLatin1Char('n') ? QLatin1Char('\n')
+                         : next == QLatin1Char('t') ? QLatin1Char('\t')
+                         : next == QLatin1Char('r') ? QLatin1Char('\r')
+                                                    : next;
         } else {
             unescaped += exec[i];
         }
@@ -109,7 +113,8 @@ class DesktopIntegration : public testing::Test
 protected:
     void SetUp() override
     {
-        programs = DesktopTest::makeProgramFolder(QStringLiteral("programs"), {QStringLiteral("opener"), QStringLiteral("Tarvik"), QStringLiteral("Dalvex")});
+        programs = DesktopTest::makeProgramFolder(
+            QStringLiteral("programs"), {QStringLiteral("opener"), QStringLiteral("Tarvik"), QStringLiteral("Dalvex")});
         MostFilesFilter = QStringLiteral("Most Files|*.txt;*.luk;*.c;*.png;*.zzq");
     }
     void TearDown() override { MostFilesFilter = kStartMostFilesFilter; }
@@ -126,12 +131,13 @@ TEST_F(DesktopIntegration, AFreshUserGetsTheFixtureFilesAndASecondRunChangesNoth
     EXPECT_FALSE(entryExists(kEntries[1]));
     const QString both = kEntries[0] + QStringLiteral(";") + kEntries[2] + QStringLiteral(";");
     EXPECT_EQ(userChoices(), QStringLiteral("[Added Associations]\napplication/x-quorbeleditor2-lookup=") + kEntries[2]
-                                 + QStringLiteral(";\nimage/png=") + both + QStringLiteral("\ntext/plain=") + both + QStringLiteral("\ntext/x-csrc=") + both + QStringLiteral("\n"));
+                                 + QStringLiteral(";\nimage/png=") + both + QStringLiteral("\ntext/plain=") + both
+                                 + QStringLiteral("\ntext/x-csrc=") + both + QStringLiteral("\n"));
     EXPECT_EQ(TestSupport::readFile(dataHome() + QStringLiteral("/mime/packages/orvane-dalvex.xml")),
               DesktopTest::fixture(QStringLiteral("orvane-dalvex.xml")));
     if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
-        EXPECT_TRUE(TestSupport::readFile(dataHome() + QStringLiteral("/mime/globs2")).contains(
-            "application/x-quorbeleditor2-language:*.qel2"));
+        EXPECT_TRUE(TestSupport::readFile(dataHome() + QStringLiteral("/mime/globs2"))
+                        .contains("application/x-quorbeleditor2-language:*.qel2"));
     }
 
     const auto before = DesktopTest::snapshot(TestSupport::home());
@@ -142,7 +148,11 @@ TEST_F(DesktopIntegration, AFreshUserGetsTheFixtureFilesAndASecondRunChangesNoth
 TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsOfferedOnlyWhileItsProgramRuns)
 {
     const QString zelquin = programs + QStringLiteral("/Zelquin");
-    struct Case { const char *what; std::optional<QFile::Permissions> file; bool offered; } cases[] = {
+    struct Case {
+        const char *what;
+        std::optional<QFile::Permissions> file;
+        bool offered;
+    } cases[] = {
         {"missing", std::nullopt, false},
         {"not runnable", QFile::ReadOwner | QFile::WriteOwner, false},
         {"runnable", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, true},
@@ -158,14 +168,17 @@ TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsOfferedOnlyWhileItsProgramRun
         EXPECT_EQ(entryExists(kEntries[1]), c.offered) << c.what;
         if (c.offered)
             EXPECT_EQ(entry(kEntries[1]), DesktopTest::fixture(kEntries[1], programs)) << c.what;
-        EXPECT_EQ(offeredFor(QStringLiteral("text/plain")),
-                  c.offered ? QStringList({kEntries[0], kEntries[1], kEntries[2]}) : QStringList({kEntries[0], kEntries[2]}))
+        EXPECT_EQ(offeredFor(QStringLiteral("text/plain")), c.offered
+                                                                ? QStringList({kEntries[0], kEntries[1], kEntries[2]})
+                                                                : QStringList({kEntries[0], kEntries[2]}))
             << c.what;
         // The verb stays in the hive either way.
-        EXPECT_EQ(SettingsStore::read(SettingsStore::Hive::ClassesRoot,
-                                      QStringLiteral("QuorbelEditor2.TXT.File\\Shell\\Edit_With_Zelquin_Editor\\command"), QStringLiteral(""))
-                      .value_or(QStringLiteral("")),
-                  QStringLiteral("\"") + zelquin + QStringLiteral("\" \"%1\""));
+        EXPECT_EQ(
+            SettingsStore::read(SettingsStore::Hive::ClassesRoot,
+                                QStringLiteral("QuorbelEditor2.TXT.File\\Shell\\Edit_With_Zelquin_Editor\\command"),
+                                QStringLiteral(""))
+                .value_or(QStringLiteral("")),
+            QStringLiteral("\"") + zelquin + QStringLiteral("\" \"%1\""));
         // The other entries never hide.
         EXPECT_FALSE(entry(kEntries[0]).contains("Hidden"));
         EXPECT_FALSE(entry(kEntries[2]).contains("Hidden"));
@@ -181,17 +194,23 @@ TEST_F(DesktopIntegration, ProgramPathsWithBlanksAndOtherReservedCharactersStayO
         QStringLiteral("tab\there; & | < > ~ * ? # ( )"),
     };
     for (const QString &relative : folders) {
-        const QString folder = DesktopTest::makeProgramFolder(relative, {QStringLiteral("opener"), QStringLiteral("Tarvik"), QStringLiteral("Zelquin")});
+        const QString folder = DesktopTest::makeProgramFolder(
+            relative, {QStringLiteral("opener"), QStringLiteral("Tarvik"), QStringLiteral("Zelquin")});
         RegisterFileTypes(folder);
-        const struct { QString entry, program; } expected[] = {
-            {kEntries[0], folder + QStringLiteral("/opener")}, {kEntries[1], folder + QStringLiteral("/Zelquin")}, {kEntries[2], folder + QStringLiteral("/Tarvik")}};
+        const struct {
+            QString entry, program;
+        } expected[] = {{kEntries[0], folder + QStringLiteral("/opener")},
+                        {kEntries[1], folder + QStringLiteral("/Zelquin")},
+                        {kEntries[2], folder + QStringLiteral("/Tarvik")}};
         for (const auto &e : expected)
-            EXPECT_EQ(execArguments(entry(e.entry)), QStringList({e.program, QStringLiteral("%f")})) << relative.toStdString();
+            EXPECT_EQ(execArguments(entry(e.entry)), QStringList({e.program, QStringLiteral("%f")}))
+                << relative.toStdString();
     }
     // The exact text for the common case: blanks only.
     const QString plain = TestSupport::path(QStringLiteral("My Programs/Quorbel Editor"));
     RegisterFileTypes(plain);
-    EXPECT_TRUE(entry(kEntries[0]).contains((QStringLiteral("\nExec=\"") + plain + QStringLiteral("/opener\" %f\n")).toUtf8()));
+    EXPECT_TRUE(
+        entry(kEntries[0]).contains((QStringLiteral("\nExec=\"") + plain + QStringLiteral("/opener\" %f\n")).toUtf8()));
 }
 
 TEST_F(DesktopIntegration, AnAddedExtensionReachesEveryEntry)
@@ -214,12 +233,16 @@ TEST_F(DesktopIntegration, AnAddedExtensionReachesEveryEntry)
 
 TEST_F(DesktopIntegration, MimeTypesOfExtensions)
 {
-    EXPECT_EQ(MimeTypesForExtension(QStringLiteral("luk")), QStringList({QStringLiteral("application/x-quorbeleditor2-lookup")}));
-    EXPECT_EQ(MimeTypesForExtension(QStringLiteral("QEL2")), QStringList({QStringLiteral("application/x-quorbeleditor2-language")}));
-    EXPECT_EQ(MimeTypesForExtension(QStringLiteral("con")), QStringList({QStringLiteral("application/x-quorbeleditor2-consolescript")}));
+    EXPECT_EQ(MimeTypesForExtension(QStringLiteral("luk")),
+              QStringList({QStringLiteral("application/x-quorbeleditor2-lookup")}));
+    EXPECT_EQ(MimeTypesForExtension(QStringLiteral("QEL2")),
+              QStringList({QStringLiteral("application/x-quorbeleditor2-language")}));
+    EXPECT_EQ(MimeTypesForExtension(QStringLiteral("con")),
+              QStringList({QStringLiteral("application/x-quorbeleditor2-consolescript")}));
     EXPECT_TRUE(MimeTypesForExtension(QStringLiteral("txt")).contains(QStringLiteral("text/plain")));
     EXPECT_TRUE(MimeTypesForExtension(QStringLiteral("zzq")).isEmpty());
-    EXPECT_EQ(OwnMimeType(QStringLiteral("QuorbelEditor2.Lookup")), QStringLiteral("application/x-quorbeleditor2-lookup"));
+    EXPECT_EQ(OwnMimeType(QStringLiteral("QuorbelEditor2.Lookup")),
+              QStringLiteral("application/x-quorbeleditor2-lookup"));
 }
 
 TEST_F(DesktopIntegration, ExtensionsGetTheDatabasesOwnAnswers)
@@ -228,9 +251,14 @@ TEST_F(DesktopIntegration, ExtensionsGetTheDatabasesOwnAnswers)
     // about names none of its patterns can match: every other name gets the
     // database's own answer, whatever its case, dots or wildcard patterns.
     const QMimeDatabase database;
-    const QStringList extensions = {QStringLiteral("txt"), QStringLiteral("TXT"), QStringLiteral("Txt"), QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("cpp"), QStringLiteral("h"), QStringLiteral("tar.gz"), QStringLiteral("TAR.GZ"), QStringLiteral("gz"),
-                                    QStringLiteral("tar.bz2"), QStringLiteral("py"), QStringLiteral("md"), QStringLiteral("html"), QStringLiteral("HTM"), QStringLiteral("json"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("bak"), QStringLiteral("old"),
-                                    QStringLiteral("txt.bak"), QStringLiteral("desktop"), QStringLiteral("zzq"), QStringLiteral("x1"), QStringLiteral(""), QStringLiteral("a.b.c"), QStringLiteral("Makefile"), QStringLiteral("sh~")};
+    const QStringList extensions = {
+        QStringLiteral("txt"),     QStringLiteral("TXT"),     QStringLiteral("Txt"),      QStringLiteral("c"),
+        QStringLiteral("C"),       QStringLiteral("cpp"),     QStringLiteral("h"),        QStringLiteral("tar.gz"),
+        QStringLiteral("TAR.GZ"),  QStringLiteral("gz"),      QStringLiteral("tar.bz2"),  QStringLiteral("py"),
+        QStringLiteral("md"),      QStringLiteral("html"),    QStringLiteral("HTM"),      QStringLiteral("json"),
+        QStringLiteral("1"),       QStringLiteral("3"),       QStringLiteral("bak"),      QStringLiteral("old"),
+        QStringLiteral("txt.bak"), QStringLiteral("desktop"), QStringLiteral("zzq"),      QStringLiteral("x1"),
+        QStringLiteral(""),        QStringLiteral("a.b.c"),   QStringLiteral("Makefile"), QStringLiteral("sh~")};
     for (const QString &ext : extensions) {
         QStringList expected;
         for (const QMimeType &type : database.mimeTypesForFileName(QStringLiteral("file.") + ext)) {
@@ -269,7 +297,8 @@ TEST_F(DesktopIntegration, NothingIsWrittenOutsideTheUsersOwnFolders)
     }
     for (auto it = before.begin(); it != before.end(); ++it)
         EXPECT_TRUE(after.contains(it.key())) << "removed: " << it.key().toStdString();
-    EXPECT_TRUE(userChoices().startsWith(QStringLiteral("[Default Applications]\ntext/plain=other.desktop\n\n[Added Associations]\n")))
+    EXPECT_TRUE(userChoices().startsWith(
+        QStringLiteral("[Default Applications]\ntext/plain=other.desktop\n\n[Added Associations]\n")))
         << userChoices().toStdString();
     for (const QString &path : after.keys())
         EXPECT_FALSE(path.endsWith(QStringLiteral("mimeapps.list")) && !before.contains(path)) << path.toStdString();

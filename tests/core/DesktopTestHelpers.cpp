@@ -31,7 +31,8 @@ QString classesDump()
     for (const QString &section : hive.sections()) {
         out += QLatin1Char('[') + section + QStringLiteral("]\n");
         for (const QString &key : hive.keys(section))
-            out += key + QLatin1Char('=') + hive.value(section, key).value_or(QStringLiteral("<missing>")) + QLatin1Char('\n');
+            out += key + QLatin1Char('=') + hive.value(section, key).value_or(QStringLiteral("<missing>"))
+                   + QLatin1Char('\n');
     }
     return out;
 }

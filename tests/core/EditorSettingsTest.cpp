@@ -54,7 +54,8 @@ TEST_F(EditorSettingsTest, WithNothingStoredEveryViewGetsTheDefaults)
     for (const SourceViewColorSetting &color : SettingsKeys::EditorColors)
         EXPECT_EQ(view.GetColor(color.colorClass), color.setting.fallback.toInt()) << color.setting.value.toStdString();
     for (const SourceViewFontSetting &font : SettingsKeys::EditorFonts)
-        EXPECT_EQ(view.GetFontStyle(font.styleClass), font.setting.fallback.toInt()) << font.setting.value.toStdString();
+        EXPECT_EQ(view.GetFontStyle(font.styleClass), font.setting.fallback.toInt())
+            << font.setting.value.toStdString();
     EXPECT_TRUE(view.DisplayLeftMargin());
     EXPECT_TRUE(view.SelBounds());
     EXPECT_TRUE(view.LineToolTips());
@@ -77,19 +78,26 @@ TEST_F(EditorSettingsTest, WithNothingStoredEveryViewGetsTheDefaults)
         bool bold;
     };
     const Look looks[] = {
-        {SourceLexer::Comment, 32768, false},      {SourceLexer::Keyword, 16711680, true},
-        {SourceLexer::ScopeKeyword, 16711680, true}, {SourceLexer::Operator, 255, true},
-        {SourceLexer::Number, 0, false},           {SourceLexer::String, 8388736, false},
-        {SourceLexer::TagElement, 128, false},     {SourceLexer::TagAttribute, 16711680, false},
-        {SourceLexer::TagEntity, 16711680, true},  {SourceLexer::TagText, 0, true},
+        {SourceLexer::Comment, 32768, false},
+        {SourceLexer::Keyword, 16711680, true},
+        {SourceLexer::ScopeKeyword, 16711680, true},
+        {SourceLexer::Operator, 255, true},
+        {SourceLexer::Number, 0, false},
+        {SourceLexer::String, 8388736, false},
+        {SourceLexer::TagElement, 128, false},
+        {SourceLexer::TagAttribute, 16711680, false},
+        {SourceLexer::TagEntity, 16711680, true},
+        {SourceLexer::TagText, 0, true},
         {SourceLexer::Text, 0, false},
     };
     for (const Look &look : looks) {
         EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(look.style)), look.color) << look.style;
         EXPECT_EQ(view.lexer()->font(look.style).bold(), look.bold) << look.style;
     }
-    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(QsciScintillaBase::STYLE_LINENUMBER)), 16777215);
-    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, long(QsciScintillaBase::STYLE_LINENUMBER)), 8421504);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(QsciScintillaBase::STYLE_LINENUMBER)),
+              16777215);
+    EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, long(QsciScintillaBase::STYLE_LINENUMBER)),
+              8421504);
 }
 
 TEST_F(EditorSettingsTest, TheTemplateEditorTakesItsOwnValuesAsDefaults)
@@ -115,8 +123,7 @@ std::ostream &operator<<(std::ostream &out, const BadValueCase &c)
 }
 
 class BadValueTest : public EditorSettingsTest, public testing::WithParamInterface<BadValueCase>
-{
-};
+{};
 
 // A value that cannot be taken ends the apply there; what came after keeps
 // the view's own values.
@@ -142,16 +149,16 @@ const BadValueCase kBadValues[] = {
      }},
     {"ColourOutOfRange", SettingsKeys::EditorColorsKey, QStringLiteral("keyword"), QStringLiteral("99999999"),
      [](const SourceView &view) {
-         EXPECT_EQ(view.GetColor(14), 32768);  // "comment" came before
+         EXPECT_EQ(view.GetColor(14), 32768); // "comment" came before
          EXPECT_EQ(view.GetColor(30), 65535);
          EXPECT_EQ(view.GetColor(8), -1);
          EXPECT_EQ(view.GetColor(1), -1);
      }},
     {"FontStyleNotANumber", SettingsKeys::EditorFontsKey, QStringLiteral("k3"), QStringLiteral("bold"),
      [](const SourceView &view) {
-         EXPECT_EQ(view.GetColor(27), 8421504);  // every colour applied
-         EXPECT_EQ(view.GetFontStyle(2), SourceView::Bold);  // k2
-         EXPECT_EQ(view.GetFontStyle(3), SourceView::Normal);  // k5 not reached
+         EXPECT_EQ(view.GetColor(27), 8421504);               // every colour applied
+         EXPECT_EQ(view.GetFontStyle(2), SourceView::Bold);   // k2
+         EXPECT_EQ(view.GetFontStyle(3), SourceView::Normal); // k5 not reached
          EXPECT_DOUBLE_EQ(view.FontSize(), 12);
      }},
     {"NumberingStyleRefused", SettingsKeys::EditorDataKey, QStringLiteral("numberingstyle"), QStringLiteral("7"),
@@ -208,8 +215,11 @@ TEST_F(EditorSettingsTest, SavingWritesEveryValueInItsOrderWithLineNumberBackgro
         fontOrder.append(QStringLiteral("k%1").arg(k));
     EXPECT_EQ(SettingsStore::valueNames(Hive::CurrentUser, keyPath(SettingsKeys::EditorFontsKey)), fontOrder);
     EXPECT_EQ(SettingsStore::valueNames(Hive::CurrentUser, keyPath(SettingsKeys::EditorDataKey)),
-              QStringList({QStringLiteral("selbounds"), QStringLiteral("numbering"), QStringLiteral("lttips"), QStringLiteral("numberingstyle"), QStringLiteral("numberingstart"), QStringLiteral("leftmargin"),
-                           QStringLiteral("fontsize"), QStringLiteral("indent"), QStringLiteral("syntax"), QStringLiteral("whites"), QStringLiteral("crlf"), QStringLiteral("tabs"), QStringLiteral("case")}));
+              QStringList({QStringLiteral("selbounds"), QStringLiteral("numbering"), QStringLiteral("lttips"),
+                           QStringLiteral("numberingstyle"), QStringLiteral("numberingstart"),
+                           QStringLiteral("leftmargin"), QStringLiteral("fontsize"), QStringLiteral("indent"),
+                           QStringLiteral("syntax"), QStringLiteral("whites"), QStringLiteral("crlf"),
+                           QStringLiteral("tabs"), QStringLiteral("case")}));
 
     EXPECT_EQ(stored(SettingsKeys::EditorColorsKey, QStringLiteral("comment")), QStringLiteral("123"));
     EXPECT_EQ(stored(SettingsKeys::EditorColorsKey, QStringLiteral("window")), QStringLiteral("-1"));

@@ -18,21 +18,22 @@ TEST(FtpTempCopy, NamesFromServersNeverLeaveTheTempFolder)
     struct Case {
         QString account, dir, name;
     };
-    const Case cases[] = {{QStringLiteral("work"), QStringLiteral("/"), QStringLiteral("index.htm")},
-                          {QStringLiteral(".."), QStringLiteral("/../.."), QStringLiteral("..")},
-                          {QStringLiteral("../../etc"), QStringLiteral("/a/../../b"), QStringLiteral("../../passwd")},
-                          {QStringLiteral("a/b"), QStringLiteral("\\x\\.."), QStringLiteral("sub\\..\\..\\evil")},
-                          {QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-                          {QStringLiteral("."), QStringLiteral("."), QStringLiteral(".")},
-                          {QStringLiteral("site"), QStringLiteral("/../.."), QStringLiteral("..\\..\\evil.txt")},
-                          {QStringLiteral("a/b"), QStringLiteral("/"), QStringLiteral("..")},
-                          {QStringLiteral("work"), QStringLiteral("/web"), QString(300, QLatin1Char('n')) + QStringLiteral(".txt")},
-                          {QStringLiteral("work"), QStringLiteral("/web"), QString::fromUtf8("na\xc3\xafve\nname\x01.txt")}};
+    const Case cases[] = {
+        {QStringLiteral("work"), QStringLiteral("/"), QStringLiteral("index.htm")},
+        {QStringLiteral(".."), QStringLiteral("/../.."), QStringLiteral("..")},
+        {QStringLiteral("../../etc"), QStringLiteral("/a/../../b"), QStringLiteral("../../passwd")},
+        {QStringLiteral("a/b"), QStringLiteral("\\x\\.."), QStringLiteral("sub\\..\\..\\evil")},
+        {QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+        {QStringLiteral("."), QStringLiteral("."), QStringLiteral(".")},
+        {QStringLiteral("site"), QStringLiteral("/../.."), QStringLiteral("..\\..\\evil.txt")},
+        {QStringLiteral("a/b"), QStringLiteral("/"), QStringLiteral("..")},
+        {QStringLiteral("work"), QStringLiteral("/web"), QString(300, QLatin1Char('n')) + QStringLiteral(".txt")},
+        {QStringLiteral("work"), QStringLiteral("/web"), QString::fromUtf8("na\xc3\xafve\nname\x01.txt")}};
     QStringList seen;
     for (const Case &c : cases) {
         const QString path = FtpTempCopyPath(c.account, c.dir, c.name);
         EXPECT_TRUE(QDir::cleanPath(path).startsWith(base)) << path.toStdString();
-        EXPECT_EQ(QDir::cleanPath(path), path) << path.toStdString();  // no "." or ".." parts
+        EXPECT_EQ(QDir::cleanPath(path), path) << path.toStdString(); // no "." or ".." parts
         const QStringList parts = path.mid(base.size()).split(QLatin1Char('/'));
         ASSERT_EQ(parts.size(), 3) << path.toStdString();
         for (const QString &part : parts) {
@@ -58,10 +59,13 @@ TEST(FtpTempCopy, OneFolderPerAccountAndRemoteFolder)
     const QString d = FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("dir/index.htm"));
     EXPECT_NE(a, b);
     EXPECT_NE(a, c);
-    EXPECT_EQ(a, d);  // the last part of the name is the file's
+    EXPECT_EQ(a, d); // the last part of the name is the file's
     EXPECT_TRUE(a.endsWith(QStringLiteral("/index.htm")));
-    EXPECT_EQ(WriteFtpTempCopy("", QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")), FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")));
-    EXPECT_EQ(QFileInfo(FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt"))).size(), 0);
+    EXPECT_EQ(WriteFtpTempCopy("", QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")),
+              FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")));
+    EXPECT_EQ(
+        QFileInfo(FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt"))).size(),
+        0);
 }
 
 } // namespace

@@ -145,12 +145,9 @@ TEST_F(LabelControlTest, SpaceAndEnterClickOncePerPressOtherKeysNothing)
         bool autoRepeat;
         int clicks;
     } cases[] = {
-        {Qt::Key_Space, Qt::NoModifier, false, 1},
-        {Qt::Key_Return, Qt::NoModifier, false, 1},
-        {Qt::Key_Enter, Qt::KeypadModifier, false, 1},
-        {Qt::Key_Space, Qt::NoModifier, true, 0},
-        {Qt::Key_Return, Qt::NoModifier, true, 0},
-        {Qt::Key_A, Qt::NoModifier, false, 0},
+        {Qt::Key_Space, Qt::NoModifier, false, 1},     {Qt::Key_Return, Qt::NoModifier, false, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, false, 1}, {Qt::Key_Space, Qt::NoModifier, true, 0},
+        {Qt::Key_Return, Qt::NoModifier, true, 0},     {Qt::Key_A, Qt::NoModifier, false, 0},
         {Qt::Key_Escape, Qt::NoModifier, false, 0},
     };
     for (const auto &c : cases) {
@@ -323,8 +320,11 @@ TEST_F(LabelControlTest, WritingKeepsTheOrderAndOnlyWhatDiffersAndReadingGivesIt
     link->setEnabledState(false);
     PropertyBag bag;
     link->WriteProperties(bag);
-    EXPECT_EQ(bag.names(), QStringList({QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Enabled"), QStringLiteral("Font"), QStringLiteral("BackStyle"), QStringLiteral("BorderStyle"),
-                                        QStringLiteral("Picture"), QStringLiteral("Caption"), QStringLiteral("MouseIcon"), QStringLiteral("MousePointer")}));
+    EXPECT_EQ(bag.names(),
+              QStringList({QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Enabled"),
+                           QStringLiteral("Font"), QStringLiteral("BackStyle"), QStringLiteral("BorderStyle"),
+                           QStringLiteral("Picture"), QStringLiteral("Caption"), QStringLiteral("MouseIcon"),
+                           QStringLiteral("MousePointer")}));
 
     auto *copy = new LabelControl(&window);
     QSignalSpy spy(copy, &LabelControl::PropertyChanged);
@@ -349,8 +349,10 @@ TEST_F(LabelControlTest, WritingKeepsTheOrderAndOnlyWhatDiffersAndReadingGivesIt
     link->setPicture(QPixmap());
     PropertyBag fewer;
     link->WriteProperties(fewer);
-    EXPECT_EQ(fewer.names(), QStringList({QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Font"), QStringLiteral("BackStyle"), QStringLiteral("Caption"), QStringLiteral("MouseIcon"),
-                                          QStringLiteral("MousePointer")}));
+    EXPECT_EQ(fewer.names(),
+              QStringList({QStringLiteral("BackColor"), QStringLiteral("ForeColor"), QStringLiteral("Font"),
+                           QStringLiteral("BackStyle"), QStringLiteral("Caption"), QStringLiteral("MouseIcon"),
+                           QStringLiteral("MousePointer")}));
 }
 
 TEST_F(LabelControlTest, TheBagsNamesIgnoreLetterCase)
@@ -360,7 +362,8 @@ TEST_F(LabelControlTest, TheBagsNamesIgnoreLetterCase)
     design.set(QStringLiteral("forecolor"), 16711680);
     design.set(QStringLiteral("CAPTION"), QStringLiteral("Website"));
     design.set(QStringLiteral("Caption"), QStringLiteral("E-Mail"));
-    EXPECT_EQ(design.names(), QStringList({QStringLiteral("backcolor"), QStringLiteral("forecolor"), QStringLiteral("CAPTION")}));
+    EXPECT_EQ(design.names(),
+              QStringList({QStringLiteral("backcolor"), QStringLiteral("forecolor"), QStringLiteral("CAPTION")}));
     link->ReadProperties(design);
     EXPECT_EQ(link->BackColor(), 16777215u);
     EXPECT_EQ(link->ForeColor(), 16711680u);
@@ -420,7 +423,7 @@ TEST_F(LabelControlTest, ThePointerFollowsItsNumberAndTheIcon)
         int pointer;
         Qt::CursorShape shape;
     } cases[] = {
-        {1, Qt::ArrowCursor}, {2, Qt::CrossCursor}, {3, Qt::IBeamCursor}, {7, Qt::SizeVerCursor},
+        {1, Qt::ArrowCursor},   {2, Qt::CrossCursor}, {3, Qt::IBeamCursor},      {7, Qt::SizeVerCursor},
         {9, Qt::SizeHorCursor}, {11, Qt::WaitCursor}, {12, Qt::ForbiddenCursor}, {15, Qt::SizeAllCursor},
     };
     for (const auto &c : cases) {
@@ -446,8 +449,9 @@ TEST(SystemColors, SystemNumbersComeFromThePaletteAndPlainNumbersAreRedFirst)
         int index;
         QPalette::ColorRole role;
     } cases[] = {
-        {15, QPalette::Button}, {18, QPalette::ButtonText}, {5, QPalette::Base}, {8, QPalette::WindowText},
-        {13, QPalette::Highlight}, {14, QPalette::HighlightedText}, {24, QPalette::ToolTipBase},
+        {15, QPalette::Button},      {18, QPalette::ButtonText}, {5, QPalette::Base},
+        {8, QPalette::WindowText},   {13, QPalette::Highlight},  {14, QPalette::HighlightedText},
+        {24, QPalette::ToolTipBase},
     };
     for (const auto &c : cases) {
         const quint32 number = SystemColors::systemColorNumber(c.index);

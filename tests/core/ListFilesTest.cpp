@@ -32,7 +32,8 @@ public:
         pixmap.fill(Qt::red);
         for (const char *key : {"task", "done", "note"})
             images.add(QString::fromUtf8(key), QIcon(pixmap));
-        view.setColumns({QStringLiteral("Task"), QStringLiteral("Status"), QStringLiteral("Progress"), QStringLiteral("Details"), QStringLiteral("Category"), QStringLiteral("Modified At")});
+        view.setColumns({QStringLiteral("Task"), QStringLiteral("Status"), QStringLiteral("Progress"),
+                         QStringLiteral("Details"), QStringLiteral("Category"), QStringLiteral("Modified At")});
         view.setCheckboxes(true);
         view.setSmallIcons(&images);
     }
@@ -59,11 +60,23 @@ TEST(ListFiles, TaskListRoundTrips)
         QVariant icon;
         bool checked;
     } rows[] = {
-        {{QStringLiteral("Fix menu"), QStringLiteral("Not Completed"), QStringLiteral("50"), QStringLiteral("a\r\nb"), QStringLiteral("General"), QStringLiteral("2026-12-14 06:00")}, 3, true},
-        {{QStringLiteral("Write docs"), QStringLiteral("Started"), QStringLiteral("10"), QStringLiteral("one\ntwo\r\n\r\nthree"), QStringLiteral("Work"), QStringLiteral("t")}, QStringLiteral("done"), false},
+        {{QStringLiteral("Fix menu"), QStringLiteral("Not Completed"), QStringLiteral("50"), QStringLiteral("a\r\nb"),
+          QStringLiteral("General"), QStringLiteral("2026-12-14 06:00")},
+         3,
+         true},
+        {{QStringLiteral("Write docs"), QStringLiteral("Started"), QStringLiteral("10"),
+          QStringLiteral("one\ntwo\r\n\r\nthree"), QStringLiteral("Work"), QStringLiteral("t")},
+         QStringLiteral("done"),
+         false},
         {{QString::fromUtf8("\xD0\x97\xD0\xB0\xD0\xB4\xD0\xB0\xD1\x87\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC"),
-          QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QVariant(), false},
-        {{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, 1, true},
+          QString::fromUtf8("\xC3\xA9t\xC3\xA9"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         QVariant(),
+         false},
+        {{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         1,
+         true},
     };
     TaskList saved;
     for (const Row &row : rows)
@@ -74,9 +87,12 @@ TEST(ListFiles, TaskListRoundTrips)
     // The file keeps its exact format: fields split by the character 4, line
     // breaks inside a field as "%/%/", icon and check state last, CR LF lines.
     const QByteArray bytes = TestSupport::readFile(path);
-    EXPECT_TRUE(bytes.startsWith(Line({QStringLiteral("Fix menu"), QStringLiteral("Not Completed"), QStringLiteral("50"), QStringLiteral("a%/%/b"), QStringLiteral("General"),
-                                       QStringLiteral("2026-12-14 06:00"), QStringLiteral("3"), QStringLiteral("-1")})));
-    EXPECT_TRUE(bytes.contains(Line({QStringLiteral("Write docs"), QStringLiteral("Started"), QStringLiteral("10"), QStringLiteral("one\ntwo%/%/%/%/three"), QStringLiteral("Work"), QStringLiteral("t"), QStringLiteral("done"), QStringLiteral("0")})));
+    EXPECT_TRUE(bytes.startsWith(Line(
+        {QStringLiteral("Fix menu"), QStringLiteral("Not Completed"), QStringLiteral("50"), QStringLiteral("a%/%/b"),
+         QStringLiteral("General"), QStringLiteral("2026-12-14 06:00"), QStringLiteral("3"), QStringLiteral("-1")})));
+    EXPECT_TRUE(bytes.contains(Line({QStringLiteral("Write docs"), QStringLiteral("Started"), QStringLiteral("10"),
+                                     QStringLiteral("one\ntwo%/%/%/%/three"), QStringLiteral("Work"),
+                                     QStringLiteral("t"), QStringLiteral("done"), QStringLiteral("0")})));
     EXPECT_EQ(bytes.count("\r\n"), 4);
 
     TaskList loaded;
@@ -100,29 +116,113 @@ TEST(ListFiles, LoadingTakesDamagedAndOddLinesAsFarAsTheyGo)
         QByteArray bytes;
         bool withIcons;
         bool checkboxes;
-        QStringList firstRow;   // texts of the six columns of the first item
-        QString icon;           // "" when none
+        QStringList firstRow; // texts of the six columns of the first item
+        QString icon;         // "" when none
         bool checked;
         bool ghosted;
         int count;
     } cases[] = {
         {"blank line between two items",
-         Line({QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m"), QStringLiteral("1"), QStringLiteral("0")}) + "\r\n   \r\n" + Line({QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m"), QStringLiteral(""), QStringLiteral("0")}),
-         true, true, {QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m")}, QStringLiteral("1"), false, false, 2},
-        {"short line", Line({QStringLiteral("Only"), QStringLiteral("Two")}), true, true, {QStringLiteral("Only"), QStringLiteral("Two"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
-        {"note text holding the mark", Line({QStringLiteral("n"), QStringLiteral("x%/%/y"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("0")}), true, true,
-         {QStringLiteral("n"), QStringLiteral("x\r\ny"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
-        {"icons ignored without withIcons", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("2"), QStringLiteral("-1")}), false, true,
-         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), true, true, 1},
-        {"unknown icon key and number", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("nope"), QStringLiteral("-1")}) + Line({QStringLiteral("b"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("9"), QStringLiteral("0")}),
-         true, true, {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), true, true, 2},
-        {"checked row without check boxes is not greyed", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("note"), QStringLiteral("-1")}), true, false,
-         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral("note"), true, false, 1},
-        {"bad check state", Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("maybe")}), true, true, {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
-        {"written on Linux (LF only)", QByteArray("a\x04s\x04p\x04\x64\x04\x63\x04m\x04\x33\x04-1\nb\n"), true, true,
-         {QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("m")}, QStringLiteral("3"), true, true, 2},
-        {"Windows-1252", QByteArray("caf\xE9\x04\x80\x04\x04\x04\x04\x04\x04\x30\r\n"), true, true,
-         {QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("\xE2\x82\xAC"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QStringLiteral(""), false, false, 1},
+         Line({QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"),
+               QStringLiteral("m"), QStringLiteral("1"), QStringLiteral("0")})
+             + "\r\n   \r\n"
+             + Line({QStringLiteral("b"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"),
+                     QStringLiteral("c"), QStringLiteral("m"), QStringLiteral(""), QStringLiteral("0")}),
+         true,
+         true,
+         {QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"),
+          QStringLiteral("m")},
+         QStringLiteral("1"),
+         false,
+         false,
+         2},
+        {"short line",
+         Line({QStringLiteral("Only"), QStringLiteral("Two")}),
+         true,
+         true,
+         {QStringLiteral("Only"), QStringLiteral("Two"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         QStringLiteral(""),
+         false,
+         false,
+         1},
+        {"note text holding the mark",
+         Line({QStringLiteral("n"), QStringLiteral("x%/%/y"), QStringLiteral(""), QStringLiteral(""),
+               QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("0")}),
+         true,
+         true,
+         {QStringLiteral("n"), QStringLiteral("x\r\ny"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         QStringLiteral(""),
+         false,
+         false,
+         1},
+        {"icons ignored without withIcons",
+         Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+               QStringLiteral(""), QStringLiteral("2"), QStringLiteral("-1")}),
+         false,
+         true,
+         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         QStringLiteral(""),
+         true,
+         true,
+         1},
+        {"unknown icon key and number",
+         Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+               QStringLiteral(""), QStringLiteral("nope"), QStringLiteral("-1")})
+             + Line({QStringLiteral("b"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                     QStringLiteral(""), QStringLiteral(""), QStringLiteral("9"), QStringLiteral("0")}),
+         true,
+         true,
+         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         QStringLiteral(""),
+         true,
+         true,
+         2},
+        {"checked row without check boxes is not greyed",
+         Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+               QStringLiteral(""), QStringLiteral("note"), QStringLiteral("-1")}),
+         true,
+         false,
+         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         QStringLiteral("note"),
+         true,
+         false,
+         1},
+        {"bad check state",
+         Line({QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+               QStringLiteral(""), QStringLiteral(""), QStringLiteral("maybe")}),
+         true,
+         true,
+         {QStringLiteral("a"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral("")},
+         QStringLiteral(""),
+         false,
+         false,
+         1},
+        {"written on Linux (LF only)",
+         QByteArray("a\x04s\x04p\x04\x64\x04\x63\x04m\x04\x33\x04-1\nb\n"),
+         true,
+         true,
+         {QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("c"),
+          QStringLiteral("m")},
+         QStringLiteral("3"),
+         true,
+         true,
+         2},
+        {"Windows-1252",
+         QByteArray("caf\xE9\x04\x80\x04\x04\x04\x04\x04\x04\x30\r\n"),
+         true,
+         true,
+         {QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("\xE2\x82\xAC"), QStringLiteral(""), QStringLiteral(""),
+          QStringLiteral(""), QStringLiteral("")},
+         QStringLiteral(""),
+         false,
+         false,
+         1},
         {"empty file", "", true, true, {}, QStringLiteral(""), false, false, 0},
     };
     for (const Case &c : cases) {
@@ -152,7 +252,8 @@ TEST(ListFiles, RecentListWithoutIconsAndMissingFiles)
     item->setText(2, QStringLiteral("today"));
     const QString path = TestSupport::path(QStringLiteral("recent.dat"));
     ASSERT_TRUE(SaveListViewToFile(path, &recent));
-    EXPECT_EQ(TestSupport::readFile(path), Line({QStringLiteral("page.htm"), QStringLiteral("/home/u/site"), QStringLiteral("today"), QStringLiteral(""), QStringLiteral("0")}));
+    EXPECT_EQ(TestSupport::readFile(path), Line({QStringLiteral("page.htm"), QStringLiteral("/home/u/site"),
+                                                 QStringLiteral("today"), QStringLiteral(""), QStringLiteral("0")}));
 
     // A missing file empties the list and reports failure.
     EXPECT_FALSE(LoadListViewFromFile(TestSupport::path(QStringLiteral("none.dat")), &recent, false));
@@ -166,7 +267,9 @@ TEST(ListFiles, RecentListWithoutIconsAndMissingFiles)
 TEST(ListFiles, NoTextCanSplitARowOrShiftItsFields)
 {
     TaskList saved;
-    saved.add({QStringLiteral("two\r\nlines"), QStringLiteral("a\rb"), QStringLiteral("x") + kSep + QStringLiteral("y"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}, QVariant(), true);
+    saved.add({QStringLiteral("two\r\nlines"), QStringLiteral("a\rb"), QStringLiteral("x") + kSep + QStringLiteral("y"),
+               QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
+              QVariant(), true);
     const QString path = TestSupport::path(QStringLiteral("tasks.dat"));
     ASSERT_TRUE(SaveListViewToFile(path, &saved.view));
 

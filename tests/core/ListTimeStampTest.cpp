@@ -27,8 +27,8 @@ TEST(ListTimeStamp, TheUsersLocaleNamesTheMonthAndTheMarker)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
     const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
-    EXPECT_EQ(ListTimeStamp::format(when, german),
-              german.toString(when.date(), QStringLiteral("dd MMM yyyy")) + QStringLiteral(", 02:07:09 ") + german.pmText());
+    EXPECT_EQ(ListTimeStamp::format(when, german), german.toString(when.date(), QStringLiteral("dd MMM yyyy"))
+                                                       + QStringLiteral(", 02:07:09 ") + german.pmText());
 }
 
 TEST(ListTimeStamp, NowReadsTheClockInTheDefaultLocale)
@@ -39,7 +39,8 @@ TEST(ListTimeStamp, NowReadsTheClockInTheDefaultLocale)
     const QString stamp = ListTimeStamp::now();
     ListTimeStamp::setClock({});
     QLocale::setDefault(previous);
-    EXPECT_EQ(stamp, QStringLiteral("04 Jul 2026, 06:30:00 ") + QLocale(QLocale::English, QLocale::UnitedKingdom).pmText());
+    EXPECT_EQ(stamp,
+              QStringLiteral("04 Jul 2026, 06:30:00 ") + QLocale(QLocale::English, QLocale::UnitedKingdom).pmText());
     EXPECT_FALSE(ListTimeStamp::now().isEmpty());
 }
 

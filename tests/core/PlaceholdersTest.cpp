@@ -22,7 +22,8 @@ QString MakeFile(const QString &relative)
 TEST(ExpandFilePlaceholders, ReplacesNothingForAMissingOrUnnamedFile)
 {
     for (const QString &name : {QString(), QStringLiteral("   "), TestSupport::path(QStringLiteral("missing.txt"))}) {
-        EXPECT_EQ(ExpandFilePlaceholders(name, QStringLiteral(" run ") + kAll + QStringLiteral(" ")), QStringLiteral(" run ") + kAll + QStringLiteral(" "));
+        EXPECT_EQ(ExpandFilePlaceholders(name, QStringLiteral(" run ") + kAll + QStringLiteral(" ")),
+                  QStringLiteral(" run ") + kAll + QStringLiteral(" "));
         EXPECT_EQ(ExpandFilePlaceholdersForShell(name, kAll), kAll);
     }
 }
@@ -31,7 +32,7 @@ TEST(ExpandFilePlaceholders, GivesTheNamePartsOfTheFile)
 {
     const QString site = QDir::cleanPath(TestSupport::path(QStringLiteral("Web Site")));
     struct Case {
-        QString file;      // created below the test folder
+        QString file; // created below the test folder
         QString name, ext;
     } cases[] = {
         {QStringLiteral("Web Site/page.tar.gz"), QStringLiteral("page.tar"), QStringLiteral("gz")},
@@ -41,10 +42,12 @@ TEST(ExpandFilePlaceholders, GivesTheNamePartsOfTheFile)
     };
     for (const Case &c : cases) {
         const QString full = MakeFile(c.file);
-        const QString expected =
-            QStringList{full, c.name, site, c.ext, QStringLiteral(""), full, c.name, site, c.ext}.join(QLatin1Char('|'));
+        const QString expected = QStringList{full, c.name, site, c.ext, QStringLiteral(""), full, c.name, site, c.ext}
+                                     .join(QLatin1Char('|'));
         // Blanks around the name are dropped; the command text is not trimmed.
-        EXPECT_EQ(ExpandFilePlaceholders(QStringLiteral("  ") + full + QStringLiteral(" "), QStringLiteral(" ") + kAll), QStringLiteral(" ") + expected) << c.file.toStdString();
+        EXPECT_EQ(ExpandFilePlaceholders(QStringLiteral("  ") + full + QStringLiteral(" "), QStringLiteral(" ") + kAll),
+                  QStringLiteral(" ") + expected)
+            << c.file.toStdString();
     }
 }
 
@@ -52,18 +55,21 @@ TEST(ExpandFilePlaceholders, MatchesExactLetterCaseAndWholeTokens)
 {
     const QString full = MakeFile(QStringLiteral("dir/page.htm"));
     const QString dir = QDir::cleanPath(TestSupport::path(QStringLiteral("dir")));
-    EXPECT_EQ(ExpandFilePlaceholders(full, QStringLiteral("$FNAME $Fext $fnameext$fname")), QStringLiteral("$FNAME $Fext ") + full + QStringLiteral("page"));
+    EXPECT_EQ(ExpandFilePlaceholders(full, QStringLiteral("$FNAME $Fext $fnameext$fname")),
+              QStringLiteral("$FNAME $Fext ") + full + QStringLiteral("page"));
     EXPECT_EQ(ExpandFilePlaceholders(full, QStringLiteral("$fpath/$fname.$fext")), dir + QStringLiteral("/page.htm"));
     EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("$FNAME")), QStringLiteral("$FNAME"));
-    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("x$fnameext")), QStringLiteral("x'") + full + QStringLiteral("'"));
+    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("x$fnameext")),
+              QStringLiteral("x'") + full + QStringLiteral("'"));
 }
 
 TEST(ExpandFilePlaceholders, RelativeNamesKeepTheirFormWhileShortFormsAreAbsolute)
 {
     MakeFile(QStringLiteral("page.htm"));
     const QString here = QDir::cleanPath(QDir::currentPath());
-    EXPECT_EQ(ExpandFilePlaceholders(QStringLiteral("page.htm"), QStringLiteral("$fnameext|$fpath|$fdosnameext|$fdospath")),
-              QStringLiteral("page.htm||") + here + QStringLiteral("/page.htm|") + here);
+    EXPECT_EQ(
+        ExpandFilePlaceholders(QStringLiteral("page.htm"), QStringLiteral("$fnameext|$fpath|$fdosnameext|$fdospath")),
+        QStringLiteral("page.htm||") + here + QStringLiteral("/page.htm|") + here);
 }
 
 TEST(ExpandFilePlaceholders, ThePlainFormReplacesAValueThatHoldsALaterPlaceholder)
@@ -109,11 +115,14 @@ TEST(ExpandFilePlaceholders, TheShellFormKeepsEveryValueOneLiteralArgument)
             {QStringLiteral("printf '[%s]' $fnameext"), bracketed({full})},
             {QStringLiteral("printf '[%s]' \"$fnameext\""), bracketed({full})},
             {QStringLiteral("printf '[%s]' '$fnameext'"), bracketed({full})},
-            {QStringLiteral("printf '[%s]' \"<$fpath>\" '<$fname>' .$fext"), bracketed({QStringLiteral("<") + folder + QStringLiteral(">"), QStringLiteral("<") + name + QStringLiteral(">"), QStringLiteral(".") + ext})},
+            {QStringLiteral("printf '[%s]' \"<$fpath>\" '<$fname>' .$fext"),
+             bracketed({QStringLiteral("<") + folder + QStringLiteral(">"),
+                        QStringLiteral("<") + name + QStringLiteral(">"), QStringLiteral(".") + ext})},
             {QStringLiteral("printf '[%s]' $fpath/$fname.$fext"), bracketed({full})},
             {QStringLiteral("printf '[%s]' \"$fpath\"/'$fname'.$fext $fdrive"), bracketed({full, QStringLiteral("")})},
             {QStringLiteral("printf '[%s]' $fdosnameext \"$$fname\""), bracketed({full, QStringLiteral("$") + name})},
-            {QStringLiteral("printf '[%s]' \\$fname \"\\$fext\" # $fnameext"), bracketed({QStringLiteral("$fname"), QStringLiteral("$fext")})},
+            {QStringLiteral("printf '[%s]' \\$fname \"\\$fext\" # $fnameext"),
+             bracketed({QStringLiteral("$fname"), QStringLiteral("$fext")})},
             {QStringLiteral("printf '[%s]' $(echo) $fnameext"), QStringLiteral("[]")},
         };
         for (const Case &c : cases) {
@@ -135,7 +144,8 @@ TEST(ExpandFilePlaceholders, TheShellFormLeavesUnfollowedConstructsAsTyped)
         EXPECT_EQ(ExpandFilePlaceholdersForShell(full, command), command);
     }
     // Before such a construct the values are still inserted.
-    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("echo $fname `x`")), QStringLiteral("echo 'a b' `x`"));
+    EXPECT_EQ(ExpandFilePlaceholdersForShell(full, QStringLiteral("echo $fname `x`")),
+              QStringLiteral("echo 'a b' `x`"));
 }
 
 } // namespace

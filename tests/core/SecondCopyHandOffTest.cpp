@@ -31,7 +31,8 @@ TEST(SecondCopy, HandsTheCommandLineOverUnchanged)
     EXPECT_TRUE(SecondCopy::Run(QStringLiteral("\"/home/u/a b.txt\" \"/home/u/c.txt\"")));
     EXPECT_TRUE(SecondCopy::Run(QStringLiteral("/nointro")));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 2; }));
-    EXPECT_EQ(editor.commands(), (QStringList{QStringLiteral("op:\"/home/u/a b.txt\" \"/home/u/c.txt\""), QStringLiteral("op:/nointro")}));
+    EXPECT_EQ(editor.commands(),
+              (QStringList{QStringLiteral("op:\"/home/u/a b.txt\" \"/home/u/c.txt\""), QStringLiteral("op:/nointro")}));
 }
 
 TEST(SecondCopy, WithoutACommandLineItOnlySaysTheEditorRuns)
@@ -41,14 +42,15 @@ TEST(SecondCopy, WithoutACommandLineItOnlySaysTheEditorRuns)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Another instance"));
     EXPECT_FALSE(SecondCopy::Run(QStringLiteral("")));
     const QString shown = TestSupport::dialogs().log().value(0);
-    EXPECT_EQ(shown, QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=64 | buttons=0 | text=") + SecondCopy::AlreadyRunningMessage()
-                         + QStringLiteral(" | answer=OK"));
+    EXPECT_EQ(shown, QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=64 | buttons=0 | text=")
+                         + SecondCopy::AlreadyRunningMessage() + QStringLiteral(" | answer=OK"));
     EXPECT_TRUE(editor.commands().isEmpty());
 }
 
 TEST(SecondCopy, WaitsForACopyThatIsStillStarting)
 {
-    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve"), QStringLiteral("--delay-ms"), QStringLiteral("700")});
+    TestSupport::FakeEditor editor(
+        {QStringLiteral("--lock"), QStringLiteral("--serve"), QStringLiteral("--delay-ms"), QStringLiteral("700")});
     ASSERT_TRUE(editor.started());
     QElapsedTimer clock;
     clock.start();
@@ -62,22 +64,24 @@ TEST(SecondCopy, ACopyThatNeverServesGetsTheFailureMessageAfterTheWait)
 {
     TestSupport::FakeEditor editor({QStringLiteral("--lock")});
     ASSERT_TRUE(editor.started());
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open file(s) this time."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open file(s) this time."));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(SecondCopy::HandOff(QStringLiteral("/home/u/a.txt"), quick(600)));
     EXPECT_GE(clock.elapsed(), 500);
     EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_TRUE(TestSupport::dialogs().log().value(0).contains(
-        QStringLiteral("icon=64 | buttons=0 | text=Unable to open file(s) this time. Possible reasons are - \\r\\n\\r\\n"
-                       "Quorbel Editor Freeware 3.0 Freeware has a busy dialog box. If so, kindly close it and try again later."
-                       "\\r\\n-Quorbel Editor Freeware is either initializing or closing.")))
+    EXPECT_TRUE(TestSupport::dialogs().log().value(0).contains(QStringLiteral(
+        "icon=64 | buttons=0 | text=Unable to open file(s) this time. Possible reasons are - \\r\\n\\r\\n"
+        "Quorbel Editor Freeware 3.0 Freeware has a busy dialog box. If so, kindly close it and try again later."
+        "\\r\\n-Quorbel Editor Freeware is either initializing or closing.")))
         << TestSupport::dialogs().log().value(0).toStdString();
 }
 
 TEST(SecondCopy, WithNoCopyLeftItFailsWithoutWaiting)
 {
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open file(s)"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open file(s)"));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(SecondCopy::HandOff(QStringLiteral("/home/u/a.txt"), quick(5000)));

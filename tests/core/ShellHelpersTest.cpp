@@ -66,7 +66,8 @@ TEST(ShowOpenDialog, ReturnsTheChosenNameOrNothing)
     };
     for (const Case &c : cases) {
         TestSupport::dialogs().expect(QStringLiteral("open"), c.answer, QStringLiteral("Browse"));
-        EXPECT_EQ(ShowOpenDialog(dialog, QStringLiteral("Browse Language"), QStringLiteral("Language Files|*.qel2")), c.result);
+        EXPECT_EQ(ShowOpenDialog(dialog, QStringLiteral("Browse Language"), QStringLiteral("Language Files|*.qel2")),
+                  c.result);
     }
     ASSERT_EQ(TestSupport::dialogs().log().size(), 3);
     EXPECT_TRUE(TestSupport::dialogs().log().at(0).contains(QStringLiteral("title=Browse Language")));

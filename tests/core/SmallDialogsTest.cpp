@@ -72,14 +72,15 @@ TEST(InputBox, TheAnswerIsWhatWasConfirmedAndNothingElse)
 TEST(InputBox, ItShowsThePromptTitleAndStatusText)
 {
     QString prompt, title, tip;
-    answerInput(QStringLiteral("x"),
-                [&](frmInput &box) {
-                    prompt = box.lblPrompt()->text();
-                    title = box.windowTitle();
-                    tip = box.txtMain()->toolTip();
-                    box.reject();
-                },
-                QStringLiteral("Press OK to accept changes"));
+    answerInput(
+        QStringLiteral("x"),
+        [&](frmInput &box) {
+            prompt = box.lblPrompt()->text();
+            title = box.windowTitle();
+            tip = box.txtMain()->toolTip();
+            box.reject();
+        },
+        QStringLiteral("Press OK to accept changes"));
     EXPECT_EQ(prompt, QStringLiteral("Name of the folder:"));
     EXPECT_EQ(title, QStringLiteral("New Folder"));
     EXPECT_EQ(tip, QStringLiteral("Press OK to accept changes"));
@@ -212,7 +213,7 @@ TEST(ProjectFolderDialog, TheTreeOpensAtTheProjectFolderElseTheStoredOneElseHome
     QDir().mkpath(stored);
     const struct {
         const char *what;
-        QString workdesk;  // the workdesk tree's root ("" shows nothing)
+        QString workdesk; // the workdesk tree's root ("" shows nothing)
         QString setting;
         QString expected;
     } cases[] = {

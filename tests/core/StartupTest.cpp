@@ -68,10 +68,15 @@ TEST_F(Startup, FirstCopyRunsTheStepsInOrderAndRegistersFileTypesOnlyOnItsFirstR
 {
     RecordingServices first;
     ASSERT_EQ(Main(QStringLiteral(""), first), StartOutcome::Running);
-    EXPECT_EQ(first.calls, (QStringList{QStringLiteral("instance?"), QStringLiteral("splash"), QStringLiteral("load"), QStringLiteral("picture viewer"), QStringLiteral("close splash"), QStringLiteral("panes"),
-                                        QStringLiteral("register"), QStringLiteral("show"), QStringLiteral("welcome"), QStringLiteral("focus"), QStringLiteral("script host, ready=1")}));
+    EXPECT_EQ(first.calls,
+              (QStringList{QStringLiteral("instance?"), QStringLiteral("splash"), QStringLiteral("load"),
+                           QStringLiteral("picture viewer"), QStringLiteral("close splash"), QStringLiteral("panes"),
+                           QStringLiteral("register"), QStringLiteral("show"), QStringLiteral("welcome"),
+                           QStringLiteral("focus"), QStringLiteral("script host, ready=1")}));
     EXPECT_TRUE(AppReady);
-    EXPECT_EQ(SettingsStore::readProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times")), QStringLiteral("1"));
+    EXPECT_EQ(
+        SettingsStore::readProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times")),
+        QStringLiteral("1"));
 
     RecordingServices second;
     Main(QStringLiteral("/nointro"), second);
@@ -109,7 +114,10 @@ TEST_F(Startup, FolderPathsRegistryRootAndFiltersAreSetBeforeTheMainWindowLoads)
 
 TEST_F(Startup, TheCommandLineDecidesWhatOpens)
 {
-    struct Case { QString line; QStringList expected; } cases[] = {
+    struct Case {
+        QString line;
+        QStringList expected;
+    } cases[] = {
         {QStringLiteral(""), {QStringLiteral("welcome")}},
         {QStringLiteral("/nointro"), {}},
         {QStringLiteral("/NOINTRO"), {QStringLiteral("open:/NOINTRO")}},
@@ -143,7 +151,8 @@ TEST_F(Startup, FilesSentDuringStartUpOpenAfterwardsInTheirOrder)
     const qsizetype cmd = services.calls.indexOf(QStringLiteral("open:/tmp/cmd.txt"));
     const qsizetype focus = services.calls.indexOf(QStringLiteral("focus"));
     EXPECT_LT(cmd, focus);
-    EXPECT_EQ(services.calls.mid(focus + 1, 2), (QStringList{QStringLiteral("open:/tmp/one.txt"), QStringLiteral("open:/tmp/two.txt")}));
+    EXPECT_EQ(services.calls.mid(focus + 1, 2),
+              (QStringList{QStringLiteral("open:/tmp/one.txt"), QStringLiteral("open:/tmp/two.txt")}));
     EXPECT_EQ(PendingOpenFiles.size(), 2);
 }
 
@@ -156,10 +165,13 @@ TEST_F(Startup, ASecondCopyHandsItsCommandLineOnOrSaysTheEditorRuns)
 
     RecordingServices empty;
     empty.running = true;
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Another instance of Quorbel Editor Freeware 3.0 Freeware is already running"));
+    TestSupport::dialogs().expect(
+        QStringLiteral("msgbox"), QStringLiteral("OK"),
+        QStringLiteral("Another instance of Quorbel Editor Freeware 3.0 Freeware is already running"));
     EXPECT_EQ(Main(QStringLiteral(""), empty), StartOutcome::HandedOff);
     EXPECT_EQ(empty.calls, QStringList{QStringLiteral("instance?")});
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0")));
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(
+        QStringLiteral("title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0")));
 }
 
 TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
@@ -168,19 +180,26 @@ TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
     services.loadError = StartupServices::Error{QStringLiteral("Class not registered"), 429};
     EXPECT_EQ(Main(QStringLiteral(""), services), StartOutcome::Failed);
     ASSERT_EQ(services.calls.size(), 4);
-    EXPECT_TRUE(services.calls[3].startsWith(
-        QStringLiteral("critical:Quorbel Editor Freeware cannot start because some critical system files are missing or corrupt."
-                       " Either Re-install the software or visit ")));
-    EXPECT_TRUE(services.calls[3].endsWith(QStringLiteral(" to report the following error. \r\n\r\nError:Class not registered")));
-    EXPECT_EQ(RegReadString(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Info"), QStringLiteral("LastErr"), {}), QVariant(QStringLiteral("429")));
+    EXPECT_TRUE(services.calls[3].startsWith(QStringLiteral(
+        "critical:Quorbel Editor Freeware cannot start because some critical system files are missing or corrupt."
+        " Either Re-install the software or visit ")));
+    EXPECT_TRUE(services.calls[3].endsWith(
+        QStringLiteral(" to report the following error. \r\n\r\nError:Class not registered")));
+    EXPECT_EQ(RegReadString(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Info"),
+                            QStringLiteral("LastErr"), {}),
+              QVariant(QStringLiteral("429")));
     EXPECT_FALSE(AppReady);
 }
 
 TEST_F(Startup, AFirstRunMarkerOtherThanZeroMeansNoRegistration)
 {
-    struct Case { const char *marker; bool registers; } cases[] = {{"0", true}, {"2", false}, {"1", false}};
+    struct Case {
+        const char *marker;
+        bool registers;
+    } cases[] = {{"0", true}, {"2", false}, {"1", false}};
     for (const Case &c : cases) {
-        SettingsStore::writeProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times"), QString::fromUtf8(c.marker));
+        SettingsStore::writeProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times"),
+                                           QString::fromUtf8(c.marker));
         RecordingServices services;
         Main(QStringLiteral("/nointro"), services);
         EXPECT_EQ(services.calls.contains(QStringLiteral("register")), c.registers) << c.marker;

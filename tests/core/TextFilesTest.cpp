@@ -43,12 +43,8 @@ TEST(SplitNameValue, CutsAtTheFirstEqualsAndTrimsBlanksOnly)
     struct Case {
         const char *line, *name, *value;
     } cases[] = {
-        {"Key = a = b", "Key", "a = b"},
-        {"Key", "Key", ""},
-        {"  Key  ", "  Key  ", ""},
-        {"=x", "", "x"},
-        {"\tKey\t=\tv\t", "\tKey\t", "\tv\t"},
-        {"", "", ""},
+        {"Key = a = b", "Key", "a = b"},       {"Key", "Key", ""}, {"  Key  ", "  Key  ", ""}, {"=x", "", "x"},
+        {"\tKey\t=\tv\t", "\tKey\t", "\tv\t"}, {"", "", ""},
     };
     for (const Case &c : cases) {
         QString name = QStringLiteral("old"), value = QStringLiteral("old");
@@ -104,10 +100,12 @@ TEST(WriteTextFile, WritesTheTextExactlyAndReplacesTheDesignViewTag)
     } cases[] = {
         {"plain text, no line end added", QString::fromUtf8("a\r\nb\nc \xD0\x96\xE6\x97\xA5"),
          QString::fromUtf8("a\r\nb\nc \xD0\x96\xE6\x97\xA5")},
-        {"two tags", QStringLiteral("<head>") + tag + QStringLiteral("x") + tag + QStringLiteral("</head>"), QStringLiteral("<head>") + ours + QStringLiteral("x") + ours + QStringLiteral("</head>")},
+        {"two tags", QStringLiteral("<head>") + tag + QStringLiteral("x") + tag + QStringLiteral("</head>"),
+         QStringLiteral("<head>") + ours + QStringLiteral("x") + ours + QStringLiteral("</head>")},
         {"other letter case", QString(tag).replace(QStringLiteral("GENERATOR"), QStringLiteral("generator")),
          QString(tag).replace(QStringLiteral("GENERATOR"), QStringLiteral("generator"))},
-        {"other blanks", QString(tag).replace(QStringLiteral("name="), QStringLiteral("name =")), QString(tag).replace(QStringLiteral("name="), QStringLiteral("name ="))},
+        {"other blanks", QString(tag).replace(QStringLiteral("name="), QStringLiteral("name =")),
+         QString(tag).replace(QStringLiteral("name="), QStringLiteral("name ="))},
         {"empty", QStringLiteral(""), QStringLiteral("")},
     };
     for (Case &c : cases) {
@@ -141,7 +139,8 @@ TEST(WriteTextFile, AFailedWriteLeavesTheOldFileWhole)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(TestSupport::readFile(target), QByteArray("old content\r\n"));
-    EXPECT_EQ(QDir(TestSupport::path(QStringLiteral("keep"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.txt")});
+    EXPECT_EQ(QDir(TestSupport::path(QStringLiteral("keep"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("old.txt")});
 }
 
 TEST(LoadComboFromFile, AddsTheTrimmedNonBlankLines)

@@ -97,8 +97,12 @@ TEST(WindowSettings, LoadAppliesTheStoredValuesAndTheirFailureRules)
         bool indent;
     };
     const std::map<Bound, int> untouched{{Bound::Left, 11}, {Bound::Top, 22}, {Bound::Width, 33}, {Bound::Height, 44}};
-    const std::map<Bound, int> stored{{Bound::Left, 100}, {Bound::Top, 200}, {Bound::Width, 8000}, {Bound::Height, 6000}};
-    const std::map<QString, QString> bounds{{QStringLiteral("left"), QStringLiteral("100")}, {QStringLiteral("top"), QStringLiteral("200")}, {QStringLiteral("width"), QStringLiteral("8000")}, {QStringLiteral("height"), QStringLiteral("6000")}};
+    const std::map<Bound, int> stored{
+        {Bound::Left, 100}, {Bound::Top, 200}, {Bound::Width, 8000}, {Bound::Height, 6000}};
+    const std::map<QString, QString> bounds{{QStringLiteral("left"), QStringLiteral("100")},
+                                            {QStringLiteral("top"), QStringLiteral("200")},
+                                            {QStringLiteral("width"), QStringLiteral("8000")},
+                                            {QStringLiteral("height"), QStringLiteral("6000")}};
     auto with = [&](std::map<QString, QString> extra) {
         extra.insert(bounds.begin(), bounds.end());
         return extra;
@@ -106,21 +110,68 @@ TEST(WindowSettings, LoadAppliesTheStoredValuesAndTheirFailureRules)
     const Case cases[] = {
         {"nothing stored", {}, 2, untouched, true, 360, true, false},
         {"normal", with({{QStringLiteral("windowstate"), QStringLiteral("0")}}), 0, stored, true, 360, true, false},
-        {"minimised starts maximised", with({{QStringLiteral("windowstate"), QStringLiteral("1")}}), 2, untouched, true, 360, true, false},
-        {"maximised ignores bounds", with({{QStringLiteral("windowstate"), QStringLiteral("2")}}), 2, untouched, true, 360, true, false},
-        {"state not a number", with({{QStringLiteral("windowstate"), QStringLiteral("big")}}), 2, untouched, true, 360, true, false},
-        {"state out of range", with({{QStringLiteral("windowstate"), QStringLiteral("5")}}), 2, untouched, true, 360, true, false},
+        {"minimised starts maximised", with({{QStringLiteral("windowstate"), QStringLiteral("1")}}), 2, untouched, true,
+         360, true, false},
+        {"maximised ignores bounds", with({{QStringLiteral("windowstate"), QStringLiteral("2")}}), 2, untouched, true,
+         360, true, false},
+        {"state not a number", with({{QStringLiteral("windowstate"), QStringLiteral("big")}}), 2, untouched, true, 360,
+         true, false},
+        {"state out of range", with({{QStringLiteral("windowstate"), QStringLiteral("5")}}), 2, untouched, true, 360,
+         true, false},
         {"one bound not a number",
-         {{QStringLiteral("windowstate"), QStringLiteral("0")}, {QStringLiteral("left"), QStringLiteral("x")}, {QStringLiteral("top"), QStringLiteral("200")}, {QStringLiteral("width"), QStringLiteral("8000")}, {QStringLiteral("height"), QStringLiteral("6000")}},
-         0, {{Bound::Left, 11}, {Bound::Top, 200}, {Bound::Width, 8000}, {Bound::Height, 6000}}, true, 360, true, false},
-        {"normal without bounds uses the defaults", {{QStringLiteral("windowstate"), QStringLiteral("0")}}, 0,
-         {{Bound::Left, 1980}, {Bound::Top, 1980}, {Bound::Width, 10080}, {Bound::Height, 5640}}, true, 360, true, false},
-        {"status bar hidden", {{QStringLiteral("statusbar"), QStringLiteral("False")}}, 2, untouched, false, 360, true, false},
-        {"status bar not a Boolean", {{QStringLiteral("statusbar"), QStringLiteral("maybe")}}, 2, untouched, false, 360, true, false},
+         {{QStringLiteral("windowstate"), QStringLiteral("0")},
+          {QStringLiteral("left"), QStringLiteral("x")},
+          {QStringLiteral("top"), QStringLiteral("200")},
+          {QStringLiteral("width"), QStringLiteral("8000")},
+          {QStringLiteral("height"), QStringLiteral("6000")}},
+         0,
+         {{Bound::Left, 11}, {Bound::Top, 200}, {Bound::Width, 8000}, {Bound::Height, 6000}},
+         true,
+         360,
+         true,
+         false},
+        {"normal without bounds uses the defaults",
+         {{QStringLiteral("windowstate"), QStringLiteral("0")}},
+         0,
+         {{Bound::Left, 1980}, {Bound::Top, 1980}, {Bound::Width, 10080}, {Bound::Height, 5640}},
+         true,
+         360,
+         true,
+         false},
+        {"status bar hidden",
+         {{QStringLiteral("statusbar"), QStringLiteral("False")}},
+         2,
+         untouched,
+         false,
+         360,
+         true,
+         false},
+        {"status bar not a Boolean",
+         {{QStringLiteral("statusbar"), QStringLiteral("maybe")}},
+         2,
+         untouched,
+         false,
+         360,
+         true,
+         false},
         {"tabs hidden", {{QStringLiteral("tabs"), QStringLiteral("0")}}, 2, untouched, true, 0, false, false},
-        {"tabs not a number", {{QStringLiteral("tabs"), QStringLiteral("wide")}}, 2, untouched, true, 500, false, false},
+        {"tabs not a number",
+         {{QStringLiteral("tabs"), QStringLiteral("wide")}},
+         2,
+         untouched,
+         true,
+         500,
+         false,
+         false},
         {"indent on", {{QStringLiteral("indent"), QStringLiteral("True")}}, 2, untouched, true, 360, true, true},
-        {"indent not a Boolean", {{QStringLiteral("indent"), QStringLiteral("sometimes")}}, 2, untouched, true, 360, true, false},
+        {"indent not a Boolean",
+         {{QStringLiteral("indent"), QStringLiteral("sometimes")}},
+         2,
+         untouched,
+         true,
+         360,
+         true,
+         false},
     };
     for (const Case &c : cases) {
         SettingsStore::removeKey(Hive::CurrentUser, kWindowKey);
@@ -139,7 +190,9 @@ TEST(WindowSettings, LoadAppliesTheStoredValuesAndTheirFailureRules)
 
 TEST(WindowSettings, LoadGoesOnPastAFailingStepAndKeepsAnUnstoredIndentAsItIs)
 {
-    store(kWindowKey, {{QStringLiteral("windowstate"), QStringLiteral("0")}, {QStringLiteral("left"), QStringLiteral("100")}, {QStringLiteral("statusbar"), QStringLiteral("False")}});
+    store(kWindowKey, {{QStringLiteral("windowstate"), QStringLiteral("0")},
+                       {QStringLiteral("left"), QStringLiteral("100")},
+                       {QStringLiteral("statusbar"), QStringLiteral("False")}});
     FakeWindow window;
     window.indentChecked = true;
     window.failing = {QStringLiteral("setWindowState"), QStringLiteral("setStatusBarVisible")};
@@ -154,7 +207,10 @@ TEST(WindowSettings, LoadGoesOnPastAFailingStepAndKeepsAnUnstoredIndentAsItIs)
 
 TEST(WindowSettings, SaveWritesTheBoundsOnlyInTheNormalState)
 {
-    struct Case { int state; const char *left; } cases[] = {{0, "100"}, {1, "7"}, {2, "7"}};
+    struct Case {
+        int state;
+        const char *left;
+    } cases[] = {{0, "100"}, {1, "7"}, {2, "7"}};
     for (const Case &c : cases) {
         SettingsStore::removeKey(Hive::CurrentUser, kWindowKey);
         store(kWindowKey, {{QStringLiteral("left"), QStringLiteral("7")}});
@@ -167,7 +223,8 @@ TEST(WindowSettings, SaveWritesTheBoundsOnlyInTheNormalState)
         ASSERT_TRUE(SaveWindowSettings(window));
         EXPECT_EQ(stored(kWindowKey, QStringLiteral("windowstate")), QString::number(c.state));
         EXPECT_EQ(stored(kWindowKey, QStringLiteral("left")), QString::fromUtf8(c.left));
-        EXPECT_EQ(stored(kWindowKey, QStringLiteral("height")), c.state == 0 ? std::optional<QString>(QStringLiteral("6000")) : std::nullopt);
+        EXPECT_EQ(stored(kWindowKey, QStringLiteral("height")),
+                  c.state == 0 ? std::optional<QString>(QStringLiteral("6000")) : std::nullopt);
         EXPECT_EQ(stored(kWindowKey, QStringLiteral("statusbar")), QStringLiteral("False"));
         EXPECT_EQ(stored(kWindowKey, QStringLiteral("tabs")), QStringLiteral("0"));
         EXPECT_EQ(stored(kWindowKey, QStringLiteral("indent")), QStringLiteral("True"));
@@ -212,10 +269,31 @@ TEST(ViewSettings, LoadSetsWhitespaceAndCaretLineAndStopsAtAFailure)
         bool result, whitespace, menu, templateEditor, highlight;
     } cases[] = {
         {"nothing stored", {}, {}, true, false, false, false, false},
-        {"both on", {{QStringLiteral("whitespace"), QStringLiteral("True")}, {QStringLiteral("hlline"), QStringLiteral("-1")}}, {}, true, true, true, true, true},
-        {"bad whitespace", {{QStringLiteral("whitespace"), QStringLiteral("perhaps")}, {QStringLiteral("hlline"), QStringLiteral("True")}}, {}, false, true, false, false, true},
-        {"template editor fails", {{QStringLiteral("whitespace"), QStringLiteral("True")}, {QStringLiteral("hlline"), QStringLiteral("False")}},
-         {QStringLiteral("setTemplateEditorShowsWhitespace")}, false, true, true, false, true},
+        {"both on",
+         {{QStringLiteral("whitespace"), QStringLiteral("True")}, {QStringLiteral("hlline"), QStringLiteral("-1")}},
+         {},
+         true,
+         true,
+         true,
+         true,
+         true},
+        {"bad whitespace",
+         {{QStringLiteral("whitespace"), QStringLiteral("perhaps")},
+          {QStringLiteral("hlline"), QStringLiteral("True")}},
+         {},
+         false,
+         true,
+         false,
+         false,
+         true},
+        {"template editor fails",
+         {{QStringLiteral("whitespace"), QStringLiteral("True")}, {QStringLiteral("hlline"), QStringLiteral("False")}},
+         {QStringLiteral("setTemplateEditorShowsWhitespace")},
+         false,
+         true,
+         true,
+         false,
+         true},
     };
     for (const Case &c : cases) {
         SettingsStore::removeKey(Hive::CurrentUser, kSettingsKey);

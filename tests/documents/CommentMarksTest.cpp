@@ -9,8 +9,14 @@ using namespace Dalvex;
 
 namespace {
 
-CommentMarks lineMarks() { return {QStringLiteral("//"), QStringLiteral(""), QStringLiteral("")}; }
-CommentMarks blockMarks() { return {QStringLiteral(""), QStringLiteral("S"), QStringLiteral("E")}; }
+CommentMarks lineMarks()
+{
+    return {QStringLiteral("//"), QStringLiteral(""), QStringLiteral("")};
+}
+CommentMarks blockMarks()
+{
+    return {QStringLiteral(""), QStringLiteral("S"), QStringLiteral("E")};
+}
 
 TEST(CommentText, TableOfSelectionsAndMarks)
 {
@@ -28,15 +34,19 @@ TEST(CommentText, TableOfSelectionsAndMarks)
         {"block marks wrap with blanks", blockMarks(), QStringLiteral("x"), true, true, QStringLiteral("S x E")},
         {"block marks, empty selection", blockMarks(), QStringLiteral(""), true, true, QStringLiteral("S  E")},
         {"no marks at all", CommentMarks{}, QStringLiteral("x"), true, false, QStringLiteral("")},
-        {"only a start mark", CommentMarks{QStringLiteral(""), QStringLiteral("S"), QStringLiteral("")}, QStringLiteral("x"), true, false, QStringLiteral("")},
-        {"uncomment line marks anywhere", lineMarks(), QStringLiteral("//a\r\ncode; //note"), false, true, QStringLiteral("a\r\ncode; note")},
+        {"only a start mark", CommentMarks{QStringLiteral(""), QStringLiteral("S"), QStringLiteral("")},
+         QStringLiteral("x"), true, false, QStringLiteral("")},
+        {"uncomment line marks anywhere", lineMarks(), QStringLiteral("//a\r\ncode; //note"), false, true,
+         QStringLiteral("a\r\ncode; note")},
         {"uncomment leaves other text", lineMarks(), QStringLiteral("plain"), false, true, QStringLiteral("plain")},
         {"uncomment block keeps the blanks", blockMarks(), QStringLiteral("S x E"), false, true, QStringLiteral(" x ")},
         {"uncomment without marks", CommentMarks{}, QStringLiteral("S x E"), false, false, QStringLiteral("")},
-        {"uncomment is case-sensitive", CommentMarks{QStringLiteral("REM "), QStringLiteral(""), QStringLiteral("")}, QStringLiteral("rem a\nREM b"), false, true, QStringLiteral("rem a\nb")},
+        {"uncomment is case-sensitive", CommentMarks{QStringLiteral("REM "), QStringLiteral(""), QStringLiteral("")},
+         QStringLiteral("rem a\nREM b"), false, true, QStringLiteral("rem a\nb")},
     };
     for (const auto &c : cases) {
-        const CommentResult result = c.comment ? CommentText(c.marks, c.selection) : UncommentText(c.marks, c.selection);
+        const CommentResult result = c.comment ? CommentText(c.marks, c.selection)
+                                               : UncommentText(c.marks, c.selection);
         EXPECT_EQ(result.apply, c.apply) << c.what;
         if (c.apply) {
             EXPECT_EQ(result.text, c.result) << c.what;
@@ -52,7 +62,7 @@ TEST(CommentText, MarksComeFromTheRegisteredLanguage)
     c.setList(LanguageList::MultiLineCommentEnds, QStringLiteral("*/\n"));
     LanguageRegistry::registerLanguage(QStringLiteral("CTest"), c);
     LanguageDefinition css;
-    css.setList(LanguageList::MultiLineCommentStarts, QStringLiteral("/*"));  // no LF: the loader adds none
+    css.setList(LanguageList::MultiLineCommentStarts, QStringLiteral("/*")); // no LF: the loader adds none
     css.setList(LanguageList::MultiLineCommentEnds, QStringLiteral("*/"));
     LanguageRegistry::registerLanguage(QStringLiteral("CssTest"), css);
     LanguageDefinition shell;

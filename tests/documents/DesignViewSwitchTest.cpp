@@ -38,7 +38,11 @@ public:
     QString filename() const override { return file; }
     bool isUntitled() const override { return untitled; }
     QString sourceText() const override { return text; }
-    void setSourceText(const QString &t) override { text = t; sourceChanged(); }
+    void setSourceText(const QString &t) override
+    {
+        text = t;
+        sourceChanged();
+    }
     QString selectedText() const override { return QString(); }
     void setSelectedText(const QString &) override {}
     TextCodec::Encoding encoding() const override { return textEncoding; }
@@ -60,11 +64,19 @@ public:
     void selectViewTab(int t) override { tab = t; }
     void lockWindowUpdate(bool l) override { locked = l; }
     void updateViewModeMenus() override {}
-    void sourceChanged() override { isChanged = true; mark = true; }
+    void sourceChanged() override
+    {
+        isChanged = true;
+        mark = true;
+    }
     void formResize() override {}
     void formActivate() override { steps << QStringLiteral("activate"); }
     void enableAllHtmlButtons() override { ++htmlButtonsEnabled; }
-    QString execCommand(const QString &name) override { commands << name; return QString(); }
+    QString execCommand(const QString &name) override
+    {
+        commands << name;
+        return QString();
+    }
 
 private:
     DesignViewControl *m_view;
@@ -114,7 +126,8 @@ protected:
         s_view->evaluate(QStringLiteral("(function(){ const e = document.querySelector('%1'); let n = e;"
                                         " while (n.firstChild) n = n.firstChild; const r = document.createRange();"
                                         " r.setStart(n, 0); r.collapse(true); getSelection().removeAllRanges();"
-                                        " getSelection().addRange(r); })()").arg(css));
+                                        " getSelection().addRange(r); })()")
+                             .arg(css));
         s_view->SetFocus();
         QTest::keyClicks(s_view->view()->focusProxy(), keys);
     }
@@ -126,9 +139,9 @@ protected:
 
 DesignViewControl *DesignViewSwitchTest::s_view = nullptr;
 
-const QByteArray kPhpPage =
-    "<?php $title = 'T'; ?>\r\n<!DOCTYPE html>\r\n<html><head><title><?= $title ?></title></head>\r\n"
-    "<body><p id=\"p\">Hello <?php echo $name; ?></p>\r\n</body></html>\r\n";
+const QByteArray kPhpPage
+    = "<?php $title = 'T'; ?>\r\n<!DOCTYPE html>\r\n<html><head><title><?= $title ?></title></head>\r\n"
+      "<body><p id=\"p\">Hello <?php echo $name; ?></p>\r\n</body></html>\r\n";
 
 } // namespace
 
@@ -164,7 +177,8 @@ TEST_F(DesignViewSwitchTest, ADesignEditComesBackWithEveryServerBlock)
     EXPECT_TRUE(doc->isDChanged);
     EXPECT_TRUE(doc->mark);
     toSource();
-    EXPECT_TRUE(doc->text.contains(QStringLiteral("<p id=\"p\">Oh Hello <?php echo $name; ?></p>"))) << doc->text.toStdString();
+    EXPECT_TRUE(doc->text.contains(QStringLiteral("<p id=\"p\">Oh Hello <?php echo $name; ?></p>")))
+        << doc->text.toStdString();
     // Everything else is the page as it was, line ends included.
     QString expected = QString::fromUtf8(kPhpPage);
     expected.replace(QStringLiteral("<p id=\"p\">Hello"), QStringLiteral("<p id=\"p\">Oh Hello"));
@@ -177,7 +191,7 @@ TEST_F(DesignViewSwitchTest, UpdateTextBringsKeysTypedJustBeforeIntoTheSource)
     openPage(kPhpPage);
     toDesign();
     typeIntoDesign(QStringLiteral("#p"), QStringLiteral("Now "));
-    viewSwitch->UpdateText();   // as a save or command right after the keys would
+    viewSwitch->UpdateText(); // as a save or command right after the keys would
     EXPECT_TRUE(doc->text.contains(QStringLiteral("Now Hello <?php echo $name; ?>"))) << doc->text.toStdString();
     EXPECT_EQ(doc->mode, 1);
     EXPECT_TRUE(doc->isDChanged);
@@ -222,7 +236,7 @@ TEST_F(DesignViewSwitchTest, UntitledDocumentsCannotSwitch)
     EXPECT_TRUE(viewSwitch->designSwitchFailed());
     EXPECT_TRUE(doc->isChanged);
     EXPECT_TRUE(doc->mark);
-    EXPECT_TRUE(doc->isDChanged);   // kept
+    EXPECT_TRUE(doc->isDChanged); // kept
     EXPECT_TRUE(doc->steps.contains(QStringLiteral("activate")));
     EXPECT_FALSE(doc->locked);
 }
@@ -261,11 +275,13 @@ TEST_F(DesignViewSwitchTest, TheDesignFileKeepsTheDocumentsEncoding)
     ASSERT_EQ(doc->textEncoding, TextCodec::Encoding::Windows1252);
     toDesign();
     EXPECT_EQ(TestSupport::readFile(doc->file + QStringLiteral(".tmp")), latin);
-    openPage("<html><body><p id=\"p\">\xce\xb1\xce\xb2 \xe6\xbc\xa2 \xf0\x9f\x98\x80</p></body></html>", QStringLiteral("utf.html"));
+    openPage("<html><body><p id=\"p\">\xce\xb1\xce\xb2 \xe6\xbc\xa2 \xf0\x9f\x98\x80</p></body></html>",
+             QStringLiteral("utf.html"));
     toDesign();
     typeIntoDesign(QStringLiteral("#p"), QStringLiteral("x"));
     toSource();
-    EXPECT_TRUE(doc->text.contains(QString::fromUtf8("x\xce\xb1\xce\xb2 \xe6\xbc\xa2 \xf0\x9f\x98\x80"))) << doc->text.toStdString();
+    EXPECT_TRUE(doc->text.contains(QString::fromUtf8("x\xce\xb1\xce\xb2 \xe6\xbc\xa2 \xf0\x9f\x98\x80")))
+        << doc->text.toStdString();
 }
 
 TEST_F(DesignViewSwitchTest, PreviewButtonsRunTheirCommands)
@@ -281,8 +297,9 @@ TEST_F(DesignViewSwitchTest, UndoAndRedoReachTheDesignView)
 {
     openPage(kPhpPage);
     toDesign();
-    s_view->evaluate(QStringLiteral("(function(){ const r = document.createRange(); r.selectNodeContents(document.getElementById('p'));"
-                                    " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
+    s_view->evaluate(QStringLiteral(
+        "(function(){ const r = document.createRange(); r.selectNodeContents(document.getElementById('p'));"
+        " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
     s_view->Refresh();
     s_view->ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser);
     EXPECT_TRUE(viewSwitch->DHUndo());
@@ -300,10 +317,11 @@ TEST_F(DesignViewSwitchTest, EventsActOnTheWindowWhoseViewRaisedThem)
     FakeDocument other(&otherView);
     DesignViewSwitch otherSwitch(other);
     openPage(kPhpPage);
-    toDesign();   // the active window shows its own page, unedited
+    toDesign(); // the active window shows its own page, unedited
     doc->initialized = false;
     doc->isDChanged = doc->mark = false;
-    other.file = TestSupport::writeFile(QStringLiteral("other/page.html"), "<html><body><p id=\"p\">o</p></body></html>");
+    other.file = TestSupport::writeFile(QStringLiteral("other/page.html"),
+                                        "<html><body><p id=\"p\">o</p></body></html>");
     other.text = QStringLiteral("<html><body><p id=\"p\">o</p></body></html>");
     other.tab = 2;
     otherSwitch.tabMain_Click(2);

@@ -90,8 +90,8 @@ TEST(DocumentNames, UntitledCaptionsAndShortNames)
 TEST(DocumentNames, QuotingKeepsInnerQuotesAndBinaryExtensionsAreTheFourteen)
 {
     EXPECT_EQ(QuoteFileName(QStringLiteral("a \"b\" c")), QStringLiteral("\"a \"b\" c\""));
-    for (const char *ext : {"exe", "com", "pif", "scr", "class", "dll", "ocx", "vbx", "vxd", "tlb", "frx", "jar",
-                            "ace", "zip", "ZIP", "Exe"})
+    for (const char *ext : {"exe", "com", "pif", "scr", "class", "dll", "ocx", "vbx", "vxd", "tlb", "frx", "jar", "ace",
+                            "zip", "ZIP", "Exe"})
         EXPECT_TRUE(IsBinaryExtension(QString::fromLatin1(ext))) << ext;
     for (const char *ext : {"txt", "htm", "png", "gz", "", "zipx"})
         EXPECT_FALSE(IsBinaryExtension(QString::fromLatin1(ext))) << ext;
@@ -106,14 +106,19 @@ TEST(DocumentNames, WithoutTheMainWindowAFileHasNoLanguage)
 
 TEST(SaveDialogFilter, TheFilterOfATypeIsFoundByASubstringTest)
 {
-    const QString filter = QStringLiteral(
-        "Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css|shtml - Web Source File|*.shtml");
+    const QString filter = QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source "
+                                          "File|*.css|shtml - Web Source File|*.shtml");
     struct Case {
         const char *type;
         int index;
-    } cases[] = {{"css", 3}, {"CSS", 3}, {"htm", 2}, {"shtml", 4}, {"txt", 0}, {"php", 0},
-                   // An empty type finds the first " -" of all.
-                   {"", 2}};
+    } cases[] = {{"css", 3},
+                 {"CSS", 3},
+                 {"htm", 2},
+                 {"shtml", 4},
+                 {"txt", 0},
+                 {"php", 0},
+                 // An empty type finds the first " -" of all.
+                 {"", 2}};
     for (const Case &c : cases)
         EXPECT_EQ(GetFilterIndexForExt(filter, QString::fromLatin1(c.type)), c.index) << c.type;
     // "html" is found inside "shtml -", and the first match wins.

@@ -23,7 +23,10 @@ namespace {
 
 QString msgboxLine(const QString &title, int icon, const QString &text)
 {
-    return QStringLiteral("msgbox | title=%1 | icon=%2 | buttons=0 | text=%3 | answer=OK").arg(title).arg(icon).arg(text);
+    return QStringLiteral("msgbox | title=%1 | icon=%2 | buttons=0 | text=%3 | answer=OK")
+        .arg(title)
+        .arg(icon)
+        .arg(text);
 }
 
 class AccountDialog : public testing::Test
@@ -73,8 +76,11 @@ protected:
 
     static QStringList boxes(const frmAccount &dialog)
     {
-        return {dialog.txtConnect->text(), dialog.txtURL->text(), dialog.txtUserName->text(),
-                dialog.txtPassword->text(), dialog.txtPort->text(),
+        return {dialog.txtConnect->text(),
+                dialog.txtURL->text(),
+                dialog.txtUserName->text(),
+                dialog.txtPassword->text(),
+                dialog.txtPort->text(),
                 dialog.chkAnonym->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear")};
     }
 
@@ -92,8 +98,10 @@ TEST_F(AccountDialog, WithNoAccountsTheBoxesAreEmptyAndOkIsRefused)
 {
     auto dialog = open();
     EXPECT_EQ(rows(*dialog), QStringList());
-    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("0"), QStringLiteral("clear")}));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly provide all required fields"));
+    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                                           QStringLiteral(""), QStringLiteral("0"), QStringLiteral("clear")}));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Kindly provide all required fields"));
     dialog->cmdOK_Click();
     EXPECT_EQ(TestSupport::dialogs().log().last(),
               msgboxLine(QStringLiteral("Missing Fields"), vbInformation,
@@ -110,13 +118,17 @@ TEST_F(AccountDialog, NewFillsTheDefaultsWithThePasswordFromTheSetting)
         QString setting;
         QString password;
     };
-    for (const Case &c : {Case{QString(), QStringLiteral("guestq@")}, Case{QStringLiteral("me@example.org"), QStringLiteral("me@example.org")}}) {
+    for (const Case &c : {Case{QString(), QStringLiteral("guestq@")},
+                          Case{QStringLiteral("me@example.org"), QStringLiteral("me@example.org")}}) {
         if (!c.setting.isEmpty()) {
-            ASSERT_TRUE(SaveInterfaceSetting(QString(), QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), c.setting));
+            ASSERT_TRUE(
+                SaveInterfaceSetting(QString(), QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), c.setting));
         }
         auto dialog = open();
         dialog->cmdNew_Click();
-        EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral("NewAccount"), QStringLiteral("yoururl"), QStringLiteral("Anonymous"), c.password, QStringLiteral("21"), QStringLiteral("ticked")}));
+        EXPECT_EQ(boxes(*dialog),
+                  QStringList({QStringLiteral("NewAccount"), QStringLiteral("yoururl"), QStringLiteral("Anonymous"),
+                               c.password, QStringLiteral("21"), QStringLiteral("ticked")}));
         // The password shows as dots and cannot be copied out.
         EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
         QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -132,7 +144,8 @@ TEST_F(AccountDialog, NewFillsTheDefaultsWithThePasswordFromTheSetting)
 TEST_F(AccountDialog, AnonymousLoginIsFilledInOnlyWhenTicked)
 {
     auto dialog = open();
-    fill(*dialog, QStringLiteral("anon"), QStringLiteral("ftp.example.org"), QStringLiteral("  "), QStringLiteral(""), QStringLiteral("21"), true);
+    fill(*dialog, QStringLiteral("anon"), QStringLiteral("ftp.example.org"), QStringLiteral("  "), QStringLiteral(""),
+         QStringLiteral("21"), true);
     ASSERT_TRUE(dialog->cmdSave_Click());
     EXPECT_EQ(dialog->txtUserName->text(), QStringLiteral("Anonymous"));
     EXPECT_EQ(dialog->txtPassword->text(), QStringLiteral("guestq@"));
@@ -142,8 +155,10 @@ TEST_F(AccountDialog, AnonymousLoginIsFilledInOnlyWhenTicked)
     EXPECT_EQ(record.anonymous, 1);
     EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("anon")}));
 
-    fill(*dialog, QStringLiteral("plain"), QStringLiteral("ftp.example.org"), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("21"), false);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly provide all required fields"));
+    fill(*dialog, QStringLiteral("plain"), QStringLiteral("ftp.example.org"), QStringLiteral(""), QStringLiteral(" "),
+         QStringLiteral("21"), false);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Kindly provide all required fields"));
     EXPECT_FALSE(dialog->cmdSave_Click());
     EXPECT_EQ(dialog->txtUserName->text(), QStringLiteral(""));
     EXPECT_FALSE(QFileInfo::exists(AccountFilePath(QStringLiteral("plain"))));
@@ -151,17 +166,22 @@ TEST_F(AccountDialog, AnonymousLoginIsFilledInOnlyWhenTicked)
 
 TEST_F(AccountDialog, OkWritesTheSelectedAccountBackAndCloses)
 {
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("site"), QStringLiteral(" host.example "), QStringLiteral("me"), QStringLiteral("p\u00e4ss"), false, 2121));
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("other"), QStringLiteral("o.example"), QStringLiteral("you"), QStringLiteral("pw"), true, 65535));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("site"), QStringLiteral(" host.example "), QStringLiteral("me"),
+                                   QStringLiteral("p\u00e4ss"), false, 2121));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("other"), QStringLiteral("o.example"), QStringLiteral("you"),
+                                   QStringLiteral("pw"), true, 65535));
     const QByteArray before = TestSupport::readFile(AccountFilePath(QStringLiteral("site")));
     TestSupport::writeFile(AccountFilePath(QStringLiteral("site")), before + "stale tail");
 
     auto dialog = open();
     EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("other"), QStringLiteral("site")}));
     // The first row is loaded at once, the port read as the 16-bit field.
-    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral("other"), QStringLiteral("o.example"), QStringLiteral("you"), QStringLiteral("pw"), QStringLiteral("65535"), QStringLiteral("ticked")}));
+    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral("other"), QStringLiteral("o.example"), QStringLiteral("you"),
+                                           QStringLiteral("pw"), QStringLiteral("65535"), QStringLiteral("ticked")}));
     select(*dialog, QStringLiteral("site"));
-    EXPECT_EQ(boxes(*dialog), QStringList({QStringLiteral("site"), QStringLiteral(" host.example "), QStringLiteral("me"), QStringLiteral("p\u00e4ss"), QStringLiteral("2121"), QStringLiteral("clear")}));
+    EXPECT_EQ(boxes(*dialog),
+              QStringList({QStringLiteral("site"), QStringLiteral(" host.example "), QStringLiteral("me"),
+                           QStringLiteral("p\u00e4ss"), QStringLiteral("2121"), QStringLiteral("clear")}));
     dialog->cmdOK_Click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(TestSupport::readFile(AccountFilePath(QStringLiteral("site"))), before);
@@ -171,7 +191,8 @@ TEST_F(AccountDialog, OkWritesTheSelectedAccountBackAndCloses)
 
 TEST_F(AccountDialog, ANewNameMakesASecondAccountAndTheStoredNameIsSavedUnderItsOwnName)
 {
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("inside"), QStringLiteral("h.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("inside"), QStringLiteral("h.example"), QStringLiteral("me"),
+                                   QStringLiteral("pw"), false, 21));
     ASSERT_TRUE(QFile::rename(AccountFilePath(QStringLiteral("inside")), AccountFilePath(QStringLiteral("outside"))));
 
     auto dialog = open();
@@ -184,24 +205,28 @@ TEST_F(AccountDialog, ANewNameMakesASecondAccountAndTheStoredNameIsSavedUnderIts
     dialog->txtConnect->setText(QStringLiteral("third"));
     dialog->txtURL->setText(QStringLiteral("t.example"));
     ASSERT_TRUE(dialog->cmdSave_Click());
-    EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("inside"), QStringLiteral("outside"), QStringLiteral("third")}));
+    EXPECT_EQ(rows(*dialog),
+              QStringList({QStringLiteral("inside"), QStringLiteral("outside"), QStringLiteral("third")}));
     EXPECT_EQ(read(QStringLiteral("outside.ftp")).host, QStringLiteral("h.example"));
     EXPECT_EQ(read(QStringLiteral("third.ftp")).host, QStringLiteral("t.example"));
-    EXPECT_EQ(dialog->txtURL->text(), QStringLiteral("t.example"));  // the boxes keep their values
+    EXPECT_EQ(dialog->txtURL->text(), QStringLiteral("t.example")); // the boxes keep their values
 }
 
 TEST_F(AccountDialog, AnyCaseExtensionIsListedHereButNotInTheBrowsersBox)
 {
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("Work"), QStringLiteral("w.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
-    ASSERT_TRUE(QFile::rename(AccountFilePath(QStringLiteral("Work")), FtpAccountsFolder() + QStringLiteral("Work.FTP")));
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("home"), QStringLiteral("h.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("Work"), QStringLiteral("w.example"), QStringLiteral("me"),
+                                   QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(
+        QFile::rename(AccountFilePath(QStringLiteral("Work")), FtpAccountsFolder() + QStringLiteral("Work.FTP")));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("home"), QStringLiteral("h.example"), QStringLiteral("me"),
+                                   QStringLiteral("pw"), false, 21));
     box.addItems({QStringLiteral("stale"), QStringLiteral("entries")});
     box.setCurrentIndex(1);
 
     auto dialog = open();
     EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("home"), QStringLiteral("Work")}));
     select(*dialog, QStringLiteral("Work"));
-    EXPECT_EQ(dialog->txtURL->text(), QStringLiteral("w.example"));  // read from Work.FTP itself
+    EXPECT_EQ(dialog->txtURL->text(), QStringLiteral("w.example")); // read from Work.FTP itself
     dialog->cmdCancel_Click();
     EXPECT_EQ(box.count(), 1);
     EXPECT_EQ(box.itemText(0), QStringLiteral("home"));
@@ -210,13 +235,15 @@ TEST_F(AccountDialog, AnyCaseExtensionIsListedHereButNotInTheBrowsersBox)
 
 TEST_F(AccountDialog, DeleteRemovesTheFileAndStaysDoneAfterCancel)
 {
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("gone"), QStringLiteral("g.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("kept"), QStringLiteral("k.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("gone"), QStringLiteral("g.example"), QStringLiteral("me"),
+                                   QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("kept"), QStringLiteral("k.example"), QStringLiteral("me"),
+                                   QStringLiteral("pw"), false, 21));
     auto dialog = open();
     select(*dialog, QStringLiteral("gone"));
     dialog->cmdDelete_Click();
     EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("kept")}));
-    EXPECT_EQ(dialog->txtConnect->text(), QStringLiteral("gone"));  // the boxes still show it
+    EXPECT_EQ(dialog->txtConnect->text(), QStringLiteral("gone")); // the boxes still show it
     // Nothing is selected now, so a second Delete deletes nothing.
     dialog->cmdDelete_Click();
     EXPECT_EQ(rows(*dialog), QStringList({QStringLiteral("kept")}));
@@ -238,16 +265,19 @@ void PrintTo(const Refusal &c, std::ostream *out)
     *out << c.name << " / " << c.port << " / " << c.password;
 }
 
-class AccountRefusals : public AccountDialog, public testing::WithParamInterface<Refusal> {};
+class AccountRefusals : public AccountDialog, public testing::WithParamInterface<Refusal>
+{};
 
 TEST_P(AccountRefusals, ShowTheirMessageAndWriteNothing)
 {
     const Refusal &c = GetParam();
     auto dialog = open();
-    fill(*dialog, QString::fromUtf8(c.name), QStringLiteral("h.example"), QStringLiteral("me"), QString::fromUtf8(c.password), QString::fromUtf8(c.port), false);
+    fill(*dialog, QString::fromUtf8(c.name), QStringLiteral("h.example"), QStringLiteral("me"),
+         QString::fromUtf8(c.password), QString::fromUtf8(c.port), false);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(c.message));
     dialog->cmdOK_Click();
-    EXPECT_EQ(TestSupport::dialogs().log().last(), msgboxLine(QString::fromUtf8(c.title), vbInformation, QString::fromUtf8(c.message)));
+    EXPECT_EQ(TestSupport::dialogs().log().last(),
+              msgboxLine(QString::fromUtf8(c.title), vbInformation, QString::fromUtf8(c.message)));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(QDir(FtpAccountsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
@@ -276,9 +306,12 @@ TEST_F(AccountDialog, AcceptedPortsAndPasswordsAreStored)
         int stored;
     };
     auto dialog = open();
-    for (const Case &c : {Case{QStringLiteral("21.5"), QStringLiteral("pw"), 22}, Case{QStringLiteral("22.5"), QStringLiteral("pw"), 22}, Case{QStringLiteral(" 65535 "), QStringLiteral("pw"), 65535},
+    for (const Case &c : {Case{QStringLiteral("21.5"), QStringLiteral("pw"), 22},
+                          Case{QStringLiteral("22.5"), QStringLiteral("pw"), 22},
+                          Case{QStringLiteral(" 65535 "), QStringLiteral("pw"), 65535},
                           Case{QStringLiteral("1"), QStringLiteral("p\u00e4ssw\u00f6rd"), 1}}) {
-        fill(*dialog, QStringLiteral("site"), QStringLiteral("h.example"), QStringLiteral("me"), c.password, c.port, false);
+        fill(*dialog, QStringLiteral("site"), QStringLiteral("h.example"), QStringLiteral("me"), c.password, c.port,
+             false);
         ASSERT_TRUE(dialog->cmdSave_Click()) << c.port.toStdString();
         const AccountRecord record = read(QStringLiteral("site.ftp"));
         EXPECT_EQ(quint16(record.port), c.stored) << c.port.toStdString();
@@ -290,8 +323,10 @@ TEST_F(AccountDialog, ASaveThatCannotWriteSaysSoAndKeepsTheDialogOpen)
 {
     QDir().mkpath(AccountFilePath(QStringLiteral("blocked")));
     auto dialog = open();
-    fill(*dialog, QStringLiteral("blocked"), QStringLiteral("h.example"), QStringLiteral("me"), QStringLiteral("pw"), QStringLiteral("21"), false);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to save the account. "));
+    fill(*dialog, QStringLiteral("blocked"), QStringLiteral("h.example"), QStringLiteral("me"), QStringLiteral("pw"),
+         QStringLiteral("21"), false);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to save the account. "));
     dialog->cmdOK_Click();
     EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(
         QStringLiteral("msgbox | title=Setup Accounts | icon=16 | buttons=0 | text=Unable to save the account. ")));
@@ -301,13 +336,15 @@ TEST_F(AccountDialog, ASaveThatCannotWriteSaysSoAndKeepsTheDialogOpen)
 
 TEST_F(AccountDialog, ADeleteThatFailsKeepsItsRow)
 {
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("stuck"), QStringLiteral("s.example"), QStringLiteral("me"), QStringLiteral("pw"), false, 21));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("stuck"), QStringLiteral("s.example"), QStringLiteral("me"),
+                                   QStringLiteral("pw"), false, 21));
     auto dialog = open();
     select(*dialog, QStringLiteral("stuck"));
     TestSupport::LockedFolder lock(FtpAccountsFolder());
     if (!lock.locked())
         GTEST_SKIP() << "the folder cannot be locked here";
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to delete the account. "));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to delete the account. "));
     dialog->cmdDelete_Click();
     EXPECT_TRUE(TestSupport::dialogs().log().last().startsWith(
         QStringLiteral("msgbox | title=Setup Accounts | icon=16 | buttons=0 | text=Unable to delete the account. ")));

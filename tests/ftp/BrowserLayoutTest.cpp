@@ -49,9 +49,9 @@ TEST_F(BrowserLayout, SizeControlsKeepsThePanes1500FromEitherEdge)
         int x;
         int tree;
     };
-    for (const Case &c : {Case{600, 1500}, Case{1499, 1500}, Case{1500, 1500}, Case{4000, 4000},
-                          Case{width - 1500, width - 1500}, Case{width - 100, width - 1500},
-                          Case{width + 800, width - 1500}}) {
+    for (const Case &c :
+         {Case{600, 1500}, Case{1499, 1500}, Case{1500, 1500}, Case{4000, 4000}, Case{width - 1500, width - 1500},
+          Case{width - 100, width - 1500}, Case{width + 800, width - 1500}}) {
         browser->SizeControls(c.x);
         EXPECT_EQ(browser->treeWidthTwips(), c.tree) << c.x;
         EXPECT_EQ(browser->splitterLeftTwips(), c.tree) << c.x;
@@ -60,8 +60,8 @@ TEST_F(BrowserLayout, SizeControlsKeepsThePanes1500FromEitherEdge)
     }
     // The panes in pixels follow the twips.
     browser->SizeControls(3000);
-    EXPECT_NEAR(browser->lstMain->x() - browser->tvMain->x(),
-                Twips::toPixels(3000 + 80 - 45, browser->logicalDpiX()), 1);
+    EXPECT_NEAR(browser->lstMain->x() - browser->tvMain->x(), Twips::toPixels(3000 + 80 - 45, browser->logicalDpiX()),
+                1);
     EXPECT_NEAR(browser->tvMain->width(), Twips::toPixels(3000, browser->logicalDpiX()), 1);
 }
 
@@ -81,13 +81,13 @@ TEST_F(BrowserLayout, TheDragBarStops500FromEitherEdgeAndTheReleaseLaysThePanesO
     const int width = setWidth(7890);
     browser->SizeControls(2655);
     struct Case {
-        int mouseX;     // in the splitter image, twips
-        int bar;        // where the drag bar goes
-        int tree;       // the tree's width after the release
+        int mouseX; // in the splitter image, twips
+        int bar;    // where the drag bar goes
+        int tree;   // the tree's width after the release
     };
-    for (const Case &c : {Case{-2500, 500, 1500}, Case{-2055, 600, 1500}, Case{-1155, 1500, 1500},
-                          Case{345, 3000, 3000}, Case{width, width - 500, width - 1500},
-                          Case{width - 2655 - 1400, width - 1400, width - 1500}}) {
+    for (const Case &c :
+         {Case{-2500, 500, 1500}, Case{-2055, 600, 1500}, Case{-1155, 1500, 1500}, Case{345, 3000, 3000},
+          Case{width, width - 500, width - 1500}, Case{width - 2655 - 1400, width - 1400, width - 1500}}) {
         browser->SizeControls(2655);
         browser->imgSplitter_MouseDown();
         EXPECT_TRUE(browser->SplitterMoving());

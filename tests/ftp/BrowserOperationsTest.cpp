@@ -61,8 +61,8 @@ private:
         if (!box || !box->isVisible() || box == m_answered)
             return;
         m_answered = box;
-        m_asked->push_back({box->lblPrompt()->text(), box->windowTitle(), box->txtMain()->text(),
-                            box->txtMain()->toolTip()});
+        m_asked->push_back(
+            {box->lblPrompt()->text(), box->windowTitle(), box->txtMain()->text(), box->txtMain()->toolTip()});
         QString answer;
         if (!m_answers->empty()) {
             answer = m_answers->front();
@@ -93,8 +93,8 @@ protected:
         server = std::make_unique<FtpTestServer>(options());
         if (!server->running())
             GTEST_SKIP() << server->why().toStdString();
-        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), server->password(), false,
-                                       server->port()));
+        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
+                                       server->password(), false, server->port()));
         input = std::make_unique<InputAnswerer>(&asked, &answers);
         browser = frmFTP::instance();
         browser->cmdOpen->setText(QStringLiteral("&Open"));
@@ -206,7 +206,7 @@ TEST_F(BrowserOperations, ARefusedRenameIsReportedAndTheListStays)
     server->writeFile(QStringLiteral("here.txt"), "x\n");
     connectBrowser();
     makeCurrent(QStringLiteral("here.txt"));
-    QFile::remove(server->path(QStringLiteral("here.txt")));  // gone behind the browser's back
+    QFile::remove(server->path(QStringLiteral("here.txt"))); // gone behind the browser's back
     answers = {QStringLiteral("there.txt")};
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kReportBox));
     browser->tbMain_ButtonClick(QStringLiteral("rename"));
@@ -214,7 +214,7 @@ TEST_F(BrowserOperations, ARefusedRenameIsReportedAndTheListStays)
     EXPECT_TRUE(recorders.output[2].startsWith(QStringLiteral("550"))) << recorders.output[2].toStdString();
     EXPECT_FALSE(recorders.output[2].contains(QStringLiteral("Rename")));
     recorders.output.clear();
-    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("here.txt")}));  // not refreshed
+    EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("here.txt")})); // not refreshed
 }
 
 TEST_F(BrowserOperations, NewDirMakesTheFolderUnderTheCurrentNode)
@@ -236,7 +236,8 @@ TEST_F(BrowserOperations, NewDirMakesTheFolderUnderTheCurrentNode)
     // Cancelled: nothing asked of the server.
     answers = {QStringLiteral("")};
     browser->tbMain_ButtonClick(QStringLiteral("create"));
-    EXPECT_EQ(QDir(server->path(QStringLiteral("site"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({QStringLiteral("images")}));
+    EXPECT_EQ(QDir(server->path(QStringLiteral("site"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("images")}));
 
     // The server refuses a folder that exists.
     answers = {QStringLiteral("images")};
@@ -382,7 +383,7 @@ TEST_F(BrowserOperations, TextBoxesKeepCtrlAAndCtrlC)
         QApplication::clipboard()->clear();
     }
     EXPECT_EQ(frmAccount::loaded(), nullptr);
-    EXPECT_FALSE(FtpConnected());  // Ctrl+C in a box did not connect
+    EXPECT_FALSE(FtpConnected()); // Ctrl+C in a box did not connect
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 
     // Outside the boxes Ctrl+A opens the accounts dialog.
@@ -409,18 +410,10 @@ TEST_F(BrowserOperations, ExitEscAndCloseResetTheProgressAndEndTheSession)
         connectBrowser();
         browser->PB->setValue(40);
         switch (way) {
-        case Way::Exit:
-            browser->mnuExit->trigger();
-            break;
-        case Way::CtrlQ:
-            QTest::keyClick(browser->tvMain, Qt::Key_Q, Qt::ControlModifier);
-            break;
-        case Way::Esc:
-            QTest::keyClick(browser->tvMain, Qt::Key_Escape);
-            break;
-        case Way::Close:
-            browser->cmdCancel->click();
-            break;
+        case Way::Exit: browser->mnuExit->trigger(); break;
+        case Way::CtrlQ: QTest::keyClick(browser->tvMain, Qt::Key_Q, Qt::ControlModifier); break;
+        case Way::Esc: QTest::keyClick(browser->tvMain, Qt::Key_Escape); break;
+        case Way::Close: browser->cmdCancel->click(); break;
         }
         EXPECT_EQ(browser->PB->value(), 0) << int(way);
         EXPECT_FALSE(browser->isVisible()) << int(way);
@@ -464,7 +457,8 @@ TEST_F(BrowserOperations, ARefreshAgainstAServerThatWentAwayKeepsTheListAndIsRep
     browser->mnuRefresh->trigger();
     EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
     ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(recorders.output[2].startsWith(QStringLiteral("ListDir error code: "))) << recorders.output[2].toStdString();
+    EXPECT_TRUE(recorders.output[2].startsWith(QStringLiteral("ListDir error code: ")))
+        << recorders.output[2].toStdString();
     EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
 }
 
@@ -490,16 +484,17 @@ TEST_F(SlowBrowserOperations, ADeleteWaitsForTheRunningDownloadWhileTheWindowRes
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(50);
     bool deleted = false;
-    TestSupport::whenTrue([&] { return browser->progress().value() > 0; }, [&] {
-        selectFiles({QStringLiteral("old.txt")});
-        browser->tbMain_ButtonClick(QStringLiteral("delete"));
-        deleted = !QFileInfo::exists(server->path(QStringLiteral("old.txt")));
-    });
+    TestSupport::whenTrue([&] { return browser->progress().value() > 0; },
+                          [&] {
+                              selectFiles({QStringLiteral("old.txt")});
+                              browser->tbMain_ButtonClick(QStringLiteral("delete"));
+                              deleted = !QFileInfo::exists(server->path(QStringLiteral("old.txt")));
+                          });
     browser->cmdOpen_Click();
     EXPECT_TRUE(deleted);
     ASSERT_EQ(recorders.opened.size(), 1u);
     EXPECT_EQ(recorders.opened[0].bytes, big);
-    EXPECT_GT(ticks, 10);  // the events went on meanwhile
+    EXPECT_GT(ticks, 10); // the events went on meanwhile
     EXPECT_EQ(listedFiles(), QStringList({QStringLiteral("big.txt")}));
 }
 

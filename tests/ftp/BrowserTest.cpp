@@ -37,8 +37,8 @@ protected:
         server = std::make_unique<FtpTestServer>(options());
         if (!server->running())
             GTEST_SKIP() << server->why().toStdString();
-        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), server->password(), false,
-                                       server->port()));
+        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
+                                       server->password(), false, server->port()));
         browser = frmFTP::instance();
         browser->cmdOpen->setText(QStringLiteral("&Open"));
         browser->chkClose->setChecked(false);
@@ -159,7 +159,7 @@ TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
     browser->lstMain_Click();
     EXPECT_EQ(browser->txtFile->text().count(QLatin1Char('"')), 4);
     browser->cboAccount->addItem(QStringLiteral("elsewhere"));
-    browser->cboAccount->setCurrentText(QStringLiteral("elsewhere"));  // documents stay bound to the session's account
+    browser->cboAccount->setCurrentText(QStringLiteral("elsewhere")); // documents stay bound to the session's account
     browser->cmdOpen_Click();
     ASSERT_EQ(recorders.opened.size(), 2u);
     QStringList names;
@@ -168,14 +168,14 @@ TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
         EXPECT_EQ(doc.dir, QStringLiteral("/"));
         EXPECT_EQ(doc.account, QStringLiteral("work"));
     }
-    EXPECT_TRUE(names.contains(QStringLiteral("one file.txt")));  // requested under its real name, blanks and all
+    EXPECT_TRUE(names.contains(QStringLiteral("one file.txt"))); // requested under its real name, blanks and all
     for (const auto &doc : recorders.opened) {
         if (doc.name == QLatin1String("one file.txt"))
             EXPECT_EQ(doc.bytes, "first\nline\n");
         else
             EXPECT_EQ(doc.bytes, "<b>two</b>\n");
     }
-    EXPECT_TRUE(FtpConnected());  // the Connect button's session stays
+    EXPECT_TRUE(FtpConnected()); // the Connect button's session stays
 
     recorders.opened.clear();
     browser->txtFile->setText(QStringLiteral("empty.txt"));
@@ -208,7 +208,8 @@ TEST_F(Browser, ActionButtonConnectsOnDemandAndClosesItsSession)
     EXPECT_FALSE(FtpConnected());
 
     for (const QString &name : {QStringLiteral("missing.txt"), QString()}) {
-        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the requested file from the FTP server."));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("Unable to open the requested file from the FTP server."));
         browser->txtFile->setText(name);
         browser->cmdOpen_Click();
     }
@@ -216,18 +217,21 @@ TEST_F(Browser, ActionButtonConnectsOnDemandAndClosesItsSession)
     EXPECT_EQ(recorders.menuSwitches, 2);
 
     // Without a session the list asks for one.
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Error: You are not connected."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Error: You are not connected."));
     browser->lstMain_DblClick();
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("You are not connected. Kindly establish a network connection"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("You are not connected. Kindly establish a network connection"));
     browser->RefreshView();
     EXPECT_EQ(browser->lstMain->topLevelItemCount(), 0);
 }
 
 TEST_F(Browser, ConnectFailuresShowTheFixedBoxesAndNoReport)
 {
-    const QString caseE = QStringLiteral("Unable to connect. Make sure that you are connected to the Internet, and you provided a "
-                                         "valid FTP destination, username and password. Use the 'Accounts' button to manage FTP "
-                                         "accounts");
+    const QString caseE = QStringLiteral(
+        "Unable to connect. Make sure that you are connected to the Internet, and you provided a "
+        "valid FTP destination, username and password. Use the 'Accounts' button to manage FTP "
+        "accounts");
     struct Case {
         QString host;
         int port;
@@ -241,23 +245,29 @@ TEST_F(Browser, ConnectFailuresShowTheFixedBoxesAndNoReport)
         browser->cmdConnect_Click();
         EXPECT_FALSE(FtpConnected()) << c.host.toStdString();
     }
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("bad host/x"), server->user(), server->password(), false, 21));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to connect to the server."));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("bad host/x"), server->user(),
+                                   server->password(), false, 21));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to connect to the server."));
     browser->cmdConnect_Click();
 
     // An account whose password is no Base64 is incomplete.
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), QStringLiteral("x"), false, server->port()));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
+                                   QStringLiteral("x"), false, server->port()));
     TestSupport::writeFile(AccountFilePath(QStringLiteral("work")),
                            TestSupport::readFile(AccountFilePath(QStringLiteral("work"))).replace("eA==", "e*=="));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("There was an error reading the FTP account."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("There was an error reading the FTP account."));
     browser->cmdConnect_Click();
 
     QFile::remove(AccountFilePath(QStringLiteral("work")));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("There was an error reading the FTP file. Make sure"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("There was an error reading the FTP file. Make sure"));
     browser->cmdConnect_Click();
 
     browser->cboAccount->clear();
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Please select an account to access first, or create"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Please select an account to access first, or create"));
     browser->cmdConnect_Click();
     EXPECT_TRUE(recorders.output.isEmpty());
     EXPECT_TRUE(recorders.opened.empty());
@@ -279,7 +289,7 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
     EXPECT_EQ(recorders.opened[0].name, QStringLiteral("new page.htm"));
     EXPECT_EQ(recorders.opened[0].dir, QStringLiteral("/"));
     EXPECT_EQ(recorders.opened[0].account, QStringLiteral("work"));
-    EXPECT_FALSE(FtpConnected());  // the window closed after the upload
+    EXPECT_FALSE(FtpConnected()); // the window closed after the upload
 
     // An existing file is overwritten only on Yes.
     recorders.closed.clear();
@@ -290,11 +300,13 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
     browser->SaveString = "other\n";
     browser->ActiveDocIndex = 3;
     browser->txtFile->setText(QStringLiteral("\"new page.htm\""));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("This file already exists.\nDo you wish to overwrite?"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                  QStringLiteral("This file already exists.\nDo you wish to overwrite?"));
     browser->cmdOpen_Click();
     EXPECT_EQ(server->readFile(QStringLiteral("new page.htm")), "saved\ntext\n");
     EXPECT_TRUE(recorders.closed.empty());
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Do you wish to overwrite?"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
+                                  QStringLiteral("Do you wish to overwrite?"));
     browser->cmdOpen_Click();
     EXPECT_EQ(server->readFile(QStringLiteral("new page.htm")), "other\n");
     EXPECT_EQ(recorders.closed, std::vector<int>({3}));
@@ -307,8 +319,10 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
     browser->SaveString = "x\n";
     browser->txtFile->setText(QStringLiteral("a folder"));
     recorders.closed.clear();
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Do you wish to overwrite?"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to upload file. Kindly make sure"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
+                                  QStringLiteral("Do you wish to overwrite?"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to upload file. Kindly make sure"));
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.closed.empty());
 }
@@ -329,7 +343,8 @@ TEST_F(SlowBrowser, DroppedConnectionDuringADownloadOpensNothing)
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
     browser->txtFile->setText(QStringLiteral("big.txt"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the requested file from the FTP server."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open the requested file from the FTP server."));
     // The server goes once the first bytes have arrived, however slow the machine is.
     QTimer dropper;
     QObject::connect(&dropper, &QTimer::timeout, [this, &dropper] {
@@ -385,7 +400,8 @@ TEST(FileTimeToLocalDate, ShowsTheServersTimeInLocalTime)
     const QString text = FileTimeToLocalDate(utc);
     EXPECT_TRUE(text.contains(QLocale::system().toString(QDate(2000, 1, 1), QLocale::ShortFormat)))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("2:00:00")) || text.contains(QStringLiteral("02:00:00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2:00:00")) || text.contains(QStringLiteral("02:00:00")))
+        << text.toStdString();
     EXPECT_EQ(FileTimeToLocalDate(QDateTime()), QStringLiteral(""));
     if (zone.isNull())
         qunsetenv("TZ");

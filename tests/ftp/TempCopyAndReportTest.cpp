@@ -15,31 +15,36 @@ namespace {
 
 TEST(FtpDocumentCaption, NamesAccountFolderAndFile)
 {
-    EXPECT_EQ(FtpDocumentCaption(QStringLiteral("work"), QStringLiteral("/"), QStringLiteral("index.htm")), QStringLiteral("FTP - work\\index.htm"));
-    EXPECT_EQ(FtpDocumentCaption(QStringLiteral("work"), QStringLiteral("/web/sub"), QStringLiteral("a.css")), QStringLiteral("FTP - work\\web\\sub\\a.css"));
+    EXPECT_EQ(FtpDocumentCaption(QStringLiteral("work"), QStringLiteral("/"), QStringLiteral("index.htm")),
+              QStringLiteral("FTP - work\\index.htm"));
+    EXPECT_EQ(FtpDocumentCaption(QStringLiteral("work"), QStringLiteral("/web/sub"), QStringLiteral("a.css")),
+              QStringLiteral("FTP - work\\web\\sub\\a.css"));
 }
 
 TEST(ReportFtpError, WritesTheBlockAndShowsOneBox)
 {
     FtpRecorders recorders;
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("An error has occurred while trying to upload the file. "
-                                                  "Kindly see the output window for details"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("An error has occurred while trying to upload the file. "
+                                                 "Kindly see the output window for details"));
     ReportFtpError(12029, QStringLiteral("Error While Uploading"), QStringLiteral("ignored"));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[0], QString(54, QLatin1Char('-')));
     EXPECT_TRUE(recorders.output[1].startsWith(QStringLiteral("FTP Error Message At ")));
     EXPECT_GT(recorders.output[1].size(), 25);
     EXPECT_EQ(recorders.output[2], QStringLiteral("Error While Uploading error code: 12029 Message: "
-                                   "A connection with the server could not be established\r\n"));
+                                                  "A connection with the server could not be established\r\n"));
 
     recorders.output.clear();
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly see the output window"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Kindly see the output window"));
     ReportFtpError(12003, QStringLiteral("Rename"), QStringLiteral("550 No such file."));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[2], QStringLiteral("550 No such file."));
 
     recorders.output.clear();
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly see the output window"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Kindly see the output window"));
     ReportFtpError(6, QStringLiteral("ListDir"), QString());
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[2], QStringLiteral("ListDir error code: 6 Message: "));
@@ -52,7 +57,7 @@ TEST(TransferProgress, GrowsWithBlocksAndEndsAtTheRealEnd)
     progress.block(1024);
     EXPECT_EQ(progress.maximum(), 1500);
     EXPECT_EQ(progress.percent(), 68);
-    progress.block(100);  // a short block in the middle is not the end
+    progress.block(100); // a short block in the middle is not the end
     EXPECT_EQ(progress.maximum(), 1500);
     progress.block(376);
     progress.finish();
@@ -62,7 +67,7 @@ TEST(TransferProgress, GrowsWithBlocksAndEndsAtTheRealEnd)
     TransferProgress unknown;
     unknown.start(0);
     unknown.block(4000);
-    EXPECT_EQ(unknown.maximum(), 4000);  // grows when no size was announced
+    EXPECT_EQ(unknown.maximum(), 4000); // grows when no size was announced
     EXPECT_EQ(unknown.percent(), 100);
 
     TransferProgress huge;

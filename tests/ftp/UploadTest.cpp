@@ -29,8 +29,8 @@ protected:
         if (!server->running())
             GTEST_SKIP() << server->why().toStdString();
         QDir().mkpath(server->path(QStringLiteral("web")));
-        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), server->password(), false,
-                                       server->port()));
+        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
+                                       server->password(), false, server->port()));
     }
     void TearDown() override { CloseFtpClientSession(); }
     virtual FtpTestServer::Options options() const { return {}; }
@@ -61,8 +61,11 @@ TEST_F(Upload, ServerHoldsTheDocumentsBytesWithItsOwnLineEnds)
         {"big.htm", big, bigStored},
     };
     for (const Case &c : cases) {
-        server->writeFile(QStringLiteral("web/") + QString::fromUtf8(c.name), "old contents that are longer than some of the new\n");
-        EXPECT_TRUE(UploadFtpDocument(QStringLiteral("work"), QString::fromUtf8(c.name), c.document, QStringLiteral("/web"))) << c.name;
+        server->writeFile(QStringLiteral("web/") + QString::fromUtf8(c.name),
+                          "old contents that are longer than some of the new\n");
+        EXPECT_TRUE(
+            UploadFtpDocument(QStringLiteral("work"), QString::fromUtf8(c.name), c.document, QStringLiteral("/web")))
+            << c.name;
         EXPECT_EQ(server->readFile(QStringLiteral("web/") + QString::fromUtf8(c.name)), c.stored) << c.name;
     }
     EXPECT_TRUE(recorders.output.isEmpty());
@@ -78,12 +81,13 @@ TEST_F(Upload, UsesTheBrowsersSessionOnlyForTheSameAccount)
     const auto browserSession = FtpClientSession();
     EXPECT_TRUE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("a.txt"), "a\n", QStringLiteral("/web")));
     EXPECT_EQ(server->readFile(QStringLiteral("web/a.txt")), "a\n");
-    EXPECT_FALSE(FtpConnected());  // the shared session ends with the upload
+    EXPECT_FALSE(FtpConnected()); // the shared session ends with the upload
 
     // Another account's session is left as it is; the upload logs in itself.
     FtpTestServer other;
     ASSERT_TRUE(other.running());
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("other"), QStringLiteral("127.0.0.1"), other.user(), other.password(), false, other.port()));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("other"), QStringLiteral("127.0.0.1"), other.user(), other.password(),
+                                   false, other.port()));
     browser->cboAccount->addItem(QStringLiteral("other"));
     browser->cboAccount->setCurrentText(QStringLiteral("other"));
     browser->cmdConnect_Click();
@@ -98,22 +102,28 @@ TEST_F(Upload, UsesTheBrowsersSessionOnlyForTheSameAccount)
 
 TEST_F(Upload, AccountProblemsShowTheirBoxes)
 {
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Please select an account to access first."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Please select an account to access first."));
     EXPECT_FALSE(UploadFtpDocument(QStringLiteral(""), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("There was an error reading the FTP file."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("There was an error reading the FTP file."));
     EXPECT_FALSE(UploadFtpDocument(QStringLiteral("gone"), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
     TestSupport::writeFile(AccountFilePath(QStringLiteral("broken")), QByteArray("\x02\x00xy", 4));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("There was an error reading the FTP directory."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("There was an error reading the FTP directory."));
     EXPECT_FALSE(UploadFtpDocument(QStringLiteral("broken"), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to set directory. Cannot upload file"));
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("a.txt"), "a", QStringLiteral("/no such folder")));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to set directory. Cannot upload file"));
+    EXPECT_FALSE(
+        UploadFtpDocument(QStringLiteral("work"), QStringLiteral("a.txt"), "a", QStringLiteral("/no such folder")));
     EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("a.txt"))));
     EXPECT_TRUE(recorders.output.isEmpty());
 }
 
 TEST_F(Upload, FailuresWriteTheReportAndFail)
 {
-    const QString box = QStringLiteral("An error has occurred while trying to upload the file. Kindly see the output window");
+    const QString box = QStringLiteral(
+        "An error has occurred while trying to upload the file. Kindly see the output window");
     // The server refuses to store over a folder: its own words are the report.
     QDir().mkpath(server->path(QStringLiteral("web/taken")));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), box);
@@ -125,13 +135,13 @@ TEST_F(Upload, FailuresWriteTheReportAndFail)
 
     // No server on the port: the connection failure is reported.
     recorders.output.clear();
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(), server->password(), false,
-                                   FtpTestServer::refusedPort()));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
+                                   server->password(), false, FtpTestServer::refusedPort()));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), box);
     EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("a.txt"), "x\n", QStringLiteral("/web")));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[2], QStringLiteral("Error While Uploading error code: 12029 Message: "
-                                   "A connection with the server could not be established\r\n"));
+                                                  "A connection with the server could not be established\r\n"));
     for (const QString &line : recorders.output)
         EXPECT_FALSE(line.contains(server->password()));
 }
@@ -159,9 +169,11 @@ class SlowUpload : public Upload
 
 TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
 {
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly see the output window for details"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Kindly see the output window for details"));
     TestSupport::whenTrue(bytesFlow, [this] { server->kill(); });
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'y'), QStringLiteral("/web")));
+    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'y'),
+                                   QStringLiteral("/web")));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_FALSE(FtpConnected());
 }
@@ -169,7 +181,8 @@ TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
 TEST_F(SlowUpload, CancelledUploadFailsQuietly)
 {
     TestSupport::whenTrue(bytesFlow, [] { CancelFtpUploads(); });
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'y'), QStringLiteral("/web")));
+    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'y'),
+                                   QStringLiteral("/web")));
     EXPECT_TRUE(recorders.output.isEmpty());
 }
 

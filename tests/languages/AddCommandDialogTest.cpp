@@ -42,7 +42,8 @@ protected:
     {
         QStringList all;
         for (int i = 0; i < language.lstCom->topLevelItemCount(); ++i)
-            all << language.lstCom->topLevelItem(i)->text(0) + QStringLiteral("|") + language.lstCom->topLevelItem(i)->text(1);
+            all << language.lstCom->topLevelItem(i)->text(0) + QStringLiteral("|")
+                       + language.lstCom->topLevelItem(i)->text(1);
         return all;
     }
 
@@ -55,7 +56,9 @@ TEST_F(AddCommand, ABlankNameOrNoLinesIsRefused)
         QString name;
         QString lines;
     };
-    for (const Case &c : {Case{QStringLiteral("   "), QStringLiteral("make")}, Case{QStringLiteral("Build"), QStringLiteral("")}, Case{QStringLiteral("Build"), QStringLiteral("   ")}}) {
+    for (const Case &c :
+         {Case{QStringLiteral("   "), QStringLiteral("make")}, Case{QStringLiteral("Build"), QStringLiteral("")},
+          Case{QStringLiteral("Build"), QStringLiteral("   ")}}) {
         expectBox(kInvalid);
         bool stayed = false;
         runCommand(QStringLiteral("new"), nullptr, [&](frmLangOptions &d) {
@@ -69,7 +72,8 @@ TEST_F(AddCommand, ABlankNameOrNoLinesIsRefused)
     }
     EXPECT_TRUE(rows().isEmpty());
     ASSERT_EQ(shown().size(), 3);
-    EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("msgbox | title=Invalid Input | icon=64 | buttons=0"))) << shown().at(0).toStdString();
+    EXPECT_TRUE(shown().at(0).startsWith(QStringLiteral("msgbox | title=Invalid Input | icon=64 | buttons=0")))
+        << shown().at(0).toStdString();
 }
 
 TEST_F(AddCommand, LinesOfLineBreaksOnlyAreKeptAndTheRunMenuSkipsThem)
@@ -110,7 +114,7 @@ TEST_F(AddCommand, DeleteRemovesTheSelectedRowWithoutAsking)
 {
     add(QStringLiteral("One"), QStringLiteral("1"));
     add(QStringLiteral("Two"), QStringLiteral("2"));
-    language.cmdDelete_Click();  // nothing selected
+    language.cmdDelete_Click(); // nothing selected
     EXPECT_EQ(rows().size(), 2);
     language.lstCom->setCurrentItem(language.lstCom->topLevelItem(0));
     language.cmdDelete_Click();
@@ -138,10 +142,11 @@ TEST_F(AddCommand, TheLinesBoxTakesTheStoredEditorSettings)
 {
     RegistryRoot = kDefaultRegistryRoot;
     const SourceViewColorSetting &comment = SettingsKeys::EditorColors[0];
-    ASSERT_TRUE(RegWriteString(Hive::CurrentUser, RegistryRoot + QStringLiteral("\\") + comment.setting.key, comment.setting.value,
-                               QStringLiteral("255")));
+    ASSERT_TRUE(RegWriteString(Hive::CurrentUser, RegistryRoot + QStringLiteral("\\") + comment.setting.key,
+                               comment.setting.value, QStringLiteral("255")));
     int colour = -2;
-    runCommand(QStringLiteral("new"), nullptr, [&](frmLangOptions &d) { colour = d.txtCom->GetColor(comment.colorClass); });
+    runCommand(QStringLiteral("new"), nullptr,
+               [&](frmLangOptions &d) { colour = d.txtCom->GetColor(comment.colorClass); });
     EXPECT_EQ(colour, 255);
 }
 

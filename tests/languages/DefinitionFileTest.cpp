@@ -32,7 +32,7 @@ struct RegistrationCase {
     bool caseSensitive;
     double style;
     QString extensions;
-    QString keywords;  // items separated by LF
+    QString keywords; // items separated by LF
     QString operators;
 };
 
@@ -42,8 +42,7 @@ void PrintTo(const RegistrationCase &c, std::ostream *out)
 }
 
 class RegistrationReader : public LanguageTest, public testing::WithParamInterface<RegistrationCase>
-{
-};
+{};
 
 TEST_P(RegistrationReader, KeepsWhatTheRulesSay)
 {
@@ -60,32 +59,160 @@ TEST_P(RegistrationReader, KeepsWhatTheRulesSay)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, RegistrationReader,
-    testing::Values(
-        RegistrationCase{"capitals", {QStringLiteral("NAME=Upper"), QStringLiteral("KEYWORDS=a b")}, QStringLiteral("Upper"), false, 0, QStringLiteral(""), QStringLiteral("a\nb"), QStringLiteral("")},
-        RegistrationCase{"small letters", {QStringLiteral("name=lower"), QStringLiteral("file extensions=c h")}, QStringLiteral("lower"), false, 0, QStringLiteral("c h"), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"blanks around key and value", {QStringLiteral("   Name  =  Spaced  ")}, QStringLiteral("Spaced"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"extension key spelt otherwise",
-                         {QStringLiteral("Name=X"), QStringLiteral("FileExtensions=a"), QStringLiteral("File  Extensions=b")}, QStringLiteral("X"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"comment after leading blanks", {QStringLiteral("   // Name=Hidden"), QStringLiteral("Name=Shown")}, QStringLiteral("Shown"), false, 0,
-                         QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"text before // is an ordinary line", {QStringLiteral("Name=x // not a comment")},
-                         QStringLiteral("x // not a comment"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"later duplicate wins", {QStringLiteral("Name=A"), QStringLiteral("Keywords=a b"), QStringLiteral("keywords=c d"), QStringLiteral("Name=B")}, QStringLiteral("B"), false,
-                         0, QStringLiteral(""), QStringLiteral("c\nd"), QStringLiteral("")},
-        RegistrationCase{"Case=True", {QStringLiteral("Name=A"), QStringLiteral("Case=True")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"Case=1", {QStringLiteral("Name=A"), QStringLiteral("Case=1")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"Case=2 is true", {QStringLiteral("Name=A"), QStringLiteral("Case=2")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"Case=false", {QStringLiteral("Name=A"), QStringLiteral("Case=1"), QStringLiteral("Case=false")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"Case=yes leaves the flag", {QStringLiteral("Name=A"), QStringLiteral("Case=1"), QStringLiteral("Case=yes")}, QStringLiteral("A"), true, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"style number", {QStringLiteral("Name=A"), QStringLiteral("Style=1")}, QStringLiteral("A"), false, 1, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"style leading number", {QStringLiteral("Name=A"), QStringLiteral("Style=1.5 SGML")}, QStringLiteral("A"), false, 1.5, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"style without number", {QStringLiteral("Name=A"), QStringLiteral("Style=SGML")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"value keeps further =", {QStringLiteral("Name=A"), QStringLiteral("Operators=== != =")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""),
-                         QStringLiteral("==\n!=\n=")},
-        RegistrationCase{"two blanks give an empty item", {QStringLiteral("Name=A"), QStringLiteral("Keywords=if  else")}, QStringLiteral("A"), false, 0, QStringLiteral(""),
-                         QStringLiteral("if\n\nelse"), QStringLiteral("")},
-        RegistrationCase{"commands are not properties", {QStringLiteral("Name=A"), QStringLiteral("Command=Run\nx")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")},
-        RegistrationCase{"line without =", {QStringLiteral("Name=A"), QStringLiteral("just text")}, QStringLiteral("A"), false, 0, QStringLiteral(""), QStringLiteral(""), QStringLiteral("")}),
+    testing::Values(RegistrationCase{"capitals",
+                                     {QStringLiteral("NAME=Upper"), QStringLiteral("KEYWORDS=a b")},
+                                     QStringLiteral("Upper"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral("a\nb"),
+                                     QStringLiteral("")},
+                    RegistrationCase{"small letters",
+                                     {QStringLiteral("name=lower"), QStringLiteral("file extensions=c h")},
+                                     QStringLiteral("lower"),
+                                     false,
+                                     0,
+                                     QStringLiteral("c h"),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"blanks around key and value",
+                                     {QStringLiteral("   Name  =  Spaced  ")},
+                                     QStringLiteral("Spaced"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"extension key spelt otherwise",
+                                     {QStringLiteral("Name=X"), QStringLiteral("FileExtensions=a"),
+                                      QStringLiteral("File  Extensions=b")},
+                                     QStringLiteral("X"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"comment after leading blanks",
+                                     {QStringLiteral("   // Name=Hidden"), QStringLiteral("Name=Shown")},
+                                     QStringLiteral("Shown"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"text before // is an ordinary line",
+                                     {QStringLiteral("Name=x // not a comment")},
+                                     QStringLiteral("x // not a comment"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"later duplicate wins",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Keywords=a b"),
+                                      QStringLiteral("keywords=c d"), QStringLiteral("Name=B")},
+                                     QStringLiteral("B"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral("c\nd"),
+                                     QStringLiteral("")},
+                    RegistrationCase{"Case=True",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Case=True")},
+                                     QStringLiteral("A"),
+                                     true,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"Case=1",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Case=1")},
+                                     QStringLiteral("A"),
+                                     true,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"Case=2 is true",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Case=2")},
+                                     QStringLiteral("A"),
+                                     true,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"Case=false",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Case=1"), QStringLiteral("Case=false")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"Case=yes leaves the flag",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Case=1"), QStringLiteral("Case=yes")},
+                                     QStringLiteral("A"),
+                                     true,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"style number",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Style=1")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     1,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"style leading number",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Style=1.5 SGML")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     1.5,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"style without number",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Style=SGML")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"value keeps further =",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Operators=== != =")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("==\n!=\n=")},
+                    RegistrationCase{"two blanks give an empty item",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Keywords=if  else")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral("if\n\nelse"),
+                                     QStringLiteral("")},
+                    RegistrationCase{"commands are not properties",
+                                     {QStringLiteral("Name=A"), QStringLiteral("Command=Run\nx")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")},
+                    RegistrationCase{"line without =",
+                                     {QStringLiteral("Name=A"), QStringLiteral("just text")},
+                                     QStringLiteral("A"),
+                                     false,
+                                     0,
+                                     QStringLiteral(""),
+                                     QStringLiteral(""),
+                                     QStringLiteral("")}),
     [](const testing::TestParamInfo<RegistrationCase> &info) {
         std::string name;
         for (const char *p = info.param.title; *p; ++p)
@@ -123,8 +250,9 @@ TEST_F(LanguageTest, MissingFileIsNotRead)
 
 TEST_F(LanguageTest, EmptyOrCommentOnlyFileRegistersNothing)
 {
-    for (const QString &text : {QString(), lines({QStringLiteral("// only"), QStringLiteral("   // comments"), QStringLiteral("")}),
-                                lines({QStringLiteral("Name="), QStringLiteral("File Extensions=c")})}) {
+    for (const QString &text :
+         {QString(), lines({QStringLiteral("// only"), QStringLiteral("   // comments"), QStringLiteral("")}),
+          lines({QStringLiteral("Name="), QStringLiteral("File Extensions=c")})}) {
         const QString path = write(text);
         EXPECT_TRUE(LoadLangFile(path));
         EXPECT_TRUE(LanguageRegistry::names().isEmpty());
@@ -148,11 +276,13 @@ TEST_F(LanguageTest, RegisteredStyleRoundsHalvesToEven)
 TEST_F(LanguageTest, DialogReaderTakesCheckBoxesFromLeadingNumbers)
 {
     LanguageFileRecord record;
-    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Case=True"), QStringLiteral("Break=1"), QStringLiteral("Style=1")})), record));
+    ASSERT_TRUE(LoadFromFile(
+        write(lines({QStringLiteral("Case=True"), QStringLiteral("Break=1"), QStringLiteral("Style=1")})), record));
     EXPECT_EQ(record.caseSensitive, 0);
     EXPECT_EQ(record.breakBefore, 1);
     EXPECT_EQ(record.style, 1);
-    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Case=1"), QStringLiteral("Style=7"), QStringLiteral("Break=9")})), record));
+    ASSERT_TRUE(LoadFromFile(
+        write(lines({QStringLiteral("Case=1"), QStringLiteral("Style=7"), QStringLiteral("Break=9")})), record));
     EXPECT_EQ(record.caseSensitive, 1);
     EXPECT_EQ(record.style, 1) << "a value the box refuses leaves it";
     EXPECT_EQ(record.breakBefore, 1);
@@ -161,8 +291,9 @@ TEST_F(LanguageTest, DialogReaderTakesCheckBoxesFromLeadingNumbers)
 TEST_F(LanguageTest, DialogReaderReadsCommands)
 {
     LanguageFileRecord record;
-    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Command=Build\ng++ a.cpp&newl;./a.out"), QStringLiteral("Command=Build\nmake"),
-                                          QStringLiteral("Command=Only a name"), QStringLiteral("Command="), QStringLiteral("Command=Two\nfirst\nsecond")})),
+    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Command=Build\ng++ a.cpp&newl;./a.out"),
+                                          QStringLiteral("Command=Build\nmake"), QStringLiteral("Command=Only a name"),
+                                          QStringLiteral("Command="), QStringLiteral("Command=Two\nfirst\nsecond")})),
                              record));
     ASSERT_EQ(record.commands.size(), 5);
     EXPECT_EQ(record.commands[0].menuName, QStringLiteral("Build"));
@@ -182,7 +313,9 @@ TEST_F(LanguageTest, DialogReaderKeepsFieldsTheFileDoesNotName)
     record.author = QStringLiteral("Someone");
     record.properties[3] = QStringLiteral("old");
     record.commands.append({QStringLiteral("Old"), QStringLiteral("x")});
-    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("// nothing but"), QStringLiteral("Keywords=a b"), QStringLiteral("Unknown=1")})), record));
+    ASSERT_TRUE(LoadFromFile(
+        write(lines({QStringLiteral("// nothing but"), QStringLiteral("Keywords=a b"), QStringLiteral("Unknown=1")})),
+        record));
     EXPECT_EQ(record.name, QStringLiteral("Kept"));
     EXPECT_EQ(record.author, QStringLiteral("Someone"));
     EXPECT_EQ(record.properties[0], QStringLiteral("a b"));
@@ -198,7 +331,9 @@ TEST_F(LanguageTest, DialogReaderKeepsFieldsTheFileDoesNotName)
 TEST_F(LanguageTest, OlderDescriptionOverTwoLinesReadsItsFirstLine)
 {
     LanguageFileRecord record;
-    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Name=A"), QStringLiteral("Description=first"), QStringLiteral("second line"), QStringLiteral("Case=1")})), record));
+    ASSERT_TRUE(LoadFromFile(write(lines({QStringLiteral("Name=A"), QStringLiteral("Description=first"),
+                                          QStringLiteral("second line"), QStringLiteral("Case=1")})),
+                             record));
     EXPECT_EQ(record.description, QStringLiteral("first"));
     EXPECT_EQ(record.caseSensitive, 1);
 }
@@ -244,9 +379,10 @@ TEST_F(LanguageTest, WriteThenReadGivesBackEveryField)
     EXPECT_EQ(read.commands[1].lines, QStringLiteral("./a"));
 
     const QByteArray bytes = TestSupport::readFile(path);
-    EXPECT_TRUE(bytes.startsWith("//" + QByteArray(65, '-') + "\r\n"
-                                 "// Quorbel Editor Freeware - Language Definition File\r\n"
-                                 "// Created By Quorbel Editor At "));
+    EXPECT_TRUE(bytes.startsWith("//" + QByteArray(65, '-')
+                                 + "\r\n"
+                                   "// Quorbel Editor Freeware - Language Definition File\r\n"
+                                   "// Created By Quorbel Editor At "));
     EXPECT_TRUE(bytes.contains("\r\n\r\nName=Sample\r\nAuthor=A. Author\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nCommand=Build It\nmake a&newl;make b\r\n"));
     EXPECT_TRUE(bytes.endsWith("Command=Run\n./a\r\n\r\n"));
@@ -318,8 +454,10 @@ TEST_F(LanguageTest, FailedWriteLeavesTheOldFile)
 
 TEST_F(LanguageTest, RunCommandsComeInFileOrder)
 {
-    const QString path = write(lines({QStringLiteral("Name=R"), QStringLiteral("// Command=Skipped\nnever"), QStringLiteral(" COMMAND = Build \n  make&newl;  &newl;run  "),
-                                      QStringLiteral("Keywords=a"), QStringLiteral("command=Upper\na&NEWL;b"), QStringLiteral("Command=Bare")}));
+    const QString path = write(
+        lines({QStringLiteral("Name=R"), QStringLiteral("// Command=Skipped\nnever"),
+               QStringLiteral(" COMMAND = Build \n  make&newl;  &newl;run  "), QStringLiteral("Keywords=a"),
+               QStringLiteral("command=Upper\na&NEWL;b"), QStringLiteral("Command=Bare")}));
     const QList<LanguageCommand> commands = ReadRunCommands(path);
     ASSERT_EQ(commands.size(), 3);
     EXPECT_EQ(commands[0].menuName, QStringLiteral("Build"));

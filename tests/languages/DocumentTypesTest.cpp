@@ -43,9 +43,8 @@ TEST_F(DocumentTypes, FirstExtensionOfALanguage)
 TEST_F(DocumentTypes, ListsFromTheTable)
 {
     loadTwo();
-    EXPECT_EQ(BuildSaveFilter(),
-              QStringLiteral("Text Document|*.txt|c - C Source File|*.c|H - C Source File|*.H|"
-                             "htm - Web Page Source File|*.htm"));
+    EXPECT_EQ(BuildSaveFilter(), QStringLiteral("Text Document|*.txt|c - C Source File|*.c|H - C Source File|*.H|"
+                                                "htm - Web Page Source File|*.htm"));
 
     QStringList texts;
     QStringList tags;
@@ -53,9 +52,11 @@ TEST_F(DocumentTypes, ListsFromTheTable)
         texts << item->text();
         tags << item->property("Tag").toString();
     }
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Text Document"), QStringLiteral("-"), QStringLiteral("c - C Source Document"), QStringLiteral("H - C Source Document"),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Text Document"), QStringLiteral("-"),
+                                  QStringLiteral("c - C Source Document"), QStringLiteral("H - C Source Document"),
                                   QStringLiteral("htm - Web Page Source Document")}));
-    EXPECT_EQ(tags, (QStringList{QStringLiteral("TXT"), QStringLiteral("-"), QStringLiteral("c"), QStringLiteral("H"), QStringLiteral("htm")}));
+    EXPECT_EQ(tags, (QStringList{QStringLiteral("TXT"), QStringLiteral("-"), QStringLiteral("c"), QStringLiteral("H"),
+                                 QStringLiteral("htm")}));
     EXPECT_TRUE(newMenu.actions().at(1)->isSeparator());
 
     ImageList images;
@@ -66,7 +67,8 @@ TEST_F(DocumentTypes, ListsFromTheTable)
     list.addItem(QStringLiteral("stale row"));
     FillDocTypeList(&list);
     ASSERT_EQ(list.topLevelItemCount(), 4);
-    const QStringList wantedTags{QStringLiteral("TXT"), QStringLiteral("c"), QStringLiteral("H"), QStringLiteral("htm")};
+    const QStringList wantedTags{QStringLiteral("TXT"), QStringLiteral("c"), QStringLiteral("H"),
+                                 QStringLiteral("htm")};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list.topLevelItem(i)->data(0, kDocTypeTagRole).toString(), wantedTags[i]);
         EXPECT_EQ(ListView::itemSmallIcon(list.topLevelItem(i)), QVariant(3));

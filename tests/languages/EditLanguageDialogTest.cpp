@@ -15,8 +15,8 @@ using namespace Dalvex;
 
 namespace {
 
-const QString kAlreadyExists =
-    QStringLiteral("Language already exists. Kindly specify a different name for your language.");
+const QString kAlreadyExists = QStringLiteral(
+    "Language already exists. Kindly specify a different name for your language.");
 const QString kInvalidNew = QStringLiteral("Unable to write the definition. The name of the language contains invalid "
                                            "characters. Try changing the name of the language");
 const QString kInvalidEdit = QStringLiteral("Unable to write the definition. Try changing the name");
@@ -86,7 +86,8 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
         EXPECT_TRUE(stayed) << name.toStdString();
         EXPECT_EQ(refreshed->count(), 0);
     }
-    EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("CPP.qel2"), QStringLiteral("Ghost.qel2"), QStringLiteral("Lua.qel2")}));
+    EXPECT_EQ(folderFiles(),
+              (QStringList{QStringLiteral("CPP.qel2"), QStringLiteral("Ghost.qel2"), QStringLiteral("Lua.qel2")}));
     EXPECT_EQ(TestSupport::readFile(LanguageFolder + QStringLiteral("Lua.qel2")), lua);
     for (const QString &line : shown())
         EXPECT_TRUE(line.contains(QStringLiteral("icon=64"))) << line.toStdString();
@@ -123,7 +124,8 @@ TEST_F(EditLanguage, AnEditedNameThatCannotBeAFileNameIsRefused)
 TEST_F(EditLanguage, ADefinitionThatCannotBeReadIsNotShown)
 {
     QDir().mkpath(LanguageFolder + QStringLiteral("Bad.qel2"));
-    for (const QString file : {LanguageFolder + QStringLiteral("Missing.qel2"), LanguageFolder + QStringLiteral("Bad.qel2")}) {
+    for (const QString file :
+         {LanguageFolder + QStringLiteral("Missing.qel2"), LanguageFolder + QStringLiteral("Bad.qel2")}) {
         expectBox(QStringLiteral("Unable to load the definition file. Make sure that you selected a valid definition"));
         EXPECT_FALSE(runDefinition(QStringLiteral("edit"), file, [](frmLangDef &) {})) << file.toStdString();
         EXPECT_EQ(refreshed->count(), 1);
@@ -182,8 +184,9 @@ TEST_F(EditLanguage, DeleteAsksThenDeletesAndRefreshes)
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_GE(refreshed->count(), 1);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("msgbox | title=") + Dialogs::applicationTitle()
-                                   + QStringLiteral(" | icon=32 | buttons=4 | text=Are you sure that you want to delete the language"
-                                                    " my.lang? Click No if you are not sure what to do. | answer=No")});
+                                   + QStringLiteral(
+                                       " | icon=32 | buttons=4 | text=Are you sure that you want to delete the language"
+                                       " my.lang? Click No if you are not sure what to do. | answer=No")});
 
     expectBox(QStringLiteral("delete the language my.lang?"), QStringLiteral("Yes"));
     runDefinition(QStringLiteral("delete"), file, [](frmLangDef &) {});
@@ -263,8 +266,9 @@ TEST_F(EditLanguage, TabsShowTheirFramesAndHints)
 TEST_F(EditLanguage, ClearEmptiesOnlyThePropertyValues)
 {
     const QString file = writeDefinition(
-        QStringLiteral("CPP.qel2"),
-        {QStringLiteral("Name=CPP"), QStringLiteral("Author=me"), QStringLiteral("Case=1"), QStringLiteral("File Extensions=cpp"), QStringLiteral("Keywords=int"), QStringLiteral("Operators=+"), QStringLiteral("Command=Run\nrun")});
+        QStringLiteral("CPP.qel2"), {QStringLiteral("Name=CPP"), QStringLiteral("Author=me"), QStringLiteral("Case=1"),
+                                     QStringLiteral("File Extensions=cpp"), QStringLiteral("Keywords=int"),
+                                     QStringLiteral("Operators=+"), QStringLiteral("Command=Run\nrun")});
     QStringList noKept, yesKept;
     runDefinition(QStringLiteral("edit"), file, [&](frmLangDef &d) {
         const QString question = QStringLiteral("Are you sure that you want to clear all the definition fields?");
@@ -278,14 +282,18 @@ TEST_F(EditLanguage, ClearEmptiesOnlyThePropertyValues)
                 << QString::number(d.lstCom->topLevelItemCount());
     });
     EXPECT_EQ(noKept, (QStringList{QStringLiteral("int"), QStringLiteral("+"), QStringLiteral("int")}));
-    EXPECT_EQ(yesKept, (QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("CPP"), QStringLiteral("me"), QStringLiteral("1"), QStringLiteral("cpp"), QStringLiteral("1")}));
+    EXPECT_EQ(yesKept,
+              (QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("CPP"),
+                           QStringLiteral("me"), QStringLiteral("1"), QStringLiteral("cpp"), QStringLiteral("1")}));
     ASSERT_EQ(shown().size(), 2);
     EXPECT_TRUE(shown().at(0).contains(QStringLiteral("icon=64 | buttons=4"))) << shown().at(0).toStdString();
 }
 
 TEST_F(EditLanguage, CancelWritesAndRefreshesNothing)
 {
-    const QString file = writeDefinition(QStringLiteral("CPP.qel2"), {QStringLiteral("Name=CPP"), QStringLiteral("Command=Run\nrun"), QStringLiteral("Command=Two\ntwo")});
+    const QString file = writeDefinition(
+        QStringLiteral("CPP.qel2"),
+        {QStringLiteral("Name=CPP"), QStringLiteral("Command=Run\nrun"), QStringLiteral("Command=Two\ntwo")});
     const QByteArray before = TestSupport::readFile(file);
     runDefinition(QStringLiteral("edit"), file, [&](frmLangDef &d) {
         d.txtName->setText(QStringLiteral("Other"));
@@ -334,9 +342,11 @@ TEST_F(EditLanguage, EveryFieldMakesTheRoundTrip)
         for (int i = 0; i < d.lstCom->topLevelItemCount(); ++i)
             fields << d.lstCom->topLevelItem(i)->text(0) + QStringLiteral("=") + d.lstCom->topLevelItem(i)->text(1);
     });
-    EXPECT_EQ(fields, (QStringList{QStringLiteral("Full"), QStringLiteral("An Author"), QStringLiteral("first line\nsecond line"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("SGML Style"),
-                                   QStringLiteral("fa fb fc"), QStringLiteral("Keywords"), QStringLiteral("alpha beta gamma"), QStringLiteral(";"), QStringLiteral("One=echo one"),
-                                   QStringLiteral("Two=echo a\r\necho b")}));
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("Full"), QStringLiteral("An Author"),
+                                   QStringLiteral("first line\nsecond line"), QStringLiteral("1"), QStringLiteral("1"),
+                                   QStringLiteral("SGML Style"), QStringLiteral("fa fb fc"), QStringLiteral("Keywords"),
+                                   QStringLiteral("alpha beta gamma"), QStringLiteral(";"),
+                                   QStringLiteral("One=echo one"), QStringLiteral("Two=echo a\r\necho b")}));
     LoadLanguages();
     for (const char *extension : {"fa", "fb", "fc"})
         EXPECT_EQ(GetLangForExt(QLatin1String(extension)), QStringLiteral("Full")) << extension;

@@ -60,9 +60,9 @@ protected:
     static QString definition(const QString &fileName, const QString &name, const QString &extensions,
                               const QStringList &more = {})
     {
-        return writeDefinition(fileName, QStringList{QStringLiteral("Name=") + name,
-                                                     QStringLiteral("File Extensions=") + extensions}
-                                             + more);
+        return writeDefinition(
+            fileName,
+            QStringList{QStringLiteral("Name=") + name, QStringLiteral("File Extensions=") + extensions} + more);
     }
 
     // The captions of the Language menu's items, in order.

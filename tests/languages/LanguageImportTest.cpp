@@ -56,7 +56,8 @@ TEST_F(LanguageImport, ItemsWithBlanksKeepThemAsSpc)
         importFrom(d, QStringLiteral("Src"));
         imported << d.PropertyValues(0);
     });
-    EXPECT_EQ(imported, (QStringList{QStringLiteral("if else end&spc;if"), QStringLiteral("if else end&spc;if"), QStringLiteral("do while if else end&spc;if")}));
+    EXPECT_EQ(imported, (QStringList{QStringLiteral("if else end&spc;if"), QStringLiteral("if else end&spc;if"),
+                                     QStringLiteral("do while if else end&spc;if")}));
 }
 
 TEST_F(LanguageImport, TypedValuesNotYetCommittedAreKept)
@@ -98,7 +99,8 @@ TEST_F(LanguageImport, CaseAndStyleFollowTheSourceOnlyWhileTheNameIsBlank)
         bool checked;
         QString style;
     };
-    for (const Case &c : {Case{QString(), true, QStringLiteral("SGML Style")}, Case{QStringLiteral("  "), true, QStringLiteral("SGML Style")},
+    for (const Case &c : {Case{QString(), true, QStringLiteral("SGML Style")},
+                          Case{QStringLiteral("  "), true, QStringLiteral("SGML Style")},
                           Case{QStringLiteral("Named"), false, QStringLiteral("Procedural Style")}}) {
         bool checked = !c.checked;
         QString style;
@@ -125,7 +127,8 @@ TEST_F(LanguageImport, TheImportBoxListsTheLanguageMenuWithoutSeparators)
             items << d.cmbBase->itemText(i);
         EXPECT_EQ(d.cmbBase->currentIndex(), 0);
     });
-    EXPECT_EQ(items, (QStringList{QStringLiteral("(None)"), QStringLiteral("Ay"), QStringLiteral("Bee"), QStringLiteral("Cee")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("(None)"), QStringLiteral("Ay"), QStringLiteral("Bee"),
+                                  QStringLiteral("Cee")}));
 }
 
 TEST_F(LanguageImport, NoneOrAVanishedLanguageChangesNothing)
@@ -174,7 +177,8 @@ TEST_F(LanguageImport, AnImportedItemIsSavedAndRegisteredWithSpc)
         importFrom(d, QStringLiteral("Src"));
         d.cmdOK_Click();
     });
-    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + QStringLiteral("Copy.qel2")).contains("\r\nKeywords=if else end&spc;if\r\n"));
+    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + QStringLiteral("Copy.qel2"))
+                    .contains("\r\nKeywords=if else end&spc;if\r\n"));
     LoadLanguages();
     const auto registered = LanguageRegistry::find(QStringLiteral("Copy"));
     ASSERT_TRUE(registered);

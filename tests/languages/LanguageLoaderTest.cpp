@@ -24,8 +24,10 @@ TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)
 
     LoadLanguages();
 
-    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Ay"), QStringLiteral("Bee"), QStringLiteral("Cee"), QStringLiteral("Ex")}));
-    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("a=Ay"), QStringLiteral("b=Bee"), QStringLiteral("c=Cee"), QStringLiteral("x=Ex")}));
+    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Ay"),
+                                           QStringLiteral("Bee"), QStringLiteral("Cee"), QStringLiteral("Ex")}));
+    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("a=Ay"), QStringLiteral("b=Bee"), QStringLiteral("c=Cee"),
+                                        QStringLiteral("x=Ex")}));
     QStringList tags;
     QList<int> indices;
     for (QAction *item : menu.actions()) {
@@ -34,7 +36,8 @@ TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)
         EXPECT_EQ(item->objectName(), QStringLiteral("lang"));
         EXPECT_FALSE(item->isChecked());
     }
-    EXPECT_EQ(tags.mid(2), (QStringList{QStringLiteral("A.qel2"), QStringLiteral("b.qel2"), QStringLiteral("c.QEL2"), QStringLiteral("xqel2")}));
+    EXPECT_EQ(tags.mid(2), (QStringList{QStringLiteral("A.qel2"), QStringLiteral("b.qel2"), QStringLiteral("c.QEL2"),
+                                        QStringLiteral("xqel2")}));
     EXPECT_EQ(indices, (QList<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("CEE")));
     EXPECT_FALSE(LanguageRegistry::find(QStringLiteral("Text")));
@@ -53,7 +56,8 @@ TEST_F(LanguageTest, FirstDefinitionKeepsAnExtension)
     definition(QStringLiteral("a.qel2"), QStringLiteral("C"), QStringLiteral("c h"));
     definition(QStringLiteral("b.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp H hpp"));
     LoadLanguages();
-    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("c=C"), QStringLiteral("h=C"), QStringLiteral("cpp=CPP"), QStringLiteral("hpp=CPP")}));
+    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("c=C"), QStringLiteral("h=C"), QStringLiteral("cpp=CPP"),
+                                        QStringLiteral("hpp=CPP")}));
     EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
     EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.c;*.h;*.cpp;*.hpp"));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("cpp")));
@@ -63,7 +67,7 @@ struct ExtensionCase {
     const char *title;
     QString extensions;
     QStringList rows;
-    QString openFilterEntry;  // what the reload appends to the default
+    QString openFilterEntry; // what the reload appends to the default
     QString mostFiles;
 };
 
@@ -73,8 +77,7 @@ void PrintTo(const ExtensionCase &c, std::ostream *out)
 }
 
 class ExtensionLists : public LanguageTest, public testing::WithParamInterface<ExtensionCase>
-{
-};
+{};
 
 TEST_P(ExtensionLists, GiveRowsAndFilters)
 {
@@ -92,14 +95,43 @@ TEST_P(ExtensionLists, GiveRowsAndFilters)
 INSTANTIATE_TEST_SUITE_P(
     Extensions, ExtensionLists,
     testing::Values(
-        ExtensionCase{"two", QStringLiteral("c h"), {QStringLiteral("c=L"), QStringLiteral("h=L")}, QStringLiteral("|L Source Files|*.c;*.h"), QStringLiteral(";*.c;*.h")},
-        ExtensionCase{"star gets a row only", QStringLiteral("* c"), {QStringLiteral("*=L"), QStringLiteral("c=L")}, QStringLiteral("|L Source Files|*.c"), QStringLiteral(";*.c")},
-        ExtensionCase{"star last", QStringLiteral("c *"), {QStringLiteral("c=L"), QStringLiteral("*=L")}, QStringLiteral("|L Source Files|*.c;"), QStringLiteral(";*.c")},
-        ExtensionCase{"trailing bar", QStringLiteral("c|"), {QStringLiteral("c=L")}, QStringLiteral("|L Source Files|*.c"), QStringLiteral(";*.c")},
-        ExtensionCase{"last one claimed before", QStringLiteral("c k"), {QStringLiteral("c=L")}, QStringLiteral("|L Source Files|*.c;"), QStringLiteral(";*.c")},
-        ExtensionCase{"all claimed before", QStringLiteral("k K"), {}, QStringLiteral("|L Source Files|"), QStringLiteral("")},
-        ExtensionCase{"two blanks", QStringLiteral("c  h"), {QStringLiteral("c=L"), QStringLiteral("h=L")}, QStringLiteral("|L Source Files|*.c;*.h"), QStringLiteral(";*.c;*.h")},
-        ExtensionCase{"capitals kept", QStringLiteral("HTM"), {QStringLiteral("HTM=L")}, QStringLiteral("|L Source Files|*.HTM"), QStringLiteral(";*.HTM")},
+        ExtensionCase{"two",
+                      QStringLiteral("c h"),
+                      {QStringLiteral("c=L"), QStringLiteral("h=L")},
+                      QStringLiteral("|L Source Files|*.c;*.h"),
+                      QStringLiteral(";*.c;*.h")},
+        ExtensionCase{"star gets a row only",
+                      QStringLiteral("* c"),
+                      {QStringLiteral("*=L"), QStringLiteral("c=L")},
+                      QStringLiteral("|L Source Files|*.c"),
+                      QStringLiteral(";*.c")},
+        ExtensionCase{"star last",
+                      QStringLiteral("c *"),
+                      {QStringLiteral("c=L"), QStringLiteral("*=L")},
+                      QStringLiteral("|L Source Files|*.c;"),
+                      QStringLiteral(";*.c")},
+        ExtensionCase{"trailing bar",
+                      QStringLiteral("c|"),
+                      {QStringLiteral("c=L")},
+                      QStringLiteral("|L Source Files|*.c"),
+                      QStringLiteral(";*.c")},
+        ExtensionCase{"last one claimed before",
+                      QStringLiteral("c k"),
+                      {QStringLiteral("c=L")},
+                      QStringLiteral("|L Source Files|*.c;"),
+                      QStringLiteral(";*.c")},
+        ExtensionCase{
+            "all claimed before", QStringLiteral("k K"), {}, QStringLiteral("|L Source Files|"), QStringLiteral("")},
+        ExtensionCase{"two blanks",
+                      QStringLiteral("c  h"),
+                      {QStringLiteral("c=L"), QStringLiteral("h=L")},
+                      QStringLiteral("|L Source Files|*.c;*.h"),
+                      QStringLiteral(";*.c;*.h")},
+        ExtensionCase{"capitals kept",
+                      QStringLiteral("HTM"),
+                      {QStringLiteral("HTM=L")},
+                      QStringLiteral("|L Source Files|*.HTM"),
+                      QStringLiteral(";*.HTM")},
         ExtensionCase{"empty list", QStringLiteral(""), {}, QStringLiteral(""), QStringLiteral("")},
         ExtensionCase{"blanks only", QStringLiteral("   "), {}, QStringLiteral(""), QStringLiteral("")}),
     [](const testing::TestParamInfo<ExtensionCase> &info) {
@@ -115,7 +147,9 @@ TEST_F(LanguageTest, BreakFlagPutsASeparatorBeforeItsLanguage)
     definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"), {QStringLiteral("Break=True")});
     definition(QStringLiteral("c.qel2"), QStringLiteral("C"), QStringLiteral("c"), {QStringLiteral("Break=0")});
     LoadLanguages();
-    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("A"), QStringLiteral("-"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(menuCaptions(),
+              (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("A"),
+                           QStringLiteral("-"), QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_TRUE(menu.actions().at(2)->isSeparator());
     EXPECT_TRUE(menu.actions().at(2)->property("Tag").toString().isEmpty());
     EXPECT_FALSE(LangMenuExists(QStringLiteral("-")));
@@ -126,7 +160,8 @@ TEST_F(LanguageTest, TwoFilesWithOneNameRegisterTheLater)
     definition(QStringLiteral("a.qel2"), QStringLiteral("Same"), QStringLiteral("x"), {QStringLiteral("Case=0")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("same"), QStringLiteral("y"), {QStringLiteral("Case=1")});
     LoadLanguages();
-    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Same"), QStringLiteral("same")}));
+    EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Same"),
+                                           QStringLiteral("same")}));
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("x=Same"), QStringLiteral("y=same")}));
     ASSERT_TRUE(LanguageRegistry::find(QStringLiteral("SAME")));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("SAME"))->caseSensitive);
@@ -184,7 +219,8 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
     workdeskReload = [&] { calls << QStringLiteral("workdesk:") + OpenFilter; };
     lookupReload = [&] { calls << QStringLiteral("lookup:%1").arg(menu.actions().size()); };
     LoadLanguages();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("workdesk:Text Files|*.txt|A Source Files|*.a"), QStringLiteral("lookup:3")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("workdesk:Text Files|*.txt|A Source Files|*.a"),
+                                  QStringLiteral("lookup:3")}));
     EXPECT_EQ(newMenu.actions().size(), 3);
 
     // Without a host the reload fills the tables only.
@@ -198,8 +234,10 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
 TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)
 {
     writeDefinition(QStringLiteral("p.qel2"),
-                    {QStringLiteral("Name=P"), QStringLiteral("Case=1"), QStringLiteral("Style=1"), QStringLiteral("Keywords=if else"), QStringLiteral("Multi Line Comments 1=/* (*"),
-                     QStringLiteral("Multi Line Comments 2=*/ *)"), QStringLiteral("Tag Entities=&amp;"), QStringLiteral("Termination Character=;")});
+                    {QStringLiteral("Name=P"), QStringLiteral("Case=1"), QStringLiteral("Style=1"),
+                     QStringLiteral("Keywords=if else"), QStringLiteral("Multi Line Comments 1=/* (*"),
+                     QStringLiteral("Multi Line Comments 2=*/ *)"), QStringLiteral("Tag Entities=&amp;"),
+                     QStringLiteral("Termination Character=;")});
     LoadLanguages();
     const auto found = LanguageRegistry::find(QStringLiteral("p"));
     ASSERT_TRUE(found);

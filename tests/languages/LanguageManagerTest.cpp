@@ -47,8 +47,7 @@ struct ListCase {
 };
 
 class ManagerList : public LanguageManager, public testing::WithParamInterface<ListCase>
-{
-};
+{};
 
 TEST_P(ManagerList, ShowsTheDefinitionFilesAndTheirCount)
 {
@@ -67,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {QStringLiteral("CPP"), QStringLiteral("Java"), QStringLiteral("python")},
                              QStringLiteral("Language Definitions - [3 Total]")},
                     ListCase{"OnlyDefinitionFiles",
-                             {QStringLiteral("my.lang.qel2"), QStringLiteral("c.QEL2"), QStringLiteral("notes.txt"), QStringLiteral(".hidden.qel2"), QStringLiteral("plainqel2")},
+                             {QStringLiteral("my.lang.qel2"), QStringLiteral("c.QEL2"), QStringLiteral("notes.txt"),
+                              QStringLiteral(".hidden.qel2"), QStringLiteral("plainqel2")},
                              {QStringLiteral("c"), QStringLiteral("my.lang")},
                              QStringLiteral("Language Definitions - [2 Total]")}),
     [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
@@ -170,19 +170,18 @@ TEST_F(LanguageManager, EveryCloseReloadsTheLanguages)
     EXPECT_EQ(GetLangForExt(QStringLiteral("lua")), QStringLiteral("Lua"));
 }
 
-const QString kNoCommands = QStringLiteral(
-    "You do not have any commands associated with the language 'cpp'.\r\n\r\n"
-    "- Goto the 'File And Execution' section of 'Edit Language' Dialog Box\r\n"
-    "- Add few commands to make them available in the Run menu.");
+const QString kNoCommands = QStringLiteral("You do not have any commands associated with the language 'cpp'.\r\n\r\n"
+                                           "- Goto the 'File And Execution' section of 'Edit Language' Dialog Box\r\n"
+                                           "- Add few commands to make them available in the Run menu.");
 
 QString unknownAssociation(const QString &extension)
 {
     return QStringLiteral("You should associate files with extension '") + extension
-        + QStringLiteral("' to a programming language definition, to perform Compile/Run operations\r\n\r\n"
-                         "- Use 'Language Manager' to edit a language definition\r\n"
-                         "- Goto the 'Files And Execution' section of 'Edit Language' Dialog Box\r\n"
-                         "- Add the file extension to the 'File Extensions' text box \r\n"
-                         "- Add few commands to make them available in the Run menu");
+           + QStringLiteral("' to a programming language definition, to perform Compile/Run operations\r\n\r\n"
+                            "- Use 'Language Manager' to edit a language definition\r\n"
+                            "- Goto the 'Files And Execution' section of 'Edit Language' Dialog Box\r\n"
+                            "- Add the file extension to the 'File Extensions' text box \r\n"
+                            "- Add few commands to make them available in the Run menu");
 }
 
 // The logged line of an information box with OK.
@@ -191,7 +190,7 @@ QString infoBox(const QString &title, const QString &text)
     QString flat = text;
     flat.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return QStringLiteral("msgbox | title=") + title + QStringLiteral(" | icon=64 | buttons=0 | text=") + flat
-        + QStringLiteral(" | answer=OK");
+           + QStringLiteral(" | answer=OK");
 }
 
 TEST_F(LanguageManager, GuidanceForAnUnclaimedExtensionShowsTheManagerModalWithNothingOpened)
@@ -209,7 +208,8 @@ TEST_F(LanguageManager, GuidanceForAnUnclaimedExtensionShowsTheManagerModalWithN
     frmLang::ShowGuidance(QStringLiteral("xyz"));
     EXPECT_TRUE(modal);
     EXPECT_FALSE(entryOpened);
-    EXPECT_EQ(shown(), QStringList{infoBox(QStringLiteral("Unknown Language Association"), unknownAssociation(QStringLiteral("xyz")))});
+    EXPECT_EQ(shown(), QStringList{infoBox(QStringLiteral("Unknown Language Association"),
+                                           unknownAssociation(QStringLiteral("xyz")))});
 }
 
 TEST_F(LanguageManager, GuidanceForALanguageWithoutCommandsOpensItsDefinition)
@@ -249,7 +249,8 @@ TEST_F(LanguageManager, GuidanceForALanguageWhoseFileIsNamedOtherwiseShowsBothBo
     expectBox(QStringLiteral("You should associate files with extension 'cpp'"));
     frmLang::ShowGuidance(QStringLiteral("cpp"));
     EXPECT_EQ(shown(), (QStringList{infoBox(QStringLiteral("No Commands"), kNoCommands),
-                                    infoBox(QStringLiteral("Unknown Language Association"), unknownAssociation(QStringLiteral("cpp")))}));
+                                    infoBox(QStringLiteral("Unknown Language Association"),
+                                            unknownAssociation(QStringLiteral("cpp")))}));
     frmLang *manager = frmLang::loaded();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isVisible());

@@ -13,32 +13,55 @@ using namespace Dalvex;
 
 namespace {
 
-const QByteArray kPieces[] = {"/pname=", "/plang=html;", "/pbold", "/picon=\"x.png\"", "/ppicture=",
-                              "/pcolor=3.5", "/psorted=TRUE", "/pfontsize=1e308", "/ppicalign=-9e99",
-                              "/s ", "/b ", "/end", "//", "\r\n", "\r", "\n", "=", ";", " ", "\t",
-                              "\xEF\xBB\xBF", "\xE9", "\xFF\xFE", "\x00", "Sub Main", "plain"};
+const QByteArray kPieces[] = {"/pname=",
+                              "/plang=html;",
+                              "/pbold",
+                              "/picon=\"x.png\"",
+                              "/ppicture=",
+                              "/pcolor=3.5",
+                              "/psorted=TRUE",
+                              "/pfontsize=1e308",
+                              "/ppicalign=-9e99",
+                              "/s ",
+                              "/b ",
+                              "/end",
+                              "//",
+                              "\r\n",
+                              "\r",
+                              "\n",
+                              "=",
+                              ";",
+                              " ",
+                              "\t",
+                              "\xEF\xBB\xBF",
+                              "\xE9",
+                              "\xFF\xFE",
+                              "\x00",
+                              "Sub Main",
+                              "plain"};
 
 QByteArray randomFile(QRandomGenerator &random)
 {
     QByteArray bytes;
     switch (random.bounded(4)) {
-    case 0:  // binary noise
+    case 0: // binary noise
         for (int i = random.bounded(2000); i > 0; --i)
             bytes.append(char(random.bounded(256)));
         break;
-    case 1:  // pieces of the format, bodies often never closed
+    case 1: // pieces of the format, bodies often never closed
         for (int i = random.bounded(300); i > 0; --i)
             bytes.append(kPieces[random.bounded(int(std::size(kPieces)))]);
         break;
-    case 2: {  // one very long line among short ones, lone CRs
+    case 2: { // one very long line among short ones, lone CRs
         bytes.append("/b long\r");
         bytes.append(QByteArray(100000, char('a' + random.bounded(26))));
         bytes.append(random.bounded(2) ? "\r" : "\n");
         bytes.append("/pname=x");
         break;
     }
-    default: {  // a sound file, mutated
-        bytes = "/pname=Tab\r\n/plang=html\r\n/pbold\r\none\r\n/b Block\r\n<p>\r\n/end\r\n/s Run\r\nSub Main\r\nEnd Sub\r\n/end\r\n";
+    default: { // a sound file, mutated
+        bytes = "/pname=Tab\r\n/plang=html\r\n/pbold\r\none\r\n/b Block\r\n<p>\r\n/end\r\n/s Run\r\nSub Main\r\nEnd "
+                "Sub\r\n/end\r\n";
         for (int i = random.bounded(20); i > 0; --i) {
             const int at = random.bounded(int(bytes.size()) + 1);
             if (random.bounded(2))

@@ -52,9 +52,13 @@ struct HeaderCase {
     bool high;
 };
 
-void PrintTo(const HeaderCase &c, std::ostream *out) { *out << c.title; }
+void PrintTo(const HeaderCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
 
-class LookupHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+class LookupHeaderTest : public ::testing::TestWithParam<HeaderCase>
+{};
 
 TEST_P(LookupHeaderTest, ReadsTheHeaderKeys)
 {
@@ -69,19 +73,68 @@ TEST_P(LookupHeaderTest, ReadsTheHeaderKeys)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupHeaderTest,
-    ::testing::Values(
-        HeaderCase{"blanks round the equals sign", "t.luk", {QStringLiteral("/pNAME =  My Tab  "), QStringLiteral("/plang=HTML")}, QStringLiteral("My Tab"), QStringLiteral("HTML"), QStringLiteral(""), false},
-        HeaderCase{"no name gives the file name", "html.luk", {QStringLiteral("/plang=html"), QStringLiteral("a")}, QStringLiteral("html"), QStringLiteral("html"), QStringLiteral(""), false},
-        HeaderCase{"a blank name gives the file name", "html.luk", {QStringLiteral("/pname=   "), QStringLiteral("/pdesc=Tip")}, QStringLiteral("html"), QStringLiteral(""), QStringLiteral("Tip"), false},
-        HeaderCase{"a later key line overrides", "t.luk", {QStringLiteral("/pname=One"), QStringLiteral("x"), QStringLiteral("/pname=Two"), QStringLiteral("/ppref=HIGH")}, QStringLiteral("Two"), QStringLiteral(""), QStringLiteral(""), true},
-        HeaderCase{"a name inside a block body still counts", "t.luk", {QStringLiteral("/b Block"), QStringLiteral("/pname=Inside"), QStringLiteral("/end")}, QStringLiteral("Inside"), QStringLiteral(""), QStringLiteral(""), false},
-        HeaderCase{"a capital P is no key line", "t.luk", {QStringLiteral("/Pname=x"), QStringLiteral("/pdesc=d")}, QStringLiteral("t"), QStringLiteral(""), QStringLiteral("d"), false},
-        HeaderCase{"pref other than high", "t.luk", {QStringLiteral("/ppref=higher")}, QStringLiteral("t"), QStringLiteral(""), QStringLiteral(""), false},
-        HeaderCase{"byte-order mark dropped", "t.luk", {QString::fromUtf8("\xEF\xBB\xBF/pname=Marked")}, QStringLiteral("Marked"), QStringLiteral(""), QStringLiteral(""), false}));
+    ::testing::Values(HeaderCase{"blanks round the equals sign",
+                                 "t.luk",
+                                 {QStringLiteral("/pNAME =  My Tab  "), QStringLiteral("/plang=HTML")},
+                                 QStringLiteral("My Tab"),
+                                 QStringLiteral("HTML"),
+                                 QStringLiteral(""),
+                                 false},
+                      HeaderCase{"no name gives the file name",
+                                 "html.luk",
+                                 {QStringLiteral("/plang=html"), QStringLiteral("a")},
+                                 QStringLiteral("html"),
+                                 QStringLiteral("html"),
+                                 QStringLiteral(""),
+                                 false},
+                      HeaderCase{"a blank name gives the file name",
+                                 "html.luk",
+                                 {QStringLiteral("/pname=   "), QStringLiteral("/pdesc=Tip")},
+                                 QStringLiteral("html"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("Tip"),
+                                 false},
+                      HeaderCase{"a later key line overrides",
+                                 "t.luk",
+                                 {QStringLiteral("/pname=One"), QStringLiteral("x"), QStringLiteral("/pname=Two"),
+                                  QStringLiteral("/ppref=HIGH")},
+                                 QStringLiteral("Two"),
+                                 QStringLiteral(""),
+                                 QStringLiteral(""),
+                                 true},
+                      HeaderCase{"a name inside a block body still counts",
+                                 "t.luk",
+                                 {QStringLiteral("/b Block"), QStringLiteral("/pname=Inside"), QStringLiteral("/end")},
+                                 QStringLiteral("Inside"),
+                                 QStringLiteral(""),
+                                 QStringLiteral(""),
+                                 false},
+                      HeaderCase{"a capital P is no key line",
+                                 "t.luk",
+                                 {QStringLiteral("/Pname=x"), QStringLiteral("/pdesc=d")},
+                                 QStringLiteral("t"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("d"),
+                                 false},
+                      HeaderCase{"pref other than high",
+                                 "t.luk",
+                                 {QStringLiteral("/ppref=higher")},
+                                 QStringLiteral("t"),
+                                 QStringLiteral(""),
+                                 QStringLiteral(""),
+                                 false},
+                      HeaderCase{"byte-order mark dropped",
+                                 "t.luk",
+                                 {QString::fromUtf8("\xEF\xBB\xBF/pname=Marked")},
+                                 QStringLiteral("Marked"),
+                                 QStringLiteral(""),
+                                 QStringLiteral(""),
+                                 false}));
 
 TEST(LookupFileTest, GetCommandFillsOnlyTheNamedKeysAndKeepsTheOthers)
 {
-    const QString path = writeLines({QStringLiteral("/pname=N"), QStringLiteral("/pother=O"), QStringLiteral("/pNaMe=M")});
+    const QString path = writeLines(
+        {QStringLiteral("/pname=N"), QStringLiteral("/pother=O"), QStringLiteral("/pNaMe=M")});
     QStringList values{QStringLiteral("keep"), QStringLiteral("keep2")};
     ASSERT_TRUE(GetCommand(path, {QStringLiteral("NAME"), QStringLiteral("lang")}, values));
     EXPECT_EQ(values, (QStringList{QStringLiteral("M"), QStringLiteral("keep2")}));
@@ -94,9 +147,13 @@ struct LangCase {
     bool html;
 };
 
-void PrintTo(const LangCase &c, std::ostream *out) { *out << '"' << c.lang << "\" for \"" << c.language << '"'; }
+void PrintTo(const LangCase &c, std::ostream *out)
+{
+    *out << '"' << c.lang << "\" for \"" << c.language << '"';
+}
 
-class LookupLangTest : public ::testing::TestWithParam<LangCase> {};
+class LookupLangTest : public ::testing::TestWithParam<LangCase>
+{};
 
 TEST_P(LookupLangTest, FollowsTheLangRule)
 {
@@ -106,16 +163,17 @@ TEST_P(LookupLangTest, FollowsTheLangRule)
     EXPECT_EQ(match.html, c.html);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LookupLangTest,
-    ::testing::Values(LangCase{"", "HTML", false, false}, LangCase{"", "", false, false},
-                      LangCase{"   ", "", false, false}, LangCase{"All", "CSS", true, false},
-                      LangCase{"All", "", true, false}, LangCase{"HTML ; css", "html", true, true},
-                      LangCase{"HTML ; css", "CSS", true, false}, LangCase{"HTML ; css", "PHP", false, false},
-                      LangCase{"all;html", "CSS", false, false}, LangCase{"all;html", "all", true, false},
-                      LangCase{"all;html", "HTML", true, true}, LangCase{"html;", "HTML", true, true},
-                      LangCase{"html;", "", true, false}, LangCase{"html;", "CSS", false, false},
-                      LangCase{"html", "", false, false}));
+INSTANTIATE_TEST_SUITE_P(Table, LookupLangTest,
+                         ::testing::Values(LangCase{"", "HTML", false, false}, LangCase{"", "", false, false},
+                                           LangCase{"   ", "", false, false}, LangCase{"All", "CSS", true, false},
+                                           LangCase{"All", "", true, false}, LangCase{"HTML ; css", "html", true, true},
+                                           LangCase{"HTML ; css", "CSS", true, false},
+                                           LangCase{"HTML ; css", "PHP", false, false},
+                                           LangCase{"all;html", "CSS", false, false},
+                                           LangCase{"all;html", "all", true, false},
+                                           LangCase{"all;html", "HTML", true, true},
+                                           LangCase{"html;", "HTML", true, true}, LangCase{"html;", "", true, false},
+                                           LangCase{"html;", "CSS", false, false}, LangCase{"html", "", false, false}));
 
 struct DisplayCase {
     const char *title;
@@ -123,9 +181,13 @@ struct DisplayCase {
     std::function<void(const Display &)> check;
 };
 
-void PrintTo(const DisplayCase &c, std::ostream *out) { *out << c.title; }
+void PrintTo(const DisplayCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
 
-class LookupDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
+class LookupDisplayTest : public ::testing::TestWithParam<DisplayCase>
+{};
 
 TEST_P(LookupDisplayTest, AppliesTheDisplayKeys)
 {
@@ -140,30 +202,52 @@ TEST_P(LookupDisplayTest, AppliesTheDisplayKeys)
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupDisplayTest,
     ::testing::Values(
-        DisplayCase{"fontbold true is not bold", {QStringLiteral("/pfontbold=true")}, [](const Display &d) { EXPECT_FALSE(d.bold); }},
-        DisplayCase{"fontbold 1 is bold", {QStringLiteral("/pfontbold=1")}, [](const Display &d) { EXPECT_TRUE(d.bold); }},
-        DisplayCase{"fontsize 12pt", {QStringLiteral("/pfontsize=12pt")}, [](const Display &d) { EXPECT_EQ(d.fontSize, 12); }},
-        DisplayCase{"fontsize abc leaves the size", {QStringLiteral("/pfontsize=abc")}, [](const Display &d) { EXPECT_EQ(d.fontSize, 9); }},
-        DisplayCase{"color 16 leaves the colour", {QStringLiteral("/pcolor=16")}, [](const Display &d) { EXPECT_FALSE(d.color); }},
-        DisplayCase{"a later colour wins, 16 then keeps it", {QStringLiteral("/pcolor=12"), QStringLiteral("/pcolor=2"), QStringLiteral("/pcolor=16")},
+        DisplayCase{"fontbold true is not bold",
+                    {QStringLiteral("/pfontbold=true")},
+                    [](const Display &d) { EXPECT_FALSE(d.bold); }},
+        DisplayCase{
+            "fontbold 1 is bold", {QStringLiteral("/pfontbold=1")}, [](const Display &d) { EXPECT_TRUE(d.bold); }},
+        DisplayCase{
+            "fontsize 12pt", {QStringLiteral("/pfontsize=12pt")}, [](const Display &d) { EXPECT_EQ(d.fontSize, 12); }},
+        DisplayCase{"fontsize abc leaves the size",
+                    {QStringLiteral("/pfontsize=abc")},
+                    [](const Display &d) { EXPECT_EQ(d.fontSize, 9); }},
+        DisplayCase{"color 16 leaves the colour",
+                    {QStringLiteral("/pcolor=16")},
+                    [](const Display &d) { EXPECT_FALSE(d.color); }},
+        DisplayCase{"a later colour wins, 16 then keeps it",
+                    {QStringLiteral("/pcolor=12"), QStringLiteral("/pcolor=2"), QStringLiteral("/pcolor=16")},
                     [](const Display &d) { EXPECT_EQ(d.color, QColor(0, 128, 0)); }},
-        DisplayCase{"picalign 7 leaves tiled", {QStringLiteral("/ppicalign=7")}, [](const Display &d) { EXPECT_EQ(d.pictureAlign, 5); }},
-        DisplayCase{"picalign 2.5 is 2", {QStringLiteral("/ppicalign=2.5")}, [](const Display &d) { EXPECT_EQ(d.pictureAlign, 2); }},
-        DisplayCase{"unknown font leaves the font", {QStringLiteral("/pfontname=No Such Font Anywhere 42")},
+        DisplayCase{"picalign 7 leaves tiled",
+                    {QStringLiteral("/ppicalign=7")},
+                    [](const Display &d) { EXPECT_EQ(d.pictureAlign, 5); }},
+        DisplayCase{"picalign 2.5 is 2",
+                    {QStringLiteral("/ppicalign=2.5")},
+                    [](const Display &d) { EXPECT_EQ(d.pictureAlign, 2); }},
+        DisplayCase{"unknown font leaves the font",
+                    {QStringLiteral("/pfontname=No Such Font Anywhere 42")},
                     [](const Display &d) { EXPECT_EQ(d.fontName, QStringLiteral("Start Font")); }},
-        DisplayCase{"a missing picture leaves no picture", {QStringLiteral("/ppicture=/no/such/picture.png")},
+        DisplayCase{"a missing picture leaves no picture",
+                    {QStringLiteral("/ppicture=/no/such/picture.png")},
                     [](const Display &d) { EXPECT_TRUE(d.picture.isEmpty()); }},
-        DisplayCase{"sorted TRUE sorts", {QStringLiteral("/psorted=TRUE")}, [](const Display &d) { EXPECT_TRUE(d.sorted); }},
-        DisplayCase{"sorted yes does not", {QStringLiteral("/psorted=yes")}, [](const Display &d) { EXPECT_FALSE(d.sorted); }}));
+        DisplayCase{
+            "sorted TRUE sorts", {QStringLiteral("/psorted=TRUE")}, [](const Display &d) { EXPECT_TRUE(d.sorted); }},
+        DisplayCase{"sorted yes does not", {QStringLiteral("/psorted=yes")}, [](const Display &d) {
+                        EXPECT_FALSE(d.sorted);
+                    }}));
 
 struct PaletteCase {
     const char *value;
     QColor color;
 };
 
-void PrintTo(const PaletteCase &c, std::ostream *out) { *out << c.value; }
+void PrintTo(const PaletteCase &c, std::ostream *out)
+{
+    *out << c.value;
+}
 
-class LookupPaletteTest : public ::testing::TestWithParam<PaletteCase> {};
+class LookupPaletteTest : public ::testing::TestWithParam<PaletteCase>
+{};
 
 TEST_P(LookupPaletteTest, MapsTheIndexToTheClassicPalette)
 {
@@ -174,10 +258,12 @@ TEST_P(LookupPaletteTest, MapsTheIndexToTheClassicPalette)
 
 INSTANTIATE_TEST_SUITE_P(Table, LookupPaletteTest,
                          ::testing::Values(PaletteCase{"0", QColor(0, 0, 0)}, PaletteCase{"4", QColor(128, 0, 0)},
-                                           PaletteCase{"7", QColor(192, 192, 192)}, PaletteCase{"8", QColor(128, 128, 128)},
+                                           PaletteCase{"7", QColor(192, 192, 192)},
+                                           PaletteCase{"8", QColor(128, 128, 128)},
                                            PaletteCase{"12", QColor(255, 0, 0)}, PaletteCase{"14", QColor(255, 255, 0)},
-                                           PaletteCase{"15", QColor(255, 255, 255)}, PaletteCase{"2.5", QColor(0, 128, 0)},
-                                           PaletteCase{"3.5", QColor(128, 0, 0)}, PaletteCase{"1", QColor(0, 0, 128)}));
+                                           PaletteCase{"15", QColor(255, 255, 255)},
+                                           PaletteCase{"2.5", QColor(0, 128, 0)}, PaletteCase{"3.5", QColor(128, 0, 0)},
+                                           PaletteCase{"1", QColor(0, 0, 128)}));
 
 TEST(LookupFileTest, PaletteIndexOutsideTheTableIsNoColour)
 {
@@ -187,13 +273,19 @@ TEST(LookupFileTest, PaletteIndexOutsideTheTableIsNoColour)
 
 TEST(LookupFileTest, SortingPutsScriptsLastAndKeepsFileOrder)
 {
-    const Tags tags = tagsOf({QStringLiteral("/psorted=true"), QStringLiteral("/s S1"), QStringLiteral("x"), QStringLiteral("/end"), QStringLiteral("b"), QStringLiteral("/b B1"), QStringLiteral("y"), QStringLiteral("/end"), QStringLiteral("/s S2"), QStringLiteral("/end"), QStringLiteral("a")});
-    EXPECT_EQ(captions(tags), (QStringList{QStringLiteral("b"), QStringLiteral("B1"), QStringLiteral("a"), QStringLiteral("S1"), QStringLiteral("S2")}));
+    const Tags tags = tagsOf({QStringLiteral("/psorted=true"), QStringLiteral("/s S1"), QStringLiteral("x"),
+                              QStringLiteral("/end"), QStringLiteral("b"), QStringLiteral("/b B1"), QStringLiteral("y"),
+                              QStringLiteral("/end"), QStringLiteral("/s S2"), QStringLiteral("/end"),
+                              QStringLiteral("a")});
+    EXPECT_EQ(captions(tags), (QStringList{QStringLiteral("b"), QStringLiteral("B1"), QStringLiteral("a"),
+                                           QStringLiteral("S1"), QStringLiteral("S2")}));
 }
 
 TEST(LookupFileTest, EntriesCarryKindTextImageAndMarker)
 {
-    const Tags tags = tagsOf({QStringLiteral("  plain  "), QStringLiteral("/b  Block One "), QStringLiteral("line 1"), QStringLiteral("line 2"), QStringLiteral("/end"), QStringLiteral("/s Run"), QStringLiteral("Sub Main"), QStringLiteral("End Sub"), QStringLiteral("/end")});
+    const Tags tags = tagsOf({QStringLiteral("  plain  "), QStringLiteral("/b  Block One "), QStringLiteral("line 1"),
+                              QStringLiteral("line 2"), QStringLiteral("/end"), QStringLiteral("/s Run"),
+                              QStringLiteral("Sub Main"), QStringLiteral("End Sub"), QStringLiteral("/end")});
     ASSERT_EQ(tags.entries.size(), 3);
     EXPECT_EQ(tags.entries[0].caption, QStringLiteral("  plain  "));
     EXPECT_EQ(tags.entries[0].text, QStringLiteral("  plain  "));
@@ -209,7 +301,9 @@ TEST(LookupFileTest, EntriesCarryKindTextImageAndMarker)
 
 TEST(LookupFileTest, IconAndBoldKeysBeforeTheThirdEntry)
 {
-    const Tags tags = tagsOf({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("/picon=tag.png"), QStringLiteral("/pbold"), QStringLiteral("three"), QStringLiteral("four"), QStringLiteral("/b five"), QStringLiteral("/end")});
+    const Tags tags = tagsOf({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("/picon=tag.png"),
+                              QStringLiteral("/pbold"), QStringLiteral("three"), QStringLiteral("four"),
+                              QStringLiteral("/b five"), QStringLiteral("/end")});
     ASSERT_EQ(tags.entries.size(), 5);
     const QString icon = lookupFolder() + QStringLiteral("/images/tag.png");
     const bool bold[] = {false, false, true, false, false};
@@ -221,12 +315,16 @@ TEST(LookupFileTest, IconAndBoldKeysBeforeTheThirdEntry)
 
 struct IconCase {
     const char *value;
-    const char *path;  // "@" stands for the lookup folder
+    const char *path; // "@" stands for the lookup folder
 };
 
-void PrintTo(const IconCase &c, std::ostream *out) { *out << c.value; }
+void PrintTo(const IconCase &c, std::ostream *out)
+{
+    *out << c.value;
+}
 
-class LookupIconTest : public ::testing::TestWithParam<IconCase> {};
+class LookupIconTest : public ::testing::TestWithParam<IconCase>
+{};
 
 TEST_P(LookupIconTest, ResolvesTheIconPath)
 {
@@ -248,9 +346,13 @@ struct BodyCase {
     QStringList texts;
 };
 
-void PrintTo(const BodyCase &c, std::ostream *out) { *out << c.title; }
+void PrintTo(const BodyCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
 
-class LookupBodyTest : public ::testing::TestWithParam<BodyCase> {};
+class LookupBodyTest : public ::testing::TestWithParam<BodyCase>
+{};
 
 TEST_P(LookupBodyTest, ReadsEntriesAndBodies)
 {
@@ -265,22 +367,55 @@ TEST_P(LookupBodyTest, ReadsEntriesAndBodies)
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupBodyTest,
     ::testing::Values(
-        BodyCase{"capital P is plain", {QStringLiteral("/Pname=x")}, {QStringLiteral("/Pname=x")}, {QStringLiteral("/Pname=x")}},
-        BodyCase{"script without end runs to the end", {QStringLiteral("/s S"), QStringLiteral("a"), QStringLiteral("/b inner"), QStringLiteral("b")}, {QStringLiteral("S")}, {QStringLiteral("a\r\n/b inner\r\nb")}},
-        BodyCase{"leading empty lines dropped", {QStringLiteral("/b B"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("x"), QStringLiteral("/end")}, {QStringLiteral("B")}, {QStringLiteral("x")}},
-        BodyCase{"middle empty line kept", {QStringLiteral("/b B"), QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b"), QStringLiteral("/end")}, {QStringLiteral("B")}, {QStringLiteral("a\r\n\r\nb")}},
-        BodyCase{"/endless ends a body", {QStringLiteral("/b B"), QStringLiteral("a"), QStringLiteral("  /endless"), QStringLiteral("after")}, {QStringLiteral("B"), QStringLiteral("after")}, {QStringLiteral("a"), QStringLiteral("after")}},
-        BodyCase{"name line in a body is body text", {QStringLiteral("/b B"), QStringLiteral("/pname=x"), QStringLiteral("/end")}, {QStringLiteral("B")}, {QStringLiteral("/pname=x")}},
-        BodyCase{"/end outside a body is plain", {QStringLiteral("/end")}, {QStringLiteral("/end")}, {QStringLiteral("/end")}},
-        BodyCase{"three leading blanks kept", {QStringLiteral("   x")}, {QStringLiteral("   x")}, {QStringLiteral("   x")}},
-        BodyCase{"a line of tabs is an entry", {QStringLiteral("\t\t")}, {QStringLiteral("\t\t")}, {QStringLiteral("\t\t")}},
-        BodyCase{"blank lines and comments skipped", {QStringLiteral("   "), QStringLiteral("// note"), QStringLiteral("a")}, {QStringLiteral("a")}, {QStringLiteral("a")}},
-        BodyCase{"empty caption allowed", {QStringLiteral("/b"), QStringLiteral("x"), QStringLiteral("/end")}, {QStringLiteral("")}, {QStringLiteral("x")}}));
+        BodyCase{"capital P is plain",
+                 {QStringLiteral("/Pname=x")},
+                 {QStringLiteral("/Pname=x")},
+                 {QStringLiteral("/Pname=x")}},
+        BodyCase{"script without end runs to the end",
+                 {QStringLiteral("/s S"), QStringLiteral("a"), QStringLiteral("/b inner"), QStringLiteral("b")},
+                 {QStringLiteral("S")},
+                 {QStringLiteral("a\r\n/b inner\r\nb")}},
+        BodyCase{"leading empty lines dropped",
+                 {QStringLiteral("/b B"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("x"),
+                  QStringLiteral("/end")},
+                 {QStringLiteral("B")},
+                 {QStringLiteral("x")}},
+        BodyCase{"middle empty line kept",
+                 {QStringLiteral("/b B"), QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b"),
+                  QStringLiteral("/end")},
+                 {QStringLiteral("B")},
+                 {QStringLiteral("a\r\n\r\nb")}},
+        BodyCase{"/endless ends a body",
+                 {QStringLiteral("/b B"), QStringLiteral("a"), QStringLiteral("  /endless"), QStringLiteral("after")},
+                 {QStringLiteral("B"), QStringLiteral("after")},
+                 {QStringLiteral("a"), QStringLiteral("after")}},
+        BodyCase{"name line in a body is body text",
+                 {QStringLiteral("/b B"), QStringLiteral("/pname=x"), QStringLiteral("/end")},
+                 {QStringLiteral("B")},
+                 {QStringLiteral("/pname=x")}},
+        BodyCase{"/end outside a body is plain",
+                 {QStringLiteral("/end")},
+                 {QStringLiteral("/end")},
+                 {QStringLiteral("/end")}},
+        BodyCase{
+            "three leading blanks kept", {QStringLiteral("   x")}, {QStringLiteral("   x")}, {QStringLiteral("   x")}},
+        BodyCase{
+            "a line of tabs is an entry", {QStringLiteral("\t\t")}, {QStringLiteral("\t\t")}, {QStringLiteral("\t\t")}},
+        BodyCase{"blank lines and comments skipped",
+                 {QStringLiteral("   "), QStringLiteral("// note"), QStringLiteral("a")},
+                 {QStringLiteral("a")},
+                 {QStringLiteral("a")}},
+        BodyCase{"empty caption allowed",
+                 {QStringLiteral("/b"), QStringLiteral("x"), QStringLiteral("/end")},
+                 {QStringLiteral("")},
+                 {QStringLiteral("x")}}));
 
 TEST(LookupFileTest, MenuReaderWalksThroughScriptBodies)
 {
-    const QString path = writeLines({QStringLiteral("/pname=t"), QStringLiteral("/b One"), QStringLiteral("1"), QStringLiteral("/end"), QStringLiteral("plain"), QStringLiteral("/s Script"), QStringLiteral("x"), QStringLiteral("/b Two"), QStringLiteral("2"), QStringLiteral("/end"),
-                                     QStringLiteral("/b"), QStringLiteral("3")});
+    const QString path = writeLines({QStringLiteral("/pname=t"), QStringLiteral("/b One"), QStringLiteral("1"),
+                                     QStringLiteral("/end"), QStringLiteral("plain"), QStringLiteral("/s Script"),
+                                     QStringLiteral("x"), QStringLiteral("/b Two"), QStringLiteral("2"),
+                                     QStringLiteral("/end"), QStringLiteral("/b"), QStringLiteral("3")});
     const auto blocks = LoadToMenu(path);
     ASSERT_TRUE(blocks.has_value());
     ASSERT_EQ(blocks->size(), 3);
@@ -291,7 +426,10 @@ TEST(LookupFileTest, MenuReaderWalksThroughScriptBodies)
     EXPECT_EQ((*blocks)[2].caption, QString());
     EXPECT_EQ((*blocks)[2].text, QStringLiteral("3"));
     // The entry list sees the same "/b Two" as part of the script.
-    EXPECT_EQ(tagsOf({QStringLiteral("/s Script"), QStringLiteral("x"), QStringLiteral("/b Two"), QStringLiteral("2"), QStringLiteral("/end")}).entries.size(), 1);
+    EXPECT_EQ(tagsOf({QStringLiteral("/s Script"), QStringLiteral("x"), QStringLiteral("/b Two"), QStringLiteral("2"),
+                      QStringLiteral("/end")})
+                  .entries.size(),
+              1);
 }
 
 struct UnreadableCase {
@@ -299,9 +437,13 @@ struct UnreadableCase {
     std::function<QString()> make;
 };
 
-void PrintTo(const UnreadableCase &c, std::ostream *out) { *out << c.title; }
+void PrintTo(const UnreadableCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
 
-class LookupUnreadableTest : public ::testing::TestWithParam<UnreadableCase> {};
+class LookupUnreadableTest : public ::testing::TestWithParam<UnreadableCase>
+{};
 
 TEST_P(LookupUnreadableTest, GivesNoHeaderNoEntriesAndNoBlocks)
 {
@@ -315,14 +457,16 @@ TEST_P(LookupUnreadableTest, GivesNoHeaderNoEntriesAndNoBlocks)
     EXPECT_FALSE(LoadToMenu(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LookupUnreadableTest,
-                         ::testing::Values(UnreadableCase{"missing", [] { return TestSupport::path(QStringLiteral("lookup/none.luk")); }},
-                                           UnreadableCase{"a folder", [] {
-                                               const QString dir = TestSupport::path(QStringLiteral("lookup/dir.luk"));
-                                               QDir().mkpath(dir);
-                                               return dir;
-                                           }},
-                                           UnreadableCase{"0 bytes", [] { return writeLookup(QStringLiteral("empty.luk"), {}); }}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookupUnreadableTest,
+    ::testing::Values(UnreadableCase{"missing", [] { return TestSupport::path(QStringLiteral("lookup/none.luk")); }},
+                      UnreadableCase{"a folder",
+                                     [] {
+                                         const QString dir = TestSupport::path(QStringLiteral("lookup/dir.luk"));
+                                         QDir().mkpath(dir);
+                                         return dir;
+                                     }},
+                      UnreadableCase{"0 bytes", [] { return writeLookup(QStringLiteral("empty.luk"), {}); }}));
 
 struct LineEndCase {
     const char *title;
@@ -330,9 +474,13 @@ struct LineEndCase {
     QStringList captions;
 };
 
-void PrintTo(const LineEndCase &c, std::ostream *out) { *out << c.title; }
+void PrintTo(const LineEndCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
 
-class LookupLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+class LookupLineEndTest : public ::testing::TestWithParam<LineEndCase>
+{};
 
 TEST_P(LookupLineEndTest, SplitsLinesByTheFormatsRule)
 {
@@ -340,11 +488,12 @@ TEST_P(LookupLineEndTest, SplitsLinesByTheFormatsRule)
     EXPECT_EQ(captions(tags), GetParam().captions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LookupLineEndTest,
-                         ::testing::Values(LineEndCase{"lone LF in CR LF", "a\nb\r\nc\r\n", {QStringLiteral("a\nb"), QStringLiteral("c")}},
-                                           LineEndCase{"LF only", "a\nb\n", {QStringLiteral("a"), QStringLiteral("b")}},
-                                           LineEndCase{"lone CR", "a\rb", {QStringLiteral("a"), QStringLiteral("b")}},
-                                           LineEndCase{"byte E9", "caf\xE9\r\n", {QString::fromUtf8("caf\xC3\xA9")}},
-                                           LineEndCase{"UTF-8", "caf\xC3\xA9\r\n", {QString::fromUtf8("caf\xC3\xA9")}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookupLineEndTest,
+    ::testing::Values(LineEndCase{"lone LF in CR LF", "a\nb\r\nc\r\n", {QStringLiteral("a\nb"), QStringLiteral("c")}},
+                      LineEndCase{"LF only", "a\nb\n", {QStringLiteral("a"), QStringLiteral("b")}},
+                      LineEndCase{"lone CR", "a\rb", {QStringLiteral("a"), QStringLiteral("b")}},
+                      LineEndCase{"byte E9", "caf\xE9\r\n", {QString::fromUtf8("caf\xC3\xA9")}},
+                      LineEndCase{"UTF-8", "caf\xC3\xA9\r\n", {QString::fromUtf8("caf\xC3\xA9")}}));
 
 } // namespace

@@ -17,7 +17,8 @@ QStringList described(const QList<RunMenuItem> &items)
 {
     QStringList out;
     for (const RunMenuItem &item : items)
-        out << item.caption + QStringLiteral(" => ") + QString(item.tag).replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+        out << item.caption + QStringLiteral(" => ")
+                   + QString(item.tag).replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     return out;
 }
 
@@ -32,17 +33,24 @@ TEST(RunMenuItems, FollowTheCommandLinesOfTheDefinition)
          "Name=C\r\nCommand=Build\nmake\r\nKeywords=int\r\nCommand=Run\n./a.out\r\nCommand=Clean\nmake clean\r\n",
          {QStringLiteral("Build => make"), QStringLiteral("Run => ./a.out"), QStringLiteral("Clean => make clean")}},
         {"&newl; separates lines and a blank middle line stays",
-         "Command=Compile And Run\ncc x.c&newl;  &newl;./a.out\r\n", {QStringLiteral("Compile And Run => cc x.c|  |./a.out")}},
+         "Command=Compile And Run\ncc x.c&newl;  &newl;./a.out\r\n",
+         {QStringLiteral("Compile And Run => cc x.c|  |./a.out")}},
         {"the separator is case-sensitive", "Command=One\na&NEWL;b\r\n", {QStringLiteral("One => a&NEWL;b")}},
-        {"the key in any case with blanks around it", "  COMMAND  =  Go  \n  echo go  \r\ncommand=Two\nx\r\n",
+        {"the key in any case with blanks around it",
+         "  COMMAND  =  Go  \n  echo go  \r\ncommand=Two\nx\r\n",
          {QStringLiteral("Go => echo go"), QStringLiteral("Two => x")}},
-        {"a // line is skipped even with a command key", "  // Command=Hidden\nrm -rf x\r\nCommand=Shown\ny\r\n",
+        {"a // line is skipped even with a command key",
+         "  // Command=Hidden\nrm -rf x\r\nCommand=Shown\ny\r\n",
          {QStringLiteral("Shown => y")}},
         {"blank lines are skipped", "\r\n   \r\nCommand=A\nb\r\n", {QStringLiteral("A => b")}},
         {"a value without a line feed has no lines", "Command=Lonely\r\n", {QStringLiteral("Lonely => ")}},
         {"parts after a second line feed are ignored", "Command=A\nb\nc\r\n", {QStringLiteral("A => b")}},
-        {"no command gives the guidance item", "Name=Plain\r\nKeywords=x\r\n", {QStringLiteral("&Set Compiler Options => s")}},
-        {"a key that only starts with command is not one", "Commands=A\nb\r\n", {QStringLiteral("&Set Compiler Options => s")}},
+        {"no command gives the guidance item",
+         "Name=Plain\r\nKeywords=x\r\n",
+         {QStringLiteral("&Set Compiler Options => s")}},
+        {"a key that only starts with command is not one",
+         "Commands=A\nb\r\n",
+         {QStringLiteral("&Set Compiler Options => s")}},
     };
     for (const auto &c : cases) {
         const QString path = TestSupport::writeFile(QStringLiteral("def.qel2"), c.text);
@@ -68,7 +76,7 @@ TEST(RunCommandLines, KeepTheNonBlankPiecesUntrimmedInOrder)
         {QStringLiteral("make\r\n  \r\n./run"), {QStringLiteral("make"), QStringLiteral("./run")}},
         {QStringLiteral("  cd build  \r\nmake"), {QStringLiteral("  cd build  "), QStringLiteral("make")}},
         {QStringLiteral("one line"), {QStringLiteral("one line")}},
-        {QStringLiteral("a\nb"), {QStringLiteral("a\nb")}},  // only CR LF separates
+        {QStringLiteral("a\nb"), {QStringLiteral("a\nb")}}, // only CR LF separates
         {QStringLiteral(""), {}},
         {QStringLiteral("\r\n\r\n"), {}},
     };
@@ -99,7 +107,7 @@ TEST(FindCompileBatch, FindsTheBatchFileInAnyLetterCase)
     const struct {
         const char *name;
         QStringList files;
-        const char *found;  // relative to the project, "" for none
+        const char *found; // relative to the project, "" for none
     } cases[] = {
         {"lower case", {QStringLiteral("compile.bat")}, "compile.bat"},
         {"as the help box names it", {QStringLiteral("Compile.bat")}, "Compile.bat"},
@@ -133,13 +141,13 @@ TEST(CompileBatchHelpText, ReadsAsTheHelpBoxSays)
 {
     EXPECT_EQ(CompileBatchHelpText(),
               QStringLiteral("This menu command will help you to compile your project using a custom batch file\r\n"
-              "\r\n"
-              "To use this command..\r\n"
-              "\r\n"
-              "       1) You should load a project to the Work Desk\r\n"
-              "       2) Create a batch file named Compile.bat in the root folder of your project\r\n"
-              "       3) Write commands in Compile.bat to compile your project\r\n"
-              "       4) Choose this command to execute the batch file\r\n"));
+                             "\r\n"
+                             "To use this command..\r\n"
+                             "\r\n"
+                             "       1) You should load a project to the Work Desk\r\n"
+                             "       2) Create a batch file named Compile.bat in the root folder of your project\r\n"
+                             "       3) Write commands in Compile.bat to compile your project\r\n"
+                             "       4) Choose this command to execute the batch file\r\n"));
 }
 
 } // namespace

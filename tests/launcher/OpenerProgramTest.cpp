@@ -37,7 +37,8 @@ OpenerRun startOpener(const QString &program, const QStringList &arguments, cons
     OpenerRun run;
     run.dialogLog = TestSupport::path(QStringLiteral("dialogs-%1.log").arg(counter));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(QStringLiteral("answers-%1.txt").arg(counter), dialogScript));
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
+               TestSupport::writeFile(QStringLiteral("answers-%1.txt").arg(counter), dialogScript));
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), run.dialogLog);
     env.insert(QStringLiteral("FAKE_EDITOR_OPTIONS"), fakeEditorOptions);
     run.process->setProcessEnvironment(env);
@@ -56,13 +57,15 @@ TEST(OpenerProgram, StartsTheEditorAndTheAbsoluteNameArrives)
     const QString folder = installLauncherBesideFakeEditor();
     const QString started = TestSupport::path(QStringLiteral("started.log"));
     TestSupport::writeFile(QStringLiteral("docs/page one.html"), "<p>");
-    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("page one.html")}, TestSupport::path(QStringLiteral("docs")),
+    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("page one.html")},
+                                TestSupport::path(QStringLiteral("docs")),
                                 QStringLiteral("--lock --serve --exit-after 1 --log ") + started);
     ASSERT_TRUE(finished(run, 15000));
     EXPECT_EQ(run.process->exitCode(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 1; }));
     EXPECT_EQ(TestSupport::loggedLines(started).value(0), QStringLiteral("argv: /nointro"));
-    EXPECT_EQ(TestSupport::loggedCommands(started), QStringList{QStringLiteral("op:") + TestSupport::path(QStringLiteral("docs/page one.html"))});
+    EXPECT_EQ(TestSupport::loggedCommands(started),
+              QStringList{QStringLiteral("op:") + TestSupport::path(QStringLiteral("docs/page one.html"))});
     EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
 }
 
@@ -72,7 +75,8 @@ TEST(OpenerProgram, ARunningEditorGetsTheNameAndNoEditorIsStarted)
     const QString started = TestSupport::path(QStringLiteral("started.log"));
     TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
-    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")}, TestSupport::path(QStringLiteral("")), QStringLiteral("--log ") + started);
+    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")},
+                                TestSupport::path(QStringLiteral("")), QStringLiteral("--log ") + started);
     ASSERT_TRUE(finished(run, 15000));
     EXPECT_EQ(run.process->exitCode(), 0);
     EXPECT_EQ(editor.commands(), QStringList{QStringLiteral("op:/home/u/a.txt")});
@@ -85,8 +89,10 @@ TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
     const QString started = TestSupport::path(QStringLiteral("started.log"));
     const QString options = QStringLiteral("--lock --serve --exit-after 3 --log ") + started;
     std::vector<OpenerRun> runs;
-    for (const QString name : {QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"), QStringLiteral("/home/u/3.txt")})
-        runs.push_back(startOpener(folder + QStringLiteral("/opener"), {name}, TestSupport::path(QStringLiteral("")), options));
+    for (const QString name :
+         {QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"), QStringLiteral("/home/u/3.txt")})
+        runs.push_back(
+            startOpener(folder + QStringLiteral("/opener"), {name}, TestSupport::path(QStringLiteral("")), options));
     for (OpenerRun &run : runs) {
         ASSERT_TRUE(finished(run, 20000));
         EXPECT_EQ(run.process->exitCode(), 0);
@@ -94,7 +100,8 @@ TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 3; }));
     QStringList commands = TestSupport::loggedCommands(started);
     commands.sort();
-    EXPECT_EQ(commands, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt"), QStringLiteral("op:/home/u/3.txt")}));
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt"),
+                                     QStringLiteral("op:/home/u/3.txt")}));
     EXPECT_EQ(TestSupport::loggedLines(started).filter(QStringLiteral("argv:")).size(), 1);
 }
 
@@ -104,15 +111,18 @@ TEST(OpenerProgram, AnEditorThatNeverAnswersEndsInTheMessageAfterTenRetries)
     ASSERT_TRUE(editor.started());
     QElapsedTimer clock;
     clock.start();
-    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")}, TestSupport::path(QStringLiteral("")), QStringLiteral(""),
+    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")},
+                                TestSupport::path(QStringLiteral("")), QStringLiteral(""),
                                 "msgbox | OK | A Problem occurred\n");
     ASSERT_TRUE(finished(run, 30000));
     EXPECT_GE(clock.elapsed(), 9500);
     EXPECT_EQ(run.process->exitCode(), 1);
-    const QStringList log = QString::fromUtf8(TestSupport::readFile(run.dialogLog)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList log = QString::fromUtf8(TestSupport::readFile(run.dialogLog))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log.first(), QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
-                               + Opener::FailureMessage() + QStringLiteral(" | answer=OK"));
+    EXPECT_EQ(log.first(),
+              QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
+                  + Opener::FailureMessage() + QStringLiteral(" | answer=OK"));
 }
 
 } // namespace
@@ -126,7 +136,8 @@ TEST(OpenerProgram, WithoutItsMessageLibraryTheMessageGoesToTheErrorOutput)
     ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + QStringLiteral("/opener"), folder + QStringLiteral("/opener")));
     TestSupport::FakeEditor editor({QStringLiteral("--lock")});
     ASSERT_TRUE(editor.started());
-    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")}, TestSupport::path(QStringLiteral("")), QStringLiteral(""));
+    OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")},
+                                TestSupport::path(QStringLiteral("")), QStringLiteral(""));
     ASSERT_TRUE(finished(run, 30000));
     EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process->exitCode(), 1);

@@ -22,7 +22,8 @@ namespace {
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char *name, const QString &value) : m_name(name), m_saved(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name), m_saved(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value.toUtf8());
     }
@@ -58,10 +59,11 @@ Opener::Settings quickSettings(int failedRetries = 100)
 std::optional<int> runLauncher(Opener::frmMain &launcher, int timeoutMs = 15000)
 {
     std::optional<int> exitCode;
-    QObject::connect(&launcher, &Opener::frmMain::failureMessageDue, [&exitCode](const QString &text, const QString &title) {
-        EXPECT_FALSE(exitCode.has_value()) << "the message comes before the end";
-        Dialogs::MsgBox(text, vbCritical | vbOKOnly, title);
-    });
+    QObject::connect(&launcher, &Opener::frmMain::failureMessageDue,
+                     [&exitCode](const QString &text, const QString &title) {
+                         EXPECT_FALSE(exitCode.has_value()) << "the message comes before the end";
+                         Dialogs::MsgBox(text, vbCritical | vbOKOnly, title);
+                     });
     QObject::connect(&launcher, &Opener::frmMain::finished, [&exitCode](int code) { exitCode = code; });
     launcher.Form_Load();
     TestSupport::waitUntil([&] { return exitCode.has_value(); }, timeoutMs);
@@ -98,7 +100,8 @@ TEST(Opener, ARunningEditorGetsTheCommandLineAtOnce)
 TEST(Opener, StartsTheEditorWhenNoneRunsAndRetriesUntilItAnswers)
 {
     const QString log = TestSupport::path(QStringLiteral("started.log"));
-    ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lock --serve --delay-ms 200 --exit-after 1 --log ") + log);
+    ScopedEnv options("FAKE_EDITOR_OPTIONS",
+                      QStringLiteral("--lock --serve --delay-ms 200 --exit-after 1 --log ") + log);
     Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_TRUE(launcher.startedEditor());
@@ -111,7 +114,8 @@ TEST(Opener, StartsTheEditorWhenNoneRunsAndRetriesUntilItAnswers)
 TEST(Opener, AnEditorThatIsStartingIsNotStartedAgain)
 {
     // The editor holds its lock but serves only a little later.
-    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve"), QStringLiteral("--delay-ms"), QStringLiteral("300")});
+    TestSupport::FakeEditor editor(
+        {QStringLiteral("--lock"), QStringLiteral("--serve"), QStringLiteral("--delay-ms"), QStringLiteral("300")});
     ASSERT_TRUE(editor.started());
     Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);

@@ -57,8 +57,10 @@ TEST(AccessibleEditing, ReplaceAllPasteAndUndoAreOneChangeEach)
     DoScript(QStringLiteral("Upper"),
              QStringLiteral("Sub Main()\r\n"
                             "  n = ExecGetEditor().ReplaceAll(\"inline\", \"INLINE\", True)\r\n"
-                            "  ExecWriteFile \"") + countFile + QStringLiteral("\", CStr(n)\r\n"
-                                                                              "End Sub\r\n"));
+                            "  ExecWriteFile \"")
+                 + countFile
+                 + QStringLiteral("\", CStr(n)\r\n"
+                                  "End Sub\r\n"));
     EXPECT_EQ(TestSupport::readFile(countFile), QByteArray("600"));
     EXPECT_EQ(view->Text(), replaced(text));
     ASSERT_EQ(recorder.textChanges().size(), 1u);

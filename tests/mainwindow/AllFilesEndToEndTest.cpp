@@ -75,15 +75,18 @@ TEST_F(AllFilesInEditor, ARightClickShowsTheEditorsFileMenuAndACommandRefreshesT
     PopupAnswer answer(QStringLiteral("Copy &Path"));
     emit list->FileRightClick(text, 300, 150, 0);
     EXPECT_TRUE(answer.seen);
-    EXPECT_EQ(answer.entries, QStringList({QStringLiteral("&Open Now"), QStringLiteral("&Open"), QStringLiteral("&Edit With Binary Editor"), QStringLiteral("-"),
-                                           QStringLiteral("Open &Containing Folder"), QStringLiteral("Copy &Path"), QStringLiteral("-"), QStringLiteral("Re&name..."),
-                                           QStringLiteral("Move to &Trash")}));
+    EXPECT_EQ(
+        answer.entries,
+        QStringList({QStringLiteral("&Open Now"), QStringLiteral("&Open"), QStringLiteral("&Edit With Binary Editor"),
+                     QStringLiteral("-"), QStringLiteral("Open &Containing Folder"), QStringLiteral("Copy &Path"),
+                     QStringLiteral("-"), QStringLiteral("Re&name..."), QStringLiteral("Move to &Trash")}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     EXPECT_NE(view->model(), before) << "refreshed after the command";
     EXPECT_TRUE(TestSupport::waitUntil([list] { return list->loaded(); }));
     QStringList names = list->listedNames();
     names.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(names, QStringList({QStringLiteral("notes.txt"), QStringLiteral("other.txt"), QStringLiteral("shot.png")}));
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral("notes.txt"), QStringLiteral("other.txt"), QStringLiteral("shot.png")}));
 }
 
 } // namespace

@@ -89,8 +89,8 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
         tasks.write("Write docs" + kSep + "Not Completed" + kSep + "0% Completed" + kSep + "a" + kSep + "Work" + kSep
                     + "02 Jan 2026, 09:00:00 AM" + kSep + "4" + kSep + "0\r\n" + "Buy milk" + kSep + "Not Completed"
-                    + kSep + "0% Completed" + kSep + "" + kSep + "Home" + kSep + "01 Jan 2026, 09:00:00 AM" + kSep
-                    + "4" + kSep + "0\r\n");
+                    + kSep + "0% Completed" + kSep + "" + kSep + "Home" + kSep + "01 Jan 2026, 09:00:00 AM" + kSep + "4"
+                    + kSep + "0\r\n");
         QFile notes(frmOutput::notesFile());
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
         notes.write("Idea" + kSep + "General" + kSep + "text" + kSep + "03 Jan 2026, 10:00:00 AM" + kSep + "3" + kSep
@@ -99,7 +99,8 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
     const QString subfolder = QDir::cleanPath(LibraryFolder) + QStringLiteral("/snippets");
     QDir().mkpath(subfolder);
     const QString first = TestSupport::writeFile(QStringLiteral("work/first.txt"), "first\r\n");
-    const QString second = TestSupport::writeFile(QStringLiteral("work/second.txt"), "one\r\n\r\nthe paragraph\r\n\r\nthree\r\n");
+    const QString second = TestSupport::writeFile(QStringLiteral("work/second.txt"),
+                                                  "one\r\n\r\nthe paragraph\r\n\r\nthree\r\n");
     const QString renamed = TestSupport::path(QStringLiteral("work/renamed.txt"));
 
     QStringList shownRecent;
@@ -125,7 +126,8 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         QStringList names;
         for (int row = 0; row < pane->lstRec()->topLevelItemCount(); ++row)
             names << pane->lstRec()->topLevelItem(row)->text(0);
-        EXPECT_EQ(names, QStringList({QStringLiteral("renamed.txt"), QStringLiteral("second.txt"), QStringLiteral("first.txt")}));
+        EXPECT_EQ(names, QStringList({QStringLiteral("renamed.txt"), QStringLiteral("second.txt"),
+                                      QStringLiteral("first.txt")}));
 
         // A tick on a task, a double-click on the note.
         ASSERT_TRUE(pane->SelectTab(2));

@@ -78,7 +78,9 @@ protected:
         const QIcon last = *pane->imgMain().icon(pane->imgMain().count());
         for (int i = 5; i <= pane->tbMain()->count(); ++i) {
             const qint64 key = pane->tbMain()->bar()->tabIcon(i - 1).cacheKey();
-            const QString image = key == five.cacheKey() ? QStringLiteral("5") : key == last.cacheKey() ? QStringLiteral("new") : QStringLiteral("?");
+            const QString image = key == five.cacheKey()   ? QStringLiteral("5")
+                                  : key == last.cacheKey() ? QStringLiteral("new")
+                                                           : QStringLiteral("?");
             tabs << pane->tbMain()->caption(i) + QLatin1Char('|') + pane->tbMain()->tag(i) + QLatin1Char('|') + image;
         }
         return tabs;
@@ -101,30 +103,61 @@ struct IniCase {
     const char *what;
     QByteArray lines;
     QStringList tabs;
-    QString controls;  // AssistantControls, "-" for a null entry
-    int last;          // LastAssistantIndex
+    QString controls; // AssistantControls, "-" for a null entry
+    int last;         // LastAssistantIndex
 };
 
 TEST_F(AssistantPlugs, TheListLinesGiveTabsAndControls)
 {
-    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
+    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"),
+                            QStringLiteral("TestClasses.so"));
     icon(QStringLiteral("good.ico"));
     icon(QStringLiteral("i.ico"));
     const std::vector<IniCase> cases = {
         {"a comment with blanks before it", "  ;x\r\n", {}, QStringLiteral("-"), 0},
         {"two words, no icon", "My Tool = A.B\r\n", {QStringLiteral("My Tool|k0|5")}, QStringLiteral("MyTool,-"), 0},
-        {"an icon that does not exist", "My Tool = A.B, missing.ico\r\n", {QStringLiteral("My Tool|k0|5")}, QStringLiteral("MyTool,-"), 0},
-        {"an icon that loads", "My Tool = A.B, good.ico\r\n", {QStringLiteral("My Tool|k0|new")}, QStringLiteral("MyTool,-"), 0},
-        {"one caption twice", "One = P\r\nOne = P\r\nTwo = P\r\n", {QStringLiteral("One|k0|5"), QStringLiteral("Two|k2|5")}, QStringLiteral("One,-,Two,-"), 2},
+        {"an icon that does not exist",
+         "My Tool = A.B, missing.ico\r\n",
+         {QStringLiteral("My Tool|k0|5")},
+         QStringLiteral("MyTool,-"),
+         0},
+        {"an icon that loads",
+         "My Tool = A.B, good.ico\r\n",
+         {QStringLiteral("My Tool|k0|new")},
+         QStringLiteral("MyTool,-"),
+         0},
+        {"one caption twice",
+         "One = P\r\nOne = P\r\nTwo = P\r\n",
+         {QStringLiteral("One|k0|5"), QStringLiteral("Two|k2|5")},
+         QStringLiteral("One,-,Two,-"),
+         2},
         {"the name of a control of the pane", "txt Op = P\r\nTBMAIN = P\r\n", {}, QStringLiteral("-,-,-"), 1},
-        {"no caption, no class, no equals sign", "=X\r\nX=\r\nX\r\nGood = P\r\n", {QStringLiteral("Good|k0|5")},
-         QStringLiteral("Good,-,-,-,-"), 0},
-        {"the part after a second comma is ignored", "c = P, i.ico, z\r\n", {QStringLiteral("c|k0|new")}, QStringLiteral("c,-"), 0},
-        {"a line is cut at its NUL", QByteArray("Cut = P\0, missing.ico", 21) + "\r\n", {QStringLiteral("Cut|k0|5")}, QStringLiteral("Cut,-"), 0},
-        {"a class that is no widget", "Obj = NotWidget\r\nNext = P\r\n", {QStringLiteral("Next|k1|5")}, QStringLiteral("-,Next,-"), 1},
+        {"no caption, no class, no equals sign",
+         "=X\r\nX=\r\nX\r\nGood = P\r\n",
+         {QStringLiteral("Good|k0|5")},
+         QStringLiteral("Good,-,-,-,-"),
+         0},
+        {"the part after a second comma is ignored",
+         "c = P, i.ico, z\r\n",
+         {QStringLiteral("c|k0|new")},
+         QStringLiteral("c,-"),
+         0},
+        {"a line is cut at its NUL",
+         QByteArray("Cut = P\0, missing.ico", 21) + "\r\n",
+         {QStringLiteral("Cut|k0|5")},
+         QStringLiteral("Cut,-"),
+         0},
+        {"a class that is no widget",
+         "Obj = NotWidget\r\nNext = P\r\n",
+         {QStringLiteral("Next|k1|5")},
+         QStringLiteral("-,Next,-"),
+         1},
         {"a class no library lists", "Lost = No.Such.Class\r\n", {}, QStringLiteral("-,-"), 0},
-        {"lines read by LF and files in name order", "b = P\nc = P\n", {QStringLiteral("a|k0|5"), QStringLiteral("b|k1|5"), QStringLiteral("c|k2|5")},
-         QStringLiteral("a,b,c,-"), 2},
+        {"lines read by LF and files in name order",
+         "b = P\nc = P\n",
+         {QStringLiteral("a|k0|5"), QStringLiteral("b|k1|5"), QStringLiteral("c|k2|5")},
+         QStringLiteral("a,b,c,-"),
+         2},
     };
     for (const IniCase &c : cases) {
         for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files))
@@ -153,11 +186,13 @@ TEST_F(AssistantPlugs, WithNoListFilesBothArraysHoldOneNullEntry)
 
 TEST_F(AssistantPlugs, AConnectorIsHeldOnlyForAWorkingPlugMain)
 {
-    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
+    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"),
+                            QStringLiteral("TestClasses.so"));
     write(QStringLiteral("list.ini"), "Main = Pane.Main\r\nPlain = Pane.Plain\r\nThrows = Pane.Throwing\r\n");
     qApp->setProperty("testThrowingConnector", QVariant());
     load();
-    EXPECT_EQ(pluginTabs(), QStringList({QStringLiteral("Main|k0|5"), QStringLiteral("Plain|k1|5"), QStringLiteral("Throws|k2|5")}));
+    EXPECT_EQ(pluginTabs(),
+              QStringList({QStringLiteral("Main|k0|5"), QStringLiteral("Plain|k1|5"), QStringLiteral("Throws|k2|5")}));
     ASSERT_TRUE(pane->AssistantConnectors[0]);
     EXPECT_NE(qobject_cast<IConnectInterface *>(pane->AssistantConnectors[0].data()), nullptr);
     EXPECT_FALSE(pane->AssistantConnectors[1]);
@@ -175,7 +210,8 @@ TEST_F(AssistantPlugs, AConnectorIsHeldOnlyForAWorkingPlugMain)
 
 TEST_F(AssistantPlugs, APluginTabShowsItsControlAloneOverTheRecentList)
 {
-    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
+    ClassLibraries::install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"),
+                            QStringLiteral("TestClasses.so"));
     write(QStringLiteral("list.ini"), "One = Pane.Main\r\nTwo = Pane.Plain\r\n");
     SaveSetting(SettingsKeys::OutputPaneTab, 5);
     load();

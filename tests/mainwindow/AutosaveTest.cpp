@@ -99,7 +99,8 @@ TEST_F(Autosaving, SavingAndClosingLeaveNoCopy)
     QApplication::processEvents();
     fresh->AutoSave();
     ASSERT_EQ(untitledCopies().size(), 1);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("You have made changes"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                  QStringLiteral("You have made changes"));
     fresh->close();
     QApplication::processEvents();
     EXPECT_TRUE(untitledCopies().isEmpty());
@@ -119,13 +120,15 @@ TEST_F(Autosaving, OpeningAFileWithACopyOffersItAndDeletesItAfterEitherAnswer)
         SCOPED_TRACE(c.answer);
         const QString path = file(QStringLiteral("crashed.txt"), "from the file");
         TestSupport::writeFile(QStringLiteral("crashed.txt.auto"), "from the copy");
-        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QString::fromLatin1(c.answer),
-                                      QStringLiteral("The changes you made to this document was not saved properly last "
-                                                     "time. Would you like the Autosave Assistant to retreive your latest "
-                                                     "changes?"));
+        TestSupport::dialogs().expect(
+            QStringLiteral("msgbox"), QString::fromLatin1(c.answer),
+            QStringLiteral("The changes you made to this document was not saved properly last "
+                           "time. Would you like the Autosave Assistant to retreive your latest "
+                           "changes?"));
         frmDoc *document = open(path);
         EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
-        EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=Autosave Feature | icon=32 | buttons=4")));
+        EXPECT_TRUE(TestSupport::dialogs().log().last().contains(
+            QStringLiteral("title=Autosave Feature | icon=32 | buttons=4")));
         EXPECT_EQ(document->rt()->Text(), QString::fromLatin1(c.text));
         EXPECT_EQ(document->Changed, c.changed);
         EXPECT_EQ(tabText(document).endsWith(QLatin1String(" *")), c.changed);

@@ -20,7 +20,8 @@ protected:
 
 QString flat(QString text)
 {
-    return text.replace(QStringLiteral("\r"), QStringLiteral("\\r")).replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+    return text.replace(QStringLiteral("\r"), QStringLiteral("\\r"))
+        .replace(QStringLiteral("\n"), QStringLiteral("\\n"));
 }
 
 TEST_F(BatchFile, WithoutAProjectOrItsBatchFileTheHelpBoxShows)
@@ -30,9 +31,10 @@ TEST_F(BatchFile, WithoutAProjectOrItsBatchFileTheHelpBoxShows)
     TestSupport::writeFile(QStringLiteral("other project/compile.cmd"), "echo\r\n");
     const QString help = QStringLiteral("msgbox | title=Compile Using Batch Files.. | icon=64 | buttons=0 | text=")
                          + flat(CompileBatchHelpText()) + QStringLiteral(" | answer=OK");
-    for (const QString &project : {QString(), QStringLiteral("   "), TestSupport::path(QStringLiteral("empty project")),
-                                   TestSupport::path(QStringLiteral("folder project")), TestSupport::path(QStringLiteral("other project")),
-                                   TestSupport::path(QStringLiteral("no such project"))}) {
+    for (const QString &project :
+         {QString(), QStringLiteral("   "), TestSupport::path(QStringLiteral("empty project")),
+          TestSupport::path(QStringLiteral("folder project")), TestSupport::path(QStringLiteral("other project")),
+          TestSupport::path(QStringLiteral("no such project"))}) {
         TestSupport::dialogs().clear();
         TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Compile.bat"));
         setProjectFolder(project);
@@ -54,7 +56,8 @@ TEST_F(BatchFile, TheBatchRunsInItsProjectAndTheEndComesAfterItsOutput)
     };
     for (const auto &c : cases) {
         QDir(project).removeRecursively();
-        const QString batch = TestSupport::writeFile(QFileInfo(project).fileName() + QStringLiteral("/") + QString::fromUtf8(c.batchName),
+        const QString batch = TestSupport::writeFile(QFileInfo(project).fileName() + QStringLiteral("/")
+                                                         + QString::fromUtf8(c.batchName),
                                                      "@echo first in $(pwd)\r\nsleep 0.3\r\necho last\r\n");
         ASSERT_TRUE(setProjectFolder(c.folder));
         pane->txtOp()->ClearOutput();
@@ -63,12 +66,14 @@ TEST_F(BatchFile, TheBatchRunsInItsProjectAndTheEndComesAfterItsOutput)
         const QStringList lines = box().split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 7) << box().toStdString();
         const QRegularExpression stamp(QStringLiteral(R"(^-> -{27}\[(Starting|Finished) At .+\]-{27}$)"));
-        EXPECT_TRUE(stamp.match(lines[0]).hasMatch() && lines[0].contains(QStringLiteral("Starting"))) << lines[0].toStdString();
+        EXPECT_TRUE(stamp.match(lines[0]).hasMatch() && lines[0].contains(QStringLiteral("Starting")))
+            << lines[0].toStdString();
         EXPECT_EQ(lines[1], QStringLiteral("first in ") + project);
         EXPECT_EQ(lines[2], QStringLiteral("last"));
-        EXPECT_EQ(lines[3], QStringLiteral("-> ") + project);  // the helper's prompt: where the batch ended
+        EXPECT_EQ(lines[3], QStringLiteral("-> ") + project); // the helper's prompt: where the batch ended
         EXPECT_EQ(lines[4], QStringLiteral("-> Compilation Done.."));
-        EXPECT_TRUE(stamp.match(lines[5]).hasMatch() && lines[5].contains(QStringLiteral("Finished"))) << lines[5].toStdString();
+        EXPECT_TRUE(stamp.match(lines[5]).hasMatch() && lines[5].contains(QStringLiteral("Finished")))
+            << lines[5].toStdString();
         EXPECT_EQ(lines[6], QString());
         EXPECT_TRUE(QFile::exists(batch)) << "the user's batch file stays";
     }
@@ -79,7 +84,8 @@ TEST_F(BatchFile, AHelperThatCannotStartIsReportedInsteadOfTheEnd)
     TestSupport::writeFile(QStringLiteral("proj/compile.bat"), "echo hi\r\n");
     ASSERT_TRUE(setProjectFolder(TestSupport::path(QStringLiteral("proj"))));
     ConsoleRunner::setHelperProgram(TestSupport::path(QStringLiteral("no-such-lumtap")));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to execute the console application"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to execute the console application"));
     run();
     QApplication::processEvents();
     EXPECT_EQ(TestSupport::dialogs().log().size(), 1);

@@ -33,8 +33,8 @@ TEST(BigFileKeys, TheFirstKeyInABigFileWritesTheTextsPagesWithoutCopyingThem)
     // The file types are published (and the cache tools started, the event
     // loop running on) once the main window stands; their entry in the
     // user's applications folder is the last of them.
-    const QString entry =
-        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/orvane-dalvex-edit-with-quorbel-editor.desktop");
+    const QString entry = qEnvironmentVariable("XDG_DATA_HOME")
+                          + QStringLiteral("/applications/orvane-dalvex-edit-with-quorbel-editor.desktop");
     ASSERT_TRUE(TestSupport::waitInRunningLoop([&] { return QFileInfo::exists(entry); }));
 
     ASSERT_EQ(view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 0);

@@ -26,7 +26,9 @@ protected:
     // The page is shown and its load has ended.
     bool shows(const QString &locationText)
     {
-        return TestSupport::waitUntil([&] { return control() && !control()->Busy() && control()->LocationText() == locationText; }, TestSupport::kProgramCeilingMs);
+        return TestSupport::waitUntil(
+            [&] { return control() && !control()->Busy() && control()->LocationText() == locationText; },
+            TestSupport::kProgramCeilingMs);
     }
 
     QString page(const QString &name, const QString &title)
@@ -128,11 +130,14 @@ TEST_F(BrowserWindow, HomeReportsAMissingHomePageAndOtherwiseShowsIt)
     EXPECT_TRUE(failure.contains(QLatin1String("cannot be found"))) << failure.toStdString();
     EXPECT_EQ(browser(), nullptr);
 
-    const QString home = TestSupport::writeFile(BrowserPages::homePage(), "<html><head><title>Help</title></head></html>");
+    const QString home = TestSupport::writeFile(BrowserPages::homePage(),
+                                                "<html><head><title>Help</title></head></html>");
     EXPECT_EQ(main->ExecM(QStringLiteral("&Home")), QString());
     ASSERT_TRUE(shows(home));
     EXPECT_TRUE(browser()->isVisible());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("Help"); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("Help"); },
+                                       TestSupport::kProgramCeilingMs))
+        << browser()->Caption().toStdString();
     // The window's own home key goes there too.
     ASSERT_TRUE(control()->Navigate(QStringLiteral("about:blank")));
     ASSERT_TRUE(shows(QStringLiteral("about:blank")));
@@ -148,15 +153,21 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
     typeAddress(local);
     ASSERT_TRUE(shows(local));
     EXPECT_TRUE(browser()->isMaximized());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("First"); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QStringLiteral("Done"); }, TestSupport::kProgramCeilingMs)) << main->statusText(1).toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("First"); },
+                                       TestSupport::kProgramCeilingMs))
+        << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QStringLiteral("Done"); },
+                                       TestSupport::kProgramCeilingMs))
+        << main->statusText(1).toStdString();
     EXPECT_EQ(main->cmbAddress()->currentText(), local);
 
     const QString web = server.url(QStringLiteral("/again.html"));
     typeAddress(web);
     ASSERT_TRUE(shows(web));
     typeAddress(web);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/again.html")) == 2; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/again.html"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/again.html")) == 2; },
+                                       TestSupport::kProgramCeilingMs))
+        << server.count(QStringLiteral("/again.html"));
     ASSERT_TRUE(shows(web));
 
     main->cmbAddress()->setEditText(QStringLiteral("half typed"));
@@ -168,7 +179,8 @@ TEST_F(BrowserWindow, EnterInTheAddressBoxNavigatesEvenToTheSamePageAndEscOnlyEm
     // A page asked for afterwards is the next request the server sees.
     typeAddress(server.url(QStringLiteral("/after.html")));
     ASSERT_TRUE(shows(server.url(QStringLiteral("/after.html"))));
-    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/again.html"), QStringLiteral("/again.html"), QStringLiteral("/after.html")}));
+    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/again.html"), QStringLiteral("/again.html"),
+                                              QStringLiteral("/after.html")}));
 }
 
 TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
@@ -177,8 +189,8 @@ TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
     ASSERT_TRUE(server.listening());
     const QString local = page(QStringLiteral("sub folder/local.html"), QStringLiteral("Local"));
     const struct {
-        QString address;   // what is visited
-        QString listed;    // what the list then starts with
+        QString address; // what is visited
+        QString listed;  // what the list then starts with
     } visits[] = {
         {server.url(QStringLiteral("/a.html")), server.url(QStringLiteral("/a.html"))},
         {server.url(QStringLiteral("/B.html")), server.url(QStringLiteral("/B.html"))},
@@ -191,13 +203,15 @@ TEST_F(BrowserWindow, TheAddressListKeepsEveryAddressOnceNewestFirst)
     };
     for (const auto &v : visits) {
         main->Show_File_in_Browser(v.address);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == v.listed && !control()->Busy(); }, TestSupport::kProgramCeilingMs))
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == v.listed && !control()->Busy(); },
+                                           TestSupport::kProgramCeilingMs))
             << v.address.toStdString() << " | " << addressList().join(QLatin1Char(' ')).toStdString();
     }
     QStringList list = addressList();
     list.removeAll(QStringLiteral("about:blank"));
-    EXPECT_EQ(list, (QStringList{local, server.url(QStringLiteral("/proFILE.html")), server.url(QStringLiteral("/A.html")), server.url(QStringLiteral("/a.html")),
-                                 server.url(QStringLiteral("/B.html"))}));
+    EXPECT_EQ(list,
+              (QStringList{local, server.url(QStringLiteral("/proFILE.html")), server.url(QStringLiteral("/A.html")),
+                           server.url(QStringLiteral("/a.html")), server.url(QStringLiteral("/B.html"))}));
     EXPECT_EQ(main->cmbAddress()->currentText(), local);
 
     // The list belongs to the main window: it outlives the browser window.
@@ -212,16 +226,19 @@ TEST_F(BrowserWindow, ChoosingAnEntryNavigatesToItButTheListsOwnRewriteDoesNot)
     for (const char *target : {"/one.html", "/two.html"}) {
         typeAddress(server.url(QString::fromUtf8(target)));
         ASSERT_TRUE(shows(server.url(QString::fromUtf8(target))));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url(QString::fromUtf8(target)); }));
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return addressList().value(0) == server.url(QString::fromUtf8(target)); }));
     }
     const int row = main->cmbAddress()->findText(server.url(QStringLiteral("/one.html")));
     ASSERT_GT(row, 0);
     main->cmbAddress()->setCurrentIndex(row);
     emit main->cmbAddress()->activated(row);
     ASSERT_TRUE(shows(server.url(QStringLiteral("/one.html"))));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return addressList().value(0) == server.url(QStringLiteral("/one.html")); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return addressList().value(0) == server.url(QStringLiteral("/one.html")); }));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control()->view()->page()));
-    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/one.html"), QStringLiteral("/two.html"), QStringLiteral("/one.html")}));
+    EXPECT_EQ(server.requests(),
+              (QStringList{QStringLiteral("/one.html"), QStringLiteral("/two.html"), QStringLiteral("/one.html")}));
 
     // While the window rewrites the list, a click does not navigate: the next
     // request the server sees is the page asked for afterwards.
@@ -231,7 +248,8 @@ TEST_F(BrowserWindow, ChoosingAnEntryNavigatesToItButTheListsOwnRewriteDoesNot)
     browser()->setProperty("mbDontNavigateNow", false);
     typeAddress(server.url(QStringLiteral("/four.html")));
     ASSERT_TRUE(shows(server.url(QStringLiteral("/four.html"))));
-    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/one.html"), QStringLiteral("/two.html"), QStringLiteral("/one.html"), QStringLiteral("/four.html")}));
+    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/one.html"), QStringLiteral("/two.html"),
+                                              QStringLiteral("/one.html"), QStringLiteral("/four.html")}));
 }
 
 TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
@@ -240,7 +258,9 @@ TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
     ASSERT_TRUE(server.listening());
     typeAddress(server.url(QStringLiteral("/slow-first.html")));
     ASSERT_NE(browser(), nullptr);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-first.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-first.html"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-first.html")) == 1; },
+                                       TestSupport::kProgramCeilingMs))
+        << server.count(QStringLiteral("/slow-first.html"));
     EXPECT_EQ(browser()->Caption(), QStringLiteral("Working..."));
     EXPECT_TRUE(browser()->timTimer().isActive());
 
@@ -251,10 +271,19 @@ TEST_F(BrowserWindow, TheCaptionReadsWorkingWhileBusyAndStopShowsTheTitleAtOnce)
     EXPECT_EQ(browser()->Caption(), control()->LocationName());
 
     typeAddress(server.url(QStringLiteral("/slow-second.html")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-second.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-second.html"));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("Working..."); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-second.html")) == 1; },
+                                       TestSupport::kProgramCeilingMs))
+        << server.count(QStringLiteral("/slow-second.html"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == QStringLiteral("Working..."); },
+                                       TestSupport::kProgramCeilingMs))
+        << browser()->Caption().toStdString();
     server.releaseSlow();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return browser()->Caption() == TestSupport::HttpTestServer::titleFor(QStringLiteral("/slow-second.html")); }, TestSupport::kProgramCeilingMs)) << browser()->Caption().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return browser()->Caption() == TestSupport::HttpTestServer::titleFor(QStringLiteral("/slow-second.html"));
+        },
+        TestSupport::kProgramCeilingMs))
+        << browser()->Caption().toStdString();
     EXPECT_FALSE(browser()->timTimer().isActive());
 }
 
@@ -320,7 +349,8 @@ TEST_F(BrowserWindow, WithoutADocumentOrWithAnUntitledOneThePreviewAsksToSave)
         main->ExecM(QStringLiteral("Show File in &Browser"));
         EXPECT_EQ(browser(), nullptr) << untitled;
         ASSERT_FALSE(TestSupport::dialogs().log().isEmpty());
-        EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QLatin1String("title=Not Saved | icon=64"))) << untitled;
+        EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QLatin1String("title=Not Saved | icon=64")))
+            << untitled;
     }
 }
 
@@ -330,12 +360,13 @@ TEST_F(BrowserWindow, ThePreviewShowsTheDocumentFileOrItsAddressUnderTheWebInfBa
     ASSERT_TRUE(server.listening());
     const struct {
         const char *folder;
-        QByteArray webInf;   // empty: no file
-        QString expected;    // empty: the document's own path
+        QByteArray webInf; // empty: no file
+        QString expected;  // empty: the document's own path
     } cases[] = {
         {"plain", {}, {}},
         {"blank", "\r\n", {}},
-        {"served", server.url(QStringLiteral("/site")).toUtf8() + "\r\n", server.url(QStringLiteral("/site/with%20blank%23%3F%25.html"))},
+        {"served", server.url(QStringLiteral("/site")).toUtf8() + "\r\n",
+         server.url(QStringLiteral("/site/with%20blank%23%3F%25.html"))},
     };
     for (const auto &c : cases) {
         const QString folder = QString::fromLatin1(c.folder);
@@ -380,10 +411,13 @@ TEST_F(BrowserWindow, APageOfAServerLanguagePreviewsAsHtmlFromItsFile)
         QString status;
         main->ExecM(QStringLiteral("show_file_in_browser"));
         ASSERT_NE(control(), nullptr);
-        const QMetaObject::Connection watch = QObject::connect(
-            control(), &WebBrowserControl::StatusTextChange, control(), [&status](const QString &text) { status = text; });
+        const QMetaObject::Connection watch = QObject::connect(control(), &WebBrowserControl::StatusTextChange,
+                                                               control(),
+                                                               [&status](const QString &text) { status = text; });
         EXPECT_TRUE(shows(path)) << name << " " << control()->LocationText().toStdString();
-        EXPECT_TRUE(TestSupport::waitUntil([] { return control()->LocationName() == QString::fromUtf8("Served \xC3\xA9 page"); }, TestSupport::kProgramCeilingMs))
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [] { return control()->LocationName() == QString::fromUtf8("Served \xC3\xA9 page"); },
+            TestSupport::kProgramCeilingMs))
             << name << " " << control()->LocationName().toStdString();
         EXPECT_NE(status, QStringLiteral("The page could not be loaded.")) << name;
         EXPECT_EQ(control()->LocationURL(), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)) << name;

@@ -114,7 +114,7 @@ TEST_F(Closing, TheSaveQuestionAndEachAnswer)
         bool untitled;
         bool saveFails;
         bool closes;
-        QByteArray fileAfter;  // for a file; empty for an untitled document
+        QByteArray fileAfter; // for a file; empty for an untitled document
         bool copyAfter;
     } cases[] = {
         {"yes, saved", QStringLiteral("Yes"), false, false, true, "new", false},
@@ -138,7 +138,8 @@ TEST_F(Closing, TheSaveQuestionAndEachAnswer)
         std::unique_ptr<ReadOnly> locked;
         if (c.saveFails) {
             locked = std::make_unique<ReadOnly>(path);
-            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to save"));
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                          QStringLiteral("Unable to save"));
         }
         if (c.untitled)
             TestSupport::dialogs().expect(QStringLiteral("save"), QStringLiteral("<cancel>"));
@@ -241,7 +242,8 @@ TEST_F(Closing, TheSaveFilesDialogListsChangedDocumentsAllSelected)
         yesIsDefault = dialog.cmdSwitch()->isDefault() && dialog.cmdSwitch()->text() == QLatin1String("&Yes");
         for (int i = 0; i < dialog.lstView()->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = dialog.lstView()->topLevelItem(i);
-            rows << item->text(0) + QStringLiteral(" | ") + item->text(1) + (item->isSelected() ? QStringLiteral(" | selected") : QStringLiteral(""));
+            rows << item->text(0) + QStringLiteral(" | ") + item->text(1)
+                        + (item->isSelected() ? QStringLiteral(" | selected") : QStringLiteral(""));
         }
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
@@ -302,7 +304,8 @@ TEST_F(Closing, CloseAllWindowsByTheAnswer)
         std::unique_ptr<ReadOnly> locked;
         if (c.failSave) {
             locked = std::make_unique<ReadOnly>(firstPath);
-            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to save"));
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                          QStringLiteral("Unable to save"));
         }
         auto seen = whenModalShown<frmAskSave>([&](frmAskSave &dialog) {
             if (c.deselectSecond)

@@ -72,7 +72,7 @@ TEST_F(CommandBinding, EveryCommandItemAndButtonCarriesAnEntryOfTheTable)
         EXPECT_STREQ(command->name, entry.target);
         ++items;
     }
-    EXPECT_EQ(items, 58);  // every command item but the hidden "&Button Labels", which names none
+    EXPECT_EQ(items, 58); // every command item but the hidden "&Button Labels", which names none
 
     QStringList buttons;
     for (QAction *button : main->tBar()->actions()) {

@@ -57,7 +57,8 @@ TEST_F(ConsoleEndToEnd, BothStreamsOfACommandShowInOrder)
 {
     type(QStringLiteral("echo one; echo two >&2; exit 3"));
     ASSERT_TRUE(runUntilPrompt());
-    EXPECT_EQ(box(), QStringLiteral("-> echo one; echo two >&2; exit 3\none\ntwo\n-> ") + QDir::currentPath() + QStringLiteral("\n"));
+    EXPECT_EQ(box(), QStringLiteral("-> echo one; echo two >&2; exit 3\none\ntwo\n-> ") + QDir::currentPath()
+                         + QStringLiteral("\n"));
 }
 
 TEST_F(ConsoleEndToEnd, AHundredThousandLinesArriveWholeAndInOrder)
@@ -65,7 +66,7 @@ TEST_F(ConsoleEndToEnd, AHundredThousandLinesArriveWholeAndInOrder)
     type(QStringLiteral("i=0; while [ $i -lt 100000 ]; do echo line $i; i=$((i+1)); done"));
     ASSERT_TRUE(runUntilPrompt(240000));
     const QStringList lines = box().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 100003);  // echo, the lines, the prompt, the empty end
+    ASSERT_EQ(lines.size(), 100003); // echo, the lines, the prompt, the empty end
     for (int i = 0; i < 100000; ++i) {
         if (lines[i + 1] != QStringLiteral("line %1").arg(i)) {
             ADD_FAILURE() << "line " << i << " is " << lines[i + 1].toStdString();
@@ -83,13 +84,15 @@ TEST_F(ConsoleEndToEnd, AnOddFileNameReachesTheShellAsOneArgument)
     main->mdiArea()->setActiveSubWindow(main->mdiArea()->subWindowList().first());
     type(QStringLiteral("printf '[%s]\\n' $fnameext $fpath"));
     ASSERT_TRUE(runUntilPrompt());
-    EXPECT_EQ(box(), QStringLiteral("-> printf '[%s]\\n' $fnameext $fpath\n[") + file + QStringLiteral("]\n[") + TestSupport::path(QStringLiteral("odd")) + QStringLiteral("]\n-> ")
-                         + QDir::currentPath() + QStringLiteral("\n"));
+    EXPECT_EQ(box(), QStringLiteral("-> printf '[%s]\\n' $fnameext $fpath\n[") + file + QStringLiteral("]\n[")
+                         + TestSupport::path(QStringLiteral("odd")) + QStringLiteral("]\n-> ") + QDir::currentPath()
+                         + QStringLiteral("\n"));
 }
 
 TEST_F(ConsoleEndToEnd, AnUntitledDocumentLeavesThePlaceholderAsText)
 {
     type(QStringLiteral("echo $fpath \"$fname\""));
     ASSERT_TRUE(runUntilPrompt());
-    EXPECT_EQ(box(), QStringLiteral("-> echo $fpath \"$fname\"\n$fpath $fname\n-> ") + QDir::currentPath() + QStringLiteral("\n"));
+    EXPECT_EQ(box(), QStringLiteral("-> echo $fpath \"$fname\"\n$fpath $fname\n-> ") + QDir::currentPath()
+                         + QStringLiteral("\n"));
 }

@@ -42,10 +42,12 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     typist.start(TestSupport::binaryDir() + QStringLiteral("/editor_typist"),
                  {path, QStringLiteral("untitled words"), QStringLiteral("file words ")});
     ASSERT_TRUE(typist.waitForStarted(TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(waitUntil([&] {
-        typist.waitForReadyRead(0);
-        return typist.peek(64).contains("autosaved") || typist.state() == QProcess::NotRunning;
-    }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            typist.waitForReadyRead(0);
+            return typist.peek(64).contains("autosaved") || typist.state() == QProcess::NotRunning;
+        },
+        TestSupport::kProgramCeilingMs));
     ASSERT_EQ(typist.state(), QProcess::Running) << typist.readAllStandardError().toStdString();
     ::kill(pid_t(typist.processId()), SIGKILL);
     ASSERT_TRUE(typist.waitForFinished(TestSupport::kProgramCeilingMs));
@@ -67,11 +69,14 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     // at the next tick, after the one left by the crash was taken and deleted.
     const QDateTime crashCopyTime = QFileInfo(path + QStringLiteral(".auto")).lastModified();
     const QString restoredCopy = autosaveFolder + QStringLiteral("/ New Document (Recovered) 1.auto");
-    const bool bothBack = waitUntil([&] {
-        const QFileInfo fileCopy(path + QStringLiteral(".auto"));
-        return QFile::exists(restoredCopy) && fileCopy.exists() && fileCopy.lastModified() > crashCopyTime.addMSecs(500)
-               && TestSupport::readFile(log).contains("Autosave Feature");
-    }, TestSupport::kProgramCeilingMs);
+    const bool bothBack = waitUntil(
+        [&] {
+            const QFileInfo fileCopy(path + QStringLiteral(".auto"));
+            return QFile::exists(restoredCopy) && fileCopy.exists()
+                   && fileCopy.lastModified() > crashCopyTime.addMSecs(500)
+                   && TestSupport::readFile(log).contains("Autosave Feature");
+        },
+        TestSupport::kProgramCeilingMs);
     const QStringList copies = QDir(autosaveFolder).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden);
     const QString dialogs = QString::fromUtf8(TestSupport::readFile(log));
     ::kill(pid_t(editor.processId()), SIGKILL);

@@ -22,7 +22,9 @@ public:
     void openDocumentFile(const QString &fileName) override { calls << QStringLiteral("open|") + fileName; }
     void putStatus(const QString &text, bool ifBreak, bool ifPrompt) override
     {
-        calls << QStringLiteral("status|%1|%2|%3").arg(text, ifBreak ? QStringLiteral("break") : QStringLiteral("-"), ifPrompt ? QStringLiteral("prompt") : QStringLiteral("plain"));
+        calls << QStringLiteral("status|%1|%2|%3")
+                     .arg(text, ifBreak ? QStringLiteral("break") : QStringLiteral("-"),
+                          ifPrompt ? QStringLiteral("prompt") : QStringLiteral("plain"));
     }
     QStringList calls;
 };
@@ -51,7 +53,8 @@ TEST_F(DdeCommandServerTest, EachCommandHasTheEffectItsPrefixNames)
     };
     const Case cases[] = {
         {QStringLiteral("op:\"/home/u/my file.txt\""), {QStringLiteral("open|/home/u/my file.txt")}},
-        {QStringLiteral("op:\"/home/u/a.txt\" \"/home/u/b.txt\""), {QStringLiteral("open|/home/u/a.txt /home/u/b.txt")}},
+        {QStringLiteral("op:\"/home/u/a.txt\" \"/home/u/b.txt\""),
+         {QStringLiteral("open|/home/u/a.txt /home/u/b.txt")}},
         {QStringLiteral("op: /home/u/a.txt"), {QStringLiteral("open| /home/u/a.txt")}},
         {QStringLiteral("op:/home/u/a.txt   "), {QStringLiteral("open|/home/u/a.txt")}},
         {QStringLiteral("op:\t/home/u/a.txt\t"), {QStringLiteral("open|\t/home/u/a.txt\t")}},
@@ -91,7 +94,8 @@ TEST_F(DdeCommandServerTest, FilesWaitWhileTheProgramStartsAndLinesDoNot)
     server.linkExecute(QStringLiteral("st:building"));
     server.linkExecute(QStringLiteral("op:/home/u/second.txt"));
     server.linkExecute(QStringLiteral("op:/home/u/first.txt"));
-    EXPECT_EQ(PendingOpenFiles, (QStringList{QStringLiteral("/home/u/first.txt"), QStringLiteral("/home/u/second.txt"), QStringLiteral("/home/u/first.txt")}));
+    EXPECT_EQ(PendingOpenFiles, (QStringList{QStringLiteral("/home/u/first.txt"), QStringLiteral("/home/u/second.txt"),
+                                             QStringLiteral("/home/u/first.txt")}));
     EXPECT_EQ(target.calls, QStringList{QStringLiteral("status|building|-|prompt")});
 
     AppReady = true;
@@ -106,9 +110,12 @@ TEST_F(DdeCommandServerTest, AStillRelativeNameIsTriedInTheSendersFolder)
     const QString folder = TestSupport::path(QStringLiteral("docs"));
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("notes.txt"), folder), existing);
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("./sub/../notes.txt"), folder), existing);
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("missing.txt"), folder), QStringLiteral("missing.txt"));
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral(" notes.txt"), folder), QStringLiteral(" notes.txt"));
-    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("/abs/notes.txt"), folder), QStringLiteral("/abs/notes.txt"));
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("missing.txt"), folder),
+              QStringLiteral("missing.txt"));
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral(" notes.txt"), folder),
+              QStringLiteral(" notes.txt"));
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("/abs/notes.txt"), folder),
+              QStringLiteral("/abs/notes.txt"));
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral(""), folder), QStringLiteral(""));
 
     DdeCommandServer server(&target);
@@ -125,10 +132,12 @@ TEST_F(DdeCommandServerTest, ServesTheEditorsNameAndTopicOverTheConversation)
     // Sent from another program whose current folder holds the file.
     QProcess sender;
     sender.setWorkingDirectory(TestSupport::path(QStringLiteral("elsewhere")));
-    sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"), {QStringLiteral("op:relative.txt"), QStringLiteral("sn:done"), QStringLiteral("op:/abs/x.txt")});
+    sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"),
+                 {QStringLiteral("op:relative.txt"), QStringLiteral("sn:done"), QStringLiteral("op:/abs/x.txt")});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; }));
     EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardOutput().toStdString();
-    EXPECT_EQ(target.calls, (QStringList{QStringLiteral("open|") + existing, QStringLiteral("status|done|-|plain"), QStringLiteral("open|/abs/x.txt")}));
+    EXPECT_EQ(target.calls, (QStringList{QStringLiteral("open|") + existing, QStringLiteral("status|done|-|plain"),
+                                         QStringLiteral("open|/abs/x.txt")}));
 
     // The other topic is not served.
     EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::fallbackTopic(), QStringLiteral("op:/a")),

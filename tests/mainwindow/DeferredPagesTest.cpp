@@ -160,7 +160,8 @@ TEST_F(DeferredLists, TheRecentListIsReadWhenItsPageFirstShows)
 
     ASSERT_TRUE(pane->SelectTab(4));
     EXPECT_TRUE(pane->listsLoaded());
-    EXPECT_EQ(names(recentList()), QStringList({QStringLiteral("kept.c"), QStringLiteral("other.htm")})) << "a vanished file drops out";
+    EXPECT_EQ(names(recentList()), QStringList({QStringLiteral("kept.c"), QStringLiteral("other.htm")}))
+        << "a vanished file drops out";
     for (int row = 0; row < recentList()->topLevelItemCount(); ++row)
         EXPECT_FALSE(recentList()->topLevelItem(row)->icon(0).isNull()) << row;
 }
@@ -170,7 +171,8 @@ TEST_F(DeferredLists, AFileOpenedBeforeThePageShowsJoinsTheListReadFromTheFile)
     QString opened = TestSupport::writeFile(QStringLiteral("w/new.txt"), "n");
     ASSERT_TRUE(OpenDocumentFile(opened));
     EXPECT_TRUE(pane->listsLoaded());
-    EXPECT_EQ(names(pane->lstRec()), QStringList({QStringLiteral("new.txt"), QStringLiteral("kept.c"), QStringLiteral("other.htm")}));
+    EXPECT_EQ(names(pane->lstRec()),
+              QStringList({QStringLiteral("new.txt"), QStringLiteral("kept.c"), QStringLiteral("other.htm")}));
 }
 
 TEST_F(DeferredLists, ListsNeverShownAreWrittenBackAsReadAtTheEnd)

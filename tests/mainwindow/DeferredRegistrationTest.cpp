@@ -23,7 +23,8 @@ namespace {
 
 QString ownEntry()
 {
-    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/orvane-dalvex-edit-with-quorbel-editor.desktop");
+    return qEnvironmentVariable("XDG_DATA_HOME")
+           + QStringLiteral("/applications/orvane-dalvex-edit-with-quorbel-editor.desktop");
 }
 
 QString mimePackage()

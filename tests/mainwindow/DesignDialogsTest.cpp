@@ -159,8 +159,9 @@ TEST_F(DesignDialogs, InsertTableLooksAsItShouldAndShowsTheObjectsValues)
         QStringList labels;
         for (QLabel *label : dialog.frame()->findChildren<QLabel *>())
             labels << label->text();
-        EXPECT_EQ(labels, (QStringList{QStringLiteral("Number of rows:"), QStringLiteral("Number of columns:"), QStringLiteral("Table Tag Attributes:"),
-                                       QStringLiteral("Cell Tag Attributes:"), QStringLiteral("Caption:")}));
+        EXPECT_EQ(labels, (QStringList{QStringLiteral("Number of rows:"), QStringLiteral("Number of columns:"),
+                                       QStringLiteral("Table Tag Attributes:"), QStringLiteral("Cell Tag Attributes:"),
+                                       QStringLiteral("Caption:")}));
         for (QWidget *box : {static_cast<QWidget *>(dialog.Rows()), static_cast<QWidget *>(dialog.Cols()),
                              static_cast<QWidget *>(dialog.TableAttrs()), static_cast<QWidget *>(dialog.CellAttrs()),
                              static_cast<QWidget *>(dialog.TableCaption()), static_cast<QWidget *>(dialog.OkCmd()),
@@ -192,12 +193,18 @@ TEST_F(DesignDialogs, InsertTableRejectsBadCountsAndKeepsTheDialogOpen)
         const char *cols;
         QString message;
     } cases[] = {
-        {"", "2", frmTable::kRowsMessage},         {"abc", "2", frmTable::kRowsMessage},
-        {"0", "2", frmTable::kRowsMessage},        {"-1", "2", frmTable::kRowsMessage},
-        {"0.4", "2", frmTable::kRowsMessage},      {"0.5", "2", frmTable::kRowsMessage},
-        {"1001", "2", frmTable::kRowsMessage},     {"1e12", "2", frmTable::kRowsMessage},
-        {"99999999999", "2", frmTable::kRowsMessage}, {"", "", frmTable::kRowsMessage},
-        {"3", "", frmTable::kColsMessage},         {"3", "0", frmTable::kColsMessage},
+        {"", "2", frmTable::kRowsMessage},
+        {"abc", "2", frmTable::kRowsMessage},
+        {"0", "2", frmTable::kRowsMessage},
+        {"-1", "2", frmTable::kRowsMessage},
+        {"0.4", "2", frmTable::kRowsMessage},
+        {"0.5", "2", frmTable::kRowsMessage},
+        {"1001", "2", frmTable::kRowsMessage},
+        {"1e12", "2", frmTable::kRowsMessage},
+        {"99999999999", "2", frmTable::kRowsMessage},
+        {"", "", frmTable::kRowsMessage},
+        {"3", "", frmTable::kColsMessage},
+        {"3", "0", frmTable::kColsMessage},
         {"3", "101", frmTable::kColsMessage},
     };
     for (const auto &c : cases) {
@@ -227,8 +234,8 @@ TEST_F(DesignDialogs, InsertTableRoundsCountsAndSendsTheObject)
         const char *cols;
         int numRows;
         int numCols;
-    } cases[] = {{" 3 ", "2", 3, 2}, {"1.5", "2", 2, 2}, {"2.5", "2", 2, 2}, {"3.5", "4.5", 4, 4},
-                 {"1000", "100", 1000, 100}, {"1", "1", 1, 1}};
+    } cases[] = {{" 3 ", "2", 3, 2},   {"1.5", "2", 2, 2},         {"2.5", "2", 2, 2},
+                 {"3.5", "4.5", 4, 4}, {"1000", "100", 1000, 100}, {"1", "1", 1, 1}};
     for (const auto &c : cases) {
         design->commands.clear();
         EXPECT_TRUE(insertTable([&](frmTable &dialog) {
@@ -254,7 +261,8 @@ TEST_F(DesignDialogs, InsertTableEmptyTextBoxesKeepTheObjectsValues)
         QString wantCaption;
     } cases[] = {
         {"", "", "", fresh.TableAttrs(), fresh.CellAttrs(), fresh.Caption()},
-        {"border=1", "align=right", "Prices", QStringLiteral("border=1"), QStringLiteral("align=right"), QStringLiteral("Prices")},
+        {"border=1", "align=right", "Prices", QStringLiteral("border=1"), QStringLiteral("align=right"),
+         QStringLiteral("Prices")},
         {"", "valign=top", "", fresh.TableAttrs(), QStringLiteral("valign=top"), fresh.Caption()},
     };
     for (const auto &c : cases) {
@@ -294,7 +302,8 @@ TEST_F(DesignDialogs, InsertTableClosesWhenTheCommandFailsAndCancelSendsNothing)
 TEST_F(DesignDialogs, InsertTableWithoutAParameterObjectOpensEmpty)
 {
     frmTable dialog(DesignControl(design), nullptr, main);
-    for (QLineEdit *box : {dialog.Rows(), dialog.Cols(), dialog.TableAttrs(), dialog.CellAttrs(), dialog.TableCaption()})
+    for (QLineEdit *box :
+         {dialog.Rows(), dialog.Cols(), dialog.TableAttrs(), dialog.CellAttrs(), dialog.TableCaption()})
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
 }
 

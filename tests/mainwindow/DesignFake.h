@@ -88,20 +88,20 @@ public:
     QStringList pasted;
     QStringList commands;
     QVariantMap lastObject;
-    QHash<int, int> statuses;          // unset ids answer 0
-    QHash<int, QVariant> results;      // unset ids answer true
+    QHash<int, int> statuses;     // unset ids answer 0
+    QHash<int, QVariant> results; // unset ids answer true
     QSet<int> failingQueries;
     QSet<int> failingCommands;
-    QVariant selectionKind = QStringLiteral("None");  // invalid: cannot be read
+    QVariant selectionKind = QStringLiteral("None"); // invalid: cannot be read
     int focusCalls = 0;
     bool showBorders = false;
     bool showDetails = false;
-    bool refuseDisplay = false;        // keeps its display values
-    bool answersNoQuery = false;       // every status query fails
+    bool refuseDisplay = false;  // keeps its display values
+    bool answersNoQuery = false; // every status query fails
     bool dirty = false;
-    QStringList blockFormats;          // what GetBlockFormatNames fills in
-    mutable QList<int> queried;        // status queries, in order
-    QStringList menuCaptions;          // the last context menu handed over
+    QStringList blockFormats;   // what GetBlockFormatNames fills in
+    mutable QList<int> queried; // status queries, in order
+    QStringList menuCaptions;   // the last context menu handed over
     QList<int> menuStates;
     int menuCalls = 0;
 };

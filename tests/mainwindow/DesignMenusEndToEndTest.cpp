@@ -16,15 +16,14 @@ using namespace Dalvex;
 
 namespace {
 
-const QByteArray kShop =
-    "<?php $shop = \"Prices\"; include 'menu.php'; ?>\r\n"
-    "<html><body>\r\n"
-    "<p id=\"a\">first paragraph</p>\r\n"
-    "<p id=\"b\">second paragraph</p>\r\n"
-    "<p id=\"c\">third paragraph</p>\r\n"
-    "<p id=\"q\">plain words</p>\r\n"
-    "<img id=\"pic\" src=\"pic.png\" width=\"20\" height=\"20\">\r\n"
-    "</body></html>\r\n";
+const QByteArray kShop = "<?php $shop = \"Prices\"; include 'menu.php'; ?>\r\n"
+                         "<html><body>\r\n"
+                         "<p id=\"a\">first paragraph</p>\r\n"
+                         "<p id=\"b\">second paragraph</p>\r\n"
+                         "<p id=\"c\">third paragraph</p>\r\n"
+                         "<p id=\"q\">plain words</p>\r\n"
+                         "<img id=\"pic\" src=\"pic.png\" width=\"20\" height=\"20\">\r\n"
+                         "</body></html>\r\n";
 
 class DesignMenusOnThePage : public DesignViewWiring
 {
@@ -42,15 +41,13 @@ protected:
     }
 
     void openMenu(const char *name) { main->menuOpened(main->menu(QString::fromLatin1(name))); }
-    QAction *element(const char *name, int index) const
-    {
-        return main->menuElement(QString::fromLatin1(name), index);
-    }
+    QAction *element(const char *name, int index) const { return main->menuElement(QString::fromLatin1(name), index); }
 };
 
 TEST_F(DesignMenusOnThePage, CtrlBTogglesBoldOncePerPress)
 {
-    frmDoc *document = open(file(QStringLiteral("words.html"), "<html><body><p id=\"q\">plain words</p></body></html>"));
+    frmDoc *document = open(
+        file(QStringLiteral("words.html"), "<html><body><p id=\"q\">plain words</p></body></html>"));
     ASSERT_NE(document, nullptr);
     toDesign(document);
     DesignViewControl *view = designView(document);
@@ -63,7 +60,8 @@ TEST_F(DesignMenusOnThePage, CtrlBTogglesBoldOncePerPress)
     QApplication::processEvents();
     ASSERT_TRUE(main->menuItem(QStringLiteral("mnuBold"))->isEnabled());
     const QString html = QStringLiteral("document.querySelector('#q').innerHTML");
-    const QStringList expected = {QStringLiteral("<b>plain</b> words"), QStringLiteral("plain words"), QStringLiteral("<b>plain</b> words")};
+    const QStringList expected = {QStringLiteral("<b>plain</b> words"), QStringLiteral("plain words"),
+                                  QStringLiteral("<b>plain</b> words")};
     for (const QString &want : expected) {
         QTest::keyClick(view->view()->focusProxy(), Qt::Key_B, Qt::ControlModifier);
         ASSERT_TRUE(view->waitForConfirmation(10000));
@@ -107,7 +105,8 @@ TEST_F(DesignMenusOnThePage, APageEditedThroughTheMenusReadsBackInTheSource)
     openMenu("Table");
     ASSERT_TRUE(element("TableSub", 2)->isEnabled());
     element("TableSub", 2)->trigger();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(QStringLiteral("document.querySelectorAll('table tr').length")).toInt() == 4; }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return view->evaluate(QStringLiteral("document.querySelectorAll('table tr').length")).toInt() == 4; }));
 
     // Insert > Custom HTML, at the caret at the end of the second paragraph.
     caretIn(view, QStringLiteral("#b"), true);
@@ -159,7 +158,8 @@ TEST_F(DesignMenusOnThePage, APageEditedThroughTheMenusReadsBackInTheSource)
         EXPECT_EQ(rows[i].count(QStringLiteral("<td")), 2) << text;
     EXPECT_TRUE(source.contains(QStringLiteral("second paragraph<i>x</i>"))) << text;
     EXPECT_TRUE(source.contains(QRegularExpression(QStringLiteral("<h1[^>]*>third paragraph</h1>")))) << text;
-    EXPECT_TRUE(source.contains(QRegularExpression(QStringLiteral("<img(?=[^>]*id=\"pic\")(?=[^>]*position: ?absolute)[^>]*>"))))
+    EXPECT_TRUE(source.contains(
+        QRegularExpression(QStringLiteral("<img(?=[^>]*id=\"pic\")(?=[^>]*position: ?absolute)[^>]*>"))))
         << text;
     EXPECT_TRUE(tabText(document).endsWith(QStringLiteral(" *"))) << tabText(document).toStdString();
 }

@@ -23,10 +23,7 @@ protected:
         return maker.made.last();
     }
 
-    QAction *element(const char *name, int index) const
-    {
-        return main->menuElement(QString::fromLatin1(name), index);
-    }
+    QAction *element(const char *name, int index) const { return main->menuElement(QString::fromLatin1(name), index); }
     QAction *item(const char *name) const { return main->menuItem(QString::fromLatin1(name)); }
     void openMenu(const char *name) { main->menuOpened(main->menu(QString::fromLatin1(name))); }
 

@@ -25,9 +25,13 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kBlockFormats = {QStringLiteral("Normal"), QStringLiteral("Formatted"), QStringLiteral("Address"), QStringLiteral("Heading 1"), QStringLiteral("Heading 2"), QStringLiteral("Heading 3"),
-                                   QStringLiteral("Heading 4"), QStringLiteral("Heading 5"), QStringLiteral("Heading 6"), QStringLiteral("Numbered List"), QStringLiteral("Bulleted List"),
-                                   QStringLiteral("Directory List"), QStringLiteral("Menu List"), QStringLiteral("Definition Term"), QStringLiteral("Definition"), QStringLiteral("Normal (DIV)")};
+const QStringList kBlockFormats = {
+    QStringLiteral("Normal"),        QStringLiteral("Formatted"),       QStringLiteral("Address"),
+    QStringLiteral("Heading 1"),     QStringLiteral("Heading 2"),       QStringLiteral("Heading 3"),
+    QStringLiteral("Heading 4"),     QStringLiteral("Heading 5"),       QStringLiteral("Heading 6"),
+    QStringLiteral("Numbered List"), QStringLiteral("Bulleted List"),   QStringLiteral("Directory List"),
+    QStringLiteral("Menu List"),     QStringLiteral("Definition Term"), QStringLiteral("Definition"),
+    QStringLiteral("Normal (DIV)")};
 
 TEST_F(DesignMenus, EnableByStatusFollowsTheStatusAndKeepsTheItemWhenTheQueryFails)
 {
@@ -38,9 +42,8 @@ TEST_F(DesignMenus, EnableByStatusFollowsTheStatusAndKeepsTheItemWhenTheQueryFai
         bool before;
         bool after;
     } cases[] = {
-        {0, false, true, false},  {1, false, true, false},   {3, false, false, true},
-        {7, false, false, true},  {11, false, false, true},  {3, true, true, true},
-        {3, true, false, false},
+        {0, false, true, false},  {1, false, true, false}, {3, false, false, true}, {7, false, false, true},
+        {11, false, false, true}, {3, true, true, true},   {3, true, false, false},
     };
     FakeDesignView *design = designPage();
     ASSERT_NE(design, nullptr);
@@ -81,7 +84,11 @@ TEST_F(DesignMenus, OpeningInsertFollowsTheStatusesAndTheSelectionsKind)
     const struct {
         QVariant kind;
         bool enabled;
-    } kinds[] = {{QStringLiteral("Control"), false}, {QStringLiteral("Text"), true}, {QStringLiteral("None"), true}, {QStringLiteral("control"), true}, {QVariant(), false},
+    } kinds[] = {{QStringLiteral("Control"), false},
+                 {QStringLiteral("Text"), true},
+                 {QStringLiteral("None"), true},
+                 {QStringLiteral("control"), true},
+                 {QVariant(), false},
                  {QStringLiteral("Text"), true}};
     for (const auto &c : kinds) {
         design->selectionKind = c.kind;
@@ -120,12 +127,12 @@ TEST_F(DesignMenus, OpeningDesignSetsTheAbsoluteItemAndTheLockMark)
     ASSERT_NE(design, nullptr);
     QAction *absolute = element("D2DSub", 0);
     QAction *lock = element("D2DSub", 8);
-    EXPECT_EQ(absolute->text(), QStringLiteral("Set  Absolute"));   // until the first opening
+    EXPECT_EQ(absolute->text(), QStringLiteral("Set  Absolute")); // until the first opening
     const struct {
         int status;
         const char *caption;
         bool enabled;
-    } cases[] = {{7, "Remove Absolute", true}, {3, "Set Absolute", true}, {11, "Set Absolute", false},
+    } cases[] = {{7, "Remove Absolute", true}, {3, "Set Absolute", true},  {11, "Set Absolute", false},
                  {1, "Set Absolute", false},   {0, "Set Absolute", false}, {7, "Remove Absolute", true}};
     for (const auto &c : cases) {
         design->statuses[DesignCmd::MakeAbsolute] = c.status;
@@ -172,18 +179,18 @@ TEST_F(DesignMenus, EveryItemSendsItsCommandWithItsOption)
     const struct {
         const char *name;
         int index;
-        const char *sent;   // "" sends nothing
+        const char *sent; // "" sends nothing
     } cases[] = {
-        {"InsertSub", 0, "5017/0"},  {"InsertSub", 1, "5016/0"},   {"mnuFont", -1, "5009/1"},
-        {"mnuBold", -1, "5000/2"},   {"mnuItalic", -1, "5023/2"},  {"mnuUnderline", -1, "5048/2"},
-        {"mnuFR", -1, "5034/2"},     {"TableSub", 1, ""},          {"TableSub", 2, "5021/0"},
-        {"TableSub", 3, "5020/0"},   {"TableSub", 4, "5019/0"},    {"TableSub", 5, ""},
-        {"TableSub", 6, "5007/0"},   {"TableSub", 7, "5006/0"},    {"TableSub", 8, "5005/0"},
-        {"TableSub", 9, ""},         {"TableSub", 10, "5029/0"},   {"TableSub", 11, "5047/0"},
-        {"D2DSub", 0, "5028/0"},     {"D2DSub", 1, "5041/0"},      {"D2DSub", 2, "5040/0"},
-        {"D2DSub", 3, "5037/0"},     {"D2DSub", 4, "5036/0"},      {"D2DSub", 5, "5039/0"},
-        {"D2DSub", 6, "5038/0"},     {"D2DSub", 7, ""},            {"D2DSub", 8, "5027/0"},
-        {"mnuIB1", -1, ""},          {"mnuFB1", -1, ""},           {"mnuFR1", -1, ""},
+        {"InsertSub", 0, "5017/0"}, {"InsertSub", 1, "5016/0"},  {"mnuFont", -1, "5009/1"},
+        {"mnuBold", -1, "5000/2"},  {"mnuItalic", -1, "5023/2"}, {"mnuUnderline", -1, "5048/2"},
+        {"mnuFR", -1, "5034/2"},    {"TableSub", 1, ""},         {"TableSub", 2, "5021/0"},
+        {"TableSub", 3, "5020/0"},  {"TableSub", 4, "5019/0"},   {"TableSub", 5, ""},
+        {"TableSub", 6, "5007/0"},  {"TableSub", 7, "5006/0"},   {"TableSub", 8, "5005/0"},
+        {"TableSub", 9, ""},        {"TableSub", 10, "5029/0"},  {"TableSub", 11, "5047/0"},
+        {"D2DSub", 0, "5028/0"},    {"D2DSub", 1, "5041/0"},     {"D2DSub", 2, "5040/0"},
+        {"D2DSub", 3, "5037/0"},    {"D2DSub", 4, "5036/0"},     {"D2DSub", 5, "5039/0"},
+        {"D2DSub", 6, "5038/0"},    {"D2DSub", 7, ""},           {"D2DSub", 8, "5027/0"},
+        {"mnuIB1", -1, ""},         {"mnuFB1", -1, ""},          {"mnuFR1", -1, ""},
     };
     for (const auto &c : cases) {
         design->commands.clear();
@@ -214,9 +221,9 @@ TEST_F(DesignMenus, WithoutAnActiveDocumentNothingIsSent)
         for (const char *name : {"InsertSub", "TableSub", "D2DSub", "FormatSub"}) {
             for (int i = 0; i < 16; ++i) {
                 if (name == std::string("TableSub") && i == 0)
-                    continue;   // the dialog, shown by its own test
+                    continue; // the dialog, shown by its own test
                 if (QAction *action = element(name, i))
-                    main->menuItemClicked(action);   // the click's own route
+                    main->menuItemClicked(action); // the click's own route
             }
         }
         for (const char *name : {"mnuFont", "mnuBold", "mnuItalic", "mnuUnderline", "mnuFR"})
@@ -264,7 +271,7 @@ TEST_F(DesignMenus, OpeningFormatShowsTheBlockFormatAndAppliesNothing)
     }
     EXPECT_TRUE(styles->isEnabled());
     EXPECT_EQ(styles->currentIndex(), 2);
-    EXPECT_EQ(design->commands, QStringList{QStringLiteral("5011/2")});   // the read, nothing applied
+    EXPECT_EQ(design->commands, QStringList{QStringLiteral("5011/2")}); // the read, nothing applied
     EXPECT_EQ(applied.count(), 0);
 
     // A name that matches no caption marks nothing and leaves the box.
@@ -313,13 +320,14 @@ TEST_F(DesignMenus, ABlockFormatItemAppliesItsCaptionWhenTheCommandIsAvailable)
     const struct {
         int status;
         QStringList sent;
-    } cases[] = {{3, {QStringLiteral("5043/2/Heading 1")}}, {11, {QStringLiteral("5043/2/Heading 1")}}, {1, {}}, {0, {}}};
+    } cases[] = {
+        {3, {QStringLiteral("5043/2/Heading 1")}}, {11, {QStringLiteral("5043/2/Heading 1")}}, {1, {}}, {0, {}}};
     for (const auto &c : cases) {
         design->commands.clear();
         design->statuses[DesignCmd::SetBlockFormat] = c.status;
         element("FormatSub", 3)->trigger();
         EXPECT_EQ(design->commands, c.sent) << c.status;
-        EXPECT_FALSE(element("FormatSub", 3)->isChecked());   // the mark is the opening's
+        EXPECT_FALSE(element("FormatSub", 3)->isChecked()); // the mark is the opening's
     }
 }
 

@@ -28,13 +28,13 @@ const struct EditItem {
     int index;
     int command;
 } kEditItems[] = {
-    {"undo", -1, Undo},          {"redo", -1, Redo},           {"Cut", -1, Cut},
-    {"Copy", -1, Copy},          {"paste", -1, Paste},         {"Delete", -1, Delete},
+    {"undo", -1, Undo},           {"redo", -1, Redo},          {"Cut", -1, Cut},
+    {"Copy", -1, Copy},           {"paste", -1, Paste},        {"Delete", -1, Delete},
     {"selectall", -1, SelectAll}, {"FindHT", -1, FindText},    {"InsertSub", 1, Hyperlink},
-    {"mnuBold", -1, Bold},       {"mnuItalic", -1, Italic},    {"mnuUnderline", -1, Underline},
-    {"mnuFont", -1, Font},       {"tBar:undo", -1, Undo},      {"tBar:redo", -1, Redo},
-    {"tBar:cut", -1, Cut},       {"tBar:copy", -1, Copy},      {"tBar:paste", -1, Paste},
-    {"tBar:Delete", -1, Delete}, {"tBar:find", -1, FindText},
+    {"mnuBold", -1, Bold},        {"mnuItalic", -1, Italic},   {"mnuUnderline", -1, Underline},
+    {"mnuFont", -1, Font},        {"tBar:undo", -1, Undo},     {"tBar:redo", -1, Redo},
+    {"tBar:cut", -1, Cut},        {"tBar:copy", -1, Copy},     {"tBar:paste", -1, Paste},
+    {"tBar:Delete", -1, Delete},  {"tBar:find", -1, FindText},
 };
 
 QStringList names(const char *prefix, int count)
@@ -94,7 +94,7 @@ TEST_F(DesignRefresh, EachStatusSetsTheButtonsBoxesAndEditItems)
     design->results[GetFontSize] = 4;
     const struct {
         int status;
-        bool fails;   // the control answers no query at all
+        bool fails; // the control answers no query at all
         bool enabled;
         bool pressed;
         const char *font;
@@ -102,12 +102,9 @@ TEST_F(DesignRefresh, EachStatusSetsTheButtonsBoxesAndEditItems)
         const char *size;
         bool sizeEnabled;
     } cases[] = {
-        {0, false, false, false, "", false, "", false},
-        {1, false, false, false, "", false, "", false},
-        {3, false, true, false, "Verdana", true, "4", true},
-        {7, false, true, true, "Verdana", true, "4", true},
-        {11, false, true, false, "", true, "", true},
-        {3, true, false, false, "", false, "", false},
+        {0, false, false, false, "", false, "", false},      {1, false, false, false, "", false, "", false},
+        {3, false, true, false, "Verdana", true, "4", true}, {7, false, true, true, "Verdana", true, "4", true},
+        {11, false, true, false, "", true, "", true},        {3, true, false, false, "", false, "", false},
     };
     int toggles = 0;
     for (const auto &c : cases) {
@@ -170,12 +167,9 @@ TEST_F(DesignRefresh, TheFontAndSizeBoxesFollowTheirOwnStatusAndReads)
         const char *sizeText;
         bool sizeEnabled;
     } cases[] = {
-        {3, false, 3, 4, false, "Verdana", true, "4", true},
-        {7, false, 7, 4, false, "Verdana", true, "4", true},
-        {3, true, 3, 0, false, "", true, "", true},
-        {3, false, 3, 4, true, "Verdana", true, "", true},
-        {11, false, 11, 4, false, "", true, "", true},
-        {1, false, 0, 4, false, "", false, "", false},
+        {3, false, 3, 4, false, "Verdana", true, "4", true}, {7, false, 7, 4, false, "Verdana", true, "4", true},
+        {3, true, 3, 0, false, "", true, "", true},          {3, false, 3, 4, true, "Verdana", true, "", true},
+        {11, false, 11, 4, false, "", true, "", true},       {1, false, 0, 4, false, "", false, "", false},
         {0, false, 1, 4, false, "", false, "", false},
     };
     for (const auto &c : cases) {
@@ -234,7 +228,8 @@ TEST_F(DesignRefresh, TheBlockFormatReachesPanelOneTheFormatMenuAndTheStyleBox)
         EXPECT_TRUE(element("FormatSub", 9)->isChecked()) << status;
         EXPECT_TRUE(element("FormatSub", 9)->isEnabled()) << status;
     }
-    EXPECT_FALSE(design->commands.join(QLatin1Char(' ')).contains(QStringLiteral("5043"))) << design->commands.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(design->commands.join(QLatin1Char(' ')).contains(QStringLiteral("5043")))
+        << design->commands.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(chosen.count(), 0);
 }
 
@@ -333,7 +328,7 @@ TEST_F(DesignRefresh, ChoicesFromTheBoxesListsReachTheDesignView)
     const struct {
         const char *box;
         int index;
-        int status;   // of the command the box sends
+        int status; // of the command the box sends
         QStringList sent;
     } cases[] = {
         {"style", 2, 3, {QStringLiteral("5043/2/Caption 2")}},
@@ -378,8 +373,7 @@ TEST_F(DesignRefresh, ChoicesFromTheBoxesListsReachTheDesignView)
 
 // Starts the browser window, and so the web engine.
 class DesignRefreshBrowser : public DesignRefresh
-{
-};
+{};
 
 TEST_F(DesignRefreshBrowser, WithoutADocumentWindowNoChoiceSendsAnything)
 {
@@ -408,24 +402,34 @@ TEST_F(DesignRefreshBrowser, WithoutADocumentWindowNoChoiceSendsAnything)
 
 // ---- context menu -------------------------------------------------------------------
 
-const QStringList kFixedCaptions = {QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral(""), QStringLiteral("Select All"), QStringLiteral(""), QStringLiteral("Font..."), QStringLiteral(""),
-                                    QStringLiteral("Insert Hyperlink"), QStringLiteral("Remove Hyperlink")};
-const QStringList kTableCaptions = {QStringLiteral(""), QStringLiteral("Insert Row"), QStringLiteral("Insert Column"), QStringLiteral(""), QStringLiteral("Delete Row"), QStringLiteral("Delete Column")};
+const QStringList kFixedCaptions = {QStringLiteral("Cut"),
+                                    QStringLiteral("Copy"),
+                                    QStringLiteral("Paste"),
+                                    QStringLiteral(""),
+                                    QStringLiteral("Select All"),
+                                    QStringLiteral(""),
+                                    QStringLiteral("Font..."),
+                                    QStringLiteral(""),
+                                    QStringLiteral("Insert Hyperlink"),
+                                    QStringLiteral("Remove Hyperlink")};
+const QStringList kTableCaptions = {QStringLiteral(""), QStringLiteral("Insert Row"), QStringLiteral("Insert Column"),
+                                    QStringLiteral(""), QStringLiteral("Delete Row"), QStringLiteral("Delete Column")};
 
 TEST_F(DesignRefresh, TheContextMenusLayoutFollowsTheStatuses)
 {
     FakeDesignView *design = designPage();
     ASSERT_NE(design, nullptr);
     const struct {
-        int absolute;    // 5028
-        int isAbsolute;  // 5040
-        int table;       // 5021
+        int absolute;   // 5028
+        int isAbsolute; // 5040
+        int table;      // 5021
         QStringList captions;
     } cases[] = {
         {2, 3, 2, kFixedCaptions},
         {1, 0, 3, kFixedCaptions + kTableCaptions},
         {3, 1, 1, kFixedCaptions + QStringList{QStringLiteral(""), QStringLiteral("Set Absolute Position")}},
-        {7, 3, 11, kFixedCaptions + QStringList{QStringLiteral(""), QStringLiteral("Remove Absolute")} + kTableCaptions},
+        {7, 3, 11,
+         kFixedCaptions + QStringList{QStringLiteral(""), QStringLiteral("Remove Absolute")} + kTableCaptions},
         {0, 0, 0, kFixedCaptions},
     };
     for (const auto &c : cases) {
@@ -465,7 +469,7 @@ TEST_F(DesignRefresh, TheFixedEntriesStatesFollowTheirCommands)
         QSet<int> failing;
         int entry;
         int state;
-        const char *caption;   // at 11, when given
+        const char *caption; // at 11, when given
     } cases[] = {
         {{{MakeAbsolute, 3}}, {SendToBack}, 11, 0, "Remove Absolute"},
         {{{Hyperlink, 3}, {Unlink, 0}}, {Unlink}, 9, 0, nullptr},
@@ -497,14 +501,30 @@ TEST_F(DesignRefresh, TheChosenEntryRunsItsCommand)
         int index;
         QStringList sent;
     } cases[] = {
-        {0, 0, 0, 0, {QStringLiteral("5003/0")}},  {0, 0, 0, 1, {QStringLiteral("5002/0")}},   {0, 0, 0, 2, {QStringLiteral("5032/0")}},
-        {0, 0, 0, 3, {}},          {0, 0, 0, 4, {QStringLiteral("5035/0")}},   {0, 0, 0, 5, {}},
-        {0, 0, 0, 6, {QStringLiteral("5009/1")}},  {0, 0, 0, 7, {}},           {0, 0, 0, 8, {QStringLiteral("5016/1")}},
-        {0, 0, 0, 9, {QStringLiteral("5050/2")}},  {0, 0, 0, 10, {}},          {0, 0, 0, 11, {}},
-        {0, 0, 3, 11, {QStringLiteral("5021/0")}}, {0, 0, 3, 12, {QStringLiteral("5020/0")}},  {0, 0, 3, 13, {}},
-        {0, 0, 3, 14, {QStringLiteral("5007/0")}}, {0, 0, 3, 15, {QStringLiteral("5006/0")}},  {0, 0, 3, 16, {}},
-        {3, 3, 3, 11, {QStringLiteral("5028/0")}}, {3, 0, 3, 11, {QStringLiteral("5028/0")}},  {3, 0, 3, 13, {QStringLiteral("5021/0")}},
-        {3, 0, 3, 17, {QStringLiteral("5006/0")}}, {3, 0, 0, 13, {}},          {3, 0, 0, 10, {}},
+        {0, 0, 0, 0, {QStringLiteral("5003/0")}},
+        {0, 0, 0, 1, {QStringLiteral("5002/0")}},
+        {0, 0, 0, 2, {QStringLiteral("5032/0")}},
+        {0, 0, 0, 3, {}},
+        {0, 0, 0, 4, {QStringLiteral("5035/0")}},
+        {0, 0, 0, 5, {}},
+        {0, 0, 0, 6, {QStringLiteral("5009/1")}},
+        {0, 0, 0, 7, {}},
+        {0, 0, 0, 8, {QStringLiteral("5016/1")}},
+        {0, 0, 0, 9, {QStringLiteral("5050/2")}},
+        {0, 0, 0, 10, {}},
+        {0, 0, 0, 11, {}},
+        {0, 0, 3, 11, {QStringLiteral("5021/0")}},
+        {0, 0, 3, 12, {QStringLiteral("5020/0")}},
+        {0, 0, 3, 13, {}},
+        {0, 0, 3, 14, {QStringLiteral("5007/0")}},
+        {0, 0, 3, 15, {QStringLiteral("5006/0")}},
+        {0, 0, 3, 16, {}},
+        {3, 3, 3, 11, {QStringLiteral("5028/0")}},
+        {3, 0, 3, 11, {QStringLiteral("5028/0")}},
+        {3, 0, 3, 13, {QStringLiteral("5021/0")}},
+        {3, 0, 3, 17, {QStringLiteral("5006/0")}},
+        {3, 0, 0, 13, {}},
+        {3, 0, 0, 10, {}},
         {0, 0, 0, -1, {}},
     };
     for (const auto &c : cases) {

@@ -20,24 +20,20 @@ using namespace Dalvex;
 
 // Every server block of the page, as the user wrote it.
 inline const char *const kBlocks[] = {
-    "<?php $title = 'Shop'; ?>",
-    "<?= $title ?>",
-    "<% Response.Write(\"asp\") %>",
-    "<?php echo $name; ?>",
-    "<?php foreach ($rows as $r): ?>",
-    "<?php endforeach; ?>",
+    "<?php $title = 'Shop'; ?>",       "<?= $title ?>",        "<% Response.Write(\"asp\") %>", "<?php echo $name; ?>",
+    "<?php foreach ($rows as $r): ?>", "<?php endforeach; ?>",
 };
 
-inline const QByteArray kPage =
-    "<?php $title = 'Shop'; ?>\r\n"
-    "<!DOCTYPE html>\r\n"
-    "<html><head><title><?= $title ?></title></head>\r\n"
-    "<body>\r\n"
-    "<p id=\"p\">Hello <?php echo $name; ?></p>\r\n"
-    "<p id=\"q\">plain words</p>\r\n"
-    "<table><?php foreach ($rows as $r): ?><tr><td>cell</td></tr><?php endforeach; ?></table>\r\n"
-    "<div class=\"<% Response.Write(\"asp\") %>\">x</div>\r\n"
-    "</body></html>\r\n";
+inline const QByteArray kPage
+    = "<?php $title = 'Shop'; ?>\r\n"
+      "<!DOCTYPE html>\r\n"
+      "<html><head><title><?= $title ?></title></head>\r\n"
+      "<body>\r\n"
+      "<p id=\"p\">Hello <?php echo $name; ?></p>\r\n"
+      "<p id=\"q\">plain words</p>\r\n"
+      "<table><?php foreach ($rows as $r): ?><tr><td>cell</td></tr><?php endforeach; ?></table>\r\n"
+      "<div class=\"<% Response.Write(\"asp\") %>\">x</div>\r\n"
+      "</body></html>\r\n";
 
 inline DesignViewControl *designView(frmDoc *document)
 {
@@ -118,4 +114,3 @@ protected:
 
     QAction *htmlButton(const char *key) const { return main->htmlToolbar()->button(QString::fromLatin1(key)); }
 };
-

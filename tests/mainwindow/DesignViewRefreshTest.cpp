@@ -41,11 +41,12 @@ protected:
     // has been filled.
     static bool rightClick(DesignViewControl *view, const QString &css)
     {
-        const QVariantList box =
-            view->evaluate(QStringLiteral("(function(){ const r = document.querySelector('%1')"
-                                          ".getBoundingClientRect(); return [r.right - 4, r.top + r.height / 2]; })()")
-                               .arg(css))
-                .toList();
+        const QVariantList box
+            = view->evaluate(
+                      QStringLiteral("(function(){ const r = document.querySelector('%1')"
+                                     ".getBoundingClientRect(); return [r.right - 4, r.top + r.height / 2]; })()")
+                          .arg(css))
+                  .toList();
         if (box.size() != 2)
             return false;
         const QPoint at(int(box[0].toDouble()), int(box[1].toDouble()));
@@ -55,8 +56,8 @@ protected:
         QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                           Qt::NoModifier);
         QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(target, &release);
         return TestSupport::waitUntil([menu] { return !menu->isEmpty(); }, TestSupport::kProgramCeilingMs);
     }
@@ -108,7 +109,8 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
 
     // The caret in the plain paragraph.
     caretIn(view, QStringLiteral("#p"), 3);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QLatin1String("Normal"); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QLatin1String("Normal"); },
+                                       TestSupport::kProgramCeilingMs));
     EXPECT_FALSE(bold->isChecked());
     EXPECT_TRUE(bold->isEnabled());
     EXPECT_EQ(html->cmbStyle()->currentText(), QStringLiteral("Normal"));
@@ -123,7 +125,8 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
     ASSERT_TRUE(view->waitForConfirmation());
     EXPECT_FALSE(view->IsDirty());
     EXPECT_EQ(view->evaluate(QStringLiteral("document.querySelector('#h').tagName + ' '"
-                                            " + document.querySelector('#p').tagName")).toString(),
+                                            " + document.querySelector('#p').tagName"))
+                  .toString(),
               QStringLiteral("H1 P"));
     EXPECT_FALSE(document->Changed);
 
@@ -131,9 +134,9 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
     ASSERT_FALSE(document->Changed);
     typeInto(view, QStringLiteral("#p"), QStringLiteral("Z"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return tabText(document).endsWith(QLatin1String(" *")); },
-                        TestSupport::kProgramCeilingMs));
+                                       TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return main->menuItem(QStringLiteral("undo"))->isEnabled(); },
-                        TestSupport::kProgramCeilingMs));
+                                       TestSupport::kProgramCeilingMs));
     EXPECT_EQ(main->menuItem(QStringLiteral("undo"))->text(), QStringLiteral("&Undo"));
     EXPECT_TRUE(main->toolbarButton(QStringLiteral("undo"))->isEnabled());
 
@@ -158,13 +161,15 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
     insertRow->trigger();
     menu->hide();
     ASSERT_TRUE(view->waitForConfirmation());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(QStringLiteral("document.querySelectorAll('#t tr').length")).toInt() == 2; },
-                        TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return view->evaluate(QStringLiteral("document.querySelectorAll('#t tr').length")).toInt() == 2; },
+        TestSupport::kProgramCeilingMs));
 
     toSource(document);
     const QString source = document->rt()->Text();
     EXPECT_EQ(source.count(QStringLiteral("<tr")), 2) << source.toStdString();
-    EXPECT_TRUE(source.contains(QStringLiteral("<h1 id=\"h\">Title <b id=\"b\">bold</b> end</h1>"))) << source.toStdString();
+    EXPECT_TRUE(source.contains(QStringLiteral("<h1 id=\"h\">Title <b id=\"b\">bold</b> end</h1>")))
+        << source.toStdString();
     EXPECT_TRUE(source.contains(QStringLiteral("<p id=\"p\">Zplain words</p>"))) << source.toStdString();
 }
 
@@ -172,7 +177,8 @@ TEST_F(DesignViewRefresh, InTheSourceViewADisplayChangeOnlyMarksADirtyWindow)
 {
     for (bool dirty : {false, true}) {
         SCOPED_TRACE(dirty ? "dirty" : "clean");
-        frmDoc *document = open(file(dirty ? QStringLiteral("dirty.html") : QStringLiteral("clean.html"), kFormatsPage));
+        frmDoc *document = open(
+            file(dirty ? QStringLiteral("dirty.html") : QStringLiteral("clean.html"), kFormatsPage));
         ASSERT_NE(document, nullptr);
         toDesign(document);
         DesignViewControl *view = designView(document);
@@ -214,12 +220,14 @@ TEST_F(DesignViewRefresh, ABackgroundWindowsEventsActOnThatWindowOnly)
     // An edit in the background window's view.
     QAction *bold = htmlButton("Bold");
     caretIn(designView(front), QStringLiteral("#p"), 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QLatin1String("Normal"); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->statusText(1) == QLatin1String("Normal"); },
+                                       TestSupport::kProgramCeilingMs));
     const bool boldEnabled = bold->isEnabled();
     const bool boldPressed = bold->isChecked();
     selectContents(backView, QStringLiteral("#b"));
     ASSERT_TRUE(backView->ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser).isValid());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return tabText(back).endsWith(QLatin1String(" *")); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tabText(back).endsWith(QLatin1String(" *")); },
+                                       TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(back->Changed);
     EXPECT_FALSE(front->Changed);
     EXPECT_EQ(tabText(front), QStringLiteral("front.html"));

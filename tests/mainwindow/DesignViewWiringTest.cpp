@@ -24,7 +24,7 @@ TEST_F(DesignViewWiring, TheDesignTabShowsThePageAndTheToolbarBoldsIt)
     QToolBar *band = main->findChild<QToolBar *>(QStringLiteral("HTMLToolbar"));
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band, main->htmlToolbar()->tbMain());
-    EXPECT_EQ(document->dhEdit(), nullptr);   // made on demand
+    EXPECT_EQ(document->dhEdit(), nullptr); // made on demand
 
     toDesign(document);
     EXPECT_TRUE(document->dhEdit()->isVisibleTo(document));
@@ -85,7 +85,7 @@ TEST_F(DesignViewWiring, SavingInTheDesignViewWritesEachEdit)
     saved = TextCodec::decodeText(TestSupport::readFile(document->Filename));
     EXPECT_TRUE(saved.contains(QStringLiteral("Two One Hello <?php echo $name; ?>"))) << saved.toStdString();
     expectEveryBlock(saved);
-    EXPECT_FALSE(QString(saved).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')));   // still CR LF
+    EXPECT_FALSE(QString(saved).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n'))); // still CR LF
 }
 
 TEST_F(DesignViewWiring, EditCommandsRunInTheDesignView)
@@ -121,7 +121,7 @@ TEST_F(DesignViewWiring, SaveAndPreviewSavesTheDesignViewsState)
 TEST_F(DesignViewWiring, TheHtmlToolbarWrapsTheSourceSelection)
 {
     frmDoc *document = open(file(QStringLiteral("page.html"), "<p>one two</p>\r\n"));
-    document->rt_GotFocus();   // a web page's source view enables the buttons
+    document->rt_GotFocus(); // a web page's source view enables the buttons
     struct Case {
         const char *key;
         const char *expected;
@@ -143,7 +143,7 @@ TEST_F(DesignViewWiring, TheHtmlToolbarWrapsTheSourceSelection)
     EXPECT_TRUE(document->DChanged);
     EXPECT_EQ(tabText(document), QStringLiteral("page.html *"));
     EXPECT_EQ(document->ViewMode, 0);
-    EXPECT_EQ(document->dhEdit(), nullptr);   // no design view was needed
+    EXPECT_EQ(document->dhEdit(), nullptr); // no design view was needed
 }
 
 TEST_F(DesignViewWiring, AnUntitledPageStaysInTheSourceView)
@@ -156,7 +156,7 @@ TEST_F(DesignViewWiring, AnUntitledPageStaysInTheSourceView)
     EXPECT_EQ(document->ViewMode, 0);
     EXPECT_EQ(document->tabMain()->currentIndex(), 0);
     EXPECT_TRUE(document->rt()->isVisibleTo(document));
-    EXPECT_TRUE(document->widget()->updatesEnabled());   // repainting again
+    EXPECT_TRUE(document->widget()->updatesEnabled()); // repainting again
 }
 
 TEST_F(DesignViewWiring, ClosingTheWindowRemovesTheDesignFile)
@@ -181,7 +181,7 @@ TEST(DesignViewInEditor, TheStartedEditorEditsAPageInTheDesignView)
     ASSERT_TRUE(main);
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
-    EXPECT_GT(main->htmlToolbar()->FontSizeCombo()->count(), 0);   // Inithtml ran
+    EXPECT_GT(main->htmlToolbar()->FontSizeCombo()->count(), 0); // Inithtml ran
 
     document->tabMain()->setCurrentIndex(1);
     DesignViewControl *view = designView(document);
@@ -227,18 +227,20 @@ TEST_F(DesignViewWiring, AChangeThatCannotBePlacedIsReportedAndTheFileKept)
     toDesign(document);
     DesignViewControl *view = designView(document);
     // the engine put the stray text in front of the table: type there
-    view->evaluate(QStringLiteral("(function(){ const w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
-                                  " let n; while ((n = w.nextNode()) && !n.data.includes('stray')) {}"
-                                  " const r = document.createRange(); r.setStart(n, n.data.indexOf('stray')); r.collapse(true);"
-                                  " getSelection().removeAllRanges(); getSelection().addRange(r);"
-                                  " document.execCommand('insertText', false, 'Moved '); })()"));
+    view->evaluate(
+        QStringLiteral("(function(){ const w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+                       " let n; while ((n = w.nextNode()) && !n.data.includes('stray')) {}"
+                       " const r = document.createRange(); r.setStart(n, n.data.indexOf('stray')); r.collapse(true);"
+                       " getSelection().removeAllRanges(); getSelection().addRange(r);"
+                       " document.execCommand('insertText', false, 'Moved '); })()"));
     typeInto(view, QStringLiteral("#p"), QStringLiteral("Also "));
     toSource(document);
     QByteArray expected = page;
     expected.replace("<p id=\"p\">fine", "<p id=\"p\">Also fine");
     EXPECT_EQ(document->rt()->Text(), QString::fromUtf8(expected));
     const QString status = main->statusPanel(1)->text();
-    EXPECT_TRUE(status.startsWith(QStringLiteral("Design view: the source was kept where a change would have moved server code: ")))
+    EXPECT_TRUE(status.startsWith(
+        QStringLiteral("Design view: the source was kept where a change would have moved server code: ")))
         << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral("Moved"))) << status.toStdString();
 }

@@ -24,7 +24,8 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kOtherTypes = {QStringLiteral("text/plain"), QStringLiteral("text/x-csrc"), QStringLiteral("image/png")};
+const QStringList kOtherTypes = {QStringLiteral("text/plain"), QStringLiteral("text/x-csrc"),
+                                 QStringLiteral("image/png")};
 const QString kLookupType = QStringLiteral("application/x-quorbeleditor2-lookup");
 const QStringList kOurEntries = {QStringLiteral("orvane-dalvex-edit-with-quorbel-editor.desktop"),
                                  QStringLiteral("orvane-dalvex-edit-with-binary-editor.desktop")};
@@ -185,20 +186,23 @@ TEST_P(DesktopDefaults, StartingTheEditorKeepsEveryOtherTypesDefaultAndOffersIts
     EXPECT_EQ(defaultFor(kLookupType), kOurEntries[0]);
 
     // The entries are offered for the other types, after the user's own choices.
-    const QString list =
-        QString::fromUtf8(TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list")));
+    const QString list = QString::fromUtf8(
+        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list")));
     EXPECT_TRUE(list.contains(QStringLiteral("[Added Associations]\n"))) << list.toStdString();
     for (const QString &type : kOtherTypes)
-        EXPECT_TRUE(list.contains(type + QStringLiteral("=") + kOurEntries[0] + QStringLiteral(";") + kOurEntries[1] + QStringLiteral(";\n"))) << list.toStdString();
+        EXPECT_TRUE(list.contains(type + QStringLiteral("=") + kOurEntries[0] + QStringLiteral(";") + kOurEntries[1]
+                                  + QStringLiteral(";\n")))
+            << list.toStdString();
     // The user's own lines stay as they were; a repaired one keeps the user's choice.
     if (!c.userList.isEmpty() && !c.olderVersionBefore)
         EXPECT_TRUE(list.startsWith(QString::fromUtf8(c.userList))) << list.toStdString();
     if (c.olderVersionBefore)
-        EXPECT_FALSE(list.section(QStringLiteral("[Added Associations]"), 0, 0).contains(QStringLiteral("orvane-"))) << list.toStdString();
+        EXPECT_FALSE(list.section(QStringLiteral("[Added Associations]"), 0, 0).contains(QStringLiteral("orvane-")))
+            << list.toStdString();
 
     // Every entry written is valid and runs a program that is there.
-    const QStringList written =
-        QDir(applicationsFolder()).entryList({QStringLiteral("orvane-*.desktop")}, QDir::Files, QDir::Name);
+    const QStringList written = QDir(applicationsFolder())
+                                    .entryList({QStringLiteral("orvane-*.desktop")}, QDir::Files, QDir::Name);
     EXPECT_EQ(written, QStringList({kOurEntries[1], kOurEntries[0]}));
     for (const QString &name : written) {
         const QString path = applicationsFolder() + QStringLiteral("/") + name;

@@ -131,13 +131,14 @@ TEST_F(Dispatcher, InTheDesignViewEveryDispatchFirstCopiesTheDesignBack)
 
     EXPECT_EQ(main->ExecM(QStringLiteral("no such thing")), QString());
     EXPECT_EQ(copies, 1);
-    main->ExecCmd(QStringLiteral("toolbar"));  // skipped, yet copied
+    main->ExecCmd(QStringLiteral("toolbar")); // skipped, yet copied
     EXPECT_EQ(copies, 2);
     main->ExecM(QStringLiteral("Cu&t"));
     main->ExecM(QStringLiteral("&Find..."));
     main->ExecM(QStringLiteral("Select &All"));
     EXPECT_EQ(copies, 5);
-    EXPECT_EQ(design->commands, (QStringList{QStringLiteral("5003/2"), QStringLiteral("5008/1"), QStringLiteral("5035/2")}));
+    EXPECT_EQ(design->commands,
+              (QStringList{QStringLiteral("5003/2"), QStringLiteral("5008/1"), QStringLiteral("5035/2")}));
 
     // Undo acts on the source view in both views.
     document->rt()->insert(QStringLiteral("typed"));

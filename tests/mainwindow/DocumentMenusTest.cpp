@@ -11,10 +11,23 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kTaggedKeys = {QStringLiteral("close_document"), QStringLiteral("save_document"), QStringLiteral("save_all"), QStringLiteral("print"), QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"),
-                                 QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("Delete"), QStringLiteral("find"), QStringLiteral("compile/build/preview"), QStringLiteral("show_file_in_browser")};
-const QStringList kUntaggedKeys = {QStringLiteral("new_documenttb"), QStringLiteral("open_document"), QStringLiteral("open_project_folder"), QStringLiteral("editor_options"),
-                                   QStringLiteral("show_workdesk"), QStringLiteral("lookup_toolbox"), QStringLiteral("assistant_pane"), QStringLiteral("general_help")};
+const QStringList kTaggedKeys = {QStringLiteral("close_document"),
+                                 QStringLiteral("save_document"),
+                                 QStringLiteral("save_all"),
+                                 QStringLiteral("print"),
+                                 QStringLiteral("undo"),
+                                 QStringLiteral("redo"),
+                                 QStringLiteral("cut"),
+                                 QStringLiteral("copy"),
+                                 QStringLiteral("paste"),
+                                 QStringLiteral("Delete"),
+                                 QStringLiteral("find"),
+                                 QStringLiteral("compile/build/preview"),
+                                 QStringLiteral("show_file_in_browser")};
+const QStringList kUntaggedKeys = {QStringLiteral("new_documenttb"),      QStringLiteral("open_document"),
+                                   QStringLiteral("open_project_folder"), QStringLiteral("editor_options"),
+                                   QStringLiteral("show_workdesk"),       QStringLiteral("lookup_toolbox"),
+                                   QStringLiteral("assistant_pane"),      QStringLiteral("general_help")};
 
 class DocumentMenus : public DesignMenus
 {
@@ -195,4 +208,3 @@ TEST_F(DocumentMenus, PlainTextIsNeverCommented)
 }
 
 } // namespace
-

@@ -31,7 +31,10 @@ public:
         saves.push_back(r);
         return m_inner.saveFile(r);
     }
-    std::optional<QString> chooseFolder(const QString &t, const QString &d) override { return m_inner.chooseFolder(t, d); }
+    std::optional<QString> chooseFolder(const QString &t, const QString &d) override
+    {
+        return m_inner.chooseFolder(t, d);
+    }
     std::optional<int> chooseColor(Dialogs::ColorRequest &r) override { return m_inner.chooseColor(r); }
     std::optional<Dialogs::FontChoice> chooseFont(const Dialogs::FontChoice &f, const QString &t) override
     {
@@ -124,7 +127,8 @@ TEST_F(SaveDocuments, AFileThatCannotBeWrittenKeepsItsMarkAndTheOldText)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Unable to save the file. Path/File access error"));
     main->ExecM(QStringLiteral("save_document"));
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=") + AppTitle + QStringLiteral(" | icon=16")));
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=") + AppTitle
+                                                             + QStringLiteral(" | icon=16")));
     EXPECT_EQ(tabText(document), QStringLiteral("locked.txt *"));
     EXPECT_TRUE(document->Changed);
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("old\r\n"));
@@ -148,7 +152,8 @@ TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
     EXPECT_EQ(request.fileName, QStringLiteral("newfile"));
     EXPECT_EQ(request.initialDir, QDir::currentPath());
     EXPECT_EQ(request.filterIndex, 3);
-    EXPECT_EQ(request.filter, QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css"));
+    EXPECT_EQ(request.filter,
+              QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css"));
     EXPECT_EQ(SaveFilter, request.filter);
     EXPECT_EQ(SharedFileDialog().filterIndex, 5);
 
@@ -198,7 +203,8 @@ TEST_F(SaveDocuments, NoToTheOverwriteQuestionAsksAgainAndCancelChangesNothing)
     EXPECT_EQ(TestSupport::readFile(existing), QByteArray("keep me"));
     EXPECT_EQ(TestSupport::readFile(other), QByteArray("fresh"));
     EXPECT_EQ(document->Filename, other);
-    EXPECT_TRUE(TestSupport::dialogs().log().at(2).contains(QStringLiteral("title=Overwrite File? | icon=32 | buttons=4")));
+    EXPECT_TRUE(
+        TestSupport::dialogs().log().at(2).contains(QStringLiteral("title=Overwrite File? | icon=32 | buttons=4")));
 
     // Yes replaces; Save As onto its own file asks as for any other.
     TestSupport::dialogs().expect(QStringLiteral("save"), other);
@@ -249,7 +255,8 @@ TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
     TestSupport::FtpTestServer server;
     if (!server.running())
         GTEST_SKIP() << server.why().toStdString();
-    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("site"), QStringLiteral("127.0.0.1"), server.user(), server.password(), false, server.port()));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("site"), QStringLiteral("127.0.0.1"), server.user(),
+                                   server.password(), false, server.port()));
     EXPECT_TRUE(SaveDocumentByIndex(document->slot()));
     expectSaved(true);
     EXPECT_EQ(server.readFile(QStringLiteral("index.htm")), QByteArray("edited"));

@@ -103,7 +103,7 @@ TEST_F(DocumentWindow, TheStatusBarFollowsEveryChangeOfCaretAndText)
     struct Step {
         const char *what;
         std::function<void()> act;
-        const char *expected;  // empty: where the editor put the caret
+        const char *expected; // empty: where the editor put the caret
     } steps[] = {
         {"typing", [&] { QTest::keyClicks(rt, QStringLiteral("abcdef")); }, "Row: 1 Col: 7 Lines: 1"},
         {"a new line and more typing",
@@ -155,7 +155,7 @@ TEST_F(DocumentWindow, APhpVariableIsOneWordAndNoNameInsideItIsColoured)
         int occurrence;
         bool attribute;
     } cases[] = {
-        {"rows", 0, true}, {"title", 0, true},  // attribute names of a tag
+        {"rows", 0, true},    {"title", 0, true}, // attribute names of a tag
         {"$title", 0, false}, {"$rows", 0, false}, {"$r", 1, false}, {"$x", 0, false}, {"$title", 1, false},
     };
     for (const Case &c : cases) {
@@ -180,9 +180,8 @@ TEST_F(DocumentWindow, WebLanguagesShowTheViewTabsPreviewButtonsAndHtmlBand)
         const char *language;
         bool web;
     } cases[] = {
-        {"page.htm", "HTML", true}, {"page.asp", "ASP", true}, {"page.php", "PHP", true},
-        {"page.jsp", "JSP", true},  {"style.css", "CSS", false}, {"plain.txt", "", false},
-        {"README", "", false},
+        {"page.htm", "HTML", true},  {"page.asp", "ASP", true}, {"page.php", "PHP", true}, {"page.jsp", "JSP", true},
+        {"style.css", "CSS", false}, {"plain.txt", "", false},  {"README", "", false},
     };
     for (const Case &c : cases) {
         frmDoc *document = open(file(QString::fromLatin1(c.name)));

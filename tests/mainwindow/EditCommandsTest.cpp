@@ -113,20 +113,26 @@ TEST_F(EditCommands, ExportPutsTheFileInsideTheChosenFolder)
         QString file;
         QByteArray content;
     } cases[] = {
-        {"the library itself", library(), QStringLiteral("notes"), true, library() + QStringLiteral("/notes.txt"), "first\r\n"},
-        {"a folder inside", library() + QStringLiteral("/snippets"), QStringLiteral("whole"), false, library() + QStringLiteral("/snippets/whole.txt"),
+        {"the library itself", library(), QStringLiteral("notes"), true, library() + QStringLiteral("/notes.txt"),
+         "first\r\n"},
+        {"a folder inside", library() + QStringLiteral("/snippets"), QStringLiteral("whole"), false,
+         library() + QStringLiteral("/snippets/whole.txt"), "first line\r\nsecond\r\n"},
+        {"name keeps its leading blank", library(), QStringLiteral(" spaced"), true,
+         library() + QStringLiteral("/ spaced.txt"), "first\r\n"},
+        {"same name replaces", library(), QStringLiteral("notes"), false, library() + QStringLiteral("/notes.txt"),
          "first line\r\nsecond\r\n"},
-        {"name keeps its leading blank", library(), QStringLiteral(" spaced"), true, library() + QStringLiteral("/ spaced.txt"), "first\r\n"},
-        {"same name replaces", library(), QStringLiteral("notes"), false, library() + QStringLiteral("/notes.txt"), "first line\r\nsecond\r\n"},
     };
     for (const auto &c : cases) {
         document->rt()->SetSelection(0, 0, 0, 5);
-        exportWith(c.selection ? QStringLiteral("Export Selection To &Library") : QStringLiteral("Export &File To Library"), c.folder, c.name);
+        exportWith(c.selection ? QStringLiteral("Export Selection To &Library")
+                               : QStringLiteral("Export &File To Library"),
+                   c.folder, c.name);
         EXPECT_EQ(TestSupport::readFile(c.file), c.content) << c.what;
     }
     EXPECT_EQ(offeredName, QStringLiteral("My Script"));
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("Export Selection To Library"), QStringLiteral("Export File To Library"), QStringLiteral("Export Selection To Library"),
-                                  QStringLiteral("Export File To Library")}));
+    EXPECT_EQ(asked,
+              (QStringList{QStringLiteral("Export Selection To Library"), QStringLiteral("Export File To Library"),
+                           QStringLiteral("Export Selection To Library"), QStringLiteral("Export File To Library")}));
 }
 
 TEST_F(EditCommands, ExportStopsQuietlyWhenThereIsNothingToWriteOrTheDialogWasCancelled)
@@ -149,7 +155,8 @@ TEST_F(EditCommands, AFailedExportSaysSo)
     ASSERT_NE(document, nullptr);
     // A folder of that name stands where the file would go.
     ASSERT_TRUE(QDir().mkpath(library() + QStringLiteral("/taken.txt")));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to export the file. Try entering a valid name"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to export the file. Try entering a valid name"));
     exportWith(QStringLiteral("export_file_to_library"), library(), QStringLiteral("taken"));
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
 }
@@ -197,10 +204,16 @@ TEST_F(EditCommands, EnableAutosaveStoresItsStateAndDrivesTheTimer)
     ASSERT_TRUE(main->timAutosave().isActive());
     main->ExecM(QStringLiteral("enable_autosave"));
     EXPECT_FALSE(main->timAutosave().isActive());
-    EXPECT_EQ(GetInterfaceSetting(QString(), QStringLiteral("Autosave"), QStringLiteral("Value"), QStringLiteral("<missing>")).toString(), QStringLiteral("False"));
+    EXPECT_EQ(
+        GetInterfaceSetting(QString(), QStringLiteral("Autosave"), QStringLiteral("Value"), QStringLiteral("<missing>"))
+            .toString(),
+        QStringLiteral("False"));
     main->ExecM(QStringLiteral("enable_autosave"));
     EXPECT_TRUE(main->timAutosave().isActive());
-    EXPECT_EQ(GetInterfaceSetting(QString(), QStringLiteral("Autosave"), QStringLiteral("Value"), QStringLiteral("<missing>")).toString(), QStringLiteral("True"));
+    EXPECT_EQ(
+        GetInterfaceSetting(QString(), QStringLiteral("Autosave"), QStringLiteral("Value"), QStringLiteral("<missing>"))
+            .toString(),
+        QStringLiteral("True"));
 }
 
 TEST_F(EditCommands, DateTimeIsInsertedAtTheCaret)
@@ -215,13 +228,16 @@ TEST_F(EditCommands, DateTimeIsInsertedAtTheCaret)
     const QDateTime after = QDateTime::currentDateTime();
     QStringList readings;
     for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1))
-        readings << QStringLiteral("[") + QLocale().toString(t.date(), QLocale::ShortFormat) + QStringLiteral("/") + LongTimeText(t.time()) + QStringLiteral("]");
+        readings << QStringLiteral("[") + QLocale().toString(t.date(), QLocale::ShortFormat) + QStringLiteral("/")
+                        + LongTimeText(t.time()) + QStringLiteral("]");
     const QString text = document->rt()->Text();
-    EXPECT_TRUE(readings.contains(text)) << text.toStdString() << " not in " << readings.join(QStringLiteral(" ")).toStdString();
+    EXPECT_TRUE(readings.contains(text)) << text.toStdString() << " not in "
+                                         << readings.join(QStringLiteral(" ")).toStdString();
 
     // Without a document nothing happens: no box, no text anywhere. The
     // changed document asks its question when it closes.
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("You have made changes to"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                  QStringLiteral("You have made changes to"));
     document->close();
     QApplication::processEvents();
     ASSERT_EQ(main->activeChild(), nullptr);
@@ -244,8 +260,8 @@ TEST_F(EditCommands, ClearOutputWindowEmptiesTheOutputBox)
 
 TEST_F(EditCommands, SearchCommandsWithoutADocumentDoNothing)
 {
-    for (const char *command : {"undo", "redo", "cut", "copy", "paste", "delete", "select_all", "select_line",
-                                "find", "find_next", "find_previous", "replace", "goto_line"})
+    for (const char *command : {"undo", "redo", "cut", "copy", "paste", "delete", "select_all", "select_line", "find",
+                                "find_next", "find_previous", "replace", "goto_line"})
         EXPECT_EQ(main->ExecM(QString::fromUtf8(command)), QString()) << command;
 }
 

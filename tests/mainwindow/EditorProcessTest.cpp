@@ -42,12 +42,15 @@ TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitche
     for (bool switchedOff : {false, true}) {
         if (switchedOff)
             SaveSetting(SettingsKeys::ShowWelcome, 0);
-        ProgramRun editor(QStringLiteral("Dalvex"), {}, (switchedOff ? QByteArray() : "form | Cancel | Welcome To\n") + kUnableToOpen);
+        ProgramRun editor(QStringLiteral("Dalvex"), {},
+                          (switchedOff ? QByteArray() : "form | Cancel | Welcome To\n") + kUnableToOpen);
         ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-        const QString file = TestSupport::path(switchedOff ? QStringLiteral("second.txt") : QStringLiteral("first.txt"));
+        const QString file = TestSupport::path(switchedOff ? QStringLiteral("second.txt")
+                                                           : QStringLiteral("first.txt"));
         ProgramRun launcher(QStringLiteral("opener"), {file});
         ASSERT_TRUE(launcher.finished());
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs))
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); },
+                                           TestSupport::kProgramCeilingMs))
             << editor.dialogLog().toStdString();
         const QStringList log = editor.dialogLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_TRUE(editor.running());
@@ -55,7 +58,8 @@ TEST(EditorProcess, AStartWithoutArgumentsShowsTheWelcomeDialogUnlessItIsSwitche
             ASSERT_EQ(log.size(), 1) << editor.dialogLog().toStdString();
         } else {
             ASSERT_EQ(log.size(), 2) << editor.dialogLog().toStdString();
-            EXPECT_TRUE(log.first().startsWith(welcome + QStringLiteral(" | answer=Cancel"))) << log.first().toStdString();
+            EXPECT_TRUE(log.first().startsWith(welcome + QStringLiteral(" | answer=Cancel")))
+                << log.first().toStdString();
         }
         EXPECT_FALSE(editor.dialogLog().contains(QStringLiteral("UNEXPECTED")));
         editor.process().kill();
@@ -74,7 +78,9 @@ TEST(EditorProcess, ASecondStartHandsItsFileToTheFirstAndEnds)
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
     const QString expected = unableToOpen(TestSupport::path(QStringLiteral("docs/a b.txt")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return first.dialogLog().contains(expected); }, TestSupport::kProgramCeilingMs)) << first.dialogLog().toStdString();
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return first.dialogLog().contains(expected); }, TestSupport::kProgramCeilingMs))
+        << first.dialogLog().toStdString();
     EXPECT_TRUE(first.running());
 }
 
@@ -85,9 +91,11 @@ TEST(EditorProcess, ASecondStartWithoutArgumentsSaysTheEditorRuns)
     ProgramRun second(QStringLiteral("Dalvex"), {}, "msgbox | OK | already running\n");
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
-    EXPECT_EQ(second.dialogLog(),
-              QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0 | text=Another instance "
-                             "of Quorbel Editor Freeware 3.0 Freeware is already running | answer=OK\n"));
+    EXPECT_EQ(
+        second.dialogLog(),
+        QStringLiteral(
+            "msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0 | text=Another instance "
+            "of Quorbel Editor Freeware 3.0 Freeware is already running | answer=OK\n"));
 }
 
 TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
@@ -99,7 +107,9 @@ TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !a.running() || !b.running(); }, TestSupport::kProgramCeilingMs));
     // The survivor opening the handed-over name proves the hand-off is over.
     ProgramRun &editor = a.running() ? a : b;
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(QStringLiteral("/nointro"))); }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(QStringLiteral("/nointro"))); },
+                               TestSupport::kProgramCeilingMs));
     EXPECT_NE(a.running(), b.running());
 }
 
@@ -116,7 +126,8 @@ TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)
     // The editor was started with "/nointro": nothing else was opened.
     EXPECT_EQ(launcher.dialogLog().count(QStringLiteral("msgbox")), 1);
     // The editor the launcher started is no child of ours: end it by the pid in its lock file.
-    const QByteArray pid = TestSupport::readFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/orvane-dde/Dalvex.lock"));
+    const QByteArray pid = TestSupport::readFile(qEnvironmentVariable("XDG_RUNTIME_DIR")
+                                                 + QStringLiteral("/orvane-dde/Dalvex.lock"));
     ASSERT_GT(pid.trimmed().toLongLong(), 0);
     ::kill(pid_t(pid.trimmed().toLongLong()), SIGKILL);
 }
@@ -129,7 +140,8 @@ TEST(EditorProcess, TheLauncherHandsTheNameToARunningEditor)
     ProgramRun launcher(QStringLiteral("opener"), {file});
     ASSERT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); },
+                                       TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(launcher.dialogLog().isEmpty());
 }
 
@@ -147,7 +159,8 @@ TEST(EditorProcess, AKilledEditorDoesNotBlockTheNextStart)
     const QString file = TestSupport::path(QStringLiteral("after.txt"));
     ProgramRun handOff(QStringLiteral("Dalvex"), {file});
     ASSERT_TRUE(handOff.finished());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return next.dialogLog().contains(unableToOpen(file)); }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return next.dialogLog().contains(unableToOpen(file)); },
+                                       TestSupport::kProgramCeilingMs));
 }
 
 TEST(EditorProcess, ALongRuntimeFolderPathStillLetsTheLauncherHandAFileOver)
@@ -164,7 +177,8 @@ TEST(EditorProcess, ALongRuntimeFolderPathStillLetsTheLauncherHandAFileOver)
 
     const QString file = TestSupport::path(QStringLiteral("page.html"));
     ProgramRun launcher(QStringLiteral("opener"), {file}, kUnableToOpen);
-    const bool arrived = TestSupport::waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); }, 30000);
+    const bool arrived = TestSupport::waitUntil([&] { return launcher.dialogLog().contains(unableToOpen(file)); },
+                                                30000);
     const QByteArray pid = TestSupport::readFile(RuntimeFolder::lockPath(EditorLink::editorLockName()));
     if (pid.trimmed().toLongLong() > 0)
         ::kill(pid_t(pid.trimmed().toLongLong()), SIGKILL);
@@ -183,8 +197,10 @@ TEST(EditorProcess, AnEditorThatCannotMakeItsSocketSaysSoAtStartUp)
     TestSupport::writeFile(QStringLiteral("unused"), "");
     ASSERT_TRUE(QFile::copy(TestSupport::path(QStringLiteral("unused")), socket));
     ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, "msgbox | OK | cannot be handed over\n");
-    const QString expected = QStringLiteral("icon=48 | buttons=0 | text=Files cannot be handed over to this editor from other "
-                                            "programs: ") + socket + QStringLiteral(" is in the way of the conversation socket | answer=OK");
+    const QString expected = QStringLiteral(
+                                 "icon=48 | buttons=0 | text=Files cannot be handed over to this editor from other "
+                                 "programs: ")
+                             + socket + QStringLiteral(" is in the way of the conversation socket | answer=OK");
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(expected); }, 30000))
         << editor.dialogLog().toStdString();
     EXPECT_TRUE(editor.running());
@@ -226,13 +242,17 @@ TEST(EditorProcess, TerminationWhileTheSaveQuestionsAreOpenEndsTheEditorAndKeeps
 
     ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, "form | Show | Save Files\n");
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !copies().isEmpty() && !copies().contains(QStringLiteral("left behind.auto")); }, TestSupport::kProgramCeilingMs))
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !copies().isEmpty() && !copies().contains(QStringLiteral("left behind.auto")); },
+        TestSupport::kProgramCeilingMs))
         << copies().join(QStringLiteral(", ")).toStdString();
     const QString keptCopy = autosave + QStringLiteral("/") + copies().first();
 
     // The first request to end closes as the user would: the questions open.
     ::kill(pid_t(editor.process().processId()), SIGTERM);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(QStringLiteral("form | caption=Save Files")); }, TestSupport::kProgramCeilingMs))
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return editor.dialogLog().contains(QStringLiteral("form | caption=Save Files")); },
+                               TestSupport::kProgramCeilingMs))
         << editor.dialogLog().toStdString();
     // The second ends the editor without waiting for an answer.
     ::kill(pid_t(editor.process().processId()), SIGTERM);
@@ -256,10 +276,12 @@ TEST(EditorProcess, TerminationDuringAStartThatRegistersThousandsOfExtensionsEnd
         extensions << QStringLiteral("x%1").arg(i);
     const QString home = qEnvironmentVariable("DALVEX_HOME");
     TestSupport::writeFile(QDir(TestSupport::home()).relativeFilePath(home + QStringLiteral("/language/Many.qel2")),
-                           "Name=Many\r\nFile Extensions=" + extensions.join(QLatin1Char(' ')).toUtf8() + "\r\nKeywords=x\r\n");
+                           "Name=Many\r\nFile Extensions=" + extensions.join(QLatin1Char(' ')).toUtf8()
+                               + "\r\nKeywords=x\r\n");
     ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")});
     // The handler is in place before the program folder is filled.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(home + QStringLiteral("/.shipped-files")); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(home + QStringLiteral("/.shipped-files")); },
+                                       TestSupport::kProgramCeilingMs));
     ::kill(pid_t(editor.process().processId()), SIGTERM);
     ASSERT_TRUE(editor.finished()) << "still running a minute after SIGTERM";
     EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);

@@ -90,7 +90,8 @@ EditorRun runEditor(const QStringList &arguments, const QString &script)
     // The editor holds the hand-off before the second start looks for it.
     EXPECT_TRUE(TestSupport::waitUntil(
         [] {
-            return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("ping"), 1000)
+            return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("ping"),
+                                          1000)
                    == DdeClient::Error::None;
         },
         TestSupport::kProgramCeilingMs));
@@ -129,7 +130,7 @@ TEST(EditorSmoke, TheBuiltEditorOpensItsCommandLineFileThroughTheDocumentRoad)
         const char *what;
         QString file;
         QString script;
-        QString logged;  // "" when no box may appear
+        QString logged; // "" when no box may appear
     } cases[] = {
         {"a text file", TestSupport::writeFile(QStringLiteral("plain.txt"), "text"), QString(), QString()},
         {"a missing file", TestSupport::path(QStringLiteral("missing.txt")),
@@ -137,7 +138,8 @@ TEST(EditorSmoke, TheBuiltEditorOpensItsCommandLineFileThroughTheDocumentRoad)
         {"a binary file, refused", TestSupport::writeFile(QStringLiteral("archive.zip"), "PK"),
          QStringLiteral("msgbox | No | seems like a binary file\n"), QStringLiteral("title=Quorbel Editor Freeware")},
         {"a file too large, refused before it is read", sparseFile(QStringLiteral("huge.txt"), qint64(3) << 30),
-         QStringLiteral("msgbox | OK | The file is too large for the editor\n"), QStringLiteral("title=Unable To Open")},
+         QStringLiteral("msgbox | OK | The file is too large for the editor\n"),
+         QStringLiteral("title=Unable To Open")},
         {"a file whose reading fails", QStringLiteral("/proc/self/mem"),
          QStringLiteral("msgbox | OK | Input/output error\n"), QStringLiteral("title=Unable To Open")},
     };
@@ -174,7 +176,8 @@ public:
         QByteArray number;
         QElapsedTimer timer;
         timer.start();
-        while (!number.contains('\n') && timer.elapsed() < TestSupport::kProgramCeilingMs && m_server.state() == QProcess::Running) {
+        while (!number.contains('\n') && timer.elapsed() < TestSupport::kProgramCeilingMs
+               && m_server.state() == QProcess::Running) {
             m_server.waitForReadyRead(200);
             number += m_server.readAllStandardOutput();
         }
@@ -244,8 +247,8 @@ TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
                                          QStringLiteral("to do\\.txt")});
     ASSERT_TRUE(window.has_value()) << "the editor's window never showed the file";
     // The caret starts at the top of the file; Ctrl+S saves.
-    ASSERT_TRUE(display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-                                 QStringLiteral("typed ")}));
+    ASSERT_TRUE(display.xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("typed ")}));
     ASSERT_TRUE(display.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")}));
 
     const QByteArray expected("typed first line\r\nsecond line\r\n");
@@ -284,11 +287,13 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
 
     const QString viewerTitle = QStringLiteral("^Quorbel Picture Viewer - .*/holiday shot\\.png$");
     ASSERT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), viewerTitle}, 60000))
+                                 QStringLiteral("--name"), viewerTitle},
+                                60000))
         << "the viewer never showed the picture";
     // The main window shows no document: its title names none.
     EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QStringLiteral("^Quorbel Editor Professional$")}, 60000));
+                                 QStringLiteral("--name"), QStringLiteral("^Quorbel Editor Professional$")},
+                                60000));
     EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
 
     // A second start hands the text file to the running editor.
@@ -297,13 +302,15 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
     second.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {notes});
     ASSERT_TRUE(second.waitForStarted(TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QStringLiteral("trip notes\\.txt")}, 60000))
+                                 QStringLiteral("--name"), QStringLiteral("trip notes\\.txt")},
+                                60000))
         << "the text file never opened as a document";
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] {
-            return !display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                     QStringLiteral("^Quorbel Picture Viewer")});
-        }, TestSupport::kProgramCeilingMs))
+            return !display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), QStringLiteral("^Quorbel Picture Viewer")});
+        },
+        TestSupport::kProgramCeilingMs))
         << "the viewer stayed open";
     EXPECT_TRUE(second.waitForFinished(60000));
 

@@ -67,8 +67,8 @@ TEST(EditorWebEngineStart, DocumentsInTheSourceViewLeaveTheWebEngineUnstarted)
     ASSERT_TRUE(launcher.finished());
     ProgramRun last(QStringLiteral("opener"), {missing});
     ASSERT_TRUE(last.finished());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(missing); },
-                                       TestSupport::kProgramCeilingMs))
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return editor.dialogLog().contains(missing); }, TestSupport::kProgramCeilingMs))
         << editor.dialogLog().toStdString();
     EXPECT_TRUE(editor.running());
     EXPECT_FALSE(webEngineRunsBelow(editor.process().processId()));

@@ -104,7 +104,8 @@ TEST_F(FileCommands, CloseProjectFolderAsksThenClearsTheTreeAndTheStoredFolder)
             ClosingAll = false;
         }
     }
-    EXPECT_TRUE(TestSupport::dialogs().log().first().contains(QStringLiteral("title=") + AppTitle + QStringLiteral(" | icon=32 | buttons=4")));
+    EXPECT_TRUE(TestSupport::dialogs().log().first().contains(QStringLiteral("title=") + AppTitle
+                                                              + QStringLiteral(" | icon=32 | buttons=4")));
 
     // No project shown: no question, the stored folder stays.
     workdesk();
@@ -149,7 +150,8 @@ TEST_F(FileCommands, WithoutAPrinterPrintAsksWhereAndAPrintThatCannotStartSaysSo
         {"print, to a PDF file", "&Print", QStringLiteral("pdf ") + pdf, true, false},
         {"print, cancelled", "&Print", QStringLiteral("Cancel"), false, false},
         {"print, to a file that cannot be written", "&Print", QStringLiteral("pdf ") + unwritable, false, true},
-        {"printer setup, to a file that cannot be written", "Printer Setup", QStringLiteral("pdf ") + unwritable, false, true},
+        {"printer setup, to a file that cannot be written", "Printer Setup", QStringLiteral("pdf ") + unwritable, false,
+         true},
     };
     for (const Case &c : cases) {
         QFile::remove(pdf);
@@ -160,7 +162,9 @@ TEST_F(FileCommands, WithoutAPrinterPrintAsksWhereAndAPrintThatCannotStartSaysSo
         main->ExecM(QString::fromLatin1(c.command));
         QStringList expected = {QStringLiteral("print | title=Print | answer=") + c.answer};
         if (c.failureShown)
-            expected << QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=48 | buttons=0 | text=The text could not be printed. | answer=OK");
+            expected << QStringLiteral("msgbox | title=") + AppTitle
+                            + QStringLiteral(
+                                " | icon=48 | buttons=0 | text=The text could not be printed. | answer=OK");
         EXPECT_EQ(TestSupport::dialogs().log(), expected) << c.what;
         EXPECT_EQ(TestSupport::readFile(pdf).startsWith("%PDF"), c.printed) << c.what;
     }
@@ -191,9 +195,13 @@ TEST_F(FileCommands, PropertiesListTheActiveDocumentsFacts)
         names << row.name;
         values << row.value;
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Document"), QStringLiteral("Total Lines"), QStringLiteral("Characters"), QStringLiteral("Word Count"), QStringLiteral("File Size"), QStringLiteral("Language"),
-                                  QStringLiteral("Changed"), QStringLiteral("FTP")}));
-    EXPECT_EQ(values, (QStringList{document->Caption(), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral(".00 KB"), QStringLiteral(""), QStringLiteral("False"), QStringLiteral("Not An FTP File")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("Document"), QStringLiteral("Total Lines"), QStringLiteral("Characters"),
+                           QStringLiteral("Word Count"), QStringLiteral("File Size"), QStringLiteral("Language"),
+                           QStringLiteral("Changed"), QStringLiteral("FTP")}));
+    EXPECT_EQ(values, (QStringList{document->Caption(), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("3"),
+                                   QStringLiteral(".00 KB"), QStringLiteral(""), QStringLiteral("False"),
+                                   QStringLiteral("Not An FTP File")}));
 
     QString folder = QStringLiteral("/");
     ASSERT_TRUE(OpenFtpDownloadedText(QByteArray(), true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));

@@ -25,15 +25,28 @@ using namespace Dalvex;
 
 namespace {
 
-const QStringList kFileEntries{QStringLiteral("&Open Now"), QStringLiteral("&Open"), QStringLiteral("&Edit With Binary Editor"), QStringLiteral("-"), QStringLiteral("Open &Containing Folder"),
-                               QStringLiteral("Copy &Path"), QStringLiteral("-"), QStringLiteral("Re&name..."), QStringLiteral("Move to &Trash")};
-const QStringList kFolderEntries{QStringLiteral("&Open Now (disabled)"), QStringLiteral("&Open"), QStringLiteral("-"), QStringLiteral("Copy &Path"), QStringLiteral("-"), QStringLiteral("Re&name..."),
-                                 QStringLiteral("Move to &Trash")};
-const QStringList kDeskBefore{QStringLiteral("a folder; \"x\""), QStringLiteral("other.txt"), QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")};
+const QStringList kFileEntries{QStringLiteral("&Open Now"),
+                               QStringLiteral("&Open"),
+                               QStringLiteral("&Edit With Binary Editor"),
+                               QStringLiteral("-"),
+                               QStringLiteral("Open &Containing Folder"),
+                               QStringLiteral("Copy &Path"),
+                               QStringLiteral("-"),
+                               QStringLiteral("Re&name..."),
+                               QStringLiteral("Move to &Trash")};
+const QStringList kFolderEntries{
+    QStringLiteral("&Open Now (disabled)"), QStringLiteral("&Open"), QStringLiteral("-"),
+    QStringLiteral("Copy &Path"),           QStringLiteral("-"),     QStringLiteral("Re&name..."),
+    QStringLiteral("Move to &Trash")};
+const QStringList kDeskBefore{QStringLiteral("a folder; \"x\""), QStringLiteral("other.txt"),
+                              QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")};
 
 QString box(int icon, const QString &title, const QString &text)
 {
-    return QStringLiteral("msgbox | title=%1 | icon=%2 | buttons=0 | text=%3 | answer=OK").arg(title).arg(icon).arg(text);
+    return QStringLiteral("msgbox | title=%1 | icon=%2 | buttons=0 | text=%3 | answer=OK")
+        .arg(title)
+        .arg(icon)
+        .arg(text);
 }
 
 // A few small files and folders with awkward names, a tree over them and a
@@ -111,7 +124,10 @@ public:
 
     static QString contents(const QString &path) { return QString::fromUtf8(TestSupport::readFile(path)); }
 
-    static QString trash(const QString &relative) { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/") + relative; }
+    static QString trash(const QString &relative)
+    {
+        return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/") + relative;
+    }
 
     // Nothing on the desk moved or changed.
     void expectDeskUnchanged() const
@@ -155,28 +171,40 @@ void answerRename(const QString &answer)
 // A refused name: the box, and nothing renamed.
 MenuCase refusedRename(const char *name, const QString &answer)
 {
-    return {name, false, "Re&name...", true,
+    return {name,
+            false,
+            "Re&name...",
+            true,
             [answer](FileMenu &) {
                 answerRename(answer);
-                TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to rename"));
+                TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                              QStringLiteral("Unable to rename"));
             },
             [answer](FileMenu &t) {
                 t.expectDeskUnchanged();
-                EXPECT_EQ(TestSupport::dialogs().log().last(),
-                          box(64, AppTitle, QStringLiteral("Unable to rename say \"hi\"; then go.txt to ") + answer + QStringLiteral(".")));
+                EXPECT_EQ(
+                    TestSupport::dialogs().log().last(),
+                    box(64, AppTitle,
+                        QStringLiteral("Unable to rename say \"hi\"; then go.txt to ") + answer + QStringLiteral(".")));
             }};
 }
 
 // An answer that leaves the name as it is: nothing changes, nothing more is shown.
 MenuCase keptName(const char *name, const QString &answer)
 {
-    return {name, false, "Re&name...", true, [answer](FileMenu &) { answerRename(answer); },
+    return {name,
+            false,
+            "Re&name...",
+            true,
+            [answer](FileMenu &) { answerRename(answer); },
             [answer](FileMenu &t) {
                 t.expectDeskUnchanged();
-                EXPECT_EQ(TestSupport::dialogs().log(),
-                          QStringList{QStringLiteral("input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
-                                                     " | answer=")
-                                      + answer});
+                EXPECT_EQ(
+                    TestSupport::dialogs().log(),
+                    QStringList{QStringLiteral(
+                                    "input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
+                                    " | answer=")
+                                + answer});
             }};
 }
 
@@ -209,13 +237,15 @@ std::vector<MenuCase> menuCases()
          [](FileMenu &t) {
              t.opener.reset();
              t.opener = std::make_unique<StandInOpener>("exit 3");
-             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("association"));
+             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                           QStringLiteral("association"));
          },
          [](FileMenu &) {
              EXPECT_EQ(TestSupport::dialogs().log(),
-                       QStringList{box(64, QStringLiteral("No Program Associated"),
-                                       QStringLiteral("Unable to execute the file. Kindly set an association for this file type, "
-                                                      "from Windows explorer and then try again."))});
+                       QStringList{box(
+                           64, QStringLiteral("No Program Associated"),
+                           QStringLiteral("Unable to execute the file. Kindly set an association for this file type, "
+                                          "from Windows explorer and then try again."))});
          }},
         {"BinaryEditor", false, "&Edit With Binary Editor", true, nullptr,
          [](FileMenu &t) {
@@ -225,10 +255,12 @@ std::vector<MenuCase> menuCases()
         {"BinaryEditorThatCannotStart", false, "&Edit With Binary Editor", true,
          [](FileMenu &) {
              setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-such-program")));
-             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to load the binary editor"));
+             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                           QStringLiteral("Unable to load the binary editor"));
          },
          [](FileMenu &) {
-             EXPECT_EQ(TestSupport::dialogs().log(), QStringList{box(16, AppTitle, QStringLiteral("Unable to load the binary editor"))});
+             EXPECT_EQ(TestSupport::dialogs().log(),
+                       QStringList{box(16, AppTitle, QStringLiteral("Unable to load the binary editor"))});
          }},
         {"ContainingFolder", false, "Open &Containing Folder", true, nullptr,
          [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.desk + QStringLiteral("\n")); }},
@@ -240,16 +272,19 @@ std::vector<MenuCase> menuCases()
          }},
         {"RenameAFile", false, "Re&name...", true, [](FileMenu &) { answerRename(QStringLiteral("new name.txt")); },
          [](FileMenu &t) {
-             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("a folder; \"x\""), QStringLiteral("new name.txt"), QStringLiteral("other.txt"), QStringLiteral("plain.txt")}));
+             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("a folder; \"x\""), QStringLiteral("new name.txt"),
+                                                   QStringLiteral("other.txt"), QStringLiteral("plain.txt")}));
              EXPECT_EQ(t.contents(t.desk + QStringLiteral("/new name.txt")), QStringLiteral("odd\n"));
-             EXPECT_EQ(TestSupport::dialogs().log().value(0),
-                       QStringLiteral("input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
-                                      " | answer=new name.txt"));
+             EXPECT_EQ(
+                 TestSupport::dialogs().log().value(0),
+                 QStringLiteral("input | title=Rename | prompt=Enter the new name | default=say \"hi\"; then go.txt"
+                                " | answer=new name.txt"));
          }},
         {"RenameAFolder", true, "Re&name...", true, [](FileMenu &) { answerRename(QStringLiteral("new name.txt")); },
          [](FileMenu &t) {
              EXPECT_EQ(t.deskNames(),
-                       QStringList({QStringLiteral("new name.txt"), QStringLiteral("other.txt"), QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")}));
+                       QStringList({QStringLiteral("new name.txt"), QStringLiteral("other.txt"),
+                                    QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")}));
              EXPECT_EQ(t.contents(t.desk + QStringLiteral("/new name.txt/inside.txt")), QStringLiteral("inside\n"));
          }},
         keptName("RenameCancelled", QStringLiteral("<cancel>")),
@@ -263,14 +298,18 @@ std::vector<MenuCase> menuCases()
         refusedRename("RenameOverAFolder", QStringLiteral("a folder; \"x\"")),
         {"TrashAFile", false, "Move to &Trash", true, nullptr,
          [](FileMenu &t) {
-             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("a folder; \"x\""), QStringLiteral("other.txt"), QStringLiteral("plain.txt")}));
+             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("a folder; \"x\""), QStringLiteral("other.txt"),
+                                                   QStringLiteral("plain.txt")}));
              EXPECT_EQ(t.contents(t.trash(QStringLiteral("files/say \"hi\"; then go.txt"))), QStringLiteral("odd\n"));
-             EXPECT_TRUE(t.contents(t.trash(QStringLiteral("info/say \"hi\"; then go.txt.trashinfo"))).startsWith(QStringLiteral("[Trash Info]")));
+             EXPECT_TRUE(t.contents(t.trash(QStringLiteral("info/say \"hi\"; then go.txt.trashinfo")))
+                             .startsWith(QStringLiteral("[Trash Info]")));
          }},
         {"TrashAFolder", true, "Move to &Trash", true, nullptr,
          [](FileMenu &t) {
-             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("other.txt"), QStringLiteral("plain.txt"), QStringLiteral("say \"hi\"; then go.txt")}));
-             EXPECT_EQ(t.contents(t.trash(QStringLiteral("files/a folder; \"x\"/inside.txt"))), QStringLiteral("inside\n"));
+             EXPECT_EQ(t.deskNames(), QStringList({QStringLiteral("other.txt"), QStringLiteral("plain.txt"),
+                                                   QStringLiteral("say \"hi\"; then go.txt")}));
+             EXPECT_EQ(t.contents(t.trash(QStringLiteral("files/a folder; \"x\"/inside.txt"))),
+                       QStringLiteral("inside\n"));
              EXPECT_TRUE(QFileInfo::exists(t.trash(QStringLiteral("info/a folder; \"x\".trashinfo"))));
          }},
         {"TrashThatCannotTakeIt", false, "Move to &Trash", true,
@@ -279,19 +318,20 @@ std::vector<MenuCase> menuCases()
              QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME"));
              ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
              blocker.write("not a folder");
-             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to move"));
+             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                           QStringLiteral("Unable to move"));
          },
          [](FileMenu &t) {
              t.expectDeskUnchanged();
              EXPECT_EQ(TestSupport::dialogs().log(),
-                       QStringList{box(64, AppTitle, QStringLiteral("Unable to move ") + t.odd + QStringLiteral(" to the Trash."))});
+                       QStringList{box(64, AppTitle,
+                                       QStringLiteral("Unable to move ") + t.odd + QStringLiteral(" to the Trash."))});
          }},
     };
 }
 
 class FileMenuRows : public FileMenu, public testing::WithParamInterface<MenuCase>
-{
-};
+{};
 
 TEST_P(FileMenuRows, TheChosenEntryDoesItsWork)
 {
@@ -365,7 +405,8 @@ TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
 
     const QPoint below(last.center().x(), last.bottom() + 6);
     EXPECT_FALSE(noMenu([&] {
-        return main->ShellContextMenu(list, odd, Twips::fromPixels(below.x(), dpiX), Twips::fromPixels(below.y(), dpiY));
+        return main->ShellContextMenu(list, odd, Twips::fromPixels(below.x(), dpiX),
+                                      Twips::fromPixels(below.y(), dpiY));
     }));
     // The window's own focus, which does not wait for the desktop to give the
     // window back its activation after the menu.
@@ -373,8 +414,8 @@ TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
 
     const QPoint onItem = list->visualItemRect(list->topLevelItem(0)).center();
     PopupAnswer popup(QStringLiteral(""));
-    EXPECT_FALSE(main->ShellContextMenu(list, odd, Twips::fromPixels(onItem.x(), dpiX),
-                                        Twips::fromPixels(onItem.y(), dpiY)));
+    EXPECT_FALSE(
+        main->ShellContextMenu(list, odd, Twips::fromPixels(onItem.x(), dpiX), Twips::fromPixels(onItem.y(), dpiY)));
     EXPECT_TRUE(popup.seen);
     EXPECT_EQ(popup.entries, kFileEntries);
     EXPECT_EQ(list->window()->focusWidget(), list);

@@ -44,8 +44,8 @@ protected:
     {
         if (!server.running())
             GTEST_SKIP() << server.why().toStdString();
-        ASSERT_TRUE(
-            WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server.user(), server.password(), false, server.port()));
+        ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server.user(),
+                                       server.password(), false, server.port()));
         ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
         main = startup.mainWindow();
         ASSERT_TRUE(main);
@@ -135,7 +135,8 @@ TEST_F(FtpDocuments, AFailedDownloadSwitchesTheDocumentCommandsOffAndShowsTheAct
         if (QAction *entry = menuEntry(*main, name))
             entry->setVisible(false);
     }
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the requested file from the FTP server."));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open the requested file from the FTP server."));
     browser->txtFile->setText(QStringLiteral("missing.txt"));
     browser->cmdOpen_Click();
 

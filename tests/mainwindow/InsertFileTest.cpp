@@ -42,7 +42,9 @@ TEST_F(InsertFile, AMissingFileGivesTheMessageAndInsertsNothing)
     frmDoc *document = open(file(QStringLiteral("doc.txt"), "kept"));
     ASSERT_NE(document, nullptr);
     const QString missing = TestSupport::path(QStringLiteral("no/such.txt"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the file ") + missing + QStringLiteral(". Kindly try again"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open the file ") + missing
+                                      + QStringLiteral(". Kindly try again"));
     main->InsertFile(missing);
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("kept"));
     const QString shown = TestSupport::dialogs().log().last();
@@ -50,7 +52,8 @@ TEST_F(InsertFile, AMissingFileGivesTheMessageAndInsertsNothing)
     EXPECT_TRUE(shown.contains(QStringLiteral("icon=64"))) << shown.toStdString();
 
     // A folder is no file either.
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open the file ") + TestSupport::home());
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open the file ") + TestSupport::home());
     main->InsertFile(TestSupport::home());
 
     // Without a document the file is read and nothing happens.

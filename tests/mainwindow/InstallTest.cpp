@@ -29,13 +29,15 @@ TEST(InstalledSuite, TheProgramsFindTheirDataAndEachOtherBelowThePrefix)
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(SUITE_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QDir::cleanPath(TestSupport::binaryDir() + QStringLiteral("/..")), QStringLiteral("--prefix"), prefix});
+                  {QStringLiteral("--install"), QDir::cleanPath(TestSupport::binaryDir() + QStringLiteral("/..")),
+                   QStringLiteral("--prefix"), prefix});
     ASSERT_TRUE(install.waitForFinished(TestSupport::kProgramCeilingMs));
     ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
 
-    for (const char *file : {"bin/Dalvex", "bin/Tarvik", "bin/opener", "bin/lumtap",
-                             "lib/dalvex/classes/DalvexSamples.so", "lib/dalvex/opener-messagebox.so", "include/dalvex/DalvexPlugin.h",
-                             "share/applications/dalvex.desktop", "share/applications/tarvik.desktop"})
+    for (const char *file :
+         {"bin/Dalvex", "bin/Tarvik", "bin/opener", "bin/lumtap", "lib/dalvex/classes/DalvexSamples.so",
+          "lib/dalvex/opener-messagebox.so", "include/dalvex/DalvexPlugin.h", "share/applications/dalvex.desktop",
+          "share/applications/tarvik.desktop"})
         EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/") + QString::fromUtf8(file)).isFile()) << file;
     EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/Dalvex")).isExecutable());
     // The shipped data folder, whole, and nothing of it beside the programs.
@@ -46,7 +48,8 @@ TEST(InstalledSuite, TheProgramsFindTheirDataAndEachOtherBelowThePrefix)
 
     // The installed editor seeds the program folder from <prefix>/share/dalvex,
     // and the installed launcher hands it a file.
-    ProgramRun editor(prefix + QStringLiteral("/bin/Dalvex"), {QStringLiteral("/nointro")}, "msgbox | OK | Unable to open the file\n");
+    ProgramRun editor(prefix + QStringLiteral("/bin/Dalvex"), {QStringLiteral("/nointro")},
+                      "msgbox | OK | Unable to open the file\n");
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs)) << editor.errors().toStdString();
     const QString home = qEnvironmentVariable("DALVEX_HOME");
     ASSERT_FALSE(shipped.isEmpty());
@@ -56,9 +59,13 @@ TEST(InstalledSuite, TheProgramsFindTheirDataAndEachOtherBelowThePrefix)
     ProgramRun launcher(prefix + QStringLiteral("/bin/opener"), {name});
     ASSERT_TRUE(launcher.finished());
     EXPECT_EQ(launcher.process().exitCode(), 0);
-    EXPECT_TRUE(TestSupport::waitUntil([&] {
-        return editor.dialogLog().contains(QStringLiteral("text=Unable to open the file ") + name + QStringLiteral("."));
-    }, TestSupport::kProgramCeilingMs)) << editor.dialogLog().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return editor.dialogLog().contains(QStringLiteral("text=Unable to open the file ") + name
+                                               + QStringLiteral("."));
+        },
+        TestSupport::kProgramCeilingMs))
+        << editor.dialogLog().toStdString();
 }
 
 } // namespace

@@ -131,7 +131,8 @@ TEST_F(LanguageManagerInEditor, ANewLanguageColoursItsFilesAndRunsItsCommand)
     auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
     ASSERT_NE(pane, nullptr);
     const QString path = TestSupport::path(QStringLiteral("scripts/hello.lua"));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains(path); }, TestSupport::kProgramCeilingMs))
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains(path); }, TestSupport::kProgramCeilingMs))
         << pane->txtOp()->Text().toStdString();
 }
 

@@ -25,8 +25,9 @@ protected:
         // Three lookup files for every language, read by the lookup toolbox.
         SetProgramFolders(TestSupport::path(QStringLiteral("program")));
         for (const char *name : {"One", "Two", "Three"}) {
-            TestSupport::writeFile(QStringLiteral("program/lookup/%1.luk").arg(QString::fromLatin1(name)),
-                                   QStringLiteral("/pname=%1\r\n/plang=all\r\nx\r\n").arg(QString::fromLatin1(name)).toUtf8());
+            TestSupport::writeFile(
+                QStringLiteral("program/lookup/%1.luk").arg(QString::fromLatin1(name)),
+                QStringLiteral("/pname=%1\r\n/plang=all\r\nx\r\n").arg(QString::fromLatin1(name)).toUtf8());
         }
         RunMenuTest::SetUp();
     }
@@ -80,7 +81,9 @@ TEST_F(LanguageMenu, AnUntitledDocumentIsRenamedForTheChosenLanguage)
         EXPECT_EQ(third->Caption(), QString::fromUtf8(c.caption)) << c.language;
         EXPECT_EQ(tabText(third), QString::fromUtf8(c.caption)) << c.language;
         EXPECT_EQ(checkedLanguages(), QStringList{QString::fromUtf8(c.checked)}) << c.language;
-        const QString language = QString::fromUtf8(c.language) == QLatin1String("Normal Text") ? QString() : QString::fromUtf8(c.language);
+        const QString language = QString::fromUtf8(c.language) == QLatin1String("Normal Text")
+                                     ? QString()
+                                     : QString::fromUtf8(c.language);
         EXPECT_EQ(third->rt()->Language(), language);
         EXPECT_EQ(main->statusText(3), language) << c.language;
         EXPECT_EQ(main->statusText(1), QStringLiteral("Editing ") + QString::fromUtf8(c.caption)) << c.language;
@@ -193,7 +196,7 @@ TEST_F(LanguageMenu, LookupTabsAndInsertItemsReachTheToolboxAndTheDocument)
     snippet->trigger();
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("hello\r\nworld"));
     EXPECT_TRUE(document->Changed);
-    document->Changed = false;  // closes without asking
+    document->Changed = false; // closes without asking
 }
 
 TEST_F(LanguageMenu, TheLanguageManagerShowsModal)

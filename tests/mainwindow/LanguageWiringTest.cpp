@@ -40,7 +40,8 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     QStringList captions;
     for (QAction *item : main.languageMenuItems())
         captions << item->text() + QLatin1Char('/') + item->property("Tag").toString();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Normal Text/"), QStringLiteral("-/"), QStringLiteral("-/"), QStringLiteral("C/C.qel2")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Normal Text/"), QStringLiteral("-/"), QStringLiteral("-/"),
+                                     QStringLiteral("C/C.qel2")}));
     EXPECT_EQ(newMenu->actions().size(), 4);
     EXPECT_EQ(LanguageForExtension(QStringLiteral("H")), QStringLiteral("C"));
     EXPECT_EQ(SaveDialogFilter(), QStringLiteral("Text Document|*.txt|c - C Source File|*.c|h - C Source File|*.h"));

@@ -36,10 +36,7 @@ namespace {
 class StartedEditor : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        startEditorWithoutIntro(startup, main);
-    }
+    void SetUp() override { startEditorWithoutIntro(startup, main); }
 
     void TearDown() override
     {
@@ -126,7 +123,8 @@ TEST_F(StartedEditor, TabToACreditsLinkTurnsItRedAndSpaceOpensItsAddress)
         // the next ones.
         QApplication::setActiveWindow(&credits);
         for (int i = 0; i < 10 && credits.focusWidget() != links.value(2); ++i)
-            QTest::keyClick(credits.focusWidget() ? credits.focusWidget() : static_cast<QWidget *>(&credits), Qt::Key_Tab);
+            QTest::keyClick(credits.focusWidget() ? credits.focusWidget() : static_cast<QWidget *>(&credits),
+                            Qt::Key_Tab);
         caption = links.at(2)->Caption();
         focusedColor = links.at(2)->ForeColor();
         leftColor = links.at(1)->ForeColor();
@@ -138,7 +136,9 @@ TEST_F(StartedEditor, TabToACreditsLinkTurnsItRedAndSpaceOpensItsAddress)
     EXPECT_EQ(caption, QStringLiteral("Website"));
     EXPECT_EQ(focusedColor, 255u);
     EXPECT_EQ(leftColor, 16711680u);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return opener.opened() == QStringList{QStringLiteral("https://dalvex.orvane.org/support")}; })) << opener.opened().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return opener.opened() == QStringList{QStringLiteral("https://dalvex.orvane.org/support")};
+    })) << opener.opened().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(StartedEditor, TheAboutWindowsLinksLookLikeLinksAndOpenTheCredits)

@@ -26,8 +26,9 @@ protected:
         QMap<QString, QByteArray> files;
         for (int placement = 0; placement <= 5; ++placement) {
             files.insert(QStringLiteral("p%1.luk").arg(placement),
-                         crlf({QStringLiteral("/pname=P%1").arg(placement), QStringLiteral("/plang=html"), QStringLiteral("/pcolor=0"),
-                               QStringLiteral("/ppicture=") + path, QStringLiteral("/ppicalign=%1").arg(placement)}));
+                         crlf({QStringLiteral("/pname=P%1").arg(placement), QStringLiteral("/plang=html"),
+                               QStringLiteral("/pcolor=0"), QStringLiteral("/ppicture=") + path,
+                               QStringLiteral("/ppicalign=%1").arg(placement)}));
         }
         return files;
     }
@@ -38,9 +39,11 @@ TEST_F(LookupBackground, ThePicturePlacementsOnTheDrawnList)
     lookup->show();
     lookup->resize(300, 400);
     choose(QStringLiteral("HTML"));
-    ASSERT_EQ(tabCaptions(), (QStringList{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"), QStringLiteral("P5")}));
+    ASSERT_EQ(tabCaptions(), (QStringList{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"),
+                                          QStringLiteral("P3"), QStringLiteral("P4"), QStringLiteral("P5")}));
     QWidget *viewport = lookup->lstTags()->viewport();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return viewport->isVisible() && viewport->width() > 40 && viewport->height() > 40; }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return viewport->isVisible() && viewport->width() > 40 && viewport->height() > 40; }));
     const int right = viewport->width() - 8;
     const int bottom = viewport->height() - 8;
     const QPoint topLeft(1, 1), topRight(right + 1, 1), bottomLeft(1, bottom + 1), bottomRight(right + 1, bottom + 1),
@@ -98,7 +101,8 @@ class LookupReload : public LookupToolboxTest
 protected:
     QMap<QString, QByteArray> lookupFiles() const override
     {
-        return {{QStringLiteral("css.luk"), crlf({QStringLiteral("/pname=Sheets"), QStringLiteral("/plang=css"), QStringLiteral("color: red;")})}};
+        return {{QStringLiteral("css.luk"),
+                 crlf({QStringLiteral("/pname=Sheets"), QStringLiteral("/plang=css"), QStringLiteral("color: red;")})}};
     }
 };
 

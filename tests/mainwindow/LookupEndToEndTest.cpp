@@ -96,7 +96,8 @@ TEST_F(LookupWebEndToEnd, DocumentsClicksTheDesignViewScriptsAndARefresh)
     selectContents(designView(page), QStringLiteral("#p"));
     clickEntry(QStringLiteral("<hr>"));
     const QString rules = QStringLiteral("document.querySelectorAll('hr').length");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return designView(page)->evaluate(rules).toInt() == 1; }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return designView(page)->evaluate(rules).toInt() == 1; },
+                                       TestSupport::kProgramCeilingMs));
     page->tabMain()->setCurrentIndex(0);
     ASSERT_EQ(page->ViewMode, 0);
     const QString source = page->rt()->Text();

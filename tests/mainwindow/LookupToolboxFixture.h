@@ -67,11 +67,11 @@ protected:
     {
         for (const char *name : {"CSS", "HTML", "JavaScript", "PHP"}) {
             const QString language = QString::fromLatin1(name);
-            const QString extension = language == QLatin1String("HTML") ? QStringLiteral("htm html") : language.toLower();
-            TestSupport::writeFile(QStringLiteral("program/language/%1.qel2").arg(language),
-                                   QStringLiteral("Name=%1\r\nFile Extensions=%2\r\nKeywords=x\r\n")
-                                       .arg(language, extension)
-                                       .toUtf8());
+            const QString extension = language == QLatin1String("HTML") ? QStringLiteral("htm html")
+                                                                        : language.toLower();
+            TestSupport::writeFile(
+                QStringLiteral("program/language/%1.qel2").arg(language),
+                QStringLiteral("Name=%1\r\nFile Extensions=%2\r\nKeywords=x\r\n").arg(language, extension).toUtf8());
         }
     }
     virtual QMap<QString, QByteArray> lookupFiles() const { return {}; }
@@ -125,10 +125,12 @@ protected:
     {
         const QString data = ProgramFolder::shippedDataFolder();
         for (const char *folder : {"language", "lookup"}) {
-            QDirIterator files(data + QLatin1Char('/') + QLatin1String(folder), QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator files(data + QLatin1Char('/') + QLatin1String(folder), QDir::Files,
+                               QDirIterator::Subdirectories);
             while (files.hasNext()) {
                 const QString path = files.next();
-                TestSupport::writeFile(QStringLiteral("program/") + path.mid(data.size() + 1), TestSupport::readFile(path));
+                TestSupport::writeFile(QStringLiteral("program/") + path.mid(data.size() + 1),
+                                       TestSupport::readFile(path));
             }
         }
     }

@@ -13,14 +13,24 @@ protected:
     QMap<QString, QByteArray> lookupFiles() const override
     {
         return {
-            {QStringLiteral(".hidden.luk"), crlf({QStringLiteral("/pname=Hidden"), QStringLiteral("/plang=css"), QStringLiteral("h")})},
-            {QStringLiteral("a.luk"), crlf({QStringLiteral("/pname=Alpha"), QStringLiteral("/plang=HTML;css"), QStringLiteral("/pdesc=Alpha tip"), QStringLiteral("/b A&1"), QStringLiteral("<a1>"), QStringLiteral("/end"), QStringLiteral("/b A2"),
-                            QStringLiteral("<a2>"), QStringLiteral("line"), QStringLiteral("/end"), QStringLiteral("/b A3"), QStringLiteral("<a3>"), QStringLiteral("/end"), QStringLiteral("plain")})},
-            {QStringLiteral("b.luk"), crlf({QStringLiteral("/pname=Beta"), QStringLiteral("/plang=html"), QStringLiteral("/ppref=high"), QStringLiteral("/b B1"), QStringLiteral("b1"), QStringLiteral("/end"), QStringLiteral("/b B2"), QStringLiteral("b2"), QStringLiteral("/end"),
-                            QStringLiteral("/b B3"), QStringLiteral("b3"), QStringLiteral("/end")})},
-            {QStringLiteral("c.luk"), crlf({QStringLiteral("/pname=Everywhere"), QStringLiteral("/plang=all"), QStringLiteral("/b C1"), QStringLiteral("c1"), QStringLiteral("/end")})},
+            {QStringLiteral(".hidden.luk"),
+             crlf({QStringLiteral("/pname=Hidden"), QStringLiteral("/plang=css"), QStringLiteral("h")})},
+            {QStringLiteral("a.luk"),
+             crlf({QStringLiteral("/pname=Alpha"), QStringLiteral("/plang=HTML;css"),
+                   QStringLiteral("/pdesc=Alpha tip"), QStringLiteral("/b A&1"), QStringLiteral("<a1>"),
+                   QStringLiteral("/end"), QStringLiteral("/b A2"), QStringLiteral("<a2>"), QStringLiteral("line"),
+                   QStringLiteral("/end"), QStringLiteral("/b A3"), QStringLiteral("<a3>"), QStringLiteral("/end"),
+                   QStringLiteral("plain")})},
+            {QStringLiteral("b.luk"),
+             crlf({QStringLiteral("/pname=Beta"), QStringLiteral("/plang=html"), QStringLiteral("/ppref=high"),
+                   QStringLiteral("/b B1"), QStringLiteral("b1"), QStringLiteral("/end"), QStringLiteral("/b B2"),
+                   QStringLiteral("b2"), QStringLiteral("/end"), QStringLiteral("/b B3"), QStringLiteral("b3"),
+                   QStringLiteral("/end")})},
+            {QStringLiteral("c.luk"), crlf({QStringLiteral("/pname=Everywhere"), QStringLiteral("/plang=all"),
+                                            QStringLiteral("/b C1"), QStringLiteral("c1"), QStringLiteral("/end")})},
             {QStringLiteral("d.luk"), crlf({QStringLiteral("/pname=Nowhere"), QStringLiteral("x")})},
-            {QStringLiteral("Tags.LUK"), crlf({QStringLiteral("/pname=Tags"), QStringLiteral("/plang=CSS"), QStringLiteral("/pdesc=Tag tip"), QStringLiteral("t")})},
+            {QStringLiteral("Tags.LUK"), crlf({QStringLiteral("/pname=Tags"), QStringLiteral("/plang=CSS"),
+                                               QStringLiteral("/pdesc=Tag tip"), QStringLiteral("t")})},
             {QStringLiteral("notes.txt"), crlf({QStringLiteral("/pname=Text"), QStringLiteral("/plang=all")})},
         };
     }
@@ -33,7 +43,8 @@ TEST_F(LookupTabs, TheLangRuleDecidesTheTabsOfEachLanguage)
         QStringList tabs;
     } cases[] = {
         {"HTML", {QStringLiteral("Beta"), QStringLiteral("Alpha"), QStringLiteral("Everywhere")}},
-        {"CSS", {QStringLiteral("Hidden"), QStringLiteral("Alpha"), QStringLiteral("Everywhere"), QStringLiteral("Tags")}},
+        {"CSS",
+         {QStringLiteral("Hidden"), QStringLiteral("Alpha"), QStringLiteral("Everywhere"), QStringLiteral("Tags")}},
         {"PHP", {QStringLiteral("Everywhere")}},
     };
     for (const auto &c : cases) {
@@ -70,7 +81,9 @@ TEST_F(LookupTabs, TabsCarryTheirTooltipsAndPaths)
 TEST_F(LookupTabs, TheInsertMenuHoldsTheBlocksOfTheHtmlFiles)
 {
     choose(QStringLiteral("HTML"));
-    EXPECT_EQ(visibleElements(QStringLiteral("InsOther")), (QStringList{QStringLiteral("-"), QStringLiteral("A&1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("-"), QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}));
+    EXPECT_EQ(visibleElements(QStringLiteral("InsOther")),
+              (QStringList{QStringLiteral("-"), QStringLiteral("A&1"), QStringLiteral("A2"), QStringLiteral("A3"),
+                           QStringLiteral("-"), QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")}));
     EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 3)->property("Tag").toString(), QStringLiteral("<a3>"));
 
     frmDoc *document = open(file(QStringLiteral("page.htm"), "<p></p>"));
@@ -117,7 +130,9 @@ class LookupLastFile : public LookupToolboxTest
 protected:
     QMap<QString, QByteArray> lookupFiles() const override
     {
-        return {{QStringLiteral("a.luk"), crlf({QStringLiteral("/plang=html"), QStringLiteral("/b A"), QStringLiteral("a"), QStringLiteral("/end")})}, {QStringLiteral("z.luk"), crlf({QStringLiteral("/plang=html"), QStringLiteral("plain only")})}};
+        return {{QStringLiteral("a.luk"), crlf({QStringLiteral("/plang=html"), QStringLiteral("/b A"),
+                                                QStringLiteral("a"), QStringLiteral("/end")})},
+                {QStringLiteral("z.luk"), crlf({QStringLiteral("/plang=html"), QStringLiteral("plain only")})}};
     }
 };
 
@@ -138,12 +153,20 @@ protected:
         QDir().mkpath(TestSupport::path(QStringLiteral("program/lookup/images")));
         icon.save(TestSupport::path(QStringLiteral("program/lookup/images/tag.png")), "PNG");
         return {
-            {QStringLiteral("a.luk"), crlf({QStringLiteral("/pname=First"), QStringLiteral("/plang=html"), QStringLiteral("/pcolor=12"), QStringLiteral("plain"), QStringLiteral("/pbold"), QStringLiteral("/b Block"), QStringLiteral("X"), QStringLiteral("Y"),
-                            QStringLiteral("/end"), QStringLiteral("/picon=tag.png"), QStringLiteral("/s Script"), QStringLiteral("Sub Main()"), QStringLiteral("ExecInsertCode \"ran\""),
-                            QStringLiteral("End Sub"), QStringLiteral("/end"), QStringLiteral("/picon=missing.png"), QStringLiteral("last")})},
-            {QStringLiteral("b.luk"), crlf({QStringLiteral("/pname=Second"), QStringLiteral("/plang=html"), QStringLiteral("/s Broken"), QStringLiteral("Sub Main()"), QStringLiteral("x = 1 / 0"), QStringLiteral("End Sub"), QStringLiteral("/end"),
-                            QStringLiteral("/s Refresh"), QStringLiteral("Sub Main()"), QStringLiteral("ExecMenuCommand \"refresh_lookup_folder\""), QStringLiteral("End Sub"),
-                            QStringLiteral("/end"), QStringLiteral("/s   No Main  "), QStringLiteral("x = 1"), QStringLiteral("/end")})},
+            {QStringLiteral("a.luk"),
+             crlf({QStringLiteral("/pname=First"), QStringLiteral("/plang=html"), QStringLiteral("/pcolor=12"),
+                   QStringLiteral("plain"), QStringLiteral("/pbold"), QStringLiteral("/b Block"), QStringLiteral("X"),
+                   QStringLiteral("Y"), QStringLiteral("/end"), QStringLiteral("/picon=tag.png"),
+                   QStringLiteral("/s Script"), QStringLiteral("Sub Main()"), QStringLiteral("ExecInsertCode \"ran\""),
+                   QStringLiteral("End Sub"), QStringLiteral("/end"), QStringLiteral("/picon=missing.png"),
+                   QStringLiteral("last")})},
+            {QStringLiteral("b.luk"),
+             crlf({QStringLiteral("/pname=Second"), QStringLiteral("/plang=html"), QStringLiteral("/s Broken"),
+                   QStringLiteral("Sub Main()"), QStringLiteral("x = 1 / 0"), QStringLiteral("End Sub"),
+                   QStringLiteral("/end"), QStringLiteral("/s Refresh"), QStringLiteral("Sub Main()"),
+                   QStringLiteral("ExecMenuCommand \"refresh_lookup_folder\""), QStringLiteral("End Sub"),
+                   QStringLiteral("/end"), QStringLiteral("/s   No Main  "), QStringLiteral("x = 1"),
+                   QStringLiteral("/end")})},
         };
     }
 
@@ -161,7 +184,8 @@ protected:
 TEST_F(LookupEntries, ItemsShowCaptionImageBoldTextAndMarker)
 {
     choose(QStringLiteral("HTML"));
-    ASSERT_EQ(entryTexts(), (QStringList{QStringLiteral("  plain"), QStringLiteral("  Block"), QStringLiteral("  Script"), QStringLiteral("  last")}));
+    ASSERT_EQ(entryTexts(), (QStringList{QStringLiteral("  plain"), QStringLiteral("  Block"),
+                                         QStringLiteral("  Script"), QStringLiteral("  last")}));
     const struct {
         const char *image;
         bool bold;
@@ -178,13 +202,15 @@ TEST_F(LookupEntries, ItemsShowCaptionImageBoldTextAndMarker)
         EXPECT_EQ(entry(row)->data(0, Qt::UserRole).toString(), rows[row].text);
         EXPECT_EQ(entry(row)->text(1), QString::fromLatin1(rows[row].marker));
     }
-    EXPECT_EQ(lookup->imageNames(), (QStringList{QStringLiteral("def"), QStringLiteral("group"), QStringLiteral("script"), QStringLiteral("tag.png")}));
+    EXPECT_EQ(lookup->imageNames(), (QStringList{QStringLiteral("def"), QStringLiteral("group"),
+                                                 QStringLiteral("script"), QStringLiteral("tag.png")}));
     EXPECT_EQ(lookup->lstTags()->backgroundColor(), QColor(255, 0, 0));
 
     // The next tab starts over: button face, built-in images only.
     lookup->tbFiles()->select(2);
     EXPECT_EQ(lookup->lstTags()->backgroundColor(), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(lookup->imageNames(), (QStringList{QStringLiteral("def"), QStringLiteral("group"), QStringLiteral("script")}));
+    EXPECT_EQ(lookup->imageNames(),
+              (QStringList{QStringLiteral("def"), QStringLiteral("group"), QStringLiteral("script")}));
 }
 
 TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
@@ -218,14 +244,16 @@ TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
 
     // With the browser window active nothing happens.
     main->ExecM(QStringLiteral("browser"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() && !qobject_cast<frmDoc *>(main->activeChild()); }));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return main->activeChild() && !qobject_cast<frmDoc *>(main->activeChild()); }));
     hoverAndClick(0);
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("abcplainX\r\nYrandef"));
     main->activeChild()->close();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() == document; }));
 
     // Without a document nothing happens.
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("You have made changes to"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                  QStringLiteral("You have made changes to"));
     document->close();
     QApplication::processEvents();
     hoverAndClick(0);
@@ -238,8 +266,10 @@ TEST_F(LookupEntries, ScriptErrorsShowTheHostsBoxAndARefreshDuringAClickIsSafe)
     lookup->show();
     lookup->resize(300, 400);
     lookup->tbFiles()->select(2);
-    ASSERT_EQ(entryTexts(), (QStringList{QStringLiteral("  Broken"), QStringLiteral("  Refresh"), QStringLiteral("  No Main")}));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Script Or Console Command Error."));
+    ASSERT_EQ(entryTexts(),
+              (QStringList{QStringLiteral("  Broken"), QStringLiteral("  Refresh"), QStringLiteral("  No Main")}));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Script Or Console Command Error."));
     lookup->lstTags()->setCurrentItem(entry(0));
     lookup->lstTags_Click();
     ASSERT_FALSE(TestSupport::dialogs().log().isEmpty());
@@ -247,10 +277,12 @@ TEST_F(LookupEntries, ScriptErrorsShowTheHostsBoxAndARefreshDuringAClickIsSafe)
         << TestSupport::dialogs().log().last().toStdString();
 
     // The host gets the entry's caption without the display blanks.
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Sub Main() not found"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Sub Main() not found"));
     lookup->lstTags()->setCurrentItem(entry(2));
     lookup->lstTags_Click();
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("Sub Main() not found in the script 'No Main'")))
+    EXPECT_TRUE(
+        TestSupport::dialogs().log().last().contains(QStringLiteral("Sub Main() not found in the script 'No Main'")))
         << TestSupport::dialogs().log().last().toStdString();
 
     // The refresh empties the list under the running click; the toolbox
@@ -265,13 +297,14 @@ TEST_F(LookupEntries, ScriptErrorsShowTheHostsBoxAndARefreshDuringAClickIsSafe)
 TEST_F(LookupTabs, TheStoredPositionDecidesTheChooserAfterARefill)
 {
     const struct {
-        const char *stored;  // "" for none
+        const char *stored; // "" for none
         const char *chosen;
     } cases[] = {{"", "HTML"}, {"99", "HTML"}, {"2.5", "JavaScript"}, {"0", "CSS"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         if (*c.stored)
-            SaveInterfaceSetting(QString(), QStringLiteral("Lookup"), QStringLiteral("Pane"), QString::fromLatin1(c.stored));
+            SaveInterfaceSetting(QString(), QStringLiteral("Lookup"), QStringLiteral("Pane"),
+                                 QString::fromLatin1(c.stored));
         choose(QStringLiteral("PHP"));
         main->Refresh_lookup_Folder();
         EXPECT_EQ(lookup->cmbTags()->currentText(), QString::fromLatin1(c.chosen));
@@ -348,7 +381,8 @@ TEST_F(LookupTabs, LayoutClosingAndUnload)
     // The unload stores the chooser's position.
     Forms::unload(lookup);
     lookup = nullptr;
-    EXPECT_EQ(GetInterfaceSetting(QString(), QStringLiteral("Lookup"), QStringLiteral("Pane"), QVariant()).toString(), QStringLiteral("2"));
+    EXPECT_EQ(GetInterfaceSetting(QString(), QStringLiteral("Lookup"), QStringLiteral("Pane"), QVariant()).toString(),
+              QStringLiteral("2"));
 }
 
 } // namespace

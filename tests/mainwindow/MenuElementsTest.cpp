@@ -90,7 +90,8 @@ TEST_F(MenuElementsTest, ElementsThatOtherPartsAddOrDeleteAreSeen)
     EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 3), second);
     // A loaded element goes after both.
     ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), 6, QStringLiteral("6")), nullptr);
-    EXPECT_EQ(captions(insert, QStringLiteral("InsOther")).mid(6), (QStringList{QStringLiteral("added"), QStringLiteral("second 3"), QStringLiteral("6")}));
+    EXPECT_EQ(captions(insert, QStringLiteral("InsOther")).mid(6),
+              (QStringList{QStringLiteral("added"), QStringLiteral("second 3"), QStringLiteral("6")}));
 
     // Deleted or taken out of the menu by another part.
     delete main->menuElement(QStringLiteral("InsOther"), 2);
@@ -101,7 +102,6 @@ TEST_F(MenuElementsTest, ElementsThatOtherPartsAddOrDeleteAreSeen)
     expectAllFound(insert, QStringLiteral("InsOther"), 10);
     ASSERT_NE(main->loadMenuItem(QStringLiteral("InsOther"), 2, QStringLiteral("2 again")), nullptr);
     EXPECT_EQ(main->menuElement(QStringLiteral("InsOther"), 2)->text(), QStringLiteral("2 again"));
-
 }
 
 TEST_F(MenuElementsTest, ElementsLiveInTheMenuOfElementZero)

@@ -61,7 +61,7 @@ TEST(MenuTable, EveryCommandItemCarriesTheEntryItsDesignCaptionNames)
         EXPECT_EQ(QString::fromLatin1(command->name), name) << entry.name;
         EXPECT_EQ(command, FindCommand(QString::fromLatin1(entry.target))) << entry.name;
     }
-    EXPECT_EQ(routed, 59);  // 57 caption items besides the five menus, Edit > Find and Tools > Enable Autosave
+    EXPECT_EQ(routed, 59); // 57 caption items besides the five menus, Edit > Find and Tools > Enable Autosave
 }
 
 TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
@@ -71,16 +71,24 @@ TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
         const char *item;
         const char *command;
     } cases[] = {
-        {"Web", "open_project_folder"}, {"saveall", "save_all"},  {"mgoto", "goto_line"},
-        {"datetime", "date/time"},      {"tilehor", "tile_horrizontal"}, {"cascade", "casade"},
-        {"about", "about_quorbel_editor"}, {"mnuOutput", "assistant_pane"}, {"statusbar2", "status_bar"},
-        {"FindHT", "find"}, {"mnuAutosave", "enable_autosave"},
+        {"Web", "open_project_folder"},
+        {"saveall", "save_all"},
+        {"mgoto", "goto_line"},
+        {"datetime", "date/time"},
+        {"tilehor", "tile_horrizontal"},
+        {"cascade", "casade"},
+        {"about", "about_quorbel_editor"},
+        {"mnuOutput", "assistant_pane"},
+        {"statusbar2", "status_bar"},
+        {"FindHT", "find"},
+        {"mnuAutosave", "enable_autosave"},
     };
     for (const auto &c : cases) {
         QString caption = item(&main, c.item)->text();
         EXPECT_EQ(NormaliseCommandName(caption), QString::fromLatin1(c.command)) << c.item;
         ASSERT_NE(ActionCommand(item(&main, c.item)), nullptr) << c.item;
-        EXPECT_EQ(QString::fromLatin1(ActionCommand(item(&main, c.item))->name), QString::fromLatin1(c.command)) << c.item;
+        EXPECT_EQ(QString::fromLatin1(ActionCommand(item(&main, c.item))->name), QString::fromLatin1(c.command))
+            << c.item;
     }
 }
 
@@ -133,7 +141,7 @@ TEST(MenuTable, StartStatesAndShortcuts)
         ASSERT_NE(action, nullptr) << c.item;
         EXPECT_EQ(action->isChecked(), c.checked) << c.item;
         EXPECT_EQ(action->isVisible(), c.visible) << c.item;
-        if (c.visible) {  // a hidden item always reads as disabled
+        if (c.visible) { // a hidden item always reads as disabled
             EXPECT_EQ(action->isEnabled(), c.enabled) << c.item;
         }
         EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.item;
@@ -142,15 +150,17 @@ TEST(MenuTable, StartStatesAndShortcuts)
     QStringList bar;
     for (QAction *menu : main.menuBar()->actions())
         bar << menu->text();
-    EXPECT_EQ(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Search"), QStringLiteral("&View"), QStringLiteral("&Insert"), QStringLiteral("F&ormat"), QStringLiteral("T&able"), QStringLiteral("&Design"),
-                                QStringLiteral("&Run"), QStringLiteral("&Language"), QStringLiteral("&Browser"), QStringLiteral("&Tools"), QStringLiteral("&Plug-ins"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Search"),
+                                QStringLiteral("&View"), QStringLiteral("&Insert"), QStringLiteral("F&ormat"),
+                                QStringLiteral("T&able"), QStringLiteral("&Design"), QStringLiteral("&Run"),
+                                QStringLiteral("&Language"), QStringLiteral("&Browser"), QStringLiteral("&Tools"),
+                                QStringLiteral("&Plug-ins"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
     ASSERT_NE(main.menu(QStringLiteral("mnuZoom")), nullptr);
     EXPECT_EQ(main.menu(QStringLiteral("mnuZoom"))->actions().size(), 7);
 }
 
 class MenuRoutes : public DocumentsTest
-{
-};
+{};
 
 TEST_F(MenuRoutes, ItemsOfOtherPartsReachTheirHandlerWithTheirIndex)
 {
@@ -209,7 +219,8 @@ TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)
     QStringList captions;
     for (QAction *action : main->menu(QStringLiteral("language"))->actions())
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("HTML"), QStringLiteral("C++")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("HTML"),
+                                     QStringLiteral("C++")}));
     EXPECT_EQ(main->languageMenuItems().size(), 4);
     // lang(3): the language of that element, which names no extension here
     // (element 0 would give "Txt").
@@ -310,7 +321,8 @@ TEST_F(MenuRoutes, PrintMenusListsTheItemsInTheActiveDocument)
     ASSERT_NE(document, nullptr);
     main->PrintMenus();
     const QString text = document->rt()->Text();
-    EXPECT_TRUE(text.contains(QStringLiteral("mgoto\r\nGoto Line...\r\nfrmMain.ExecM \"&Goto Line...\""))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("mgoto\r\nGoto Line...\r\nfrmMain.ExecM \"&Goto Line...\"")))
+        << text.left(200).toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("\r\n-\r\n")));
 }
 
@@ -319,8 +331,7 @@ TEST_F(MenuRoutes, PrintMenusListsTheItemsInTheActiveDocument)
 namespace {
 
 class ScriptEntryPoints : public DocumentsTest
-{
-};
+{};
 
 TEST_F(ScriptEntryPoints, SaveListBoxWritesEveryEntryAsALine)
 {

@@ -66,7 +66,8 @@ TEST_F(NewProjectInEditor, ACppConsoleProjectIsShownOnTheWorkdeskAndItsBatchFile
     EXPECT_EQ(tree->CurrentFolder(), project + QStringLiteral("/"));
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         const QStringList keys = tree->childKeys(project);
-        return keys.contains(project + QStringLiteral("/main.cpp")) && keys.contains(project + QStringLiteral("/compile.bat"));
+        return keys.contains(project + QStringLiteral("/main.cpp"))
+               && keys.contains(project + QStringLiteral("/compile.bat"));
     }));
     EXPECT_FALSE(QFileInfo::exists(project + QStringLiteral("/info.txt")));
     EXPECT_FALSE(QFileInfo::exists(project + QStringLiteral("/icon.ico")));
@@ -90,8 +91,7 @@ TEST_F(NewProjectInEditor, AWebSitePagePreviewsUnderItsBaseAddress)
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] {
             frmBrowser *browser = frmBrowser::existing();
-            return browser && !browser->brwWebBrowser()->Busy()
-                   && browser->brwWebBrowser()->LocationText() == expected;
+            return browser && !browser->brwWebBrowser()->Busy() && browser->brwWebBrowser()->LocationText() == expected;
         },
         TestSupport::kProgramCeilingMs));
     EXPECT_EQ(server.requests(), QStringList{QStringLiteral("/site/index.htm")});
@@ -108,8 +108,8 @@ TEST_F(NewProjectInEditor, TheFolderButtonFillsTheBoxesFromTheFolderChooser)
     struct Press {
         const char *what;
         bool ok;
-        QString name;       // typed into the chooser before OK
-        QString folderBox;  // afterwards
+        QString name;      // typed into the chooser before OK
+        QString folderBox; // afterwards
         QString nameBox;
     } presses[] = {
         {"OK", true, QStringLiteral("picked"), parent + QLatin1Char('/'), QStringLiteral("picked")},
@@ -142,7 +142,9 @@ TEST_F(NewProjectInEditor, TheFolderButtonFillsTheBoxesFromTheFolderChooser)
             choosersSeen += *seen ? 1 : 0;
             EXPECT_EQ(dialog.txtFolder()->text(), press.folderBox) << press.what;
             EXPECT_EQ(dialog.txtName()->text(), press.nameBox) << press.what;
-            EXPECT_EQ(shownTexts, QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Save Project In.."), QStringLiteral("Name :"), QStringLiteral("NewProject")}))
+            EXPECT_EQ(shownTexts,
+                      QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Save Project In.."),
+                                   QStringLiteral("Name :"), QStringLiteral("NewProject")}))
                 << press.what;
         }
         QTest::keyClick(dialog.txtName(), Qt::Key_Return);

@@ -25,8 +25,7 @@ using namespace Dalvex;
 namespace {
 
 class PaneCommands : public DocumentsTest
-{
-};
+{};
 
 // While it lives, refuses a task editor that should not have come and notes it.
 class RefusedTaskEditor

@@ -36,7 +36,7 @@ TEST_F(PictureDrag, ASmallPictureHasNoHintAndAnyPressPopsUpTheZoomMenu)
 TEST_F(PictureDrag, ALargePictureHintsAtDraggingWithThePointingHand)
 {
     frmPic *window = show(picture(QStringLiteral("large.png"), {900, 700}));
-    main->menuElement(QStringLiteral("mnuZ"), 3)->trigger();  // natural size
+    main->menuElement(QStringLiteral("mnuZ"), 3)->trigger(); // natural size
     PictureImage *image = window->imgMain();
     mouse(image, QEvent::MouseMove, QPoint(400, 300), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(image->toolTip(), QStringLiteral("Click And Drag To Move"));
@@ -86,15 +86,11 @@ TEST_F(PictureDrag, AReleaseLeavesNoGapAtAnEdgeInAnOversizeDirection)
     struct Case {
         const char *what;
         QPoint by;
-        const char *left;  // "0": at the left edge, "end": at the right edge, "": anywhere between
+        const char *left; // "0": at the left edge, "end": at the right edge, "": anywhere between
         const char *top;
     } cases[] = {
-        {"far right", {700, 0}, "0", ""},
-        {"far left", {-700, 0}, "end", ""},
-        {"far down", {0, 600}, "", "0"},
-        {"far up", {0, -600}, "", "end"},
-        {"diagonal", {-650, 550}, "end", "0"},
-        {"a little", {20, -20}, "", ""},
+        {"far right", {700, 0}, "0", ""}, {"far left", {-700, 0}, "end", ""},    {"far down", {0, 600}, "", "0"},
+        {"far up", {0, -600}, "", "end"}, {"diagonal", {-650, 550}, "end", "0"}, {"a little", {20, -20}, "", ""},
     };
     for (const Case &c : cases) {
         frmPic *window = show(picture(QStringLiteral("clamp.png"), {900, 700}));
@@ -154,7 +150,9 @@ TEST_F(PictureDrag, CustomZoomPopsUpTheZoomMenuAtTheButtonsTopLeftCorner)
     QStringList items;
     for (QAction *item : zoomMenu()->actions())
         items << item->text();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("&25%"), QStringLiteral("&50%"), QStringLiteral("&75%"), QStringLiteral("&100%"), QStringLiteral("&200%"), QStringLiteral("&300%"), QStringLiteral("&500%")}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&25%"), QStringLiteral("&50%"), QStringLiteral("&75%"),
+                                  QStringLiteral("&100%"), QStringLiteral("&200%"), QStringLiteral("&300%"),
+                                  QStringLiteral("&500%")}));
     zoomMenu()->actions().at(4)->trigger();
     EXPECT_DOUBLE_EQ(window->imgMain()->Width(), twips(window, 400));
 }

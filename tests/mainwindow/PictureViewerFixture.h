@@ -73,8 +73,7 @@ protected:
     static void mouse(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButton button,
                       Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons,
-                          Qt::NoModifier);
+        QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
 

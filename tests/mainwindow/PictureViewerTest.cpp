@@ -156,7 +156,7 @@ TEST_F(PictureViewerTest, FittingHandlesEachSideOnItsOwnAndCentresThePicture)
     struct Case {
         const char *what;
         QSize natural;
-        QSize fitted;  // pixels
+        QSize fitted; // pixels
         bool stretch;
     } cases[] = {
         {"smaller on both sides", {200, 100}, {200, 100}, false},
@@ -200,7 +200,7 @@ TEST_F(PictureViewerTest, ZoomStepsCompoundAndTheMenuGivesShareOfTheNaturalSize)
 
     const int percentages[] = {25, 50, 75, 100, 200, 300, 500};
     for (int index = 0; index < 7; ++index) {
-        window->cmdSizeUp()->click();  // whatever the zoom before
+        window->cmdSizeUp()->click(); // whatever the zoom before
         QAction *item = main->menuElement(QStringLiteral("mnuZ"), index);
         ASSERT_NE(item, nullptr);
         item->trigger();
@@ -220,7 +220,7 @@ TEST_F(PictureViewerTest, FitReadsTheFileAgainAndAResizeKeepsTheSizeButCentresAg
     const QString path = picture(QStringLiteral("changing.png"), {300, 200});
     frmPic *window = show(path);
     PictureImage *image = window->imgMain();
-    main->menuElement(QStringLiteral("mnuZ"), 4)->trigger();  // 200 %
+    main->menuElement(QStringLiteral("mnuZ"), 4)->trigger(); // 200 %
     picture(QStringLiteral("changing.png"), {150, 100}, "png", Qt::blue);
     window->cmdFit()->click();
     EXPECT_EQ(image->picture().size(), QSize(150, 100));
@@ -229,7 +229,7 @@ TEST_F(PictureViewerTest, FitReadsTheFileAgainAndAResizeKeepsTheSizeButCentresAg
     EXPECT_FALSE(image->Stretch());
 
     // Dragged off centre, then the window is resized.
-    main->menuElement(QStringLiteral("mnuZ"), 6)->trigger();  // 500 %: 750 x 500
+    main->menuElement(QStringLiteral("mnuZ"), 6)->trigger(); // 500 %: 750 x 500
     drag(window, QPoint(300, 200), QPoint(-40, -30));
     ASSERT_NE(image->Left(), window->viewWidth() / 2 - image->Width() / 2);
     const double width = image->Width();

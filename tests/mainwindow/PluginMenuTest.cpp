@@ -18,30 +18,40 @@ using ClassLibraries::install;
 
 struct LoadCase {
     const char *what;
-    std::vector<const char *> libraries;  // the test library copied into plugins under these names
-    std::vector<const char *> files;      // plain files naming classes
+    std::vector<const char *> libraries; // the test library copied into plugins under these names
+    std::vector<const char *> files;     // plain files naming classes
     QStringList items;
 };
 
 class PluginMenu : public PluginMenuHost
-{
-};
+{};
 
 TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
 {
     const std::vector<LoadCase> cases = {
         {"an empty folder", {}, {}, {QStringLiteral("No Plugins Found [off]")}},
         {"a library named for its class", {"Tool.so"}, {}, {QStringLiteral("&Tool|Tool.so")}},
-        {"endings other than exactly .so, and dot-files", {"Tool.SO", ".Tool.so"}, {"Tool.dll", "Tool.DLL", "Tool.Spl"},
+        {"endings other than exactly .so, and dot-files",
+         {"Tool.SO", ".Tool.so"},
+         {"Tool.dll", "Tool.DLL", "Tool.Spl"},
          {QStringLiteral("No Plugins Found [off]")}},
         {"a .spl file names the class without its ending", {}, {"Other.spl"}, {QStringLiteral("Other Tool|Other.spl")}},
-        {"the last plug-in's separator is added and hidden", {}, {"Tool.IConnect.spl", "ZBreak.IConnect.spl"},
-         {QStringLiteral("&Tool|Tool.IConnect.spl"), QStringLiteral("Z Break|ZBreak.IConnect.spl"), QStringLiteral("(hidden) - [off]")}},
-        {"a blank caption with a break adds only the separator", {}, {"BlankBreak.IConnect.spl", "Tool.IConnect.spl"},
+        {"the last plug-in's separator is added and hidden",
+         {},
+         {"Tool.IConnect.spl", "ZBreak.IConnect.spl"},
+         {QStringLiteral("&Tool|Tool.IConnect.spl"), QStringLiteral("Z Break|ZBreak.IConnect.spl"),
+          QStringLiteral("(hidden) - [off]")}},
+        {"a blank caption with a break adds only the separator",
+         {},
+         {"BlankBreak.IConnect.spl", "Tool.IConnect.spl"},
          {QStringLiteral("-"), QStringLiteral("&Tool|Tool.IConnect.spl")}},
-        {"a break, then one without", {}, {"ABreak.IConnect.spl", "NoBreak.IConnect.spl", "Tool.IConnect.spl"},
-         {QStringLiteral("A Break|ABreak.IConnect.spl"), QStringLiteral("-"), QStringLiteral("No Break|NoBreak.IConnect.spl"), QStringLiteral("&Tool|Tool.IConnect.spl")}},
-        {"classes that cannot be created or named between two", {},
+        {"a break, then one without",
+         {},
+         {"ABreak.IConnect.spl", "NoBreak.IConnect.spl", "Tool.IConnect.spl"},
+         {QStringLiteral("A Break|ABreak.IConnect.spl"), QStringLiteral("-"),
+          QStringLiteral("No Break|NoBreak.IConnect.spl"), QStringLiteral("&Tool|Tool.IConnect.spl")}},
+        {"classes that cannot be created or named between two",
+         {},
          {"First.IConnect.spl", "Missing.spl", "Nothing.IConnect.spl", "ThrowName.IConnect.spl", "Tool.IConnect.spl"},
          {QStringLiteral("First|First.IConnect.spl"), QStringLiteral("&Tool|Tool.IConnect.spl")}},
         {"the caption is not trimmed", {}, {"Padded.IConnect.spl"}, {QStringLiteral("  Padded  |Padded.IConnect.spl")}},
@@ -105,14 +115,18 @@ TEST_F(PluginClick, AClassGoneAfterStartUpGivesTheTwoMessagesAndNothingElse)
     loadPlugins();
     ASSERT_EQ(elements(QStringLiteral("Plugin")), QStringList{QStringLiteral("&Tool|Tool.so")});
     ASSERT_TRUE(QFile::remove(tool));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to initialize the plug-in Tool.so"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("ActiveX component can't create object"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to initialize the plug-in Tool.so"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("ActiveX component can't create object"));
     main->menuElement(QStringLiteral("Plugin"), 0)->trigger();
-    EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList({QStringLiteral("msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the plug-in "
-                                          "Tool.so | answer=OK"),
-                           QStringLiteral("msgbox | title=") + Dialogs::applicationTitle() +
-                               QStringLiteral(" | icon=0 | buttons=0 | text=ActiveX component can't create object | answer=OK")}));
+    EXPECT_EQ(
+        TestSupport::dialogs().log(),
+        QStringList(
+            {QStringLiteral("msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the plug-in "
+                            "Tool.so | answer=OK"),
+             QStringLiteral("msgbox | title=") + Dialogs::applicationTitle()
+                 + QStringLiteral(" | icon=0 | buttons=0 | text=ActiveX component can't create object | answer=OK")}));
 }
 
 TEST_F(PluginClick, AFailingPlugMainGivesTheTwoMessagesWithItsText)
@@ -127,14 +141,18 @@ TEST_F(PluginClick, AFailingPlugMainGivesTheTwoMessagesWithItsText)
         QDir(PluginsFolder).removeRecursively();
         QDir().mkpath(PluginsFolder);
         TestSupport::dialogs().clear();
-        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to initialize the plug-in"));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("Unable to initialize the plug-in"));
         TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(c.description));
         loadAndClick({QString::fromUtf8(c.file)});
         EXPECT_EQ(TestSupport::dialogs().log(),
-                  QStringList({QStringLiteral("msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the "
-                                              "plug-in ") + QString::fromLatin1(c.file) + QStringLiteral(" | answer=OK"),
-                               QStringLiteral("msgbox | title=") + Dialogs::applicationTitle() + QStringLiteral(" | icon=0 | buttons=0 | text=") +
-                                   QString::fromLatin1(c.description) + QStringLiteral(" | answer=OK")}))
+                  QStringList({QStringLiteral(
+                                   "msgbox | title=Plugin Error | icon=16 | buttons=0 | text=Unable to initialize the "
+                                   "plug-in ")
+                                   + QString::fromLatin1(c.file) + QStringLiteral(" | answer=OK"),
+                               QStringLiteral("msgbox | title=") + Dialogs::applicationTitle()
+                                   + QStringLiteral(" | icon=0 | buttons=0 | text=")
+                                   + QString::fromLatin1(c.description) + QStringLiteral(" | answer=OK")}))
             << c.file;
     }
 }

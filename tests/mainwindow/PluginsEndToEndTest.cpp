@@ -51,8 +51,7 @@ protected:
         // The documents the plug-ins changed are left unsaved.
         if (main) {
             for (QMdiSubWindow *child : main->mdiArea()->subWindowList()) {
-                if (auto *document = qobject_cast<frmDoc *>(child))
-                    {
+                if (auto *document = qobject_cast<frmDoc *>(child)) {
                     document->Changed = false;
                     document->DChanged = false;
                 }
@@ -95,11 +94,13 @@ TEST_F(PluginsInEditor, DocumentStatisticsWritesTheCountsIntoTheAssistantPane)
     EXPECT_EQ(item->property("Tag").toString(), QStringLiteral("DocStats.spl"));
 
     item->trigger();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains(QStringLiteral("No document is open.")); }));
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains(QStringLiteral("No document is open.")); }));
 
     ASSERT_TRUE(open(QStringLiteral("counts.txt"), "one two\r\nthree  four five\r\nsix"));
     item->trigger();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return pane->txtOp()->Text().contains(QStringLiteral("Lines: 3, Words: 6, Characters: 26")); }));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return pane->txtOp()->Text().contains(QStringLiteral("Lines: 3, Words: 6, Characters: 26")); }));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
@@ -130,13 +131,15 @@ TEST_F(PluginsInEditor, HtmlEntitiesInsertsTheChosenEntityAtTheCaret)
     // A double click as the desktop delivers it: a click, then the double click.
     QTest::mouseClick(entities->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(entities->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString(QStringLiteral("<b>&copy;</b>")); })) << rt->Text().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString(QStringLiteral("<b>&copy;</b>")); }))
+        << rt->Text().toStdString();
 }
 
 TEST_F(PluginsInEditor, TheShippedScriptsChangeTheOpenDocument)
 {
-    EXPECT_EQ(captions(QStringLiteral("mnuScriptsSub")),
-              QStringList({QStringLiteral("&1 Insert Date Script"), QStringLiteral("&2 Remove Trailing Blanks Script")}));
+    EXPECT_EQ(
+        captions(QStringLiteral("mnuScriptsSub")),
+        QStringList({QStringLiteral("&1 Insert Date Script"), QStringLiteral("&2 Remove Trailing Blanks Script")}));
     EXPECT_EQ(captions(QStringLiteral("mnuEditScript")), QStringList{QStringLiteral("Wrap In Paragraph")});
     // The Edit menu lists it between its two separators.
     QAction *wrap = main->menuElement(QStringLiteral("mnuEditScript"), 0);
@@ -149,17 +152,21 @@ TEST_F(PluginsInEditor, TheShippedScriptsChangeTheOpenDocument)
     SourceView *rt = open(QStringLiteral("blanks.txt"), "a  \r\nb\t\r\nc \t \r\nlast  ");
     ASSERT_TRUE(rt);
     main->menuElement(QStringLiteral("mnuScriptsSub"), 1)->trigger();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString(QStringLiteral("a\r\nb\r\nc\r\nlast")); })) << rt->Text().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString(QStringLiteral("a\r\nb\r\nc\r\nlast")); }))
+        << rt->Text().toStdString();
 
     rt->SetText(QStringLiteral("a word here"));
     rt->SetSelection(0, 2, 0, 6);
     wrap->trigger();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString(QStringLiteral("a <p>word</p> here")); })) << rt->Text().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text() == QString(QStringLiteral("a <p>word</p> here")); }))
+        << rt->Text().toStdString();
 
     rt->SetText(QStringLiteral(""));
     main->menuElement(QStringLiteral("mnuScriptsSub"), 0)->trigger();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rt->Text().contains(QString::number(QDate::currentDate().year())); }));
-    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty()) << TestSupport::dialogs().log().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return rt->Text().contains(QString::number(QDate::currentDate().year())); }));
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+        << TestSupport::dialogs().log().join(QStringLiteral("\n")).toStdString();
 }
 
 } // namespace

@@ -23,19 +23,22 @@ public:
         m_logFile = TestSupport::path(QStringLiteral("dialogs-") + tag + QStringLiteral(".log"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(QStringLiteral("script-") + tag + QStringLiteral(".txt"), dialogScript));
+        env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
+                   TestSupport::writeFile(QStringLiteral("script-") + tag + QStringLiteral(".txt"), dialogScript));
         env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), m_logFile);
         m_process.setProcessEnvironment(env);
         m_process.setStandardErrorFile(m_errFile);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QDir::isAbsolutePath(program) ? program : TestSupport::binaryDir() + QStringLiteral("/") + program, arguments);
+        m_process.start(QDir::isAbsolutePath(program) ? program
+                                                      : TestSupport::binaryDir() + QStringLiteral("/") + program,
+                        arguments);
         m_process.waitForStarted();
     }
     ~ProgramRun()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(TestSupport::kProgramCeilingMs);   // a killed program ends at once
+            m_process.waitForFinished(TestSupport::kProgramCeilingMs); // a killed program ends at once
         }
     }
 

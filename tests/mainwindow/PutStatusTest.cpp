@@ -73,8 +73,8 @@ TEST_F(PutStatus, ExecCommandRunsTheLineOnTheOutputPage)
 {
     // The line runs as a script on the main window's own script host.
     const QString made = TestSupport::path(QStringLiteral("made-by-the-script.txt"));
-    const QString line = QStringLiteral(":Set fs = CreateObject(\"Scripting.FileSystemObject\")//fs.CreateTextFile(\"") + made
-                         + QStringLiteral("\").Close");
+    const QString line = QStringLiteral(":Set fs = CreateObject(\"Scripting.FileSystemObject\")//fs.CreateTextFile(\"")
+                         + made + QStringLiteral("\").Close");
     main->TTMain()->hide(QString(QStringLiteral("outpanel")));
     pane->SelectTab(2);
     main->ExecCommand(line);

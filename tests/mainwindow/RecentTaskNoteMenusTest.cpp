@@ -89,8 +89,7 @@ TEST_F(RecentTaskNoteMenus, TaskAndNoteItemsRunThePanesActionsOnTheirPages)
 } // namespace
 
 class PaneWithoutTaskActions : public AssistantPaneHost
-{
-};
+{};
 
 // Without a selected row: the item still shows its page, and deletes nothing.
 TEST_F(PaneWithoutTaskActions, TheItemsShowThePageAndGoNoFurther)
@@ -101,4 +100,3 @@ TEST_F(PaneWithoutTaskActions, TheItemsShowThePageAndGoNoFurther)
     EXPECT_EQ(pane->SelectedTab(), 3);
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
-

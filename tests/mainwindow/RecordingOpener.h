@@ -14,8 +14,8 @@ public:
     RecordingOpener()
     {
         m_log = TestSupport::path(QStringLiteral("opened.log"));
-        const QString path = TestSupport::writeFile(
-            QStringLiteral("fake-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_log.toUtf8() + "'\nexit 0\n");
+        const QString path = TestSupport::writeFile(QStringLiteral("fake-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '"
+                                                                                     + m_log.toUtf8() + "'\nexit 0\n");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ShellActions::setOpenTool(path);
     }

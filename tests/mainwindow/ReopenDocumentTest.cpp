@@ -82,8 +82,9 @@ TEST_F(ReopenDocument, AnUntitledDocumentIsToBeSavedFirst)
 {
     frmDoc *document = CreateNewDocument(QStringLiteral("Txt"));
     ASSERT_NE(document, nullptr);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
-                                  QStringLiteral("Kindly save the document atleast once, before trying this operation"));
+    TestSupport::dialogs().expect(
+        QStringLiteral("msgbox"), QStringLiteral("OK"),
+        QStringLiteral("Kindly save the document atleast once, before trying this operation"));
     reopen();
     ASSERT_EQ(log().size(), 1);
     EXPECT_EQ(log().first(), QStringLiteral("msgbox | title=Not Saved | icon=64 | buttons=0 | text=Kindly save the "
@@ -119,8 +120,9 @@ TEST_F(ReopenDocument, NoKeepsTheDocumentAsItIs)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), kQuestion);
     reopen();
     ASSERT_EQ(log().size(), 1);
-    EXPECT_EQ(log().first(), QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=32 | buttons=4 | text=")
-                                 + kQuestion + QStringLiteral(" | answer=No"));
+    EXPECT_EQ(log().first(), QStringLiteral("msgbox | title=") + AppTitle
+                                 + QStringLiteral(" | icon=32 | buttons=4 | text=") + kQuestion
+                                 + QStringLiteral(" | answer=No"));
     expectUnchanged(document);
 }
 
@@ -184,7 +186,8 @@ TEST_F(ReopenDocument, AFileThatIsGoneKeepsTheWindowItsTextAndItsCopy)
 
 TEST_F(ReopenDocument, DesignChangesStillAskWhetherToSave)
 {
-    QPointer<frmDoc> document = open(file(QStringLiteral("design.html"), "<html><body><p id=\"q\">words</p></body></html>"));
+    QPointer<frmDoc> document = open(
+        file(QStringLiteral("design.html"), "<html><body><p id=\"q\">words</p></body></html>"));
     ASSERT_TRUE(document);
     document->Form_Activate();
     document->tabMain()->setCurrentIndex(1);

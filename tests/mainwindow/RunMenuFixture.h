@@ -30,11 +30,13 @@ protected:
         LanguageFolder = TestSupport::path(QStringLiteral("language/"));
         QDir().mkpath(LanguageFolder);
         define(QStringLiteral("C.qel2"), "Name=C\r\nFile Extensions=c\r\nKeywords=int\r\n"
-                         "Command=Build\ncc $fnameext\r\n// Command=Hidden\nrm x\r\n"
-                         "Command=Run\n./a.out\r\ncommand = Check\nlint $fnameext\r\n");
-        define(QStringLiteral("Python.qel2"), "Name=Python\r\nBreak=1\r\nFile Extensions=py\r\nCommand=Run Python\npython3 $fnameext\r\n");
+                                         "Command=Build\ncc $fnameext\r\n// Command=Hidden\nrm x\r\n"
+                                         "Command=Run\n./a.out\r\ncommand = Check\nlint $fnameext\r\n");
+        define(QStringLiteral("Python.qel2"),
+               "Name=Python\r\nBreak=1\r\nFile Extensions=py\r\nCommand=Run Python\npython3 $fnameext\r\n");
         define(QStringLiteral("Plain.qel2"), "Name=Plain\r\nFile Extensions=pln\r\nKeywords=x\r\n");
-        define(QStringLiteral("Multi.qel2"), "Name=Multi\r\nFile Extensions=mlt\r\nCommand=Build And Run\nmake&newl;  &newl;./run\r\n");
+        define(QStringLiteral("Multi.qel2"),
+               "Name=Multi\r\nFile Extensions=mlt\r\nCommand=Build And Run\nmake&newl;  &newl;./run\r\n");
         // The console's commands go to a helper that does nothing.
         ConsoleRunner::setHelperProgram(QStringLiteral("/bin/true"));
         DocumentsTest::SetUp();

@@ -21,7 +21,8 @@ using namespace Dalvex;
 namespace {
 
 const QStringList kGuidance{QStringLiteral("&Set Compiler Options => s")};
-const QStringList kC{QStringLiteral("Build => cc $fnameext"), QStringLiteral("Run => ./a.out"), QStringLiteral("Check => lint $fnameext")};
+const QStringList kC{QStringLiteral("Build => cc $fnameext"), QStringLiteral("Run => ./a.out"),
+                     QStringLiteral("Check => lint $fnameext")};
 
 QString msgbox(const QString &title, const QString &text)
 {
@@ -40,8 +41,8 @@ TEST_F(RunMenuTest, TheItemsFollowTheDocumentThatBecomesActive)
 
     const QHash<QString, QStringList> byExtension = {
         {QStringLiteral("py"), {QStringLiteral("Run Python => python3 $fnameext")}},
-        {QStringLiteral("txt"), kGuidance},  // Normal Text
-        {QStringLiteral("pln"), kGuidance},  // a language without commands
+        {QStringLiteral("txt"), kGuidance}, // Normal Text
+        {QStringLiteral("pln"), kGuidance}, // a language without commands
         {QStringLiteral("mlt"), {QStringLiteral("Build And Run => make|  |./run")}},
         {QStringLiteral("c"), kC},
     };
@@ -109,8 +110,10 @@ TEST_F(RunMenuTest, AnUntitledDocumentIsNotRun)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("preview"));
     main->ExecM(QStringLiteral("run_with_associated_program"));
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList({msgbox(QStringLiteral("Not Saved"), QStringLiteral("Kindly save the document before trying to compile or build it.")),
-                           msgbox(QStringLiteral("Not Saved"), QStringLiteral("Kindly save the document before trying to preview it."))}));
+              QStringList({msgbox(QStringLiteral("Not Saved"),
+                                  QStringLiteral("Kindly save the document before trying to compile or build it.")),
+                           msgbox(QStringLiteral("Not Saved"),
+                                  QStringLiteral("Kindly save the document before trying to preview it."))}));
     EXPECT_EQ(console(), QStringList());
 }
 
@@ -121,7 +124,8 @@ TEST_F(RunMenuTest, WithoutADocumentOnlyTheAssociatedProgramSaysSo)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("preview"));
     main->ExecM(QStringLiteral("run_with_associated_program"));
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList{msgbox(QStringLiteral("Not Saved"), QStringLiteral("Kindly save the document before trying to preview it."))});
+              QStringList{msgbox(QStringLiteral("Not Saved"),
+                                 QStringLiteral("Kindly save the document before trying to preview it."))});
     EXPECT_EQ(console(), QStringList());
 }
 
@@ -169,9 +173,10 @@ void runWithAssociatedProgramIsRefused(frmMain &main)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("association"));
     main.ExecM(QStringLiteral("run_with_associated_program"));
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList{msgbox(QStringLiteral("No Program Associated"),
-                                 QStringLiteral("Unable to execute the file. Kindly set an association for this file type, from "
-                                                "Windows explorer and then try again."))});
+              QStringList{msgbox(
+                  QStringLiteral("No Program Associated"),
+                  QStringLiteral("Unable to execute the file. Kindly set an association for this file type, from "
+                                 "Windows explorer and then try again."))});
 }
 
 TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)

@@ -23,7 +23,8 @@ TEST(ScriptHostWiring, CreatedAtStartAndReleasedAtShutDown)
     ASSERT_NE(pane, nullptr);
     QVariant text = QStringLiteral("reaches the pane");
     ScriptHost->ExecDebugPrint(text);
-    EXPECT_TRUE(pane->txtOp()->Text().contains(QStringLiteral("reaches the pane"))) << pane->txtOp()->Text().toStdString();
+    EXPECT_TRUE(pane->txtOp()->Text().contains(QStringLiteral("reaches the pane")))
+        << pane->txtOp()->Text().toStdString();
     main->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

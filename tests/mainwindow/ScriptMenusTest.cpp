@@ -15,10 +15,7 @@ protected:
         file.write(text);
     }
 
-    void load()
-    {
-        loadScripts();
-    }
+    void load() { loadScripts(); }
 };
 
 struct ListCase {
@@ -32,12 +29,20 @@ TEST_F(ScriptMenus, TheFilesFillTheirTwoLists)
 {
     const std::vector<ListCase> cases = {
         {"no files", {}, {QStringLiteral("No Scripts Found [off]")}, {QStringLiteral("Edit Menu Scripts [off]")}},
-        {"three scripts", {"C.vbs", "A.vbs", "B.vbs"},
-         {QStringLiteral("&1 A Script|A.vbs"), QStringLiteral("&2 B Script|B.vbs"), QStringLiteral("&3 C Script|C.vbs")}, {QStringLiteral("Edit Menu Scripts [off]")}},
-        {"an edit script of two words", {"My Tool.evbs"}, {QStringLiteral("No Scripts Found [off]")}, {QStringLiteral("My Tool|My Tool.evbs")}},
+        {"three scripts",
+         {"C.vbs", "A.vbs", "B.vbs"},
+         {QStringLiteral("&1 A Script|A.vbs"), QStringLiteral("&2 B Script|B.vbs"),
+          QStringLiteral("&3 C Script|C.vbs")},
+         {QStringLiteral("Edit Menu Scripts [off]")}},
+        {"an edit script of two words",
+         {"My Tool.evbs"},
+         {QStringLiteral("No Scripts Found [off]")},
+         {QStringLiteral("My Tool|My Tool.evbs")}},
         {"further dots, an upper-case ending, and neither list takes the other's",
          {"a.b.vbs", "X.VBS", "a.evbs", "b.vbs.txt", "c.evbs.vbs"},
-         {QStringLiteral("&1 a.b Script|a.b.vbs"), QStringLiteral("&2 c.evbs Script|c.evbs.vbs"), QStringLiteral("&3 X Script|X.VBS")}, {QStringLiteral("a|a.evbs")}},
+         {QStringLiteral("&1 a.b Script|a.b.vbs"), QStringLiteral("&2 c.evbs Script|c.evbs.vbs"),
+          QStringLiteral("&3 X Script|X.VBS")},
+         {QStringLiteral("a|a.evbs")}},
     };
     for (const ListCase &c : cases) {
         QDir(ScriptsFolder).removeRecursively();
@@ -56,7 +61,8 @@ TEST_F(ScriptMenus, TheSecondItemRunsTheSecondFileUnderItsName)
     script(QStringLiteral("B.vbs"), "' the text of B, which has no main procedure\r\n");
     script(QStringLiteral("C.vbs"), "Sub Main()\r\nEnd Sub\r\n");
     load();
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Sub Main() not found"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Sub Main() not found"));
     main->menuElement(QStringLiteral("mnuScriptsSub"), 1)->trigger();
     EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
     EXPECT_TRUE(TestSupport::dialogs().log().value(0).endsWith(QStringLiteral("in the script 'B Script' | answer=OK")));
@@ -70,7 +76,8 @@ TEST_F(ScriptMenus, TheEleventhScriptRunsWithoutItsNumber)
     QAction *eleventh = main->menuElement(QStringLiteral("mnuScriptsSub"), 10);
     ASSERT_NE(eleventh, nullptr);
     EXPECT_EQ(eleventh->text(), QStringLiteral("&11 K Script"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Sub Main() not found"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Sub Main() not found"));
     eleventh->trigger();
     EXPECT_TRUE(TestSupport::dialogs().log().value(0).endsWith(QStringLiteral("in the script 'K Script' | answer=OK")));
 }
@@ -79,7 +86,8 @@ TEST_F(ScriptMenus, AnEditScriptRunsUnderItsCaption)
 {
     script(QStringLiteral("My Tool.evbs"), "' nothing to run\r\n");
     load();
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Sub Main() not found"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Sub Main() not found"));
     main->menuElement(QStringLiteral("mnuEditScript"), 0)->trigger();
     EXPECT_TRUE(TestSupport::dialogs().log().value(0).endsWith(QStringLiteral("in the script 'My Tool' | answer=OK")));
 }
@@ -93,8 +101,9 @@ TEST_F(ScriptMenus, AFileDeletedAfterTheLastRefreshHasNoCode)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("No code found"));
     main->menuElement(QStringLiteral("mnuScriptsSub"), 1)->trigger();
     EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList{QStringLiteral("msgbox | title=") + Dialogs::applicationTitle() +
-                          QStringLiteral(" | icon=16 | buttons=0 | text=No code found for the script 'B Script' | answer=OK")});
+              QStringList{QStringLiteral("msgbox | title=") + Dialogs::applicationTitle()
+                          + QStringLiteral(
+                              " | icon=16 | buttons=0 | text=No code found for the script 'B Script' | answer=OK")});
 }
 
 TEST_F(ScriptMenus, RefreshAfterEveryScriptWasDeletedLeavesOnlyThePlaceholder)

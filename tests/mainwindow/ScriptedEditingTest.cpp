@@ -29,14 +29,13 @@ TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
 
-    DoScript(QStringLiteral("Upper"),
-             QStringLiteral("Sub Main()\r\n"
-             "  If Not ExecIfDocument() Then Exit Sub\r\n"
-             "  t = ExecGetText()\r\n"
-             "  ExecSetText UCase(t) & \"gamma\" & vbCrLf\r\n"
-             "  r = ExecMenuCommand(\"&Save Document\")\r\n"
-             "  ExecDebugPrint \"saved:\" & r & \":\" & ExecGetActiveFile()\r\n"
-             "End Sub\r\n"));
+    DoScript(QStringLiteral("Upper"), QStringLiteral("Sub Main()\r\n"
+                                                     "  If Not ExecIfDocument() Then Exit Sub\r\n"
+                                                     "  t = ExecGetText()\r\n"
+                                                     "  ExecSetText UCase(t) & \"gamma\" & vbCrLf\r\n"
+                                                     "  r = ExecMenuCommand(\"&Save Document\")\r\n"
+                                                     "  ExecDebugPrint \"saved:\" & r & \":\" & ExecGetActiveFile()\r\n"
+                                                     "End Sub\r\n"));
 
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("ALPHA\r\nBETA\r\ngamma\r\n"));
     EXPECT_FALSE(document->Changed);

@@ -55,7 +55,8 @@ TEST(ShippedLookupFiles, HeadersBodiesAndIcons)
         EXPECT_EQ(bytes.count("\r\n"), bytes.count('\r'));
 
         QStringList values(3);
-        ASSERT_TRUE(LookupFile::GetCommand(path, {QStringLiteral("name"), QStringLiteral("desc"), QStringLiteral("lang")}, values));
+        ASSERT_TRUE(LookupFile::GetCommand(
+            path, {QStringLiteral("name"), QStringLiteral("desc"), QStringLiteral("lang")}, values));
         EXPECT_FALSE(TrimBlanks(values[0]).isEmpty());
         EXPECT_FALSE(TrimBlanks(values[1]).isEmpty());
         ASSERT_FALSE(TrimBlanks(values[2]).isEmpty());
@@ -92,9 +93,17 @@ TEST_F(ShippedLookup, TabOrdersAndUniqueCaptions)
         const char *language;
         QStringList tabs;
     } orders[] = {
-        {"HTML", {QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"), QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
-        {"PHP", {QStringLiteral("PHP"), QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"), QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
-        {"ASP", {QStringLiteral("ASP"), QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"), QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
+        {"HTML",
+         {QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"), QStringLiteral("HTML Forms"),
+          QStringLiteral("HTML Head"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
+        {"PHP",
+         {QStringLiteral("PHP"), QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"),
+          QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"),
+          QStringLiteral("Tools")}},
+        {"ASP",
+         {QStringLiteral("ASP"), QStringLiteral("HTML Elements"), QStringLiteral("HTML Entities"),
+          QStringLiteral("HTML Forms"), QStringLiteral("HTML Head"), QStringLiteral("Symbols"),
+          QStringLiteral("Tools")}},
         {"CSS", {QStringLiteral("CSS"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
         {"CPP", {QStringLiteral("CPP"), QStringLiteral("Symbols"), QStringLiteral("Tools")}},
     };
@@ -142,7 +151,8 @@ TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
         lookup->lstTags()->setCurrentItem(lookup->lstTags()->topLevelItem(row));
         lookup->lstTags_Click();
         for (qsizetype i = shown; i < TestSupport::dialogs().log().size(); ++i)
-            EXPECT_FALSE(TestSupport::dialogs().log()[i].startsWith(QStringLiteral("msgbox"))) << TestSupport::dialogs().log()[i].toStdString();
+            EXPECT_FALSE(TestSupport::dialogs().log()[i].startsWith(QStringLiteral("msgbox")))
+                << TestSupport::dialogs().log()[i].toStdString();
         const QString text = document->rt()->Text();
         if (entries[row] == QLatin1String("  Upper Case"))
             EXPECT_EQ(text, QStringLiteral("ABC <B> def"));
@@ -159,7 +169,8 @@ TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
     }
 
     // Without a document each one does nothing visible: no box, no window.
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("You have made changes to"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                  QStringLiteral("You have made changes to"));
     document->close();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return main->activeChild() == nullptr; }));
     const qsizetype shown = TestSupport::dialogs().log().size();

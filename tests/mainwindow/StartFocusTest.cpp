@@ -28,8 +28,8 @@ TEST(StartFocus, KeysAfterAStartOnAFileGoIntoItsText)
     main->windowHandle()->requestActivate();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == main; }, 10000));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == document->rt(); }, 10000))
-        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                                       : "nothing");
+        << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 
     // Keys as the window system delivers them: to the window, not a widget.
     for (const char key : {'a', 'b', 'c'})

@@ -57,7 +57,8 @@ QString closedPattern(const QString &count)
 // Checks a report box against its lines; every time in it is a clock reading.
 void expectReport(const QString &logLine, const QString &pattern)
 {
-    EXPECT_TRUE(logLine.startsWith(QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=0 | buttons=0 | ")))
+    EXPECT_TRUE(
+        logLine.startsWith(QStringLiteral("msgbox | title=") + AppTitle + QStringLiteral(" | icon=0 | buttons=0 | ")))
         << logLine.toStdString();
     const QRegularExpression whole(QStringLiteral("\\A") + pattern + QStringLiteral("\\z"));
     const QRegularExpressionMatch match = whole.match(shownText(logLine));
@@ -249,7 +250,8 @@ TEST(StressTestFromAScript, TheConsoleLineOpensAndClosesTwoDocuments)
 
     main->ExecCommand(QStringLiteral(":For Each f In QE_FORMS // If f.Name = \"frmMain\" Then x = f.StressTest() : "
                                      "Exit For // Next // If IsEmpty(x) Then MsgBox \"empty\""));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().pendingCount() == 0; })) << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().pendingCount() == 0; }))
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
     const QStringList log = TestSupport::dialogs().log();
     ASSERT_EQ(log.size(), 4);
     EXPECT_TRUE(shownText(log.at(3)).startsWith(QStringLiteral("empty"))) << log.at(3).toStdString();

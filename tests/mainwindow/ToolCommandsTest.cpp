@@ -90,7 +90,8 @@ TEST_F(ToolCommands, HelpPagesShowInTheHelpWindowAndFoldersOpenWithTheDesktopsPr
         std::function<void()> command;
         QString page;
     } cases[] = {
-        {"Help Center (HTML)", [&] { main->ExecM(QStringLiteral("help_center")); }, QStringLiteral("/docs/hc/default.htm")},
+        {"Help Center (HTML)", [&] { main->ExecM(QStringLiteral("help_center")); },
+         QStringLiteral("/docs/hc/default.htm")},
         {"general help", [&] { main->ExecM(QStringLiteral("general_help")); }, QStringLiteral("/docs/hc/default.htm")},
         {"Help Center (CHM), F1", [&] { main->mnuHelpChm_Click(); }, QStringLiteral("/docs/hc/default.htm")},
         {"licence", [&] { main->ExecM(QStringLiteral("read_product_license")); }, QStringLiteral("/docs/License.htm")},
@@ -128,9 +129,12 @@ TEST_F(ToolCommands, AHelpPageThatIsGoneIsReported)
     ASSERT_TRUE(QFile::remove(page));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cannot be found"));
     main->mnuQst_Click();
-    EXPECT_EQ(TestSupport::dialogs().log(),
-              QStringList{QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=48 | buttons=0 | text=The "
-                                         "help page ") + page + QStringLiteral(" cannot be found. | answer=OK")});
+    EXPECT_EQ(
+        TestSupport::dialogs().log(),
+        QStringList{
+            QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=48 | buttons=0 | text=The "
+                           "help page ")
+            + page + QStringLiteral(" cannot be found. | answer=OK")});
 }
 
 TEST_F(ToolCommands, TheShippedHelpDocumentsAreThere)

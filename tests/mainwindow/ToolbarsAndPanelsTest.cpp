@@ -37,15 +37,34 @@ TEST(StandardToolbar, ThirtyOneButtonsWithTheirKeysTagsAndDropDowns)
         if (button->property("Tag").toString() == QLatin1String("w"))
             tagged << keys.last();
     }
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("new_documenttb"), QStringLiteral("open_document"), QStringLiteral("open_project_folder"), QStringLiteral("close_document"),
-                                 QStringLiteral("save_document"), QStringLiteral("save_all"), QStringLiteral("print"), QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"), QStringLiteral("copy"), QStringLiteral("paste"),
-                                 QStringLiteral("Delete"), QStringLiteral("find"), QStringLiteral("compile/build/preview"), QStringLiteral("show_file_in_browser"),
-                                 QStringLiteral("editor_options"), QStringLiteral("show_workdesk"), QStringLiteral("lookup_toolbox"), QStringLiteral("assistant_pane"),
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("new_documenttb"),
+                                 QStringLiteral("open_document"),
+                                 QStringLiteral("open_project_folder"),
+                                 QStringLiteral("close_document"),
+                                 QStringLiteral("save_document"),
+                                 QStringLiteral("save_all"),
+                                 QStringLiteral("print"),
+                                 QStringLiteral("undo"),
+                                 QStringLiteral("redo"),
+                                 QStringLiteral("cut"),
+                                 QStringLiteral("copy"),
+                                 QStringLiteral("paste"),
+                                 QStringLiteral("Delete"),
+                                 QStringLiteral("find"),
+                                 QStringLiteral("compile/build/preview"),
+                                 QStringLiteral("show_file_in_browser"),
+                                 QStringLiteral("editor_options"),
+                                 QStringLiteral("show_workdesk"),
+                                 QStringLiteral("lookup_toolbox"),
+                                 QStringLiteral("assistant_pane"),
                                  QStringLiteral("general_help")}));
-    EXPECT_EQ(tagged, (QStringList{QStringLiteral("close_document"), QStringLiteral("save_document"), QStringLiteral("save_all"), QStringLiteral("print"), QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("cut"),
-                                   QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("Delete"), QStringLiteral("find"), QStringLiteral("compile/build/preview"),
-                                   QStringLiteral("show_file_in_browser")}));
-    EXPECT_EQ(main.toolbarButton(QStringLiteral("show_file_in_browser"))->toolTip(), QStringLiteral("Show File In Browser"));
+    EXPECT_EQ(tagged, (QStringList{QStringLiteral("close_document"), QStringLiteral("save_document"),
+                                   QStringLiteral("save_all"), QStringLiteral("print"), QStringLiteral("undo"),
+                                   QStringLiteral("redo"), QStringLiteral("cut"), QStringLiteral("copy"),
+                                   QStringLiteral("paste"), QStringLiteral("Delete"), QStringLiteral("find"),
+                                   QStringLiteral("compile/build/preview"), QStringLiteral("show_file_in_browser")}));
+    EXPECT_EQ(main.toolbarButton(QStringLiteral("show_file_in_browser"))->toolTip(),
+              QStringLiteral("Show File In Browser"));
 
     QMenu *newMenu = main.toolbarButton(QStringLiteral("new_documenttb"))->menu();
     ASSERT_NE(newMenu, nullptr);
@@ -59,8 +78,7 @@ TEST(StandardToolbar, ThirtyOneButtonsWithTheirKeysTagsAndDropDowns)
 }
 
 class Toolbars : public DocumentsTest
-{
-};
+{};
 
 TEST_F(Toolbars, BandVisibilityIsStoredAndBandFourStartsHiddenWhateverIsStored)
 {

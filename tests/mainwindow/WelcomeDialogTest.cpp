@@ -86,8 +86,9 @@ protected:
 private:
     void note(const QString &what)
     {
-        notes << what + (Forms::find(QStringLiteral("frmWelcomeMain")) ? QStringLiteral(" (dialog loaded)")
-                                                                         : QStringLiteral(" (dialog gone)"));
+        notes << what
+                     + (Forms::find(QStringLiteral("frmWelcomeMain")) ? QStringLiteral(" (dialog loaded)")
+                                                                      : QStringLiteral(" (dialog gone)"));
     }
 
     std::function<void(const QString &)> m_unexpected;
@@ -97,7 +98,7 @@ TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
 {
     struct Case {
         const char *what;
-        QVariant stored;      // invalid: nothing stored
+        QVariant stored; // invalid: nothing stored
         const char *call;
         bool shown;
         int pane;
@@ -138,7 +139,10 @@ TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
             EXPECT_TRUE(*seen) << c.what;
             EXPECT_EQ(pane, c.pane) << c.what;
             EXPECT_EQ(checked, c.checked) << c.what;
-            EXPECT_EQ(header, QStringList({QStringLiteral("Welcome"), QStringLiteral("New Project"), QStringLiteral("New File")}).at(c.pane - 1)) << c.what;
+            EXPECT_EQ(header, QStringList({QStringLiteral("Welcome"), QStringLiteral("New Project"),
+                                           QStringLiteral("New File")})
+                                  .at(c.pane - 1))
+                << c.what;
             EXPECT_EQ(windowCount(), windowsBefore) << c.what;
         } else {
             ASSERT_EQ(windowCount(), windowsBefore + 1) << c.what;
@@ -182,7 +186,8 @@ TEST_F(WelcomeDialog, AClickOnAPaneEntryShowsItsPageAndHeader)
         shown.cmdOK_Click();
     });
     dialog->ShowWelcome(true);
-    const std::vector<std::pair<int, QString>> expected = {{2, QStringLiteral("New File")}, {0, QStringLiteral("Welcome")}, {1, QStringLiteral("New Project")}};
+    const std::vector<std::pair<int, QString>> expected = {
+        {2, QStringLiteral("New File")}, {0, QStringLiteral("Welcome")}, {1, QStringLiteral("New Project")}};
     EXPECT_EQ(seen, expected);
     // OK on the New Project pane made the default project.
     EXPECT_TRUE(QFileInfo(QDir::homePath() + QStringLiteral("/Projects/NewProject")).isDir());
@@ -232,7 +237,7 @@ TEST_F(WelcomeDialog, TheLinksCloseTheDialogBeforeTheirCommandButHelpLeavesItOpe
     const QString help = QStringLiteral("msgbox | title=%1 (dialog loaded)").arg(AppTitle);
     struct Case {
         int command;
-        QString shown;   // what the link's command shows first
+        QString shown; // what the link's command shows first
     } cases[] = {
         {1, QStringLiteral("open | title=Open File (dialog gone)")},
         {2, QStringLiteral("window | Open From FTP (dialog gone)")},
@@ -264,9 +269,11 @@ TEST_F(WelcomeDialog, TheLinkCaptionsAndTheirFocusLook)
         EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
         shown.activateWindow();
         shown.lblCommand(1)->setFocus();
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(1)->colorName() == QLatin1String("#ff0000"); }));
+        EXPECT_TRUE(
+            TestSupport::waitUntil([&] { return shown.lblCommand(1)->colorName() == QLatin1String("#ff0000"); }));
         shown.lblCommand(2)->setFocus();
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.lblCommand(2)->colorName() == QLatin1String("#ff0000"); }));
+        EXPECT_TRUE(
+            TestSupport::waitUntil([&] { return shown.lblCommand(2)->colorName() == QLatin1String("#ff0000"); }));
         EXPECT_EQ(shown.lblCommand(1)->colorName(), QStringLiteral("#0000ff"));
         EXPECT_TRUE(shown.lblCommand(1)->text().contains(QStringLiteral("underline")));
         shown.cmdCancel_Click();
@@ -310,13 +317,17 @@ TEST_F(WelcomeDialog, TipsAreReadOneALineAndDrawnAtRandom)
     struct Draw {
         double fraction;
         QString label;
-    } draws[] = {{0.0, QStringLiteral("first tip")}, {0.4, QStringLiteral("")}, {0.7, QStringLiteral("third tip")}, {0.9999, QStringLiteral("third tip")}};
+    } draws[] = {{0.0, QStringLiteral("first tip")},
+                 {0.4, QStringLiteral("")},
+                 {0.7, QStringLiteral("third tip")},
+                 {0.9999, QStringLiteral("third tip")}};
     for (const Draw &draw : draws) {
         frmWelcomeMain::setRandomSource([&] { return draw.fraction; });
         frmWelcomeMain *fresh = dialogOverMain();
         fresh->lblTipText()->setText(QStringLiteral("before"));
         EXPECT_TRUE(fresh->LoadTips(tips));
-        EXPECT_EQ(fresh->tips(), QStringList({QStringLiteral("first tip"), QStringLiteral(""), QStringLiteral("third tip")}));
+        EXPECT_EQ(fresh->tips(),
+                  QStringList({QStringLiteral("first tip"), QStringLiteral(""), QStringLiteral("third tip")}));
         EXPECT_EQ(fresh->lblTipText()->text(), draw.label) << draw.fraction;
         delete fresh;
     }

@@ -17,11 +17,18 @@ TEST(FileIcon, PictureKeysByExtension)
         const char *name;
         const char *key;
     } cases[] = {
-        {"index.HTML", "HTM"}, {"page.htm", "HTM"},   {"x.jsp", "ASP"},     {"a.asp", "ASP"},   {"s.Js", "ASP"},
-        {"global.asa", "text"}, {"read.txt", "text"}, {"d.xml", "xml"},     {"q.sql", "sql"},   {"m.c", "c/c++"},
-        {"m.CPP", "c/c++"},    {"m.h", "c/c++"},      {"M.H", "c/c++"},     {"H", "c/c++"},     {"c", "c/c++"},
-        {"A.java", "java"},    {"i.ico", "Image"},    {"p.jpeg", "Image"},  {"p.PNG", "Image"},  {"t.tga", "Image"},
-        {"name.", "DOC"},      {"", "DOC"},           {"Makefile", "text"}, {"x.unknown", "text"},
+        {"index.HTML", "HTM"},  {"page.htm", "HTM"},
+        {"x.jsp", "ASP"},       {"a.asp", "ASP"},
+        {"s.Js", "ASP"},        {"global.asa", "text"},
+        {"read.txt", "text"},   {"d.xml", "xml"},
+        {"q.sql", "sql"},       {"m.c", "c/c++"},
+        {"m.CPP", "c/c++"},     {"m.h", "c/c++"},
+        {"M.H", "c/c++"},       {"H", "c/c++"},
+        {"c", "c/c++"},         {"A.java", "java"},
+        {"i.ico", "Image"},     {"p.jpeg", "Image"},
+        {"p.PNG", "Image"},     {"t.tga", "Image"},
+        {"name.", "DOC"},       {"", "DOC"},
+        {"Makefile", "text"},   {"x.unknown", "text"},
         {"dir.d/file", "text"},
     };
     for (const auto &c : cases)
@@ -29,8 +36,8 @@ TEST(FileIcon, PictureKeysByExtension)
     // Scripts and the FTP client reach it by name.
     frmMain main;
     QString key;
-    ASSERT_TRUE(QMetaObject::invokeMethod(&main, "FileIcon", Q_RETURN_ARG(QString, key), Q_ARG(QString, QStringLiteral("x.HTML")),
-                                          Q_ARG(bool, false)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&main, "FileIcon", Q_RETURN_ARG(QString, key),
+                                          Q_ARG(QString, QStringLiteral("x.HTML")), Q_ARG(bool, false)));
     EXPECT_EQ(key, QStringLiteral("HTM"));
 }
 
@@ -127,7 +134,8 @@ TEST_F(WindowTabs, TheLastTabGoingHidesTheStrip)
 
 TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
 {
-    const QStringList names = {file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt")), file(QStringLiteral("c.txt"))};
+    const QStringList names = {file(QStringLiteral("a.txt")), file(QStringLiteral("b.txt")),
+                               file(QStringLiteral("c.txt"))};
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(names[0]), QUrl::fromLocalFile(names[1]), QUrl::fromLocalFile(names[2])});
     EXPECT_TRUE(frmMain::acceptsDrop(&files));
@@ -176,7 +184,8 @@ TEST_F(WindowTabs, TheMainWindowRefusesTextAtDragOverAndOpensDroppedFiles)
 TEST_F(WindowTabs, AMissingDroppedFileLeavesTheWindowEnabled)
 {
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(TestSupport::path(QStringLiteral("gone.txt"))), QUrl::fromLocalFile(file(QStringLiteral("here.txt")))});
+    files.setUrls({QUrl::fromLocalFile(TestSupport::path(QStringLiteral("gone.txt"))),
+                   QUrl::fromLocalFile(file(QStringLiteral("here.txt")))});
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"));
     main->dropFiles(&files);
     EXPECT_TRUE(main->isEnabled());

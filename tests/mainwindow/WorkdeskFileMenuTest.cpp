@@ -66,16 +66,19 @@ TEST_F(WorkdeskFileMenu, OpenNowTrashAndRenameFromTheTrees)
     FolderFileTree *tree = work->fftMain();
     ASSERT_TRUE(work->tbMain()->select(1));
     ASSERT_TRUE(tree->SetRoot(project));
-    ASSERT_EQ(names(tree, project), QStringList({QStringLiteral("first page.htm"), QStringLiteral("old; \"notes\".txt")}));
+    ASSERT_EQ(names(tree, project),
+              QStringList({QStringLiteral("first page.htm"), QStringLiteral("old; \"notes\".txt")}));
 
     // "&Open Now": the document's tab appears, and the tree is not read again
     // (a file made while the menu was open stays unlisted).
-    rightClick(tree, page, QStringLiteral("&Open Now"), [] { TestSupport::writeFile(QStringLiteral("project/later.txt"), "x"); });
+    rightClick(tree, page, QStringLiteral("&Open Now"),
+               [] { TestSupport::writeFile(QStringLiteral("project/later.txt"), "x"); });
     frmDoc *document = activeDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->Filename, page);
     EXPECT_EQ(tabText(document), QStringLiteral("first page.htm"));
-    EXPECT_EQ(names(tree, project), QStringList({QStringLiteral("first page.htm"), QStringLiteral("old; \"notes\".txt")}));
+    EXPECT_EQ(names(tree, project),
+              QStringList({QStringLiteral("first page.htm"), QStringLiteral("old; \"notes\".txt")}));
 
     // "Move to &Trash": the file leaves the disk and, read again, the tree.
     rightClick(tree, gone, QStringLiteral("Move to &Trash"));
@@ -86,7 +89,8 @@ TEST_F(WorkdeskFileMenu, OpenNowTrashAndRenameFromTheTrees)
     ASSERT_TRUE(work->tbMain()->select(3));
     FolderFileTree *library = work->fftLib();
     const QString root = library->rootFolder();
-    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("renamed snippet.txt"), QStringLiteral("Enter the new name"));
+    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("renamed snippet.txt"),
+                                  QStringLiteral("Enter the new name"));
     rightClick(library, root + QStringLiteral("/snippet one.txt"), QStringLiteral("Re&name..."));
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
     EXPECT_TRUE(names(library, root).contains(QStringLiteral("renamed snippet.txt")));

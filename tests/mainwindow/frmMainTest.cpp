@@ -106,11 +106,13 @@ TEST_F(MainWindowLife, TheLoadBringsUpEveryPartOfTheEditor)
     QStringList scripts;
     for (int i = 0; QAction *item = window.menuElement(QStringLiteral("mnuScriptsSub"), i); ++i)
         scripts << item->text();
-    EXPECT_TRUE(scripts.filter(QStringLiteral("Tidy Script")).size() == 1) << scripts.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(scripts.filter(QStringLiteral("Tidy Script")).size() == 1)
+        << scripts.join(QStringLiteral(", ")).toStdString();
     QStringList editScripts;
     for (int i = 0; QAction *item = window.menuElement(QStringLiteral("mnuEditScript"), i); ++i)
         editScripts << item->text();
-    EXPECT_TRUE(editScripts.contains(QStringLiteral("My Tool"))) << editScripts.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(editScripts.contains(QStringLiteral("My Tool")))
+        << editScripts.join(QStringLiteral(", ")).toStdString();
     QStringList languages;
     for (QAction *item : window.languageMenuItems())
         languages << item->text();
@@ -138,7 +140,11 @@ TEST_F(MainWindowLife, TheFirstLoadSizesTheAssistantPanelOnce)
         window.show();
         QApplication::processEvents();
         const int height = window.TTMain()->panel(QStringLiteral("outpanel"))->dock()->height();
-        EXPECT_EQ(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("Times"), QStringLiteral("First"), QStringLiteral("missing")).toString(), QStringLiteral("0")) << firstRun;
+        EXPECT_EQ(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("Times"), QStringLiteral("First"),
+                                      QStringLiteral("missing"))
+                      .toString(),
+                  QStringLiteral("0"))
+            << firstRun;
         return height;
     };
     const int first = outputHeight(true);
@@ -151,10 +157,14 @@ TEST_F(MainWindowLife, TheFirstLoadSizesTheAssistantPanelOnce)
 
 TEST_F(MainWindowLife, TheAutosaveTimerFollowsTheSetting)
 {
-    struct Case { const char *stored; bool on; } cases[] = {{nullptr, true}, {"False", false}, {"True", true}, {"0", false}};
+    struct Case {
+        const char *stored;
+        bool on;
+    } cases[] = {{nullptr, true}, {"False", false}, {"True", true}, {"0", false}};
     for (const Case &c : cases) {
         if (c.stored)
-            SaveInterfaceSetting(QStringLiteral(""), QStringLiteral("Autosave"), QStringLiteral("Value"), QString::fromUtf8(c.stored));
+            SaveInterfaceSetting(QStringLiteral(""), QStringLiteral("Autosave"), QStringLiteral("Value"),
+                                 QString::fromUtf8(c.stored));
         frmMain window;
         window.MDIForm_Load();
         EXPECT_EQ(window.mnuAutosave()->isChecked(), c.on) << (c.stored ? c.stored : "missing");
@@ -198,8 +208,10 @@ TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)
     EXPECT_TRUE(*asked);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isUnloaded());
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Quorbel Editor Professional"))) << window->windowTitle().toStdString();
-    EXPECT_FALSE(SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Window"), QStringLiteral("windowstate")));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Quorbel Editor Professional")))
+        << window->windowTitle().toStdString();
+    EXPECT_FALSE(SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Window"),
+                                     QStringLiteral("windowstate")));
     EXPECT_TRUE(window->timAutosave().isActive());
     document->Changed = false;
 }
@@ -207,10 +219,14 @@ TEST_F(MainWindowLife, CancellingTheExitQuestionKeepsEverything)
 TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
 {
     auto windowWritten = [] {
-        return SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Window"), QStringLiteral("windowstate")).has_value();
+        return SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Window"),
+                                   QStringLiteral("windowstate"))
+            .has_value();
     };
     auto whitespaceWritten = [] {
-        return SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Settings"), QStringLiteral("whitespace")).has_value();
+        return SettingsStore::read(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Settings"),
+                                   QStringLiteral("whitespace"))
+            .has_value();
     };
     const QString ownType = OwnFileTypes().first().ext;
     QPointer<frmMain> window = loadShipped();
@@ -227,13 +243,20 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     QString atFirstUnload;
     QObject::connect(window.data(), &frmMain::windowUnloading, [&](const QString &name) {
         if (unloaded.isEmpty()) {
-            atFirstUnload = QStringLiteral("%1 | window %2 whitespace %3 | bands %4 | panels %5 %6 | types %7 | shown %8")
+            atFirstUnload = QStringLiteral(
+                                "%1 | window %2 whitespace %3 | bands %4 | panels %5 %6 | types %7 | shown %8")
                                 .arg(window->windowTitle())
                                 .arg(windowWritten())
                                 .arg(whitespaceWritten())
-                                .arg(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("Toolbars"), QStringLiteral("Toolbar1"), QStringLiteral("none")).toString() != QStringLiteral("none"))
+                                .arg(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("Toolbars"),
+                                                         QStringLiteral("Toolbar1"), QStringLiteral("none"))
+                                         .toString()
+                                     != QStringLiteral("none"))
                                 .arg(window->TTMain()->count())
-                                .arg(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("QeBars"), QStringLiteral("outpanel"), QStringLiteral("none")).toString() != QStringLiteral("none"))
+                                .arg(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("QeBars"),
+                                                         QStringLiteral("outpanel"), QStringLiteral("none"))
+                                         .toString()
+                                     != QStringLiteral("none"))
                                 .arg(!FileTypeIdentifier(ownType).isEmpty())
                                 .arg(window->isVisible());
         }
@@ -242,10 +265,12 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     window->show();
 
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(atFirstUnload, QStringLiteral("Closing - Quorbel Editor Professional | window 1 whitespace 1 | bands 1 | panels 0 1 | "
-                                            "types 1 | shown 0"));
-    EXPECT_EQ(unloaded, (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmDoc"), QStringLiteral("frmLookup"), QStringLiteral("frmOutput"), QStringLiteral("frmWork"), QStringLiteral("frmUpload"),
-                                     QStringLiteral("frmExtra")}));
+    EXPECT_EQ(atFirstUnload,
+              QStringLiteral("Closing - Quorbel Editor Professional | window 1 whitespace 1 | bands 1 | panels 0 1 | "
+                             "types 1 | shown 0"));
+    EXPECT_EQ(unloaded, (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmDoc"), QStringLiteral("frmLookup"),
+                                     QStringLiteral("frmOutput"), QStringLiteral("frmWork"),
+                                     QStringLiteral("frmUpload"), QStringLiteral("frmExtra")}));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->timAutosave().isActive());
     EXPECT_EQ(window->TTMain()->panel(QStringLiteral("outpanel")), nullptr);
@@ -262,7 +287,8 @@ TEST_F(MainWindowLife, FlushTempKeepsFoldersHiddenFilesAndAutosaveCopies)
     frmMain window;
     window.MDIForm_Load();
     EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral(".hidden"), QStringLiteral("autosave"), QStringLiteral("doc.html.auto"), QStringLiteral("ftp")}));
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("autosave"), QStringLiteral("doc.html.auto"),
+                           QStringLiteral("ftp")}));
     // The autosave copy outlived the flush: the load's recovery restored it.
     ASSERT_EQ(window.mdiArea()->subWindowList().size(), 1);
     auto *restored = qobject_cast<frmDoc *>(window.mdiArea()->subWindowList().first());
@@ -298,4 +324,3 @@ TEST_F(MainWindowLife, WindowSettingsRoundTripThroughTheRealWindow)
 }
 
 } // namespace
-

@@ -16,13 +16,25 @@ TEST_F(Console, TypedLinesAreEchoedRunAndRemembered)
     struct Case {
         QString typed;
         QStringList echoes;
-        QStringList helper;  // the log of the stand-in helper
+        QStringList helper; // the log of the stand-in helper
         QStringList history;
     } cases[] = {
-        {QStringLiteral("  echo hi  "), {QStringLiteral("-> echo hi")}, {QStringLiteral("start|own|") + here + QStringLiteral("|@echo hi"), QStringLiteral("end|@echo hi")}, {QStringLiteral("echo hi")}},
-        {QStringLiteral("@ls -l"), {QStringLiteral("-> @ls -l")}, {QStringLiteral("start|own|") + here + QStringLiteral("|@ls -l"), QStringLiteral("end|@ls -l")}, {QStringLiteral("@ls -l")}},
-        {QStringLiteral(""), {}, {QStringLiteral("start|own|") + here + QStringLiteral("|@"), QStringLiteral("end|@")}, {QStringLiteral("")}},
-        {QStringLiteral("::save_document"), {QStringLiteral("-> ::save_document")}, {}, {QStringLiteral("::save_document")}},
+        {QStringLiteral("  echo hi  "),
+         {QStringLiteral("-> echo hi")},
+         {QStringLiteral("start|own|") + here + QStringLiteral("|@echo hi"), QStringLiteral("end|@echo hi")},
+         {QStringLiteral("echo hi")}},
+        {QStringLiteral("@ls -l"),
+         {QStringLiteral("-> @ls -l")},
+         {QStringLiteral("start|own|") + here + QStringLiteral("|@ls -l"), QStringLiteral("end|@ls -l")},
+         {QStringLiteral("@ls -l")}},
+        {QStringLiteral(""),
+         {},
+         {QStringLiteral("start|own|") + here + QStringLiteral("|@"), QStringLiteral("end|@")},
+         {QStringLiteral("")}},
+        {QStringLiteral("::save_document"),
+         {QStringLiteral("-> ::save_document")},
+         {},
+         {QStringLiteral("::save_document")}},
         {QStringLiteral(":"), {QStringLiteral("-> :")}, {}, {QStringLiteral(":")}},
     };
     for (const Case &c : cases) {
@@ -44,9 +56,11 @@ TEST_F(Console, ScriptLinesRunInTheScriptHostUnderTheirCallersName)
     type(QStringLiteral("::  save_document "));
     pane().ExecuteCommand(QStringLiteral(":msgbox 1//msgbox 2"));
     pane().ExecuteCommand(QStringLiteral(":$ build.con"));
-    EXPECT_EQ(scripts, QStringList({QStringLiteral("Console Script | Sub Main() \r\nexecmenucommand \"save_document\"\r\nEnd Sub"),
-                                    QStringLiteral("Workdesk Script | Sub Main() \r\nmsgbox 1\r\nmsgbox 2\r\nEnd Sub"),
-                                    QStringLiteral("Workdesk Script | Sub Main() \r\nexecconsolescript \"build.con\"\r\nEnd Sub")}));
+    EXPECT_EQ(
+        scripts,
+        QStringList({QStringLiteral("Console Script | Sub Main() \r\nexecmenucommand \"save_document\"\r\nEnd Sub"),
+                     QStringLiteral("Workdesk Script | Sub Main() \r\nmsgbox 1\r\nmsgbox 2\r\nEnd Sub"),
+                     QStringLiteral("Workdesk Script | Sub Main() \r\nexecconsolescript \"build.con\"\r\nEnd Sub")}));
     EXPECT_EQ(history(), QStringList({QStringLiteral("::  save_document")}));
     EXPECT_EQ(helperLog(), QStringList());
 }
@@ -93,13 +107,14 @@ TEST_F(Console, CodeEchoesTheExpandedLineAndTheTypedLineStaysAsTyped)
     type(QStringLiteral("echo $fname"));
     ASSERT_TRUE(waitForHelpers());
     EXPECT_EQ(echoes, QStringList({QStringLiteral("-> echo ") + document, QStringLiteral("-> echo $fname")}));
-    EXPECT_TRUE(helperLog().contains(QStringLiteral("end|@echo '") + document + QStringLiteral("'"))) << helperLog().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(helperLog().contains(QStringLiteral("end|@echo '") + document + QStringLiteral("'")))
+        << helperLog().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(helperLog().contains(QStringLiteral("end|@echo 'main'")));
 }
 
 TEST_F(Console, AnUnexpandablePlaceholderReachesTheShellAsItsText)
 {
-    document = QStringLiteral("");  // an untitled document
+    document = QStringLiteral(""); // an untitled document
     type(QStringLiteral("echo $fpath"));
     ASSERT_TRUE(waitForHelpers());
     EXPECT_EQ(echoes, QStringList({QStringLiteral("-> echo $fpath")}));
@@ -113,11 +128,12 @@ TEST_F(Console, ATypedCdMovesTheEditorBeforeTheHelperStarts)
     type(QStringLiteral("cd sub"));
     EXPECT_EQ(QDir::currentPath(), start + QStringLiteral("/sub"));
     type(QStringLiteral("pwd"));
-    type(QStringLiteral("@cd ") + start);  // with "@" only that run moves
+    type(QStringLiteral("@cd ") + start); // with "@" only that run moves
     EXPECT_EQ(QDir::currentPath(), start + QStringLiteral("/sub"));
     ASSERT_TRUE(waitForHelpers());
     const QStringList log = helperLog().filter(QStringLiteral("start|"));
-    EXPECT_TRUE(log.contains(QStringLiteral("start|own|") + start + QStringLiteral("|@cd sub"))) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("start|own|") + start + QStringLiteral("|@cd sub")))
+        << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("start|own|") + start + QStringLiteral("/sub|@pwd")));
     QDir::setCurrent(start);
 }
@@ -130,7 +146,8 @@ TEST_F(Console, CdWithTheDocumentsFolderFromARunCommandMovesTheEditor)
     pane().ExecuteCommand(QStringLiteral("cd $fpath"));
     EXPECT_EQ(QDir::currentPath(), TestSupport::path(QStringLiteral("proj dir")));
     ASSERT_TRUE(waitForHelpers());
-    EXPECT_EQ(helperLog().first(), QStringLiteral("start|own|") + start + QStringLiteral("|@cd '") + TestSupport::path(QStringLiteral("proj dir")) + QStringLiteral("'"));
+    EXPECT_EQ(helperLog().first(), QStringLiteral("start|own|") + start + QStringLiteral("|@cd '")
+                                       + TestSupport::path(QStringLiteral("proj dir")) + QStringLiteral("'"));
     QDir::setCurrent(start);
 }
 
@@ -140,9 +157,12 @@ TEST_F(Console, CommandsOfOneSourceRunInOrderEachInItsFolderAsIssued)
     QDir().mkpath(TestSupport::path(QStringLiteral("build")));
     pane().ExecuteCommands({QStringLiteral("cd build"), QStringLiteral("make all"), QStringLiteral("echo done")});
     ASSERT_TRUE(waitForHelpers());
-    EXPECT_EQ(helperLog(), QStringList({QStringLiteral("start|own|") + start + QStringLiteral("|@cd build"), QStringLiteral("end|@cd build"),
-                                        QStringLiteral("start|own|") + start + QStringLiteral("/build|@make all"), QStringLiteral("end|@make all"),
-                                        QStringLiteral("start|own|") + start + QStringLiteral("/build|@echo done"), QStringLiteral("end|@echo done")}));
+    EXPECT_EQ(helperLog(), QStringList({QStringLiteral("start|own|") + start + QStringLiteral("|@cd build"),
+                                        QStringLiteral("end|@cd build"),
+                                        QStringLiteral("start|own|") + start + QStringLiteral("/build|@make all"),
+                                        QStringLiteral("end|@make all"),
+                                        QStringLiteral("start|own|") + start + QStringLiteral("/build|@echo done"),
+                                        QStringLiteral("end|@echo done")}));
     QDir::setCurrent(start);
 }
 
@@ -174,14 +194,16 @@ TEST_F(Console, ABatchFileThatCannotBeWrittenRunsNothing)
     ASSERT_EQ(echoes.size(), 6);
     EXPECT_EQ(echoes[0], QStringLiteral("-> echo hi"));
     EXPECT_TRUE(echoes[1].startsWith(QStringLiteral("-> Error : "))) << echoes[1].toStdString();
-    EXPECT_TRUE(echoes[1].endsWith(QStringLiteral("- File :") + ProgramFolder::path() + QStringLiteral("/consrun.bat")));
+    EXPECT_TRUE(
+        echoes[1].endsWith(QStringLiteral("- File :") + ProgramFolder::path() + QStringLiteral("/consrun.bat")));
     EXPECT_EQ(history(), QStringList({QStringLiteral("echo hi")}));
 }
 
 TEST_F(Console, AMissingHelperIsReportedOnceAndTheLineStillEntersTheHistory)
 {
     ConsoleRunner::setHelperProgram(TestSupport::path(QStringLiteral("no-such-lumtap")));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("ok"), QStringLiteral("Unable to execute the console application"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("ok"),
+                                  QStringLiteral("Unable to execute the console application"));
     type(QStringLiteral("make"));
     EXPECT_EQ(echoes, QStringList({QStringLiteral("-> make")}));
     EXPECT_EQ(history(), QStringList({QStringLiteral("make")}));
@@ -193,7 +215,8 @@ TEST_F(Console, AMissingHelperIsReportedOnceAndTheLineStillEntersTheHistory)
 TEST_F(Console, AMissingHelperStopsTheRestOfItsSource)
 {
     ConsoleRunner::setHelperProgram(TestSupport::path(QStringLiteral("no-such-lumtap")));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("ok"), QStringLiteral("Unable to execute the console application"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("ok"),
+                                  QStringLiteral("Unable to execute the console application"));
     pane().ExecuteCommands({QStringLiteral("echo a"), QStringLiteral("echo b"), QStringLiteral("echo c")});
     ASSERT_TRUE(waitForHelpers());
     EXPECT_EQ(batchFilesLeft(), QStringList());
@@ -202,7 +225,8 @@ TEST_F(Console, AMissingHelperStopsTheRestOfItsSource)
 TEST_F(Console, TheRealHelperDeletesOnlyTheBatchFilesTheConsoleWrote)
 {
     ConsoleRunner::setHelperProgram(TestSupport::binaryDir() + QStringLiteral("/lumtap"));
-    const QString compile = TestSupport::writeFile(QStringLiteral("project/compile.bat"), "@echo built > built.txt\r\n");
+    const QString compile = TestSupport::writeFile(QStringLiteral("project/compile.bat"),
+                                                   "@echo built > built.txt\r\n");
     QDir::setCurrent(TestSupport::path(QStringLiteral("project")));
     pane().ExecuteApp(compile);
     type(QStringLiteral("echo typed > typed.txt"));

@@ -63,11 +63,14 @@ protected:
         FakePaneHost h;
         h.PutStatus = [this](const QString &text, bool ifBreak, bool ifPrompt) {
             if (!text.trimmed().isEmpty())
-                echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? QStringLiteral("-> ") : QString(), ifBreak ? QStringLiteral("[break]") : QString(), text);
+                echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? QStringLiteral("-> ") : QString(),
+                                                       ifBreak ? QStringLiteral("[break]") : QString(), text);
         };
         h.ActiveDocumentFilename = [this] { return document; };
         // The console's script lines go to the main window's script host: recorded here.
-        h.DoScript = [this](const QString &caption, const QString &script) { scripts << caption + QStringLiteral(" | ") + script; };
+        h.DoScript = [this](const QString &caption, const QString &script) {
+            scripts << caption + QStringLiteral(" | ") + script;
+        };
         h.PanelAreaOf = [this] { return area; };
         return h;
     }

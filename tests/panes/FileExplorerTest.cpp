@@ -100,7 +100,7 @@ TEST_F(AllFilesPage, SizeControlsClampsTheSplitAndPlacesTheControls)
         EXPECT_NEAR(e.twipsOf(e.lblView()).top(), 50, 15);
         EXPECT_EQ(e.twipsOf(e.lblView()).left(), 90);
         if (c.expected <= box.height() + 100)
-            continue;  // no room for the tree: its place is left as it was
+            continue; // no room for the tree: its place is left as it was
         const QRect tree = e.twipsOf(e.aFolder());
         EXPECT_NEAR(tree.top(), box.height() + 100, 15);
         EXPECT_NEAR(tree.top() + tree.height(), c.expected, 15);
@@ -118,7 +118,7 @@ TEST_F(AllFilesPage, DraggingTheSplitKeepsItsClamps)
 {
     struct Case {
         int height;
-        int mouseY;  // within the band, twips
+        int mouseY; // within the band, twips
         int bar;
         int split;
     } cases[] = {{6225, -20000, 500, 1000}, {6000, 20000, 5500, 5000}, {6000, 0, 2935, 2935}};
@@ -163,7 +163,8 @@ TEST_F(AllFilesPage, TheViewBoxFiltersTheListedFiles)
     EXPECT_EQ(e.cmbMain()->itemText(0), QStringLiteral("All Files"));
     ASSERT_TRUE(e.aFolder()->selectNode(folder));
     EXPECT_EQ(e.aFile()->CurrentFolder(), folder);
-    EXPECT_EQ(listed(), QStringList({QStringLiteral("a.htm"), QStringLiteral("B.HTM"), QStringLiteral("c.txt"), QStringLiteral("d.php"), QStringLiteral("noext"), QStringLiteral("page.html")}));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("a.htm"), QStringLiteral("B.HTM"), QStringLiteral("c.txt"),
+                                     QStringLiteral("d.php"), QStringLiteral("noext"), QStringLiteral("page.html")}));
     choose(1);
     EXPECT_EQ(listed(), QStringList({QStringLiteral("a.htm"), QStringLiteral("B.HTM"), QStringLiteral("page.html")}));
     // A folder chosen in the tree is listed with the pattern in force.
@@ -183,7 +184,8 @@ TEST_F(AllFilesPage, EachItemKeepsItsOwnPatternsAfterTheSharedListChanges)
     choose(1);
     EXPECT_EQ(e.cmbMain()->itemText(1), QStringLiteral("HTML - htm"));
     EXPECT_EQ(listed(), QStringList({QStringLiteral("a.htm"), QStringLiteral("B.HTM"), QStringLiteral("page.html")}));
-    EXPECT_EQ(e.aFile()->nameFilters(QStringLiteral("*.*;*.PHP")), QStringList({QStringLiteral("*"), QStringLiteral("*.PHP")}));
+    EXPECT_EQ(e.aFile()->nameFilters(QStringLiteral("*.*;*.PHP")),
+              QStringList({QStringLiteral("*"), QStringLiteral("*.PHP")}));
 }
 
 TEST_F(AllFilesPage, ADoubleClickOpensTheFileAndARightClickAsksTheFileMenu)
@@ -211,8 +213,8 @@ TEST_F(AllFilesPage, ADoubleClickOpensTheFileAndARightClickAsksTheFileMenu)
                                 Qt::ShiftModifier);
         QApplication::sendEvent(view->viewport(), &click);
         EXPECT_EQ(calls, QStringList({QStringLiteral("menu lstFiles ") + folder + QStringLiteral("/c.txt 1")}));
-        EXPECT_EQ(menuPoint, QPoint(row.center().x() * 1440 / view->logicalDpiX(),
-                                    row.center().y() * 1440 / view->logicalDpiY()));
+        EXPECT_EQ(menuPoint,
+                  QPoint(row.center().x() * 1440 / view->logicalDpiX(), row.center().y() * 1440 / view->logicalDpiY()));
         EXPECT_EQ(view->model() != before, answer) << "refreshed only after a command";
     }
 }

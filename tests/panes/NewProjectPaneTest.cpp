@@ -85,7 +85,8 @@ TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
         ASSERT_EQ(shown.lstNew()->count(), 2);
         EXPECT_EQ(shown.lstNew()->item(0)->text(), QStringLiteral("Basic Project"));
         EXPECT_EQ(shown.lstNew()->item(1)->text(), QStringLiteral("web Site Project"));
-        EXPECT_EQ(shown.lstNew()->item(1)->data(Qt::UserRole).toString(), TemplatesFolder + QStringLiteral("/web Site"));
+        EXPECT_EQ(shown.lstNew()->item(1)->data(Qt::UserRole).toString(),
+                  TemplatesFolder + QStringLiteral("/web Site"));
         EXPECT_EQ(shown.txtInfo()->toPlainText(), QString()) << "Basic has no info.txt";
         EXPECT_TRUE(shown.txtInfo()->isReadOnly());
         const QRect place = shown.lstNew()->visualItemRect(shown.lstNew()->item(1));
@@ -94,7 +95,8 @@ TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
         EXPECT_EQ(shown.txtName()->text(), QStringLiteral("NewProject"));
         EXPECT_EQ(shown.txtFolder()->text(), QDir::homePath() + QStringLiteral("/Projects"));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.txtName()->hasFocus(); }));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown.txtName()->selectedText() == QLatin1String("NewProject"); }));
+        EXPECT_TRUE(
+            TestSupport::waitUntil([&] { return shown.txtName()->selectedText() == QLatin1String("NewProject"); }));
     });
     // A template added meanwhile shows at the next opening.
     TestSupport::writeFile(TemplatesFolder + QStringLiteral("/added/a.txt"), "a");
@@ -103,8 +105,9 @@ TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
 
 TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
 {
-    const QString blankMessage = QStringLiteral("Invalid Project Name Or Project Folder\r\n\r\n"
-                                                "Kindly specify a valid Project Name or Project Folder to create the project");
+    const QString blankMessage = QStringLiteral(
+        "Invalid Project Name Or Project Folder\r\n\r\n"
+        "Kindly specify a valid Project Name or Project Folder to create the project");
     TestSupport::writeFile(QStringLiteral("taken/file"), "x");
     TestSupport::writeFile(QStringLiteral("taken/dir/x"), "x");
     const QString work = TestSupport::home() + QStringLiteral("/work/");
@@ -112,27 +115,38 @@ TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
         const char *what;
         QString folder;
         QString name;
-        QString message;     // the box's text; "" when the project is made
+        QString message; // the box's text; "" when the project is made
         int icon;
         QString title;
-        QString project;     // the path made
+        QString project; // the path made
     } cases[] = {
-        {"blank name", work, QStringLiteral(""), blankMessage, vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
-        {"blank folder", QStringLiteral(""), QStringLiteral("p"), blankMessage, vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
-        {"blanks only", QStringLiteral("  "), QStringLiteral("   "), blankMessage, vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
+        {"blank name", work, QStringLiteral(""), blankMessage, vbInformation, QStringLiteral("Invalid Folder"),
+         QStringLiteral("")},
+        {"blank folder", QStringLiteral(""), QStringLiteral("p"), blankMessage, vbInformation,
+         QStringLiteral("Invalid Folder"), QStringLiteral("")},
+        {"blanks only", QStringLiteral("  "), QStringLiteral("   "), blankMessage, vbInformation,
+         QStringLiteral("Invalid Folder"), QStringLiteral("")},
         {"an existing folder", work + QStringLiteral("taken"), QStringLiteral("dir"),
-         work + QStringLiteral("taken/dir already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
-                               "create the project"),
+         work
+             + QStringLiteral(
+                 "taken/dir already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
+                 "create the project"),
          vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
         {"an existing file", work + QStringLiteral("taken"), QStringLiteral("file"),
-         work + QStringLiteral("taken/file already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
-                               "create the project"),
+         work
+             + QStringLiteral(
+                 "taken/file already exists..\r\n\r\nKindly specify a different Project Name or Project Folder to "
+                 "create the project"),
          vbInformation, QStringLiteral("Invalid Folder"), QStringLiteral("")},
         {"a folder that cannot be made", work + QStringLiteral("taken/file"), QStringLiteral("p"),
-         QStringLiteral("Kindly specify a valid folder path to create the project"), vbCritical, QStringLiteral("Invalid Folder Path"), QStringLiteral("")},
-        {"trailing separators", work + QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral(""), 0, QStringLiteral(""), work + QStringLiteral("a/b")},
-        {"blanks around the name", work + QStringLiteral("a"), QStringLiteral(" c "), QStringLiteral(""), 0, QStringLiteral(""), work + QStringLiteral("a/ c ")},
-        {"missing levels", work + QStringLiteral("x/y/z"), QStringLiteral("p"), QStringLiteral(""), 0, QStringLiteral(""), work + QStringLiteral("x/y/z/p")},
+         QStringLiteral("Kindly specify a valid folder path to create the project"), vbCritical,
+         QStringLiteral("Invalid Folder Path"), QStringLiteral("")},
+        {"trailing separators", work + QStringLiteral("a/"), QStringLiteral("b/"), QStringLiteral(""), 0,
+         QStringLiteral(""), work + QStringLiteral("a/b")},
+        {"blanks around the name", work + QStringLiteral("a"), QStringLiteral(" c "), QStringLiteral(""), 0,
+         QStringLiteral(""), work + QStringLiteral("a/ c ")},
+        {"missing levels", work + QStringLiteral("x/y/z"), QStringLiteral("p"), QStringLiteral(""), 0,
+         QStringLiteral(""), work + QStringLiteral("x/y/z/p")},
     };
     for (const Case &c : cases) {
         if (!c.message.isEmpty())
@@ -177,13 +191,21 @@ TEST_F(NewProjectPane, CopiesTheTemplateFilesAndWritesTheBaseAddress)
     const QString folder = TestSupport::path(QStringLiteral("projects"));
     struct Case {
         const char *what;
-        int templateRow;   // -1: no template listed
+        int templateRow; // -1: no template listed
         QString address;
         QStringList files;
-        QByteArray webInf;  // "-": none
+        QByteArray webInf; // "-": none
     } cases[] = {
-        {"web site, blank address", 1, QStringLiteral("   "), {QStringLiteral("index.htm"), QStringLiteral("info.txt.bak"), QStringLiteral("style.css")}, "-"},
-        {"web site, address with blanks", 1, QStringLiteral(" http://x/ "), {QStringLiteral("index.htm"), QStringLiteral("info.txt.bak"), QStringLiteral("style.css"), QStringLiteral("web.inf")},
+        {"web site, blank address",
+         1,
+         QStringLiteral("   "),
+         {QStringLiteral("index.htm"), QStringLiteral("info.txt.bak"), QStringLiteral("style.css")},
+         "-"},
+        {"web site, address with blanks",
+         1,
+         QStringLiteral(" http://x/ "),
+         {QStringLiteral("index.htm"), QStringLiteral("info.txt.bak"), QStringLiteral("style.css"),
+          QStringLiteral("web.inf")},
          " http://x/ "},
         {"basic", 0, QStringLiteral(""), {QStringLiteral("main.txt")}, "-"},
     };
@@ -198,8 +220,7 @@ TEST_F(NewProjectPane, CopiesTheTemplateFilesAndWritesTheBaseAddress)
             shown.cmdOK_Click();
         });
         const QString project = folder + QStringLiteral("/") + name;
-        EXPECT_EQ(QDir(project).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
-                                          QDir::Name),
+        EXPECT_EQ(QDir(project).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
                   c.files)
             << c.what;
         if (c.webInf != "-")
@@ -216,14 +237,17 @@ TEST_F(NewProjectPane, WithoutTemplatesTheProjectIsAnEmptyFolder)
         shown.txtFolder()->setText(TestSupport::path(QStringLiteral("projects")));
         shown.cmdOK_Click();
     });
-    EXPECT_TRUE(QDir(TestSupport::path(QStringLiteral("projects/NewProject"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(TestSupport::path(QStringLiteral("projects/NewProject")))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
 {
     // A link that leads nowhere cannot be copied.
     QFile::link(TestSupport::path(QStringLiteral("nowhere")), TemplatesFolder + QStringLiteral("/Basic/broken.txt"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("The project was created, but these files could not be written:\r\nbroken.txt"));
+    TestSupport::dialogs().expect(
+        QStringLiteral("msgbox"), QStringLiteral("OK"),
+        QStringLiteral("The project was created, but these files could not be written:\r\nbroken.txt"));
     bool closedFirst = false;
     withPane([&](frmWelcomeMain &shown) {
         shown.lstNew()->setCurrentRow(0);
@@ -236,7 +260,8 @@ TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
     EXPECT_TRUE(QFileInfo::exists(project + QStringLiteral("/main.txt")));
     EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), project);
     EXPECT_EQ(work->fftMain()->CurrentFolder(), project + QStringLiteral("/"));
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("icon=64"))) << TestSupport::dialogs().log().last().toStdString();
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("icon=64")))
+        << TestSupport::dialogs().log().last().toStdString();
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=New Project")));
 }
 
@@ -308,7 +333,7 @@ TEST_F(NewProjectPane, TheFolderChooserFillsTheBoxes)
     ASSERT_FALSE(chosenFolder.isEmpty());
     struct Case {
         const char *what;
-        bool chosen;        // OK with "Site" typed, else Cancel
+        bool chosen; // OK with "Site" typed, else Cancel
         QString folderBox;
         QString nameBox;
     } cases[] = {
@@ -336,7 +361,8 @@ TEST_F(NewProjectPane, TheFolderChooserFillsTheBoxes)
             EXPECT_EQ(shown.txtName()->text(), c.nameBox) << c.what;
         });
         EXPECT_EQ(asked, QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Name :"),
-                                     QStringLiteral("Save Project In.."), QStringLiteral("NewProject")})) << c.what;
+                                      QStringLiteral("Save Project In.."), QStringLiteral("NewProject")}))
+            << c.what;
     }
 }
 

@@ -32,8 +32,9 @@ TEST_F(NoteEditor, NewTakesItsCategoriesFromTheFileOrItsOwnNine)
     const std::vector<Case> cases{
         {"Ideas\r\n  Work  \r\n", {QStringLiteral("Ideas"), QStringLiteral("Work")}},
         {QByteArray(),
-         {QStringLiteral("General"), QStringLiteral("Bright Idea"), QStringLiteral("Business"), QStringLiteral("Bug Notification"), QStringLiteral("Literature"), QStringLiteral("Personal"), QStringLiteral("Suggestion"), QStringLiteral("Task"),
-          QStringLiteral("Software")}},
+         {QStringLiteral("General"), QStringLiteral("Bright Idea"), QStringLiteral("Business"),
+          QStringLiteral("Bug Notification"), QStringLiteral("Literature"), QStringLiteral("Personal"),
+          QStringLiteral("Suggestion"), QStringLiteral("Task"), QStringLiteral("Software")}},
     };
     for (const Case &c : cases) {
         writeCategories(NoteCategoriesFile, c.file);
@@ -104,7 +105,8 @@ TEST_F(NoteEditor, ACategoryFileOfBlankLinesGivesNoCategoryAndSavesItEmpty)
 TEST_F(NoteEditor, ABlankSubjectIsRefused)
 {
     frmNotes editor(pane().lstNotes(), &owner);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly enter a valid subject, before trying to save this note"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Kindly enter a valid subject, before trying to save this note"));
     bool stillOpen = false;
     ASSERT_TRUE(whileShown<frmNotes>(editor, QStringLiteral("new"), nullptr, [&](frmNotes &shown) {
         shown.OKButton()->click();
@@ -157,10 +159,11 @@ TEST_F(NoteEditor, TextsOfSeveralLinesComeBackFromTheListFiles)
 
     // And the editor shows them again as they were typed.
     frmNotes again(pane().lstNotes(), &owner);
-    ASSERT_TRUE(whileShown<frmNotes>(again, QStringLiteral("edit"), pane().lstNotes()->topLevelItem(0), [&](frmNotes &shown) {
-        EXPECT_EQ(shown.txtNote()->toPlainText(), text);
-        shown.reject();
-    }));
+    ASSERT_TRUE(
+        whileShown<frmNotes>(again, QStringLiteral("edit"), pane().lstNotes()->topLevelItem(0), [&](frmNotes &shown) {
+            EXPECT_EQ(shown.txtNote()->toPlainText(), text);
+            shown.reject();
+        }));
 }
 
 } // namespace

@@ -58,8 +58,12 @@ TEST_F(RecentFiles, OneEntryPerFileByItsFullPathComparedExactly)
         {{dir + QStringLiteral("/a.txt"), dir + QStringLiteral("/a.txt")}, {QStringLiteral("a.txt")}, {dir}},
         {{dir + QStringLiteral("/a.txt"), dir + QStringLiteral("/sub/../a.txt")}, {QStringLiteral("a.txt")}, {dir}},
         {{dir + QStringLiteral("/sub/../a.txt"), dir + QStringLiteral("//a.txt")}, {QStringLiteral("a.txt")}, {dir}},
-        {{dir + QStringLiteral("/A.txt"), dir + QStringLiteral("/a.txt")}, {QStringLiteral("a.txt"), QStringLiteral("A.txt")}, {dir, dir}},
-        {{dir + QStringLiteral("/a.txt"), dir + QStringLiteral("/gone.txt")}, {QStringLiteral("gone.txt"), QStringLiteral("a.txt")}, {dir, dir}},
+        {{dir + QStringLiteral("/A.txt"), dir + QStringLiteral("/a.txt")},
+         {QStringLiteral("a.txt"), QStringLiteral("A.txt")},
+         {dir, dir}},
+        {{dir + QStringLiteral("/a.txt"), dir + QStringLiteral("/gone.txt")},
+         {QStringLiteral("gone.txt"), QStringLiteral("a.txt")},
+         {dir, dir}},
         {{dir + QStringLiteral("/sub/../gone.txt")}, {QStringLiteral("gone.txt")}, {dir + QStringLiteral("/sub/..")}},
     };
     for (const Case &c : cases) {
@@ -80,7 +84,8 @@ TEST_F(RecentFiles, AddingAgainMovesTheEntryFirstWithTheNewTime)
     clock = QDateTime(QDate(2026, 3, 6), QTime(9, 0, 1));
     pane().AddRecentFile(a);
     EXPECT_EQ(column(pane().lstRec(), 0), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
-    EXPECT_EQ(column(pane().lstRec(), 2), QStringList({QStringLiteral("06 Mar 2026, 09:00:01 AM"), QStringLiteral("05 Mar 2026, 02:07:09 PM")}));
+    EXPECT_EQ(column(pane().lstRec(), 2),
+              QStringList({QStringLiteral("06 Mar 2026, 09:00:01 AM"), QStringLiteral("05 Mar 2026, 02:07:09 PM")}));
 }
 
 TEST_F(RecentFiles, AtLoadVanishedFilesDropOutQuietlyAndTheOthersGetIcons)
@@ -104,17 +109,33 @@ TEST_F(RecentFiles, AtLoadVanishedFilesDropOutQuietlyAndTheOthersGetIcons)
 TEST_F(RecentFiles, OpeningAnEntryCallsTheOpenRoutineAndDropsTheEntryWhenItFails)
 {
     struct Case {
-        QStringList names;    // the list's rows
-        int selected;         // -1: none
-        bool answer;          // the open routine's
-        QStringList opened;   // what was opened
-        QStringList left;     // the rows afterwards
+        QStringList names;  // the list's rows
+        int selected;       // -1: none
+        bool answer;        // the open routine's
+        QStringList opened; // what was opened
+        QStringList left;   // the rows afterwards
     } cases[] = {
         {{}, -1, true, {}, {}},
-        {{QStringLiteral("a.txt"), QStringLiteral("b.txt")}, -1, true, {}, {QStringLiteral("a.txt"), QStringLiteral("b.txt")}},
-        {{QStringLiteral("a.txt"), QStringLiteral("   ")}, 1, true, {}, {QStringLiteral("a.txt"), QStringLiteral("   ")}},
-        {{QStringLiteral("a.txt"), QStringLiteral("b.txt")}, 1, true, {QStringLiteral("/w/b.txt")}, {QStringLiteral("a.txt"), QStringLiteral("b.txt")}},
-        {{QStringLiteral("a.txt"), QStringLiteral("b.txt")}, 1, false, {QStringLiteral("/w/b.txt")}, {QStringLiteral("a.txt")}},
+        {{QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+         -1,
+         true,
+         {},
+         {QStringLiteral("a.txt"), QStringLiteral("b.txt")}},
+        {{QStringLiteral("a.txt"), QStringLiteral("   ")},
+         1,
+         true,
+         {},
+         {QStringLiteral("a.txt"), QStringLiteral("   ")}},
+        {{QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+         1,
+         true,
+         {QStringLiteral("/w/b.txt")},
+         {QStringLiteral("a.txt"), QStringLiteral("b.txt")}},
+        {{QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+         1,
+         false,
+         {QStringLiteral("/w/b.txt")},
+         {QStringLiteral("a.txt")}},
     };
     for (const char *how : {"double-click", "open"}) {
         for (const Case &c : cases) {
@@ -157,12 +178,17 @@ TEST_F(RecentFiles, RemovingOneEntryAsksNothingAndClearingAllAsksFirst)
         int rows;
         int selected;
         QString key;
-        QString answer;  // "" : no question expected
+        QString answer; // "" : no question expected
         int left;
     } cases[] = {
-        {2, 0, QStringLiteral("rem"), QStringLiteral(""), 1},       {2, -1, QStringLiteral("rem"), QStringLiteral(""), 2},      {0, -1, QStringLiteral("rem"), QStringLiteral(""), 0},
-        {0, -1, QStringLiteral("remall"), QStringLiteral(""), 0},   {3, -1, QStringLiteral("remall"), QStringLiteral("Yes"), 0}, {3, 1, QStringLiteral("remall"), QStringLiteral("No"), 3},
-        {3, 1, QStringLiteral("Rem"), QStringLiteral(""), 3},       {3, 1, QStringLiteral("other"), QStringLiteral(""), 3},
+        {2, 0, QStringLiteral("rem"), QStringLiteral(""), 1},
+        {2, -1, QStringLiteral("rem"), QStringLiteral(""), 2},
+        {0, -1, QStringLiteral("rem"), QStringLiteral(""), 0},
+        {0, -1, QStringLiteral("remall"), QStringLiteral(""), 0},
+        {3, -1, QStringLiteral("remall"), QStringLiteral("Yes"), 0},
+        {3, 1, QStringLiteral("remall"), QStringLiteral("No"), 3},
+        {3, 1, QStringLiteral("Rem"), QStringLiteral(""), 3},
+        {3, 1, QStringLiteral("other"), QStringLiteral(""), 3},
     };
     for (const Case &c : cases) {
         TestSupport::dialogs().clear();
@@ -179,9 +205,9 @@ TEST_F(RecentFiles, RemovingOneEntryAsksNothingAndClearingAllAsksFirst)
             EXPECT_TRUE(TestSupport::dialogs().log().isEmpty()) << c.key.toStdString();
         } else {
             ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
-            EXPECT_TRUE(TestSupport::dialogs().log().first().startsWith(
-                QStringLiteral("msgbox | title=Confirm Clearence | icon=32 | buttons=4 | text=Are you sure that you want to "
-                               "delete the entire shortcuts in 'Recent'list?")))
+            EXPECT_TRUE(TestSupport::dialogs().log().first().startsWith(QStringLiteral(
+                "msgbox | title=Confirm Clearence | icon=32 | buttons=4 | text=Are you sure that you want to "
+                "delete the entire shortcuts in 'Recent'list?")))
                 << TestSupport::dialogs().log().first().toStdString();
         }
     }
@@ -200,7 +226,8 @@ TEST_F(RecentFiles, TheToolbarButtonsCarryTheirKeysAndTooltips)
     QStringList shown;
     for (QAction *button : pane().tbRec()->actions())
         shown << button->data().toString() + QStringLiteral("=") + button->toolTip();
-    EXPECT_EQ(shown, QStringList({QStringLiteral("open=Open Selected File"), QStringLiteral("rem=Remove Selected File"), QStringLiteral("remall=Remove All Entries")}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("open=Open Selected File"), QStringLiteral("rem=Remove Selected File"),
+                                  QStringLiteral("remall=Remove All Entries")}));
     for (QAction *button : pane().tbRec()->actions())
         EXPECT_FALSE(button->icon().isNull());
     // A button reaches its handling: "rem" on the selected entry.

@@ -62,7 +62,9 @@ TEST_F(TaskEditor, WithoutItsCategoryFileItOffersTheBuiltInList)
             offered << shown.cmbCats()->itemText(i);
         shown.reject();
     }));
-    EXPECT_EQ(offered, QStringList({QStringLiteral("General"), QStringLiteral("Bug"), QStringLiteral("Feature"), QStringLiteral("Documentation"), QStringLiteral("Testing"), QStringLiteral("Release"), QStringLiteral("Personal")}));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("General"), QStringLiteral("Bug"), QStringLiteral("Feature"),
+                                    QStringLiteral("Documentation"), QStringLiteral("Testing"),
+                                    QStringLiteral("Release"), QStringLiteral("Personal")}));
 }
 
 TEST_F(TaskEditor, ANewTaskIsSavedWithEveryColumnAndTheOpenLook)
@@ -78,7 +80,8 @@ TEST_F(TaskEditor, ANewTaskIsSavedWithEveryColumnAndTheOpenLook)
     ListView *list = pane().lstTodo();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     QTreeWidgetItem *row = list->topLevelItem(0);
-    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("  Ship it "), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("line one\r\nline two"),
+    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("  Ship it "), QStringLiteral("Not Completed"),
+                                           QStringLiteral("30% Completed"), QStringLiteral("line one\r\nline two"),
                                            QStringLiteral("Feature"), stampNow()}));
     EXPECT_FALSE(ListView::itemChecked(row));
     EXPECT_FALSE(ListView::itemGhosted(row));
@@ -87,13 +90,17 @@ TEST_F(TaskEditor, ANewTaskIsSavedWithEveryColumnAndTheOpenLook)
 
 TEST_F(TaskEditor, ACompletedTaskAlwaysSavesAHundredPercentTickedAndGreyed)
 {
-    QTreeWidgetItem *row = addTask(pane().lstTodo(), {QStringLiteral("Old"), QStringLiteral("Not Completed"), QStringLiteral("20% Completed"), QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("earlier")});
+    QTreeWidgetItem *row = addTask(pane().lstTodo(), {QStringLiteral("Old"), QStringLiteral("Not Completed"),
+                                                      QStringLiteral("20% Completed"), QStringLiteral(""),
+                                                      QStringLiteral("Bug"), QStringLiteral("earlier")});
     frmTask editor(pane().lstTodo(), &owner);
     ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("edit"), row, [](frmTask &shown) {
         shown.cmbMain()->setCurrentIndex(1);
         shown.OKButton()->click();
     }));
-    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("Old"), QStringLiteral("Task Completed"), QStringLiteral("100% Completed"), QStringLiteral(""), QStringLiteral("Bug"), stampNow()}));
+    EXPECT_EQ(columnsOf(row),
+              QStringList({QStringLiteral("Old"), QStringLiteral("Task Completed"), QStringLiteral("100% Completed"),
+                           QStringLiteral(""), QStringLiteral("Bug"), stampNow()}));
     EXPECT_TRUE(ListView::itemChecked(row));
     EXPECT_TRUE(ListView::itemGhosted(row));
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(2));
@@ -111,11 +118,31 @@ TEST_F(TaskEditor, EditFillsEveryFieldFromTheRow)
 {
     writeCategories(TaskCategoriesFile, "General\r\nBug\r\nRelease\r\n");
     const std::vector<EditCase> cases{
-        {{QStringLiteral("A"), QStringLiteral("Not Completed"), QStringLiteral("45% Completed"), QStringLiteral("x"), QStringLiteral("bug")}, 4, QStringLiteral("Not Completed"), QStringLiteral("Bug")},
-        {{QStringLiteral("B"), QStringLiteral("not completed"), QStringLiteral("55% Completed"), QStringLiteral("x"), QStringLiteral("RELEASE")}, 6, QStringLiteral("Not Completed"), QStringLiteral("Release")},
-        {{QStringLiteral("C"), QStringLiteral("TASK COMPLETED"), QStringLiteral("100% Completed"), QStringLiteral("x"), QStringLiteral("General")}, 10, QStringLiteral("Task Completed"), QStringLiteral("General")},
-        {{QStringLiteral("D"), QStringLiteral("Not Completed"), QStringLiteral("% Completed"), QStringLiteral("x"), QStringLiteral("nowhere")}, 0, QStringLiteral("Not Completed"), QStringLiteral("General")},
-        {{QStringLiteral("E"), QStringLiteral("Waiting"), QStringLiteral("70% Completed"), QStringLiteral("x"), QStringLiteral("")}, 7, QStringLiteral("Not Completed"), QStringLiteral("General")},
+        {{QStringLiteral("A"), QStringLiteral("Not Completed"), QStringLiteral("45% Completed"), QStringLiteral("x"),
+          QStringLiteral("bug")},
+         4,
+         QStringLiteral("Not Completed"),
+         QStringLiteral("Bug")},
+        {{QStringLiteral("B"), QStringLiteral("not completed"), QStringLiteral("55% Completed"), QStringLiteral("x"),
+          QStringLiteral("RELEASE")},
+         6,
+         QStringLiteral("Not Completed"),
+         QStringLiteral("Release")},
+        {{QStringLiteral("C"), QStringLiteral("TASK COMPLETED"), QStringLiteral("100% Completed"), QStringLiteral("x"),
+          QStringLiteral("General")},
+         10,
+         QStringLiteral("Task Completed"),
+         QStringLiteral("General")},
+        {{QStringLiteral("D"), QStringLiteral("Not Completed"), QStringLiteral("% Completed"), QStringLiteral("x"),
+          QStringLiteral("nowhere")},
+         0,
+         QStringLiteral("Not Completed"),
+         QStringLiteral("General")},
+        {{QStringLiteral("E"), QStringLiteral("Waiting"), QStringLiteral("70% Completed"), QStringLiteral("x"),
+          QStringLiteral("")},
+         7,
+         QStringLiteral("Not Completed"),
+         QStringLiteral("General")},
     };
     for (const EditCase &c : cases) {
         SCOPED_TRACE(c.row.join(QLatin1Char('|')).toStdString());
@@ -159,7 +186,8 @@ TEST_F(TaskEditor, StatusAndSliderFollowEachOther)
 TEST_F(TaskEditor, ABlankNameIsRefusedAndTheDialogStaysOpen)
 {
     frmTask editor(pane().lstTodo(), &owner);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Kindly enter a valid name, before trying to save this task"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Kindly enter a valid name, before trying to save this task"));
     bool stillOpen = false;
     bool nameHasFocus = false;
     ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [&](frmTask &shown) {
@@ -173,13 +201,16 @@ TEST_F(TaskEditor, ABlankNameIsRefusedAndTheDialogStaysOpen)
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(nameHasFocus);
     const QString shown = TestSupport::dialogs().log().join(QLatin1Char('\n'));
-    EXPECT_TRUE(shown.contains(QStringLiteral("title=Quorbel Editor Professional 3.0 Freeware | icon=64 |"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("title=Quorbel Editor Professional 3.0 Freeware | icon=64 |")))
+        << shown.toStdString();
     EXPECT_EQ(pane().lstTodo()->topLevelItemCount(), 0);
 }
 
 TEST_F(TaskEditor, EnterInTheNameBoxSavesAndEscapeChangesNothing)
 {
-    QTreeWidgetItem *row = addTask(pane().lstTodo(), {QStringLiteral("Keep"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"), QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("then")});
+    QTreeWidgetItem *row = addTask(pane().lstTodo(), {QStringLiteral("Keep"), QStringLiteral("Not Completed"),
+                                                      QStringLiteral("0% Completed"), QStringLiteral(""),
+                                                      QStringLiteral("Bug"), QStringLiteral("then")});
     {
         frmTask editor(pane().lstTodo(), &owner);
         ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("edit"), row, [](frmTask &shown) {
@@ -187,7 +218,9 @@ TEST_F(TaskEditor, EnterInTheNameBoxSavesAndEscapeChangesNothing)
             QTest::keyClick(shown.txtTask(), Qt::Key_Escape);
         }));
     }
-    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("Keep"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"), QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("then")}));
+    EXPECT_EQ(columnsOf(row),
+              QStringList({QStringLiteral("Keep"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"),
+                           QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("then")}));
     {
         frmTask editor(pane().lstTodo(), &owner);
         ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [](frmTask &shown) {
@@ -202,16 +235,22 @@ TEST_F(TaskEditor, EnterInTheNameBoxSavesAndEscapeChangesNothing)
 TEST_F(TaskEditor, CheckAppliesTheTickKeepsTheStampAndShowsNothing)
 {
     ListView *list = pane().lstTodo();
-    QTreeWidgetItem *row = addTask(list, {QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")});
+    QTreeWidgetItem *row = addTask(list, {QStringLiteral("T"), QStringLiteral("Not Completed"),
+                                          QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"),
+                                          QStringLiteral("kept stamp")});
     list->setItemChecked(row, true);
     frmTask(list, &owner).DoAction(QStringLiteral("check"), row);
-    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("T"), QStringLiteral("Task Completed"), QStringLiteral("100% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
+    EXPECT_EQ(columnsOf(row),
+              QStringList({QStringLiteral("T"), QStringLiteral("Task Completed"), QStringLiteral("100% Completed"),
+                           QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
     EXPECT_TRUE(ListView::itemGhosted(row));
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(2));
 
     list->setItemChecked(row, false);
     frmTask(list, &owner).DoAction(QStringLiteral("CHECK"), row);
-    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
+    EXPECT_EQ(columnsOf(row),
+              QStringList({QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"),
+                           QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
     EXPECT_FALSE(ListView::itemGhosted(row));
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(4));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -220,20 +259,25 @@ TEST_F(TaskEditor, CheckAppliesTheTickKeepsTheStampAndShowsNothing)
 TEST_F(TaskEditor, AnyOtherActionDoesNothing)
 {
     ListView *list = pane().lstTodo();
-    QTreeWidgetItem *row = addTask(list, {QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("stamp")});
+    QTreeWidgetItem *row = addTask(list, {QStringLiteral("T"), QStringLiteral("Not Completed"),
+                                          QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"),
+                                          QStringLiteral("stamp")});
     list->setItemChecked(row, true);
     frmTask editor(list, &owner);
     editor.DoAction(QStringLiteral("open"), row);
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(columnsOf(row), QStringList({QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("stamp")}));
+    EXPECT_EQ(columnsOf(row),
+              QStringList({QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("30% Completed"),
+                           QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("stamp")}));
 }
 
 TEST_F(TaskEditor, ProgressTextsGiveSliderSteps)
 {
-    const std::vector<std::pair<QString, int>> cases{{QStringLiteral("45% Completed"), 4},  {QStringLiteral("55% Completed"), 6},
-                                                     {QStringLiteral("100% Completed"), 10}, {QStringLiteral("% Completed"), 0},
-                                                     {QStringLiteral("15% Completed"), 2},  {QStringLiteral(""), 0},
-                                                     {QStringLiteral("250% Completed"), 10}, {QStringLiteral("-30% Completed"), 0}};
+    const std::vector<std::pair<QString, int>> cases{
+        {QStringLiteral("45% Completed"), 4},   {QStringLiteral("55% Completed"), 6},
+        {QStringLiteral("100% Completed"), 10}, {QStringLiteral("% Completed"), 0},
+        {QStringLiteral("15% Completed"), 2},   {QStringLiteral(""), 0},
+        {QStringLiteral("250% Completed"), 10}, {QStringLiteral("-30% Completed"), 0}};
     for (const auto &[text, step] : cases)
         EXPECT_EQ(frmTask::progressStep(text), step) << text.toStdString();
 }

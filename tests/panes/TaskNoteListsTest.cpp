@@ -24,8 +24,8 @@ const QByteArray kSep("\x04");
 QByteArray taskLine(const QByteArray &name, const QByteArray &modified, bool done = false)
 {
     return name + kSep + (done ? "Task Completed" : "Not Completed") + kSep + (done ? "100" : "0") + "% Completed"
-           + kSep + "details" + kSep + "Work" + kSep + modified + kSep + (done ? "2" : "4") + kSep
-           + (done ? "-1" : "0") + "\r\n";
+           + kSep + "details" + kSep + "Work" + kSep + modified + kSep + (done ? "2" : "4") + kSep + (done ? "-1" : "0")
+           + "\r\n";
 }
 
 QByteArray noteLine(const QByteArray &subject, const QByteArray &date)
@@ -86,7 +86,10 @@ TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
         int column;
         int order;
         QStringList rows;
-    } steps[] = {{1, 0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}, {1, 1, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}}, {0, 0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}}, {5, 1, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+    } steps[] = {{1, 0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+                 {1, 1, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}},
+                 {0, 0, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+                 {5, 1, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
                  {5, 0, {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}}};
     for (const Step &step : steps) {
         clickHeader(tasks, step.column);
@@ -94,7 +97,8 @@ TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
         EXPECT_EQ(tasks->sortOrder(), step.order) << step.column;
         // Rows with equal status keep no particular order: compare the status column then.
         if (step.column == 1)
-            EXPECT_EQ(column(tasks, 1).first(), step.order == 0 ? QStringLiteral("Not Completed") : QStringLiteral("Task Completed"));
+            EXPECT_EQ(column(tasks, 1).first(),
+                      step.order == 0 ? QStringLiteral("Not Completed") : QStringLiteral("Task Completed"));
         else
             EXPECT_EQ(column(tasks, 0), step.rows) << step.column << " " << step.order;
     }
@@ -108,14 +112,15 @@ TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
     EXPECT_EQ(notes->sortOrder(), 1);
     clickHeader(notes, 3);
     EXPECT_EQ(notes->sortOrder(), 0);
-    EXPECT_EQ(column(notes, 3), QStringList({QStringLiteral("01 Feb 2004, 09:00:00 AM"), QStringLiteral("02 Jan 2004, 09:00:00 AM")}));
+    EXPECT_EQ(column(notes, 3),
+              QStringList({QStringLiteral("01 Feb 2004, 09:00:00 AM"), QStringLiteral("02 Jan 2004, 09:00:00 AM")}));
 }
 
 TEST_F(TaskNoteLists, ADoubleClickEditsTheSelectedRowOrAddsToAnEmptyList)
 {
     struct Case {
         QStringList rows;
-        int selected;  // -1: none
+        int selected; // -1: none
         QStringList calls;
     } cases[] = {
         {{}, -1, {QStringLiteral("new")}},
@@ -156,7 +161,7 @@ TEST_F(TaskNoteLists, ARealDoubleClickReachesTheEditor)
 TEST_F(TaskNoteLists, ToolbarKeysAndMenuItemsAddEditAndDelete)
 {
     struct Case {
-        QString key;  // or "menu N"
+        QString key; // or "menu N"
         QStringList rows;
         int selected;
         QStringList calls;
@@ -165,16 +170,36 @@ TEST_F(TaskNoteLists, ToolbarKeysAndMenuItemsAddEditAndDelete)
         {QStringLiteral("new"), {}, -1, {QStringLiteral("new")}, {}},
         {QStringLiteral("new"), {QStringLiteral("a")}, 0, {QStringLiteral("new")}, {QStringLiteral("a")}},
         {QStringLiteral("edit"), {}, -1, {}, {}},
-        {QStringLiteral("edit"), {QStringLiteral("a"), QStringLiteral("b")}, 1, {QStringLiteral("edit b")}, {QStringLiteral("a"), QStringLiteral("b")}},
-        {QStringLiteral("edit"), {QStringLiteral("a"), QStringLiteral(" ")}, 1, {}, {QStringLiteral("a"), QStringLiteral(" ")}},
+        {QStringLiteral("edit"),
+         {QStringLiteral("a"), QStringLiteral("b")},
+         1,
+         {QStringLiteral("edit b")},
+         {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("edit"),
+         {QStringLiteral("a"), QStringLiteral(" ")},
+         1,
+         {},
+         {QStringLiteral("a"), QStringLiteral(" ")}},
         {QStringLiteral("edit"), {QStringLiteral("a")}, -1, {}, {QStringLiteral("a")}},
-        {QStringLiteral("del"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 1, {}, {QStringLiteral("a"), QStringLiteral("c")}},
-        {QStringLiteral("del"), {QStringLiteral("a"), QStringLiteral("b")}, -1, {}, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("del"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         1,
+         {},
+         {QStringLiteral("a"), QStringLiteral("c")}},
+        {QStringLiteral("del"),
+         {QStringLiteral("a"), QStringLiteral("b")},
+         -1,
+         {},
+         {QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("del"), {}, -1, {}, {}},
         {QStringLiteral("Del"), {QStringLiteral("a")}, 0, {}, {QStringLiteral("a")}},
         {QStringLiteral("other"), {QStringLiteral("a")}, 0, {}, {QStringLiteral("a")}},
         {QStringLiteral("menu 0"), {QStringLiteral("a")}, 0, {QStringLiteral("new")}, {QStringLiteral("a")}},
-        {QStringLiteral("menu 1"), {QStringLiteral("a"), QStringLiteral("b")}, 0, {QStringLiteral("edit a")}, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("menu 1"),
+         {QStringLiteral("a"), QStringLiteral("b")},
+         0,
+         {QStringLiteral("edit a")},
+         {QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("menu 2"), {QStringLiteral("a"), QStringLiteral("b")}, 0, {}, {QStringLiteral("b")}},
         {QStringLiteral("menu 3"), {QStringLiteral("a")}, 0, {}, {QStringLiteral("a")}},
     };
@@ -239,9 +264,12 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
     QTest::mouseClick(tasks->viewport(), Qt::RightButton, {}, second);
     EXPECT_EQ(tasks->selectedItem(), tasks->topLevelItem(1));
     ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
-    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View"), QStringLiteral("-"), QStringLiteral("&Tasks")}));
+    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"),
+                                               QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View"),
+                                               QStringLiteral("-"), QStringLiteral("&Tasks")}));
     EXPECT_EQ(visibleItems(pane().mnuSTasks()),
-              QStringList({QStringLiteral("&Add Task"), QStringLiteral("&Open && Edit Task"), QStringLiteral("&Delete Task")}));
+              QStringList(
+                  {QStringLiteral("&Add Task"), QStringLiteral("&Open && Edit Task"), QStringLiteral("&Delete Task")}));
     itemNamed(pane().mnuSTasks(), QStringLiteral("&Open && Edit Task"))->trigger();
     menu->hide();
     EXPECT_EQ(editorCalls, QStringList({QStringLiteral("task edit second")}));
@@ -250,12 +278,17 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
     ListView *notes = pane().lstNotes();
     QTest::mouseClick(notes->viewport(), Qt::RightButton, {}, notes->visualItemRect(notes->topLevelItem(0)).center());
     ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
-    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View"), QStringLiteral("-"), QStringLiteral("&Notes")}));
-    EXPECT_EQ(visibleItems(pane().mnuSNotes()), QStringList({QStringLiteral("&Add Note"), QStringLiteral("&Open &&Edit Note"), QStringLiteral("&Delete Note")}));
+    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"),
+                                               QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View"),
+                                               QStringLiteral("-"), QStringLiteral("&Notes")}));
+    EXPECT_EQ(visibleItems(pane().mnuSNotes()),
+              QStringList(
+                  {QStringLiteral("&Add Note"), QStringLiteral("&Open &&Edit Note"), QStringLiteral("&Delete Note")}));
     // "&View Item List" from the note list's menu switches both lists.
     QMenu *viewStyle = itemNamed(menu, QStringLiteral("&View"))->menu();
     ASSERT_NE(viewStyle, nullptr);
-    EXPECT_EQ(visibleItems(viewStyle), QStringList({QStringLiteral("&View Item Details"), QStringLiteral("&View Item List")}));
+    EXPECT_EQ(visibleItems(viewStyle),
+              QStringList({QStringLiteral("&View Item Details"), QStringLiteral("&View Item List")}));
     itemNamed(viewStyle, QStringLiteral("&View Item List"))->trigger();
     menu->hide();
     for (ListView *list : {tasks, notes}) {
@@ -273,26 +306,34 @@ TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
 
     // The tab strip's menu afterwards shows neither list menu.
     emit pane().tbMain()->rightClicked(QPoint(10, 10));
-    EXPECT_EQ(visibleItems(menu), QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View")}));
+    EXPECT_EQ(visibleItems(menu),
+              QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"),
+                           QStringLiteral("-"), QStringLiteral("&View")}));
     menu->hide();
 }
 
 TEST_F(TaskNoteLists, TheListsAndButtonsCarryTheirTooltips)
 {
-    const QString tip = QStringLiteral(" Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
+    const QString tip = QStringLiteral(
+        " Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
     EXPECT_EQ(pane().lstTodo()->toolTip(), tip);
     EXPECT_EQ(pane().lstNotes()->toolTip(), tip);
     struct Case {
         QToolBar *bar;
         QStringList shown;
     } cases[] = {
-        {pane().tbTasks(), {QStringLiteral("new=New Task"), QStringLiteral("-"), QStringLiteral("edit=Open Task"), QStringLiteral("-"), QStringLiteral("del=Delete Task")}},
-        {pane().tbNotes(), {QStringLiteral("new=New Note"), QStringLiteral("-"), QStringLiteral("edit=Open Note"), QStringLiteral("-"), QStringLiteral("del=Delete Note")}},
+        {pane().tbTasks(),
+         {QStringLiteral("new=New Task"), QStringLiteral("-"), QStringLiteral("edit=Open Task"), QStringLiteral("-"),
+          QStringLiteral("del=Delete Task")}},
+        {pane().tbNotes(),
+         {QStringLiteral("new=New Note"), QStringLiteral("-"), QStringLiteral("edit=Open Note"), QStringLiteral("-"),
+          QStringLiteral("del=Delete Note")}},
     };
     for (const Case &c : cases) {
         QStringList shown;
         for (QAction *button : c.bar->actions())
-            shown << (button->isSeparator() ? QStringLiteral("-") : button->data().toString() + QStringLiteral("=") + button->toolTip());
+            shown << (button->isSeparator() ? QStringLiteral("-")
+                                            : button->data().toString() + QStringLiteral("=") + button->toolTip());
         EXPECT_EQ(shown, c.shown);
     }
     // A button reaches its handling.

@@ -54,8 +54,8 @@ protected:
                 bool forLibrary = true)
     {
         auto seen = whenModalShown<frmDir>(act);
-        const QString name = dialog.GetLibPath(folder, QStringLiteral("Caller Caption"), QStringLiteral("Caller Desc"), QStringLiteral("Caller Bottom"), ifSel,
-                                               forLibrary);
+        const QString name = dialog.GetLibPath(folder, QStringLiteral("Caller Caption"), QStringLiteral("Caller Desc"),
+                                               QStringLiteral("Caller Bottom"), ifSel, forLibrary);
         EXPECT_TRUE(*seen);
         return name;
     }
@@ -68,7 +68,7 @@ protected:
 TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelection)
 {
     struct Case {
-        QString selected;  // in the workdesk's library tree; "" : nothing
+        QString selected; // in the workdesk's library tree; "" : nothing
         QString folder;
     } cases[] = {
         {QStringLiteral("/snippets/table.txt"), QStringLiteral("/snippets/")},
@@ -111,8 +111,10 @@ TEST_F(ExportDialog, LibraryModeShowsItsOwnTextsWhateverTheCallerPasses)
                 d.CancelButton()->click();
             },
             folder, ifSel);
-        EXPECT_EQ(shown, QStringList({ifSel ? QStringLiteral("Export Selection To Library") : QStringLiteral("Export File To Library"),
-                                      QStringLiteral("Export To Folder"), QStringLiteral("Description :"), QStringLiteral("My Script"), QStringLiteral("Library")}));
+        EXPECT_EQ(shown, QStringList({ifSel ? QStringLiteral("Export Selection To Library")
+                                            : QStringLiteral("Export File To Library"),
+                                      QStringLiteral("Export To Folder"), QStringLiteral("Description :"),
+                                      QStringLiteral("My Script"), QStringLiteral("Library")}));
     }
 }
 
@@ -129,9 +131,11 @@ TEST_F(ExportDialog, WholeComputerModeShowsTheCallersTextsAndFoldersOnly)
         rootChildren = d.fftMain()->childKeys(rootKey);
         d.CancelButton()->click();
     });
-    dialog.GetLibPath(folder, QStringLiteral("New Project Folder"), QStringLiteral("Name :"), QStringLiteral("Save Project In.."), false, false);
+    dialog.GetLibPath(folder, QStringLiteral("New Project Folder"), QStringLiteral("Name :"),
+                      QStringLiteral("Save Project In.."), false, false);
     ASSERT_TRUE(*seen);
-    EXPECT_EQ(shown, QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Save Project In.."), QStringLiteral("Name :"), QStringLiteral("NewProject")}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("New Project Folder"), QStringLiteral("Save Project In.."),
+                                  QStringLiteral("Name :"), QStringLiteral("NewProject")}));
     EXPECT_EQ(rootKey, QStringLiteral("/"));
     ASSERT_FALSE(rootChildren.isEmpty());
     for (const QString &key : rootChildren)
@@ -147,27 +151,29 @@ TEST_F(ExportDialog, BadNamesAreRefusedAndTheDialogStaysOpen)
         dialog,
         [&](frmDir &d) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-            for (const QString &bad : {QStringLiteral(""), QStringLiteral("   "), QStringLiteral("a/b"), QStringLiteral("."), QStringLiteral(".."),
-                                       QStringLiteral(" .. ")}) {
+            for (const QString &bad : {QStringLiteral(""), QStringLiteral("   "), QStringLiteral("a/b"),
+                                       QStringLiteral("."), QStringLiteral(".."), QStringLiteral(" .. ")}) {
                 TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), frmDir::kInvalidName);
                 d.txtMain()->setText(bad);
                 d.OKButton()->click();
                 QApplication::processEvents();
-                stillOpen << QStringLiteral("%1:%2:%3").arg(bad, d.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"),
-                                                     d.txtMain()->hasFocus() ? QStringLiteral("name") : QStringLiteral("elsewhere"));
+                stillOpen << QStringLiteral("%1:%2:%3")
+                                 .arg(bad, d.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"),
+                                      d.txtMain()->hasFocus() ? QStringLiteral("name") : QStringLiteral("elsewhere"));
             }
             ASSERT_TRUE(d.fftMain()->selectNode(library + QStringLiteral("/misc")));
             d.txtMain()->setText(QStringLiteral(" x "));
             d.OKButton()->click();
         },
         folder);
-    EXPECT_EQ(stillOpen, QStringList({QStringLiteral(":open:name"), QStringLiteral("   :open:name"), QStringLiteral("a/b:open:name"), QStringLiteral(".:open:name"), QStringLiteral("..:open:name"),
-                                      QStringLiteral(" .. :open:name")}));
+    EXPECT_EQ(stillOpen, QStringList({QStringLiteral(":open:name"), QStringLiteral("   :open:name"),
+                                      QStringLiteral("a/b:open:name"), QStringLiteral(".:open:name"),
+                                      QStringLiteral("..:open:name"), QStringLiteral(" .. :open:name")}));
     const QStringList log = TestSupport::dialogs().log();
     ASSERT_EQ(log.size(), 6);
     for (const QString &line : log)
-        EXPECT_TRUE(line.startsWith(QStringLiteral("msgbox | title=%1 | icon=64 | buttons=0 | text=%2")
-                                        .arg(AppTitle, frmDir::kInvalidName)))
+        EXPECT_TRUE(line.startsWith(
+            QStringLiteral("msgbox | title=%1 | icon=64 | buttons=0 | text=%2").arg(AppTitle, frmDir::kInvalidName)))
             << line.toStdString();
     EXPECT_EQ(name, QStringLiteral(" x "));
     EXPECT_EQ(folder, library + QStringLiteral("/misc/"));
@@ -184,14 +190,18 @@ TEST_F(ExportDialog, CancelReturnsNoNameAndTheLastFolderOfThisInstance)
     EXPECT_EQ(run(dialog, typeAndCancel, folder), QStringLiteral(""));
     EXPECT_EQ(folder, QStringLiteral(""));
     ASSERT_TRUE(work->fftLib()->selectNode(library + QStringLiteral("/snippets")));
-    EXPECT_EQ(run(dialog, [](frmDir &d) { d.OKButton()->click(); }, folder), QStringLiteral("My Script"));
+    EXPECT_EQ(run(
+                  dialog, [](frmDir &d) { d.OKButton()->click(); }, folder),
+              QStringLiteral("My Script"));
     EXPECT_EQ(folder, library + QStringLiteral("/snippets/"));
     ASSERT_TRUE(work->fftLib()->selectNode(library + QStringLiteral("/misc")));
     folder.clear();
     EXPECT_EQ(run(dialog, typeAndCancel, folder), QStringLiteral(""));
     EXPECT_EQ(folder, library + QStringLiteral("/snippets/"));
     // Escape cancels too.
-    EXPECT_EQ(run(dialog, [](frmDir &d) { QTest::keyClick(d.txtMain(), Qt::Key_Escape); }, folder), QStringLiteral(""));
+    EXPECT_EQ(run(
+                  dialog, [](frmDir &d) { QTest::keyClick(d.txtMain(), Qt::Key_Escape); }, folder),
+              QStringLiteral(""));
     EXPECT_EQ(folder, library + QStringLiteral("/snippets/"));
 }
 
@@ -205,7 +215,9 @@ TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
         dialog,
         [&](frmDir &d) {
             d.cmdNew()->click();
-            shownInTree = d.fftMain()->childKeys(library + QStringLiteral("/misc")).contains(library + QStringLiteral("/misc/New Folder"));
+            shownInTree = d.fftMain()
+                              ->childKeys(library + QStringLiteral("/misc"))
+                              .contains(library + QStringLiteral("/misc/New Folder"));
             d.txtMain()->setFocus();
             d.txtMain()->setText(QStringLiteral("note"));
             QTest::keyClick(d.txtMain(), Qt::Key_Return);
@@ -230,7 +242,8 @@ TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
         dialog,
         [&](frmDir &d) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("<none>");
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                  : QStringLiteral("<none>");
             d.txtMain()->setFocus(Qt::TabFocusReason);
             TestSupport::waitUntil([&] { return !d.txtMain()->selectedText().isEmpty(); });
             selected = d.txtMain()->selectedText();

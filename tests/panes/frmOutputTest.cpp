@@ -56,7 +56,9 @@ TEST_F(Pane, TheStoredTabIsRestoredWhenItExistsAtLoad)
     struct Case {
         QString stored;
         int selected;
-    } cases[] = {{QStringLiteral("2"), 2}, {QStringLiteral("3"), 3}, {QStringLiteral("4"), 4}, {QStringLiteral("5"), 1}, {QStringLiteral("0"), 1}, {QStringLiteral("-3"), 1}, {QStringLiteral("abc"), 1}, {QStringLiteral(""), 1}};
+    } cases[] = {{QStringLiteral("2"), 2},   {QStringLiteral("3"), 3}, {QStringLiteral("4"), 4},
+                 {QStringLiteral("5"), 1},   {QStringLiteral("0"), 1}, {QStringLiteral("-3"), 1},
+                 {QStringLiteral("abc"), 1}, {QStringLiteral(""), 1}};
     for (const Case &c : cases) {
         SaveSetting(SettingsKeys::OutputPaneTab, c.stored);
         frmOutput pane(host());
@@ -121,9 +123,13 @@ TEST_F(Pane, APaneTooSmallLeavesTheOutputBoxWhereItWas)
 TEST_F(Pane, ConsoleSettingsApplyToBothBoxes)
 {
     struct Case {
-        QVariant bold;  // invalid: not stored
+        QVariant bold; // invalid: not stored
         bool expected;
-    } cases[] = {{QStringLiteral("True"), true}, {QStringLiteral("1"), true}, {QStringLiteral("-1"), true}, {QStringLiteral("False"), false}, {QStringLiteral("0"), false}};
+    } cases[] = {{QStringLiteral("True"), true},
+                 {QStringLiteral("1"), true},
+                 {QStringLiteral("-1"), true},
+                 {QStringLiteral("False"), false},
+                 {QStringLiteral("0"), false}};
     for (const Case &c : cases) {
         SaveInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("FontBold"), c.bold);
         SaveInterfaceSetting(QString(), QStringLiteral("Console"), QStringLiteral("0"), 255);
@@ -142,11 +148,11 @@ TEST_F(Pane, ConsoleSettingsApplyToBothBoxes)
 
 TEST_F(Pane, TheListsLoadAtStartAndAreWrittenWithTheTabOnlyAtUnload)
 {
-    TestSupport::writeFile(frmOutput::tasksFile(),
-                           "Write docs" + kSep + "Not Completed" + kSep + "0% Completed" + kSep + "a%/%/b" + kSep
-                               + "Work" + kSep + "01 Jan 2026, 09:00:00 AM" + kSep + "4" + kSep + "0\r\n");
-    TestSupport::writeFile(frmOutput::notesFile(),
-                           "Idea" + kSep + "General" + kSep + "text" + kSep + "02 Jan 2026" + kSep + "3" + kSep + "0\r\n");
+    TestSupport::writeFile(frmOutput::tasksFile(), "Write docs" + kSep + "Not Completed" + kSep + "0% Completed" + kSep
+                                                       + "a%/%/b" + kSep + "Work" + kSep + "01 Jan 2026, 09:00:00 AM"
+                                                       + kSep + "4" + kSep + "0\r\n");
+    TestSupport::writeFile(frmOutput::notesFile(), "Idea" + kSep + "General" + kSep + "text" + kSep + "02 Jan 2026"
+                                                       + kSep + "3" + kSep + "0\r\n");
     // A listed file that exists (the load drops the others).
     TestSupport::writeFile(QStringLiteral("src/a.c"), "int a;");
     const QByteArray folder = TestSupport::path(QStringLiteral("src")).toUtf8();
@@ -178,7 +184,7 @@ TEST_F(Pane, TheUsersCloseCommandLeavesThePaneAlone)
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane().isVisible());
     EXPECT_FALSE(QFile::exists(frmOutput::tasksFile()));
-    Forms::unload(&pane());  // the shut-down's unload goes through
+    Forms::unload(&pane()); // the shut-down's unload goes through
     EXPECT_TRUE(QFile::exists(frmOutput::tasksFile()));
 }
 
@@ -210,7 +216,8 @@ TEST_F(Pane, TheTabMenuOffersThePagesButNeverTheListMenus)
             shown << (item->isSeparator() ? QStringLiteral("-") : item->text());
     }
     menu->hide();
-    EXPECT_EQ(shown, QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"), QStringLiteral("-"), QStringLiteral("&View")}));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("&Output"), QStringLiteral("&Tasks"), QStringLiteral("&Notes"),
+                                  QStringLiteral("-"), QStringLiteral("&View")}));
     menu->actions().at(2)->trigger();
     EXPECT_EQ(pane().SelectedTab(), 3);
 }

@@ -51,7 +51,9 @@ protected:
         };
         h.InsertFile = [this](const QString &path) { calls << QStringLiteral("insert ") + path; };
         h.ExecM = [this](const QString &command) { calls << QStringLiteral("exec ") + command; };
-        h.DoScript = [this](const QString &caption, const QString &script) { calls << caption + QStringLiteral(": ") + script; };
+        h.DoScript = [this](const QString &caption, const QString &script) {
+            calls << caption + QStringLiteral(": ") + script;
+        };
         h.FileContextMenu = [this](QWidget *tree, const QString &key, int, int, int shift) {
             calls << QStringLiteral("menu %1 %2 %3").arg(tree->objectName(), key).arg(shift);
             return menuAnswer;
@@ -73,10 +75,7 @@ protected:
     }
 
     // Types into the script editor as the user does.
-    void type(const QString &text)
-    {
-        work().cmScript()->SetText(text);
-    }
+    void type(const QString &text) { work().cmScript()->SetText(text); }
 
     QString project;
     QStringList calls;
@@ -98,7 +97,8 @@ TEST_F(Workdesk, SetUpShowsTheProjectPageTheLibraryAndTheFilterList)
 {
     EXPECT_EQ(work().windowTitle(), QStringLiteral("Workdesk"));
     EXPECT_EQ(work().tbMain()->count(), 4);
-    const QStringList captions{QStringLiteral("Project"), QStringLiteral("All Files"), QStringLiteral("Library"), QStringLiteral("Script")};
+    const QStringList captions{QStringLiteral("Project"), QStringLiteral("All Files"), QStringLiteral("Library"),
+                               QStringLiteral("Script")};
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(work().tbMain()->caption(i), captions.at(i - 1));
     EXPECT_EQ(work().tbMain()->selectedIndex(), 1);
@@ -117,7 +117,8 @@ TEST_F(Workdesk, SetUpShowsTheProjectPageTheLibraryAndTheFilterList)
     EXPECT_EQ(filter->itemText(0), QStringLiteral("All Files"));
     EXPECT_EQ(filter->itemText(2), QStringLiteral("Text - txt"));
     EXPECT_EQ(filter->currentIndex(), 0);
-    EXPECT_EQ(work().filterPatterns().mid(0, 3), (QStringList{QStringLiteral("*.*;*"), QStringLiteral("*.htm;*.html"), QStringLiteral("*.txt")}));
+    EXPECT_EQ(work().filterPatterns().mid(0, 3),
+              (QStringList{QStringLiteral("*.*;*"), QStringLiteral("*.htm;*.html"), QStringLiteral("*.txt")}));
 
     EXPECT_FALSE(work().mChanged);
     EXPECT_EQ(work().mCurFile, QStringLiteral(""));
@@ -139,7 +140,9 @@ TEST_F(Workdesk, EachTabShowsItsOwnPage)
         {3, {QStringLiteral("fftLib"), QStringLiteral("tbLib")}},
         {4, {QStringLiteral("picScript")}},
     };
-    const QStringList pages{QStringLiteral("fftMain"), QStringLiteral("tbProj"), QStringLiteral("picProj"), QStringLiteral("fflMain"), QStringLiteral("fftLib"), QStringLiteral("tbLib"), QStringLiteral("picScript")};
+    const QStringList pages{QStringLiteral("fftMain"),  QStringLiteral("tbProj"), QStringLiteral("picProj"),
+                            QStringLiteral("fflMain"),  QStringLiteral("fftLib"), QStringLiteral("tbLib"),
+                            QStringLiteral("picScript")};
     for (const Case &c : cases) {
         ASSERT_TRUE(work().tbMain()->select(c.tab));
         for (const QString &page : pages) {
@@ -214,7 +217,8 @@ TEST_F(Workdesk, ToolbarKeysNewAndRefreshActOnTheTreeOthersGoToExecMAsStored)
     EXPECT_TRUE(QFileInfo(LibraryFolder + QStringLiteral("New Folder")).isDir());
     press("tbProj", "open_project_folder");
     press("tbLib", "Export_Selection_To_Library");
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("exec open_project_folder"), QStringLiteral("exec Export_Selection_To_Library")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("exec open_project_folder"),
+                                  QStringLiteral("exec Export_Selection_To_Library")}));
 
     // Keys in other cases.
     calls.clear();
@@ -232,13 +236,14 @@ TEST_F(Workdesk, DoubleClicksOpenProjectFilesAndInsertLibraryFiles)
     ASSERT_TRUE(work().fftMain()->SetRoot(project));
     emit work().fftMain()->FileDblClick(project + QStringLiteral("/index.htm"));
     emit work().fftLib()->FileDblClick(LibraryFolder + QStringLiteral("snippets/table.txt"));
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("open ") + project + QStringLiteral("/index.htm"), QStringLiteral("insert ") + LibraryFolder + QStringLiteral("snippets/table.txt")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("open ") + project + QStringLiteral("/index.htm"),
+                                  QStringLiteral("insert ") + LibraryFolder + QStringLiteral("snippets/table.txt")}));
 
     // A real double-click on the project tree's file.
     calls.clear();
     FolderFileTree *tree = work().fftMain();
     const QModelIndex root = tree->model()->index(0, 0);
-    const QRect row = tree->visualRect(tree->model()->index(1, 0, root));  // index.htm
+    const QRect row = tree->visualRect(tree->model()->index(1, 0, root)); // index.htm
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(calls, QStringList{QStringLiteral("open ") + project + QStringLiteral("/index.htm")});
 }
@@ -252,7 +257,7 @@ TEST_F(Workdesk, RightClickOnTheRootDoesNothingOnANodeItSelectsAndAsksForTheMenu
     QApplication::processEvents();
     const QModelIndex root = tree->model()->index(0, 0);
     const QPoint rootPoint = tree->visualRect(root).center();
-    const QPoint filePoint = tree->visualRect(tree->model()->index(1, 0, root)).center();  // index.htm
+    const QPoint filePoint = tree->visualRect(tree->model()->index(1, 0, root)).center(); // index.htm
     ASSERT_TRUE(tree->selectNode(project + QStringLiteral("/sub")));
 
     QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, rootPoint);
@@ -290,8 +295,8 @@ TEST_F(Workdesk, MovingOverTheProjectTreeChangesItsTip)
 {
     FolderFileTree *tree = work().fftMain();
     QTest::mouseMove(tree->viewport(), QPoint(20, 20));
-    QMouseEvent move(QEvent::MouseMove, QPointF(21, 21), tree->viewport()->mapToGlobal(QPointF(21, 21)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(21, 21), tree->viewport()->mapToGlobal(QPointF(21, 21)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &move);
     EXPECT_EQ(tree->toolTip(), QStringLiteral("Double Click A File To Open"));
     EXPECT_EQ(work().fftLib()->toolTip(), QStringLiteral("Double Click To Insert"));
@@ -299,7 +304,7 @@ TEST_F(Workdesk, MovingOverTheProjectTreeChangesItsTip)
 
 TEST_F(Workdesk, SaveOnAnUnchangedScriptDoesNothing)
 {
-    work().cmdSave_Click();  // no dialog: the answerer fails the test on any box
+    work().cmdSave_Click(); // no dialog: the answerer fails the test on any box
     EXPECT_EQ(work().mCurFile, QStringLiteral(""));
     const QString file = TestSupport::writeFile(QStringLiteral("program/scripts/kept.vbs"), "old");
     work().mCurFile = file;
@@ -320,14 +325,15 @@ TEST_F(Workdesk, SaveAsksForANameOnceAndWritesTheScript)
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(frmWork::kScriptFilter));
 
     type(QStringLiteral("Sub Main\r\nx = 1\r\nEnd Sub\r\n"));
-    work().cmdSave_Click();  // no dialog now
+    work().cmdSave_Click(); // no dialog now
     EXPECT_EQ(TestSupport::readFile(chosen + QStringLiteral(".vbs")), "Sub Main\r\nx = 1\r\nEnd Sub\r\n");
 
     // A failed save says so and keeps the change flag and the name.
     QDir().mkpath(TestSupport::path(QStringLiteral("program/scripts/folder.vbs")));
     work().mCurFile = TestSupport::path(QStringLiteral("program/scripts/folder.vbs"));
     type(QStringLiteral("changed"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to save the file. "));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to save the file. "));
     work().cmdSave_Click();
     EXPECT_TRUE(work().mChanged);
     EXPECT_EQ(work().mCurFile, TestSupport::path(QStringLiteral("program/scripts/folder.vbs")));
@@ -338,7 +344,7 @@ TEST_F(Workdesk, NewAsksAboutChangesAndACancelledSaveKeepsTheScript)
     const QString saved = TestSupport::path(QStringLiteral("program/scripts/saved.vbs"));
     struct Case {
         const char *answer;
-        const char *saveAnswer;  // null: no save dialog
+        const char *saveAnswer; // null: no save dialog
         bool cleared;
         bool written;
     } cases[] = {
@@ -353,7 +359,9 @@ TEST_F(Workdesk, NewAsksAboutChangesAndACancelledSaveKeepsTheScript)
         type(QStringLiteral("text of the script"));
         TestSupport::dialogs().expect(QStringLiteral("msgbox"), QString::fromUtf8(c.answer), frmWork::kSaveQuestion);
         if (c.saveAnswer)
-            TestSupport::dialogs().expect(QStringLiteral("save"), QString::fromUtf8(c.saveAnswer) == QLatin1String("<cancel>") ? QStringLiteral("<cancel>") : saved);
+            TestSupport::dialogs().expect(
+                QStringLiteral("save"),
+                QString::fromUtf8(c.saveAnswer) == QLatin1String("<cancel>") ? QStringLiteral("<cancel>") : saved);
         work().cmdNew_Click();
         EXPECT_EQ(work().cmScript()->Text().isEmpty(), c.cleared) << c.answer;
         EXPECT_EQ(work().mChanged, !c.cleared) << c.answer;
@@ -376,7 +384,8 @@ TEST_F(Workdesk, NewAsksAboutChangesAndACancelledSaveKeepsTheScript)
 
 TEST_F(Workdesk, LoadReadsTheChosenFileOrMakesANewNameTheScriptsFile)
 {
-    const QString file = TestSupport::writeFile(QStringLiteral("program/scripts/hello.vbs"), "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
+    const QString file = TestSupport::writeFile(QStringLiteral("program/scripts/hello.vbs"),
+                                                "Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n");
     TestSupport::dialogs().expect(QStringLiteral("open"), file, QStringLiteral("Open"));
     work().cmdLoad_Click();
     EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("Sub Main\r\nMsgBox 1\r\nEnd Sub\r\n"));
@@ -413,7 +422,8 @@ TEST_F(Workdesk, LoadReadsTheChosenFileOrMakesANewNameTheScriptsFile)
     QDir().mkpath(unreadable);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), frmWork::kSaveQuestion);
     TestSupport::dialogs().expect(QStringLiteral("open"), unreadable);
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open file ") + unreadable + QStringLiteral(". "));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open file ") + unreadable + QStringLiteral(". "));
     work().cmdLoad_Click();
     EXPECT_EQ(work().mCurFile, file);
     EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("unsaved"));
@@ -457,7 +467,7 @@ TEST_F(Workdesk, TheLayoutFollowsThePanelsUsableArea)
     auto twipsY = [&](int pixels) { return Twips::fromPixels(pixels, dpiY); };
     const int SW = twipsX(work().width());
     const int SH = twipsY(work().height());
-    const int slack = 30;  // one pixel either way
+    const int slack = 30; // one pixel either way
     const QRect strip = work().tbMain()->geometry();
     EXPECT_NEAR(twipsX(strip.x()), 120, slack);
     EXPECT_NEAR(twipsY(strip.y()), 90, slack);
@@ -472,7 +482,8 @@ TEST_F(Workdesk, TheLayoutFollowsThePanelsUsableArea)
     EXPECT_NEAR(twipsY(all.height()), SH - 400 - 180, slack);
 
     // An unreadable area, or values beyond 16 bits, count as 0: the pages fill the pane.
-    for (const auto &unreadable : {std::optional<std::array<int, 4>>{}, std::optional(std::array<int, 4>{40000, 0, 0, 0})}) {
+    for (const auto &unreadable :
+         {std::optional<std::array<int, 4>>{}, std::optional(std::array<int, 4>{40000, 0, 0, 0})}) {
         area = unreadable;
         work().Form_Resize();
         EXPECT_EQ(work().tbMain()->geometry(), work().rect());

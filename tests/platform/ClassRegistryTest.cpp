@@ -53,11 +53,15 @@ struct WinnerCase {
 TEST(ClassRegistry, TheFirstListingWinsInFolderOrder)
 {
     const std::vector<WinnerCase> cases = {
-        {"plugins before Assistants", {{"TestSecond", "Assistants", "A.so"}, {"TestClasses", "plugins", "Z.so"}}, "&Tool"},
+        {"plugins before Assistants",
+         {{"TestSecond", "Assistants", "A.so"}, {"TestClasses", "plugins", "Z.so"}},
+         "&Tool"},
         {"Assistants when plugins has none", {{"TestSecond", "Assistants", "A.so"}}, "Tool Of The Second"},
-        {"name order ignoring case", {{"TestClasses", "plugins", "b.so"}, {"TestSecond", "plugins", "A.so"}},
+        {"name order ignoring case",
+         {{"TestClasses", "plugins", "b.so"}, {"TestSecond", "plugins", "A.so"}},
          "Tool Of The Second"},
-        {"name order ignoring case, other way", {{"TestClasses", "plugins", "a.so"}, {"TestSecond", "plugins", "B.so"}},
+        {"name order ignoring case, other way",
+         {{"TestClasses", "plugins", "a.so"}, {"TestSecond", "plugins", "B.so"}},
          "&Tool"},
     };
     for (const WinnerCase &c : cases) {
@@ -100,7 +104,8 @@ TEST(ClassRegistry, CannotCreateCarriesTheEnginesError)
 TEST(ClassRegistry, ALibraryThatDoesNotLoadCreatesNothing)
 {
     // Its metadata lists the class, but the library it needs is not there.
-    const QString broken = install(QStringLiteral("TestBroken"), QStringLiteral("plugins"), QStringLiteral("Broken.so"));
+    const QString broken = install(QStringLiteral("TestBroken"), QStringLiteral("plugins"),
+                                   QStringLiteral("Broken.so"));
     EXPECT_EQ(ClassRegistry::classesOf(broken), QStringList{QStringLiteral("Broken.IConnect")});
     EXPECT_EQ(ClassRegistry::libraryOf(QStringLiteral("broken.iconnect")), broken);
     const ClassRegistry::Creation made = ClassRegistry::create(QStringLiteral("Broken.IConnect"));
@@ -111,7 +116,8 @@ TEST(ClassRegistry, ALibraryThatDoesNotLoadCreatesNothing)
 TEST(ClassRegistry, LibrariesLoadOnlyWhenOneOfTheirClassesIsCreated)
 {
     const QString used = install(QStringLiteral("TestClasses"), QStringLiteral("plugins"), QStringLiteral("Used.so"));
-    const QString unused = install(QStringLiteral("TestSecond"), QStringLiteral("plugins"), QStringLiteral("Unused.so"));
+    const QString unused = install(QStringLiteral("TestSecond"), QStringLiteral("plugins"),
+                                   QStringLiteral("Unused.so"));
     // Reading the metadata loads nothing.
     EXPECT_EQ(ClassRegistry::libraryOf(QStringLiteral("Second Tool.IConnect")), unused);
     EXPECT_FALSE(mapped(used));
@@ -122,7 +128,8 @@ TEST(ClassRegistry, LibrariesLoadOnlyWhenOneOfTheirClassesIsCreated)
 
 TEST(ClassRegistry, ALibraryRemovedAfterUseCreatesNothingMore)
 {
-    const QString library = install(QStringLiteral("TestClasses"), QStringLiteral("plugins"), QStringLiteral("Gone.so"));
+    const QString library = install(QStringLiteral("TestClasses"), QStringLiteral("plugins"),
+                                    QStringLiteral("Gone.so"));
     EXPECT_EQ(captionOf(QStringLiteral("Other")), QStringLiteral("Other Tool"));
     ASSERT_TRUE(QFile::remove(library));
     EXPECT_EQ(captionOf(QStringLiteral("Other")), QStringLiteral("(cannot create)"));
@@ -144,7 +151,8 @@ TEST(ClassRegistry, EachCreationSeesTheFoldersAsTheyAreNow)
     install(QStringLiteral("TestSecond"), QStringLiteral("plugins"), QStringLiteral("A.so"));
     EXPECT_EQ(captionOf(QStringLiteral("Tool.IConnect")), QStringLiteral("Tool Of The Second"));
     // Renamed so that it comes last.
-    ASSERT_TRUE(QFile::rename(ProgramFolder::path() + QStringLiteral("/plugins/A.so"), ProgramFolder::path() + QStringLiteral("/plugins/Z.so")));
+    ASSERT_TRUE(QFile::rename(ProgramFolder::path() + QStringLiteral("/plugins/A.so"),
+                              ProgramFolder::path() + QStringLiteral("/plugins/Z.so")));
     EXPECT_EQ(captionOf(QStringLiteral("Tool.IConnect")), QStringLiteral("&Tool"));
     // The folder removed, then made anew with a library of another name.
     ASSERT_TRUE(QDir(ProgramFolder::path() + QStringLiteral("/plugins")).removeRecursively());
@@ -179,7 +187,8 @@ TEST(ClassRegistry, ControlsAreMadeOnTheirParent)
 TEST(ClassRegistry, TheShippedSamplesAreFoundBesideThePrograms)
 {
     EXPECT_EQ(ClassRegistry::folders().last(), ClassRegistry::shippedClassesFolder());
-    EXPECT_EQ(ClassRegistry::libraryOf(QStringLiteral("DocStats")), ClassRegistry::shippedClassesFolder() + QStringLiteral("/DalvexSamples.so"));
+    EXPECT_EQ(ClassRegistry::libraryOf(QStringLiteral("DocStats")),
+              ClassRegistry::shippedClassesFolder() + QStringLiteral("/DalvexSamples.so"));
     EXPECT_EQ(captionOf(QStringLiteral("docstats")), QStringLiteral("Document &Statistics"));
 }
 

@@ -33,12 +33,14 @@ TEST(CommandLine, RelativeNamesBecomeAbsoluteAgainstTheSendersFolder)
         {QStringLiteral("\"\""), QStringLiteral("\"\"")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CommandLine::withAbsoluteName(c.text, QStringLiteral("/work/dir")), c.expected) << c.text.toStdString();
+        EXPECT_EQ(CommandLine::withAbsoluteName(c.text, QStringLiteral("/work/dir")), c.expected)
+            << c.text.toStdString();
 }
 
 TEST(CommandLine, FromArgumentsUsesTheCurrentFolder)
 {
-    EXPECT_EQ(CommandLine::fromArguments({QStringLiteral("notes"), QStringLiteral("today.txt")}), QDir::currentPath() + QStringLiteral("/notes today.txt"));
+    EXPECT_EQ(CommandLine::fromArguments({QStringLiteral("notes"), QStringLiteral("today.txt")}),
+              QDir::currentPath() + QStringLiteral("/notes today.txt"));
 }
 
 } // namespace

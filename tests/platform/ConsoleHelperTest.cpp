@@ -13,7 +13,7 @@ namespace {
 
 struct RecordingSink : ConsoleHelper::LineSink {
     QStringList commands;
-    int acceptFor = -1;  // answers this many, then the receiver is gone
+    int acceptFor = -1; // answers this many, then the receiver is gone
     bool send(const QString &command) override
     {
         if (acceptFor == 0)
@@ -92,15 +92,19 @@ TEST(ConsoleHelperRun, BothStreamsArriveInOrderThenThePromptAndTheExitCode)
     RecordingSink sink;
     const int code = ConsoleHelper::run(batch(QStringLiteral("@echo one; echo two >&2; exit 3\r\n")), sink);
     EXPECT_EQ(code, 3);
-    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:one"), QStringLiteral("sn:two"), QStringLiteral("st:") + QDir::currentPath()}));
+    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:one"), QStringLiteral("sn:two"),
+                                          QStringLiteral("st:") + QDir::currentPath()}));
 }
 
 TEST(ConsoleHelperRun, ThePromptIsTheFolderTheCommandsEndedIn)
 {
     QDir().mkpath(TestSupport::path(QStringLiteral("sub")));
     RecordingSink sink;
-    ConsoleHelper::run(batch(QStringLiteral("@cls\r\nchdir ") + TestSupport::path(QStringLiteral("sub")) + QStringLiteral("\r\necho here\r\n")), sink);
-    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:here"), QStringLiteral("st:") + TestSupport::path(QStringLiteral("sub"))}));
+    ConsoleHelper::run(batch(QStringLiteral("@cls\r\nchdir ") + TestSupport::path(QStringLiteral("sub"))
+                             + QStringLiteral("\r\necho here\r\n")),
+                       sink);
+    EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:here"),
+                                          QStringLiteral("st:") + TestSupport::path(QStringLiteral("sub"))}));
 }
 
 TEST(ConsoleHelperRun, InputIsEmptyAndBlankLinesAreNotSent)
@@ -120,7 +124,8 @@ TEST(ConsoleHelperRun, TheBatchFileIsDeletedOnlyWhenAsked)
     const ConsoleHelper::Options owned = batch(QStringLiteral("@echo owned\r\n"), true);
     ConsoleHelper::run(owned, sink);
     EXPECT_FALSE(QFile::exists(owned.batchFile));
-    EXPECT_EQ(sink.commands.filter(QStringLiteral("sn:")), QStringList({QStringLiteral("sn:kept"), QStringLiteral("sn:owned")}));
+    EXPECT_EQ(sink.commands.filter(QStringLiteral("sn:")),
+              QStringList({QStringLiteral("sn:kept"), QStringLiteral("sn:owned")}));
 }
 
 TEST(ConsoleHelperRun, AReceiverThatGoesAwayDoesNotStopTheCommand)
@@ -128,7 +133,8 @@ TEST(ConsoleHelperRun, AReceiverThatGoesAwayDoesNotStopTheCommand)
     RecordingSink sink;
     sink.acceptFor = 1;
     const QString marker = TestSupport::path(QStringLiteral("finished"));
-    const int code = ConsoleHelper::run(batch(QStringLiteral("@echo a\r\necho b\r\necho c\r\ntouch '") + marker + QStringLiteral("'\r\n")), sink);
+    const int code = ConsoleHelper::run(
+        batch(QStringLiteral("@echo a\r\necho b\r\necho c\r\ntouch '") + marker + QStringLiteral("'\r\n")), sink);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(sink.commands, QStringList({QStringLiteral("sn:a")}));
     EXPECT_TRUE(QFile::exists(marker));
@@ -139,7 +145,8 @@ TEST(ConsoleHelperRun, AMissingBatchFileIsReportedWithThePrompt)
     RecordingSink sink;
     EXPECT_EQ(ConsoleHelper::run({TestSupport::path(QStringLiteral("none.bat")), true}, sink), 127);
     ASSERT_EQ(sink.commands.size(), 2);
-    EXPECT_TRUE(sink.commands[0].startsWith(QStringLiteral("sn:lumtap: cannot read ") + TestSupport::path(QStringLiteral("none.bat"))));
+    EXPECT_TRUE(sink.commands[0].startsWith(QStringLiteral("sn:lumtap: cannot read ")
+                                            + TestSupport::path(QStringLiteral("none.bat"))));
     EXPECT_EQ(sink.commands[1], QStringLiteral("st:") + QDir::currentPath());
 }
 

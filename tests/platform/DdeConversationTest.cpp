@@ -70,7 +70,8 @@ TEST(DdeConversation, CommandsArriveExactlyAsSentAndInOrder)
 
     DdeClient client;
     ASSERT_TRUE(client.open(kService, kTopic)) << client.errorString().toStdString();
-    const QStringList sent = {QStringLiteral("op:\"/tmp/a file.txt\""), QStringLiteral("st:\tindented "), QStringLiteral("sn:"), QStringLiteral(" op:x"), QStringLiteral("Grüße €")};
+    const QStringList sent = {QStringLiteral("op:\"/tmp/a file.txt\""), QStringLiteral("st:\tindented "),
+                              QStringLiteral("sn:"), QStringLiteral(" op:x"), QStringLiteral("Grüße €")};
     for (const QString &command : sent)
         EXPECT_TRUE(client.execute(command)) << client.errorString().toStdString();
     client.close();
@@ -90,12 +91,16 @@ TEST(DdeConversation, TopicsAndServicesHaveSocketsOfTheirOwn)
     Received received;
     record(window, received);
 
-    EXPECT_EQ(DdeClient::executeOnce(kService, QStringLiteral("Reg"), QStringLiteral("op:x")), DdeClient::Error::NoServer);
-    EXPECT_EQ(DdeClient::executeOnce(QStringLiteral("Other Service"), QStringLiteral("Wnd"), QStringLiteral("op:x")), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeClient::executeOnce(kService, QStringLiteral("Reg"), QStringLiteral("op:x")),
+              DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeClient::executeOnce(QStringLiteral("Other Service"), QStringLiteral("Wnd"), QStringLiteral("op:x")),
+              DdeClient::Error::NoServer);
     // Conversation names compare without regard to case.
-    EXPECT_EQ(DdeClient::executeOnce(kService.toUpper(), QStringLiteral("wnd"), QStringLiteral("op:y")), DdeClient::Error::None);
+    EXPECT_EQ(DdeClient::executeOnce(kService.toUpper(), QStringLiteral("wnd"), QStringLiteral("op:y")),
+              DdeClient::Error::None);
     EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:y")});
-    EXPECT_NE(RuntimeFolder::socketPath(kService, QStringLiteral("Wnd")), RuntimeFolder::socketPath(kService, QStringLiteral("Reg")));
+    EXPECT_NE(RuntimeFolder::socketPath(kService, QStringLiteral("Wnd")),
+              RuntimeFolder::socketPath(kService, QStringLiteral("Reg")));
 }
 
 TEST(DdeConversation, NobodyListeningFailsAtOnceAndASilentServerWithinTheTimeOut)
@@ -161,9 +166,8 @@ TEST(DdeConversation, CommandLengthIsCapped)
     header[0] = char(huge >> 24), header[1] = char(huge >> 16), header[2] = char(huge >> 8), header[3] = char(huge);
     raw.write(header + QByteArray(100, 'z'));
     raw.flush();
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        return raw.bytesAvailable() >= 1 || raw.state() != QLocalSocket::ConnectedState;
-    }, 3000));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return raw.bytesAvailable() >= 1 || raw.state() != QLocalSocket::ConnectedState; }, 3000));
     EXPECT_EQ(raw.read(1), QByteArray(1, DdeWire::kRefused));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return raw.state() != QLocalSocket::ConnectedState; }, 3000));
     EXPECT_EQ(received.commands.size(), 1);
@@ -205,24 +209,29 @@ TEST(DdeConversation, AHandlerThatWaitsDoesNotHoldUpItsSenderOrOtherConversation
         order << QStringLiteral("begin ") + command;
         if (command == QLatin1String("op:slow")) {
             // Like a message box: a nested event loop while the command is handled.
-            other.start(sender, {QStringLiteral("--service"), kService, QStringLiteral("--topic"), kTopic, QStringLiteral("sn:during")});
-            TestSupport::waitUntil([&] {
-                firstOutput += first.readAllStandardOutput();
-                return firstOutput.contains("ok op:slow") && other.state() == QProcess::NotRunning;
-            }, 5000);
+            other.start(sender, {QStringLiteral("--service"), kService, QStringLiteral("--topic"), kTopic,
+                                 QStringLiteral("sn:during")});
+            TestSupport::waitUntil(
+                [&] {
+                    firstOutput += first.readAllStandardOutput();
+                    return firstOutput.contains("ok op:slow") && other.state() == QProcess::NotRunning;
+                },
+                5000);
             answeredDuringHandler = firstOutput.contains("ok op:slow");
         }
         order << QStringLiteral("end ") + command;
     });
 
-    first.start(sender, {QStringLiteral("--service"), kService, QStringLiteral("--topic"), kTopic, QStringLiteral("op:slow"), QStringLiteral("sn:after")});
+    first.start(sender, {QStringLiteral("--service"), kService, QStringLiteral("--topic"), kTopic,
+                         QStringLiteral("op:slow"), QStringLiteral("sn:after")});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return first.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(answeredDuringHandler);
     EXPECT_EQ(other.exitCode(), 0);
     // Another conversation is served during the wait; the next command of
     // the waiting conversation only after it.
-    EXPECT_EQ(order, (QStringList{QStringLiteral("begin op:slow"), QStringLiteral("begin sn:during"), QStringLiteral("end sn:during"), QStringLiteral("end op:slow"),
+    EXPECT_EQ(order, (QStringList{QStringLiteral("begin op:slow"), QStringLiteral("begin sn:during"),
+                                  QStringLiteral("end sn:during"), QStringLiteral("end op:slow"),
                                   QStringLiteral("begin sn:after"), QStringLiteral("end sn:after")}));
 }
 
@@ -230,7 +239,8 @@ TEST(DdeConversation, SocketFolderIsPrivateToTheUser)
 {
     const QString socket = RuntimeFolder::socketPath(kService, kTopic);
     const QString folder = QFileInfo(socket).absolutePath();
-    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/"))) << folder.toStdString();
+    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/")))
+        << folder.toStdString();
     EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
 
     // A folder that others can enter is made private again.
@@ -284,7 +294,7 @@ TEST(DdeConversation, TheSocketPathAlwaysFitsAndBothSidesMeetThere)
         const char *name;
         int runtimeLength;
         int tempLength;
-        const char *expectedFolder;  // "runtime", "temp" or "tmp"
+        const char *expectedFolder; // "runtime", "temp" or "tmp"
     };
     const Case cases[] = {
         // The socket's name takes 29 bytes, the server's temporary name 8 more.
@@ -304,7 +314,8 @@ TEST(DdeConversation, TheSocketPathAlwaysFitsAndBothSidesMeetThere)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         qputenv("TMPDIR", QFile::encodeName(temp));
         const QString service = QStringLiteral("Fit %1 %2").arg(::getpid()).arg(index);
-        const QString expected = QString::fromLatin1(c.expectedFolder) == QLatin1String("runtime") ? runtime + QStringLiteral("/orvane-dde")
+        const QString expected = QString::fromLatin1(c.expectedFolder) == QLatin1String("runtime")
+                                     ? runtime + QStringLiteral("/orvane-dde")
                                  : QString::fromLatin1(c.expectedFolder) == QLatin1String("temp")
                                      ? temp + QStringLiteral("/orvane-dde-%1").arg(::getuid())
                                      : QStringLiteral("/tmp/orvane-dde-%1").arg(::getuid());
@@ -376,7 +387,7 @@ TEST(DdeConversation, ASocketLeftByADeadServerIsReplacedButALiveOneIsNot)
     const QString path = RuntimeFolder::socketPath(kService, kTopic);
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
@@ -399,7 +410,8 @@ TEST(DdeConversation, ServerInAnotherProcessReceivesCommands)
 {
     TestSupport::FakeEditor editor({QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
-    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), {QStringLiteral("op:/a"), QStringLiteral("st:b")}),
+    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(),
+                                     {QStringLiteral("op:/a"), QStringLiteral("st:b")}),
               DdeClient::Error::None);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 2; }));
     EXPECT_EQ(editor.commands(), (QStringList{QStringLiteral("op:/a"), QStringLiteral("st:b")}));
@@ -413,7 +425,8 @@ TEST(DdeRetry, WaitsForAServerThatIsStillStarting)
     QTimer::singleShot(300, [&] { server.listen(); });
     QElapsedTimer clock;
     clock.start();
-    const auto error = DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:/late")}, retryOptions(2000, 50));
+    const auto error = DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:/late")},
+                                                      retryOptions(2000, 50));
     EXPECT_EQ(error, DdeClient::Error::None);
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:/late")});
@@ -423,15 +436,20 @@ TEST(DdeRetry, GivesUpWhenTheBudgetEndsOrTheServerIsNoLongerExpected)
 {
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, retryOptions(400, 50)), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, retryOptions(400, 50)),
+              DdeClient::Error::NoServer);
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_LT(clock.elapsed(), 1500);
 
     int asked = 0;
     DdeRetry::Options options = retryOptions(5000, 50);
-    options.keepWaiting = [&asked] { ++asked; return false; };
+    options.keepWaiting = [&asked] {
+        ++asked;
+        return false;
+    };
     clock.restart();
-    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, options), DdeClient::Error::NoServer);
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, options),
+              DdeClient::Error::NoServer);
     EXPECT_EQ(asked, 1);
     EXPECT_LT(clock.elapsed(), 500);
 }
@@ -443,7 +461,8 @@ TEST(DdeRetry, AServerThatTookTheConversationIsNotSentToTwice)
     QElapsedTimer clock;
     clock.start();
     const DdeRetry::Options options = retryOptions(5000, 50, 300);
-    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, options), DdeClient::Error::NotAnswered);
+    EXPECT_EQ(DdeRetry::executeWhileStarting(kService, kTopic, {QStringLiteral("op:x")}, options),
+              DdeClient::Error::NotAnswered);
     EXPECT_LT(clock.elapsed(), 1500);
 }
 

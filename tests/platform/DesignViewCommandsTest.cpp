@@ -10,24 +10,23 @@ using namespace DesignCmd;
 
 namespace {
 
-const QByteArray kPage =
-    "<html><head><title>c</title></head><body>"
-    "<p id=a>alpha beta</p>"
-    "<p id=m><b>bold</b>plain</p>"
-    "<p id=f><font face=\"Courier New\" size=\"5\" color=\"#00ff00\">styled</font></p>"
-    "<p id=l>see <a href=\"x.html\">there</a></p>"
-    "<ul id=u><li id=li>item</li></ul>"
-    "<p id=c style=\"text-align: center\">middle</p>"
-    "<h2 id=h>title</h2>"
-    "<p id=i><img id=pic src=\"p.png\" width=20 height=20> after</p>"
-    "<table id=t border=1><tr><td id=c11>a</td><td id=c12>b</td></tr>"
-    "<tr><td id=c21>c</td><td id=c22>d</td></tr></table>"
-    "<p id=end>end</p>"
-    "</body></html>";
+const QByteArray kPage = "<html><head><title>c</title></head><body>"
+                         "<p id=a>alpha beta</p>"
+                         "<p id=m><b>bold</b>plain</p>"
+                         "<p id=f><font face=\"Courier New\" size=\"5\" color=\"#00ff00\">styled</font></p>"
+                         "<p id=l>see <a href=\"x.html\">there</a></p>"
+                         "<ul id=u><li id=li>item</li></ul>"
+                         "<p id=c style=\"text-align: center\">middle</p>"
+                         "<h2 id=h>title</h2>"
+                         "<p id=i><img id=pic src=\"p.png\" width=20 height=20> after</p>"
+                         "<table id=t border=1><tr><td id=c11>a</td><td id=c12>b</td></tr>"
+                         "<tr><td id=c21>c</td><td id=c22>d</td></tr></table>"
+                         "<p id=end>end</p>"
+                         "</body></html>";
 
 struct SelectionCase {
     const char *name;
-    const char *how;     // "text" selects the contents, "caret" puts the caret in, "element" selects it whole
+    const char *how; // "text" selects the contents, "caret" puts the caret in, "element" selects it whole
     const char *css;
     int id;
     int status;
@@ -99,7 +98,8 @@ TEST_F(DesignViewTest, ReadCommandsAnswerFromTheSelection)
     EXPECT_EQ(control().ExecCommand(GetBlockFormat, DontPromptUser).toString(), QStringLiteral("Normal"));
 
     BlockFormatNamesParam names;
-    EXPECT_TRUE(control().ExecCommand(GetBlockFormatNames, DontPromptUser, QVariant::fromValue<QObject *>(&names)).toBool());
+    EXPECT_TRUE(
+        control().ExecCommand(GetBlockFormatNames, DontPromptUser, QVariant::fromValue<QObject *>(&names)).toBool());
     EXPECT_LE(names.Names().size(), 16);
     EXPECT_TRUE(names.Names().contains(QStringLiteral("Heading 1")));
     EXPECT_EQ(names.Names().first(), QStringLiteral("Normal"));
@@ -113,8 +113,8 @@ struct EditCase {
     const char *css;
     int id;
     QVariant value;
-    const char *expect;      // a pattern the page's HTML must match afterwards
-    int statusAfter;         // -1: not checked
+    const char *expect; // a pattern the page's HTML must match afterwards
+    int statusAfter;    // -1: not checked
 };
 
 } // namespace
@@ -133,9 +133,11 @@ TEST_F(DesignViewTest, EditingCommandsChangeThePage)
         {"font name", "text", "#a", SetFontName, QStringLiteral("Arial"), "<font face=\"Arial\">alpha beta</font>", -1},
         {"fore colour red", "text", "#a", SetForeColor, 255, "<font color=\"#ff0000\">alpha beta</font>", -1},
         {"back colour blue", "text", "#a", SetBackColor, 0xFF0000, "background-color: rgb\\(0, 0, 255\\)", -1},
-        {"heading keeps the attributes", "caret", "#a", SetBlockFormat, QStringLiteral("Heading 1"), "<h1 id=\"a\">alpha beta</h1>", -1},
+        {"heading keeps the attributes", "caret", "#a", SetBlockFormat, QStringLiteral("Heading 1"),
+         "<h1 id=\"a\">alpha beta</h1>", -1},
         {"formatted", "caret", "#a", SetBlockFormat, QStringLiteral("Formatted"), "<pre id=\"a\">alpha beta</pre>", -1},
-        {"link", "text", "#a", Hyperlink, QStringLiteral("http://example.org/"), "<a href=\"http://example.org/\">alpha beta</a>", -1},
+        {"link", "text", "#a", Hyperlink, QStringLiteral("http://example.org/"),
+         "<a href=\"http://example.org/\">alpha beta</a>", -1},
         {"unlink", "caret", "#l a", Unlink, {}, "<p id=\"l\">see there</p>", Disabled},
         {"picture", "caret", "#end", Image, QStringLiteral("new.png"), "<img src=\"new.png\">end", -1},
         {"remove formatting", "text", "#m", RemoveFormat, {}, "<p id=\"m\">boldplain</p>", -1},
@@ -151,7 +153,8 @@ TEST_F(DesignViewTest, EditingCommandsChangeThePage)
             caretIn(css);
         EXPECT_TRUE(control().ExecCommand(c.id, DontPromptUser, c.value).toBool()) << c.name;
         const QString page = bodyHtml();
-        EXPECT_TRUE(page.contains(QRegularExpression(QString::fromLatin1(c.expect)))) << c.name << "\n" << page.toStdString();
+        EXPECT_TRUE(page.contains(QRegularExpression(QString::fromLatin1(c.expect)))) << c.name << "\n"
+                                                                                      << page.toStdString();
         if (c.statusAfter >= 0) {
             EXPECT_EQ(control().QueryStatus(c.id), c.statusAfter) << c.name;
         }
@@ -167,7 +170,7 @@ TEST_F(DesignViewTest, FontSizesOneToSevenGoInAndReadBack)
         ASSERT_TRUE(control().ExecCommand(SetFontSize, DontPromptUser, size).toBool());
         selectContents(QStringLiteral("#a"));
         EXPECT_EQ(control().ExecCommand(GetFontSize, DontPromptUser).toInt(), size);
-        if (size != 3) {   // the page's own size needs no font element
+        if (size != 3) { // the page's own size needs no font element
             EXPECT_TRUE(bodyHtml().contains(QStringLiteral("size=\"%1\"").arg(size))) << size;
         }
     }
@@ -194,10 +197,12 @@ TEST_F(DesignViewTest, BlockFormatKeepsTheElementsAttributesAndServerBlocks)
     load(page);
     caretIn(QStringLiteral("#k"));
     ASSERT_TRUE(control().ExecCommand(SetBlockFormat, DontPromptUser, QStringLiteral("Heading 2")).toBool());
-    const QString heading = QString::fromUtf8(page).replace(QStringLiteral("<p id=k"), QStringLiteral("<h2 id=k"))
+    const QString heading = QString::fromUtf8(page)
+                                .replace(QStringLiteral("<p id=k"), QStringLiteral("<h2 id=k"))
                                 .replace(QStringLiteral("there</p>"), QStringLiteral("there</h2>"));
     EXPECT_EQ(html(), heading);
-    EXPECT_EQ(control().evaluate(QStringLiteral("getSelection().anchorNode.parentElement.id")).toString(), QStringLiteral("k"));
+    EXPECT_EQ(control().evaluate(QStringLiteral("getSelection().anchorNode.parentElement.id")).toString(),
+              QStringLiteral("k"));
     const QString after = bodyHtml();
     ASSERT_TRUE(control().ExecCommand(Undo, DontPromptUser).toBool());
     EXPECT_EQ(html(), QString::fromUtf8(page));
@@ -210,7 +215,8 @@ TEST_F(DesignViewTest, BlockFormatKeepsTheElementsAttributesAndServerBlocks)
                        " r.setEnd(document.getElementById('d2').firstChild, 2);"
                        " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
     ASSERT_TRUE(control().ExecCommand(SetBlockFormat, DontPromptUser, QStringLiteral("Address")).toBool());
-    EXPECT_TRUE(html().endsWith(QStringLiteral("<address id=d1>one</address>\n<address id=d2>two</address>\n</body></html>\n")))
+    EXPECT_TRUE(
+        html().endsWith(QStringLiteral("<address id=d1>one</address>\n<address id=d2>two</address>\n</body></html>\n")))
         << html().toStdString();
 }
 
@@ -264,7 +270,8 @@ TEST_F(DesignViewTest, PromptingCommandsAskThroughTheDialogs)
 {
     load(kPage);
     selectContents(QStringLiteral("#a"));
-    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("http://asked.example/"), QStringLiteral("Hyperlink"));
+    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("http://asked.example/"),
+                                  QStringLiteral("Hyperlink"));
     EXPECT_TRUE(control().ExecCommand(Hyperlink, DoDefault).toBool());
     EXPECT_TRUE(bodyHtml().contains(QStringLiteral("<a href=\"http://asked.example/\">alpha beta</a>")));
 

@@ -18,8 +18,8 @@ namespace {
 const QString kCorpus = QStringLiteral(DESIGNVIEW_CORPUS_DIR);
 
 const char *const kPages[] = {
-    "tricky.php",   "attributes.php", "orders.asp",     "listing.jsp",  "conditional.html",  "preformatted.html",
-    "uppercase.html", "entities.html", "crlf.html",     "cp1252.html",  "fragment.html",     "lists.html",
+    "tricky.php",     "attributes.php", "orders.asp", "listing.jsp", "conditional.html", "preformatted.html",
+    "uppercase.html", "entities.html",  "crlf.html",  "cp1252.html", "fragment.html",    "lists.html",
 };
 
 // About a megabyte of sections like the pages above, server blocks in every
@@ -33,8 +33,9 @@ QByteArray bigPage()
     for (int n = 0; page.size() < 1024 * 1024; ++n) {
         const QByteArray i = QByteArray::number(n);
         page += "<H3>Section " + i + "</H3>\n<P class=s" + i + ">Text of section " + i
-                + " with caf&eacute; &amp; <?= $x[" + i + "] ?> inside,\n  and a second line.\n"
-                "<table>\n<?php foreach ($r as $v): ?><tr><td><?= $v ?></td><td title='<?= \"a>b\" ?>'>"
+                + " with caf&eacute; &amp; <?= $x[" + i
+                + "] ?> inside,\n  and a second line.\n"
+                  "<table>\n<?php foreach ($r as $v): ?><tr><td><?= $v ?></td><td title='<?= \"a>b\" ?>'>"
                 + i + "</td></tr><?php endforeach; ?>\n</table>\n";
     }
     return page + "</body>\n</html>\n";
@@ -57,11 +58,10 @@ QStringList serverBlocks(const QString &text)
     return blocks;
 }
 
-struct LineChange
-{
-    int first = 0;        // first changed line of the original
-    int endOriginal = 0;  // one past its last changed line
-    int endResult = 0;    // one past the last changed line of the result
+struct LineChange {
+    int first = 0;       // first changed line of the original
+    int endOriginal = 0; // one past its last changed line
+    int endResult = 0;   // one past the last changed line of the result
 };
 
 LineChange changedLines(const QStringList &original, const QStringList &result)
@@ -71,8 +71,7 @@ LineChange changedLines(const QStringList &original, const QStringList &result)
     while (change.first < n && original[change.first] == result[change.first])
         ++change.first;
     int tail = 0;
-    while (tail < n - change.first
-           && original[original.size() - 1 - tail] == result[result.size() - 1 - tail])
+    while (tail < n - change.first && original[original.size() - 1 - tail] == result[result.size() - 1 - tail])
         ++tail;
     change.endOriginal = int(original.size()) - tail;
     change.endResult = int(result.size()) - tail;
@@ -81,7 +80,8 @@ LineChange changedLines(const QStringList &original, const QStringList &result)
 
 int lineOf(const QStringList &lines, const QString &id)
 {
-    const QRegularExpression pattern(QStringLiteral("id=[\"']?%1\\b").arg(id), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression pattern(QStringLiteral("id=[\"']?%1\\b").arg(id),
+                                     QRegularExpression::CaseInsensitiveOption);
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].contains(pattern))
             return i;
@@ -104,22 +104,25 @@ protected:
 
     void selectWord(const QString &css, bool last)
     {
-        run(QStringLiteral("(function(){ const e = document.querySelector('%1');"
-                           " const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n, t = null;"
-                           " while ((n = w.nextNode())) { if (/[A-Za-z]{4,}/.test(n.data)) { t = n; if (!%2) break; } }"
-                           " const words = [...t.data.matchAll(/[A-Za-z]{4,}/g)]; const m = %2 ? words[words.length - 1] : words[0];"
-                           " const r = document.createRange(); r.setStart(t, m.index); r.setEnd(t, m.index + m[0].length);"
-                           " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
+        run(QStringLiteral(
+                "(function(){ const e = document.querySelector('%1');"
+                " const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n, t = null;"
+                " while ((n = w.nextNode())) { if (/[A-Za-z]{4,}/.test(n.data)) { t = n; if (!%2) break; } }"
+                " const words = [...t.data.matchAll(/[A-Za-z]{4,}/g)]; const m = %2 ? words[words.length - 1] : "
+                "words[0];"
+                " const r = document.createRange(); r.setStart(t, m.index); r.setEnd(t, m.index + m[0].length);"
+                " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
                 .arg(css, last ? QStringLiteral("true") : QStringLiteral("false")));
     }
 
     void caretAtTextEnd(const QString &css)
     {
-        run(QStringLiteral("(function(){ const e = document.querySelector('%1');"
-                           " const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n, t = null;"
-                           " while ((n = w.nextNode())) if (n.data.trim()) t = n;"
-                           " const r = document.createRange(); r.setStart(t, t.data.trimEnd().length); r.collapse(true);"
-                           " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
+        run(QStringLiteral(
+                "(function(){ const e = document.querySelector('%1');"
+                " const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n, t = null;"
+                " while ((n = w.nextNode())) if (n.data.trim()) t = n;"
+                " const r = document.createRange(); r.setStart(t, t.data.trimEnd().length); r.collapse(true);"
+                " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
                 .arg(css));
     }
 
@@ -128,7 +131,8 @@ protected:
     {
         QString quoted = text;
         quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        return run(QStringLiteral("document.body.textContent.replace(/\\u00a0/g, ' ').split('%1').length - 1").arg(quoted))
+        return run(QStringLiteral("document.body.textContent.replace(/\\u00a0/g, ' ').split('%1').length - 1")
+                       .arg(quoted))
             .toInt();
     }
 
@@ -154,7 +158,7 @@ TEST_F(DesignViewCorpus, AVisitWithoutAnEditGivesEveryPageBackByteForByte)
     pages << QStringLiteral("big.php");
     for (const QString &name : pages) {
         const QString original = loadPage(name);
-        caretIn(QStringLiteral("#target"));   // looked at, clicked into, not changed
+        caretIn(QStringLiteral("#target")); // looked at, clicked into, not changed
         const QString back = html();
         EXPECT_EQ(back, original) << name.toStdString();
         EXPECT_EQ(TextCodec::encode(back, control().documentEncoding()), pageBytes(name)) << name.toStdString();
@@ -165,13 +169,12 @@ namespace {
 
 enum class Edit { TypeWord, Bold, Link, HeadingLevel, TableCommand };
 
-struct EditRow
-{
+struct EditRow {
     Edit edit;
-    int command;           // the table command
-    const char *element;   // the id of the element edited
-    const char *shows;     // what the result holds afterwards
-    int lines;             // how many lines the edited stretch has afterwards (-1: as many as the table had)
+    int command;         // the table command
+    const char *element; // the id of the element edited
+    const char *shows;   // what the result holds afterwards
+    int lines;           // how many lines the edited stretch has afterwards (-1: as many as the table had)
 };
 
 // The table commands act on the first cell of the row with the id "static".
@@ -213,7 +216,7 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
     for (const QString &name : pages) {
         for (const EditRow &row : kEdits) {
             if (name == QLatin1String("big.php") && row.edit != Edit::TypeWord && row.edit != Edit::Bold)
-                continue;   // one page of a megabyte is slow enough to load twice
+                continue; // one page of a megabyte is slow enough to load twice
             const std::string what = name.toStdString() + " / " + row.element + " / " + std::to_string(int(row.edit))
                                      + " / " + std::to_string(row.command);
             const QString original = loadPage(name);
@@ -232,20 +235,24 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
                 break;
             case Edit::Link:
                 selectWord(QStringLiteral("#target"), true);
-                EXPECT_TRUE(control()
-                                .ExecCommand(DesignCmd::Hyperlink, DesignCmd::DontPromptUser, QStringLiteral("link.html"))
-                                .toBool()) << what;
+                EXPECT_TRUE(
+                    control()
+                        .ExecCommand(DesignCmd::Hyperlink, DesignCmd::DontPromptUser, QStringLiteral("link.html"))
+                        .toBool())
+                    << what;
                 break;
             case Edit::HeadingLevel:
                 caretIn(QStringLiteral("#heading"));
-                EXPECT_TRUE(control()
-                                .ExecCommand(DesignCmd::SetBlockFormat, DesignCmd::DontPromptUser, QStringLiteral("Heading 3"))
-                                .toBool()) << what;
+                EXPECT_TRUE(
+                    control()
+                        .ExecCommand(DesignCmd::SetBlockFormat, DesignCmd::DontPromptUser, QStringLiteral("Heading 3"))
+                        .toBool())
+                    << what;
                 break;
             }
             const QString result = html();
             EXPECT_TRUE(result.contains(QString::fromUtf8(row.shows), Qt::CaseInsensitive)) << what << "\n"
-                                                                                              << result.toStdString();
+                                                                                            << result.toStdString();
             const QStringList before = original.split(QLatin1Char('\n'));
             const QStringList after = result.split(QLatin1Char('\n'));
             const int line = lineOf(before, QString::fromLatin1(row.element));
@@ -255,7 +262,8 @@ TEST_F(DesignViewCorpus, OneEditChangesOnlyTheEditedElementsLines)
             EXPECT_GE(change.first, line) << what << "\n" << result.toStdString();
             EXPECT_LE(change.endOriginal, last + 1) << what << "\n" << result.toStdString();
             EXPECT_LE(change.endResult - change.first, row.lines >= 0 ? row.lines : last + 1 - line)
-                << what << "\n" << result.toStdString();
+                << what << "\n"
+                << result.toStdString();
             if (row.edit == Edit::HeadingLevel && line < after.size()) {
                 // only the tag name changed: the attributes keep their spelling
                 const QRegularExpression level(QStringLiteral("<(/?)h2\\b"), QRegularExpression::CaseInsensitiveOption);

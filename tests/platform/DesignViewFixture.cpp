@@ -21,7 +21,8 @@ QString DesignViewTest::load(const QByteArray &html, const QString &name)
 {
     const QString file = TestSupport::writeFile(name, html);
     EXPECT_TRUE(control().LoadDocument(file));
-    EXPECT_TRUE(control().waitForDocumentComplete(TestSupport::kProgramCeilingMs)) << "the page never completed loading";
+    EXPECT_TRUE(control().waitForDocumentComplete(TestSupport::kProgramCeilingMs))
+        << "the page never completed loading";
     return file;
 }
 
@@ -34,21 +35,25 @@ QVariant DesignViewTest::run(const QString &script)
 
 void DesignViewTest::selectContents(const QString &css)
 {
-    run(QStringLiteral("(function(){ const r = document.createRange(); r.selectNodeContents(document.querySelector('%1'));"
-                       " const s = getSelection(); s.removeAllRanges(); s.addRange(r); })()").arg(css));
+    run(QStringLiteral(
+            "(function(){ const r = document.createRange(); r.selectNodeContents(document.querySelector('%1'));"
+            " const s = getSelection(); s.removeAllRanges(); s.addRange(r); })()")
+            .arg(css));
 }
 
 void DesignViewTest::caretIn(const QString &css)
 {
     run(QStringLiteral("(function(){ const e = document.querySelector('%1'); const r = document.createRange();"
                        " let n = e; while (n.firstChild) n = n.firstChild; r.setStart(n, 0); r.collapse(true);"
-                       " const s = getSelection(); s.removeAllRanges(); s.addRange(r); })()").arg(css));
+                       " const s = getSelection(); s.removeAllRanges(); s.addRange(r); })()")
+            .arg(css));
 }
 
 void DesignViewTest::selectElement(const QString &css)
 {
     run(QStringLiteral("(function(){ const r = document.createRange(); r.selectNode(document.querySelector('%1'));"
-                       " const s = getSelection(); s.removeAllRanges(); s.addRange(r); })()").arg(css));
+                       " const s = getSelection(); s.removeAllRanges(); s.addRange(r); })()")
+            .arg(css));
 }
 
 QString DesignViewTest::html()

@@ -13,35 +13,35 @@
 namespace {
 
 // A page with server blocks in every place they occur in real pages.
-const char kServerPage[] =
-    "<%@ Language=\"VBScript\" %>\n"
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-    "<!doctype html>\n"
-    "<html lang=\"el\">\n"
-    "<head>\n"
-    "<meta charset=\"utf-8\">\n"
-    "<meta name=\"keywords\" content=\"<?= $keywords ?>\">\n"
-    "<link rel=\"stylesheet\" href=\"site.css\">\n"
-    "<title><%= Title %> - \xce\xb1\xce\xb2\xce\xb3</title>\n"
-    "<? include 'head.php' ?>\n"
-    "<script>var data = <?php echo json_encode($data); ?>; if (a < b) { go(); }</script>\n"
-    "</head>\n"
-    "<body>\n"
-    "<!-- a comment the author keeps -->\n"
-    "<p id=\"text\">Hello <?php echo $name; ?> world \xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80</p>\n"
-    "<% If count > 3 Then %><p>many</p><% End If %>\n"
-    "<%-- a server comment with <b>markup</b> --%>\n"
-    "<table id=\"grid\">\n"
-    "<tr><td>head</td></tr>\n"
-    "<?php foreach ($rows as $row) { ?>\n"
-    "<tr><td width=<?=$w?>><?= $row ?></td></tr>\n"
-    "<?php } ?>\n"
-    "</table>\n"
-    "<a href=\"<?= $url ?>\" title='<?php echo \"x\" ?>'>link</a>\n"
-    "<input type=\"checkbox\" <?php if ($on) echo 'checked'; ?>>\n"
-    "<div class=\"box\" <%= attrs %> style=\"color: red\">box</div>\n"
-    "</body>\n"
-    "</html>\n";
+const char kServerPage[]
+    = "<%@ Language=\"VBScript\" %>\n"
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<!doctype html>\n"
+      "<html lang=\"el\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<meta name=\"keywords\" content=\"<?= $keywords ?>\">\n"
+      "<link rel=\"stylesheet\" href=\"site.css\">\n"
+      "<title><%= Title %> - \xce\xb1\xce\xb2\xce\xb3</title>\n"
+      "<? include 'head.php' ?>\n"
+      "<script>var data = <?php echo json_encode($data); ?>; if (a < b) { go(); }</script>\n"
+      "</head>\n"
+      "<body>\n"
+      "<!-- a comment the author keeps -->\n"
+      "<p id=\"text\">Hello <?php echo $name; ?> world \xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80</p>\n"
+      "<% If count > 3 Then %><p>many</p><% End If %>\n"
+      "<%-- a server comment with <b>markup</b> --%>\n"
+      "<table id=\"grid\">\n"
+      "<tr><td>head</td></tr>\n"
+      "<?php foreach ($rows as $row) { ?>\n"
+      "<tr><td width=<?=$w?>><?= $row ?></td></tr>\n"
+      "<?php } ?>\n"
+      "</table>\n"
+      "<a href=\"<?= $url ?>\" title='<?php echo \"x\" ?>'>link</a>\n"
+      "<input type=\"checkbox\" <?php if ($on) echo 'checked'; ?>>\n"
+      "<div class=\"box\" <%= attrs %> style=\"color: red\">box</div>\n"
+      "</body>\n"
+      "</html>\n";
 
 const char *const kBlocks[] = {
     "<%@ Language=\"VBScript\" %>",
@@ -96,8 +96,7 @@ TEST_F(DesignViewTest, ServerBlocksSurviveTheTripInEveryPlace)
     }
     for (const char *piece : kInPlace)
         EXPECT_TRUE(first.contains(QString::fromUtf8(piece))) << "moved: " << piece << "\n" << first.toStdString();
-    EXPECT_TRUE(first.startsWith(QStringLiteral("<%@ Language=\"VBScript\" %>\n<?xml")))
-        << first.toStdString();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("<%@ Language=\"VBScript\" %>\n<?xml"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QString::fromUtf8("\xce\xb1\xce\xb2\xce\xb3")));
     EXPECT_TRUE(first.contains(QString::fromUtf8("\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80")));
     EXPECT_FALSE(first.contains(QStringLiteral("dvx"))) << first.toStdString();
@@ -117,7 +116,7 @@ TEST_F(DesignViewTest, ServerBlocksSurviveTheTripInEveryPlace)
         EXPECT_TRUE(edited.contains(QString::fromUtf8(block))) << "lost: " << block;
     for (const char *piece : kInPlace) {
         if (QByteArray(piece).startsWith("<p id=\"text\">"))
-            continue;   // the typing went in there
+            continue; // the typing went in there
         EXPECT_TRUE(edited.contains(QString::fromUtf8(piece))) << "moved: " << piece;
     }
     EXPECT_TRUE(edited.contains(QStringLiteral("<?php echo $name; ?> world")));
@@ -229,8 +228,9 @@ TEST_F(DesignViewTest, ABlockWhereNoTokenFitsRefusesTheLoad)
 
 TEST_F(DesignViewTest, RelativeLinksResolveInTheDocumentsFolderAndNoBaseLeaks)
 {
-    const QString file = load("<!DOCTYPE html><html><head><title>x</title></head><body><img id=i src=\"pics/a.png\"></body></html>",
-                              QStringLiteral("site/page.html"));
+    const QString file = load(
+        "<!DOCTYPE html><html><head><title>x</title></head><body><img id=i src=\"pics/a.png\"></body></html>",
+        QStringLiteral("site/page.html"));
     const QString src = control().evaluate(QStringLiteral("document.getElementById('i').src")).toString();
     EXPECT_EQ(src, QUrl::fromLocalFile(QFileInfo(file).absolutePath() + QStringLiteral("/pics/a.png")).toString());
     EXPECT_EQ(control().evaluate(QStringLiteral("document.compatMode")).toString(), QStringLiteral("CSS1Compat"));

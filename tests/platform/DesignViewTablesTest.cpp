@@ -11,12 +11,12 @@ using namespace DesignCmd;
 
 namespace {
 
-const QByteArray kTablePage =
-    "<html><body><p id=before>before</p>"
-    "<table id=t border=1><tr><td id=c11>a</td><td id=c12>b</td><td id=c13>c</td></tr>"
-    "<tr><td id=c21>d</td><td id=c22>e</td><td id=c23>f</td></tr></table>"
-    "<p id=after>after <img id=pic src=p.png width=10 height=10> <img id=pic2 src=q.png width=10 height=10></p>"
-    "</body></html>";
+const QByteArray kTablePage
+    = "<html><body><p id=before>before</p>"
+      "<table id=t border=1><tr><td id=c11>a</td><td id=c12>b</td><td id=c13>c</td></tr>"
+      "<tr><td id=c21>d</td><td id=c22>e</td><td id=c23>f</td></tr></table>"
+      "<p id=after>after <img id=pic src=p.png width=10 height=10> <img id=pic2 src=q.png width=10 height=10></p>"
+      "</body></html>";
 
 int count(const QString &text, const QString &what)
 {
@@ -40,7 +40,8 @@ TEST_F(DesignViewTest, InsertTableBuildsWhatTheParameterObjectSays)
     caretIn(QStringLiteral("#before"));
     ASSERT_TRUE(control().ExecCommand(InsertTable, DontPromptUser, QVariant::fromValue<QObject *>(&param)).toBool());
     const QString table = control().evaluate(QStringLiteral("document.getElementById('made').outerHTML")).toString();
-    EXPECT_TRUE(table.startsWith(QStringLiteral("<table border=\"2\" id=\"made\"><caption>Prices &amp; &lt;more&gt;</caption>")))
+    EXPECT_TRUE(table.startsWith(
+        QStringLiteral("<table border=\"2\" id=\"made\"><caption>Prices &amp; &lt;more&gt;</caption>")))
         << table.toStdString();
     EXPECT_EQ(count(table, QStringLiteral("<tr>")), 3);
     EXPECT_EQ(count(table, QStringLiteral("<td class=\"cell\">")), 12);
@@ -48,10 +49,10 @@ TEST_F(DesignViewTest, InsertTableBuildsWhatTheParameterObjectSays)
 
 struct TableCase {
     const char *name;
-    const char *cell;    // where the caret stands
+    const char *cell; // where the caret stands
     int id;
-    int rows;            // rows afterwards
-    const char *row1;    // the first row's cells afterwards, by their text
+    int rows;         // rows afterwards
+    const char *row1; // the first row's cells afterwards, by their text
 };
 
 TEST_F(DesignViewTest, TableCommandsEditTheTableAroundTheCaretAndUndo)
@@ -75,8 +76,11 @@ TEST_F(DesignViewTest, TableCommandsEditTheTableAroundTheCaretAndUndo)
         control().Refresh();
         const QVariant rows = control().evaluate(QStringLiteral("document.getElementById('t').rows.length"));
         EXPECT_EQ(rows.toInt(), c.rows) << c.name << "\n" << bodyHtml().toStdString();
-        const QString first = control().evaluate(QStringLiteral(
-            "[...document.getElementById('t').rows[0].cells].map(c => c.innerHTML).join('|')")).toString();
+        const QString first
+            = control()
+                  .evaluate(
+                      QStringLiteral("[...document.getElementById('t').rows[0].cells].map(c => c.innerHTML).join('|')"))
+                  .toString();
         EXPECT_EQ(first, QString::fromLatin1(c.row1)) << c.name;
         // Undo takes the edit back like any other, and redo makes it again.
         const QString after = bodyHtml();
@@ -151,8 +155,10 @@ TEST_F(DesignViewTest, AbsolutePositionZOrderAndLock)
     for (int id : {SendBackward, BringForward, SendBelowText, BringAboveText, SendToBack, BringToFront})
         EXPECT_EQ(control().QueryStatus(id), Enabled) << id;
     auto style = [this](const char *id) {
-        return control().evaluate(QStringLiteral("document.getElementById('%1').getAttribute('style') || ''")
-                                      .arg(QLatin1String(id))).toString();
+        return control()
+            .evaluate(
+                QStringLiteral("document.getElementById('%1').getAttribute('style') || ''").arg(QLatin1String(id)))
+            .toString();
     };
     EXPECT_TRUE(style("pic").contains(QStringLiteral("position: absolute"))) << style("pic").toStdString();
     EXPECT_TRUE(style("pic").contains(QStringLiteral("z-index: 1")));
@@ -198,11 +204,12 @@ TEST_F(DesignViewTest, ContextMenuComesFromTheHostAndReportsTheChoice)
 {
     load(kTablePage);
     QList<int> chosen;
-    auto menuConnection = QObject::connect(&control(), &DesignViewControl::ShowContextMenu, &control(), [this](int, int) {
-        control().SetContextMenu({QStringLiteral("Cut"), QString(), QStringLiteral("Paste")}, {2, 0, 0});
-    });
+    auto menuConnection = QObject::connect(
+        &control(), &DesignViewControl::ShowContextMenu, &control(), [this](int, int) {
+            control().SetContextMenu({QStringLiteral("Cut"), QString(), QStringLiteral("Paste")}, {2, 0, 0});
+        });
     auto actionConnection = QObject::connect(&control(), &DesignViewControl::ContextMenuAction, &control(),
-                                    [&chosen](int index) { chosen << index; });
+                                             [&chosen](int index) { chosen << index; });
     emit control().view()->customContextMenuRequested(QPoint(10, 10));
     QMenu *menu = control().contextMenu();
     ASSERT_EQ(menu->actions().size(), 3);
@@ -221,13 +228,15 @@ TEST_F(DesignViewTest, BordersAndDetailsShowWithoutTouchingTheHtml)
     const QString before = html();
     control().setShowBorders(true);
     control().Refresh();
-    EXPECT_NE(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('td')).outlineStyle")).toString(),
-              QStringLiteral("none"));
+    EXPECT_NE(
+        control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('td')).outlineStyle")).toString(),
+        QStringLiteral("none"));
     EXPECT_EQ(html(), before);
     control().setShowBorders(false);
     control().Refresh();
-    EXPECT_EQ(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('td')).outlineStyle")).toString(),
-              QStringLiteral("none"));
+    EXPECT_EQ(
+        control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('td')).outlineStyle")).toString(),
+        QStringLiteral("none"));
     EXPECT_FALSE(control().IsDirty());
 }
 
@@ -258,10 +267,14 @@ TEST_F(DesignViewTest, DetailsShowServerBlocksInTheTextAndTheyStillComeBackWhole
     const QString before = html();
     control().setShowDetails(true);
     control().Refresh();
-    EXPECT_EQ(control().evaluate(QStringLiteral("[...document.querySelectorAll('#p dvx-server-block')].map(e => e.dataset.kind).join(',')"))
+    EXPECT_EQ(control()
+                  .evaluate(QStringLiteral(
+                      "[...document.querySelectorAll('#p dvx-server-block')].map(e => e.dataset.kind).join(',')"))
                   .toString(),
               QStringLiteral("PHP,ASP"));
-    EXPECT_NE(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display")).toString(),
+    EXPECT_NE(control()
+                  .evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display"))
+                  .toString(),
               QStringLiteral("none"));
     EXPECT_EQ(html(), before);
     EXPECT_FALSE(control().IsDirty());
@@ -269,16 +282,20 @@ TEST_F(DesignViewTest, DetailsShowServerBlocksInTheTextAndTheyStillComeBackWhole
     control().ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser);
     // The marks are not editable: formatting goes around them, they stay.
     const QString bold = html();
-    EXPECT_TRUE(bold.contains(QStringLiteral("<b>Hi </b><?php echo $name; ?><b> and </b><% =x %>"))) << bold.toStdString();
+    EXPECT_TRUE(bold.contains(QStringLiteral("<b>Hi </b><?php echo $name; ?><b> and </b><% =x %>")))
+        << bold.toStdString();
     // The table comes back as the file has it (no tbody added around the block).
     EXPECT_TRUE(bold.contains(QStringLiteral("<table><tr><td>a</td></tr><?php } ?></table>"))) << bold.toStdString();
     // A mark that lost its block (as a paste from elsewhere can bring) leaves nothing behind.
-    control().evaluate(QStringLiteral("document.getElementById('p').appendChild(document.createElement('dvx-server-block'))"));
+    control().evaluate(
+        QStringLiteral("document.getElementById('p').appendChild(document.createElement('dvx-server-block'))"));
     control().Refresh();
     EXPECT_FALSE(html().contains(QStringLiteral("dvx"))) << html().toStdString();
     control().setShowDetails(false);
     control().Refresh();
-    EXPECT_EQ(control().evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display")).toString(),
+    EXPECT_EQ(control()
+                  .evaluate(QStringLiteral("getComputedStyle(document.querySelector('dvx-server-block')).display"))
+                  .toString(),
               QStringLiteral("none"));
 }
 
@@ -306,12 +323,15 @@ TEST_F(DesignViewTest, AbsoluteElementsMoveWithTheMouseUnlessLocked)
             TestSupport::kProgramCeilingMs))
             << "the click after the drag never reached the page";
         control().Refresh();
-        return control().evaluate(QStringLiteral("document.getElementById('pic').style.left + ',' + "
-                                                 "document.getElementById('pic').style.top")).toString();
+        return control()
+            .evaluate(QStringLiteral("document.getElementById('pic').style.left + ',' + "
+                                     "document.getElementById('pic').style.top"))
+            .toString();
     };
     EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130)), QStringLiteral("150px,120px"));
     control().ExecCommand(DesignCmd::Undo, DesignCmd::DontPromptUser);
-    EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('pic').style.left")).toString(), QStringLiteral("100px"));
+    EXPECT_EQ(control().evaluate(QStringLiteral("document.getElementById('pic').style.left")).toString(),
+              QStringLiteral("100px"));
     selectElement(QStringLiteral("#pic"));
     control().ExecCommand(DesignCmd::LockElement, DesignCmd::DoDefault);
     EXPECT_EQ(drag(QPoint(110, 110), QPoint(160, 130)), QStringLiteral("100px,100px"));

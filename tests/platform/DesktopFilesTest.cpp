@@ -29,8 +29,10 @@ QString installCacheToolStandIns()
     const QString bin = TestSupport::home() + QStringLiteral("/bin");
     const QString log = TestSupport::home() + QStringLiteral("/tools.log");
     for (const QString tool : {QStringLiteral("update-mime-database"), QStringLiteral("update-desktop-database")}) {
-        QByteArray script = "#!/bin/sh\necho " + tool.toUtf8() + " >> '" + log.toUtf8() + "'\n"
-                            "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.toUtf8() + "'; done\n";
+        QByteArray script = "#!/bin/sh\necho " + tool.toUtf8() + " >> '" + log.toUtf8()
+                            + "'\n"
+                              "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
+                            + log.toUtf8() + "'; done\n";
         if (tool == QLatin1String("update-mime-database"))
             script += ": > \"$1/mime.cache\"\n";
         const QString path = TestSupport::writeFile(bin + QStringLiteral("/") + tool, script);
@@ -50,7 +52,11 @@ protected:
 
 TEST_F(DesktopFilesTest, ExecArgumentsAreQuotedAsTheDesktopEntryRulesSay)
 {
-    struct Case { const char *argument; bool always; const char *expected; } cases[] = {
+    struct Case {
+        const char *argument;
+        bool always;
+        const char *expected;
+    } cases[] = {
         {"/opt/q/opener", true, "\"/opt/q/opener\""},
         {"/opt/q/opener", false, "/opt/q/opener"},
         {"/home/a b/opener", false, "\"/home/a b/opener\""},
@@ -63,7 +69,8 @@ TEST_F(DesktopFilesTest, ExecArgumentsAreQuotedAsTheDesktopEntryRulesSay)
         {"", false, "\"\""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DesktopFiles::execArgument(QString::fromUtf8(c.argument), c.always), QString::fromUtf8(c.expected)) << c.argument;
+        EXPECT_EQ(DesktopFiles::execArgument(QString::fromUtf8(c.argument), c.always), QString::fromUtf8(c.expected))
+            << c.argument;
 }
 
 TEST_F(DesktopFilesTest, StringValuesAreEscaped)
@@ -72,7 +79,8 @@ TEST_F(DesktopFilesTest, StringValuesAreEscaped)
     EXPECT_EQ(DesktopFiles::escapeValue(QStringLiteral("line\nnext\tcol\r")), QStringLiteral("line\\nnext\\tcol\\r"));
     EXPECT_EQ(DesktopFiles::escapeValue(QStringLiteral(" lead and inner ")), QStringLiteral("\\slead and inner "));
     // A backslash inside a quoted argument ends as four in the file.
-    EXPECT_EQ(DesktopFiles::escapeValue(DesktopFiles::execArgument(QStringLiteral("/a\\b"))), QStringLiteral("\"/a\\\\\\\\b\""));
+    EXPECT_EQ(DesktopFiles::escapeValue(DesktopFiles::execArgument(QStringLiteral("/a\\b"))),
+              QStringLiteral("\"/a\\\\\\\\b\""));
 }
 
 TEST_F(DesktopFilesTest, FilesAreRewrittenOnlyWhenTheirBytesChange)
@@ -97,8 +105,11 @@ TEST_F(DesktopFilesTest, CacheToolsRunOnOurFoldersOnlyWhenSomethingChanged)
     const QString log = installCacheToolStandIns();
     qputenv("XDG_DATA_HOME", TestSupport::path(QStringLiteral("data with blanks")).toLocal8Bit());
     const QString data = TestSupport::path(QStringLiteral("data with blanks"));
-    const QList<DesktopFiles::MimeTypeDefinition> types = {
-        {QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, QStringLiteral("text/plain"), QString()}};
+    const QList<DesktopFiles::MimeTypeDefinition> types = {{QStringLiteral("application/x-test"),
+                                                            QStringLiteral("Test"),
+                                                            {QStringLiteral("*.tst")},
+                                                            QStringLiteral("text/plain"),
+                                                            QString()}};
     DesktopFiles::DesktopEntry entry;
     entry.fileName = QStringLiteral("vendor-test.desktop");
     entry.name = QStringLiteral("Test");
@@ -107,7 +118,8 @@ TEST_F(DesktopFilesTest, CacheToolsRunOnOurFoldersOnlyWhenSomethingChanged)
 
     ASSERT_TRUE(DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types));
     ASSERT_TRUE(DesktopFiles::publishDesktopEntries({entry}));
-    const QString once = QStringLiteral("update-mime-database\n") + data + QStringLiteral("/mime\nupdate-desktop-database\n") + data
+    const QString once = QStringLiteral("update-mime-database\n") + data
+                         + QStringLiteral("/mime\nupdate-desktop-database\n") + data
                          + QStringLiteral("/applications\n");
     EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once);
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/mime/packages/vendor-test.xml")));
@@ -119,13 +131,15 @@ TEST_F(DesktopFilesTest, CacheToolsRunOnOurFoldersOnlyWhenSomethingChanged)
     // A lost cache is made again, also when the package did not change.
     QFile::remove(data + QStringLiteral("/mime/mime.cache"));
     ASSERT_TRUE(DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types));
-    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), once + QStringLiteral("update-mime-database\n") + data + QStringLiteral("/mime\n"));
+    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)),
+              once + QStringLiteral("update-mime-database\n") + data + QStringLiteral("/mime\n"));
 }
 
 TEST_F(DesktopFilesTest, AMissingCacheToolIsNoFailure)
 {
     qputenv("PATH", (TestSupport::home() + QStringLiteral("/empty")).toLocal8Bit());
-    const QList<DesktopFiles::MimeTypeDefinition> types = {{QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, {}, {}}};
+    const QList<DesktopFiles::MimeTypeDefinition> types = {
+        {QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, {}, {}}};
     EXPECT_TRUE(DesktopFiles::publishMimePackage(QStringLiteral("vendor-test"), types));
     EXPECT_EQ(TestSupport::readFile(TestSupport::home() + QStringLiteral("/data/mime/packages/vendor-test.xml")),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -146,15 +160,16 @@ TEST_F(DesktopFilesTest, FromARunningEventLoopTheCacheToolRunsWithoutBeingWaited
     // A MIME tool that works until the test lets it end.
     const QString bin = TestSupport::home() + QStringLiteral("/slow-bin");
     const QString go = TestSupport::home() + QStringLiteral("/go");
-    const QString script = TestSupport::writeFile(
-        bin + QStringLiteral("/update-mime-database"),
-        "#!/bin/sh\nn=0\nwhile [ ! -f '" + go.toUtf8() + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
-        ": > \"$1/mime.cache\"\n");
+    const QString script = TestSupport::writeFile(bin + QStringLiteral("/update-mime-database"),
+                                                  "#!/bin/sh\nn=0\nwhile [ ! -f '" + go.toUtf8()
+                                                      + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                                        ": > \"$1/mime.cache\"\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", (bin + QStringLiteral(":") + qEnvironmentVariable("PATH")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", TestSupport::path(QStringLiteral("data")).toLocal8Bit());
     const QString cache = TestSupport::path(QStringLiteral("data/mime/mime.cache"));
-    const QList<DesktopFiles::MimeTypeDefinition> types = {{QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, {}, {}}};
+    const QList<DesktopFiles::MimeTypeDefinition> types = {
+        {QStringLiteral("application/x-test"), QStringLiteral("Test"), {QStringLiteral("*.tst")}, {}, {}}};
 
     std::optional<bool> published;
     QEventLoop loop;

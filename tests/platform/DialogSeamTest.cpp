@@ -40,9 +40,12 @@ TEST(DialogSeam, ARealProgramLogsEveryBoxAndTakesItsAnswersFromTheScript)
     const ProbeRun run = runProbe("# answers in order\nmsgbox | OK | Second line\nmsgbox | No | Save\n");
     EXPECT_EQ(run.exitCode, vbNo);
     ASSERT_EQ(run.log.size(), 2);
-    EXPECT_EQ(run.log[0], QStringLiteral("msgbox | title=Probe Title | icon=64 | buttons=0 | text=First line\\r\\nSecond line"
-                                         " | answer=OK"));
-    EXPECT_EQ(run.log[1], QStringLiteral("msgbox | title=Probe Question | icon=32 | buttons=3 | text=Save the changes? | answer=No"));
+    EXPECT_EQ(run.log[0],
+              QStringLiteral("msgbox | title=Probe Title | icon=64 | buttons=0 | text=First line\\r\\nSecond line"
+                             " | answer=OK"));
+    EXPECT_EQ(
+        run.log[1],
+        QStringLiteral("msgbox | title=Probe Question | icon=32 | buttons=3 | text=Save the changes? | answer=No"));
 }
 
 TEST(DialogSeam, AnUnexpectedBoxIsCancelledAndEndsTheProgramWithAnError)
@@ -50,7 +53,8 @@ TEST(DialogSeam, AnUnexpectedBoxIsCancelledAndEndsTheProgramWithAnError)
     const ProbeRun run = runProbe("msgbox | OK | Something else\n");
     EXPECT_EQ(run.exitCode, Dialogs::kUnexpectedDialogExitCode);
     ASSERT_GE(run.log.size(), 1);
-    EXPECT_TRUE(run.log[0].startsWith(QStringLiteral("UNEXPECTED msgbox | title=Probe Title"))) << run.log[0].toStdString();
+    EXPECT_TRUE(run.log[0].startsWith(QStringLiteral("UNEXPECTED msgbox | title=Probe Title")))
+        << run.log[0].toStdString();
 }
 
 TEST(DialogSeam, InProcessAnswersCoverEveryKindOfBox)
@@ -63,11 +67,20 @@ TEST(DialogSeam, InProcessAnswersCoverEveryKindOfBox)
     dialogs.expect(QStringLiteral("color"), QStringLiteral("255"));
     dialogs.expect(QStringLiteral("font"), QStringLiteral("Courier New,12,bold"));
 
-    EXPECT_EQ(Dialogs::InputBox(QStringLiteral("Name?"), QStringLiteral("T"), QStringLiteral("x")), QStringLiteral("typed"));
+    EXPECT_EQ(Dialogs::InputBox(QStringLiteral("Name?"), QStringLiteral("T"), QStringLiteral("x")),
+              QStringLiteral("typed"));
     EXPECT_EQ(Dialogs::InputBox(QStringLiteral("Other?")), std::nullopt);
-    Dialogs::FileDialogRequest open{QStringLiteral("Open File"), QStringLiteral("Text Files|*.txt"), 1, QStringLiteral("/tmp"), QStringLiteral(""), true};
-    EXPECT_EQ(Dialogs::provider().openFile(open), (QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")}));
-    EXPECT_EQ(Dialogs::provider().saveFile({QStringLiteral("Save As"), QStringLiteral(""), 1, QStringLiteral(""), QStringLiteral("x.txt"), false}), std::nullopt);
+    Dialogs::FileDialogRequest open{QStringLiteral("Open File"),
+                                    QStringLiteral("Text Files|*.txt"),
+                                    1,
+                                    QStringLiteral("/tmp"),
+                                    QStringLiteral(""),
+                                    true};
+    EXPECT_EQ(Dialogs::provider().openFile(open),
+              (QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")}));
+    EXPECT_EQ(Dialogs::provider().saveFile({QStringLiteral("Save As"), QStringLiteral(""), 1, QStringLiteral(""),
+                                            QStringLiteral("x.txt"), false}),
+              std::nullopt);
     Dialogs::ColorRequest color;
     EXPECT_EQ(Dialogs::provider().chooseColor(color), 255);
     const auto font = Dialogs::provider().chooseFont({}, QStringLiteral("Font"));
@@ -84,7 +97,7 @@ TEST(DialogSeam, ABoxWithoutTitleShowsTheProgramsTitle)
     Dialogs::setApplicationTitle(QStringLiteral("My Program"));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Sure?"));
     EXPECT_EQ(Dialogs::MsgBox(QStringLiteral("Sure?"), vbYesNo | vbQuestion), vbYes);
-    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=My Program"))) ;
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=My Program")));
 }
 
 TEST(DialogSeam, FilterTextBecomesQtNameFilters)

@@ -74,7 +74,8 @@ TEST(FolderFileTree, ListsFoldersFirstByNameIgnoringCaseAndHidesDotNames)
     const QString root = makeProject();
     FolderFileTree tree;
     ASSERT_TRUE(tree.SetRoot(root));
-    EXPECT_EQ(tree.childKeys(root), (QStringList{root + QStringLiteral("/sub"), root + QStringLiteral("/Zed"), root + QStringLiteral("/a.htm"), root + QStringLiteral("/b.TXT"),
+    EXPECT_EQ(tree.childKeys(root), (QStringList{root + QStringLiteral("/sub"), root + QStringLiteral("/Zed"),
+                                                 root + QStringLiteral("/a.htm"), root + QStringLiteral("/b.TXT"),
                                                  root + QStringLiteral("/C.html")}));
     FolderFileTree folders;
     ASSERT_TRUE(folders.SetRoot(root, QStringLiteral(""), false));
@@ -93,12 +94,22 @@ TEST(FolderFileTree, RefreshTreeWithAPatternListsOnlyMatchingFilesAndWithoutOneE
     struct Case {
         QString pattern;
         QStringList rootChildren;
-        QString selected;  // the selected file filtered away: its folder takes the selection
+        QString selected; // the selected file filtered away: its folder takes the selection
     } cases[] = {
-        {QStringLiteral("*.htm;*.html"), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("C.html")}, QStringLiteral("sub/d.htm")},
-        {QStringLiteral("*.*;*"), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("b.TXT"), QStringLiteral("C.html")}, QStringLiteral("sub/d.htm")},
-        {QStringLiteral(""), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("b.TXT"), QStringLiteral("C.html")}, QStringLiteral("sub/d.htm")},
-        {QStringLiteral("*.txt"), {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("b.TXT")}, QStringLiteral("sub")},
+        {QStringLiteral("*.htm;*.html"),
+         {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("C.html")},
+         QStringLiteral("sub/d.htm")},
+        {QStringLiteral("*.*;*"),
+         {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("b.TXT"),
+          QStringLiteral("C.html")},
+         QStringLiteral("sub/d.htm")},
+        {QStringLiteral(""),
+         {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("a.htm"), QStringLiteral("b.TXT"),
+          QStringLiteral("C.html")},
+         QStringLiteral("sub/d.htm")},
+        {QStringLiteral("*.txt"),
+         {QStringLiteral("sub"), QStringLiteral("Zed"), QStringLiteral("b.TXT")},
+         QStringLiteral("sub")},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(tree.RefreshTree(c.pattern));
@@ -185,12 +196,13 @@ TEST(FolderFileTree, MouseEventsReportTwipsAndOnlyTheLeftButtonSelects)
     ASSERT_TRUE(tree.SetRoot(root));
     QList<QList<int>> clicks;
     QStringList opened;
-    QObject::connect(&tree, &FolderFileTree::MouseClick,
-                     [&](int button, int shift, int x, int y) { clicks << QList<int>{button, shift, x, y}; });
+    QObject::connect(&tree, &FolderFileTree::MouseClick, [&](int button, int shift, int x, int y) {
+        clicks << QList<int>{button, shift, x, y};
+    });
     QObject::connect(&tree, &FolderFileTree::FileDblClick, [&](const QString &path) { opened << path; });
     QApplication::processEvents();
 
-    const QRect row = tree.visualRect(tree.model()->index(2, 0, tree.model()->index(0, 0)));  // a.htm
+    const QRect row = tree.visualRect(tree.model()->index(2, 0, tree.model()->index(0, 0))); // a.htm
     ASSERT_TRUE(row.isValid());
     const QPoint at = row.center();
     QTest::mouseClick(tree.viewport(), Qt::RightButton, Qt::ShiftModifier, at);

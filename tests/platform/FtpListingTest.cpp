@@ -23,7 +23,8 @@ void PrintTo(const ListCase &c, std::ostream *out)
     *out << '"' << c.line << '"';
 }
 
-class ListLine : public testing::TestWithParam<ListCase> {};
+class ListLine : public testing::TestWithParam<ListCase>
+{};
 
 TEST_P(ListLine, GivesNameKindSizeAndTime)
 {
@@ -34,7 +35,7 @@ TEST_P(ListLine, GivesNameKindSizeAndTime)
     EXPECT_EQ(entry->attributes, c.attributes);
     EXPECT_EQ(entry->size, c.size);
     EXPECT_EQ(entry->modified, c.modified);
-    EXPECT_EQ(entry->created, entry->modified);  // no creation time in a listing
+    EXPECT_EQ(entry->created, entry->modified); // no creation time in a listing
 }
 
 QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0)
@@ -50,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A time of day in the future of "now" belongs to the year before.
         ListCase{"-rw-r--r--   1 owner    group          10 Dec 24 08:00 old.txt", "old.txt", 0x80, 10,
                  utc(2023, 12, 24, 8, 0)},
-        ListCase{"-rw-r--r--   1 owner    group     5000000000 Feb 29  2020 big file.bin", "big file.bin",
-                 0x80, 5000000000LL, utc(2020, 2, 29)},
+        ListCase{"-rw-r--r--   1 owner    group     5000000000 Feb 29  2020 big file.bin", "big file.bin", 0x80,
+                 5000000000LL, utc(2020, 2, 29)},
         ListCase{"drwxr-xr-x   2 owner    group        4096 Mar  1 09:15 my folder", "my folder", 0x10, 0,
                  utc(2024, 3, 1, 9, 15)},
-        ListCase{"lrwxrwxrwx   1 owner    group          11 Mar  2 11:00 link name -> target/file", "link name",
-                 0x80, 11, utc(2024, 3, 2, 11, 0)},
+        ListCase{"lrwxrwxrwx   1 owner    group          11 Mar  2 11:00 link name -> target/file", "link name", 0x80,
+                 11, utc(2024, 3, 2, 11, 0)},
         // No group column.
         ListCase{"-rw-r--r--   1 owner  77 Mar  3 07:07 a.c", "a.c", 0x80, 77, utc(2024, 3, 3, 7, 7)},
         // Two blanks inside the name, one leading blank.
@@ -120,7 +121,8 @@ void PrintTo(const PatternCase &c, std::ostream *out)
     *out << '"' << c.name << "\" against \"" << c.pattern << '"';
 }
 
-class Wildcard : public testing::TestWithParam<PatternCase> {};
+class Wildcard : public testing::TestWithParam<PatternCase>
+{};
 
 TEST_P(Wildcard, FollowsTheFolderSearchRules)
 {
@@ -152,8 +154,11 @@ TEST(FtpListing, StarsAgainstLongNamesAreAnsweredWithoutCrawling)
         const char *pattern;
         bool matches;
     } cases[] = {
-        {200, "*a*a*a*a*b", false}, {255, "*a*a*a*a*a", true}, {30, "*a*a*a*a*a*a*a*a*a*b", false},
-        {100000, "*a*a*a*a*a*a*a*a*a*b", false}, {100000, "*a?a*", true},
+        {200, "*a*a*a*a*b", false},
+        {255, "*a*a*a*a*a", true},
+        {30, "*a*a*a*a*a*a*a*a*a*b", false},
+        {100000, "*a*a*a*a*a*a*a*a*a*b", false},
+        {100000, "*a?a*", true},
     };
     for (const auto &c : cases) {
         const QString name(c.length, QLatin1Char('a'));

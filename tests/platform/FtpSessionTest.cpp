@@ -16,10 +16,10 @@ namespace {
 
 using TestSupport::FtpTestServer;
 
-#define REQUIRE_SERVER(server)                                     \
-    do {                                                           \
-        if (!(server).running())                                   \
-            GTEST_SKIP() << (server).why().toStdString();          \
+#define REQUIRE_SERVER(server)                                                                                         \
+    do {                                                                                                               \
+        if (!(server).running())                                                                                       \
+            GTEST_SKIP() << (server).why().toStdString();                                                              \
     } while (false)
 
 QByteArray download(FtpSession &session, const QString &name, FtpSession::Result *result = nullptr)
@@ -44,7 +44,7 @@ TEST(FtpSession, LogsInAndWalksFoldersByTheServersSpelling)
     ASSERT_TRUE(opened.ok) << opened.response.toStdString();
     EXPECT_TRUE(session.isConnectedTo(QStringLiteral("127.0.0.1"), server.port(), server.user()));
     EXPECT_FALSE(session.isConnectedTo(QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("other")));
-    EXPECT_FALSE(session.usesTls());  // the server offers no TLS: plain FTP
+    EXPECT_FALSE(session.usesTls()); // the server offers no TLS: plain FTP
     EXPECT_EQ(session.currentDirectory(), QStringLiteral("/"));
 
     ASSERT_TRUE(session.changeDirectory(QStringLiteral("web site")).ok);
@@ -89,7 +89,9 @@ TEST(FtpSession, ListsWithMlsdAndFallsBackToList)
             }
         }
         names.sort();
-        EXPECT_EQ(names, QStringList({QStringLiteral("README"), QStringLiteral("a.htm"), QStringLiteral("b file.txt"), QStringLiteral("folder")})) << "mlsd " << mlsd;
+        EXPECT_EQ(names, QStringList({QStringLiteral("README"), QStringLiteral("a.htm"), QStringLiteral("b file.txt"),
+                                      QStringLiteral("folder")}))
+            << "mlsd " << mlsd;
         ASSERT_TRUE(session.list(QStringLiteral("*.htm"), entries).ok);
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].name, QStringLiteral("a.htm"));
@@ -106,7 +108,7 @@ TEST(FtpSession, TransfersInAsciiKeepEveryByteAndSendCrLfLineEnds)
     struct Case {
         const char *name;
         QByteArray sent;
-        QByteArray stored;  // the server keeps its own (LF) line ends
+        QByteArray stored; // the server keeps its own (LF) line ends
     };
     QByteArray big;
     for (int i = 0; big.size() < 3 * 1024 * 1024; ++i)
@@ -117,7 +119,8 @@ TEST(FtpSession, TransfersInAsciiKeepEveryByteAndSendCrLfLineEnds)
         {"lf.txt", "one\ntwo\n", "one\ntwo\n"},
         {"crlf.txt", "one\r\ntwo\r\n", "one\ntwo\n"},
         {"empty.txt", "", ""},
-        {"utf8.txt", "\xef\xbb\xbfGr\xc3\xbc\xc3\x9f \xe4\xbd\xa0\xe5\xa5\xbd\n", "\xef\xbb\xbfGr\xc3\xbc\xc3\x9f \xe4\xbd\xa0\xe5\xa5\xbd\n"},
+        {"utf8.txt", "\xef\xbb\xbfGr\xc3\xbc\xc3\x9f \xe4\xbd\xa0\xe5\xa5\xbd\n",
+         "\xef\xbb\xbfGr\xc3\xbc\xc3\x9f \xe4\xbd\xa0\xe5\xa5\xbd\n"},
         {"big.txt", big, bigStored},
     };
     for (const Case &c : cases) {
@@ -169,7 +172,9 @@ TEST(FtpSession, RemovesABatchOfFilesPastTheOnesTheServerRefuses)
     ASSERT_TRUE(session.open(QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password()).ok);
     ASSERT_TRUE(session.changeDirectory(QStringLiteral("sub")).ok);
     // A missing file, a name with a line break and an absolute path among them.
-    const auto removed = session.removeFiles({QStringLiteral("d.txt"), QStringLiteral("missing.txt"), QStringLiteral("x\r\nRMD /sub"), QStringLiteral("/a.txt"), QStringLiteral("/b c.txt")});
+    const auto removed = session.removeFiles({QStringLiteral("d.txt"), QStringLiteral("missing.txt"),
+                                              QStringLiteral("x\r\nRMD /sub"), QStringLiteral("/a.txt"),
+                                              QStringLiteral("/b c.txt")});
     EXPECT_TRUE(removed.ok);
     for (const char *gone : {"a.txt", "b c.txt", "sub/d.txt"})
         EXPECT_FALSE(QFileInfo::exists(server.path(QString::fromUtf8(gone)))) << gone;
@@ -192,9 +197,11 @@ TEST(FtpSession, FailuresMapToTheSystemsNumbers)
     EXPECT_FALSE(session.lastResponse().contains(server.password()));
     EXPECT_FALSE(session.isOpen());
 
-    const auto refused = session.open(QStringLiteral("127.0.0.1"), FtpTestServer::refusedPort(), QStringLiteral("u"), QStringLiteral("p"));
+    const auto refused = session.open(QStringLiteral("127.0.0.1"), FtpTestServer::refusedPort(), QStringLiteral("u"),
+                                      QStringLiteral("p"));
     EXPECT_EQ(refused.error, FtpErrors::kCannotConnect);
-    const auto unknown = session.open(QStringLiteral("no-such-host.invalid"), 21, QStringLiteral("u"), QStringLiteral("p"));
+    const auto unknown = session.open(QStringLiteral("no-such-host.invalid"), 21, QStringLiteral("u"),
+                                      QStringLiteral("p"));
     EXPECT_EQ(unknown.error, FtpErrors::kNameNotResolved);
     const auto malformed = session.open(QStringLiteral("host/path"), 21, QStringLiteral("u"), QStringLiteral("p"));
     EXPECT_EQ(malformed.error, FtpErrors::kInvalidUrl);
@@ -255,9 +262,12 @@ TEST(FtpSession, SecuresTheConnectionWhenTheServerOffersTls)
 {
     const QString pem = TestSupport::path(QStringLiteral("server.pem"));
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                              QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), pem,
-                              QStringLiteral("-out"), pem + QStringLiteral(".crt")});
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), pem,
+                   QStringLiteral("-out"), pem + QStringLiteral(".crt")});
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
         GTEST_SKIP() << "openssl cannot make a certificate here";
     QByteArray both = TestSupport::readFile(pem) + TestSupport::readFile(pem + QStringLiteral(".crt"));
@@ -269,7 +279,7 @@ TEST(FtpSession, SecuresTheConnectionWhenTheServerOffersTls)
 
     FtpSession untrusted;
     const auto refused = untrusted.open(QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password());
-    EXPECT_FALSE(refused.ok);  // an unknown certificate is not accepted
+    EXPECT_FALSE(refused.ok); // an unknown certificate is not accepted
     EXPECT_EQ(refused.error, FtpErrors::kSecureChannelError);
 
     FtpSession session;

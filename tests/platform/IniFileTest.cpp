@@ -26,13 +26,17 @@ TEST(IniFile, NamesCompareWithoutCaseAndKeepTheirFirstSpelling)
 
 TEST(IniFile, ReadsPrivateProfileText)
 {
-    const QString path = TestSupport::writeFile(QStringLiteral("b.ini"),
+    const QString path = TestSupport::writeFile(
+        QStringLiteral("b.ini"),
         "; a comment\n[Main]\nFont = Courier New \nFont =9\nQuoted=\"  padded  \"\nSingle='x'\n"
         "Empty=\n[Other]\nKey=1\n");
     IniFile ini(path);
-    struct Case { const char *section, *key; std::optional<QString> expected; } cases[] = {
+    struct Case {
+        const char *section, *key;
+        std::optional<QString> expected;
+    } cases[] = {
         {"Main", "Font", QStringLiteral("Courier New")},
-        {"Main", "Font ", QStringLiteral("Courier New")},  // names are trimmed when read
+        {"Main", "Font ", QStringLiteral("Courier New")}, // names are trimmed when read
         {"Main", "Quoted", QStringLiteral("  padded  ")},
         {"Main", "Single", QStringLiteral("x")},
         {"Main", "Empty", QStringLiteral("")},
@@ -41,7 +45,8 @@ TEST(IniFile, ReadsPrivateProfileText)
         {"Missing", "Key", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ini.value(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(ini.value(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected)
+            << c.section << "/" << c.key;
 }
 
 TEST(IniFile, AKeyWithATrailingBlankIsWrittenAsGivenAndFoundAgain)
@@ -56,7 +61,8 @@ TEST(IniFile, AKeyWithATrailingBlankIsWrittenAsGivenAndFoundAgain)
 
 TEST(IniFile, KeepsCommentsAndOrderWhenWriting)
 {
-    const QString path = TestSupport::writeFile(QStringLiteral("c.ini"), "; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("c.ini"),
+                                                "; keep me\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
     IniFile ini(path);
     ASSERT_TRUE(ini.setValue(QStringLiteral("A"), QStringLiteral("z"), QStringLiteral("3")));
     ASSERT_TRUE(ini.setValue(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("4")));
@@ -73,8 +79,15 @@ TEST(IniFile, EscapedStyleRoundTripsAnyText)
 {
     const QString path = TestSupport::path(QStringLiteral("d.ini"));
     const QStringList values = {
-        QStringLiteral("line one\r\nline two"), QStringLiteral("  outer blanks  "), QStringLiteral("\"quoted\""), QStringLiteral("back\\slash"), QStringLiteral("tab\there"),
-        QStringLiteral("nul") + QChar(0) + QStringLiteral("inside"), QString(300, QChar(0x20AC)), QStringLiteral("Grüße, 東京"), QStringLiteral(""),
+        QStringLiteral("line one\r\nline two"),
+        QStringLiteral("  outer blanks  "),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("back\\slash"),
+        QStringLiteral("tab\there"),
+        QStringLiteral("nul") + QChar(0) + QStringLiteral("inside"),
+        QString(300, QChar(0x20AC)),
+        QStringLiteral("Grüße, 東京"),
+        QStringLiteral(""),
     };
     {
         IniFile ini(path, IniFile::ValueStyle::Escaped);
@@ -118,7 +131,8 @@ namespace {
 
 TEST(IniFile, LookupsAfterEveryKindOfChangeFindTheFirstOfEqualNames)
 {
-    const QString path = TestSupport::writeFile(QStringLiteral("index.ini"),
+    const QString path = TestSupport::writeFile(
+        QStringLiteral("index.ini"),
         "[Dup]\r\nk=first\r\nK=second\r\n\r\n[dup]\r\nk=other section\r\n[Tail]\r\na=1\r\nb=2\r\nc=3\r\n\r\n");
     IniFile ini(path);
     struct Step {
@@ -129,17 +143,19 @@ TEST(IniFile, LookupsAfterEveryKindOfChangeFindTheFirstOfEqualNames)
     } steps[] = {
         {"the first of two equal keys", [] {}, "DUP", "k", QStringLiteral("first")},
         {"the first of two equal sections", [] {}, "dup", "K", QStringLiteral("first")},
-        {"a key removed: the equal one after it shows", [&] { ini.removeValue(QStringLiteral("Dup"), QStringLiteral("k")); }, "Dup", "k",
-         QStringLiteral("second")},
-        {"a key removed: the keys after it move up", [&] { ini.removeValue(QStringLiteral("Tail"), QStringLiteral("a")); }, "Tail", "c",
-         QStringLiteral("3")},
-        {"a key added before the closing blank line", [&] { ini.setValue(QStringLiteral("Tail"), QStringLiteral("d"), QStringLiteral("4")); }, "tail", "D",
+        {"a key removed: the equal one after it shows",
+         [&] { ini.removeValue(QStringLiteral("Dup"), QStringLiteral("k")); }, "Dup", "k", QStringLiteral("second")},
+        {"a key removed: the keys after it move up",
+         [&] { ini.removeValue(QStringLiteral("Tail"), QStringLiteral("a")); }, "Tail", "c", QStringLiteral("3")},
+        {"a key added before the closing blank line",
+         [&] { ini.setValue(QStringLiteral("Tail"), QStringLiteral("d"), QStringLiteral("4")); }, "tail", "D",
          QStringLiteral("4")},
         {"the keys around it are still found", [] {}, "Tail", "b", QStringLiteral("2")},
-        {"a section removed: the equal one after it shows", [&] { ini.removeSection(QStringLiteral("Dup")); }, "DUP", "k",
-         QStringLiteral("other section")},
+        {"a section removed: the equal one after it shows", [&] { ini.removeSection(QStringLiteral("Dup")); }, "DUP",
+         "k", QStringLiteral("other section")},
         {"a section removed: the sections after it move up", [] {}, "Tail", "c", QStringLiteral("3")},
-        {"a new section", [&] { ini.setValue(QStringLiteral("New"), QStringLiteral("x"), QStringLiteral("y")); }, "new", "X", QStringLiteral("y")},
+        {"a new section", [&] { ini.setValue(QStringLiteral("New"), QStringLiteral("x"), QStringLiteral("y")); }, "new",
+         "X", QStringLiteral("y")},
         {"a blank around a name", [] {}, " New ", " x ", QStringLiteral("y")},
         {"a key of another section", [] {}, "New", "b", std::nullopt},
     };
@@ -151,7 +167,8 @@ TEST(IniFile, LookupsAfterEveryKindOfChangeFindTheFirstOfEqualNames)
               QByteArray("[dup]\r\nk=other section\r\n[Tail]\r\nb=2\r\nc=3\r\nd=4\r\n\r\n[New]\r\nx=y\r\n"));
     // Read back from the file, the same answers.
     IniFile again(path);
-    EXPECT_EQ(again.keys(QStringLiteral("tail")), (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(again.keys(QStringLiteral("tail")),
+              (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(again.sections(), (QStringList{QStringLiteral("dup"), QStringLiteral("Tail"), QStringLiteral("New")}));
     EXPECT_TRUE(again.hasSectionStartingWith(QStringLiteral("TA")));
     EXPECT_TRUE(again.hasSectionStartingWith(QStringLiteral("new")));
@@ -183,19 +200,23 @@ TEST(IniFile, ThousandsOfSectionsWrittenInOneBatchAreAllFoundAgain)
 
 TEST(IniFile, SectionsFoundByTheStartOfTheirNameComeOnceInFileOrderAndGoTogether)
 {
-    const QString path = TestSupport::writeFile(QStringLiteral("prefix.ini"),
-        "[Key\\Shell]\r\na=1\r\n[Other]\r\nb=2\r\n[key]\r\nc=3\r\n[KeyBoard]\r\nd=4\r\n"
-        "[KEY\\shell]\r\ne=5\r\n[Key\\DefaultIcon]\r\nf=6\r\n");
+    const QString path = TestSupport::writeFile(
+        QStringLiteral("prefix.ini"), "[Key\\Shell]\r\na=1\r\n[Other]\r\nb=2\r\n[key]\r\nc=3\r\n[KeyBoard]\r\nd=4\r\n"
+                                      "[KEY\\shell]\r\ne=5\r\n[Key\\DefaultIcon]\r\nf=6\r\n");
     IniFile ini(path);
     struct Case {
         const char *prefix;
         QStringList expected;
     } cases[] = {
         {"key\\", {QStringLiteral("Key\\Shell"), QStringLiteral("Key\\DefaultIcon")}},
-        {"KEY", {QStringLiteral("Key\\Shell"), QStringLiteral("key"), QStringLiteral("KeyBoard"), QStringLiteral("Key\\DefaultIcon")}},
+        {"KEY",
+         {QStringLiteral("Key\\Shell"), QStringLiteral("key"), QStringLiteral("KeyBoard"),
+          QStringLiteral("Key\\DefaultIcon")}},
         {"Keyboard", {QStringLiteral("KeyBoard")}},
         {"Keys", {}},
-        {"", {QStringLiteral("Key\\Shell"), QStringLiteral("Other"), QStringLiteral("key"), QStringLiteral("KeyBoard"), QStringLiteral("Key\\DefaultIcon")}},
+        {"",
+         {QStringLiteral("Key\\Shell"), QStringLiteral("Other"), QStringLiteral("key"), QStringLiteral("KeyBoard"),
+          QStringLiteral("Key\\DefaultIcon")}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ini.sectionsStartingWith(QString::fromUtf8(c.prefix)), c.expected) << c.prefix;
@@ -203,8 +224,10 @@ TEST(IniFile, SectionsFoundByTheStartOfTheirNameComeOnceInFileOrderAndGoTogether
     // Every section of a name goes, equal ones included; a name that only
     // starts the same stays.
     ASSERT_TRUE(ini.removeSections({QStringLiteral("key\\shell"), QStringLiteral("KEY"), QStringLiteral("missing")}));
-    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("Other"), QStringLiteral("KeyBoard"), QStringLiteral("Key\\DefaultIcon")}));
-    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[Other]\r\nb=2\r\n[KeyBoard]\r\nd=4\r\n[Key\\DefaultIcon]\r\nf=6\r\n"));
+    EXPECT_EQ(ini.sections(),
+              (QStringList{QStringLiteral("Other"), QStringLiteral("KeyBoard"), QStringLiteral("Key\\DefaultIcon")}));
+    EXPECT_EQ(TestSupport::readFile(path),
+              QByteArray("[Other]\r\nb=2\r\n[KeyBoard]\r\nd=4\r\n[Key\\DefaultIcon]\r\nf=6\r\n"));
     EXPECT_EQ(ini.value(QStringLiteral("keyboard"), QStringLiteral("D")), QStringLiteral("4"));
     EXPECT_EQ(ini.value(QStringLiteral("key\\defaulticon"), QStringLiteral("f")), QStringLiteral("6"));
     EXPECT_FALSE(ini.hasSection(QStringLiteral("Key")));

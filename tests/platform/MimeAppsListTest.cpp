@@ -49,8 +49,8 @@ TEST(MimeAppsList, OurEntriesAreOfferedAfterTheUsersAndOnlyRepairTakesThemOutOfT
          true,
          "[Default Applications]\ntext/plain=vim.desktop;\napplication/x-own=orvane-a.desktop\n\n"
          "[Added Associations]\nimage/png=orvane-b.desktop;\ntext/plain=orvane-a.desktop;orvane-b.desktop;\n"},
-        {"without repair the user's choice of our entry stays",
-         "[Default Applications]\ntext/plain=orvane-a.desktop\n", false,
+        {"without repair the user's choice of our entry stays", "[Default Applications]\ntext/plain=orvane-a.desktop\n",
+         false,
          "[Default Applications]\ntext/plain=orvane-a.desktop\n\n[Added Associations]\nimage/png=orvane-b.desktop;\n"
          "text/plain=orvane-a.desktop;orvane-b.desktop;\n"},
     };
@@ -60,7 +60,8 @@ TEST(MimeAppsList, OurEntriesAreOfferedAfterTheUsersAndOnlyRepairTakesThemOutOfT
 
 TEST(MimeAppsList, PublishWritesTheUsersListAndRepairsTheOlderOne)
 {
-    const QString legacy = TestSupport::writeFile(TestSupport::home() + QStringLiteral("/data/applications/mimeapps.list"),
+    const QString legacy = TestSupport::writeFile(TestSupport::home()
+                                                      + QStringLiteral("/data/applications/mimeapps.list"),
                                                   "[Default Applications]\ntext/plain=orvane-a.desktop;\n");
     EXPECT_EQ(MimeAppsList::userListPath(), TestSupport::home() + QStringLiteral("/config/mimeapps.list"));
     EXPECT_EQ(MimeAppsList::legacyListPath(), legacy);

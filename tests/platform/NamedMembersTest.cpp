@@ -88,7 +88,8 @@ TEST(NamedMembers, TheOverloadIsChosenByTheNumberOfArgumentsAndTheCallersSpellin
         {&mark, 1, "mark", "<none>"},
     };
     for (const auto &c : cases) {
-        const QMetaMethod method = NamedMembers::chooseMethod(meta, *c.member, c.given, QString::fromLatin1(c.spelling));
+        const QMetaMethod method = NamedMembers::chooseMethod(meta, *c.member, c.given,
+                                                              QString::fromLatin1(c.spelling));
         EXPECT_EQ(nameOf(method), QString::fromLatin1(c.chosen)) << c.given << " " << c.spelling;
     }
 }

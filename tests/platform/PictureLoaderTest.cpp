@@ -73,7 +73,7 @@ TEST(PictureLoader, TextFormatsDocumentsAndDamagedPicturesAreNoPictures)
     struct Case {
         const char *name;
         QByteArray bytes;
-        Format format;  // what the first bytes announce
+        Format format; // what the first bytes announce
     } cases[] = {
         {"drawing.svg",
          "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
@@ -106,7 +106,7 @@ TEST(PictureLoader, APictureLargerThanTheDecodersAllocationLimitIsNoPicture)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("big.png"), encoded(sample(1024, 1024), "png"));
     const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(1);  // megabytes; the picture needs four
+    QImageReader::setAllocationLimit(1); // megabytes; the picture needs four
     QString error;
     const QImage refused = PictureLoader::load(path, &error);
     QImageReader::setAllocationLimit(limit);

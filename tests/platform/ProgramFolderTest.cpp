@@ -86,7 +86,8 @@ TEST(ProgramFolder, CopiesAreWholePrivateAndLeaveNothingBehind)
     while (it.hasNext())
         left << QDir(target).relativeFilePath(it.next());
     left.sort();
-    EXPECT_EQ(left, QStringList({QStringLiteral(".shipped-files"), QStringLiteral("language/x.qel2"), QStringLiteral("library/big.txt")}));
+    EXPECT_EQ(left, QStringList({QStringLiteral(".shipped-files"), QStringLiteral("language/x.qel2"),
+                                 QStringLiteral("library/big.txt")}));
 }
 
 } // namespace

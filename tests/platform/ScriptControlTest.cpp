@@ -48,9 +48,8 @@ struct ScriptFixture : testing::Test {
 
 TEST_F(ScriptFixture, GlobalMembersAndQualifiedCallsGiveTheSameResult)
 {
-    ASSERT_TRUE(runMain(QStringLiteral(
-        "Sub Main() \r\nReport ExecGetText()\r\nReport QE_SCRIPT.ExecGetText()\r\n"
-        "Report execgettext\r\nEnd Sub")));
+    ASSERT_TRUE(runMain(QStringLiteral("Sub Main() \r\nReport ExecGetText()\r\nReport QE_SCRIPT.ExecGetText()\r\n"
+                                       "Report execgettext\r\nEnd Sub")));
     ASSERT_EQ(log.values.size(), 3);
     for (const QVariant &v : log.values)
         EXPECT_EQ(v.toString(), QStringLiteral("document text"));
@@ -95,7 +94,8 @@ TEST_F(ScriptFixture, RunTimeErrorInTopLevelCodeIsReported)
 
 TEST_F(ScriptFixture, FunctionMainRunsAndAMissingProcedureIsAnError)
 {
-    ASSERT_TRUE(control.addCode(QStringLiteral("' sub main only in a comment\nFunction Main\nReport \"f\"\nEnd Function")));
+    ASSERT_TRUE(
+        control.addCode(QStringLiteral("' sub main only in a comment\nFunction Main\nReport \"f\"\nEnd Function")));
     EXPECT_TRUE(control.run(QStringLiteral("main")));
     EXPECT_EQ(log.values, QVariantList{QStringLiteral("f")});
     EXPECT_FALSE(control.run(QStringLiteral("nothere")));
@@ -151,9 +151,9 @@ TEST_F(ScriptFixture, MsgBoxAndInputBoxGoThroughTheDialogSeam)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Proceed?"));
     TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("typed"), QStringLiteral("Name"));
     TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("<cancel>"), QStringLiteral("Again"));
-    ASSERT_TRUE(runMain(QStringLiteral(
-        "Sub Main\nReport MsgBox(\"Proceed?\", vbYesNo + vbQuestion, \"Title\")\n"
-        "Report InputBox(\"Name\", \"T\", \"def\")\nReport IsEmpty(InputBox(\"Again\"))\nEnd Sub")));
+    ASSERT_TRUE(runMain(
+        QStringLiteral("Sub Main\nReport MsgBox(\"Proceed?\", vbYesNo + vbQuestion, \"Title\")\n"
+                       "Report InputBox(\"Name\", \"T\", \"def\")\nReport IsEmpty(InputBox(\"Again\"))\nEnd Sub")));
     EXPECT_EQ(log.values, (QVariantList{6, QStringLiteral("typed"), true}));
     const QStringList shown = TestSupport::dialogs().log();
     ASSERT_FALSE(shown.isEmpty());
@@ -166,7 +166,7 @@ class SlowAnswerer : public ScriptedDialogProvider
 public:
     int messageBox(const Dialogs::MessageBoxRequest &) override
     {
-        QThread::msleep(2500);  // a person reading the box, far beyond the script's time-out
+        QThread::msleep(2500); // a person reading the box, far beyond the script's time-out
         return vbOK;
     }
 };
@@ -191,15 +191,14 @@ TEST_F(ScriptFixture, MessageBoxesAreRefusedWhenTheUserInterfaceIsNotAllowed)
 
 TEST_F(ScriptFixture, ArgumentsByReferenceByValueAndMissing)
 {
-    ASSERT_TRUE(runMain(QStringLiteral(
-        "Sub Main\n"
-        "  Dim c, i, k\n"
-        "  Set c = QE_SCRIPT : Set i = QE_SCRIPT : Set k = QE_SCRIPT\n"
-        "  ExecQuit c, i\n"
-        "  Report c Is Nothing\n  Report i Is Nothing\n"
-        "  ExecQuit (k), (k)\n"
-        "  Report k Is Nothing\n"
-        "End Sub")));
+    ASSERT_TRUE(runMain(QStringLiteral("Sub Main\n"
+                                       "  Dim c, i, k\n"
+                                       "  Set c = QE_SCRIPT : Set i = QE_SCRIPT : Set k = QE_SCRIPT\n"
+                                       "  ExecQuit c, i\n"
+                                       "  Report c Is Nothing\n  Report i Is Nothing\n"
+                                       "  ExecQuit (k), (k)\n"
+                                       "  Report k Is Nothing\n"
+                                       "End Sub")));
     EXPECT_EQ(log.values, (QVariantList{true, true, false}));
 
     ASSERT_TRUE(control.addCode(QStringLiteral("ExecEditorCommand 137")));
@@ -226,11 +225,11 @@ TEST_F(ScriptFixture, HostErrorsReachTheScript)
 
 TEST_F(ScriptFixture, PropertiesAndObjectsHandedOut)
 {
-    ASSERT_TRUE(runMain(QStringLiteral(
-        "Sub Main\nReport QE_SCRIPT.caption\nQE_SCRIPT.Caption = \"changed\"\n"
-        "Dim o\nSet o = MakeChild()\nReport o.Caption\nReport TypeName(o)\nReport Twice(21)\nEnd Sub")));
-    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("initial"), QStringLiteral("child"),
-                                        QStringLiteral("ScriptTestHost"), 42}));
+    ASSERT_TRUE(runMain(
+        QStringLiteral("Sub Main\nReport QE_SCRIPT.caption\nQE_SCRIPT.Caption = \"changed\"\n"
+                       "Dim o\nSet o = MakeChild()\nReport o.Caption\nReport TypeName(o)\nReport Twice(21)\nEnd Sub")));
+    EXPECT_EQ(log.values,
+              (QVariantList{QStringLiteral("initial"), QStringLiteral("child"), QStringLiteral("ScriptTestHost"), 42}));
     EXPECT_EQ(host.caption(), QStringLiteral("changed"));
 }
 
@@ -239,16 +238,16 @@ TEST_F(ScriptFixture, TypedObjectsGoBothWays)
     ASSERT_TRUE(runMain(QStringLiteral(
         "Sub Main\nDim t\nSet t = Typed()\nReport t.Caption\nReport Describe(t)\nReport Describe(Nothing)\n"
         "Report NoDocument() Is Nothing\nReport TypeName(t)\nEnd Sub")));
-    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("child"), QStringLiteral("child"), QStringLiteral("none"),
-                                        true, QStringLiteral("ScriptTestHost")}));
+    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("child"), QStringLiteral("child"), QStringLiteral("none"), true,
+                                        QStringLiteral("ScriptTestHost")}));
 }
 
 TEST_F(ScriptFixture, DestroyedHostObjectRaisesAScriptError)
 {
     ASSERT_TRUE(control.addCode(QStringLiteral("Dim o\nSet o = MakeChild()")));
     delete host.child.data();
-    ASSERT_TRUE(runMain(QStringLiteral(
-        "Sub Main\nOn Error Resume Next\nReport o.Caption\nReport Err.Number\nEnd Sub")));
+    ASSERT_TRUE(
+        runMain(QStringLiteral("Sub Main\nOn Error Resume Next\nReport o.Caption\nReport Err.Number\nEnd Sub")));
     EXPECT_EQ(log.values, QVariantList{424});
     EXPECT_FALSE(control.addCode(QStringLiteral("o.Caption = 1")));
     EXPECT_EQ(control.error().number, 424);
@@ -256,12 +255,11 @@ TEST_F(ScriptFixture, DestroyedHostObjectRaisesAScriptError)
 
 TEST_F(ScriptFixture, CollectionsSupportCountIndexAndForEach)
 {
-    ASSERT_TRUE(runMain(QStringLiteral(
-        "Sub Main\nDim f\nFor Each f In QE_SCRIPT\nReport f\nNext\nReport QE_SCRIPT.Count\n"
-        "Report QE_SCRIPT.Item(7)\nReport QE_SCRIPT(8)\nEnd Sub")));
-    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("item0"), QStringLiteral("item1"),
-                                        QStringLiteral("item2"), 3, QStringLiteral("item7"),
-                                        QStringLiteral("item8")}));
+    ASSERT_TRUE(
+        runMain(QStringLiteral("Sub Main\nDim f\nFor Each f In QE_SCRIPT\nReport f\nNext\nReport QE_SCRIPT.Count\n"
+                               "Report QE_SCRIPT.Item(7)\nReport QE_SCRIPT(8)\nEnd Sub")));
+    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("item0"), QStringLiteral("item1"), QStringLiteral("item2"), 3,
+                                        QStringLiteral("item7"), QStringLiteral("item8")}));
 }
 
 TEST_F(ScriptFixture, NestedRunsKeepTheirOwnVariablesAndClocks)
@@ -319,9 +317,9 @@ TEST_F(ScriptFixture, WidgetsLendOnlyTheirOwnMembers)
     ScriptTestWidget widget;
     control.addObject(QStringLiteral("QE_EDITOR"), &widget, true);
     // "x", "width" and "close" are QWidget's own members: here they are plain variables.
-    ASSERT_TRUE(runMain(QStringLiteral(
-        "Sub Main\nx = 5\nwidth = x * 2\nReport width\nReport Hello()\nReport QE_EDITOR.Hello\n"
-        "On Error Resume Next\nQE_EDITOR.close\nReport Err.Number\nEnd Sub")));
+    ASSERT_TRUE(
+        runMain(QStringLiteral("Sub Main\nx = 5\nwidth = x * 2\nReport width\nReport Hello()\nReport QE_EDITOR.Hello\n"
+                               "On Error Resume Next\nQE_EDITOR.close\nReport Err.Number\nEnd Sub")));
     EXPECT_EQ(log.values, (QVariantList{10, QStringLiteral("hello"), QStringLiteral("hello"), 438}));
 }
 
@@ -339,10 +337,10 @@ TEST_F(ScriptFixture, HostMembersFollowTheSharedLookUpAndOverloadTable)
         "  Dim n : n = 4\n  BOUND.TWICE n\n  Report n\n  Report BOUND.caption\n"
         "  On Error Resume Next\n  Report BOUND.NameOf(QE_SCRIPT)\n  Report Err.Number\n"
         "End Sub")));
-    EXPECT_EQ(log.values, (QVariantList{QStringLiteral("Describe()"), QStringLiteral("Describe(12)"),
-                                        QStringLiteral("Describe(a,b,missing)"), QStringLiteral("mark"),
-                                        QStringLiteral("mark"), QStringLiteral("other"), QStringLiteral("nothing"), 8,
-                                        QStringLiteral("initial"), 13}));
+    EXPECT_EQ(log.values,
+              (QVariantList{QStringLiteral("Describe()"), QStringLiteral("Describe(12)"),
+                            QStringLiteral("Describe(a,b,missing)"), QStringLiteral("mark"), QStringLiteral("mark"),
+                            QStringLiteral("other"), QStringLiteral("nothing"), 8, QStringLiteral("initial"), 13}));
 }
 
 TEST(ScriptControlTeardown, ObjectsStillHeldRunClassTerminateWhenTheControlGoes)
@@ -351,9 +349,9 @@ TEST(ScriptControlTeardown, ObjectsStillHeldRunClassTerminateWhenTheControlGoes)
     {
         ScriptControl control;
         control.addObject(QStringLiteral("LOG"), &log, true);
-        ASSERT_TRUE(control.addCode(QStringLiteral(
-            "Class Tracked\nPrivate Sub Class_Terminate\nReport \"gone\"\nEnd Sub\nEnd Class\n"
-            "Dim keep\nSet keep = New Tracked")));
+        ASSERT_TRUE(control.addCode(
+            QStringLiteral("Class Tracked\nPrivate Sub Class_Terminate\nReport \"gone\"\nEnd Sub\nEnd Class\n"
+                           "Dim keep\nSet keep = New Tracked")));
         EXPECT_TRUE(log.values.isEmpty());
     }
     EXPECT_EQ(log.values, QVariantList{QStringLiteral("gone")});
@@ -380,7 +378,7 @@ TEST(ScriptLimits, DeepNestingOnASmallStackIsErrorTwentyEight)
     struct Case {
         const char *what;
         QString code;
-        int error;  // 0: runs
+        int error; // 0: runs
     } cases[] = {
         {"2,000 nested parentheses", QString(2000, QLatin1Char('(')) + u'1' + QString(2000, QLatin1Char(')')), 28},
         {"2,000 nested Not", QStringLiteral("Not ").repeated(2000) + QStringLiteral("0"), 28},

@@ -25,9 +25,8 @@ RunResult runScript(const QString &name, const QByteArray &code)
 
 TEST(ScriptRunner, EchoWritesValuesAsTheScriptSeesThem)
 {
-    const RunResult r = runScript(QStringLiteral("echo.vbs"),
-                                  "WScript.Echo \"a\", 1, True, 1.5, Null\nWScript.Echo\n"
-                                  "Sub Main\nWScript.Echo \"main\"\nEnd Sub\n");
+    const RunResult r = runScript(QStringLiteral("echo.vbs"), "WScript.Echo \"a\", 1, True, 1.5, Null\nWScript.Echo\n"
+                                                              "Sub Main\nWScript.Echo \"main\"\nEnd Sub\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, QStringLiteral("a 1 True 1.5 \n\nmain\n"));
     EXPECT_TRUE(r.err.isEmpty());

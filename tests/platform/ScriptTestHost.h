@@ -68,7 +68,11 @@ public:
         while (t.elapsed() < ms)
             QThread::msleep(5);
     }
-    Q_INVOKABLE void RunWork() { if (onWork) onWork(); }
+    Q_INVOKABLE void RunWork()
+    {
+        if (onWork)
+            onWork();
+    }
     Q_INVOKABLE void Halt() { ScriptBridge::stopScript(); }
 
 private:

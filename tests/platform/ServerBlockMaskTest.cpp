@@ -7,8 +7,8 @@ namespace {
 struct MaskCase {
     const char *name;
     const char *html;
-    int blocks;          // blocks masked
-    const char *token;   // the kind of token that must stand in: "comment", "text", "attribute"
+    int blocks;        // blocks masked
+    const char *token; // the kind of token that must stand in: "comment", "text", "attribute"
 };
 
 const MaskCase kCases[] = {
@@ -96,9 +96,11 @@ TEST(ServerBlockMask, TheDoctypeComesBackAsWritten)
 {
     ServerBlockMask mask;
     QString masked;
-    ASSERT_TRUE(mask.maskDocument(QStringLiteral("<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n<html></html>"), masked));
-    EXPECT_EQ(mask.unmask(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head></head></html>")),
-              QStringLiteral("<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n<html><head></head></html>"));
+    ASSERT_TRUE(mask.maskDocument(QStringLiteral("<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n<html></html>"),
+                                  masked));
+    EXPECT_EQ(
+        mask.unmask(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head></head></html>")),
+        QStringLiteral("<!doctype html public \"-//W3C//DTD HTML 4.01//EN\">\n<html><head></head></html>"));
 }
 
 TEST(ServerBlockMask, FragmentsJoinTheTableAndFailingOnesLeaveItAlone)

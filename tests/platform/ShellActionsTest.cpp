@@ -29,8 +29,8 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
         {"exit 2", false, 2},
         {"exit 3", false, 31},
         {"exit 4", false, 31},
-        {"exec >/dev/null 2>&1; sleep 5", true, 0},  // handed over once it ends
-        {"sleep 4; exit 3", false, 31},              // a refusal that takes its time is still a refusal
+        {"exec >/dev/null 2>&1; sleep 5", true, 0}, // handed over once it ends
+        {"sleep 4; exit 3", false, 31},             // a refusal that takes its time is still a refusal
     };
     for (const Case &c : cases) {
         StandInOpener opener(c.body);
@@ -41,7 +41,8 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
             EXPECT_EQ(result, c.failureCode) << c.body.constData();
     }
     // The address reached the opener as one argument, untouched.
-    EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("opened.txt"))), QByteArray("/some dir/it's a file;x.txt"));
+    EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("opened.txt"))),
+              QByteArray("/some dir/it's a file;x.txt"));
 }
 
 TEST(ShellActions, AMissingOpenerIsAFailure)
@@ -54,7 +55,9 @@ TEST(ShellActions, AMissingOpenerIsAFailure)
 TEST(ShellActions, StartProgramPassesArgumentsApart)
 {
     const QString out = TestSupport::path(QStringLiteral("args.txt"));
-    ASSERT_TRUE(ShellActions::startProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out, QStringLiteral("a b"), QStringLiteral("$HOME;")}));
+    ASSERT_TRUE(ShellActions::startProgram(QStringLiteral("/bin/sh"),
+                                           {QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out,
+                                            QStringLiteral("a b"), QStringLiteral("$HOME;")}));
     TestSupport::waitUntil([&] { return TestSupport::readFile(out) == "a b|$HOME;|"; }, TestSupport::kProgramCeilingMs);
     EXPECT_EQ(TestSupport::readFile(out), QByteArray("a b|$HOME;|"));
     EXPECT_FALSE(ShellActions::startProgram(TestSupport::path(QStringLiteral("missing-program")), {}));
@@ -96,12 +99,14 @@ TEST(ShellActions, AStartedProgramRunsInItsFolderWithItsStreamsAsAskedAndIsColle
             folder, &id, c.streams));
         EXPECT_GT(id, 0);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(out); }, TestSupport::kProgramCeilingMs));
-        EXPECT_EQ(TestSupport::readFile(out).toStdString(), (QFile::encodeName(folder) + "\n" + c.targets).toStdString());
+        EXPECT_EQ(TestSupport::readFile(out).toStdString(),
+                  (QFile::encodeName(folder) + "\n" + c.targets).toStdString());
         // Its end is collected: no process of that number stays behind.
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(id)); },
                                            TestSupport::kProgramCeilingMs));
     }
-    EXPECT_FALSE(ShellActions::startProgram(QStringLiteral("sh"), {}, TestSupport::path(QStringLiteral("no such folder"))));
+    EXPECT_FALSE(
+        ShellActions::startProgram(QStringLiteral("sh"), {}, TestSupport::path(QStringLiteral("no such folder"))));
     EXPECT_FALSE(ShellActions::startProgram(QStringLiteral("no-such-program-anywhere"), {}));
 }
 
@@ -117,8 +122,9 @@ TEST(ShellActions, StartingAProgramLeavesTheCallersMemoryAsItWas)
     const long pages = long(kBytes / size_t(sysconf(_SC_PAGESIZE)));
 
     const QString out = TestSupport::path(QStringLiteral("started.txt"));
-    ASSERT_TRUE(ShellActions::startProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo started > \"$0\""), out}, QString(), nullptr,
-                                           ShellActions::Streams::Discarded));
+    ASSERT_TRUE(ShellActions::startProgram(QStringLiteral("/bin/sh"),
+                                           {QStringLiteral("-c"), QStringLiteral("echo started > \"$0\""), out},
+                                           QString(), nullptr, ShellActions::Streams::Discarded));
     const long before = TestSupport::threadPageFaults();
     std::memset(memory, 2, kBytes);
     const long faults = TestSupport::threadPageFaults() - before;

@@ -37,8 +37,11 @@ TEST_F(ShellFileMenuTest, TheCallersEntriesStandOnTopAndAmongTheVerbs)
     EXPECT_EQ(menu.addEntry(QStringLiteral("Second"), ShellFileMenu::Placement::Top), 2);
     PopupAnswer popup(QStringLiteral("Second"));
     const ShellFileMenu::Choice choice = menu.exec(QPoint(30, 30));
-    EXPECT_EQ(popup.entries, QStringList({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("&Open"), QStringLiteral("Verb (disabled)"), QStringLiteral("-"), QStringLiteral("Open &Containing Folder"),
-                                          QStringLiteral("Copy &Path"), QStringLiteral("-"), QStringLiteral("Re&name..."), QStringLiteral("Move to &Trash")}));
+    EXPECT_EQ(popup.entries,
+              QStringList({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("&Open"),
+                           QStringLiteral("Verb (disabled)"), QStringLiteral("-"),
+                           QStringLiteral("Open &Containing Folder"), QStringLiteral("Copy &Path"), QStringLiteral("-"),
+                           QStringLiteral("Re&name..."), QStringLiteral("Move to &Trash")}));
     EXPECT_EQ(popup.topLeft, QPoint(30, 30));
     EXPECT_EQ(choice.kind, Kind::OwnEntry);
     EXPECT_EQ(choice.entry, 2);
@@ -65,7 +68,8 @@ TEST_F(ShellFileMenuTest, AnEntryTriggeredWithoutTheKeysCountsAsChosen)
 
 TEST_F(ShellFileMenuTest, APathThatNamesNothingShowsNoMenu)
 {
-    for (const QString &path : {QString(), QStringLiteral("files/a b.txt"), TestSupport::path(QStringLiteral("files/none"))}) {
+    for (const QString &path :
+         {QString(), QStringLiteral("files/a b.txt"), TestSupport::path(QStringLiteral("files/none"))}) {
         EXPECT_EQ(ShellFileMenu::usablePath(path), QString()) << path.toStdString();
         ShellFileMenu menu(owner.get(), path);
         PopupAnswer popup{QString()};
@@ -83,8 +87,10 @@ TEST_F(ShellFileMenuTest, RenameNeverReplacesAndReportsUnderTheCallersTitle)
     const QString sibling = TestSupport::writeFile(QStringLiteral("files/taken.txt"), "taken");
     ShellFileMenu menu(owner.get(), file);
     menu.setMessageTitle(QStringLiteral("My Title"));
-    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("taken.txt"), QStringLiteral("Enter the new name"));
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to rename a b.txt to taken.txt."));
+    TestSupport::dialogs().expect(QStringLiteral("input"), QStringLiteral("taken.txt"),
+                                  QStringLiteral("Enter the new name"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to rename a b.txt to taken.txt."));
     PopupAnswer popup(QStringLiteral("Re&name..."));
     const ShellFileMenu::Choice choice = menu.exec(QPoint(10, 10));
     EXPECT_EQ(choice.kind, Kind::FileAction);

@@ -46,7 +46,8 @@ TEST(SingleInstanceLock, AFakeEditorCannotStartBesideAHolder)
     SingleInstanceLock mine(EditorLink::editorLockName());
     ASSERT_TRUE(mine.tryLock());
     QProcess probe;
-    probe.start(TestSupport::binaryDir() + QStringLiteral("/fake_editor"), {QStringLiteral("--lock"), QStringLiteral("--lifetime-ms"), QStringLiteral("100")});
+    probe.start(TestSupport::binaryDir() + QStringLiteral("/fake_editor"),
+                {QStringLiteral("--lock"), QStringLiteral("--lifetime-ms"), QStringLiteral("100")});
     ASSERT_TRUE(probe.waitForFinished(TestSupport::kProgramCeilingMs));
     EXPECT_EQ(probe.exitCode(), 3);
 }

@@ -35,8 +35,7 @@ quint64 keyOf(const QString &html)
 
 TEST(HtmlTokens, SplitsPagesWithServerBlocksAnywhere)
 {
-    struct Row
-    {
+    struct Row {
         const char *html;
         const char *tokens;
     } rows[] = {
@@ -57,8 +56,7 @@ TEST(HtmlTokens, SplitsPagesWithServerBlocksAnywhere)
 
 TEST(HtmlTokens, KeysAgreeForSpellingsTheEngineReadsAlike)
 {
-    struct Row
-    {
+    struct Row {
         const char *a, *b;
         bool same;
     } rows[] = {
@@ -88,22 +86,22 @@ TEST(HtmlTokens, DecodedTextKnowsWhereEachCharacterCameFrom)
     std::vector<qsizetype> offsets;
     const QString raw = QStringLiteral("a&amp;b\r\n&#x1F600;c&bogus;");
     const QString text = HtmlTokens::decodeText(raw, &offsets);
-    EXPECT_EQ(text, QString::fromUtf8("a&b\n\xf0\x9f\x98\x80" "c&bogus;"));
+    EXPECT_EQ(text, QString::fromUtf8("a&b\n\xf0\x9f\x98\x80"
+                                      "c&bogus;"));
     ASSERT_EQ(offsets.size(), size_t(text.size() + 1));
     EXPECT_EQ(offsets[0], 0);
-    EXPECT_EQ(offsets[1], 1);    // "&amp;"
-    EXPECT_EQ(offsets[2], 6);    // "b"
-    EXPECT_EQ(offsets[3], 7);    // CR LF
-    EXPECT_EQ(offsets[4], 9);    // the reference...
-    EXPECT_EQ(offsets[5], -1);   // ...made two units
+    EXPECT_EQ(offsets[1], 1);  // "&amp;"
+    EXPECT_EQ(offsets[2], 6);  // "b"
+    EXPECT_EQ(offsets[3], 7);  // CR LF
+    EXPECT_EQ(offsets[4], 9);  // the reference...
+    EXPECT_EQ(offsets[5], -1); // ...made two units
     EXPECT_EQ(offsets[6], 18);
     EXPECT_EQ(offsets.back(), raw.size());
 }
 
 TEST(TokenDiff, LinesUpInsertionsDeletionsAndReplacements)
 {
-    struct Row
-    {
+    struct Row {
         std::vector<quint64> a, b;
         std::vector<TokenDiff::Hunk> hunks;
     } rows[] = {
@@ -129,7 +127,7 @@ TEST(TokenDiff, LongSequencesLineUpSoundly)
     QRandomGenerator random(35);
     for (int round = 0; round < 40; ++round) {
         const int n = 200 + int(random.bounded(20000));
-        const quint32 alphabet = round % 2 ? 4 : 100000;   // repeated keys or mostly unique ones
+        const quint32 alphabet = round % 2 ? 4 : 100000; // repeated keys or mostly unique ones
         std::vector<quint64> a(static_cast<size_t>(n), 0);
         for (quint64 &key : a)
             key = random.bounded(alphabet);
@@ -161,12 +159,11 @@ TEST(TokenDiff, LongSequencesLineUpSoundly)
 
 namespace {
 
-struct MergeRow
-{
+struct MergeRow {
     const char *name;
-    const char *original;   // the file
-    const char *loaded;     // the engine's writing of it
-    const char *edited;     // the engine's writing after the edit
+    const char *original; // the file
+    const char *loaded;   // the engine's writing of it
+    const char *edited;   // the engine's writing after the edit
     const char *expected;
     int kept;
 };
@@ -186,28 +183,31 @@ const MergeRow kMergeRows[] = {
      "<html><head></head><body><p class=\"x\">Caf\xc3\xa9 big text</p></body></html>\n",
      "<html><head></head><body><p class=\"x\">Caf\xc3\xa9 <b>big</b> text</p></body></html>\n",
      "<p class=x>Caf&eacute; <b>big</b> text</p>", 0},
-    {"a row deleted where the engine added tbody",
-     "<table>\n<tr><td>a</td></tr>\n<tr><td>b</td></tr>\n</table>",
-     "<html><head></head><body><table>\n<tbody><tr><td>a</td></tr>\n<tr><td>b</td></tr>\n</tbody></table></body></html>\n",
+    {"a row deleted where the engine added tbody", "<table>\n<tr><td>a</td></tr>\n<tr><td>b</td></tr>\n</table>",
+     "<html><head></head><body><table>\n<tbody><tr><td>a</td></tr>\n<tr><td>b</td></tr>\n</tbody></table></body></"
+     "html>\n",
      "<html><head></head><body><table>\n<tbody><tr><td>b</td></tr>\n</tbody></table></body></html>\n",
      "<table>\n<tr><td>b</td></tr>\n</table>", 0},
     {"a heading level changed", "<H2 id=s>Intro</H2>\n<p>x",
      "<html><head></head><body><h2 id=\"s\">Intro</h2>\n<p>x</p></body></html>\n",
-     "<html><head></head><body><h3 id=\"s\">Intro</h3>\n<p>x</p></body></html>\n",
-     "<h3 id=s>Intro</h3>\n<p>x", 0},
+     "<html><head></head><body><h3 id=\"s\">Intro</h3>\n<p>x</p></body></html>\n", "<h3 id=s>Intro</h3>\n<p>x", 0},
     {"a new tag name keeps the attributes as the file spells them", "<H2 ID=s ALIGN=center>Intro</H2>\n<P>x",
      "<html><head></head><body><h2 id=\"s\" align=\"center\">Intro</h2>\n<p>x</p></body></html>\n",
      "<html><head></head><body><h3 id=\"s\" align=\"center\">Intro</h3>\n<p>x</p></body></html>\n",
      "<h3 ID=s ALIGN=center>Intro</h3>\n<P>x", 0},
     {"server blocks in a retagged element stay in their quotes and places",
      "<h2 id=\"h\" data-id='<?= $id ?>' <?php if ($x) echo 'hidden'; ?>>T <?= $n ?></h2>",
-     "<html><head></head><body><h2 id=\"h\" data-id=\"<?= $id ?>\" <?php if ($x) echo 'hidden'; ?>>T <?= $n ?></h2></body></html>\n",
-     "<html><head></head><body><p id=\"h\" data-id=\"<?= $id ?>\" <?php if ($x) echo 'hidden'; ?>>T <?= $n ?></p></body></html>\n",
+     "<html><head></head><body><h2 id=\"h\" data-id=\"<?= $id ?>\" <?php if ($x) echo 'hidden'; ?>>T <?= $n "
+     "?></h2></body></html>\n",
+     "<html><head></head><body><p id=\"h\" data-id=\"<?= $id ?>\" <?php if ($x) echo 'hidden'; ?>>T <?= $n "
+     "?></p></body></html>\n",
      "<p id=\"h\" data-id='<?= $id ?>' <?php if ($x) echo 'hidden'; ?>>T <?= $n ?></p>", 0},
     {"attributes set, changed and taken away, the others as they were",
      "<table><TR><TD VALIGN=top WIDTH=10 class='a'>x</TD></TR></table>",
-     "<html><head></head><body><table><tbody><tr><td valign=\"top\" width=\"10\" class=\"a\">x</td></tr></tbody></table></body></html>\n",
-     "<html><head></head><body><table><tbody><tr><td valign=\"top\" class=\"b\" colspan=\"2\">x</td></tr></tbody></table></body></html>\n",
+     "<html><head></head><body><table><tbody><tr><td valign=\"top\" width=\"10\" "
+     "class=\"a\">x</td></tr></tbody></table></body></html>\n",
+     "<html><head></head><body><table><tbody><tr><td valign=\"top\" class=\"b\" "
+     "colspan=\"2\">x</td></tr></tbody></table></body></html>\n",
      "<table><TR><TD VALIGN=top class=\"b\" colspan=\"2\">x</TD></TR></table>", 0},
     {"an attribute set on an element closed the XHTML way", "<p>a <img SRC=a.png\n     /> b</p>",
      "<html><head></head><body><p>a <img src=\"a.png\"> b</p></body></html>\n",
@@ -217,37 +217,34 @@ const MergeRow kMergeRows[] = {
      "<html><head></head><body><p>see <?php echo $n ?> here</p></body></html>\n",
      "<html><head></head><body><p>see <?php echo $n ?> <a href=\"x.html\">here</a></p></body></html>\n",
      "<p>see <?php echo $n ?> <a href=\"x.html\">here</a></p>", 0},
-    {"a loop inside a table keeps its rows", 
-     "<table>\n<?php foreach ($rows as $r): ?><tr><td><?= $r ?></td></tr><?php endforeach; ?>\n</table>\n<p>Some text</p>",
-     "<html><head></head><body><table>\n<?php foreach ($rows as $r): ?><tbody><tr><td><?= $r ?></td></tr><?php endforeach; ?>\n</tbody></table>\n<p>Some text</p></body></html>\n",
-     "<html><head></head><body><table>\n<?php foreach ($rows as $r): ?><tbody><tr><td><?= $r ?></td></tr><?php endforeach; ?>\n</tbody></table>\n<p>Some text more</p></body></html>\n",
-     "<table>\n<?php foreach ($rows as $r): ?><tr><td><?= $r ?></td></tr><?php endforeach; ?>\n</table>\n<p>Some text more</p>", 0},
-    {"a blank between words goes in as a blank", "<p>text</p>",
-     "<html><head></head><body><p>text</p></body></html>\n",
-     "<html><head></head><body><p>text&nbsp;more</p></body></html>\n",
-     "<p>text more</p>", 0},
+    {"a loop inside a table keeps its rows",
+     "<table>\n<?php foreach ($rows as $r): ?><tr><td><?= $r ?></td></tr><?php endforeach; ?>\n</table>\n<p>Some "
+     "text</p>",
+     "<html><head></head><body><table>\n<?php foreach ($rows as $r): ?><tbody><tr><td><?= $r ?></td></tr><?php "
+     "endforeach; ?>\n</tbody></table>\n<p>Some text</p></body></html>\n",
+     "<html><head></head><body><table>\n<?php foreach ($rows as $r): ?><tbody><tr><td><?= $r ?></td></tr><?php "
+     "endforeach; ?>\n</tbody></table>\n<p>Some text more</p></body></html>\n",
+     "<table>\n<?php foreach ($rows as $r): ?><tr><td><?= $r ?></td></tr><?php endforeach; ?>\n</table>\n<p>Some text "
+     "more</p>",
+     0},
+    {"a blank between words goes in as a blank", "<p>text</p>", "<html><head></head><body><p>text</p></body></html>\n",
+     "<html><head></head><body><p>text&nbsp;more</p></body></html>\n", "<p>text more</p>", 0},
     {"a blank at the end of a block stays visible", "<p>text</p>",
      "<html><head></head><body><p>text</p></body></html>\n",
-     "<html><head></head><body><p>text&nbsp;</p></body></html>\n",
-     "<p>text&nbsp;</p>", 0},
-    {"a run of blanks stays visible", "<p>a b</p>",
-     "<html><head></head><body><p>a b</p></body></html>\n",
-     "<html><head></head><body><p>a&nbsp; b</p></body></html>\n",
-     "<p>a&nbsp; b</p>", 0},
+     "<html><head></head><body><p>text&nbsp;</p></body></html>\n", "<p>text&nbsp;</p>", 0},
+    {"a run of blanks stays visible", "<p>a b</p>", "<html><head></head><body><p>a b</p></body></html>\n",
+     "<html><head></head><body><p>a&nbsp; b</p></body></html>\n", "<p>a&nbsp; b</p>", 0},
     {"the author's own nbsp is never touched", "<p>a&nbsp;b c</p>",
      "<html><head></head><body><p>a&nbsp;b c</p></body></html>\n",
-     "<html><head></head><body><p>a&nbsp;b cd</p></body></html>\n",
-     "<p>a&nbsp;b cd</p>", 0},
+     "<html><head></head><body><p>a&nbsp;b cd</p></body></html>\n", "<p>a&nbsp;b cd</p>", 0},
     {"new lines in CR LF files", "<body>\r\n<p>a</p>\r\n</body>",
      "<html><head></head><body>\n<p>a</p>\n</body></html>\n",
-     "<html><head></head><body>\n<p>a</p>\n<p>b</p>\n</body></html>\n",
-     "<body>\r\n<p>a</p>\r\n<p>b</p>\r\n</body>", 0},
+     "<html><head></head><body>\n<p>a</p>\n<p>b</p>\n</body></html>\n", "<body>\r\n<p>a</p>\r\n<p>b</p>\r\n</body>", 0},
     {"a cell added where the engine closed the table itself", "<table><tr><td>x</table><p>y</p>",
      "<html><head></head><body><table><tbody><tr><td>x</td></tr></tbody></table><p>y</p></body></html>\n",
      "<html><head></head><body><table><tbody><tr><td>x</td><td>z</td></tr></tbody></table><p>y</p></body></html>\n",
      "<table><tr><td>x</td><td>z</td></tr></tbody></table><p>y</p>", 0},
-    {"text the engine moved out of a table is not placed",
-     "<table><?php if ($a) ?>oops<tr><td>x</td></tr></table>",
+    {"text the engine moved out of a table is not placed", "<table><?php if ($a) ?>oops<tr><td>x</td></tr></table>",
      "<html><head></head><body>oops<table><?php if ($a) ?><tbody><tr><td>x</td></tr></tbody></table></body></html>\n",
      "<html><head></head><body>oops!<table><?php if ($a) ?><tbody><tr><td>x</td></tr></tbody></table></body></html>\n",
      "<table><?php if ($a) ?>oops<tr><td>x</td></tr></table>", 1},

@@ -89,8 +89,8 @@ protected:
 
 const char *const kSamples[] = {
     "plain ASCII\nsecond line\n",
-    "caf\xc3\xa9 na\xc3\xafve\r\n\xc3\x84rger",                         // two-byte characters
-    "\xe2\x82\xac 12\n\xe4\xb8\xad\xe6\x96\x87 text",                    // three-byte characters
+    "caf\xc3\xa9 na\xc3\xafve\r\n\xc3\x84rger",                           // two-byte characters
+    "\xe2\x82\xac 12\n\xe4\xb8\xad\xe6\x96\x87 text",                     // three-byte characters
     "smile \xf0\x9f\x98\x80 and \xf0\x9d\x84\x9e clef\n\xf0\x9f\x98\x80", // four-byte characters
     "",
 };
@@ -170,7 +170,7 @@ TEST_F(SourceViewAccessibleTest, TypingAndDeletingInTheMiddleUpdateTextAndCaret)
     view.show();
     const QString start = QString::fromUtf8("\xe2\x82\xac one\n\xf0\x9f\x98\x80 two caf\xc3\xa9\nthree");
     view.SetText(start);
-    ASSERT_TRUE(view.SetCaretPos(1, 5));  // after "😀 two"
+    ASSERT_TRUE(view.SetCaretPos(1, 5)); // after "😀 two"
     QAccessibleTextInterface *accessible = textOf(view);
     const int caret = accessible->cursorPosition();
     EXPECT_EQ(caret, 12);
@@ -294,7 +294,8 @@ TEST_F(SourceViewAccessibleTest, TextUnitsAroundAnOffsetComeFromItsLine)
     int end = -1;
     EXPECT_EQ(accessible->textAfterOffset(3, QAccessible::LineBoundary, &start, &end),
               QString::fromUtf8("second \xf0\x9f\x98\x80 word\n"));
-    EXPECT_EQ(accessible->textBeforeOffset(13, QAccessible::LineBoundary, &start, &end), QStringLiteral("first line\n"));
+    EXPECT_EQ(accessible->textBeforeOffset(13, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("first line\n"));
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 11));
 }
 
@@ -432,7 +433,7 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
     QString text = numberedLines("%1 inline \xf0\x9f\x98\x80 caf\xc3\xa9\n", 200000);
     view.SetText(text);
     QAccessibleTextInterface *accessible = textOf(view);
-    expectOffsetsMatch(view, text, 4999);  // the index is laid out to the end
+    expectOffsetsMatch(view, text, 4999); // the index is laid out to the end
     ASSERT_TRUE(view.SetSelection(0, 0, 0, 0));
     m_recorder->clear();
     // The replacement grows by more than a stretch of the index in all.

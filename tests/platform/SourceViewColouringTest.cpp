@@ -5,8 +5,8 @@ using namespace SourceViewFixtures;
 namespace {
 
 struct Token {
-    const char *text;     // the token as it stands in the sample
-    int occurrence;       // which of its occurrences, from 0
+    const char *text; // the token as it stands in the sample
+    int occurrence;   // which of its occurrences, from 0
     SourceLexer::Style style;
 };
 
@@ -23,8 +23,7 @@ std::ostream &operator<<(std::ostream &out, const ColouringCase &c)
 }
 
 class ColouringTest : public SourceViewTest, public testing::WithParamInterface<ColouringCase>
-{
-};
+{};
 
 // The byte position of the n-th occurrence of a token in the view's text.
 int positionOf(const QByteArray &text, const char *token, int occurrence)
@@ -55,7 +54,8 @@ TEST_P(ColouringTest, EveryTokenTakesItsClass)
 }
 
 const ColouringCase kCases[] = {
-    {"CLike", cLike,
+    {"CLike",
+     cLike,
      "#include <x.h>\n"
      "int x = 42; // note\n"
      "/* block\n"
@@ -78,7 +78,8 @@ const ColouringCase kCases[] = {
       {"}", 0, SourceLexer::ScopeKeyword},
       {".5", 0, SourceLexer::Number},
       {"y", 0, SourceLexer::Text}}},
-    {"HtmlLike", htmlLike,
+    {"HtmlLike",
+     htmlLike,
      "<P class=\"x\" id=1>a &amp; b &nbsp;<!-- c\n"
      "d --></p><foo href='u'>\n",
      {{"<", 0, SourceLexer::TagElement},
@@ -97,7 +98,8 @@ const ColouringCase kCases[] = {
       {"href", 0, SourceLexer::TagAttribute},
       {"'u'", 0, SourceLexer::String},
       {">", 2, SourceLexer::TagElement}}},
-    {"BasicLikeIgnoresCase", basicLike,
+    {"BasicLikeIgnoresCase",
+     basicLike,
      "dim x = \"s\" ' say\n"
      "IF x <> 1 THEN rem done\n"
      "SUB main: remark = 2\n",
@@ -111,7 +113,8 @@ const ColouringCase kCases[] = {
       {"SUB", 0, SourceLexer::ScopeKeyword},
       {"remark", 0, SourceLexer::Text},
       {"main", 0, SourceLexer::Text}}},
-    {"SeveralCommentPairsAndEscapes", pascalLike,
+    {"SeveralCommentPairsAndEscapes",
+     pascalLike,
      "(* a } *) x { b *) } 'it\\'s' begin\n"
      "(* multi\n"
      "line *) END\n",

@@ -24,10 +24,10 @@ struct CommandCase {
     const char *name;
     int command;
     QVariant data;
-    const char *dialogKind;    // a box the command shows, or null
+    const char *dialogKind; // a box the command shows, or null
     const char *dialogAnswer;
     bool result;
-    int caretLineAfter;        // from a caret on line 2
+    int caretLineAfter; // from a caret on line 2
     const char *selectedAfter;
 };
 
@@ -37,8 +37,7 @@ std::ostream &operator<<(std::ostream &out, const CommandCase &c)
 }
 
 class CommandTest : public SourceViewTest, public testing::WithParamInterface<CommandCase>
-{
-};
+{};
 
 TEST_P(CommandTest, ActsOnTheView)
 {
@@ -150,7 +149,7 @@ TEST_F(SourceViewTest, FindMatchesCaseAndWholeWordsWhenAsked)
     search.wholeWord = true;
     view.SetCaretPos(0, 5);
     EXPECT_TRUE(view.findAgain(true));
-    EXPECT_EQ(view.GetSel(true).startColumn, 0);  // round the end, "catalog" skipped
+    EXPECT_EQ(view.GetSel(true).startColumn, 0); // round the end, "catalog" skipped
 }
 
 TEST_F(SourceViewTest, ReplaceDialogReplacesOneOrAll)
@@ -166,7 +165,7 @@ TEST_F(SourceViewTest, ReplaceDialogReplacesOneOrAll)
     EXPECT_TRUE(dialog->findNext());
     EXPECT_TRUE(dialog->replace());
     EXPECT_EQ(view.Text(), QStringLiteral("c a-b a-b"));
-    EXPECT_EQ(view.GetSel(true).startColumn, 2);  // on to the next
+    EXPECT_EQ(view.GetSel(true).startColumn, 2); // on to the next
     EXPECT_EQ(dialog->replaceAll(), 2);
     EXPECT_EQ(view.Text(), QStringLiteral("c c c"));
     view.Undo();
@@ -187,7 +186,7 @@ TEST_F(SourceViewTest, PropertiesDialogPutsItsChoicesOnTheView)
         dialog->setFontStyle(5, SourceView::Italic);
         dialog->optionBox(QStringLiteral("whites"))->setChecked(true);
         dialog->fontSizeBox()->setValue(14);
-        dialog->accept();  // OK without the button: nothing applied
+        dialog->accept(); // OK without the button: nothing applied
     });
     EXPECT_TRUE(view.ExecuteCmd(SourceView::CmdProperties));
     EXPECT_TRUE(shown);

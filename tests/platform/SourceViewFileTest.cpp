@@ -16,7 +16,7 @@ struct RoundTripCase {
     const char *name;
     QByteArray bytes;
     TextCodec::Encoding encoding;
-    const char *textStart;  // what the view shows first
+    const char *textStart; // what the view shows first
 };
 
 std::ostream &operator<<(std::ostream &out, const RoundTripCase &c)
@@ -36,8 +36,7 @@ int lineCount(const QByteArray &bytes)
 }
 
 class RoundTripTest : public SourceViewTest, public testing::WithParamInterface<RoundTripCase>
-{
-};
+{};
 
 TEST_P(RoundTripTest, AnUneditedFileIsSavedBackByteForByte)
 {
@@ -87,8 +86,10 @@ const RoundTripCase kRoundTrips[] = {
      TextCodec::Encoding::Utf8WithBom, "xxx"},
     // Files of many lines, whose table of lines is made ready before the text comes.
     {"ManyLines", QByteArray("x = 1;\n").repeated(70000), TextCodec::Encoding::Utf8, "x = 1;\n"},
-    {"ManyCrLfLinesWithoutAFinalEnd", QByteArray("ab\r\n").repeated(70000) + "end", TextCodec::Encoding::Utf8, "ab\r\nab"},
-    {"ManyCrLinesInWindows1252", QByteArray("caf\xe9\r").repeated(70000), TextCodec::Encoding::Windows1252, "café\rcafé"},
+    {"ManyCrLfLinesWithoutAFinalEnd", QByteArray("ab\r\n").repeated(70000) + "end", TextCodec::Encoding::Utf8,
+     "ab\r\nab"},
+    {"ManyCrLinesInWindows1252", QByteArray("caf\xe9\r").repeated(70000), TextCodec::Encoding::Windows1252,
+     "café\rcafé"},
     {"ManyLinesWithBomAndNulBytes", "\xef\xbb\xbf" + QByteArray("a\0\n", 3).repeated(70000),
      TextCodec::Encoding::Utf8WithBom, "a"},
     {"ManyLinesThenWindows1252", QByteArray(2 * SourceView::kFileBlock, '\n') + "\x80",
@@ -208,7 +209,7 @@ TEST_F(SourceViewTest, PrintingAtOnceOrAfterThePrintDialog)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     QFile::remove(pdf);
 
-    EXPECT_TRUE(view.PrintContents(0, 13));  // no dialog
+    EXPECT_TRUE(view.PrintContents(0, 13)); // no dialog
     EXPECT_TRUE(TestSupport::readFile(pdf).startsWith("%PDF"));
 }
 

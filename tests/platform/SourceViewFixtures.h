@@ -26,17 +26,21 @@ inline LanguageDefinition definition(bool caseSensitive, int style,
 
 inline LanguageDefinition cLike()
 {
-    return definition(true, LanguageDefinition::Procedural,
-                      {{LanguageList::Keywords, {QStringLiteral("int"), QStringLiteral("return"), QStringLiteral("if"), QStringLiteral("#include")}},
-                       {LanguageList::Operators, {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("="), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("<"), QStringLiteral(">")}},
-                       {LanguageList::EscapeCharacter, {QStringLiteral("\\")}},
-                       {LanguageList::MultiLineCommentStarts, {QStringLiteral("/*")}},
-                       {LanguageList::MultiLineCommentEnds, {QStringLiteral("*/")}},
-                       {LanguageList::ScopeKeywordStarts, {QStringLiteral("{")}},
-                       {LanguageList::ScopeKeywordEnds, {QStringLiteral("}")}},
-                       {LanguageList::SingleLineComments, {QStringLiteral("//")}},
-                       {LanguageList::StringDelimiters, {QStringLiteral("\""), QStringLiteral("'")}},
-                       {LanguageList::TerminationCharacter, {QStringLiteral(";")}}});
+    return definition(
+        true, LanguageDefinition::Procedural,
+        {{LanguageList::Keywords,
+          {QStringLiteral("int"), QStringLiteral("return"), QStringLiteral("if"), QStringLiteral("#include")}},
+         {LanguageList::Operators,
+          {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("="),
+           QStringLiteral("("), QStringLiteral(")"), QStringLiteral("<"), QStringLiteral(">")}},
+         {LanguageList::EscapeCharacter, {QStringLiteral("\\")}},
+         {LanguageList::MultiLineCommentStarts, {QStringLiteral("/*")}},
+         {LanguageList::MultiLineCommentEnds, {QStringLiteral("*/")}},
+         {LanguageList::ScopeKeywordStarts, {QStringLiteral("{")}},
+         {LanguageList::ScopeKeywordEnds, {QStringLiteral("}")}},
+         {LanguageList::SingleLineComments, {QStringLiteral("//")}},
+         {LanguageList::StringDelimiters, {QStringLiteral("\""), QStringLiteral("'")}},
+         {LanguageList::TerminationCharacter, {QStringLiteral(";")}}});
 }
 
 inline LanguageDefinition htmlLike()
@@ -46,14 +50,16 @@ inline LanguageDefinition htmlLike()
                        {LanguageList::MultiLineCommentEnds, {QStringLiteral("-->")}},
                        {LanguageList::StringDelimiters, {QStringLiteral("\""), QStringLiteral("'")}},
                        {LanguageList::TagAttributeNames, {QStringLiteral("href"), QStringLiteral("class")}},
-                       {LanguageList::TagElementNames, {QStringLiteral("html"), QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("body")}},
+                       {LanguageList::TagElementNames,
+                        {QStringLiteral("html"), QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("body")}},
                        {LanguageList::TagEntities, {QStringLiteral("&amp;"), QStringLiteral("&lt;")}}});
 }
 
 inline LanguageDefinition basicLike()
 {
     return definition(false, LanguageDefinition::Procedural,
-                      {{LanguageList::Keywords, {QStringLiteral("Dim"), QStringLiteral("If"), QStringLiteral("Then"), QStringLiteral("End")}},
+                      {{LanguageList::Keywords,
+                        {QStringLiteral("Dim"), QStringLiteral("If"), QStringLiteral("Then"), QStringLiteral("End")}},
                        {LanguageList::Operators, {QStringLiteral("="), QStringLiteral("+"), QStringLiteral("<>")}},
                        {LanguageList::ScopeKeywordStarts, {QStringLiteral("Sub"), QStringLiteral("Function")}},
                        {LanguageList::ScopeKeywordEnds, {QStringLiteral("Next"), QStringLiteral("Wend")}},

@@ -66,8 +66,7 @@ struct ReadBackCase {
 };
 
 class CommentReadBackTest : public SourceViewTest, public testing::WithParamInterface<ReadBackCase>
-{
-};
+{};
 
 // Comment marks are read back as the commenting code takes them: the block
 // mark is the text before the last LF of the start and end lists.
@@ -80,15 +79,14 @@ TEST_P(CommentReadBackTest, ReadsBackAsCommentingExpects)
     EXPECT_EQ(LanguageRegistry::find(QStringLiteral("l"))->readBack(c.list), QString::fromUtf8(c.readBack));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, CommentReadBackTest,
-    testing::Values(ReadBackCase{LanguageList::SingleLineComments, "//", "//"},
-                    ReadBackCase{LanguageList::SingleLineComments, "'\nRem", "'\nRem"},
-                    ReadBackCase{LanguageList::MultiLineCommentStarts, "<!--", "<!--\n"},
-                    ReadBackCase{LanguageList::MultiLineCommentEnds, "-->", "-->\n"},
-                    ReadBackCase{LanguageList::MultiLineCommentStarts, "(*\n{", "(*\n{\n"},
-                    ReadBackCase{LanguageList::MultiLineCommentEnds, "", ""},
-                    ReadBackCase{LanguageList::Keywords, "if\nelse", "if\nelse"}));
+INSTANTIATE_TEST_SUITE_P(Lists, CommentReadBackTest,
+                         testing::Values(ReadBackCase{LanguageList::SingleLineComments, "//", "//"},
+                                         ReadBackCase{LanguageList::SingleLineComments, "'\nRem", "'\nRem"},
+                                         ReadBackCase{LanguageList::MultiLineCommentStarts, "<!--", "<!--\n"},
+                                         ReadBackCase{LanguageList::MultiLineCommentEnds, "-->", "-->\n"},
+                                         ReadBackCase{LanguageList::MultiLineCommentStarts, "(*\n{", "(*\n{\n"},
+                                         ReadBackCase{LanguageList::MultiLineCommentEnds, "", ""},
+                                         ReadBackCase{LanguageList::Keywords, "if\nelse", "if\nelse"}));
 
 // A language file's lists reach the registry with their blanks turned into
 // LFs; the block marks then read back whole.

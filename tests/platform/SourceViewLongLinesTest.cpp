@@ -127,8 +127,14 @@ TEST_F(SourceViewTest, OnlyTheStretchAroundTheCaretOfALongLineIsLaidOut)
         std::vector<long> shown, hiddenAt;
     } cases[] = {
         {"at the start", 0, {0, stretch - 1}, {stretch + 1, long(length) - 1}},
-        {"far into the line", 1500000, {1500000 - stretch / 4, 1500000 + stretch / 4}, {0, 1500000 - stretch, long(length) - 1}},
-        {"at the line's end", long(length), {long(length) - 1, long(length) - stretch + 1}, {0, long(length) - stretch - 1}},
+        {"far into the line",
+         1500000,
+         {1500000 - stretch / 4, 1500000 + stretch / 4},
+         {0, 1500000 - stretch, long(length) - 1}},
+        {"at the line's end",
+         long(length),
+         {long(length) - 1, long(length) - stretch + 1},
+         {0, long(length) - stretch - 1}},
         {"back at the start", 0, {0, stretch - 1}, {stretch + 1, long(length) - 1}},
     };
     for (const Case &c : cases) {

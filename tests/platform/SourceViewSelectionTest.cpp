@@ -39,8 +39,7 @@ TEST_F(SourceViewTest, TheRangeComesNormalisedOrAsMade)
     view.SetText(QStringLiteral("first\nsecond line\nthird"));
     ASSERT_TRUE(view.SetSelection(1, 4, 0, 2));
     const SourceRange made = view.GetSel(false);
-    EXPECT_EQ(std::tie(made.startLine, made.startColumn, made.endLine, made.endColumn),
-              std::make_tuple(1, 4, 0, 2));
+    EXPECT_EQ(std::tie(made.startLine, made.startColumn, made.endLine, made.endColumn), std::make_tuple(1, 4, 0, 2));
     EXPECT_FALSE(made.isEmpty);
     const SourceRange normal = view.GetSel(true);
     EXPECT_EQ(std::tie(normal.startLine, normal.startColumn, normal.endLine, normal.endColumn),
@@ -59,13 +58,10 @@ TEST_F(SourceViewTest, CaretPlacementCountsCharactersAndStopsAtTheLineEnd)
         int expectedLine, expectedColumn;
     };
     const Case cases[] = {
-        {0, 2, true, 0, 2},    // after "aé"
-        {0, 99, true, 0, 4},   // past the end of "aébc"
-        {1, 1, true, 1, 1},
-        {1, 50, true, 1, 2},
-        {7, 0, true, 2, 0},    // past the last line: the last line
-        {-1, 0, false, 0, 0},
-        {0, -3, false, 0, 0},
+        {0, 2, true, 0, 2},                                             // after "aé"
+        {0, 99, true, 0, 4},                                            // past the end of "aébc"
+        {1, 1, true, 1, 1},   {1, 50, true, 1, 2},  {7, 0, true, 2, 0}, // past the last line: the last line
+        {-1, 0, false, 0, 0}, {0, -3, false, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << "," << c.column);

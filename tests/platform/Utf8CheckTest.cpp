@@ -11,8 +11,7 @@ struct Utf8Case {
 };
 
 class Utf8CheckTest : public testing::TestWithParam<Utf8Case>
-{
-};
+{};
 
 TEST_P(Utf8CheckTest, AcceptsOnlyWellFormedUtf8)
 {
@@ -40,8 +39,7 @@ TEST_P(Utf8CheckTest, GivesTheSameVerdictBlockByBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Utf8CheckTest,
-    testing::Values(Utf8Case{"Empty", QByteArray(), true},
-                    Utf8Case{"LongAscii", QByteArray(1000, 'a') + "xyz", true},
+    testing::Values(Utf8Case{"Empty", QByteArray(), true}, Utf8Case{"LongAscii", QByteArray(1000, 'a') + "xyz", true},
                     Utf8Case{"TwoThreeFourBytes", QByteArray("\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"), true},
                     Utf8Case{"AfterAsciiBlock", QByteArray("abcdefgh\xc3\xa9"), true},
                     Utf8Case{"Windows1252", QByteArray("caf\xe9"), false},

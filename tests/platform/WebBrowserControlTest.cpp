@@ -39,7 +39,8 @@ protected:
 
     QString page(const QString &name, const QString &title)
     {
-        return TestSupport::writeFile(name, "<html><head><title>" + title.toUtf8() + "</title></head><body>x</body></html>");
+        return TestSupport::writeFile(name,
+                                      "<html><head><title>" + title.toUtf8() + "</title></head><body>x</body></html>");
     }
 
     WebBrowserEngine control;
@@ -47,8 +48,8 @@ protected:
 
 TEST_F(WebBrowserControlTest, LocalFilesWithAwkwardNamesLoadAndReadBackAsTheirPaths)
 {
-    const char *const names[] = {"plain.html", "with blank.html", "hash#1.html", "what?.html", "per%cent.html",
-                                 "sub dir/deeper.htm"};
+    const char *const names[] = {"plain.html", "with blank.html", "hash#1.html",
+                                 "what?.html", "per%cent.html",   "sub dir/deeper.htm"};
     for (const char *name : names) {
         const QString path = page(QString::fromUtf8(name), QStringLiteral("Title of ") + QString::fromUtf8(name));
         // Both a plain path and a file address name the file.
@@ -73,13 +74,18 @@ TEST_F(WebBrowserControlTest, WebAddressesReadBackAsThemselvesAndRunThePagesScri
     EXPECT_EQ(control.LocationName(), TestSupport::HttpTestServer::titleFor(QStringLiteral("/profile.html")));
 
     // The page's own script runs; its box goes through the dialog seam.
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("hello from the page"));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("hello from the page"));
     const QString scripted = TestSupport::writeFile(
         QStringLiteral("scripted.html"), "<html><head><title>before</title></head><body><script>document.title='after';"
-                         "alert('hello from the page');</script></body></html>");
+                                         "alert('hello from the page');</script></body></html>");
     ASSERT_TRUE(load(scripted));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return control.LocationName() == QStringLiteral("after"); }, TestSupport::kProgramCeilingMs)) << control.LocationName().toStdString();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().pendingCount() == 0; }, TestSupport::kProgramCeilingMs)) << TestSupport::dialogs().pendingCount();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return control.LocationName() == QStringLiteral("after"); },
+                                       TestSupport::kProgramCeilingMs))
+        << control.LocationName().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().pendingCount() == 0; },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::dialogs().pendingCount();
 }
 
 TEST_F(WebBrowserControlTest, AddressesThatCannotBeShownFailAtOnceWithTheReasonAsStatus)
@@ -121,7 +127,9 @@ TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
     ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-one.html"))));
     // Busy from the request on, not only once the engine starts.
     EXPECT_TRUE(control.Busy());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-one.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-one.html"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-one.html")) == 1; },
+                                       TestSupport::kProgramCeilingMs))
+        << server.count(QStringLiteral("/slow-one.html"));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     EXPECT_EQ(done.count(), 0);
@@ -135,7 +143,9 @@ TEST_F(WebBrowserControlTest, BusyFromTheRequestUntilTheEndAndStopEndsItAtOnce)
     done.clear();
     status.clear();
     ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-two.html"))));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-two.html")) == 1; }, TestSupport::kProgramCeilingMs)) << server.count(QStringLiteral("/slow-two.html"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-two.html")) == 1; },
+                                       TestSupport::kProgramCeilingMs))
+        << server.count(QStringLiteral("/slow-two.html"));
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return done.count() >= 1; }, TestSupport::kProgramCeilingMs));
@@ -188,10 +198,12 @@ TEST_F(WebBrowserControlTest, ANewRequestKeepsTheControlBusyUntilItsOwnLoadEnds)
     TestSupport::HttpTestServer server;
     ASSERT_TRUE(server.listening());
     ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-replaced.html"))));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-replaced.html")) == 1; }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-replaced.html")) == 1; },
+                                       TestSupport::kProgramCeilingMs));
     // The replaced load ends while the new one is asked for: still busy.
     ASSERT_TRUE(control.Navigate(server.url(QStringLiteral("/slow-newer.html"))));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-newer.html")) == 1; }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.count(QStringLiteral("/slow-newer.html")) == 1; },
+                                       TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page()));
     EXPECT_TRUE(control.Busy());
     server.releaseSlow();

@@ -20,9 +20,12 @@ int main(int argc, char **argv)
     while (arguments.size() >= 2 && arguments.first().startsWith(QLatin1String("--"))) {
         const QString option = arguments.takeFirst();
         const QString value = arguments.takeFirst();
-        if (option == QLatin1String("--service")) service = value;
-        else if (option == QLatin1String("--topic")) topic = value;
-        else if (option == QLatin1String("--timeout")) timeoutMs = value.toInt();
+        if (option == QLatin1String("--service"))
+            service = value;
+        else if (option == QLatin1String("--topic"))
+            topic = value;
+        else if (option == QLatin1String("--timeout"))
+            timeoutMs = value.toInt();
     }
 
     DdeClient client(timeoutMs);

@@ -54,13 +54,25 @@ int main(int argc, char **argv)
     for (int i = 0; i < options.size(); ++i) {
         const QString &option = options.at(i);
         const QString value = i + 1 < options.size() ? options.at(i + 1) : QString();
-        if (option == QLatin1String("--lock")) takeLock = true;
-        else if (option == QLatin1String("--serve")) serve = true;
-        else if (option == QLatin1String("--silent")) silent = true;
-        else if (option == QLatin1String("--log")) { g_logPath = value; ++i; }
-        else if (option == QLatin1String("--delay-ms")) { delayMs = value.toInt(); ++i; }
-        else if (option == QLatin1String("--exit-after")) { exitAfter = value.toInt(); ++i; }
-        else if (option == QLatin1String("--lifetime-ms")) { lifetimeMs = value.toInt(); ++i; }
+        if (option == QLatin1String("--lock"))
+            takeLock = true;
+        else if (option == QLatin1String("--serve"))
+            serve = true;
+        else if (option == QLatin1String("--silent"))
+            silent = true;
+        else if (option == QLatin1String("--log")) {
+            g_logPath = value;
+            ++i;
+        } else if (option == QLatin1String("--delay-ms")) {
+            delayMs = value.toInt();
+            ++i;
+        } else if (option == QLatin1String("--exit-after")) {
+            exitAfter = value.toInt();
+            ++i;
+        } else if (option == QLatin1String("--lifetime-ms")) {
+            lifetimeMs = value.toInt();
+            ++i;
+        }
     }
     logLine(QStringLiteral("argv: ") + app.arguments().mid(1).join(QLatin1Char('|')));
 

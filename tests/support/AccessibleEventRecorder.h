@@ -85,8 +85,7 @@ private:
         case QAccessible::TextCaretMoved:
             seen.position = static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition();
             break;
-        default:
-            return;
+        default: return;
         }
         s_current->m_seen.push_back(seen);
     }

@@ -9,11 +9,11 @@
 namespace TestSupport {
 
 FakeEditor::FakeEditor(const QStringList &options)
-    : m_process(std::make_unique<QProcess>()),
-      m_logPath(path(QStringLiteral("fake-editor.log")))
+    : m_process(std::make_unique<QProcess>()), m_logPath(path(QStringLiteral("fake-editor.log")))
 {
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    m_process->start(binaryDir() + QStringLiteral("/fake_editor"), QStringList{QStringLiteral("--log"), m_logPath} + options);
+    m_process->start(binaryDir() + QStringLiteral("/fake_editor"),
+                     QStringList{QStringLiteral("--log"), m_logPath} + options);
     QByteArray output;
     const QDeadlineTimer deadline(kProgramCeilingMs);
     while (!deadline.hasExpired() && m_process->state() != QProcess::NotRunning) {

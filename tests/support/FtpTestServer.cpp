@@ -66,13 +66,9 @@ int freePort()
 
 } // namespace
 
-FtpTestServer::FtpTestServer()
-    : FtpTestServer(Options())
-{
-}
+FtpTestServer::FtpTestServer() : FtpTestServer(Options()) {}
 
-FtpTestServer::FtpTestServer(const Options &options)
-    : m_options(options)
+FtpTestServer::FtpTestServer(const Options &options) : m_options(options)
 {
     const QString python = pythonWithPyftpdlib();
     if (python.isEmpty()) {
@@ -91,8 +87,7 @@ FtpTestServer::FtpTestServer(const Options &options)
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(python, {script, QString::number(m_port), m_root.path(), user(), password(),
                                  QString::number(options.bytesPerSecond),
-                                 options.mlsd ? QStringLiteral("1") : QStringLiteral("0"),
-                                 options.certificate});
+                                 options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), options.certificate});
         if (!m_process.waitForStarted(TestSupport::kProgramCeilingMs))
             continue;
         const QDeadlineTimer deadline(TestSupport::kProgramCeilingMs);

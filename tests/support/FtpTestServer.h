@@ -16,9 +16,9 @@ class FtpTestServer
 {
 public:
     struct Options {
-        qint64 bytesPerSecond = 0;  // throttles data transfers both ways; 0: no limit
-        bool mlsd = true;           // false: the server knows only LIST
-        QString certificate;        // a PEM holding key and certificate: TLS offered
+        qint64 bytesPerSecond = 0; // throttles data transfers both ways; 0: no limit
+        bool mlsd = true;          // false: the server knows only LIST
+        QString certificate;       // a PEM holding key and certificate: TLS offered
     };
 
     FtpTestServer();

@@ -26,9 +26,8 @@ ScriptedDialogProvider *g_dialogs = nullptr;
 
 void pointEnvironmentAt(const QString &root)
 {
-    const QStringList folders = {QStringLiteral("home"), QStringLiteral("program"),
-                                 QStringLiteral("config"), QStringLiteral("data"),
-                                 QStringLiteral("runtime"), QStringLiteral("work")};
+    const QStringList folders = {QStringLiteral("home"), QStringLiteral("program"), QStringLiteral("config"),
+                                 QStringLiteral("data"), QStringLiteral("runtime"), QStringLiteral("work")};
     for (const QString &folder : folders)
         QDir().mkpath(Paths::join({root, folder}));
     QFile::setPermissions(Paths::join({root, QStringLiteral("runtime")}),
@@ -159,7 +158,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebEngineStart::prepare();  // as the editor does
+    WebEngineStart::prepare(); // as the editor does
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);

@@ -33,8 +33,8 @@ QString binaryDir();
 // Ceilings for waits. A wait ends as soon as what it waits for comes; the
 // ceiling is reached only when it never comes, so it is set for a busy
 // two-core machine, not for a quick one.
-constexpr int kEventCeilingMs = 10000;    // an event inside the test process
-constexpr int kProgramCeilingMs = 60000;  // a started program, a web page
+constexpr int kEventCeilingMs = 10000;   // an event inside the test process
+constexpr int kProgramCeilingMs = 60000; // a started program, a web page
 
 // Runs the event loop until `done` holds or the ceiling passes; returns done().
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = kEventCeilingMs);

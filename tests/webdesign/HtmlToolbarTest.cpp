@@ -71,7 +71,7 @@ struct WrapCase {
     const char *key;
     const char *selection;
     const char *result;
-    const char *color;   // the colour dialog's answer, or null for no dialog
+    const char *color; // the colour dialog's answer, or null for no dialog
 };
 
 const WrapCase kWrapCases[] = {
@@ -111,8 +111,9 @@ TEST_F(HtmlToolbarTest, SourceViewWrapsTheSelectionInTags)
         EXPECT_TRUE(doc.isDChanged) << c.name;
         EXPECT_TRUE(doc.mark) << c.name;
         EXPECT_FALSE(toolbar.button(QString::fromLatin1(c.key))->isChecked()) << c.name;
-        if (c.color) {   // in the source view the dialog always starts from black
-            EXPECT_TRUE(TestSupport::dialogs().log().value(0).startsWith(QStringLiteral("color | initial=0 |"))) << c.name;
+        if (c.color) { // in the source view the dialog always starts from black
+            EXPECT_TRUE(TestSupport::dialogs().log().value(0).startsWith(QStringLiteral("color | initial=0 |")))
+                << c.name;
         }
     }
 }
@@ -131,7 +132,7 @@ TEST_F(HtmlToolbarTest, WithoutADocumentWindowNothingHappens)
 {
     active = nullptr;
     for (const auto &button : HtmlCommandTables::HtmlButtons)
-        toolbar.tbMain_ButtonClick(QString::fromLatin1(button.key));   // no dialog, no crash
+        toolbar.tbMain_ButtonClick(QString::fromLatin1(button.key)); // no dialog, no crash
     active = &doc;
     EXPECT_FALSE(doc.isDChanged);
 }
@@ -151,7 +152,7 @@ TEST_F(HtmlToolbarTest, GetColorStartsFromTheGivenColourAndReportsACancel)
     EXPECT_EQ(toolbar.GetColor(42), 123);
     TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("<cancel>"));
     EXPECT_EQ(toolbar.GetColor(42), -1);
-    EXPECT_EQ(toolbar.GetColor(QStringLiteral("not a number")), -1);   // no dialog at all
+    EXPECT_EQ(toolbar.GetColor(QStringLiteral("not a number")), -1); // no dialog at all
 }
 
 TEST_F(HtmlToolbarTest, StartUpLeavesTheToolbarOffWithSixteenEmptyStyles)
@@ -192,12 +193,12 @@ TEST_F(HtmlToolbarTest, DesignViewButtonsRunTheirCommands)
     DesignViewEngine view;
     view.resize(400, 300);
     view.show();
-    const QString file = TestSupport::writeFile(QStringLiteral("p.html"),
-                                                "<html><body><p id=a>text</p></body></html>");
+    const QString file = TestSupport::writeFile(QStringLiteral("p.html"), "<html><body><p id=a>text</p></body></html>");
     ASSERT_TRUE(view.LoadDocument(file));
     ASSERT_TRUE(view.waitForDocumentComplete(TestSupport::kProgramCeilingMs));
-    view.evaluate(QStringLiteral("(function(){ const r = document.createRange(); r.selectNodeContents(document.getElementById('a'));"
-                                 " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
+    view.evaluate(QStringLiteral(
+        "(function(){ const r = document.createRange(); r.selectNodeContents(document.getElementById('a'));"
+        " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
     view.Refresh();
     doc.mode = 1;
     doc.view = &view;

@@ -31,11 +31,13 @@ TEST(PreviewAddress, AWebInfBaseGivesTheBaseAndTheEncodedNameElseTheFileAddress)
     };
     for (const auto &c : cases) {
         const QString folder = TestSupport::path(QStringLiteral("site %1").arg(&c - cases));
-        const QString document = TestSupport::writeFile(folder + QLatin1Char('/') + QString::fromUtf8(c.name), "<p>x</p>");
+        const QString document = TestSupport::writeFile(folder + QLatin1Char('/') + QString::fromUtf8(c.name),
+                                                        "<p>x</p>");
         if (c.webInf)
             TestSupport::writeFile(folder + QStringLiteral("/web.inf"), c.webInf);
         const QUrl address = PreviewAddress(document);
-        const QString label = QString::fromUtf8(c.name) + QStringLiteral(" | ") + QString::fromUtf8(c.webInf ? c.webInf : "<none>");
+        const QString label = QString::fromUtf8(c.name) + QStringLiteral(" | ")
+                              + QString::fromUtf8(c.webInf ? c.webInf : "<none>");
         if (c.expected) {
             EXPECT_EQ(address.toString(QUrl::FullyEncoded), QString::fromUtf8(c.expected)) << label.toStdString();
         } else {
