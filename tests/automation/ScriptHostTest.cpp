@@ -132,11 +132,9 @@ TEST(ScriptHost, TimeInAMessageBoxDoesNotCount)
     FakeEditorWindows editor;
     auto slow = std::make_unique<SlowAnswers>();
     slow->expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("wait"));
-    SlowAnswers *answers = slow.get();
     auto previous = Dialogs::install(std::move(slow));
     run(QStringLiteral("Patient"), recording(QStringLiteral("MsgBox \"wait\"\r\nR \"after\"")), 1000);
     Dialogs::install(std::move(previous));
-    (void)answers;
     EXPECT_EQ(texts(editor.main->recorded), QStringList{QStringLiteral("after")});
 }
 
