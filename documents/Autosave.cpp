@@ -67,18 +67,28 @@ bool AutoSave(frmDoc &window)
     const int slot = window.slot();
     if (slot < 1 || slot > kMaxDocumentWindows || SlotFree[slot] || DocumentWindows[slot] != &window)
         return false;
-    QDir().mkpath(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
-    QDir().mkpath(folder());
     const QString path = GetAutosaveFile(window);
     if (path.isEmpty())
         return false;
+    // The design view's text comes over first; the same text again leaves
+    // the source view's revision as it was.
     if (window.ViewMode == 1)
         window.UpdateText();
+    // A copy of this very text is still there: writing a big file again on
+    // every tick would hold up typing for nothing.
+    SourceView &view = *window.rt();
+    const quint64 revision = view.textRevision();
+    const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
+    if (last.path == path && last.revision == revision && QFileInfo(path).isFile())
+        return true;
+    QDir().mkpath(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
+    QDir().mkpath(folder());
     // The source view writes through a temporary file and renames it, so a
     // failed write leaves the previous copy whole.
-    if (!window.rt()->SaveFile(path, false))
+    if (!view.SaveFile(path, false))
         return false;
     keepPrivate(path);
+    window.setLastAutosaveCopy({path, revision});
     return true;
 }
 

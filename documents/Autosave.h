@@ -18,7 +18,9 @@ QString folder();
 // The full path of the window's copy, from its current caption and file
 // name; "" when it has neither.
 QString GetAutosaveFile(const frmDoc &window);
-// Writes the copy when the document is changed; every failure is passed over.
+// Writes the copy when the document is changed; every failure is passed over
+// (false). A copy written earlier that still holds the current text is kept
+// as it is and counts as written (true).
 bool AutoSave(frmDoc &window);
 // Right after a file was opened: offers a copy left behind by a crash. Yes
 // loads it in place of the file's text and marks the document changed; the

@@ -100,13 +100,15 @@ void DocumentDesignView::setSourceText(const QString &text)
     // The design view gives lines ending in LF; a document whose lines end
     // in CR LF keeps them.
     SourceView *source = m_window.rt();
-    if (!text.contains(QLatin1Char('\r')) && source->Text().contains(QLatin1String("\r\n"))) {
-        QString lines = text;
+    const QString current = source->Text();
+    QString lines = text;
+    if (!text.contains(QLatin1Char('\r')) && current.contains(QLatin1String("\r\n")))
         lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        source->SetText(lines);
+    // The same text again leaves the view alone: its caret, its undo steps
+    // and its text revision (an autosave copy of it stays current).
+    if (lines == current)
         return;
-    }
-    source->SetText(text);
+    source->SetText(lines);
 }
 QString DocumentDesignView::selectedText() const
 {

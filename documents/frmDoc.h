@@ -76,6 +76,15 @@ public:
     // The file tab's key ("key" and the slot) and its picture's key.
     QString tabKey() const { return QStringLiteral("key") + m_tag; }
     QString tabImageKey() const { return m_tabImageKey; }
+    // The window's last autosave copy: where it was written and the source
+    // view's text revision it holds. A copy still there under the same name
+    // at the same revision is current and is not written again.
+    struct AutosaveCopy {
+        QString path;
+        quint64 revision = 0;
+    };
+    const AutosaveCopy &lastAutosaveCopy() const { return m_lastAutosaveCopy; }
+    void setLastAutosaveCopy(const AutosaveCopy &copy) { m_lastAutosaveCopy = copy; }
     // The design view wrote `Filename` + ".tmp"; only then does the window
     // delete that file again.
     void setWroteDesignCopy(bool wrote) { m_wroteDesignCopy = wrote; }
@@ -150,6 +159,7 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     std::unique_ptr<DocumentDesignView> m_design;
     bool m_wroteDesignCopy = false;
+    AutosaveCopy m_lastAutosaveCopy;
     bool m_unloaded = false;
 };
 

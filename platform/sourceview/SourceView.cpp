@@ -93,9 +93,11 @@ SourceView::SourceView(QWidget *parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
                 if (type & SC_MOD_BEFOREINSERT) {
+                    ++m_textRevision;
                     m_accessibility->noteBeforeInsert(position, length);
                     followEdit(position, length);
                 } else if (type & SC_MOD_BEFOREDELETE) {
+                    ++m_textRevision;
                     m_accessibility->noteBeforeDelete(position, length);
                     followEdit(position, -length);
                 }

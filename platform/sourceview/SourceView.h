@@ -235,10 +235,17 @@ public:
     // The length in bytes of the longest line of the text (line ends not counted).
     static qint64 longestLine(const char *text, qint64 length);
     // `explicitSave` is true for Save and Save As, false for autosave copies.
+    // The text goes to a temporary file renamed over the old file, so a
+    // failed write leaves the old file whole; only Save and Save As, in a
+    // folder that takes no new file, write the file in place instead.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
     QString LastError() const { return m_lastError; }
     TextCodec::Encoding fileEncoding() const { return m_encoding; }
     Q_INVOKABLE bool IsModified() const;
+    // Goes up with every insertion and deletion of text (typing, undo, a
+    // file loaded, the whole text set), never down: two equal readings mean
+    // the text was not touched in between.
+    quint64 textRevision() const { return m_textRevision; }
 
     // Prints the text; deviceContext is unused. False when nothing was printed.
     // Without PrintDefaultPrinter, or with no printer set up, the print dialog
@@ -370,6 +377,7 @@ private:
     bool m_loading = false;
     bool m_longLineMode = false;
     bool m_changePending = false;
+    quint64 m_textRevision = 0;
     QTimer m_changeTimer;
     int m_lineCount = 1;
     int m_filledNumberFirst = -1;

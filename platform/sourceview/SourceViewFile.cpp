@@ -268,7 +268,9 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     const bool existed = info.exists();
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
     QSaveFile file(target);
-    file.setDirectWriteFallback(true);
+    // An autosave copy is never written in place: its last version stays
+    // whole until the new one is complete.
+    file.setDirectWriteFallback(explicitSave);
     if (!file.open(QIODevice::WriteOnly)) {
         m_lastError = file.errorString();
         return false;

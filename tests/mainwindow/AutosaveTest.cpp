@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace Dalvex;
 
@@ -81,6 +84,126 @@ TEST_F(Autosaving, TheTimerWritesTheActiveDocumentAndLeavingADocumentWritesIt)
     main->mdiArea()->setActiveSubWindow(a);
     QApplication::processEvents();
     EXPECT_EQ(TestSupport::readFile(second + QStringLiteral(".auto")), QByteArray("two changed"));
+}
+
+// The main window's autosave ticks as the user leaves the document: a copy
+// is written only when the text changed since the last copy. A copy the
+// test overwrote in place shows whether a tick wrote it again.
+TEST_F(Autosaving, ATickWritesTheCopyOnlyWhenTheTextChangedSinceTheLastCopy)
+{
+    const QString path = file(QStringLiteral("typing.txt"), "start\r\n");
+    const QString copy = path + QStringLiteral(".auto");
+    frmDoc *document = open(path);
+    int ticks = 0;
+    QObject::connect(&main->timAutosave(), &QTimer::timeout, main, [&ticks] { ++ticks; });
+    auto waitTicks = [&](int count) {
+        const int until = ticks + count;
+        return TestSupport::waitUntil([&] { return ticks >= until; });
+    };
+    auto overwriteInPlace = [&](const QByteArray &bytes) {
+        QFile out(copy);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    };
+    main->timAutosave().setInterval(1);
+    main->timAutosave().start();
+
+    // Unchanged: no copy.
+    ASSERT_TRUE(waitTicks(3));
+    EXPECT_FALSE(QFile::exists(copy));
+
+    document->rt()->SetText(QStringLiteral("first edit"));
+    QApplication::processEvents();
+    ASSERT_TRUE(document->Changed);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(copy) == "first edit"; }));
+    // Still changed, nothing typed since: the ticks leave the copy alone.
+    overwriteInPlace("not written again");
+    ASSERT_TRUE(waitTicks(3));
+    EXPECT_EQ(TestSupport::readFile(copy), QByteArray("not written again"));
+    EXPECT_EQ(QFile::permissions(copy) & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther), 0);
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a key typed", [&] { document->rt()->insert(QStringLiteral("> ")); }},
+        {"an undo", [&] { document->rt()->Undo(); }},
+        {"the copy deleted", [&] { QFile::remove(copy); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const QByteArray text = document->rt()->Text().toUtf8();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(copy) == text; }));
+        overwriteInPlace("not written again");
+        ASSERT_TRUE(waitTicks(3));
+        EXPECT_EQ(TestSupport::readFile(copy), QByteArray("not written again"));
+    }
+
+    // A call by name finds the copy current: nothing is written, and it says so.
+    EXPECT_TRUE(document->AutoSave());
+    EXPECT_EQ(TestSupport::readFile(copy), QByteArray("not written again"));
+
+    // Saving deletes the copy; the next change writes one again.
+    main->ExecM(QStringLiteral("save_document"));
+    EXPECT_FALSE(document->Changed);
+    ASSERT_TRUE(waitTicks(3));
+    EXPECT_FALSE(QFile::exists(copy));
+    document->rt()->insert(QStringLiteral("after the save "));
+    const QByteArray text = document->rt()->Text().toUtf8();
+    ASSERT_TRUE(text.contains("after the save ") && text.contains("first edit"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(copy) == text; }));
+    main->timAutosave().stop();
+}
+
+// A copy that stays current follows the document to a new name.
+TEST_F(Autosaving, ACurrentCopyIsWrittenAgainUnderANewName)
+{
+    frmDoc *fresh = CreateNewDocument(QStringLiteral("Txt"));
+    fresh->setCaptionText(QStringLiteral("> New Document (Txt) 7"));
+    fresh->rt()->SetText(QStringLiteral("draft"));
+    QApplication::processEvents();
+    ASSERT_TRUE(fresh->AutoSave());
+    EXPECT_EQ(untitledCopies(), QStringList({QStringLiteral(" New Document (Txt) 7.auto")}));
+    fresh->setCaptionText(QStringLiteral("> New Document (Txt) 8"));
+    ASSERT_TRUE(fresh->AutoSave());
+    EXPECT_EQ(TestSupport::readFile(Autosave::folder() + QStringLiteral("/ New Document (Txt) 8.auto")),
+              QByteArray("draft"));
+    for (const QString &name : untitledCopies())
+        QFile::remove(Autosave::folder() + QLatin1Char('/') + name);
+}
+
+// A copy that cannot be written leaves the last one whole (it is never
+// written in place) and a later tick writes it.
+TEST_F(Autosaving, AFailedCopyLeavesTheLastOneWholeAndALaterTickWritesIt)
+{
+    int ticks = 0;
+    QObject::connect(&main->timAutosave(), &QTimer::timeout, main, [&ticks] { ++ticks; });
+    const auto privateOnly = [](const QString &path) {
+        return (QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther)) == 0;
+    };
+    const QString path = file(QStringLiteral("locked/doc.txt"), "on disk\r\n");
+    const QString copy = path + QStringLiteral(".auto");
+    frmDoc *document = open(path);
+    document->rt()->SetText(QStringLiteral("first"));
+    main->timAutosave().setInterval(1);
+    main->timAutosave().start();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(copy) == "first"; }));
+    EXPECT_TRUE(privateOnly(copy));
+    {
+        TestSupport::LockedFolder locked(TestSupport::path(QStringLiteral("locked")));
+        if (!locked.locked())
+            GTEST_SKIP() << "the folder cannot be locked here";
+        document->rt()->SetText(QStringLiteral("second"));
+        const int until = ticks + 3;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return ticks >= until; }));
+        EXPECT_EQ(TestSupport::readFile(copy), QByteArray("first"));
+        EXPECT_EQ(QDir(TestSupport::path(QStringLiteral("locked"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("doc.txt"), QStringLiteral("doc.txt.auto")}));
+    }
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(copy) == "second"; }));
+    EXPECT_TRUE(privateOnly(copy));
+    main->timAutosave().stop();
 }
 
 TEST_F(Autosaving, SavingAndClosingLeaveNoCopy)

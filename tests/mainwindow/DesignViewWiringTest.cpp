@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace Dalvex;
@@ -86,6 +87,45 @@ TEST_F(DesignViewWiring, SavingInTheDesignViewWritesEachEdit)
     EXPECT_TRUE(saved.contains(QStringLiteral("Two One Hello <?php echo $name; ?>"))) << saved.toStdString();
     expectEveryBlock(saved);
     EXPECT_FALSE(QString(saved).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n'))); // still CR LF
+}
+
+// In the design view each autosave tick brings the page's text over; a tick
+// after which the text is the same as in the last copy writes nothing.
+TEST_F(DesignViewWiring, AutosaveWritesADesignEditOnceAndTheNextEditAgain)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    toDesign(document);
+    DesignViewControl *view = designView(document);
+    typeInto(view, QStringLiteral("#p"), QStringLiteral("One "));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return document->DChanged; }));
+    const QString copy = document->Filename + QStringLiteral(".auto");
+    int ticks = 0;
+    QObject::connect(&main->timAutosave(), &QTimer::timeout, main, [&ticks] { ++ticks; });
+    main->timAutosave().setInterval(20);
+    main->timAutosave().start();
+    auto copied = [&copy](const char *words) {
+        return TestSupport::waitUntil(
+            [&] { return TextCodec::decodeText(TestSupport::readFile(copy)).contains(QString::fromLatin1(words)); },
+            TestSupport::kProgramCeilingMs);
+    };
+    ASSERT_TRUE(copied("One Hello <?php echo $name; ?>"));
+    expectEveryBlock(TextCodec::decodeText(TestSupport::readFile(copy)));
+
+    // The design view still counts as changed; its text is the copy's.
+    {
+        QFile out(copy);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("not written again");
+    }
+    const int until = ticks + 3;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ticks >= until; }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(document->DChanged);
+    EXPECT_EQ(TestSupport::readFile(copy), QByteArray("not written again"));
+
+    typeInto(view, QStringLiteral("#p"), QStringLiteral("Two "));
+    EXPECT_TRUE(copied("Two One Hello <?php echo $name; ?>"));
+    main->timAutosave().stop();
+    document->DChanged = false;
 }
 
 TEST_F(DesignViewWiring, EditCommandsRunInTheDesignView)

@@ -1,0 +1,264 @@
+// The autosave tick with a 100 MB C file open in the editor as its start-up
+// loads it. The main window's autosave timer runs at a short interval and
+// each tick is timed on the main thread, from the timer event to the end of
+// its timeout; a 5 ms timer beside it records the longest wait of the event
+// loop (what a user typing meanwhile feels). First the cost of a snapshot
+// of the text, what a copy written by a worker thread would take from the
+// main thread. Then the cases, in one run:
+//   every tick          the copy is removed before each tick, so each tick
+//                       writes it again: a tick as it was when every tick of
+//                       a changed document wrote its copy
+//   unchanged           the document is changed but nothing was typed since
+//                       the last copy
+//   typed               one key lands in the middle of the text before each
+//                       tick
+// With the peak memory (VmHWM, reset before each case) beside the memory in
+// use before it.
+//
+//     bench_autosave_bigfile [ticks per case] [folder] [interval ms]
+// (default 5 ticks, the temp folder, 2000 ms between ticks)
+// Draws offscreen unless QT_QPA_PLATFORM names a platform.
+#include "BenchHome.h"
+#include "BigFiles.h"
+
+#include "core/AppState.h"
+#include "documents/DocumentOpen.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ProgramFolder.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
+
+using namespace Dalvex;
+
+namespace {
+
+int g_intervalMs = 2000;
+
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The file's inode and modification time ("" when it is missing): each copy
+// written is a new file renamed over the last.
+QByteArray identity(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(info.st_ino)) + '/' + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+}
+
+// The peak resident memory starts again from what is resident now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Times the ticks of `timer`: from its timer event to the end of its
+// timeout (the slot connected here runs after the main window's).
+class TickClock : public QObject
+{
+public:
+    TickClock(QTimer &timer, std::function<void()> beforeTick) : m_before(std::move(beforeTick))
+    {
+        m_clock.start();
+        timer.installEventFilter(this);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] {
+            if (m_start >= 0)
+                ticks.push_back((m_clock.nsecsElapsed() - m_start) / 1e6);
+            m_start = -1;
+        });
+    }
+    std::vector<double> ticks;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            if (m_before)
+                m_before();
+            m_start = m_clock.nsecsElapsed();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_before;
+    QElapsedTimer m_clock;
+    qint64 m_start = -1;
+};
+
+struct Result {
+    std::vector<double> ticks;
+    double longestWaitMs = 0;
+    long rssBeforeKb = 0;
+    long peakKb = 0;
+    int copiesWritten = 0;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+Result runCase(frmMain &main, const QString &copy, int tickCount, const std::function<void()> &beforeTick)
+{
+    Result result;
+    QApplication::processEvents();
+    result.rssBeforeKb = statusKb("VmRSS");
+    resetPeak();
+    QByteArray lastWritten = identity(copy);
+    TickClock clock(main.timAutosave(), [&] {
+        if (beforeTick)
+            beforeTick();
+        QApplication::processEvents(); // the edit's change event, not timed
+    });
+    QObject::connect(&main.timAutosave(), &QTimer::timeout, &clock, [&] {
+        const QByteArray now = identity(copy);
+        if (!now.isEmpty() && now != lastWritten)
+            ++result.copiesWritten;
+        lastWritten = now;
+    });
+
+    QElapsedTimer wall;
+    wall.start();
+    qint64 last = 0;
+    QTimer gap;
+    gap.setTimerType(Qt::PreciseTimer);
+    gap.setInterval(5);
+    QObject::connect(&gap, &QTimer::timeout, [&] {
+        const qint64 now = wall.elapsed();
+        result.longestWaitMs = std::max<double>(result.longestWaitMs, double(now - last));
+        last = now;
+    });
+    gap.start();
+    main.timAutosave().setInterval(g_intervalMs);
+    main.timAutosave().start();
+    while (int(clock.ticks.size()) < tickCount)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    main.timAutosave().stop();
+    gap.stop();
+    result.ticks = clock.ticks;
+    result.peakKb = statusKb("VmHWM");
+    return result;
+}
+
+void print(const char *name, const Result &r)
+{
+    double longest = 0;
+    for (double t : r.ticks)
+        longest = std::max(longest, t);
+    std::printf("%-20s tick median %8.1f ms  longest %8.1f ms  longest loop wait %8.1f ms  copies %d/%zu  "
+                "memory %ld MB, peak %ld MB\n",
+                name, median(r.ticks), longest, r.longestWaitMs, r.copiesWritten, r.ticks.size(), r.rssBeforeKb / 1024,
+                r.peakKb / 1024);
+    std::printf("%-20s ticks:", "");
+    for (double t : r.ticks)
+        std::printf(" %.1f", t);
+    std::printf(" ms\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int tickCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir home;
+    useBenchHome(home);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ProgramFolder::prepare();
+    SetProgramFolders(ProgramFolder::path());
+
+    if (argc > 3)
+        g_intervalMs = std::max(1, std::atoi(argv[3]));
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : home.path();
+    QString path = QDir(folder).filePath(QStringLiteral("autosave_bench.c"));
+    writeLargeFile(path);
+    const QString copy = path + QStringLiteral(".auto");
+    QFile::remove(copy);
+
+    EditorStartup startup;
+    if (const auto failure = startup.loadMainWindow()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure->description));
+        return 1;
+    }
+    frmMain &main = *startup.mainWindow();
+    main.resize(1200, 800);
+    main.show();
+    main.timAutosave().stop();
+    if (!OpenDocumentFile(path)) {
+        std::fprintf(stderr, "the file did not open\n");
+        return 1;
+    }
+    auto *document = qobject_cast<frmDoc *>(main.activeChild());
+    if (!document) {
+        std::fprintf(stderr, "no document window\n");
+        return 1;
+    }
+    SourceView &view = *document->rt();
+    auto typeKey = [&view] {
+        const long middle = view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2;
+        view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(middle), "x");
+    };
+    typeKey();
+    QApplication::processEvents();
+    if (!document->Changed) {
+        std::fprintf(stderr, "the document is not marked changed\n");
+        return 1;
+    }
+    std::printf("%s: %.1f MB, %d ticks per case\n", qPrintable(path), QFileInfo(path).size() / 1048576.0, tickCount);
+
+    // What a copy written by a worker thread would first cost the main
+    // thread: a snapshot of the text (the control's text cannot be read off
+    // the main thread while it may change).
+    {
+        QElapsedTimer snapshotClock;
+        std::printf("snapshot of the text (documentBytes):");
+        for (int i = 0; i < 3; ++i) {
+            snapshotClock.start();
+            const QByteArray snapshot = view.documentBytes();
+            std::printf(" %.1f", snapshotClock.nsecsElapsed() / 1e6);
+        }
+        std::printf(" ms\n");
+    }
+    print("every tick", runCase(main, copy, tickCount, [&copy] { QFile::remove(copy); }));
+    print("unchanged", runCase(main, copy, tickCount, nullptr));
+    print("typed", runCase(main, copy, tickCount, typeKey));
+
+    document->Changed = false;
+    QFile::remove(copy);
+    return 0;
+}
