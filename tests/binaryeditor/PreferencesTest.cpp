@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "RealDialogs.h"
+#include "support/ModalAnswer.h"
 
 #include "binaryeditor/AutoSaveSound.h"
 #include "binaryeditor/ByteCells.h"
@@ -164,13 +165,9 @@ TEST(ColorPicker, ActionsAndTheColourBox)
         OpenEditor e(countingBytes(10));
         frmPreferences dialog(e.s(), e.window);
         dialog.setBoxColor(1, 12345);
-        dialog.pickColor = [&c]() {
-            frmColor picker;
-            picker.show();
-            c.act(picker);
-            return picker.chosen();
-        };
+        const auto seen = whenModalShown<frmColor>([&c](frmColor &picker) { c.act(picker); });
         dialog.txtColor_Click(1);
+        EXPECT_TRUE(*seen);
         EXPECT_EQ(dialog.boxColor(1), c.chosen.value_or(12345));
     }
 }
