@@ -139,6 +139,15 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
                                        TestSupport::kProgramCeilingMs));
     EXPECT_EQ(main->menuItem(QStringLiteral("undo"))->text(), QStringLiteral("&Undo"));
     EXPECT_TRUE(main->toolbarButton(QStringLiteral("undo"))->isEnabled());
+    // The key reaches the page after the window hears of it: the caret moves
+    // on only once the letter stands in the paragraph.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return view->evaluate(QStringLiteral("document.querySelector('#p').textContent"))
+                .toString()
+                .startsWith(QLatin1Char('Z'));
+        },
+        TestSupport::kProgramCeilingMs));
 
     // A right click on the paragraph with nothing selected: the ten fixed
     // entries, "Cut" and "Copy" unavailable.
