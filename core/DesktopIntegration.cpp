@@ -6,6 +6,7 @@
 #include "platform/MimeAppsList.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <optional>
+#include <vector>
 
 namespace Dalvex {
 
@@ -211,8 +214,32 @@ QString DesktopEntryFileName(const QString &caption)
     return QStringLiteral("orvane-dalvex-") + name + QStringLiteral(".desktop");
 }
 
-bool PublishFileTypesToDesktop(const QString &programFolder)
+namespace {
+
+// What a publication takes from the classes hive, read on the thread that
+// owns the hive; the rest of the work needs only these.
+struct PublicationInput {
+    QString programFolder;
+    QHash<QString, QStringList> extensionsOfVerb;
+};
+
+PublicationInput gatherPublication(const QString &programFolder)
 {
+    QStringList captions;
+    for (const Verb &verb : verbs())
+        captions << verb.caption;
+    return {programFolder, ExtensionsWithVerbs(captions)};
+}
+
+// The MIME database, the files and the desktop's caches: no hive, no
+// widget, so it may run on any thread.
+bool writePublication(const PublicationInput &input)
+{
+    // Read before our package is written: the user's MIME folder then holds
+    // a package without its cache until the cache tool has run, and would
+    // send the reading to the slow way (the package's own types are not
+    // asked about anyway).
+    const MimePatternIndex patterns;
     QList<DesktopFiles::MimeTypeDefinition> types;
     QStringList ownTypes;
     for (const OwnFileType &own : OwnFileTypes()) {
@@ -235,14 +262,9 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
     // The types of an extension, asked of the database once per publication
     // (every verb lists the same extensions).
     QHash<QString, QStringList> typesOfExtension;
-    const MimePatternIndex patterns;
-    QStringList captions;
-    for (const Verb &verb : verbs())
-        captions << verb.caption;
-    const QHash<QString, QStringList> extensionsOfVerb = ExtensionsWithVerbs(captions);
     for (const Verb &verb : verbs()) {
         const QString fileName = DesktopEntryFileName(verb.caption);
-        const QString program = Paths::join({programFolder, verb.program});
+        const QString program = Paths::join({input.programFolder, verb.program});
         offer.ours << fileName;
         // An entry that could not run is not offered at all.
         if (!isRunnable(program)) {
@@ -250,7 +272,7 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
             continue;
         }
         QStringList mimeTypes;
-        for (const QString &ext : extensionsOfVerb.value(verb.caption)) {
+        for (const QString &ext : input.extensionsOfVerb.value(verb.caption)) {
             auto known = typesOfExtension.find(ext);
             if (known == typesOfExtension.end())
                 known = typesOfExtension.insert(ext, MimeTypesForExtension(ext, patterns));
@@ -281,13 +303,106 @@ bool PublishFileTypesToDesktop(const QString &programFolder)
     return entriesWritten && listWritten && packageWritten;
 }
 
-bool RepublishFileTypesToDesktop(const QString &programFolder)
+bool hasEntriesOfOurs()
 {
     const QString folder = DesktopFiles::applicationsFolder();
     for (const Verb &verb : verbs()) {
         if (QFileInfo::exists(Paths::join({folder, DesktopEntryFileName(verb.caption)})))
-            return PublishFileTypesToDesktop(programFolder);
+            return true;
     }
+    return false;
+}
+
+// The one publication on a worker thread, known to the main thread only.
+struct Worker {
+    quint64 serial = 0;
+    QThread *thread = nullptr;
+    bool result = false;
+    std::vector<std::function<void(bool)>> done;
+};
+Worker *g_worker = nullptr;
+quint64 g_lastSerial = 0;
+
+// On the main thread, once the worker has ended: its result to those who asked.
+void deliver(quint64 serial)
+{
+    Worker *worker = g_worker;
+    if (!worker || worker->serial != serial)
+        return;
+    g_worker = nullptr;
+    worker->thread->wait();
+    for (const auto &done : worker->done) {
+        if (done)
+            done(worker->result);
+    }
+    worker->thread->deleteLater();
+    delete worker;
+}
+
+// The program does not end with the worker still writing.
+void waitAtExit()
+{
+    if (g_worker)
+        g_worker->thread->wait();
+}
+
+} // namespace
+
+bool PublishFileTypesToDesktop(const QString &programFolder)
+{
+    // Never two writers of the same files: one on the worker ends first.
+    WaitForBackgroundPublication();
+    return writePublication(gatherPublication(programFolder));
+}
+
+void PublishFileTypesInBackground(const QString &programFolder, std::function<void(bool)> done)
+{
+    WaitForBackgroundPublication();
+    if (!QCoreApplication::instance()) {
+        // No event loop to hand the result back to: published here.
+        const bool published = PublishFileTypesToDesktop(programFolder);
+        if (done)
+            done(published);
+        return;
+    }
+    auto *worker = new Worker;
+    worker->serial = ++g_lastSerial;
+    worker->done.push_back(std::move(done));
+    const PublicationInput input = gatherPublication(programFolder);
+    worker->thread = QThread::create([worker, input] { worker->result = writePublication(input); });
+    worker->thread->setObjectName(QStringLiteral("DesktopPublication"));
+    // The result comes back by the thread's own signal, to the main thread's loop.
+    QObject::connect(worker->thread, &QThread::finished, QCoreApplication::instance(),
+                     [serial = worker->serial] { deliver(serial); });
+    static const bool exitWaitAdded = (qAddPostRoutine(waitAtExit), true);
+    Q_UNUSED(exitWaitAdded);
+    g_worker = worker;
+    worker->thread->start(QThread::LowPriority);
+}
+
+bool BackgroundPublicationRunning()
+{
+    return g_worker != nullptr;
+}
+
+void WaitForBackgroundPublication()
+{
+    if (g_worker)
+        deliver(g_worker->serial);
+}
+
+bool RepublishFileTypesToDesktop(const QString &programFolder)
+{
+    if (!hasEntriesOfOurs())
+        return true;
+    return PublishFileTypesToDesktop(programFolder);
+}
+
+bool RepublishFileTypesInBackground(const QString &programFolder, std::function<void(bool)> done)
+{
+    if (!hasEntriesOfOurs())
+        return false;
+    PublishFileTypesInBackground(programFolder, std::move(done));
     return true;
 }
 

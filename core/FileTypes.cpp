@@ -160,10 +160,13 @@ void RegisterFileTypes()
     RegisterFileTypes(Paths::programDirectory());
 }
 
-void RegisterFileTypes(const QString &programFolder)
+namespace {
+
+// The types and verbs in the classes hive; the hive file is written once.
+void registerInHive(const QString &programFolder)
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    // A publication on the worker reads the hive's state as it was: it ends first.
+    WaitForBackgroundPublication();
     // Hundreds of values on a first run: the hive file is written once, at the end.
     SettingsStore::Batch batch(kClasses);
 
@@ -182,8 +185,22 @@ void RegisterFileTypes(const QString &programFolder)
     AddExplorerVerbs(extList, FileTypeNames::EditWithBinary, Paths::join({programFolder, FileTypeNames::BinaryEditor}),
                      programFolder);
     batch.commit();
+}
 
+} // namespace
+
+void RegisterFileTypes(const QString &programFolder)
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    registerInHive(programFolder);
     PublishFileTypesToDesktop(programFolder);
+}
+
+void RegisterFileTypesInBackground(const QString &programFolder, std::function<void(bool)> done)
+{
+    registerInHive(programFolder);
+    PublishFileTypesInBackground(programFolder, std::move(done));
 }
 
 } // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <optional>
 
 // The editor's file types and "Edit With" verbs, registered in the classes
@@ -38,6 +40,9 @@ const QList<OwnFileType> &OwnFileTypes();
 // are those beside the running program; the overload takes their folder.
 void RegisterFileTypes();
 void RegisterFileTypes(const QString &programFolder);
+// The same, the classes hive written before it returns and the publication
+// to the desktop left to the worker thread (PublishFileTypesInBackground).
+void RegisterFileTypesInBackground(const QString &programFolder, std::function<void(bool)> done = {});
 
 // Adds the verb to every extension of a ";"-separated list (never as the
 // default action); the command is the quoted program path and the quoted

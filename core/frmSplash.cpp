@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,37 @@ QPixmap productLogo(int size)
     return logo;
 }
 
+// The labels keep the application's colours, not the window's white: the
+// pictures, greyed as the window takes no input, are tinted with them.
+void useApplicationColours(QLabel *label)
+{
+    const QPalette application = QApplication::palette(label);
+    QPalette colours = label->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Window, application.color(group, QPalette::Window));
+    label->setPalette(colours);
+}
+
+// A label in its own colours (and bold), set on the label itself: a style
+// sheet would make the style-sheet style for the splash and all it holds,
+// the costliest part of its start.
+void setColours(QLabel *label, const QColor &text, bool bold, const QColor &background = QColor())
+{
+    useApplicationColours(label);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, text);
+    if (background.isValid()) {
+        colours.setColor(QPalette::Window, background);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(colours);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+}
+
 } // namespace
 
 frmSplash::frmSplash(QWidget *parent)
@@ -51,17 +83,18 @@ frmSplash::frmSplash(QWidget *parent)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    setStyleSheet(QStringLiteral("frmSplash { border: 1px solid #808080; }"));
     setFixedSize(Twips::toPixels(6930, logicalDpiX()), Twips::toPixels(4890, logicalDpiY()));
 
     auto *band = new QLabel(QStringLiteral("The Swiss Army Knife For Developers"), this);
     band->setAlignment(Qt::AlignCenter);
-    band->setStyleSheet(QStringLiteral("background: black; color: white; font-weight: bold; padding: 8px;"));
+    setColours(band, Qt::white, true, Qt::black);
+    band->setMargin(8);
 
     auto *logo = new QLabel(this);
+    useApplicationColours(logo);
     logo->setPixmap(productLogo(64));
     auto *edition = new QLabel(QStringLiteral("Freeware Edition. Version 3.0"), this);
-    edition->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    setColours(edition, QColor(0xFF, 0x00, 0x00), true);
     auto *brand = new QHBoxLayout;
     brand->addStretch();
     brand->addWidget(logo);
@@ -70,13 +103,14 @@ frmSplash::frmSplash(QWidget *parent)
     brand->addStretch();
 
     // A missing or unreadable picture leaves its place empty.
+    useApplicationColours(m_imgHead);
     m_imgHead->setPixmap(QPixmap(Paths::join({AppDataFolder, QStringLiteral("splinfo.dat")})));
     auto *head = new QHBoxLayout;
     head->addWidget(m_imgHead);
     head->addStretch();
 
     m_lblInfo->setAlignment(Qt::AlignCenter);
-    m_lblInfo->setStyleSheet(QStringLiteral("color: grey;"));
+    setColours(m_lblInfo, QColor(0x80, 0x80, 0x80), false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -94,6 +128,12 @@ void frmSplash::setInfo(const QString &text)
 {
     m_lblInfo->setText(text);
     m_lblInfo->repaint();
+}
+
+void frmSplash::paintEvent(QPaintEvent *event)
+{
+    m_painted = true;
+    QWidget::paintEvent(event);
 }
 
 QString frmSplash::info() const

@@ -17,10 +17,17 @@ public:
 
     void setInfo(const QString &text);
     QString info() const;
+    // Whether the window has been drawn since it was made: a top-level
+    // window is drawn as it is shown, and needs no second drawing then.
+    bool painted() const { return m_painted; }
 
     static const QString kFirstInfo;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    bool m_painted = false;
     QLabel *m_imgHead;
     QLabel *m_lblInfo;
 };

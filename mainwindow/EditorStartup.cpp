@@ -60,7 +60,9 @@ bool EditorStartup::showSplash()
     m_splash = new frmSplash;
     Forms::add(m_splash);
     m_splash->show();
-    m_splash->repaint();
+    // Showing draws it already; a second drawing would show nothing new.
+    if (!m_splash->painted())
+        m_splash->repaint();
     QApplication::processEvents();
     return true;
 }
@@ -109,18 +111,23 @@ bool EditorStartup::layoutPanes()
 }
 
 // Publishing the file types to the desktop waits until the main window
-// stands: nothing the user sees needs it.
+// stands: nothing the user sees needs it. The MIME database and the files
+// are then handled on a worker thread, so input is answered meanwhile; the
+// shut-down's own registration waits for that worker.
 bool EditorStartup::registerFileTypes()
 {
     return AfterFirstPaint::run(m_main, [] {
-        RegisterFileTypes();
+        RegisterFileTypesInBackground(Paths::programDirectory());
         return true;
     });
 }
 
 bool EditorStartup::refreshDesktopFiles()
 {
-    return AfterFirstPaint::run(m_main, [] { return RepublishFileTypesToDesktop(Paths::programDirectory()); });
+    return AfterFirstPaint::run(m_main, [] {
+        RepublishFileTypesInBackground(Paths::programDirectory());
+        return true;
+    });
 }
 
 bool EditorStartup::showMainWindow()

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/ShellActions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,15 +24,17 @@ const QString kReservedInExec = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
 
 // Runs one of the desktop's cache tools on a folder of ours, with an argument
 // list; a missing tool is no failure (the desktop then reads the files itself).
-// Called from a running event loop (the editor publishing its types once its
-// window stands) the tool runs on its own and the loop goes on; otherwise
-// the call waits for it.
+// Called from a running event loop or a worker thread (the editor publishing
+// its types once its window stands) the tool runs on its own and the caller
+// goes on; otherwise the call waits for it.
 void runCacheTool(const QString &tool, const QString &folder)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         return;
-    if (QThread::currentThread()->loopLevel() > 0) {
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool worker = app && QThread::currentThread() != app->thread();
+    if (worker || QThread::currentThread()->loopLevel() > 0) {
         ShellActions::startProgram(program, {folder}, QString(), nullptr, ShellActions::Streams::Discarded);
         return;
     }

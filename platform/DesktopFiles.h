@@ -61,14 +61,14 @@ WriteResult writeIfChanged(const QString &path, const QByteArray &bytes);
 
 // Writes mime/packages/<packageName>.xml and, when it changed or the cache is
 // missing, runs update-mime-database on the user's MIME folder (when the tool
-// is installed; from a running event loop without waiting for it). False when
-// the package cannot be written.
+// is installed; from a running event loop or a worker thread without waiting
+// for it). False when the package cannot be written.
 bool publishMimePackage(const QString &packageName, const QList<MimeTypeDefinition> &types);
 
 // Writes the entries into the applications folder, removes the files named
 // in `withdrawn` and, when one of them changed, refreshes that folder's MIME
 // cache (update-desktop-database, when installed; from a running event loop
-// without waiting for it). False when an entry cannot
+// or a worker thread without waiting for it). False when an entry cannot
 // be written; `changed` tells whether any file changed.
 bool publishDesktopEntries(const QList<DesktopEntry> &entries, const QStringList &withdrawn = {},
                            bool *changed = nullptr);
