@@ -8,6 +8,8 @@
 #include "platform/DialogSeam.h"
 #include "platform/NamedMembers.h"
 #include "platform/ProgramFolder.h"
+#include "platform/designview/DesignViewControl.h"
+#include "platform/sourceview/SourceView.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -261,43 +263,24 @@ QObject *ScriptFormsCollection::Item(const QVariant &index)
 
 namespace ScriptHostControls {
 
-namespace {
-Factory &editor()
+const Factory &sourceEditor()
 {
-    static Factory factory;
+    static const Factory factory{&SourceView::staticMetaObject,
+                                 [](QWidget *parent) -> QWidget * { return new SourceView(parent); }};
     return factory;
 }
-Factory &designer()
+
+const Factory &designView()
 {
-    static Factory factory;
+    static const Factory factory{&DesignViewControl::staticMetaObject,
+                                 [](QWidget *parent) -> QWidget * { return DesignViewControl::create(parent); }};
     return factory;
-}
-} // namespace
-
-void setEditorFactory(Factory factory)
-{
-    editor() = std::move(factory);
-}
-
-void setDesignerFactory(Factory factory)
-{
-    designer() = std::move(factory);
-}
-
-const Factory &editorFactory()
-{
-    return editor();
-}
-
-const Factory &designerFactory()
-{
-    return designer();
 }
 
 } // namespace ScriptHostControls
 
 ScriptLazyControl::ScriptLazyControl(ScriptHostControls::Factory factory, QWidget *owner, QObject *parent)
-    : QObject(parent), m_factory(std::move(factory)), m_owner(owner)
+    : QObject(parent), m_factory(factory), m_owner(owner)
 {
 }
 

@@ -126,21 +126,17 @@ private:
 };
 
 // The host window's own source-view and design-view controls (QE_EDITOR,
-// QE_DESIGNER) are made by the program's factories, registered at start so
-// the object model does not depend on the controls' libraries. A control is
-// created the first time a script uses one of its members; until a factory
-// is registered, the control has no members.
+// QE_DESIGNER). A control is created the first time a script uses one of its
+// members, so a script that never uses the design view starts no web engine.
 namespace ScriptHostControls {
 
 struct Factory {
     const QMetaObject *metaObject = nullptr; // what the control offers by name
-    std::function<QWidget *(QWidget *parent)> create;
+    QWidget *(*create)(QWidget *parent) = nullptr;
 };
 
-void setEditorFactory(Factory factory);
-void setDesignerFactory(Factory factory);
-const Factory &editorFactory();
-const Factory &designerFactory();
+const Factory &sourceEditor();
+const Factory &designView();
 
 } // namespace ScriptHostControls
 

@@ -97,8 +97,8 @@ void frmScript::scMain_Timeout()
 
 void frmScript::addNamedObjects()
 {
-    m_editor = new ScriptLazyControl(ScriptHostControls::editorFactory(), this, this);
-    m_designer = new ScriptLazyControl(ScriptHostControls::designerFactory(), this, this);
+    m_editor = new ScriptLazyControl(ScriptHostControls::sourceEditor(), this, this);
+    m_designer = new ScriptLazyControl(ScriptHostControls::designView(), this, this);
     m_scMain->addObject(QStringLiteral("QE_EDITOR"), m_editor, true);
     m_scMain->addObject(QStringLiteral("QE_DESIGNER"), m_designer, true);
     m_scMain->addObject(QStringLiteral("QE_SCRIPT"), m_scriptConnector, true);

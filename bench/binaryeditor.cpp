@@ -53,6 +53,13 @@ struct SilentQuestions : UserQuestions {
     void tellFileTooLarge() override {}
 };
 
+// The file operations without a window: nothing typed, no status bar.
+struct NoWindow : FileOperationsHost {
+    void storeTypedValue() override {}
+    void autoSaveStarting() override {}
+    void autoSaveFinished() override {}
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,7 +100,8 @@ int main(int argc, char **argv)
         BinaryEditorState state;
         state.setPageShape(16, 32);
         SilentQuestions questions;
-        FileOperations files(state, questions);
+        NoWindow window;
+        FileOperations files(state, questions, window);
         state.CmdFile = path;
         openTimes.push_back(timeMs([&] { files.open(); }));
         if (state.FileSize != 100 * 1024 * 1024)

@@ -1,8 +1,10 @@
 #include "binaryeditor/AutoSaveSound.h"
 
+#include "binaryeditor/sound/SoundLibrary.h"
+#include "platform/Paths.h"
+
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace Tarvik {
 
@@ -13,13 +15,22 @@ void AutoSaveSound::play(const QString &wavPath)
     ++m_requests;
     if (!QFileInfo(wavPath).isFile())
         return;
-    if (!m_effect)
-        m_effect = new QSoundEffect(this);
-    if (m_source != wavPath) {
-        m_source = wavPath;
-        m_effect->setSource(QUrl::fromLocalFile(wavPath));
+    if (!m_loadTried) {
+        m_loadTried = true;
+        QLibrary library(
+            Paths::shippedLibrary(Paths::programDirectory(), QString::fromLatin1(SoundLibrary::kFileName)));
+        // The library stays loaded: the sound system it started ends with the program.
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        const auto entry = reinterpret_cast<SoundLibrary::EntryFunction>(library.resolve(SoundLibrary::kEntryName));
+        m_library = entry ? entry() : nullptr;
+        if (!m_library)
+            qWarning("The auto-save sound cannot be played: %s", qPrintable(library.errorString()));
     }
-    m_effect->play();
+    if (!m_library)
+        return;
+    if (!m_player)
+        m_player = m_library->player(this);
+    m_library->play(m_player, wavPath);
 }
 
 } // namespace Tarvik

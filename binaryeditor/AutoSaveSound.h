@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QString>
 
-class QSoundEffect;
-
 namespace Tarvik {
 
+namespace SoundLibrary {
+struct Makers;
+}
+
 // The auto-save click: played without blocking where the desktop can play
-// sound, silently nothing otherwise.
+// sound, silently nothing otherwise. The first click loads the sound library
+// (sound/SoundLibrary.h); without it the clicks stay silent.
 class AutoSaveSound : public QObject
 {
     Q_OBJECT
@@ -19,8 +22,9 @@ public:
     int requests() const { return m_requests; }
 
 private:
-    QSoundEffect *m_effect = nullptr;
-    QString m_source;
+    const SoundLibrary::Makers *m_library = nullptr;
+    bool m_loadTried = false;
+    QObject *m_player = nullptr;
     int m_requests = 0;
 };
 

@@ -95,15 +95,9 @@ bool writeWhole(const QString &path, const QByteArray &bytes, int &errorNumber, 
 
 } // namespace
 
-FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &questions)
-    : m_state(state), m_questions(questions)
+FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &questions, FileOperationsHost &host)
+    : m_state(state), m_questions(questions), m_host(host)
 {
-}
-
-void FileOperations::commitTypedValue()
-{
-    if (commitPendingEdit)
-        commitPendingEdit();
 }
 
 bool FileOperations::settleUnsavedBytes()
@@ -132,7 +126,7 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
 FileOperations::OpenResult FileOperations::open()
 {
     BinaryEditorState &s = m_state;
-    commitTypedValue();
+    m_host.storeTypedValue();
     if (!settleUnsavedBytes())
         return OpenResult::Abandoned;
 
@@ -225,7 +219,7 @@ FileOperations::OpenResult FileOperations::open()
 bool FileOperations::save()
 {
     BinaryEditorState &s = m_state;
-    commitTypedValue();
+    m_host.storeTypedValue();
     s.SaveFailed = true;
     const auto chosen = m_questions.chooseSavePath(s.OpenFilePath);
     if (!chosen || chosen->isEmpty())
@@ -253,11 +247,10 @@ bool FileOperations::autoSaveTick()
     ++s.AutoSaveTicks;
     if (s.AutoSaveTicks < s.AutoSaveInterval)
         return false;
-    commitTypedValue();
+    m_host.storeTypedValue();
     if (!s.DirtySinceAutoSave)
         return false;
-    if (beforeAutoSave)
-        beforeAutoSave();
+    m_host.autoSaveStarting();
     const QString temp = tempPath(s.OpenFilePath);
     int number = 0;
     QString description;
@@ -271,8 +264,7 @@ bool FileOperations::autoSaveTick()
         s.DirtySinceAutoSave = false;
         s.AutoSaveFailureReported = false;
     }
-    if (afterAutoSave)
-        afterAutoSave();
+    m_host.autoSaveFinished();
     if (!written && !s.AutoSaveFailureReported) {
         // Marked first: the timer ticks on while the report is shown.
         s.AutoSaveFailureReported = true;
@@ -283,7 +275,7 @@ bool FileOperations::autoSaveTick()
 
 bool FileOperations::queryClose()
 {
-    commitTypedValue();
+    m_host.storeTypedValue();
     if (!settleUnsavedBytes())
         return false;
     deleteOwnTempFile(m_state.OpenFilePath);

@@ -1,12 +1,27 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace Tarvik {
 
 struct BinaryEditorState;
 class UserQuestions;
+
+// What the file operations ask of the window they work for.
+class FileOperationsHost
+{
+public:
+    // Stores a value typed into the edit cell and not yet stored; run first
+    // by the open, the save, the close and a due auto-save, so no typed byte
+    // is lost or left out of a question.
+    virtual void storeTypedValue() = 0;
+    // Called around the writing of the crash copy (status text, sound).
+    virtual void autoSaveStarting() = 0;
+    virtual void autoSaveFinished() = 0;
+
+protected:
+    ~FileOperationsHost() = default;
+};
 
 // Opening, saving and auto-saving the file, with its backup and crash copy.
 // The operations change only the shared state; the window lays itself out
@@ -16,7 +31,7 @@ class FileOperations
 public:
     enum class OpenResult { Opened, Abandoned, Failed };
 
-    FileOperations(BinaryEditorState &state, UserQuestions &questions);
+    FileOperations(BinaryEditorState &state, UserQuestions &questions, FileOperationsHost &host);
 
     // Opens from the pending source: entry 1 of the recent list when
     // OpenRecentDirect is set, else a pending CmdFile, else the open dialog.
@@ -33,15 +48,6 @@ public:
     // The close question; false when the close is to be cancelled.
     bool queryClose();
 
-    // Stores a value typed into the edit cell and not yet stored; run first
-    // by the open, the save, the close and a due auto-save, so no typed byte
-    // is lost or left out of a question.
-    std::function<void()> commitPendingEdit;
-
-    // Called around an auto-save (status text, sound).
-    std::function<void()> beforeAutoSave;
-    std::function<void()> afterAutoSave;
-
     static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
     static QString tempPath(const QString &path) { return path + QStringLiteral(".tmp"); }
 
@@ -51,11 +57,11 @@ public:
 private:
     // Asks about unsaved bytes; false when the caller is to stop.
     bool settleUnsavedBytes();
-    void commitTypedValue();
     void deleteOwnTempFile(const QString &openPath);
 
     BinaryEditorState &m_state;
     UserQuestions &m_questions;
+    FileOperationsHost &m_host;
 };
 
 } // namespace Tarvik

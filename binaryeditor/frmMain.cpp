@@ -44,21 +44,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(BinEditor::kWindowCaption);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
-    m_files = std::make_unique<FileOperations>(m_state, *m_questions);
     m_ownViewer = std::make_unique<QuickHelpViewer>(m_state, this);
     m_viewer = m_ownViewer.get();
     m_sound = new AutoSaveSound(this);
-    m_files->beforeAutoSave = [this] {
-        m_panels[0]->setText(m_panels[1]->text()); // panel 0 keeps the text meanwhile
-        m_panels[1]->setText(QStringLiteral("Auto-Saving"));
-        if (m_state.AutoSaveSound) // the "Sound" box of the preferences
-            m_sound->play(m_state.AppDir + BinEditor::kSoundName);
-    };
-    m_files->afterAutoSave = [this] { m_panels[1]->setText(m_panels[0]->text()); };
-    m_files->commitPendingEdit = [this] {
-        if (CommitPendingEdit())
-            finishEditMove();
-    };
 
     m_central = new QWidget(this);
     m_central->setObjectName(QStringLiteral("frmMainClient"));
@@ -81,16 +69,23 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
 frmMain::~frmMain() = default;
 
-void frmMain::setQuestions(UserQuestions *questions)
+void frmMain::storeTypedValue()
 {
-    m_questions = questions ? questions : &m_dialogQuestions;
-    auto before = m_files->beforeAutoSave;
-    auto after = m_files->afterAutoSave;
-    auto commit = m_files->commitPendingEdit;
-    m_files = std::make_unique<FileOperations>(m_state, *m_questions);
-    m_files->beforeAutoSave = before;
-    m_files->afterAutoSave = after;
-    m_files->commitPendingEdit = commit;
+    if (CommitPendingEdit())
+        finishEditMove();
+}
+
+void frmMain::autoSaveStarting()
+{
+    m_panels[0]->setText(m_panels[1]->text()); // panel 0 keeps the text meanwhile
+    m_panels[1]->setText(QStringLiteral("Auto-Saving"));
+    if (m_state.AutoSaveSound) // the "Sound" box of the preferences
+        m_sound->play(m_state.AppDir + BinEditor::kSoundName);
+}
+
+void frmMain::autoSaveFinished()
+{
+    m_panels[1]->setText(m_panels[0]->text());
 }
 
 void frmMain::setDocumentViewer(DocumentViewer *viewer)

@@ -13,7 +13,6 @@
 #include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -22,7 +21,6 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
-class QPrinter;
 
 namespace Tarvik {
 
@@ -36,7 +34,7 @@ class frmTipOfDay;
 
 // The binary editor's main window: the page view, the file commands, the
 // recent list, the status bar and the start and close of the program.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, private FileOperationsHost
 {
     Q_OBJECT
 public:
@@ -113,18 +111,14 @@ public:
     // Shows the page that holds byte i (1-based).
     void showPageOfByte(std::int64_t byte);
 
-    // The page print (frmMain_print.cpp): the composed pane pictures, and
-    // a hook that sees the printer before the print dialog does.
+    // The page print (frmMain_print.cpp): the composed pane pictures.
     Q_INVOKABLE void cmdPrintPage_Click();
     QImage composedPage() const;
-    std::function<void(QPrinter &)> onPrinterMade;
 
     // Preferences (frmMain_preferences.cpp): the dialog, and the redraw
     // after its Apply, which keeps the edit cell on its place.
     Q_INVOKABLE void cmdPreferences_Click();
     void redrawAfterPreferences();
-    // Hands the dialog, once made, to a test before it is shown.
-    std::function<void(frmPreferences &)> onPreferencesShown;
 
     // The edit cell's place on the page grid.
     int cellRow() const { return m_cellRow; }
@@ -143,8 +137,7 @@ public:
     QAction *recentAction(int index) const { return m_recentActions[index]; }
     QAction *action(const QString &objectName) const;
 
-    // Seams for the questions and the document viewer.
-    void setQuestions(UserQuestions *questions);
+    // The viewer that shows the read-me.
     void setDocumentViewer(DocumentViewer *viewer);
     AutoSaveSound *autoSaveSound() const { return m_sound; }
     void setScreenWidthForFirstRun(int pixels) { m_screenWidthOverride = pixels; }
@@ -159,6 +152,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // FileOperationsHost: the edit cell's typed value, and the status text
+    // and sound around an auto-save.
+    void storeTypedValue() override;
+    void autoSaveStarting() override;
+    void autoSaveFinished() override;
+
     void buildMenus();
     void buildToolbarStrip();
     void buildPanes();
@@ -194,9 +193,8 @@ private:
     void searchedToEnd();
 
     BinaryEditorState m_state;
-    DialogQuestions m_dialogQuestions;
-    UserQuestions *m_questions = &m_dialogQuestions;
-    std::unique_ptr<FileOperations> m_files;
+    DialogQuestions m_questions;
+    FileOperations m_files{m_state, m_questions, *this};
     std::unique_ptr<DocumentViewer> m_ownViewer;
     DocumentViewer *m_viewer = nullptr;
     AutoSaveSound *m_sound = nullptr;

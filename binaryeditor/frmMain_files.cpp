@@ -15,7 +15,7 @@ namespace Tarvik {
 void frmMain::cmdFileOpen_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FileOperations::OpenResult result = m_files->open();
+    const FileOperations::OpenResult result = m_files.open();
     QApplication::restoreOverrideCursor();
     refreshRecentMenu();
     if (result == FileOperations::OpenResult::Opened)
@@ -71,7 +71,7 @@ void frmMain::EnableFileCommands(bool enabled)
 
 void frmMain::cmdSave_Click()
 {
-    m_files->save();
+    m_files.save();
     if (m_state.FileLoaded && !m_state.SaveFailed)
         m_hexPane->setFocus();
 }
@@ -103,7 +103,7 @@ void frmMain::refreshRecentMenu()
 
 void frmMain::AutoSaveTimer_Timer()
 {
-    m_files->autoSaveTick();
+    m_files.autoSaveTick();
 }
 
 } // namespace Tarvik

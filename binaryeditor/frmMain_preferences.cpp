@@ -10,10 +10,7 @@ namespace Tarvik {
 void frmMain::cmdPreferences_Click()
 {
     frmPreferences dialog(m_state, *this);
-    if (onPreferencesShown)
-        onPreferencesShown(dialog);
-    else
-        dialog.exec();
+    dialog.exec();
     redrawAfterPreferences();
 }
 

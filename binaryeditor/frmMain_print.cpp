@@ -28,8 +28,6 @@ void frmMain::cmdPrintPage_Click()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrintRange(QPrinter::AllPages);
-    if (onPrinterMade)
-        onPrinterMade(printer);
     if (!Dialogs::provider().print(printer, QStringLiteral("Print"), false))
         return; // cancelled: nothing printed, nothing said
     const QScreen *screen = this->screen();

@@ -133,7 +133,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!m_files->queryClose()) {
+    if (!m_files.queryClose()) {
         event->ignore();
         return;
     }

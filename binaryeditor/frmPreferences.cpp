@@ -22,16 +22,17 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Tarvik {
 
 namespace {
 
-// A colour box that reports a click.
+// A colour box: a click picks its colour.
 class ColorBox : public QLabel
 {
 public:
-    ColorBox(std::function<void()> clicked, QWidget *parent) : QLabel(parent), m_clicked(std::move(clicked))
+    ColorBox(frmPreferences &dialog, int index, QWidget *parent) : QLabel(parent), m_dialog(dialog), m_index(index)
     {
         setFixedSize(40, 20);
         setFrameShape(QFrame::Box);
@@ -42,11 +43,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton)
-            m_clicked();
+            m_dialog.txtColor_Click(m_index);
     }
 
 private:
-    std::function<void()> m_clicked;
+    frmPreferences &m_dialog;
+    int m_index;
 };
 
 // A whole number the person typed, half to even; nullopt when too large.
@@ -73,11 +75,6 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialo
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(QStringLiteral("Quorbel BinEditor - Preferences"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    pickColor = [this]() -> std::optional<std::int32_t> {
-        frmColor picker(this);
-        picker.exec();
-        return picker.chosen();
-    };
 
     auto *misc = new QGroupBox(QStringLiteral("Misc Options"), this);
     auto *miscLayout = new QVBoxLayout(misc);
@@ -110,7 +107,7 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialo
             const int index = f * 2 + k;
             grid->addWidget(new QLabel(k == 0 ? QStringLiteral("Foreground") : QStringLiteral("Background"), frame), k,
                             0);
-            auto *box = new ColorBox([this, index] { txtColor_Click(index); }, frame);
+            auto *box = new ColorBox(*this, index, frame);
             box->setObjectName(QStringLiteral("txtColor%1").arg(index));
             m_colorBoxes[index] = box;
             grid->addWidget(box, k, 1);
@@ -216,9 +213,9 @@ void frmPreferences::chkAutoSave_Click()
 
 void frmPreferences::txtColor_Click(int index)
 {
-    if (!pickColor)
-        return;
-    if (const std::optional<std::int32_t> color = pickColor())
+    frmColor picker(this);
+    picker.exec();
+    if (const std::optional<std::int32_t> color = picker.chosen())
         setBoxColor(index, *color);
 }
 

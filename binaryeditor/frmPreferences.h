@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -29,11 +27,9 @@ public:
     Q_INVOKABLE void cmdApply_Click();
     Q_INVOKABLE void cmdCancel_Click();
     Q_INVOKABLE void cmdExit_Click();
+    // Picks a colour for a box with the colour picker, shown modally; a
+    // picker closed without a choice leaves the box as it was.
     Q_INVOKABLE void txtColor_Click(int index);
-
-    // Picks a colour for a box; nullopt leaves the box as it was. By
-    // default the colour picker, shown modally.
-    std::function<std::optional<std::int32_t>()> pickColor;
 
     std::int32_t boxColor(int index) const { return m_colors[index]; }
     void setBoxColor(int index, std::int32_t color);

@@ -61,7 +61,7 @@ function(suite_tests lib dir)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   suite_strict_strings(${target})
   target_link_libraries(${target} PRIVATE testsupport ${lib})
-  add_dependencies(${target} suite_data dalvex-webengine)
+  add_dependencies(${target} suite_data dalvex-webengine dalvex-ftp tarvik-sound)
   # Tests that start a web engine weigh two processors each, so that on a
   # small machine a few of them run at once, not dozens that starve each other.
   gtest_discover_tests(${target}

@@ -14,6 +14,7 @@
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/DocumentTable.h"
+#include "platform/designview/DesignViewEditing.h"
 #include "platform/explorer/SystemImageList.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -44,6 +45,16 @@ bool isChecked(DocumentHost *host, const QString &item)
 {
     QAction *action = host ? host->menuItem(item) : nullptr;
     return action && action->isChecked();
+}
+
+// A design view takes the display marks the main window's menu shows.
+void applyDisplayMarks(QWidget *view, DocumentHost *host)
+{
+    auto *design = qobject_cast<DesignViewEditing *>(view);
+    if (!design)
+        return;
+    design->setDisplayMark(DesignViewEditing::DisplayMark::Borders, isChecked(host, QStringLiteral("mnuGrid")));
+    design->setDisplayMark(DesignViewEditing::DisplayMark::Details, isChecked(host, QStringLiteral("mnuDetails")));
 }
 
 void enableItem(DocumentHost *host, const QString &item, bool enabled)
@@ -212,9 +223,7 @@ QWidget *frmDoc::ensureDesignView()
     m_dhEdit->setObjectName(QStringLiteral("dhEdit"));
     m_dhEdit->hide();
     m_bodyLayout->insertWidget(m_bodyLayout->indexOf(m_rt) + 1, m_dhEdit, 1);
-    DocumentHost *host = documentHost();
-    m_dhEdit->setProperty("ShowBorders", isChecked(host, QStringLiteral("mnuGrid")));
-    m_dhEdit->setProperty("ShowDetails", isChecked(host, QStringLiteral("mnuDetails")));
+    applyDisplayMarks(m_dhEdit, documentHost());
     return m_dhEdit;
 }
 
@@ -241,10 +250,7 @@ void frmDoc::Form_Load()
     ViewMode = 0;
     ApplyEditorSettings(*m_rt);
     DocumentHost *host = documentHost();
-    if (m_dhEdit) {
-        m_dhEdit->setProperty("ShowBorders", isChecked(host, QStringLiteral("mnuGrid")));
-        m_dhEdit->setProperty("ShowDetails", isChecked(host, QStringLiteral("mnuDetails")));
-    }
+    applyDisplayMarks(m_dhEdit, host);
     if (host)
         LoadViewSettings(host->viewSettingsTarget());
     m_rt->SetDisplayWhitespace(ShowWhitespace);

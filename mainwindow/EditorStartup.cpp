@@ -12,15 +12,12 @@
 #include "core/frmSplash.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
-#include "platform/sourceview/SourceView.h"
-#include "automation/ScriptHostObjects.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/AfterFirstPaint.h"
 #include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "languages/LanguageHost.h"
-#include "platform/designview/DesignViewControl.h"
 #include "mainwindow/frmMain.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/DialogSeam.h"
@@ -184,12 +181,6 @@ bool EditorStartup::createScriptHost()
 {
     // What the object model reaches through the program rather than by name.
     setAutomationHost(this);
-    // The script host's own editor and designer controls, made on first use.
-    ScriptHostControls::setEditorFactory(
-        {&SourceView::staticMetaObject, [](QWidget *parent) -> QWidget * { return new SourceView(parent); }});
-    ScriptHostControls::setDesignerFactory({&DesignViewControl::staticMetaObject, [](QWidget *parent) -> QWidget * {
-                                                return DesignViewControl::create(parent);
-                                            }});
     return CreateScriptHost();
 }
 

@@ -514,7 +514,7 @@ private:
     void EnableByStatus(QAction *item, int command);
     // The first Design item's caption and state by the absolute-position status.
     void showAbsoluteItem();
-    void toggleDesignerOption(const QString &itemName, const QString &property);
+    void toggleDesignerOption(const QString &itemName, DesignViewEditing::DisplayMark mark);
     // Shows the panel "outpanel" unless the View item says it is shown.
     void showAssistantPane();
     void selectOutputPage();

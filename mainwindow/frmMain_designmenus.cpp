@@ -222,15 +222,15 @@ void frmMain::showAbsoluteItem()
 
 void frmMain::mnuGrid_Click()
 {
-    toggleDesignerOption(QStringLiteral("mnuGrid"), QStringLiteral("ShowBorders"));
+    toggleDesignerOption(QStringLiteral("mnuGrid"), DesignViewEditing::DisplayMark::Borders);
 }
 
 void frmMain::mnuDetails_Click()
 {
-    toggleDesignerOption(QStringLiteral("mnuDetails"), QStringLiteral("ShowDetails"));
+    toggleDesignerOption(QStringLiteral("mnuDetails"), DesignViewEditing::DisplayMark::Details);
 }
 
-void frmMain::toggleDesignerOption(const QString &itemName, const QString &property)
+void frmMain::toggleDesignerOption(const QString &itemName, DesignViewEditing::DisplayMark mark)
 {
     QAction *item = menuItem(itemName);
     if (!item)
@@ -241,7 +241,7 @@ void frmMain::toggleDesignerOption(const QString &itemName, const QString &prope
     for (QWidget *window : Forms::loaded()) {
         auto *document = qobject_cast<frmDoc *>(window);
         if (document && IsDocumentWindow(document))
-            DesignControl(document->dhEdit()).setDisplayOption(property, on);
+            DesignControl(document->dhEdit()).setDisplayMark(mark, on);
     }
     item->setChecked(on);
 }

@@ -1,22 +1,20 @@
 #include "webdesign/DesignControl.h"
 
-#include "automation/LateBinding.h"
 #include "platform/designview/DesignViewEditing.h"
 
 #include <QObject>
 
 namespace Dalvex {
 
+DesignViewEditing *DesignControl::editing() const
+{
+    return qobject_cast<DesignViewEditing *>(m_view.data());
+}
+
 std::optional<int> DesignControl::QueryStatus(int id) const
 {
-    QVariant result;
-    if (!LateBinding::call(m_view, QStringLiteral("QueryStatus"), QVariantList{id}, &result))
-        return std::nullopt;
-    bool ok = false;
-    const int status = result.toInt(&ok);
-    if (!result.isValid() || !ok)
-        return std::nullopt;
-    return status;
+    DesignViewEditing *design = editing();
+    return design ? design->commandStatus(id) : std::nullopt;
 }
 
 bool DesignControl::isAvailable(int id) const
@@ -27,56 +25,50 @@ bool DesignControl::isAvailable(int id) const
 
 std::optional<QVariant> DesignControl::ExecCommand(int id, int option, const QVariant &value) const
 {
-    QVariantList args{id, option};
-    if (value.isValid())
-        args << value;
-    QVariant result;
-    if (!LateBinding::call(m_view, QStringLiteral("ExecCommand"), args, &result) || !result.isValid())
-        return std::nullopt;
-    return result;
+    DesignViewEditing *design = editing();
+    return design ? design->runCommand(id, option, value) : std::nullopt;
 }
 
 std::optional<QString> DesignControl::SelectionType() const
 {
-    QVariant result;
-    if (!LateBinding::call(m_view, QStringLiteral("SelectionType"), QVariantList{}, &result)
-        || !result.canConvert<QString>())
-        return std::nullopt;
-    return result.toString();
+    DesignViewEditing *design = editing();
+    return design ? design->selectionKind() : std::nullopt;
 }
 
 bool DesignControl::PasteHTML(const QString &html) const
 {
-    auto *design = qobject_cast<DesignViewEditing *>(m_view.data());
+    DesignViewEditing *design = editing();
     return design && design->PasteHTML(html);
 }
 
 bool DesignControl::SetFocus() const
 {
-    auto *design = qobject_cast<DesignViewEditing *>(m_view.data());
+    DesignViewEditing *design = editing();
     if (!design)
         return false;
     design->SetFocus();
     return true;
 }
 
-bool DesignControl::setDisplayOption(const QString &property, bool on) const
+bool DesignControl::setDisplayMark(DesignViewEditing::DisplayMark mark, bool on) const
 {
-    return LateBinding::setProperty(m_view, property, on);
+    DesignViewEditing *design = editing();
+    return design && design->setDisplayMark(mark, on);
 }
 
 std::optional<bool> DesignControl::IsDirty() const
 {
-    const QVariant dirty = LateBinding::property(m_view, QStringLiteral("IsDirty"));
-    if (!dirty.isValid())
-        return std::nullopt;
-    return dirty.toBool();
+    DesignViewEditing *design = editing();
+    return design ? design->editedSinceLoad() : std::nullopt;
 }
 
 bool DesignControl::SetContextMenu(const QStringList &captions, const QList<int> &states) const
 {
-    return LateBinding::call(m_view, QStringLiteral("SetContextMenu"),
-                             QVariantList{QVariant::fromValue(captions), QVariant::fromValue(states)});
+    DesignViewEditing *design = editing();
+    if (!design)
+        return false;
+    design->takeContextMenu(captions, states);
+    return true;
 }
 
 } // namespace Dalvex

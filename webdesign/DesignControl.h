@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/designview/DesignViewEditing.h"
+
 #include <QPointer>
 #include <QList>
 #include <QString>
@@ -12,13 +14,10 @@ class QObject;
 
 namespace Dalvex {
 
-// The one way the HTML layer reaches a document's design view: its pasting
-// and focus through the view's editing interface (DesignViewEditing), its
-// other members by name (`QueryStatus`, `ExecCommand`, `SelectionType`,
-// `SetContextMenu`, and the properties `ShowBorders`, `ShowDetails` and
-// `IsDirty`), so any view that offers them serves. A missing view, a missing
-// member or a call that gives no answer counts as a failed call: nullopt or
-// false, and the caller skips that step.
+// The one way the HTML layer reaches a document's design view: through the
+// view's editing interface (DesignViewEditing). A missing view, a view
+// without that interface or a call that gives no answer counts as a failed
+// call: nullopt or false, and the caller skips that step.
 class DesignControl
 {
 public:
@@ -41,9 +40,8 @@ public:
     bool PasteHTML(const QString &html) const;
     // The view's own focus: a widget's setFocus would only focus the frame.
     bool SetFocus() const;
-    // Sets a display property ("ShowBorders", "ShowDetails"); false when
-    // the view does not take it.
-    bool setDisplayOption(const QString &property, bool on) const;
+    // Shows or hides a display mark; false when the view does not take it.
+    bool setDisplayMark(DesignViewEditing::DisplayMark mark, bool on) const;
     // The view's edits since its page loaded; nullopt when it cannot be read.
     std::optional<bool> IsDirty() const;
     // Hands the view the context menu it asked for: one caption and one
@@ -52,6 +50,8 @@ public:
     bool SetContextMenu(const QStringList &captions, const QList<int> &states) const;
 
 private:
+    DesignViewEditing *editing() const;
+
     QPointer<QObject> m_view;
 };
 

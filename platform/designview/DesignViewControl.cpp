@@ -129,6 +129,23 @@ bool DesignViewControl::PasteHTML(const QString &)
 
 void DesignViewControl::SetContextMenu(const QStringList &, const QList<int> &) {}
 
+std::optional<QVariant> DesignViewControl::runCommand(int id, int option, const QVariant &value)
+{
+    QVariant result = ExecCommand(id, option, value);
+    if (!result.isValid())
+        return std::nullopt;
+    return result;
+}
+
+bool DesignViewControl::setDisplayMark(DisplayMark mark, bool on)
+{
+    if (mark == DisplayMark::Borders)
+        setShowBorders(on);
+    else
+        setShowDetails(on);
+    return true;
+}
+
 void DesignViewControl::SetFocus()
 {
     setFocus();

@@ -111,6 +111,17 @@ public:
     Q_INVOKABLE virtual void SetContextMenu(const QStringList &captions, const QList<int> &states);
     Q_INVOKABLE void SetFocus() override;
 
+    // The editing interface, over the members above.
+    std::optional<int> commandStatus(int id) const override { return QueryStatus(id); }
+    std::optional<QVariant> runCommand(int id, int option, const QVariant &value) override;
+    std::optional<QString> selectionKind() const override { return SelectionType(); }
+    bool setDisplayMark(DisplayMark mark, bool on) override;
+    std::optional<bool> editedSinceLoad() const override { return IsDirty(); }
+    void takeContextMenu(const QStringList &captions, const QList<int> &states) override
+    {
+        SetContextMenu(captions, states);
+    }
+
     // Waits (bounded) until the page has confirmed every command and key sent
     // to it; true when it has.
     virtual bool waitForConfirmation(int timeoutMs = confirmCeilingMs());

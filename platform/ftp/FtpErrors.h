@@ -4,7 +4,8 @@
 
 // The error numbers that the FTP client reports, in the numbering the
 // editor's error report has always used (12000 and up for the Internet
-// functions). Each failure of the transfer library maps to one of them.
+// functions). Each failure of the transfer library maps to one of them
+// (the FTP library's fromCurlCode, platform/ftpengine/CurlErrors.h).
 //
 //   library failure                                   number  meaning
 //   could not resolve the host                        12007   name not resolved
@@ -32,9 +33,6 @@ constexpr int kOperationCancelled = 12017;
 constexpr int kCannotConnect = 12029;
 constexpr int kConnectionAborted = 12030;
 constexpr int kSecureChannelError = 12157;
-
-// The number for a result code of the transfer library (0 for success).
-int fromCurlCode(int curlCode);
 
 // The message text of a number; empty when the table holds none.
 QString messageText(int errorNumber);

@@ -1,577 +1,134 @@
 #include "platform/ftp/FtpSession.h"
 
 #include "platform/ftp/FtpErrors.h"
-
-#include <QRegularExpression>
-#include <QStringList>
-#include <QTimeZone>
-#include <QUrl>
-
-#include <curl/curl.h>
-
-#include <cstring>
+#include "platform/ftp/FtpLibrary.h"
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void ensureCurlGlobal()
+FtpSession::Result failure(int error, const QString &response = QString())
 {
-    static CurlGlobal global;
-    (void)global;
-}
-
-bool holdsLineBreakOrNul(const QString &text)
-{
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
-}
-
-// The path of a folder, as the library takes it from an address: "%2F" keeps
-// it absolute; every part is escaped on its own.
-QByteArray encodedPath(const QString &absolute)
-{
-    QByteArray path("%2F");
-    const QStringList parts = absolute.mid(1).split(QLatin1Char('/'));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            path += '/';
-        path += QUrl::toPercentEncoding(parts.at(i));
-    }
-    return path;
-}
-
-QString pwdFromReply(const QString &reply)
-{
-    // 257 "name" comment; a quote inside the name is doubled.
-    const qsizetype open = reply.indexOf(QLatin1Char('"'));
-    if (open < 0)
-        return QString();
-    QString name;
-    for (qsizetype i = open + 1; i < reply.size(); ++i) {
-        if (reply.at(i) == QLatin1Char('"')) {
-            if (i + 1 < reply.size() && reply.at(i + 1) == QLatin1Char('"')) {
-                name += QLatin1Char('"');
-                ++i;
-                continue;
-            }
-            return name;
-        }
-        name += reply.at(i);
-    }
-    return QString();
+    FtpSession::Result result;
+    result.error = error;
+    result.response = response;
+    return result;
 }
 
 } // namespace
 
-struct FtpSession::Private {
-    std::mutex run;           // one operation at a time
-    mutable std::mutex state; // guards the fields up to `caFile`
-    bool open = false;
-    bool tls = false;
-    QByteArray host;
-    int port = 21;
-    QByteArray user;
-    QByteArray password;
-    QString currentDir;
-    QString lastResponse;
-    QString caFile;
-
-    CURL *curl = nullptr;
-    std::atomic<bool> abortFlag{false};
-    bool noMlsd = false;
-
-    // Replies of the running operation.
-    QStringList pending;
-    QStringList replies;
-
-    // Transfer state of the running operation.
-    const Sink *sink = nullptr;
-    const Progress *progress = nullptr;
-    QByteArray *body = nullptr;
-    const QByteArray *source = nullptr;
-    qsizetype sourceOffset = 0;
-
-    ~Private()
-    {
-        if (curl)
-            curl_easy_cleanup(curl);
-    }
-
-    QByteArray baseUrl() const
-    {
-        QByteArray hostPart = host;
-        if (hostPart.contains(':'))
-            hostPart = '[' + hostPart + ']';
-        return "ftp://" + hostPart + ':' + QByteArray::number(port) + '/';
-    }
-
-    static size_t onHeader(char *data, size_t size, size_t count, void *self)
-    {
-        auto *d = static_cast<Private *>(self);
-        const size_t total = size * count;
-        QByteArray line(data, qsizetype(total));
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        const bool coded = line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1]))
-                           && std::isdigit(uchar(line[2]));
-        if (d->pending.isEmpty() && !coded)
-            return total; // the library's own summary lines, not the server's
-        const QString text = QString::fromUtf8(line);
-        d->pending.append(text);
-        const bool last = coded && (line.size() == 3 || line[3] == ' ') && d->pending.first().left(3) == text.left(3);
-        if (last) {
-            const QString reply = d->pending.join(QStringLiteral("\r\n"));
-            d->pending.clear();
-            d->replies.append(reply);
-            std::lock_guard lock(d->state);
-            d->lastResponse = reply;
-            if (reply.startsWith(QLatin1String("234")))
-                d->tls = true;
-        }
-        return total;
-    }
-
-    static int onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-    {
-        return static_cast<Private *>(self)->abortFlag ? 1 : 0;
-    }
-
-    static size_t onWrite(char *data, size_t size, size_t count, void *self)
-    {
-        auto *d = static_cast<Private *>(self);
-        const size_t total = size * count;
-        if (d->abortFlag)
-            return 0;
-        if (d->body)
-            d->body->append(data, qsizetype(total));
-        if (d->sink && *d->sink && !(*d->sink)(data, qint64(total)))
-            return 0;
-        if (d->progress && *d->progress)
-            (*d->progress)(qint64(total));
-        return total;
-    }
-
-    // Hands out the source with every CR LF as a bare LF: the library puts a
-    // CR before every LF of an ASCII upload, so each line end goes out as CR LF.
-    static size_t onRead(char *buffer, size_t size, size_t count, void *self)
-    {
-        auto *d = static_cast<Private *>(self);
-        if (d->abortFlag)
-            return CURL_READFUNC_ABORT;
-        const size_t room = size * count;
-        const QByteArray &src = *d->source;
-        const char *data = src.constData();
-        const qsizetype end = src.size();
-        size_t written = 0;
-        const qsizetype start = d->sourceOffset;
-        qsizetype i = start;
-        while (written < room && i < end) {
-            // Copy up to the next CR in one go.
-            const size_t want = std::min<size_t>(room - written, size_t(end - i));
-            const void *cr = std::memchr(data + i, '\r', want);
-            const size_t run = cr ? size_t(static_cast<const char *>(cr) - (data + i)) : want;
-            std::memcpy(buffer + written, data + i, run);
-            written += run;
-            i += qsizetype(run);
-            if (!cr)
-                continue;
-            if (i + 1 < end && data[i + 1] == '\n') {
-                ++i; // the CR of a CR LF: the LF that follows goes out as CR LF
-                continue;
-            }
-            if (written < room) {
-                buffer[written++] = '\r';
-                ++i;
-            }
-        }
-        d->sourceOffset = i;
-        if (i > start && d->progress && *d->progress)
-            (*d->progress)(qint64(i - start));
-        return written;
-    }
-
-    void prepare()
-    {
-        ensureCurlGlobal();
-        if (!curl)
-            curl = curl_easy_init();
-        curl_easy_reset(curl);
-        pending.clear();
-        replies.clear();
-        sink = nullptr;
-        progress = nullptr;
-        body = nullptr;
-        source = nullptr;
-        sourceOffset = 0;
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-        curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
-        curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Private::onHeader);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Private::onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Private::onWrite);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-        QByteArray ca;
-        {
-            std::lock_guard lock(state);
-            ca = caFile.toLocal8Bit();
-        }
-        if (!ca.isEmpty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
-    }
-
-    Result perform(const QByteArray &url, curl_slist *quote = nullptr, curl_slist *postQuote = nullptr)
-    {
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        if (quote)
-            curl_easy_setopt(curl, CURLOPT_QUOTE, quote);
-        if (postQuote)
-            curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postQuote);
-        const CURLcode code = curl_easy_perform(curl);
-        if (quote)
-            curl_slist_free_all(quote);
-        if (postQuote)
-            curl_slist_free_all(postQuote);
-        curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
-        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
-        Result result;
-        result.curlCode = int(code);
-        result.error = FtpErrors::fromCurlCode(int(code));
-        if (code == CURLE_OK)
-            result.error = 0;
-        else if (abortFlag
-                 && (code == CURLE_ABORTED_BY_CALLBACK || code == CURLE_WRITE_ERROR || code == CURLE_READ_ERROR))
-            result.error = FtpErrors::kOperationCancelled;
-        result.ok = code == CURLE_OK;
-        result.response = replies.isEmpty() ? QString() : replies.last();
-        return result;
-    }
-
-    static Result failure(int error)
-    {
-        Result result;
-        result.error = error;
-        return result;
-    }
-};
-
-FtpSession::FtpSession() : d(std::make_unique<Private>()) {}
-
-FtpSession::~FtpSession()
+FtpSession::FtpSession()
 {
-    abort();
-    close();
+    if (const FtpLibrary::Makers *makers = FtpLibrary::makers())
+        d.reset(makers->session());
 }
+
+FtpSession::~FtpSession() = default;
 
 FtpSession::Result FtpSession::open(const QString &host, int port, const QString &user, const QString &password)
 {
-    close();
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
-    const QString trimmedHost = host.trimmed();
-    if (trimmedHost.isEmpty() || holdsLineBreakOrNul(user) || holdsLineBreakOrNul(password)
-        || trimmedHost.contains(QRegularExpression(QStringLiteral("[\\s/?#@\\\\]"))))
-        return Private::failure(FtpErrors::kInvalidUrl);
-    {
-        std::lock_guard lock(d->state);
-        d->host = QUrl::toAce(trimmedHost);
-        if (d->host.isEmpty())
-            d->host = trimmedHost.toUtf8();
-        d->port = port == 0 ? 21 : port;
-        d->user = user.toUtf8();
-        d->password = password.toUtf8();
-        d->tls = false;
-        d->currentDir.clear();
-        d->noMlsd = false;
-    }
-    d->prepare();
-    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    Result result = d->perform(d->baseUrl());
-    if (!result.ok)
-        return result;
-    char *entry = nullptr;
-    curl_easy_getinfo(d->curl, CURLINFO_FTP_ENTRY_PATH, &entry);
-    std::lock_guard lock(d->state);
-    d->open = true;
-    d->currentDir = entry ? QString::fromUtf8(entry) : QString();
-    return result;
+    if (!d)
+        return failure(FtpErrors::kInternalError, QStringLiteral("FTP cannot be used: ") + FtpLibrary::loadError());
+    return d->open(host, port, user, password);
 }
 
 void FtpSession::close()
 {
-    std::lock_guard run(d->run);
-    if (d->curl) {
-        curl_easy_cleanup(d->curl);
-        d->curl = nullptr;
-    }
-    std::lock_guard lock(d->state);
-    d->open = false;
-    d->tls = false;
-    d->currentDir.clear();
-    d->password.fill('\0');
-    d->password.clear();
+    if (d)
+        d->close();
 }
 
 bool FtpSession::isOpen() const
 {
-    std::lock_guard lock(d->state);
-    return d->open;
+    return d && d->isOpen();
 }
 
 bool FtpSession::isConnectedTo(const QString &host, int port, const QString &user) const
 {
-    std::lock_guard lock(d->state);
-    if (!d->open)
-        return false;
-    QByteArray ace = QUrl::toAce(host.trimmed());
-    if (ace.isEmpty())
-        ace = host.trimmed().toUtf8();
-    return ace.compare(d->host, Qt::CaseInsensitive) == 0 && (port == 0 ? 21 : port) == d->port
-           && user.toUtf8() == d->user;
+    return d && d->isConnectedTo(host, port, user);
 }
 
 bool FtpSession::usesTls() const
 {
-    std::lock_guard lock(d->state);
-    return d->tls;
+    return d && d->usesTls();
 }
 
 QString FtpSession::currentDirectory() const
 {
-    std::lock_guard lock(d->state);
-    return d->currentDir;
-}
-
-QString FtpSession::lastResponse() const
-{
-    std::lock_guard lock(d->state);
-    return d->lastResponse;
-}
-
-void FtpSession::abort()
-{
-    d->abortFlag = true;
-}
-
-void FtpSession::setCaFile(const QString &path)
-{
-    std::lock_guard lock(d->state);
-    d->caFile = path;
-}
-
-QString FtpSession::absolutePath(const QString &name) const
-{
-    if (name.startsWith(QLatin1Char('/')))
-        return name;
-    QString dir = currentDirectory();
-    if (dir.isEmpty())
-        dir = QStringLiteral("/");
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+    return d ? d->currentDirectory() : QString();
 }
 
 FtpSession::Result FtpSession::changeDirectory(const QString &path)
 {
-    if (!isOpen())
-        return Private::failure(FtpErrors::kInvalidHandle);
-    if (path.isEmpty() || holdsLineBreakOrNul(path))
-        return Private::failure(FtpErrors::kInvalidUrl);
-    const QString target = absolutePath(path);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
-    d->prepare();
-    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    Result result = d->perform(d->baseUrl() + encodedPath(target) + '/', nullptr, curl_slist_append(nullptr, "PWD"));
-    if (!result.ok)
-        return result;
-    QString reported;
-    for (qsizetype i = d->replies.size() - 1; i >= 0 && reported.isEmpty(); --i) {
-        if (d->replies.at(i).startsWith(QLatin1String("257")))
-            reported = pwdFromReply(d->replies.at(i));
-    }
-    std::lock_guard lock(d->state);
-    d->currentDir = reported.isEmpty() ? target : reported;
-    return result;
+    return d ? d->changeDirectory(path) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::list(const QString &pattern, std::vector<FtpListing::Entry> &entries)
 {
     entries.clear();
-    if (!isOpen())
-        return Private::failure(FtpErrors::kInvalidHandle);
-    const QString dir = currentDirectory();
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
-    const QByteArray url = dir.isEmpty() ? d->baseUrl() : d->baseUrl() + encodedPath(dir) + '/';
-    QByteArray body;
-    Result result;
-    bool usedMlsd = false;
-    if (!d->noMlsd) {
-        d->prepare();
-        d->body = &body;
-        curl_easy_setopt(d->curl, CURLOPT_CUSTOMREQUEST, "MLSD");
-        result = d->perform(url);
-        usedMlsd = true;
-        // A server that does not know MLSD answers 500 to 504.
-        if (!result.ok && result.response.size() >= 3 && result.response.startsWith(QLatin1Char('5'))
-            && result.response.at(1) == QLatin1Char('0')) {
-            d->noMlsd = true;
-            usedMlsd = false;
-        }
-    }
-    if (!usedMlsd) {
-        body.clear();
-        d->prepare();
-        d->body = &body;
-        result = d->perform(url);
-    }
-    d->body = nullptr;
-    if (!result.ok)
-        return result;
-    const std::vector<FtpListing::Entry> all = usedMlsd ? FtpListing::parseMlsd(body)
-                                                        : FtpListing::parseList(body, QDateTime::currentDateTimeUtc());
-    for (const FtpListing::Entry &entry : all) {
-        if (FtpListing::matchesPattern(entry.name, pattern))
-            entries.push_back(entry);
-    }
-    return result;
+    return d ? d->list(pattern, entries) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::fileInfo(const QString &name, qint64 &size, QDateTime &modified)
 {
     size = -1;
     modified = QDateTime();
-    if (!isOpen())
-        return Private::failure(FtpErrors::kInvalidHandle);
-    if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || holdsLineBreakOrNul(name))
-        return Private::failure(FtpErrors::kInvalidUrl);
-    const QString path = absolutePath(name);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
-    d->prepare();
-    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_FILETIME, 1L);
-    Result result = d->perform(d->baseUrl() + encodedPath(path));
-    if (!result.ok)
-        return result;
-    curl_off_t length = -1;
-    curl_off_t time = -1;
-    curl_easy_getinfo(d->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    curl_easy_getinfo(d->curl, CURLINFO_FILETIME_T, &time);
-    size = qint64(length);
-    if (time >= 0)
-        modified = QDateTime::fromSecsSinceEpoch(qint64(time), Qt::UTC);
-    return result;
+    return d ? d->fileInfo(name, size, modified) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::download(const QString &name, const Sink &sink, const Progress &progress)
 {
-    if (!isOpen())
-        return Private::failure(FtpErrors::kInvalidHandle);
-    if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || holdsLineBreakOrNul(name))
-        return Private::failure(FtpErrors::kInvalidUrl);
-    const QString path = absolutePath(name);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
-    d->prepare();
-    d->sink = &sink;
-    d->progress = &progress;
-    curl_easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_BUFFERSIZE, 100L * 1024);
-    Result result = d->perform(d->baseUrl() + encodedPath(path));
-    d->sink = nullptr;
-    d->progress = nullptr;
-    return result;
+    return d ? d->download(name, sink, progress) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::upload(const QString &name, const QByteArray &bytes, const Progress &progress)
 {
-    if (!isOpen())
-        return Private::failure(FtpErrors::kInvalidHandle);
-    if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || holdsLineBreakOrNul(name))
-        return Private::failure(FtpErrors::kInvalidUrl);
-    const QString path = absolutePath(name);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
-    d->prepare();
-    d->source = &bytes;
-    d->progress = &progress;
-    curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_READFUNCTION, &Private::onRead);
-    curl_easy_setopt(d->curl, CURLOPT_READDATA, d.get());
-    Result result = d->perform(d->baseUrl() + encodedPath(path));
-    d->source = nullptr;
-    d->progress = nullptr;
-    return result;
+    return d ? d->upload(name, bytes, progress) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::rename(const QString &from, const QString &to)
 {
-    if (from.isEmpty() || to.isEmpty())
-        return Private::failure(FtpErrors::kInvalidUrl);
-    return runQuoted({QStringLiteral("RNFR ") + absolutePath(from), QStringLiteral("RNTO ") + absolutePath(to)});
+    return d ? d->rename(from, to) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::removeFile(const QString &name)
 {
-    if (name.isEmpty())
-        return Private::failure(FtpErrors::kInvalidUrl);
-    return runQuoted({QStringLiteral("DELE ") + absolutePath(name)});
+    return d ? d->removeFile(name) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::removeFiles(const QStringList &names)
 {
-    QStringList commands;
-    for (const QString &name : names) {
-        if (!name.isEmpty() && !holdsLineBreakOrNul(name))
-            commands.append(QStringLiteral("DELE ") + absolutePath(name));
-    }
-    if (commands.isEmpty())
-        return Private::failure(FtpErrors::kInvalidUrl);
-    return runQuoted(commands, true);
+    return d ? d->removeFiles(names) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::makeDirectory(const QString &name)
 {
-    if (name.isEmpty())
-        return Private::failure(FtpErrors::kInvalidUrl);
-    return runQuoted({QStringLiteral("MKD ") + absolutePath(name)});
+    return d ? d->makeDirectory(name) : failure(FtpErrors::kInvalidHandle);
 }
 
 FtpSession::Result FtpSession::removeDirectory(const QString &name)
 {
-    if (name.isEmpty())
-        return Private::failure(FtpErrors::kInvalidUrl);
-    return runQuoted({QStringLiteral("RMD ") + absolutePath(name)});
+    return d ? d->removeDirectory(name) : failure(FtpErrors::kInvalidHandle);
 }
 
-FtpSession::Result FtpSession::runQuoted(const QStringList &commands, bool goOnAfterRefusal)
+QString FtpSession::lastResponse() const
 {
-    if (!isOpen())
-        return Private::failure(FtpErrors::kInvalidHandle);
-    for (const QString &command : commands) {
-        if (holdsLineBreakOrNul(command))
-            return Private::failure(FtpErrors::kInvalidUrl);
-    }
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
-    d->prepare();
-    curl_slist *list = nullptr;
-    // A leading "*" lets the library go on when the server refuses a command.
-    const QByteArray prefix = goOnAfterRefusal ? QByteArray("*") : QByteArray();
-    for (const QString &command : commands)
-        list = curl_slist_append(list, (prefix + command.toUtf8()).constData());
-    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    return d->perform(d->baseUrl(), list);
+    return d ? d->lastResponse() : QString();
+}
+
+void FtpSession::abort()
+{
+    if (d)
+        d->abort();
+}
+
+void FtpSession::setCaFile(const QString &path)
+{
+    if (d)
+        d->setCaFile(path);
+}
+
+QString FtpSession::absolutePath(const QString &name) const
+{
+    if (d)
+        return d->absolutePath(name);
+    return name.startsWith(QLatin1Char('/')) ? name : QLatin1Char('/') + name;
 }

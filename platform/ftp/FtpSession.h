@@ -13,6 +13,10 @@
 #include <mutex>
 #include <vector>
 
+namespace FtpLibrary {
+class Engine;
+}
+
 // One FTP session over libcurl: a login to one server in passive mode that
 // asks for TLS and falls back to plain FTP when the server offers none, and
 // keeps its control connection between operations. The session keeps the
@@ -27,6 +31,10 @@
 // Transfers use the ASCII type: downloads arrive with the local line end (LF)
 // for the wire's CR LF; uploads go out with CR LF for every line end, whether
 // the bytes held LF or CR LF.
+//
+// The work is done by the FTP library (FtpLibrary.h), which the first session
+// loads; when it cannot be loaded, `open()` fails with kInternalError and the
+// reason as the response, and the other operations find no session.
 class FtpSession
 {
 public:
@@ -90,8 +98,5 @@ public:
     QString absolutePath(const QString &name) const;
 
 private:
-    Result runQuoted(const QStringList &commands, bool goOnAfterRefusal = false);
-
-    struct Private;
-    std::unique_ptr<Private> d;
+    std::unique_ptr<FtpLibrary::Engine> d; // null when the library is missing
 };

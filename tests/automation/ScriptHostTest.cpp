@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "automation/IConnect.h"
 #include "automation/ScriptHostObjects.h"
+#include "platform/browser/WebEngineLibrary.h"
 #include "platform/ProgramFolder.h"
 #include "platform/vbscript/ScriptControl.h"
 
@@ -138,45 +139,21 @@ TEST(ScriptHost, TimeInAMessageBoxDoesNotCount)
     EXPECT_EQ(texts(editor.main->recorded), QStringList{QStringLiteral("after")});
 }
 
-// With two objects offering one name, the one added first answers.
-class EditorStandIn : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    Q_INVOKABLE QString Which() const { return QStringLiteral("editor"); }
-    Q_INVOKABLE QString ExecGetText() const { return QStringLiteral("editor text"); }
-};
-class DesignerStandIn : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    Q_INVOKABLE QString Which() const { return QStringLiteral("designer"); }
-    Q_INVOKABLE QString OnlyDesigner() const { return QStringLiteral("made on use"); }
-};
-
+// The host's own controls answer names without a prefix; with two objects
+// offering one name, the one added first (the editor) answers, and the
+// design view is made, with its web engine, only when a script uses it.
 TEST(ScriptHost, GlobalNamesOfTheFirstObjectWin)
 {
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("document text"));
-    int designersMade = 0;
-    ScriptHostControls::setEditorFactory(
-        {&EditorStandIn::staticMetaObject, [](QWidget *p) { return new EditorStandIn(p); }});
-    ScriptHostControls::setDesignerFactory({&DesignerStandIn::staticMetaObject, [&](QWidget *p) {
-                                                ++designersMade;
-                                                return new DesignerStandIn(p);
-                                            }});
-    run(QStringLiteral("Names"),
-        recording(QStringLiteral("R Which()\r\nR ExecGetText()\r\nR QE_SCRIPT.ExecGetText()")));
-    EXPECT_EQ(designersMade, 0) << "the design control is made only when a script uses it";
-    run(QStringLiteral("Names"), recording(QStringLiteral("R OnlyDesigner()\r\nR QE_DESIGNER.Which()")));
-    EXPECT_EQ(designersMade, 1);
-    ScriptHostControls::setEditorFactory({});
-    ScriptHostControls::setDesignerFactory({});
+    run(QStringLiteral("Names"), recording(QStringLiteral("R LineCount\r\nR TypeName(QE_EDITOR)\r\n"
+                                                          "SetFocus\r\nR ExecGetText()")));
+    EXPECT_FALSE(WebEngineLibrary::loaded()) << "a name both controls offer is the editor's";
+    run(QStringLiteral("Names"), recording(QStringLiteral("R SelectionType()\r\nR QE_DESIGNER.Busy")));
+    EXPECT_TRUE(WebEngineLibrary::loaded());
     EXPECT_EQ(texts(editor.main->recorded),
-              (QStringList{QStringLiteral("editor"), QStringLiteral("editor text"), QStringLiteral("document text"),
-                           QStringLiteral("made on use"), QStringLiteral("designer")}));
+              (QStringList{QStringLiteral("1"), QStringLiteral("ScriptLazyControl"), QStringLiteral("document text"),
+                           QStringLiteral("None"), QStringLiteral("false")}));
 }
 
 TEST(ScriptHost, ScriptObjectMembersWithoutPrefix)

@@ -23,11 +23,20 @@ QByteArray allByteValues()
     return bytes;
 }
 
+// The file handling on its own, without a window: no edit cell holds a
+// typed value, no status bar shows the auto-save.
+struct NoWindow : FileOperationsHost {
+    void storeTypedValue() override {}
+    void autoSaveStarting() override {}
+    void autoSaveFinished() override {}
+};
+
 // One run of the editor's file handling: its state and its operations.
 struct EditorRun {
     BinaryEditorState state;
     DialogQuestions questions;
-    FileOperations files{state, questions};
+    NoWindow window;
+    FileOperations files{state, questions, window};
 
     EditorRun()
     {

@@ -1,10 +1,13 @@
 #include "EditorFixture.h"
+#include "support/ModalAnswer.h"
 
 #include "binaryeditor/PaneWidget.h"
+#include "binaryeditor/frmColor.h"
 #include "binaryeditor/frmFind.h"
 #include "binaryeditor/frmPreferences.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,14 +49,19 @@ TEST(EndToEnd, FindGoToPreferencesAndTheNextStart)
     EXPECT_EQ(hex->picture().pixelColor(hit - QPoint(s.HexCellW, 0)), QColor(255, 255, 0));
 
     // Preferences: 8 rows, 8 columns, the hex background from swatch 15, "E&xit".
-    e.window.onPreferencesShown = [](frmPreferences &dialog) {
+    std::shared_ptr<bool> picked;
+    const auto preferences = whenModalShown<frmPreferences>([&picked](frmPreferences &dialog) {
         dialog.cmbRows()->setCurrentText(QStringLiteral("8"));
         dialog.cmbColumns()->setCurrentText(QStringLiteral("8"));
-        dialog.pickColor = [] { return std::optional<std::int32_t>(255); }; // swatch 15
-        dialog.txtColor_Click(1);
+        picked = whenModalShown<frmColor>([](frmColor &picker) {
+            QTest::mouseClick(picker.findChild<QLabel *>(QStringLiteral("Picture1_15")), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("txtColor1")), Qt::LeftButton);
         dialog.cmdExit_Click();
-    };
+    });
     QTest::mouseClick(e.child<QToolButton>("cmdPreferences"), Qt::LeftButton);
+    ASSERT_TRUE(*preferences);
+    ASSERT_TRUE(picked && *picked);
     EXPECT_EQ(s.CharsInRow, 8);
     EXPECT_EQ(s.CharsInCol, 8);
     EXPECT_EQ(e.window.lastPage().cells.size(), 64u);

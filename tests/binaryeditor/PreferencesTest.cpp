@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "RealDialogs.h"
+#include "support/ModalAnswer.h"
 
 #include "binaryeditor/AutoSaveSound.h"
 #include "binaryeditor/ByteCells.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,13 +165,9 @@ TEST(ColorPicker, ActionsAndTheColourBox)
         OpenEditor e(countingBytes(10));
         frmPreferences dialog(e.s(), e.window);
         dialog.setBoxColor(1, 12345);
-        dialog.pickColor = [&c]() {
-            frmColor picker;
-            picker.show();
-            c.act(picker);
-            return picker.chosen();
-        };
+        const auto seen = whenModalShown<frmColor>([&c](frmColor &picker) { c.act(picker); });
         dialog.txtColor_Click(1);
+        EXPECT_TRUE(*seen);
         EXPECT_EQ(dialog.boxColor(1), c.chosen.value_or(12345));
     }
 }
@@ -214,8 +212,18 @@ TEST(ColorPicker, CustomSwatchesAndMore)
     EXPECT_EQ(frmColor::presetColor(15), 255);
 }
 
+// Whether this process has a library whose file name holds `name` mapped.
+bool libraryMapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// The first click loads the sound library, and Qt Multimedia with it; the
+// start and an auto-save without sound load neither.
 TEST(Preferences, TheAutoSaveClicksOnlyWhileSoundIsChecked)
 {
+    const char *const soundLibraries[] = {"tarvik-sound.so", "libQt6Multimedia"};
     OpenEditor e(countingBytes(100));
     ASSERT_TRUE(e.started);
     e.s().AutoSaveInterval = 0;
@@ -227,12 +235,20 @@ TEST(Preferences, TheAutoSaveClicksOnlyWhileSoundIsChecked)
     };
     autoSave();
     EXPECT_EQ(e.window.autoSaveSound()->requests(), 0);
+    for (const char *name : soundLibraries)
+        EXPECT_FALSE(libraryMapped(name)) << name;
     frmPreferences dialog(e.s(), e.window);
     dialog.chkBox(3)->setChecked(true);
     dialog.txtInterval()->setText(QStringLiteral("0"));
     dialog.cmdApply_Click();
+    // The shipped click, where the program looks for it.
+    const QString click = e.s().AppDir + BinEditor::kSoundName;
+    if (!QFileInfo::exists(click))
+        ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + QStringLiteral("/data/") + BinEditor::kSoundName, click));
     autoSave();
     EXPECT_EQ(e.window.autoSaveSound()->requests(), 1);
+    for (const char *name : soundLibraries)
+        EXPECT_TRUE(libraryMapped(name)) << name;
     dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("Byte(s) changed"));
     EXPECT_TRUE(e.window.close());
 }

@@ -34,12 +34,12 @@ TEST(PagePrint, CancelPrintsNothing)
     OpenEditor e(countingBytes(100));
     ASSERT_TRUE(e.started);
     const QImage before = e.child<PaneWidget>("picHexDisp")->picture();
-    bool made = false;
-    e.window.onPrinterMade = [&made](QPrinter &) { made = true; };
     dialogs().expect(QStringLiteral("print"), QStringLiteral("Cancel"));
     e.window.action(QStringLiteral("mnuFilePrint"))->trigger();
-    EXPECT_TRUE(made);
     EXPECT_EQ(dialogs().pendingCount(), 0);
+    // The print dialog was asked, and nothing came after it.
+    ASSERT_FALSE(dialogs().log().isEmpty());
+    EXPECT_EQ(dialogs().log().last(), QStringLiteral("print | title=Print | answer=Cancel"));
     EXPECT_EQ(e.child<PaneWidget>("picHexDisp")->picture(), before);
 }
 
@@ -124,11 +124,7 @@ TEST(PagePrint, PrintsTheOpenFilesPathToOnePdfPage)
     dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
     e.window.cmdFileOpen_Click();
     const QString pdf = TestSupport::path(QStringLiteral("page.pdf"));
-    e.window.onPrinterMade = [&pdf](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    };
-    dialogs().expect(QStringLiteral("print"), QStringLiteral("OK"));
+    dialogs().expect(QStringLiteral("print"), QStringLiteral("pdf ") + pdf);
     e.child<QToolButton>("cmdPrintPage")->click();
     EXPECT_EQ(dialogs().pendingCount(), 0);
     QFile file(pdf);
@@ -143,11 +139,8 @@ TEST(PagePrint, AJobThatCannotStartIsReported)
 {
     OpenEditor e(countingBytes(100));
     ASSERT_TRUE(e.started);
-    e.window.onPrinterMade = [](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(TestSupport::path(QStringLiteral("no/such/folder/page.pdf")));
-    };
-    dialogs().expect(QStringLiteral("print"), QStringLiteral("OK"));
+    dialogs().expect(QStringLiteral("print"),
+                     QStringLiteral("pdf ") + TestSupport::path(QStringLiteral("no/such/folder/page.pdf")));
     dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                      QStringLiteral("cmdPrintPage_Click\r\n482     Printer error"));
     e.window.cmdPrintPage_Click();

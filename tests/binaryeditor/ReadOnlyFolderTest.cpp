@@ -1,6 +1,7 @@
 // A file the user may write, in a folder that takes no new file: no backup,
 // no temporary file beside it, no crash copy.
 #include "EditorFixture.h"
+#include "support/ModalAnswer.h"
 
 #include "binaryeditor/frmPreferences.h"
 
@@ -77,11 +78,12 @@ TEST(ReadOnlyFolder, WithBackupsOnTheFileIsShownButNotChanged)
         << shown.toStdString();
 
     // Backups switched off in Preferences: the file may be changed.
-    run.window->onPreferencesShown = [](frmPreferences &dialog) {
+    const auto preferences = whenModalShown<frmPreferences>([](frmPreferences &dialog) {
         dialog.chkBox(0)->setChecked(false);
         dialog.cmdExit_Click();
-    };
+    });
     run.window->cmdPreferences_Click();
+    ASSERT_TRUE(*preferences);
     run.window->imgEdit_Click();
     EXPECT_TRUE(run.s().EditMode);
     EXPECT_EQ(dialogs().pendingCount(), 0);

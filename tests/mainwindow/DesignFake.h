@@ -62,7 +62,7 @@ public:
             return QVariant();
         return statuses.value(id, 0);
     }
-    Q_INVOKABLE QVariant SelectionType() const { return selectionKind; }
+    Q_INVOKABLE QVariant SelectionType() const { return selection; }
     Q_INVOKABLE void SetFocus() override { ++focusCalls; }
     Q_INVOKABLE void SetContextMenu(const QStringList &captions, const QList<int> &states)
     {
@@ -71,6 +71,40 @@ public:
         ++menuCalls;
     }
     bool IsDirty() const { return dirty; }
+
+    // The editing interface, answering from the knobs below.
+    std::optional<int> commandStatus(int id) const override
+    {
+        const QVariant status = QueryStatus(id);
+        if (!status.isValid())
+            return std::nullopt;
+        return status.toInt();
+    }
+    std::optional<QVariant> runCommand(int id, int option, const QVariant &value) override
+    {
+        QVariant result = ExecCommand(id, option, value);
+        if (!result.isValid())
+            return std::nullopt;
+        return result;
+    }
+    std::optional<QString> selectionKind() const override
+    {
+        if (!selection.isValid())
+            return std::nullopt;
+        return selection.toString();
+    }
+    bool setDisplayMark(DisplayMark mark, bool on) override
+    {
+        if (refuseDisplay)
+            return false;
+        (mark == DisplayMark::Borders ? showBorders : showDetails) = on;
+        return true;
+    }
+    std::optional<bool> editedSinceLoad() const override { return dirty; }
+    void takeContextMenu(const QStringList &captions, const QList<int> &states) override
+    {
+        SetContextMenu(captions, states);
+    }
 
     bool ShowBorders() const { return showBorders; }
     void setShowBorders(bool on)
@@ -92,7 +126,7 @@ public:
     QHash<int, QVariant> results; // unset ids answer true
     QSet<int> failingQueries;
     QSet<int> failingCommands;
-    QVariant selectionKind = QStringLiteral("None"); // invalid: cannot be read
+    QVariant selection = QStringLiteral("None"); // invalid: cannot be read
     int focusCalls = 0;
     bool showBorders = false;
     bool showDetails = false;

@@ -91,7 +91,7 @@ TEST_F(DesignMenus, OpeningInsertFollowsTheStatusesAndTheSelectionsKind)
                  {QVariant(), false},
                  {QStringLiteral("Text"), true}};
     for (const auto &c : kinds) {
-        design->selectionKind = c.kind;
+        design->selection = c.kind;
         openMenu("Insert");
         EXPECT_EQ(item("InsertHTML")->isEnabled(), c.enabled) << c.kind.toString().toStdString();
     }

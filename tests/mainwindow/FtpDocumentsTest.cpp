@@ -1,5 +1,6 @@
 // The FTP client joined to the editor: a remote file opens as a document
-// bound to its server, and saving it sends it back.
+// bound to its server, and saving it sends it back; the editor loads its FTP
+// library (and libcurl with it) only with the first connection.
 #include "TestSupport.h"
 
 #include "FtpTestServer.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -76,6 +78,33 @@ protected:
     QPointer<frmMain> main;
     QPointer<frmFTP> browser;
 };
+
+// Whether this process has a library whose file name holds `name` mapped.
+bool libraryMapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+const char *const kFtpLibraries[] = {"dalvex-ftp.so", "libcurl"};
+
+TEST_F(FtpDocuments, TheFtpLibraryLoadsWithTheFirstConnectionAndWorks)
+{
+    server.writeFile(QStringLiteral("remote.txt"), "remote\n");
+    // The start and the FTP browser's window load neither.
+    EXPECT_EQ(main->ExecM(QStringLiteral("Open From FTP")), QString());
+    ASSERT_TRUE(frmFTP::instance(false));
+    for (const char *name : kFtpLibraries)
+        EXPECT_FALSE(libraryMapped(name)) << name;
+
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    for (const char *name : kFtpLibraries)
+        EXPECT_TRUE(libraryMapped(name)) << name;
+    QStringList names;
+    for (int i = 0; i < browser->lstMain->topLevelItemCount(); ++i)
+        names.append(browser->lstMain->topLevelItem(i)->text(0));
+    EXPECT_TRUE(names.contains(QStringLiteral("remote.txt"))) << names.join(QLatin1Char(' ')).toStdString();
+}
 
 TEST_F(FtpDocuments, ARemoteFileOpensAsADocumentAndSavingSendsItBack)
 {

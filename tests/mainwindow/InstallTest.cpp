@@ -36,8 +36,8 @@ TEST(InstalledSuite, TheProgramsFindTheirDataAndEachOtherBelowThePrefix)
 
     for (const char *file :
          {"bin/Dalvex", "bin/Tarvik", "bin/opener", "bin/lumtap", "lib/dalvex/classes/DalvexSamples.so",
-          "lib/dalvex/opener-messagebox.so", "include/dalvex/DalvexPlugin.h", "share/applications/dalvex.desktop",
-          "share/applications/tarvik.desktop"})
+          "lib/dalvex/opener-messagebox.so", "lib/dalvex/dalvex-ftp.so", "lib/dalvex/tarvik-sound.so",
+          "include/dalvex/DalvexPlugin.h", "share/applications/dalvex.desktop", "share/applications/tarvik.desktop"})
         EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/") + QString::fromUtf8(file)).isFile()) << file;
     EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/Dalvex")).isExecutable());
     // The shipped data folder, whole, and nothing of it beside the programs.

@@ -3,10 +3,10 @@
 #include "TestSupport.h"
 
 #include "core/AppState.h"
+#include "core/Forms.h"
 #include "documents/DocumentHost.h"
 #include "languages/ExtensionTable.h"
 #include "mainwindow/EditorStartup.h"
-#include "mainwindow/LanguageWiring.h"
 #include "mainwindow/frmMain.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
@@ -28,14 +28,14 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     DefaultOpenFilter = OpenFilter = kStartOpenFilter;
     DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
-    frmMain main;
+    // The load as the program's start-up runs it, language step included.
+    EditorStartup startup;
+    const auto failure = startup.loadMainWindow();
+    ASSERT_FALSE(failure) << failure->description.toStdString();
+    frmMain &main = *startup.mainWindow();
     // The main window's own Language menu and New drop-down.
     auto *newMenu = main.findChild<QMenu *>(QStringLiteral("new_documenttb"));
     ASSERT_NE(newMenu, nullptr);
-    InstallLanguageServices(main);
-
-    // The load's language step.
-    main.MDIForm_Load();
 
     QStringList captions;
     for (QAction *item : main.languageMenuItems())
@@ -50,6 +50,9 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
 
     LanguageRegistry::unregisterAll();
     ExtensionTable::clear();
+    for (QWidget *window : Forms::loaded())
+        Forms::unload(window);
+    delete startup.mainWindow();
 }
 
 } // namespace

@@ -45,7 +45,23 @@ namespace {
 class MainWindowLife : public testing::Test
 {
 protected:
-    void TearDown() override
+    void TearDown() override { unloadShipped(); }
+
+    // The main window as the program's start-up loads it, after its splash
+    // when asked.
+    frmMain *loadShipped(bool withSplash = false)
+    {
+        startup = std::make_unique<EditorStartup>();
+        if (withSplash)
+            EXPECT_TRUE(startup->showSplash());
+        const auto failure = startup->loadMainWindow();
+        EXPECT_FALSE(failure) << failure->description.toStdString();
+        shipped = startup->mainWindow();
+        return shipped;
+    }
+
+    // Everything the load brought up goes, as between two runs.
+    void unloadShipped()
     {
         for (QWidget *window : Forms::loaded())
             Forms::unload(window);
@@ -53,16 +69,6 @@ protected:
         delete shipped.data();
         QApplication::processEvents();
         startup.reset();
-    }
-
-    // The main window as the program's start-up loads it.
-    frmMain *loadShipped()
-    {
-        startup = std::make_unique<EditorStartup>();
-        const auto failure = startup->loadMainWindow();
-        EXPECT_FALSE(failure) << failure->description.toStdString();
-        shipped = startup->mainWindow();
-        return shipped;
     }
 
     // The shipped main window shown with one document open whose text changed.
@@ -96,13 +102,13 @@ TEST_F(MainWindowLife, TheLoadBringsUpEveryPartOfTheEditor)
     TestSupport::writeFile(ScriptsFolder + QStringLiteral("/My Tool.evbs"), "x = 1\r\n");
     LanguageFolder = TestSupport::path(QStringLiteral("language/"));
     TestSupport::writeFile(QStringLiteral("language/C.qel2"), "Name=C\r\nFile Extensions=c\r\nKeywords=int\r\n");
-    frmSplash splash;
-    frmMain window;
-    window.setSplash(&splash);
-    InstallLanguageServices(window);
-    window.MDIForm_Load();
+    frmMain *shown = loadShipped(true);
+    ASSERT_NE(shown, nullptr);
+    frmMain &window = *shown;
+    auto *splash = qobject_cast<frmSplash *>(Forms::find(QStringLiteral("frmSplash")));
+    ASSERT_NE(splash, nullptr);
 
-    EXPECT_EQ(splash.info(), QStringLiteral("Initializing The Interface.."));
+    EXPECT_EQ(splash->info(), QStringLiteral("Initializing The Interface.."));
     QStringList scripts;
     for (int i = 0; QAction *item = window.menuElement(QStringLiteral("mnuScriptsSub"), i); ++i)
         scripts << item->text();
@@ -132,19 +138,25 @@ TEST_F(MainWindowLife, TheLoadBringsUpEveryPartOfTheEditor)
 
 TEST_F(MainWindowLife, TheFirstLoadSizesTheAssistantPanelOnce)
 {
-    auto outputHeight = [](bool firstRun) {
-        frmMain window;
-        window.setWindowState(0);
-        window.resize(1000, 800);
-        window.MDIForm_Load();
-        window.show();
+    auto outputHeight = [this](bool firstRun) {
+        // A window of 1000 by 800 pixels, not maximised, as a former run left it.
+        const int dpiX = QApplication::primaryScreen()->logicalDotsPerInchX();
+        const int dpiY = QApplication::primaryScreen()->logicalDotsPerInchY();
+        SaveSetting(SettingsKeys::WindowState, 0);
+        SaveSetting(SettingsKeys::WindowWidth, Twips::fromPixels(1000, dpiX));
+        SaveSetting(SettingsKeys::WindowHeight, Twips::fromPixels(800, dpiY));
+        frmMain *window = loadShipped();
+        if (!window)
+            return -1;
+        window->show();
         QApplication::processEvents();
-        const int height = window.TTMain()->panel(QStringLiteral("outpanel"))->dock()->height();
+        const int height = window->TTMain()->panel(QStringLiteral("outpanel"))->dock()->height();
         EXPECT_EQ(GetInterfaceSetting(QStringLiteral(""), QStringLiteral("Times"), QStringLiteral("First"),
                                       QStringLiteral("missing"))
                       .toString(),
                   QStringLiteral("0"))
             << firstRun;
+        unloadShipped();
         return height;
     };
     const int first = outputHeight(true);
@@ -165,11 +177,12 @@ TEST_F(MainWindowLife, TheAutosaveTimerFollowsTheSetting)
         if (c.stored)
             SaveInterfaceSetting(QStringLiteral(""), QStringLiteral("Autosave"), QStringLiteral("Value"),
                                  QString::fromUtf8(c.stored));
-        frmMain window;
-        window.MDIForm_Load();
-        EXPECT_EQ(window.mnuAutosave()->isChecked(), c.on) << (c.stored ? c.stored : "missing");
-        EXPECT_EQ(window.timAutosave().isActive(), c.on) << (c.stored ? c.stored : "missing");
-        EXPECT_EQ(window.timAutosave().interval(), 10000);
+        frmMain *window = loadShipped();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->mnuAutosave()->isChecked(), c.on) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(window->timAutosave().isActive(), c.on) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(window->timAutosave().interval(), 10000);
+        unloadShipped();
     }
 }
 
@@ -284,8 +297,9 @@ TEST_F(MainWindowLife, FlushTempKeepsFoldersHiddenFilesAndAutosaveCopies)
     const QString temp = ProgramFolder::path() + QStringLiteral("/temp");
     for (const char *name : {"a.txt", "b", ".hidden", "doc.html.auto", "autosave/New1.auto", "ftp/site/x.txt"})
         TestSupport::writeFile(temp + QStringLiteral("/") + QString::fromUtf8(name), "x");
-    frmMain window;
-    window.MDIForm_Load();
+    frmMain *shown = loadShipped();
+    ASSERT_NE(shown, nullptr);
+    frmMain &window = *shown;
     EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral(".hidden"), QStringLiteral("autosave"), QStringLiteral("doc.html.auto"),
                            QStringLiteral("ftp")}));
@@ -300,27 +314,28 @@ TEST_F(MainWindowLife, FlushTempKeepsFoldersHiddenFilesAndAutosaveCopies)
 TEST_F(MainWindowLife, WindowSettingsRoundTripThroughTheRealWindow)
 {
     {
-        frmMain window;
-        window.MDIForm_Load();
-        window.setWindowState(0);
-        window.setBound(WindowSettingsTarget::Bound::Width, 9000);
-        window.setBound(WindowSettingsTarget::Bound::Height, 6000);
-        window.setFileTabStripHeight(0);
-        window.setStatusBarVisible(false);
-        window.setIndentationChecked(true);
-        window.show();
+        frmMain *window = loadShipped();
+        ASSERT_NE(window, nullptr);
+        window->setWindowState(0);
+        window->setBound(WindowSettingsTarget::Bound::Width, 9000);
+        window->setBound(WindowSettingsTarget::Bound::Height, 6000);
+        window->setFileTabStripHeight(0);
+        window->setStatusBarVisible(false);
+        window->setIndentationChecked(true);
+        window->show();
         QApplication::processEvents();
-        window.close();
+        EXPECT_TRUE(window->close());
+        unloadShipped();
     }
-    frmMain again;
-    again.MDIForm_Load();
-    EXPECT_EQ(again.windowState(), 0);
-    EXPECT_NEAR(*again.bound(WindowSettingsTarget::Bound::Width), 9000, 30);
-    EXPECT_EQ(again.fileTabStripHeight(), 0);
-    EXPECT_EQ(again.statusBarVisible(), false);
-    EXPECT_EQ(again.indentationChecked(), true);
-    EXPECT_FALSE(again.findChild<QAction *>(QStringLiteral("mnuWindowTabs"))->isChecked());
-    EXPECT_FALSE(again.findChild<QAction *>(QStringLiteral("statusbar2"))->isChecked());
+    frmMain *again = loadShipped();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->windowState(), 0);
+    EXPECT_NEAR(*again->bound(WindowSettingsTarget::Bound::Width), 9000, 30);
+    EXPECT_EQ(again->fileTabStripHeight(), 0);
+    EXPECT_EQ(again->statusBarVisible(), false);
+    EXPECT_EQ(again->indentationChecked(), true);
+    EXPECT_FALSE(again->findChild<QAction *>(QStringLiteral("mnuWindowTabs"))->isChecked());
+    EXPECT_FALSE(again->findChild<QAction *>(QStringLiteral("statusbar2"))->isChecked());
 }
 
 } // namespace
