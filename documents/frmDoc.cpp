@@ -31,11 +31,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace Dalvex {
 
 namespace {
 
 QPointer<frmDoc> g_templateEditor;
+// The white space the template editor shows, given before it was made.
+std::optional<bool> g_templateWhitespace;
 
 bool isChecked(DocumentHost *host, const QString &item)
 {
@@ -90,7 +94,20 @@ frmDoc::frmDoc(bool) : QMdiSubWindow(nullptr)
     // this window, already.
     g_templateEditor = this;
     SetTemplateEditorView(m_rt);
-    Form_Load();
+    if (!g_templateWhitespace) {
+        Form_Load();
+        return;
+    }
+    // Made after the view settings were read: the editor settings as its
+    // load reads them, the white space given to it since; the main window's
+    // own state is left as it stands.
+    DHTMLEditInitialized = false;
+    Ftp = false;
+    ViewMode = 0;
+    ApplyEditorSettings(*m_rt);
+    m_rt->SetDisplayWhitespace(*g_templateWhitespace);
+    if (HighlightLine)
+        m_rt->SetHighlightedLine(0);
 }
 
 frmDoc::~frmDoc()
@@ -109,6 +126,14 @@ frmDoc *frmDoc::templateEditor()
 bool frmDoc::hasTemplateEditor()
 {
     return !g_templateEditor.isNull();
+}
+
+bool frmDoc::showTemplateWhitespace(bool shown)
+{
+    if (g_templateEditor)
+        return g_templateEditor->rt()->SetDisplayWhitespace(shown);
+    g_templateWhitespace = shown;
+    return true;
 }
 
 void frmDoc::buildBody()

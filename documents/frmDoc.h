@@ -47,6 +47,11 @@ public:
     // view carries the current editor settings.
     static frmDoc *templateEditor();
     static bool hasTemplateEditor();
+    // Shows white space in the template editor or, before it is made, in
+    // the one made later: the template editor is made on first need (the
+    // options, code asking for it), as it would stand had it been made at the
+    // start and been given the view settings since.
+    static bool showTemplateWhitespace(bool shown);
 
     bool DHTMLEditInitialized = false;
     int gIndex = 0;

@@ -247,10 +247,13 @@ bool frmMain::setWhitespaceChecked(bool checked)
 
 bool frmMain::setTemplateEditorShowsWhitespace(bool shown)
 {
-    // Without a template editor there is nothing to show it in, and the
-    // view settings go on to the caret line.
-    frmDoc *templateEditor = frmDoc::templateEditor();
-    return !templateEditor || templateEditor->rt()->SetDisplayWhitespace(shown);
+    // The template editor is made on first need and then shows the white
+    // space given here. Its load, when it was made at the first view
+    // settings, switched the document buttons on: they still are.
+    if (!frmDoc::hasTemplateEditor() && !m_templateViewSettingsGiven)
+        enableDocumentButtons();
+    m_templateViewSettingsGiven = true;
+    return frmDoc::showTemplateWhitespace(shown);
 }
 
 // --- execute commands from other programs ---------------------------------

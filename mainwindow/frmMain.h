@@ -568,6 +568,8 @@ private:
     QComboBox *m_cmbAddress = nullptr;
     bool m_htmlBand = false;
     bool m_unloaded = false;
+    // The view settings reached the template editor (made or still to be made).
+    bool m_templateViewSettingsGiven = false;
     // The save questions of a close are open.
     bool m_askingToClose = false;
     // An end was asked for while they were open.

@@ -286,8 +286,9 @@ QWidget *frmMain::createPane(const QString &window)
 {
     if (window == QLatin1String("frmWork"))
         return new frmWork(*this);
+    // The language definitions' reload, right after, loads the toolbox.
     if (window == QLatin1String("frmLookup"))
-        return new frmLookup(*this);
+        return new frmLookup(*this, nullptr, frmLookup::LoadOnFirstNeed);
     return new frmOutput(*this);
 }
 

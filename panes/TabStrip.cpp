@@ -92,6 +92,16 @@ void TabStrip::mousePressEvent(QMouseEvent *event)
 
 bool TabStrip::eventFilter(QObject *watched, QEvent *event)
 {
+    // An icon made on first need answers the size asked for until it is
+    // made (laying the tabs out makes nothing); the painting places each
+    // picture by its own size, so the icons are made first.
+    if (watched == m_bar && event->type() == QEvent::Paint) {
+        for (int i = 0; i < m_bar->count(); ++i) {
+            const QIcon icon = m_bar->tabIcon(i);
+            if (!icon.isNull())
+                icon.pixmap(m_bar->iconSize());
+        }
+    }
     if (watched == m_bar && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {

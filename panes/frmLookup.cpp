@@ -11,6 +11,7 @@
 #include "panes/LookupList.h"
 #include "panes/PaneHost.h"
 #include "panes/TabStrip.h"
+#include "platform/DeferredContents.h"
 #include "platform/PictureLoader.h"
 #include "platform/Twips.h"
 
@@ -69,13 +70,22 @@ QStringList lookupFiles(const QString &folder)
 
 const QString frmLookup::kNoEntries = QStringLiteral("  <no entries>");
 
-frmLookup::frmLookup(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+frmLookup::frmLookup(PaneHost &host, QWidget *parent, LoadTime load) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmLookup"));
     setWindowTitle(QStringLiteral("Lookup"));
     setWindowFlags(windowFlags() | Qt::Tool);
     buildControls();
-    Form_Load();
+    if (load == LoadNow) {
+        Form_Load();
+        return;
+    }
+    // Whoever loads the toolbox first (the language definitions' reload) does
+    // it; else its first showing or code reaching into it.
+    DeferredContents::defer(this, [this] {
+        if (!m_loaded)
+            Form_Load();
+    });
 }
 
 frmLookup::~frmLookup() = default;
@@ -146,28 +156,39 @@ QStringList frmLookup::imageNames() const
 
 void frmLookup::Form_Load()
 {
+    // A load still waiting for the first showing is this one.
+    m_loaded = true;
+    DeferredContents::complete(this);
     {
         const QSignalBlocker quiet(m_cmbTags);
         m_cmbTags->clear();
-    }
-    LoadTagFiles();
-    {
-        const QSignalBlocker quiet(m_cmbTags);
         for (const QString &language : m_host.languageNames()) {
             if (!language.isEmpty() && language != QLatin1String("-"))
                 m_cmbTags->addItem(language);
         }
-        // Nothing is chosen until the selections below, so each one that
-        // lands on an item loads its tabs.
+        // Nothing is chosen until the selection below, so it loads the tabs.
         m_cmbTags->setCurrentIndex(-1);
     }
-    QString html = QStringLiteral("HTML");
-    SelectComboText(m_cmbTags, html);
-    const QString stored
-        = GetInterfaceSetting(QString(), kSection, kPaneKey, QString::number(m_cmbTags->currentIndex())).toString();
+    // HTML, else the first language; the stored position wins when it names
+    // an item. The files are read once, for the language chosen last.
+    int chosen = -1;
+    if (m_cmbTags->count() > 0) {
+        chosen = 0;
+        for (int index = 0; index < m_cmbTags->count(); ++index) {
+            if (m_cmbTags->itemText(index).toLower() == QLatin1String("html")) {
+                chosen = index;
+                break;
+            }
+        }
+    }
+    const QString stored = GetInterfaceSetting(QString(), kSection, kPaneKey, QString::number(chosen)).toString();
     const double position = std::nearbyint(LeadingNumber(stored));
     if (position >= 0 && position < m_cmbTags->count())
-        m_cmbTags->setCurrentIndex(int(position));
+        chosen = int(position);
+    if (chosen >= 0)
+        m_cmbTags->setCurrentIndex(chosen);
+    else
+        LoadTagFiles();
     m_autoButton->setChecked(m_host.autoLookupChecked());
     Form_Resize();
 }

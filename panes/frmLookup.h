@@ -31,7 +31,11 @@ class frmLookup : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmLookup(PaneHost &host, QWidget *parent = nullptr);
+    // When the toolbox loads: as it is made, or when it is first shown or
+    // reached (Form_Load run by its owner before that counts).
+    enum LoadTime { LoadNow, LoadOnFirstNeed };
+
+    explicit frmLookup(PaneHost &host, QWidget *parent = nullptr, LoadTime load = LoadNow);
     ~frmLookup() override;
 
     // Refills the chooser from the Language menu and selects HTML or the
@@ -98,6 +102,7 @@ private:
     QStringList m_imageOrder;
     QHash<QString, QIcon> m_images;
     bool m_unloaded = false;
+    bool m_loaded = false;
     // The index of the last Insert menu item the tab set added.
     int m_lastInsertIndex = 0;
 };

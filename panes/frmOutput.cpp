@@ -11,6 +11,7 @@
 #include "panes/OutputBox.h"
 #include "panes/TabStrip.h"
 #include "platform/DeferredContents.h"
+#include "platform/DeferredIcon.h"
 #include "platform/ListView.h"
 #include "platform/Twips.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -96,19 +98,29 @@ QString frmOutput::recentFile()
 void frmOutput::buildControls()
 {
     QStyle *style = QApplication::style();
-    m_imgMain.add(QStringLiteral("output"), style->standardIcon(QStyle::SP_ComputerIcon));
-    m_imgMain.add(QStringLiteral("done"), style->standardIcon(QStyle::SP_DialogApplyButton));
-    m_imgMain.add(QStringLiteral("note"), style->standardIcon(QStyle::SP_FileIcon));
-    m_imgMain.add(QStringLiteral("task"), style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_imgMain.add(QStringLiteral("assistant"), style->standardIcon(QStyle::SP_DesktopIcon));
-    m_imgMain.add(QStringLiteral("recent"), style->standardIcon(QStyle::SP_DirOpenIcon));
+    // The pictures are read when first drawn: the style reads every size of
+    // a picture (and searches the icon theme) when it makes the icon.
+    const auto standard = [style = QPointer<QStyle>(style)](QStyle::StandardPixmap picture) {
+        return [style, picture] { return (style ? style.data() : QApplication::style())->standardIcon(picture); };
+    };
+    m_imgMain.add(QStringLiteral("output"), DeferredIcon::make(standard(QStyle::SP_ComputerIcon)));
+    m_imgMain.add(QStringLiteral("done"), DeferredIcon::make(standard(QStyle::SP_DialogApplyButton)));
+    m_imgMain.add(QStringLiteral("note"), DeferredIcon::make(standard(QStyle::SP_FileIcon)));
+    m_imgMain.add(QStringLiteral("task"), DeferredIcon::make(standard(QStyle::SP_FileDialogDetailedView)));
+    m_imgMain.add(QStringLiteral("assistant"), DeferredIcon::make(standard(QStyle::SP_DesktopIcon)));
+    m_imgMain.add(QStringLiteral("recent"), DeferredIcon::make(standard(QStyle::SP_DirOpenIcon)));
 
+    // The built-in tabs show the list pictures; laying the tabs out measures
+    // them without making them.
+    const auto tabIcon = [this](int image) {
+        return DeferredIcon::makeForTab([icon = *m_imgMain.icon(image)] { return icon; });
+    };
     m_tbMain = new TabStrip(this);
     m_tbMain->setObjectName(QStringLiteral("tbMain"));
-    m_tbMain->addTab(QStringLiteral("Output"), QStringLiteral("Output Window"), *m_imgMain.icon(1));
-    m_tbMain->addTab(QStringLiteral("Tasks"), QStringLiteral("Tasks Pane"), *m_imgMain.icon(4));
-    m_tbMain->addTab(QStringLiteral("Notes"), QStringLiteral("Notes Pane"), *m_imgMain.icon(3));
-    m_tbMain->addTab(QStringLiteral("Recent"), QStringLiteral("Recent Files"), *m_imgMain.icon(6));
+    m_tbMain->addTab(QStringLiteral("Output"), QStringLiteral("Output Window"), tabIcon(1));
+    m_tbMain->addTab(QStringLiteral("Tasks"), QStringLiteral("Tasks Pane"), tabIcon(4));
+    m_tbMain->addTab(QStringLiteral("Notes"), QStringLiteral("Notes Pane"), tabIcon(3));
+    m_tbMain->addTab(QStringLiteral("Recent"), QStringLiteral("Recent Files"), tabIcon(6));
     connect(m_tbMain, &TabStrip::clicked, this, &frmOutput::tbMain_Click);
     connect(m_tbMain, &TabStrip::rightClicked, this, &frmOutput::tbMain_MouseDown);
 

@@ -13,6 +13,8 @@ namespace {
 struct Source {
     std::function<QIcon()> maker;
     QIcon icon;
+    // Until made, the size asked for is the answer to actualSize.
+    bool sizeAsAsked = false;
 
     QIcon &made()
     {
@@ -44,6 +46,8 @@ public:
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
+        if (m_source->sizeAsAsked && m_source->maker)
+            return size;
         return icon().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
@@ -70,7 +74,7 @@ private:
     void detach()
     {
         if (m_source.use_count() > 1)
-            m_source = std::make_shared<Source>(Source{{}, icon()});
+            m_source = std::make_shared<Source>(Source{{}, icon(), false});
     }
 
     std::shared_ptr<Source> m_source;
@@ -82,7 +86,14 @@ QIcon make(std::function<QIcon()> maker)
 {
     if (!maker)
         return QIcon();
-    return QIcon(new DeferredIconEngine(std::make_shared<Source>(Source{std::move(maker), QIcon()})));
+    return QIcon(new DeferredIconEngine(std::make_shared<Source>(Source{std::move(maker), QIcon(), false})));
+}
+
+QIcon makeForTab(std::function<QIcon()> maker)
+{
+    if (!maker)
+        return QIcon();
+    return QIcon(new DeferredIconEngine(std::make_shared<Source>(Source{std::move(maker), QIcon(), true})));
 }
 
 } // namespace DeferredIcon

@@ -12,4 +12,12 @@ namespace DeferredIcon {
 
 QIcon make(std::function<QIcon()> maker);
 
+// The same for an icon on a tab: until it is made, the icon answers the size
+// asked for as its own size, so laying the tabs out makes nothing (a tab bar
+// sizes and places its tabs by the icon size it is set to and asks an icon
+// for its own size only to place the picture). Whoever draws the tab makes
+// the icon first (TabStrip does, before its bar paints), so the picture is
+// placed by its real size.
+QIcon makeForTab(std::function<QIcon()> maker);
+
 } // namespace DeferredIcon
