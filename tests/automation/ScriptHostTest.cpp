@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QEvent>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -126,7 +125,7 @@ TEST(ScriptHost, TimeInAMessageBoxDoesNotCount)
     public:
         int messageBox(const Dialogs::MessageBoxRequest &request) override
         {
-            QThread::msleep(2500); // a person reading the box, far beyond the script's time-out
+            TestSupport::holdModalPast(2500); // a person reading the box, far beyond the script's time-out
             return ScriptedDialogProvider::messageBox(request);
         }
     };

@@ -42,12 +42,9 @@ TEST(EditorCrash, NothingTypedIsLostWhenTheEditorIsKilled)
     typist.start(TestSupport::binaryDir() + QStringLiteral("/editor_typist"),
                  {path, QStringLiteral("untitled words"), QStringLiteral("file words ")});
     ASSERT_TRUE(typist.waitForStarted(TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            typist.waitForReadyRead(0);
-            return typist.peek(64).contains("autosaved") || typist.state() == QProcess::NotRunning;
-        },
-        TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return typist.peek(64).contains("autosaved") || typist.state() == QProcess::NotRunning; },
+                  TestSupport::kProgramCeilingMs));
     ASSERT_EQ(typist.state(), QProcess::Running) << typist.readAllStandardError().toStdString();
     ::kill(pid_t(typist.processId()), SIGKILL);
     ASSERT_TRUE(typist.waitForFinished(TestSupport::kProgramCeilingMs));

@@ -166,7 +166,7 @@ class SlowAnswerer : public ScriptedDialogProvider
 public:
     int messageBox(const Dialogs::MessageBoxRequest &) override
     {
-        QThread::msleep(2500); // a person reading the box, far beyond the script's time-out
+        TestSupport::holdModalPast(2500); // a person reading the box, far beyond the script's time-out
         return vbOK;
     }
 };

@@ -86,6 +86,13 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs)
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+void holdModalPast(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 bool waitInRunningLoop(const std::function<bool()> &done, int timeoutMs)
 {
     QEventLoop loop;

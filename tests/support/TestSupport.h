@@ -44,6 +44,11 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = kEventCeilingM
 // program and not wait for it, say) takes the path it takes in the program.
 bool waitInRunningLoop(const std::function<bool()> &done, int timeoutMs = kEventCeilingMs);
 
+// Stands for a person who keeps a modal box open: returns once a timer of
+// `ms` has fired, the event loop turning meanwhile as under a real modal box,
+// so every timer due sooner (a script's time-out, say) has fired first.
+void holdModalPast(int ms);
+
 // Runs `act` once, from the event loop, as soon as `condition` holds (for
 // example "bytes are on their way"), however long that takes on a slow machine.
 void whenTrue(const std::function<bool()> &condition, const std::function<void()> &act);
