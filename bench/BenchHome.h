@@ -16,3 +16,12 @@ inline void useBenchHome(const QTemporaryDir &home)
         qputenv(name, folder.toLocal8Bit());
     }
 }
+
+// As useBenchHome, for a bench that shows no window: the offscreen platform
+// unless another is asked for.
+inline void useOffscreenBenchHome(const QTemporaryDir &home)
+{
+    useBenchHome(home);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}

@@ -195,9 +195,7 @@ int main(int argc, char **argv)
 {
     const int tickCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir home;
-    useBenchHome(home);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenBenchHome(home);
     QApplication app(argc, argv);
     ProgramFolder::prepare();
     SetProgramFolders(ProgramFolder::path());

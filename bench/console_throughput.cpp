@@ -35,9 +35,7 @@ int main(int argc, char **argv)
 {
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
     QTemporaryDir home;
-    useBenchHome(home);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenBenchHome(home);
     QApplication app(argc, argv);
     ProgramFolder::prepare();
     SetProgramFolders(ProgramFolder::path());
