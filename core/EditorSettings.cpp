@@ -104,45 +104,79 @@ SourceView *TemplateEditorView()
 
 bool ApplyEditorSettings(SourceView &view)
 {
-    // The styles are applied once, however many values are read.
-    const SourceView::StyleBatch batch(view);
-    for (const SourceViewColorSetting &color : SettingsKeys::EditorColors) {
-        const std::optional<int> number = wholeNumber(ReadSetting(color.setting));
-        if (!number || !view.SetColor(color.colorClass, *number))
-            return false;
+    return EditorSettingsReading::read(&view).applyTo(view);
+}
+
+EditorSettingsReading EditorSettingsReading::read(const SourceView *target)
+{
+    EditorSettingsReading reading;
+    for (size_t index = 0; index < SettingsKeys::EditorColors.size(); ++index) {
+        const std::optional<int> number = wholeNumber(ReadSetting(SettingsKeys::EditorColors[index].setting));
+        if (!number) {
+            reading.m_whole = false;
+            return reading;
+        }
+        reading.m_steps.push_back({Step::Color, int(index), *number});
     }
-    for (const SourceViewFontSetting &font : SettingsKeys::EditorFonts) {
-        const std::optional<int> number = wholeNumber(ReadSetting(font.setting));
-        if (!number || !view.SetFontStyle(font.styleClass, *number))
-            return false;
+    for (size_t index = 0; index < SettingsKeys::EditorFonts.size(); ++index) {
+        const std::optional<int> number = wholeNumber(ReadSetting(SettingsKeys::EditorFonts[index].setting));
+        if (!number) {
+            reading.m_whole = false;
+            return reading;
+        }
+        reading.m_steps.push_back({Step::Font, int(index), *number});
     }
-    for (const SourceViewDataSetting &data : SettingsKeys::EditorData) {
+    for (size_t index = 0; index < SettingsKeys::EditorData.size(); ++index) {
+        const SourceViewDataSetting &data = SettingsKeys::EditorData[index];
         QVariant fallback = data.setting.fallback;
-        if (!fallback.isValid()) {
-            // The template editor's current value; the view's own when it is the template.
-            const SourceView *source = g_templateEditor ? g_templateEditor.data() : &view;
-            fallback = currentValue(*source, data.option);
-        }
-        const QVariant stored = ReadSetting(data.setting, fallback);
-        QVariant value;
-        switch (data.kind) {
-        case SourceViewOptionKind::Boolean:
-            if (const std::optional<bool> flag = ToBoolean(stored))
-                value = *flag;
-            break;
-        case SourceViewOptionKind::Number:
-            if (const std::optional<int> number = wholeNumber(stored))
-                value = *number;
-            break;
-        case SourceViewOptionKind::PointSize:
-            if (const std::optional<double> size = pointSize(stored))
-                value = *size;
-            break;
-        }
-        if (!value.isValid() || !setOption(view, data.option, value))
-            return false;
+        // The template editor's current value; the view's own, taken as the
+        // value is applied, when it is the template or there is none.
+        if (!fallback.isValid() && g_templateEditor && g_templateEditor.data() != target)
+            fallback = currentValue(*g_templateEditor, data.option);
+        reading.m_steps.push_back({Step::Option, int(index), ReadSetting(data.setting, fallback)});
     }
-    return true;
+    return reading;
+}
+
+bool EditorSettingsReading::applyTo(SourceView &view) const
+{
+    // The styles are applied once, however many values are put.
+    const SourceView::StyleBatch batch(view);
+    for (const Step &step : m_steps) {
+        switch (step.kind) {
+        case Step::Color:
+            if (!view.SetColor(SettingsKeys::EditorColors[size_t(step.index)].colorClass, step.stored.toInt()))
+                return false;
+            break;
+        case Step::Font:
+            if (!view.SetFontStyle(SettingsKeys::EditorFonts[size_t(step.index)].styleClass, step.stored.toInt()))
+                return false;
+            break;
+        case Step::Option: {
+            const SourceViewDataSetting &data = SettingsKeys::EditorData[size_t(step.index)];
+            const QVariant stored = step.stored.isValid() ? step.stored : currentValue(view, data.option);
+            QVariant value;
+            switch (data.kind) {
+            case SourceViewOptionKind::Boolean:
+                if (const std::optional<bool> flag = ToBoolean(stored))
+                    value = *flag;
+                break;
+            case SourceViewOptionKind::Number:
+                if (const std::optional<int> number = wholeNumber(stored))
+                    value = *number;
+                break;
+            case SourceViewOptionKind::PointSize:
+                if (const std::optional<double> size = pointSize(stored))
+                    value = *size;
+                break;
+            }
+            if (!value.isValid() || !setOption(view, data.option, value))
+                return false;
+            break;
+        }
+        }
+    }
+    return m_whole;
 }
 
 bool SaveEditorSettings()

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QVariant>
+
+#include <vector>
+
 class SourceView;
 
 // The source view's colours, font styles and options as the settings store
@@ -16,6 +20,33 @@ SourceView *TemplateEditorView();
 // the first value that is not a number or Boolean or that the view refuses
 // (returning false); what came before it stays applied.
 bool ApplyEditorSettings(SourceView &view);
+
+// The stored colours, font styles and options as read at one moment, to be
+// put on a source view made later exactly as ApplyEditorSettings would have
+// put them on it then.
+class EditorSettingsReading
+{
+public:
+    // Reads the store now. `target` is the view the values are meant for,
+    // when it stands already; an option nothing stores takes the template
+    // editor's current value, or the view's own (when there is no template
+    // editor, or the view is the template editor) as it stands when applied.
+    static EditorSettingsReading read(const SourceView *target = nullptr);
+
+    // Puts the values read on `view`, stopping as ApplyEditorSettings stops.
+    bool applyTo(SourceView &view) const;
+
+private:
+    struct Step {
+        enum Kind { Color, Font, Option } kind;
+        int index;       // into the settings table of its kind
+        QVariant stored; // an option's invalid value: the view's own
+    };
+    std::vector<Step> m_steps;
+    // False when a stored colour or font style was not a number: the steps
+    // end before it.
+    bool m_whole = true;
+};
 
 // Writes the template editor's colours, font styles and options to the
 // store. Stops at the first value that cannot be written (returning false).

@@ -284,9 +284,10 @@ void frmMain::MDIForm_Unload()
 
 QWidget *frmMain::createPane(const QString &window)
 {
+    // The language definitions' reload, right after, loads the workdesk and
+    // the toolbox.
     if (window == QLatin1String("frmWork"))
-        return new frmWork(*this);
-    // The language definitions' reload, right after, loads the toolbox.
+        return new frmWork(*this, nullptr, frmWork::LoadOnFirstNeed);
     if (window == QLatin1String("frmLookup"))
         return new frmLookup(*this, nullptr, frmLookup::LoadOnFirstNeed);
     return new frmOutput(*this);

@@ -24,9 +24,9 @@ class TwipLayout
 public:
     explicit TwipLayout(const QWidget &pane) : m_dpiX(pane.logicalDpiX()), m_dpiY(pane.logicalDpiY()) {}
 
-    TwipRect rectOf(const QWidget *control) const
+    TwipRect rectOf(const QWidget *control) const { return rectOf(control->geometry()); }
+    TwipRect rectOf(const QRect &r) const
     {
-        const QRect r = control->geometry();
         return {Twips::fromPixels(r.x(), m_dpiX), Twips::fromPixels(r.y(), m_dpiY),
                 Twips::fromPixels(r.width(), m_dpiX), Twips::fromPixels(r.height(), m_dpiY)};
     }
@@ -37,12 +37,25 @@ public:
     // fails and leaves the control where it was.
     bool place(QWidget *control, int left, int top, int width, std::optional<int> height = std::nullopt) const
     {
-        if (!control || width < 0 || (height && *height < 0))
+        if (!control)
             return false;
-        const int pixelHeight = height ? Twips::toPixels(*height, m_dpiY) : control->height();
-        control->setGeometry(Twips::toPixels(left, m_dpiX), Twips::toPixels(top, m_dpiY),
-                             Twips::toPixels(width, m_dpiX), pixelHeight);
+        const std::optional<QRect> geometry = placed(control->geometry(), left, top, width, height);
+        if (!geometry)
+            return false;
+        control->setGeometry(*geometry);
         return true;
+    }
+
+    // The geometry place() gives a control that stands at `current` (for a
+    // control not made yet); none for a negative size.
+    std::optional<QRect> placed(const QRect &current, int left, int top, int width,
+                                std::optional<int> height = std::nullopt) const
+    {
+        if (width < 0 || (height && *height < 0))
+            return std::nullopt;
+        const int pixelHeight = height ? Twips::toPixels(*height, m_dpiY) : current.height();
+        return QRect(Twips::toPixels(left, m_dpiX), Twips::toPixels(top, m_dpiY), Twips::toPixels(width, m_dpiX),
+                     pixelHeight);
     }
 
 private:

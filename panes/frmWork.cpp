@@ -5,6 +5,7 @@
 #include "documents/DocumentSave.h"
 #include "panes/FileExplorer.h"
 #include "panes/TabStrip.h"
+#include "platform/DeferredContents.h"
 #include "platform/Twips.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/sourceview/SourceView.h"
@@ -48,7 +49,7 @@ QToolBar *makeToolBar(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmWork::frmWork(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+frmWork::frmWork(PaneHost &host, QWidget *parent, LoadTime load) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmWork"));
     setWindowTitle(QStringLiteral("Workdesk"));
@@ -56,7 +57,16 @@ frmWork::frmWork(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(host
     setMinimumSize(Twips::toPixels(2400, logicalDpiX()), Twips::toPixels(3000, logicalDpiY()));
     buildControls();
     m_tbMain->select(1);
-    Form_Load();
+    if (load == LoadNow) {
+        Form_Load();
+    } else {
+        // Whoever loads the workdesk first (the language definitions' reload)
+        // does it; else its first showing or code reaching into it.
+        DeferredContents::defer(this, [this] {
+            if (!m_loaded)
+                Form_Load();
+        });
+    }
     setProjectFolderHost(this);
 }
 
@@ -161,12 +171,11 @@ void frmWork::buildScriptPage()
 {
     m_picScript = new QWidget(this);
     m_picScript->setObjectName(QStringLiteral("picScript"));
-    m_cmScript = new SourceView(m_picScript);
-    m_cmScript->setObjectName(QStringLiteral("cmScript"));
-    connect(m_cmScript, &SourceView::Change, this, [this] { mChanged = true; });
 
     m_picScriptBt = new QWidget(m_picScript);
     m_picScriptBt->setObjectName(QStringLiteral("picScriptBt"));
+    // The editor, made later, stands where a new control of the page stands.
+    m_scriptGeometry = m_picScriptBt->geometry();
     auto *row = new QHBoxLayout(m_picScriptBt);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Twips::toPixels(60, logicalDpiX()));
@@ -183,17 +192,61 @@ void frmWork::buildScriptPage()
         button->setObjectName(QString::fromLatin1(entry.name));
         connect(button, &QPushButton::clicked, this, entry.handler);
         row->addWidget(button);
+        if (!m_cmdNew)
+            m_cmdNew = button;
     }
     row->addStretch(1);
     m_picScriptBt->resize(m_picScriptBt->width(), m_picScriptBt->sizeHint().height());
     m_picScript->hide();
+    // The editor waits for the page's first showing or the first use of it.
+    DeferredContents::defer(m_picScript, [this] { makeScriptView(); });
+}
+
+void frmWork::makeScriptView()
+{
+    if (m_cmScript)
+        return;
+    // Making the editor changes no script.
+    const bool changed = mChanged;
+    m_cmScript = new SourceView(m_picScript);
+    m_cmScript->setObjectName(QStringLiteral("cmScript"));
+    m_cmScript->setGeometry(m_scriptGeometry);
+    // Under the button row, and before the buttons in the focus chain, as an
+    // editor made with the page stands.
+    m_cmScript->stackUnder(m_picScriptBt);
+    QWidget *before = m_cmdNew->previousInFocusChain();
+    while (before && before != m_cmdNew && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before && before != m_cmdNew && before != m_cmScript && !m_cmScript->isAncestorOf(before))
+        QWidget::setTabOrder(before, m_cmScript);
+    // The settings of every load so far, in order, as they were read.
+    for (const EditorSettingsReading &settings : m_scriptSettings) {
+        settings.applyTo(*m_cmScript);
+        m_cmScript->SetFontSize(8);
+    }
+    m_scriptSettings.clear();
+    connect(m_cmScript, &SourceView::Change, this, [this] { mChanged = true; });
+    m_cmScript->show();
+    mChanged = changed;
+    // Reached by code before the page showed: the page no longer waits.
+    DeferredContents::completeOwn(m_picScript);
+}
+
+SourceView *frmWork::cmScript()
+{
+    makeScriptView();
+    return m_cmScript;
 }
 
 void frmWork::Form_Load()
 {
-    tbMain_Click(m_tbMain->selectedIndex());
     // Only the first set-up starts a new script; a language reload keeps it.
     const bool first = !m_loaded;
+    m_loaded = true;
+    // A load still waiting for the first showing is this one; the Script
+    // page's editor still waits.
+    DeferredContents::completeOwn(this);
+    tbMain_Click(m_tbMain->selectedIndex());
     const bool changed = first ? false : mChanged;
     mChanged = false;
     m_fftLib->SetRoot(LibraryFolder, QStringLiteral("Library"), true, QString(), false);
@@ -205,13 +258,17 @@ void frmWork::Form_Load()
         m_cmbMain->setCurrentIndex(0);
     }
     cmbMain_Click();
-    ApplyEditorSettings(*m_cmScript);
-    m_cmScript->SetFontSize(8);
+    if (m_cmScript) {
+        ApplyEditorSettings(*m_cmScript);
+        m_cmScript->SetFontSize(8);
+    } else {
+        // Read now, put on the editor when it is made.
+        m_scriptSettings.push_back(EditorSettingsReading::read());
+    }
     Form_Resize();
     if (first)
         mCurFile.clear();
     mChanged = changed;
-    m_loaded = true;
 }
 
 void frmWork::RefreshAll()
@@ -237,7 +294,7 @@ void frmWork::tbMain_Click(int index)
         break;
     case 4:
         m_picScript->show();
-        m_cmScript->setFocus();
+        cmScript()->setFocus();
         break;
     default: break;
     }

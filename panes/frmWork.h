@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/EditorSettings.h"
 #include "core/ProjectFolderHost.h"
 #include "panes/PaneHost.h"
 
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class FolderFileTree;
 class QAction;
@@ -25,7 +30,8 @@ class TabStrip;
 // (a script editor with New, Load, Save and Run). The workdesk never picks
 // the project folder itself: the rest of the editor roots its project tree,
 // the project folder dialog through the workdesk's ProjectFolderHost, which
-// it registers while it stands.
+// it registers while it stands. The Script page's editor is made when the
+// page first shows or when code or a script first reaches it.
 class frmWork : public QWidget, public ProjectFolderHost
 {
     Q_OBJECT
@@ -35,14 +41,18 @@ class frmWork : public QWidget, public ProjectFolderHost
     Q_PROPERTY(QString mCurFile MEMBER mCurFile)
 
 public:
-    explicit frmWork(PaneHost &host, QWidget *parent = nullptr);
+    // When the workdesk loads: as it is made, or when it is first shown or
+    // reached (Form_Load run by its owner before that counts).
+    enum LoadTime { LoadNow, LoadOnFirstNeed };
+
+    explicit frmWork(PaneHost &host, QWidget *parent = nullptr, LoadTime load = LoadNow);
     ~frmWork() override;
 
     // Refreshes the project tree without a pattern.
     Q_INVOKABLE void RefreshAll();
-    // The set-up; run at construction and again after every language
-    // reload, which refreshes the lists and settings but keeps the Script
-    // page's text, file name and change flag.
+    // The set-up; run at load and again after every language reload, which
+    // refreshes the lists and settings but keeps the Script page's text,
+    // file name and change flag.
     Q_INVOKABLE void Form_Load();
     // Lays the pages out inside the panel's usable area.
     Q_INVOKABLE void Form_Resize();
@@ -81,7 +91,8 @@ public:
     QComboBox *cmbMain() const { return m_cmbMain; }
     QWidget *picScript() const { return m_picScript; }
     QWidget *picScriptBt() const { return m_picScriptBt; }
-    SourceView *cmScript() const { return m_cmScript; }
+    // The Script page's editor, made now when it was not yet.
+    SourceView *cmScript();
     // The file patterns of the filter list's items, by item.
     const QStringList &filterPatterns() const { return m_patterns; }
 
@@ -93,6 +104,11 @@ protected:
 private:
     void buildControls();
     void buildScriptPage();
+    // Makes the Script page's editor with the settings of every load so far.
+    void makeScriptView();
+    // Places the Script page's editor (or the place it will take) and the
+    // button row under it.
+    void layoutScriptPage();
     QAction *addButton(QToolBar *bar, const QString &key, const QString &toolTip, int icon);
     void toolbarButton(FolderFileTree *tree, const QString &key);
     void treeMouseClick(FolderFileTree *tree, int button, int shift, int x, int y);
@@ -117,6 +133,11 @@ private:
     QWidget *m_picScript = nullptr;
     QWidget *m_picScriptBt = nullptr;
     SourceView *m_cmScript = nullptr;
+    QWidget *m_cmdNew = nullptr;
+    // Until the editor is made: the editor settings each load read, in
+    // order, and where the editor stands.
+    std::vector<EditorSettingsReading> m_scriptSettings;
+    QRect m_scriptGeometry;
     QStringList m_patterns;
     bool m_loaded = false;
 };

@@ -54,10 +54,24 @@ void frmWork::Form_Resize()
     const TwipRect library = layout.rectOf(m_fftLib);
     layout.place(m_picScript, L + 50, T + 50, library.width, library.height + 380);
 
+    layoutScriptPage();
+}
+
+void frmWork::layoutScriptPage()
+{
+    const TwipLayout layout(*this);
     const int buttonsHeight = layout.innerHeight(m_picScriptBt);
-    layout.place(m_cmScript, 0, 0, layout.innerWidth(m_picScript),
-                 layout.innerHeight(m_picScript) - buttonsHeight - 50);
-    const TwipRect editor = layout.rectOf(m_cmScript);
+    // The editor not made yet keeps the place it will take.
+    const QRect current = m_cmScript ? m_cmScript->geometry() : m_scriptGeometry;
+    const QRect placed = layout
+                             .placed(current, 0, 0, layout.innerWidth(m_picScript),
+                                     layout.innerHeight(m_picScript) - buttonsHeight - 50)
+                             .value_or(current);
+    if (m_cmScript)
+        m_cmScript->setGeometry(placed);
+    else
+        m_scriptGeometry = placed;
+    const TwipRect editor = layout.rectOf(m_cmScript ? m_cmScript->geometry() : placed);
     layout.place(m_picScriptBt, editor.left, editor.top + editor.height + 20, editor.width);
 }
 

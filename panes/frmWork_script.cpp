@@ -60,8 +60,8 @@ bool frmWork::saveScript(QString &name)
         if (name.isEmpty())
             return false;
     }
-    if (!m_cmScript->SaveFile(name, true)) {
-        Dialogs::MsgBox(QStringLiteral("Unable to save the file. ") + m_cmScript->LastError(), vbCritical);
+    if (!cmScript()->SaveFile(name, true)) {
+        Dialogs::MsgBox(QStringLiteral("Unable to save the file. ") + cmScript()->LastError(), vbCritical);
         return false;
     }
     mChanged = false;
@@ -83,9 +83,9 @@ void frmWork::loadScript(QString name)
     if (QFileInfo::exists(path)) {
         // Loading the text is no change of the script.
         const bool changed = mChanged;
-        if (!m_cmScript->OpenFile(path)) {
+        if (!cmScript()->OpenFile(path)) {
             Dialogs::MsgBox(QStringLiteral("Unable to open file ") + name + QStringLiteral(". ")
-                                + m_cmScript->LastError(),
+                                + cmScript()->LastError(),
                             vbCritical);
             return;
         }
@@ -99,10 +99,10 @@ void frmWork::cmdNew_Click()
 {
     if (!askToSave())
         return;
-    m_cmScript->SetText(QString());
+    cmScript()->SetText(QString());
     mChanged = false;
     mCurFile.clear();
-    m_cmScript->setFocus();
+    cmScript()->setFocus();
 }
 
 void frmWork::cmdLoad_Click()
@@ -117,7 +117,7 @@ void frmWork::cmdSave_Click()
 
 void frmWork::cmdRun_Click()
 {
-    m_host.runScript(kRunCaption, m_cmScript->Text());
+    m_host.runScript(kRunCaption, cmScript()->Text());
 }
 
 } // namespace Dalvex

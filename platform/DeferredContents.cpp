@@ -88,6 +88,12 @@ void complete(QObject *root)
     }
 }
 
+void completeOwn(QObject *owner)
+{
+    if (Waiting *waiting = waitingOf(owner))
+        waiting->make();
+}
+
 bool pending(const QObject *owner)
 {
     return waitingOf(owner) != nullptr;

@@ -19,6 +19,10 @@ void defer(QWidget *owner, std::function<void()> make);
 // (a script reaching a member by name looks below the object it holds).
 void complete(QObject *root);
 
+// Makes now the contents waiting in `owner` itself, leaving those of the
+// widgets below it to wait.
+void completeOwn(QObject *owner);
+
 // True while `owner`'s contents wait to be made.
 bool pending(const QObject *owner);
 
