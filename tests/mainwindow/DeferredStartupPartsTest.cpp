@@ -3,6 +3,7 @@
 // pane's tab pictures (made when the tabs are first drawn), the template
 // editor (made on first need) and the lookup toolbox (loaded once, by the
 // language definitions' reload). Each is whole when it is needed.
+#include "FolderOpens.h"
 #include "LookupToolboxFixture.h"
 
 #include "core/EditorSettings.h"
@@ -15,9 +16,6 @@
 #include <QHash>
 #include <QProxyStyle>
 #include <QTabBar>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 
@@ -161,47 +159,6 @@ TEST_F(StartupWithStoredViewSettings, WhiteSpacesBeforeTheTemplateEditorIsMadeSt
     main->ExecM(QStringLiteral("white_spaces"));
     EXPECT_TRUE(main->menuItem(QStringLiteral("whitespace"))->isChecked());
 }
-
-// The files of a folder opened while a step runs, by name (inotify).
-class OpenedFiles
-{
-public:
-    explicit OpenedFiles(const QString &folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        // Opens and closes alternate, so no two queued events are alike
-        // and none is merged with the one before.
-        if (m_fd >= 0)
-            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
-    }
-    ~OpenedFiles()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool valid() const { return m_fd >= 0; }
-
-    // The opens since the last call.
-    QHash<QString, int> take()
-    {
-        QHash<QString, int> opens;
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t length = read(m_fd, buffer, sizeof buffer);
-            if (length <= 0)
-                break;
-            for (ssize_t at = 0; at < length;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if ((event->mask & IN_OPEN) && event->len > 0)
-                    ++opens[QFile::decodeName(event->name)];
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return opens;
-    }
-
-private:
-    int m_fd;
-};
 
 // The lookup toolbox as the start-up loads it, with its files' opens counted.
 class LookupLoadedOnce : public LookupToolboxTest

@@ -490,4 +490,70 @@ TEST_F(Workdesk, TheLayoutFollowsThePanelsUsableArea)
     }
 }
 
+// The nearest widget that takes focus before or after `widget` and its own
+// children in the focus chain, named with its parent.
+QString focusNeighbour(QWidget *widget, bool forward)
+{
+    QWidget *other = widget;
+    do {
+        other = forward ? other->nextInFocusChain() : other->previousInFocusChain();
+    } while (other != widget && (other->focusPolicy() == Qt::NoFocus || widget->isAncestorOf(other)));
+    const QWidget *parent = other->parentWidget();
+    return QString::fromLatin1(other->metaObject()->className()) + QLatin1Char(' ') + other->objectName()
+           + QStringLiteral(" in ") + (parent ? parent->objectName() : QString());
+}
+
+TEST_F(Workdesk, TheScriptEditorMadeLateStandsWhereOneMadeWithThePageStands)
+{
+    struct Placed {
+        QRect editor, buttons;
+        int stacking; // the editor's place among the page's children, less the button row's
+        QString before, after;
+    };
+    const auto placedOf = [](frmWork &desk) {
+        SourceView *editor = desk.cmScript();
+        const QObjectList &children = desk.picScript()->children();
+        return Placed{editor->geometry(), desk.picScriptBt()->geometry(),
+                      int(children.indexOf(editor) - children.indexOf(desk.picScriptBt())),
+                      focusNeighbour(editor, false), focusNeighbour(editor, true)};
+    };
+    // A usable area that leaves the page room, and one that leaves the
+    // editor none (it keeps the place it had).
+    m_host = hooks();
+    for (const bool roomy : {true, false}) {
+        area = std::array<int, 4>{120, 90, 240, 180};
+        const auto lay = [](frmWork &desk) {
+            desk.resize(420, 700);
+            desk.show();
+            desk.Form_Resize();
+            QApplication::processEvents();
+        };
+        // Made at once, before any layout, as the page used to make it.
+        frmWork early(m_host);
+        ASSERT_NE(early.cmScript(), nullptr);
+        if (!roomy) {
+            // The library page a few twips high: the Script page is lower than its button row.
+            const int dpiY = early.logicalDpiY();
+            const int height = Twips::fromPixels(700, dpiY);
+            const int toolbar = Twips::fromPixels(early.tbProj()->sizeHint().height(), dpiY);
+            area = std::array<int, 4>{0, 0, 0, height - 400 - toolbar - 20};
+        }
+        lay(early);
+        // Made after the layouts, by code reaching it.
+        frmWork late(m_host);
+        lay(late);
+        ASSERT_EQ(late.findChild<SourceView *>(), nullptr);
+        const Placed a = placedOf(early);
+        const Placed b = placedOf(late);
+        EXPECT_EQ(a.editor, b.editor) << roomy;
+        EXPECT_EQ(a.editor.height() > 40, roomy) << a.editor.height();
+        EXPECT_EQ(a.buttons, b.buttons) << roomy;
+        EXPECT_LT(a.stacking, 0) << "under the button row";
+        EXPECT_EQ(a.stacking, b.stacking) << roomy;
+        EXPECT_EQ(a.before, b.before) << roomy;
+        EXPECT_EQ(a.after, b.after) << roomy;
+        EXPECT_EQ(b.after, QStringLiteral("QPushButton cmdNew in picScriptBt"));
+    }
+}
+
 } // namespace
