@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -18,6 +19,19 @@ namespace Dalvex {
 const QString frmSplash::kFirstInfo = QStringLiteral("Quorbel Editor Professional Is Initializing. Please Wait....");
 
 namespace {
+
+// The shipped picture is a PNG under another suffix. Named so, it is read
+// at once; left to guess, the reader would first load every picture-format
+// plug-in to ask each whether it knows the file.
+QPixmap headPicture(const QString &path)
+{
+    QImageReader png(path, "png");
+    png.setAutoDetectImageFormat(false);
+    QImage picture = png.read();
+    if (picture.isNull())
+        picture = QImage(path);
+    return QPixmap::fromImage(std::move(picture));
+}
 
 // The product logo: a rounded square with the initial, drawn rather than shipped.
 QPixmap productLogo(int size)
@@ -104,7 +118,7 @@ frmSplash::frmSplash(QWidget *parent)
 
     // A missing or unreadable picture leaves its place empty.
     useApplicationColours(m_imgHead);
-    m_imgHead->setPixmap(QPixmap(Paths::join({AppDataFolder, QStringLiteral("splinfo.dat")})));
+    m_imgHead->setPixmap(headPicture(Paths::join({AppDataFolder, QStringLiteral("splinfo.dat")})));
     auto *head = new QHBoxLayout;
     head->addWidget(m_imgHead);
     head->addStretch();

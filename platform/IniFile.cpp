@@ -327,7 +327,12 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     if (at >= 0) {
         Line &line = header->lines[size_t(at)];
         // Keep the key as it stands in the file, blanks included.
-        line.text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=') + formatValue(value);
+        QString text = line.text.left(line.text.indexOf(QLatin1Char('='))) + QLatin1Char('=') + formatValue(value);
+        // The lines in memory are those on disk (a failed write reads the
+        // file again), so the same value again leaves the file alone.
+        if (text == line.text)
+            return true;
+        line.text = std::move(text);
     } else {
         Line line;
         line.isKey = true;

@@ -33,19 +33,28 @@ void PlainSeparatorStyle::drawControl(ControlElement element, const QStyleOption
 QIcon PlainSeparatorStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                         const QWidget *widget) const
 {
-    // An icon asked for with an option (its direction, its state) is made each time.
-    if (option)
+    // Every tool bar asks for its extension button's picture, with its
+    // direction, when it is made; the button shows only on a bar too short
+    // for its buttons. Those pictures depend on the direction alone.
+    const bool extensionButton = standardIcon == SP_ToolBarHorizontalExtensionButton
+                                 || standardIcon == SP_ToolBarVerticalExtensionButton;
+    // Another icon asked for with an option (its direction, its state) is made each time.
+    if (option && !extensionButton)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
-    const int key = int(standardIcon) * 2 + (QGuiApplication::layoutDirection() == Qt::RightToLeft ? 1 : 0);
+    const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+    const int key = int(standardIcon) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
     auto found = m_icons.constFind(key);
     if (found == m_icons.constEnd())
         found = m_icons.insert(
-            key, DeferredIcon::make(
-                     [style = QPointer<PlainSeparatorStyle>(const_cast<PlainSeparatorStyle *>(this)), standardIcon] {
-                         // The style gone (replaced), the application's style makes it.
-                         return style ? style->QProxyStyle::standardIcon(standardIcon)
-                                      : QApplication::style()->standardIcon(standardIcon);
-                     }));
+            key, DeferredIcon::make([style = QPointer<PlainSeparatorStyle>(const_cast<PlainSeparatorStyle *>(this)),
+                                     standardIcon, direction, extensionButton] {
+                QStyleOption withDirection;
+                withDirection.direction = direction;
+                const QStyleOption *asked = extensionButton ? &withDirection : nullptr;
+                // The style gone (replaced), the application's style makes it.
+                return style ? style->QProxyStyle::standardIcon(standardIcon, asked)
+                             : QApplication::style()->standardIcon(standardIcon, asked);
+            }));
     return *found;
 }
 

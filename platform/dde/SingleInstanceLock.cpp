@@ -55,11 +55,12 @@ bool SingleInstanceLock::tryLock()
         ::close(fd);
         return false;
     }
-    // The holder's process id, for people who look.
+    // The holder's process id, for people who look (only informative: the
+    // lock itself is what counts). Written over the old one and cut after
+    // it: emptying the file first would have the file system flush it.
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
-    if (::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) < 0) {
-        // Only informative; the lock itself is what counts.
-    }
+    if (::pwrite(fd, pid.constData(), size_t(pid.size()), 0) == pid.size())
+        (void)::ftruncate(fd, pid.size());
     m_fd = fd;
     return true;
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(IniFile, NamesCompareWithoutCaseAndKeepTheirFirstSpelling)
@@ -123,6 +125,54 @@ TEST(IniFile, FailedWriteLeavesTheOldFileWhole)
     }
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=old\r\n"));
     EXPECT_EQ(IniFile(path).value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("old"));
+}
+
+// The file's identity: a write replaces the file, so a new inode.
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(IniFile, TheSameValueAgainLeavesTheFileAloneAndAnyChangeWritesIt)
+{
+    const QString path = TestSupport::path(QStringLiteral("same/s.ini"));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("0")));
+    const ino_t written = inodeOf(path);
+    ASSERT_NE(written, ino_t(0));
+
+    EXPECT_TRUE(ini.setValue(QStringLiteral("s"), QStringLiteral("V"), QStringLiteral("0")));
+    EXPECT_EQ(inodeOf(path), written) << "an unchanged value rewrote the file";
+
+    ASSERT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("1")));
+    EXPECT_NE(inodeOf(path), written);
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=1\r\n"));
+
+    // Gone from disk: the same value is written again.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("1")));
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=1\r\n"));
+
+    // Changed by another writer to another value: ours is written back.
+    TestSupport::writeFile(QStringLiteral("same/s.ini"), "[S]\r\nv=2\r\n");
+    EXPECT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("1")));
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=1\r\n"));
+}
+
+TEST(IniFile, AValueWhoseWriteFailedIsWrittenWhenSetAgain)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("retry/f.ini"), "[S]\r\nv=old\r\n");
+    IniFile ini(path);
+    ASSERT_EQ(ini.value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("old"));
+    {
+        TestSupport::LockedFolder lock(TestSupport::path(QStringLiteral("retry")));
+        if (!lock.locked())
+            GTEST_SKIP() << "this machine cannot keep a folder from taking new files";
+        ASSERT_FALSE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("new")));
+    }
+    EXPECT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("new")));
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=new\r\n"));
 }
 
 } // namespace

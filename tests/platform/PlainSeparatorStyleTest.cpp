@@ -84,3 +84,27 @@ TEST(PlainSeparatorStyle, AStandardIconIsMadeOnceAndDrawsAsTheWrappedStylesIcon)
     QStyleOption option;
     EXPECT_FALSE(plain.standardIcon(QStyle::SP_FileIcon, &option).isNull());
 }
+
+TEST(PlainSeparatorStyle, AToolBarsExtensionButtonIsMadeOncePerDirectionAndDrawsAsTheWrappedStyles)
+{
+    PlainSeparatorStyle plain(QStringLiteral("Fusion"));
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QIcon icon = plain.standardIcon(which, &option);
+            EXPECT_EQ(plain.standardIcon(which, &option).cacheKey(), icon.cacheKey()) << "made once: " << which;
+            const QIcon wrapped = fusion->standardIcon(which, &option);
+            ASSERT_FALSE(wrapped.isNull());
+            EXPECT_EQ(icon.pixmap(16).toImage(), wrapped.pixmap(16).toImage()) << which << " " << direction;
+        }
+        QStyleOption leftToRight;
+        QStyleOption rightToLeft;
+        rightToLeft.direction = Qt::RightToLeft;
+        EXPECT_NE(plain.standardIcon(which, &leftToRight).cacheKey(),
+                  plain.standardIcon(which, &rightToLeft).cacheKey())
+            << "each direction has its picture: " << which;
+    }
+}

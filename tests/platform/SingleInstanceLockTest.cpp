@@ -2,7 +2,11 @@
 #include "TestSupport.h"
 
 #include "platform/dde/EditorLink.h"
+#include "platform/dde/RuntimeFolder.h"
 #include "platform/dde/SingleInstanceLock.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,27 @@ TEST(SingleInstanceLock, AFakeEditorCannotStartBesideAHolder)
                 {QStringLiteral("--lock"), QStringLiteral("--lifetime-ms"), QStringLiteral("100")});
     ASSERT_TRUE(probe.waitForFinished(TestSupport::kProgramCeilingMs));
     EXPECT_EQ(probe.exitCode(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SingleInstanceLock, TheFileNamesTheHolderAloneWhateverStoodInItBefore)
+{
+    const QString path = RuntimeFolder::lockPath(QStringLiteral("pid-probe"));
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray own = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    // A longer leftover of an earlier holder, and a shorter one.
+    for (const QByteArray &before : {QByteArray(64, '9') + '\n', QByteArray("1\n"), QByteArray()}) {
+        QFile stale(path);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stale.write(before);
+        stale.close();
+        SingleInstanceLock lock(QStringLiteral("pid-probe"));
+        ASSERT_TRUE(lock.tryLock()) << lock.errorString().toStdString();
+        EXPECT_EQ(TestSupport::readFile(path), own) << before.constData();
+    }
 }
 
 } // namespace
