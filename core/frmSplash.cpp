@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QFontInfo>
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
@@ -43,12 +44,18 @@ QPixmap productLogo(int size)
     painter.setBrush(QColor(0x1F, 0x4E, 0x8C));
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+    // The initial in the labels' bold font, scaled up: a font of its own
+    // size would cost the start a font engine of its own.
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(size * 2 / 3);
+    const int pixelSize = size * 2 / 3;
+    const qreal scale = qreal(pixelSize) / QFontInfo(font).pixelSize();
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("Q"));
+    painter.translate(size / 2.0, size / 2.0);
+    painter.scale(scale, scale);
+    const QRectF box(-size / (2 * scale), -size / (2 * scale), size / scale, size / scale);
+    painter.drawText(box, Qt::AlignCenter, QStringLiteral("Q"));
     return logo;
 }
 
