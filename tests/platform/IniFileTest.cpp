@@ -125,6 +125,9 @@ TEST(IniFile, FailedWriteLeavesTheOldFileWhole)
     }
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=old\r\n"));
     EXPECT_EQ(IniFile(path).value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("old"));
+    // The value that did not reach the disk is no "unchanged" value: set again, it is written.
+    EXPECT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("new")));
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=new\r\n"));
 }
 
 // The file's identity: a write replaces the file, so a new inode.
@@ -158,21 +161,6 @@ TEST(IniFile, TheSameValueAgainLeavesTheFileAloneAndAnyChangeWritesIt)
     TestSupport::writeFile(QStringLiteral("same/s.ini"), "[S]\r\nv=2\r\n");
     EXPECT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("1")));
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=1\r\n"));
-}
-
-TEST(IniFile, AValueWhoseWriteFailedIsWrittenWhenSetAgain)
-{
-    const QString path = TestSupport::writeFile(QStringLiteral("retry/f.ini"), "[S]\r\nv=old\r\n");
-    IniFile ini(path);
-    ASSERT_EQ(ini.value(QStringLiteral("S"), QStringLiteral("v")), QStringLiteral("old"));
-    {
-        TestSupport::LockedFolder lock(TestSupport::path(QStringLiteral("retry")));
-        if (!lock.locked())
-            GTEST_SKIP() << "this machine cannot keep a folder from taking new files";
-        ASSERT_FALSE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("new")));
-    }
-    EXPECT_TRUE(ini.setValue(QStringLiteral("S"), QStringLiteral("v"), QStringLiteral("new")));
-    EXPECT_EQ(TestSupport::readFile(path), QByteArray("[S]\r\nv=new\r\n"));
 }
 
 } // namespace
