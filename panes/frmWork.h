@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <optional>
 #include <vector>
 
 class FolderFileTree;

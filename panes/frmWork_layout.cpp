@@ -71,7 +71,7 @@ void frmWork::layoutScriptPage()
         m_cmScript->setGeometry(placed);
     else
         m_scriptGeometry = placed;
-    const TwipRect editor = layout.rectOf(m_cmScript ? m_cmScript->geometry() : placed);
+    const TwipRect editor = layout.rectOf(placed);
     layout.place(m_picScriptBt, editor.left, editor.top + editor.height + 20, editor.width);
 }
 
