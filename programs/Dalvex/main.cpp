@@ -10,6 +10,7 @@
 #include "platform/WebEngineStart.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -18,10 +19,12 @@ int main(int argc, char **argv)
     WebEngineStart::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
-    // Asked to end (logout, shutdown): close as the user would, with the
-    // questions; asked again while they are open, end without them. The handler is in place before any work starts; a request
-    // that comes while the editor starts is kept for the moment it stands
-    // (the long steps of the start look at it and cut their work short).
+    // Asked to end (logout, shutdown): the changes go to their recovery
+    // copies and the editor ends, whatever dialog is open. The handler is in
+    // place before any work starts; a request that comes while the editor
+    // starts answers the start's dialogs (the welcome dialog) with Cancel and
+    // is kept for the moment it stands (the long steps of the start look at
+    // it and cut their work short).
     bool endRequested = false;
     bool started = false;
     Dalvex::EditorStartup *running = nullptr;
@@ -29,6 +32,8 @@ int main(int argc, char **argv)
         endRequested = true;
         if (Dalvex::frmMain *window = running ? running->mainWindow() : nullptr; window && started)
             window->endOnRequest();
+        else
+            Dialogs::endDialogs();
     });
     PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();
@@ -42,7 +47,7 @@ int main(int argc, char **argv)
         started = true;
         if (endRequested || TerminationSignal::requested()) {
             if (Dalvex::frmMain *window = startup.mainWindow())
-                QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+                QTimer::singleShot(0, window, [window] { window->endOnRequest(); });
         }
         return Dialogs::finalExitCode(app.exec());
     }
