@@ -51,6 +51,8 @@ public:
     // keeps it up for its time when the command line is empty.
     void setSplash(std::unique_ptr<frmSplash> splash);
     bool hasEnded() const { return m_ended; }
+    // The start-up ended because the command line named no existing file.
+    bool commandLineFileMissing() const { return m_commandLineFileMissing; }
 
     // The operations the menus, buttons and other windows reach.
     Q_INVOKABLE void cmdFileOpen_Click();
@@ -252,6 +254,7 @@ private:
 
     std::unique_ptr<frmSplash> m_splash;
     bool m_ended = false;
+    bool m_commandLineFileMissing = false;
     bool m_unloaded = false;
     int m_screenWidthOverride = 0;
 };
