@@ -41,12 +41,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         line.path = absolute(rest.first());
         return line;
     }
-    // A whole line in one text: a path handed over in double quotes (as the
-    // editor passes it) loses them, and blanks around it go.
+    // A whole line in one text: a path handed over in double quotes loses
+    // them, and blanks around it go unless the file's name has them.
     QString path = rest.join(QLatin1Char(' '));
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
         path = path.mid(1, path.size() - 2);
-    line.path = absolute(path.trimmed());
+    if (!namesAFile(path))
+        path = path.trimmed();
+    line.path = absolute(path);
     return line;
 }
 

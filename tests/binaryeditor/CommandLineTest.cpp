@@ -80,6 +80,9 @@ TEST(CommandLine, AnArgumentThatNamesAFileIsThatFileBlanksAndQuotesIncluded)
         EXPECT_EQ(switched.path, full) << "[" << argument.toStdString() << "]";
         EXPECT_TRUE(switched.viewOnly);
         EXPECT_TRUE(switched.noRecent);
+        // Handed over in double quotes, the name inside them is kept whole.
+        const QString quoted = QLatin1Char('"') + argument + QLatin1Char('"');
+        EXPECT_EQ(CommandLine::parse({quoted}).path, full) << "[" << quoted.toStdString() << "]";
     }
     // Where no file has the name as given, the old rules hold: the quotes
     // around it go, and the blanks at its ends.
