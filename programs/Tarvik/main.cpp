@@ -20,6 +20,6 @@ int main(int argc, char **argv)
 
     Tarvik::ProgramStart start;
     if (!start.run(app.arguments().mid(1)))
-        return Dialogs::finalExitCode(0);
+        return Dialogs::finalExitCode(start.exitCodeAfterStartUp());
     return Dialogs::finalExitCode(app.exec());
 }
