@@ -490,9 +490,14 @@ void frmDoc::rt_Change()
 
 void frmDoc::sourceTextChanged()
 {
-    // Undo or redo back to the text last loaded from or saved to the file
-    // leaves nothing to save: the mark goes with the source view's save point.
+    // Nothing to undo or redo after a change: the text was set whole (a
+    // script, the design view) and the undo history emptied, which moves the
+    // save point to text in no file.
+    if (!m_rt->CanUndo() && !m_rt->CanRedo())
+        m_savePointHoldsFileText = false;
     if (m_savePointHoldsFileText && !m_rt->IsModified()) {
+        // Undo or redo back to the text last loaded from or saved to the
+        // file leaves nothing to save: the mark follows the save point.
         Changed = false;
         SetCaption(DChanged);
         return;

@@ -14,6 +14,7 @@
 #include "platform/CommandLine.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WebEngineStart.h"
 #include "platform/sourceview/SourceView.h"
 #include "core/AppState.h"
 
@@ -31,6 +32,8 @@ using namespace Dalvex;
 
 int main(int argc, char **argv)
 {
+    // As the editor's own start: the design view's web engine needs this first.
+    WebEngineStart::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
     Dialogs::installFromEnvironment();
