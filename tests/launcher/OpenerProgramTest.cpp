@@ -1,4 +1,5 @@
 #include "FakeEditor.h"
+#include "RealDesktop.h"
 #include "TestSupport.h"
 
 #include "launcher/FailureBox.h"
@@ -36,7 +37,7 @@ OpenerRun startOpener(const QString &program, const QStringList &arguments, cons
     ++counter;
     OpenerRun run;
     run.dialogLog = TestSupport::path(QStringLiteral("dialogs-%1.log").arg(counter));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = RealDesktop::shared().environment();
     env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
                TestSupport::writeFile(QStringLiteral("answers-%1.txt").arg(counter), dialogScript));
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), run.dialogLog);
