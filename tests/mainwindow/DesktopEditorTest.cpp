@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,9 @@ TEST_F(DesktopCrash, ACrashIsNamedAndTheNextStartOffersTheAutosavedText)
         TestSupport::readFile(ProgramFolder::path() + QStringLiteral("/crash.log")));
     EXPECT_TRUE(log.contains(line)) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("temp/autosave"))) << log.toStdString();
+    // On the test desktop the debugger writes where the program was.
+    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        EXPECT_TRUE(editor.output().contains(QStringLiteral("#0 "))) << editor.output().toStdString();
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("saved text\n"));
 
     // The next start asks whether to take the autosaved text, and takes it.
