@@ -234,8 +234,10 @@ TEST_F(DesignViewSwitchTest, UntitledDocumentsCannotSwitch)
     EXPECT_EQ(doc->mode, 0);
     EXPECT_EQ(doc->tab, 1);
     EXPECT_TRUE(viewSwitch->designSwitchFailed());
-    EXPECT_TRUE(doc->isChanged);
-    EXPECT_TRUE(doc->mark);
+    // Nothing came back from a design view that never held the page: the
+    // document is not marked changed by the refused visit.
+    EXPECT_FALSE(doc->isChanged);
+    EXPECT_FALSE(doc->mark);
     EXPECT_TRUE(doc->isDChanged); // kept
     EXPECT_TRUE(doc->steps.contains(QStringLiteral("activate")));
     EXPECT_FALSE(doc->locked);
