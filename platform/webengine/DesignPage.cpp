@@ -1,7 +1,7 @@
 #include "platform/webengine/DesignPage.h"
 
-#include "platform/WebEngineStart.h"
 #include "platform/designview/LocalAddress.h"
+#include "platform/webengine/WebEngineReady.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
@@ -17,7 +17,7 @@ QWebEngineProfile *DesignPage::sharedProfile()
 {
     static QWebEngineProfile *profile = nullptr;
     if (!profile) {
-        WebEngineStart::ensureStarted();
+        WebEngineReady::ensure();
         profile = new QWebEngineProfile(QCoreApplication::instance()); // off the record
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
