@@ -50,7 +50,7 @@ int main(int argc, char **argv)
 
     Dalvex::EditorStartup startup;
     running = &startup;
-    switch (Dalvex::Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
+    switch (Dalvex::Main(CommandLine::fileNames(app.arguments().mid(1)), startup)) {
     case Dalvex::StartOutcome::Running: {
         started = true;
         if (endRequested || TerminationSignal::requested()) {

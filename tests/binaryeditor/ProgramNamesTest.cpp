@@ -2,6 +2,7 @@
 // Linux allows (blanks at either end, double quotes inside) open that file.
 // A name that is no file ends the program after its message, with a failure
 // exit code.
+#include "support/RealDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -21,8 +22,7 @@ struct TarvikRun {
     {
         QFile::remove(log);
         const QString scriptPath = TestSupport::writeFile(QStringLiteral("dialogs.txt"), script);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment env = RealDesktop::shared().environment();
         env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), scriptPath);
         env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
         process.setProcessEnvironment(env);
