@@ -6,6 +6,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryFile>
+
+#include <optional>
 
 #include <utility>
 #include <vector>
@@ -123,9 +126,9 @@ int RecoverAutosaveFiles()
     // Every copy is read before the first window is made.
     std::vector<std::pair<QString, QByteArray>> copies;
     for (const QString &name : names) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            copies.emplace_back(file.fileName(), file.readAll());
+        const QString path = dir.filePath(name);
+        if (std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::kAutosaveBytes))
+            copies.emplace_back(path, std::move(*bytes));
     }
 
     std::vector<QPointer<frmDoc>> restored;
