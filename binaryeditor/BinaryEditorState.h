@@ -65,9 +65,13 @@ struct BinaryEditorState {
     std::int32_t ChrBackColor = BinEditor::kWhite;
     std::array<QString, 7> RecentFiles; // 1 to 6 used
 
-    // The main window's.
+    // The main window's. The page shown is CharsInRow by CharsInCol; it may
+    // be smaller than the shape the person chose, to fit the screen. The
+    // settings keep the chosen shape.
     std::int32_t CharsInRow = 0;
     std::int32_t CharsInCol = 0;
+    std::int32_t ChosenCharsInRow = 0;
+    std::int32_t ChosenCharsInCol = 0;
     std::int32_t mPageSize = 0;
     std::int32_t pageStart = 0;
     std::int32_t pageEnd = 0;
@@ -107,12 +111,26 @@ struct BinaryEditorState {
     std::int32_t TextCopySelStart = 0;
     std::int32_t TextCopySelLength = 0;
 
+    // The shape chosen (by the person, the settings or the first run), shown
+    // as it is.
     void setPageShape(std::int32_t columns, std::int32_t rows)
+    {
+        ChosenCharsInRow = columns;
+        ChosenCharsInCol = rows;
+        showPageShape(columns, rows);
+    }
+
+    // The page shown, the chosen shape unchanged.
+    void showPageShape(std::int32_t columns, std::int32_t rows)
     {
         CharsInRow = columns;
         CharsInCol = rows;
         mPageSize = CharsInRow * CharsInCol;
     }
+
+    // The shape the settings keep: the chosen one, else the one shown.
+    std::int32_t storedCharsInRow() const { return ChosenCharsInRow > 0 ? ChosenCharsInRow : CharsInRow; }
+    std::int32_t storedCharsInCol() const { return ChosenCharsInCol > 0 ? ChosenCharsInCol : CharsInCol; }
 
     // The byte with the 1-based number n.
     unsigned char byteAt(std::int32_t n) const { return static_cast<unsigned char>(FileData.at(n - 1)); }

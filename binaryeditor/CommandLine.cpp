@@ -5,6 +5,23 @@
 
 namespace Tarvik {
 
+namespace {
+
+// A relative path is taken from the current folder.
+QString absolute(const QString &path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isRelative())
+        return QDir::current().absoluteFilePath(path);
+    return path;
+}
+
+bool namesAFile(const QString &argument)
+{
+    return !argument.isEmpty() && QFileInfo(absolute(argument)).isFile();
+}
+
+} // namespace
+
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     CommandLine line;
@@ -18,14 +35,20 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         else
             rest << argument;
     }
+    // Each argument arrives as one name: one that names an existing file is
+    // that file, blanks and quotes included.
+    if (rest.size() == 1 && namesAFile(rest.first())) {
+        line.path = absolute(rest.first());
+        return line;
+    }
+    // A whole line in one text: a path handed over in double quotes loses
+    // them, and blanks around it go unless the file's name has them.
     QString path = rest.join(QLatin1Char(' '));
-    // A path handed over in double quotes (as the editor passes it) loses them.
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
         path = path.mid(1, path.size() - 2);
-    path = path.trimmed();
-    if (!path.isEmpty() && QFileInfo(path).isRelative())
-        path = QDir::current().absoluteFilePath(path);
-    line.path = path;
+    if (!namesAFile(path))
+        path = path.trimmed();
+    line.path = absolute(path);
     return line;
 }
 

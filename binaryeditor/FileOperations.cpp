@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarvik {
@@ -26,17 +29,36 @@ bool userMay(const QString &path, int mode)
     return ::access(QFile::encodeName(path).constData(), mode) == 0;
 }
 
+// The error number for a reason the system gave (an errno value).
+int errorNumberForReason(int reason)
+{
+    switch (reason) {
+    case ENOSPC:
+    case EDQUOT: return 61; // disk full
+    case EACCES:
+    case EPERM:
+    case EROFS: return 70; // permission denied
+    case EIO: return 57;   // device I/O error
+    case ENOENT:
+    case ENOTDIR: return 76; // path not found
+    default: return 75;      // path/file access error
+    }
+}
+
 // Error numbers as the program reports them; one cause gives one number,
-// whichever operation met it.
-int errorNumberFor(const QFileDevice &file, const QString &path, Access access)
+// whichever operation met it. The reason the system gave right after the
+// failing call (errno) settles what the file's state leaves open.
+int errorNumberFor(const QFileDevice &file, const QString &path, Access access, int reason = 0)
 {
     switch (file.error()) {
     case QFileDevice::ReadError:
-    case QFileDevice::WriteError: return 57;       // device I/O error
-    case QFileDevice::ResourceError: return 61;    // disk full
-    case QFileDevice::PermissionsError: return 70; // permission denied
+    case QFileDevice::WriteError: return reason == ENOSPC || reason == EDQUOT ? 61 : 57; // device I/O error
+    case QFileDevice::ResourceError: return 61;                                          // disk full
+    case QFileDevice::PermissionsError: return 70;                                       // permission denied
     default: break;
     }
+    if (reason == ENOSPC || reason == EDQUOT)
+        return 61;
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir())
@@ -52,43 +74,97 @@ int errorNumberFor(const QFileDevice &file, const QString &path, Access access)
     return info.isDir() || userMay(folder, W_OK) ? 75 : 70; // path/file access error
 }
 
-// Writes over the file itself, for a folder that takes no new file.
-bool writeInPlace(const QString &target, const QString &path, const QByteArray &bytes, int &errorNumber,
-                  QString &description)
+// The reason a file operation failed, as the system words it; Qt's own text
+// where it has one.
+QString reasonText(const QFileDevice &file, int reason)
 {
-    QFile file(target);
-    if (file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
-        && file.flush()) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return true;
+    if (file.error() == QFileDevice::NoError && reason != 0)
+        return qt_error_string(reason);
+    return file.errorString();
+}
+
+// Writes over the file itself, so the file keeps its inode: every other
+// name of it (a hard link) sees the new bytes, its owner and mode stay, and
+// a device takes the bytes as written. A regular file is cut to the new
+// length once all bytes are written.
+bool writeInPlace(const QString &target, const QByteArray &bytes, int &errorNumber, QString &description)
+{
+    int failure = 0;
+    // Not held up by a named pipe that nobody reads.
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = errno;
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        struct stat status {};
+        const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+        qint64 written = 0;
+        while (failure == 0 && written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+            if (n > 0)
+                written += n;
+            else if (n == 0)
+                failure = EIO;
+            else if (errno != EINTR)
+                failure = errno;
+        }
+        if (failure == 0 && regular && ::ftruncate(fd, bytes.size()) != 0)
+            failure = errno;
+        // Some file systems report a full disk only here.
+        if (failure == 0 && regular && ::fsync(fd) != 0 && errno != EINVAL)
+            failure = errno;
+        if (::close(fd) != 0 && failure == 0 && errno != EINTR)
+            failure = errno;
     }
-    errorNumber = errorNumberFor(file, path, Access::Write);
-    description = file.errorString();
+    if (failure == 0)
+        return true;
+    errorNumber = errorNumberForReason(failure);
+    description = qt_error_string(failure);
     return false;
 }
 
+// Whether the file must be written in place: a new file would take only
+// this one of its names (it has hard links), or it is not a regular file
+// (a device or a named pipe) that a new file could replace.
+bool keepsItsInode(const QString &target)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(target).constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
+    return !S_ISREG(status.st_mode) || status.st_nlink > 1;
+}
+
 // The whole file is written to a temporary file beside it, which then takes
-// its name, so a failed write leaves the old file whole. Where the folder
-// cannot take that temporary file but the file itself can be written, it is
-// written in place.
+// its name, so a failed write leaves the old file whole. A file with other
+// names, a device, and a file whose folder cannot take that temporary file
+// but that itself can be written, are written in place.
 bool writeWhole(const QString &path, const QByteArray &bytes, int &errorNumber, QString &description)
 {
     // Through a link, the file it points to is written; the link stays.
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    if (keepsItsInode(target))
+        return writeInPlace(target, bytes, errorNumber, description);
     QSaveFile file(target);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
+        const int reason = errno;
         if (QFileInfo(target).isFile() && userMay(target, W_OK))
-            return writeInPlace(target, path, bytes, errorNumber, description);
-        errorNumber = errorNumberFor(file, path, Access::Write);
-        description = file.errorString();
+            return writeInPlace(target, bytes, errorNumber, description);
+        errorNumber = errorNumberFor(file, path, Access::Write, reason);
+        description = reasonText(file, reason);
         return false;
     }
-    if (file.write(bytes) == bytes.size() && file.commit())
+    // Flushed before the commit: a failed commit forgets why the bytes did
+    // not reach the disk.
+    errno = 0;
+    if (file.write(bytes) == bytes.size() && file.flush() && file.commit())
         return true;
-    errorNumber = errorNumberFor(file, path, Access::Write);
-    description = file.errorString();
+    const int reason = errno;
+    errorNumber = errorNumberFor(file, path, Access::Write, reason);
+    description = reasonText(file, reason);
     file.cancelWriting();
     return false;
 }

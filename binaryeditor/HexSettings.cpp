@@ -112,8 +112,9 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
     s.LoadLastFile = readBoolean(misc(QStringLiteral("Load Last File"), QStringLiteral("True")), true);
     s.ShowTips = readBoolean(misc(QStringLiteral("Show Tips at Startup"), QStringLiteral("True")), true);
     s.ShowReadme = readBoolean(misc(QStringLiteral("Show Readme at Startup"), QStringLiteral("True")), true);
-    const std::int32_t columns = cellCount(ini, QStringLiteral("Chars In Row"), s.CharsInRow, choice.charsInRow);
-    const std::int32_t rows = cellCount(ini, QStringLiteral("Num of Rows"), s.CharsInCol, choice.charsInCol);
+    const std::int32_t columns = cellCount(ini, QStringLiteral("Chars In Row"), s.storedCharsInRow(),
+                                           choice.charsInRow);
+    const std::int32_t rows = cellCount(ini, QStringLiteral("Num of Rows"), s.storedCharsInCol(), choice.charsInCol);
     s.setPageShape(columns, rows);
 
     s.HexForeColor = colorSetting(ini, QStringLiteral("Hex ForeColor"), BinEditor::kBlack);
@@ -162,8 +163,8 @@ bool SaveHexSettings(const BinaryEditorState &s)
     put(kMisc, QStringLiteral("Auto Save Interval"), QString::number(s.AutoSaveInterval));
     put(kMisc, QStringLiteral("Load Last File"), booleanText(s.LoadLastFile));
     put(kMisc, QStringLiteral("Show Tips at Startup"), booleanText(s.ShowTips));
-    put(kMisc, QStringLiteral("Num of Rows"), QString::number(s.CharsInCol));
-    put(kMisc, QStringLiteral("Chars In Row"), QString::number(s.CharsInRow));
+    put(kMisc, QStringLiteral("Num of Rows"), QString::number(s.storedCharsInCol()));
+    put(kMisc, QStringLiteral("Chars In Row"), QString::number(s.storedCharsInRow()));
     put(kMisc, QStringLiteral("Show Readme at Startup"), booleanText(s.ShowReadme));
     put(kColors, QStringLiteral("Hex ForeColor"), QString::number(s.HexForeColor));
     put(kColors, QStringLiteral("Hex BackColor"), QString::number(s.HexBackColor));

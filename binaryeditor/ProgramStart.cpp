@@ -30,4 +30,9 @@ bool ProgramStart::run(const QStringList &arguments)
     return window->startUp(arguments);
 }
 
+int ProgramStart::exitCodeAfterStartUp() const
+{
+    return m_window && m_window->commandLineFileMissing() ? 1 : 0;
+}
+
 } // namespace Tarvik

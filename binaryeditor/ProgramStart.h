@@ -20,6 +20,9 @@ public:
     // The arguments without the program name. False when the program ended
     // during its start-up.
     bool run(const QStringList &arguments);
+    // The program's exit code when run returned false: 1 when the file the
+    // command line named could not be found, else 0.
+    int exitCodeAfterStartUp() const;
     frmMain *window() const { return m_window.get(); }
 
 private:

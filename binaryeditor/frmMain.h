@@ -51,6 +51,8 @@ public:
     // keeps it up for its time when the command line is empty.
     void setSplash(std::unique_ptr<frmSplash> splash);
     bool hasEnded() const { return m_ended; }
+    // The start-up ended because the command line named no existing file.
+    bool commandLineFileMissing() const { return m_commandLineFileMissing; }
 
     // The operations the menus, buttons and other windows reach.
     Q_INVOKABLE void cmdFileOpen_Click();
@@ -118,6 +120,11 @@ public:
     // Preferences (frmMain_preferences.cpp): the dialog, and the redraw
     // after its Apply, which keeps the edit cell on its place.
     Q_INVOKABLE void cmdPreferences_Click();
+    // Lays the window out for the page shape and font just applied. What does
+    // not fit on the screen is cut (a smaller type size where even the
+    // smallest page is too large for it, then fewer columns and rows shown),
+    // with a message naming what fits; the window is kept on the screen.
+    void fitAppliedLayout();
     void redrawAfterPreferences();
 
     // The edit cell's place on the page grid.
@@ -168,10 +175,16 @@ private:
     void afterOpen();
     void unload();
     int screenWidth() const;
-    // Makes the page shape smaller (fewer columns for the width, fewer rows
-    // for the height) until the window fits the screen's available area;
-    // true when the shape changed. The settings keep the shape at exit.
+    // Shows a smaller page (fewer columns for the width, fewer rows for the
+    // height) until the window fits the screen's available area; true when
+    // the page shown changed. The chosen shape, which the settings keep,
+    // stays.
     bool fitToScreen();
+    QRect screenArea() const;
+    bool fitsWidth() const;
+    bool fitsHeight() const;
+    // Moves the window so that as much of it as fits is on the screen.
+    void keepOnScreen();
     void showBareWindowMessage();
     void buildModePictures();
     void setModePicture(int which); // 0 view, 1 edit, 2 none
@@ -252,6 +265,7 @@ private:
 
     std::unique_ptr<frmSplash> m_splash;
     bool m_ended = false;
+    bool m_commandLineFileMissing = false;
     bool m_unloaded = false;
     int m_screenWidthOverride = 0;
 };

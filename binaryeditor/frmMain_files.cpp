@@ -71,8 +71,15 @@ void frmMain::EnableFileCommands(bool enabled)
 
 void frmMain::cmdSave_Click()
 {
+    // A cell being edited keeps the focus, so typing goes on after the save
+    // (Ctrl+S reaches the menu from the cell).
+    const bool cellHadFocus = focusWidget() == m_editCell;
     m_files.save();
-    if (m_state.FileLoaded && !m_state.SaveFailed)
+    if (!m_state.FileLoaded || m_state.SaveFailed)
+        return;
+    if (cellHadFocus && m_state.EditMode && !m_editCell->isHidden())
+        m_editCell->setFocus();
+    else
         m_hexPane->setFocus();
 }
 

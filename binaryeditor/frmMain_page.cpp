@@ -119,33 +119,61 @@ void frmMain::SetWindowSize()
     update();
 }
 
+QRect frmMain::screenArea() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+bool frmMain::fitsWidth() const
+{
+    // What the window manager's frame adds (known once the window is shown).
+    const int frame = frameGeometry().width() - width();
+    return width() + frame <= screenArea().width();
+}
+
+bool frmMain::fitsHeight() const
+{
+    const int frame = frameGeometry().height() - height();
+    return height() + frame <= screenArea().height();
+}
+
 bool frmMain::fitToScreen()
 {
     BinaryEditorState &s = m_state;
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen || s.CharsInRow < 1 || s.CharsInCol < 1)
+    if (screenArea().isEmpty() || s.CharsInRow < 1 || s.CharsInCol < 1)
         return false;
-    const QSize area = screen->availableGeometry().size();
-    // What the window manager's frame adds (known once the window is shown).
-    const QSize frame = frameGeometry().size() - size();
     // The next smaller count that the Preferences lists offer.
     auto smaller = [](std::int32_t count) {
         return std::max<std::int32_t>(HexSettings::kMinCells, (count - 1) / 4 * 4);
     };
     bool changed = false;
-    while (width() + frame.width() > area.width() && s.CharsInRow > HexSettings::kMinCells) {
-        s.setPageShape(smaller(s.CharsInRow), s.CharsInCol);
+    while (!fitsWidth() && s.CharsInRow > HexSettings::kMinCells) {
+        s.showPageShape(smaller(s.CharsInRow), s.CharsInCol);
         SetWindowSize();
         changed = true;
     }
-    while (height() + frame.height() > area.height() && s.CharsInCol > HexSettings::kMinCells) {
-        s.setPageShape(s.CharsInRow, smaller(s.CharsInCol));
+    while (!fitsHeight() && s.CharsInCol > HexSettings::kMinCells) {
+        s.showPageShape(s.CharsInRow, smaller(s.CharsInCol));
         SetWindowSize();
         changed = true;
     }
     if (changed)
         s.pageEnd = s.pageStart + s.mPageSize - 1;
     return changed;
+}
+
+void frmMain::keepOnScreen()
+{
+    const QRect area = screenArea();
+    if (area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    // Its right and bottom edges within the area, then its top left corner.
+    const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        move(pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
 void frmMain::applyStatusPanels(int statusBarWidth)

@@ -71,6 +71,7 @@ bool frmMain::startUp(const QStringList &arguments)
             close();
             if (m_unloaded) {
                 m_ended = true;
+                m_commandLineFileMissing = true;
                 return false;
             }
         }

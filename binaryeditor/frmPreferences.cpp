@@ -201,8 +201,8 @@ void frmPreferences::load()
     m_fontSize->setText(QString::number(std::lround(s.ViewFont.pointSizeF())));
     m_bold->setChecked(s.ViewFont.bold());
     m_italic->setChecked(s.ViewFont.italic());
-    m_rows->setCurrentText(QString::number(s.CharsInCol));
-    m_columns->setCurrentText(QString::number(s.CharsInRow));
+    m_rows->setCurrentText(QString::number(s.storedCharsInCol()));
+    m_columns->setCurrentText(QString::number(s.storedCharsInRow()));
 }
 
 void frmPreferences::chkAutoSave_Click()
@@ -252,7 +252,10 @@ void frmPreferences::cmdApply_Click()
     s.setPageShape(cellCount(m_columns->currentText()), cellCount(m_rows->currentText()));
     QApplication::processEvents();
     s.pageEnd = s.pageStart + s.mPageSize - 1;
-    m_main.SetWindowSize();
+    m_main.fitAppliedLayout();
+    // A type size cut to fit the screen is the one kept.
+    if (s.ViewFont.pointSizeF() != font.pointSizeF())
+        m_fontSize->setText(QString::number(std::lround(s.ViewFont.pointSizeF())));
     m_main.redrawAfterPreferences();
 }
 

@@ -24,9 +24,9 @@ void makePrivateFolder(const QString &folder)
 
 QString FtpFileNameTail(const QString &ftpFileName)
 {
-    const qsizetype cut = std::max(ftpFileName.lastIndexOf(QLatin1Char('/')),
-                                   ftpFileName.lastIndexOf(QLatin1Char('\\')));
-    return ftpFileName.mid(cut + 1);
+    // A server's names are separated by "/" alone: a backslash is part of a
+    // name there, so "a\b.txt" and "a/b.txt" are two files.
+    return ftpFileName.mid(ftpFileName.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString SafeTempComponent(const QString &text)
@@ -53,17 +53,29 @@ QString SafeTempComponent(const QString &text)
     return safe;
 }
 
-QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName)
+QString FtpRemoteFolderOf(const QString &ftpDir, const QString &ftpFileName)
 {
-    QString dir = ftpDir;
-    if (dir.isEmpty())
-        dir = QStringLiteral("/");
-    return ProgramFolder::path() + QStringLiteral("/temp/ftp/") + SafeTempComponent(ftpAccount) + QLatin1Char('/')
-           + SafeTempComponent(dir) + QLatin1Char('/') + SafeTempComponent(FtpFileNameTail(ftpFileName));
+    const QString tail = FtpFileNameTail(ftpFileName);
+    const QString namedFolder = ftpFileName.left(ftpFileName.size() - tail.size());
+    QString dir = ftpDir.isEmpty() ? QStringLiteral("/") : ftpDir;
+    if (namedFolder.startsWith(QLatin1Char('/')))
+        dir = namedFolder;
+    else if (!namedFolder.isEmpty())
+        dir += (dir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + namedFolder;
+    // "/web/sub/" and "/web/sub" are one folder.
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
 }
 
-QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, const QString &ftpDir,
-                         const QString &ftpFileName, QString *error)
+QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName)
+{
+    return ProgramFolder::path() + QStringLiteral("/temp/ftp/") + SafeTempComponent(ftpAccount) + QLatin1Char('/')
+           + SafeTempComponent(FtpRemoteFolderOf(ftpDir, ftpFileName)) + QLatin1Char('/')
+           + SafeTempComponent(FtpFileNameTail(ftpFileName));
+}
+
+QString PrepareFtpTempCopy(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName)
 {
     const QString path = FtpTempCopyPath(ftpAccount, ftpDir, ftpFileName);
     const QString temp = ProgramFolder::path() + QStringLiteral("/temp");
@@ -72,6 +84,13 @@ QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, con
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
     makePrivateFolder(folder.left(folder.lastIndexOf(QLatin1Char('/'))));
     makePrivateFolder(folder);
+    return path;
+}
+
+QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, const QString &ftpDir,
+                         const QString &ftpFileName, QString *error)
+{
+    const QString path = PrepareFtpTempCopy(ftpAccount, ftpDir, ftpFileName);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

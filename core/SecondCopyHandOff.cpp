@@ -41,7 +41,14 @@ bool Run(const QString &commandLine, const Options &options)
 
 bool HandOff(const QString &commandLine, const Options &options)
 {
-    const QStringList commands{EditorLink::openPrefix() + commandLine};
+    return HandOff(QStringList{commandLine}, options);
+}
+
+bool HandOff(const QStringList &texts, const Options &options)
+{
+    QStringList commands;
+    for (const QString &text : texts)
+        commands << EditorLink::openPrefix() + text;
 
     DdeRetry::Options whileStarting;
     whileStarting.budgetMs = options.startingBudgetMs;

@@ -44,6 +44,9 @@ bool Run(const QString &commandLine, const Options &options = {});
 // While the lock is held but nobody serves yet, "Wnd" is tried again for
 // up to `startingBudgetMs`.
 bool HandOff(const QString &commandLine, const Options &options = {});
+// The same for several texts (one file name each, exactly as given): one
+// "op:" command each, in their order, over one conversation.
+bool HandOff(const QStringList &texts, const Options &options = {});
 
 // The message texts.
 QString AlreadyRunningMessage();

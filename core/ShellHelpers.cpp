@@ -43,8 +43,19 @@ int ShellOpenDocument(const QString &target, QWidget *owner)
 void ShowNoProgramAssociated()
 {
     Dialogs::MsgBox(QStringLiteral("Unable to execute the file. Kindly set an association for this file type, "
-                                   "from Windows explorer and then try again."),
+                                   "from your desktop's default applications and then try again."),
                     vbInformation | vbOKOnly, QStringLiteral("No Program Associated"));
+}
+
+bool OpenWebAddress(const QString &address, QWidget *owner)
+{
+    if (ShellOpenDocument(address, owner) > 32)
+        return true;
+    Dialogs::MsgBox(QStringLiteral("No program could open the address ") + address
+                        + QStringLiteral(". Kindly set a web browser in your desktop's default applications "
+                                         "and then try again."),
+                    vbInformation | vbOKOnly, QStringLiteral("No Program Associated"));
+    return false;
 }
 
 void RemoveSystemMenuItem(QWidget *window)

@@ -14,6 +14,9 @@ namespace Dalvex {
 int ShellOpenDocument(const QString &target, QWidget *owner = nullptr);
 // The box that says a file could not be opened with an associated program.
 void ShowNoProgramAssociated();
+// Opens a web address with the desktop's browser; when nothing could open
+// it, a box names the address. False then.
+bool OpenWebAddress(const QString &address, QWidget *owner = nullptr);
 
 // Takes the window's close button away and ignores the window manager's
 // request to close it; the program can still close it.

@@ -37,21 +37,29 @@ void ReportStartupError(const QString &description, long number, StartupServices
     services.endWithCriticalError(message);
 }
 
-StartOutcome Main(const QString &commandLine, StartupServices &services)
+namespace {
+
+// What a start was asked to do: hand these texts to a running copy, or,
+// as the first copy, open these names (none: the welcome dialog).
+struct StartRequest {
+    QStringList handOffTexts;
+    QStringList fileNames;
+    bool noIntro = false;
+};
+
+StartOutcome Start(const StartRequest &request, StartupServices &services)
 {
     AppReady = false;
-    bool noIntro = false;
 
     if (services.previousInstanceRunning()) {
-        if (!commandLine.isEmpty())
-            services.handOffToRunningCopy(commandLine);
-        else
+        if (request.handOffTexts.isEmpty()) {
             Dialogs::MsgBox(kAlreadyRunningMessage, vbInformation, AppTitle);
-        return StartOutcome::HandedOff;
+            return StartOutcome::HandedOff;
+        }
+        // The running copy did not take the files: the message said so,
+        // and this start ends as a failure.
+        return services.handOffToRunningCopy(request.handOffTexts) ? StartOutcome::HandedOff : StartOutcome::Failed;
     }
-
-    if (commandLine == kNoIntro)
-        noIntro = true;
 
     SetProgramFolders(ProgramFolder::path());
     RegistryRoot = kDefaultRegistryRoot;
@@ -83,10 +91,12 @@ StartOutcome Main(const QString &commandLine, StartupServices &services)
 
     services.showMainWindow();
 
-    if (commandLine.isEmpty())
+    if (request.fileNames.isEmpty())
         services.showWelcome();
-    else if (!noIntro)
-        services.openDocumentFile(FileNameFromCommandLine(commandLine));
+    else if (!request.noIntro) {
+        for (const QString &fileName : request.fileNames)
+            services.openDocumentFile(fileName);
+    }
 
     services.focusMainWindow();
     AppReady = true;
@@ -97,6 +107,31 @@ StartOutcome Main(const QString &commandLine, StartupServices &services)
 
     services.createScriptHost();
     return StartOutcome::Running;
+}
+
+} // namespace
+
+StartOutcome Main(const QString &commandLine, StartupServices &services)
+{
+    StartRequest request;
+    if (!commandLine.isEmpty()) {
+        request.handOffTexts << commandLine;
+        request.fileNames << FileNameFromCommandLine(commandLine);
+    }
+    request.noIntro = commandLine == kNoIntro;
+    return Start(request, services);
+}
+
+StartOutcome Main(const QStringList &fileNames, StartupServices &services)
+{
+    StartRequest request;
+    for (const QString &fileName : fileNames) {
+        if (!fileName.isEmpty())
+            request.fileNames << fileName;
+    }
+    request.handOffTexts = request.fileNames;
+    request.noIntro = request.fileNames == QStringList{kNoIntro};
+    return Start(request, services);
 }
 
 } // namespace Dalvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace Dalvex {
@@ -20,9 +21,9 @@ public:
 
     // Takes the per-user single-instance lock; true when another copy holds it.
     virtual bool previousInstanceRunning() = 0;
-    // Hands the command line to the running copy ("op:"); shows its own
-    // failure message.
-    virtual void handOffToRunningCopy(const QString &commandLine) = 0;
+    // Hands the texts to the running copy, one "op:" command each; shows its
+    // own failure message. False when the running copy did not take them.
+    virtual bool handOffToRunningCopy(const QStringList &texts) = 0;
 
     virtual bool showSplash() = 0;
     // Loads the main window hidden (all its load stages). An error that

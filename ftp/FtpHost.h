@@ -22,6 +22,13 @@ public:
                                        const QString &ftpAccount)
         = 0;
 
+    // Opens a downloaded file's local copy, already written to its place
+    // (FtpTempCopyPath), as a document bound to the account, the remote
+    // folder and the remote file name. False when nothing was opened.
+    virtual bool OpenFtpLocalCopy(const QString &localCopy, const QString &ftpFileName, const QString &ftpDir,
+                                  const QString &ftpAccount)
+        = 0;
+
     // The document of a slot was written to its server: marks it unchanged
     // (source and design view) and closes its window.
     virtual bool CloseUploadedDocument(int slot) = 0;

@@ -38,6 +38,8 @@ QPointer<frmFTP> &browserSlot()
 }
 
 const QString kError = QStringLiteral("Error");
+const char kNotConnectedForListing[] = "You are not connected. Kindly establish a network connection, "
+                                       "before trying FTP";
 
 } // namespace
 
@@ -363,9 +365,7 @@ void frmFTP::ListDir(const QString &dirGiven)
 {
     if (!FtpConnected()) {
         lstMain->clear();
-        Dialogs::MsgBox(QStringLiteral("You are not connected. Kindly establish a network connection, "
-                                       "before trying FTP"),
-                        vbCritical, kError);
+        Dialogs::MsgBox(QString::fromUtf8(kNotConnectedForListing), vbCritical, kError);
         return;
     }
     const QString dir = dirGiven.isEmpty() ? GetFtpCurrentDir() : dirGiven;
@@ -377,10 +377,15 @@ void frmFTP::ListDir(const QString &dirGiven)
         [session, pattern, &entries] { return session->list(pattern, entries); });
     --m_busy;
     if (!result.ok) {
-        // A listing that failed (the server went away) leaves the rows that
-        // were shown and says why, as the other operations do.
-        if (!m_cancelled)
-            ReportFtpError(result.error, QStringLiteral("ListDir"), result.response);
+        // A listing that failed leaves the rows that were shown. The cause
+        // goes to the assistant pane; a server that refused the listing has
+        // said why there, and one that cannot be reached gets the listing's
+        // own not-connected message (not the upload's).
+        if (!m_cancelled && result.error != FtpErrors::kOperationCancelled) {
+            WriteFtpErrorReport(result.error, QStringLiteral("ListDir"), result.response);
+            if (result.error != FtpErrors::kExtendedError)
+                Dialogs::MsgBox(QString::fromUtf8(kNotConnectedForListing), vbCritical, kError);
+        }
     } else {
         lstMain->clear();
         for (const FtpListing::Entry &entry : entries) {

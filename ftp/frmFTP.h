@@ -25,6 +25,10 @@ class QTreeWidgetItem;
 
 namespace Dalvex {
 
+// The largest file a download fetches: the largest the editor opens from
+// disk (SourceView::kLargestFile).
+inline constexpr qint64 kLargestFtpDownload = qint64(512) << 20;
+
 // The FTP browser: pick an account, connect, walk the server's folders in a
 // tree, see the files of the current folder, and open remote files as
 // documents bound to their server ("&Open" on the action button) or save the
@@ -154,7 +158,9 @@ private:
     void ListDir(const QString &dir);
     void addRootNode();
     void updateDirLabel();
-    std::optional<QByteArray> DownloadFtpFile(const QString &name);
+    // Fetches a remote file into its local copy; the copy's path, or nothing
+    // when the download failed (reported) or was cancelled.
+    std::optional<QString> DownloadFtpFile(const QString &name);
     bool UploadFtpFile(const QString &name);
     void showProgress(const QString &captionPrefix);
     void unloadNow();

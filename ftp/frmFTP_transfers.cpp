@@ -1,7 +1,9 @@
 #include "ftp/frmFTP.h"
 
 #include "core/CommandText.h"
+#include "core/FtpTempCopy.h"
 #include "ftp/FtpHost.h"
+#include "ftp/FtpSafeUpload.h"
 #include "ftp/FtpWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/ftp/FtpErrors.h"
@@ -12,6 +14,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
+
+#include <atomic>
 
 namespace Dalvex {
 
@@ -58,11 +63,12 @@ void frmFTP::cmdOpen_Click()
         }
         const QString account = m_sessionAccount;
         for (const QString &remote : names) {
-            const std::optional<QByteArray> content = DownloadFtpFile(remote);
+            const QString dir = GetFtpCurrentDir();
+            const std::optional<QString> copy = DownloadFtpFile(remote);
             if (m_cancelled)
                 break;
-            if (content)
-                ftpHost().OpenFtpDownloadedText(*content, remote, GetFtpCurrentDir(), account);
+            if (copy)
+                ftpHost().OpenFtpLocalCopy(*copy, remote, dir, account);
         }
     } else {
         UploadFtpFile(name.isEmpty() ? typed : name);
@@ -77,7 +83,7 @@ void frmFTP::cmdOpen_Click()
         reject();
 }
 
-std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
+std::optional<QString> frmFTP::DownloadFtpFile(const QString &name)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString caption = windowTitle();
@@ -85,6 +91,10 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
     const auto restore = [&] {
         setWindowTitle(caption);
         QApplication::restoreOverrideCursor();
+    };
+    const auto refuse = [&](const QString &message) {
+        Dialogs::MsgBox(message, vbCritical, kError);
+        ftpHost().UpdateViewModeMenus(false, -1);
     };
 
     const auto session = FtpClientSession();
@@ -110,16 +120,46 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
             Dialogs::MsgBox(QStringLiteral("Error: Not connected to a valid FTP server."), vbCritical, kError);
         return std::nullopt;
     }
+    // A file larger than the editor opens is refused before it is fetched;
+    // one whose size the server does not tell stops at that size.
+    const QString tooLarge = QStringLiteral("Unable to open the requested file from the FTP server. The file is "
+                                            "too large for the editor (the editor opens files of up to %1 MB).")
+                                 .arg(kLargestFtpDownload >> 20);
+    if (size > kLargestFtpDownload) {
+        restore();
+        refuse(tooLarge);
+        return std::nullopt;
+    }
 
-    QByteArray content;
+    // The bytes go straight to the local copy, which the editor then opens
+    // from disk: the download is never held in memory as a whole.
+    const QString copyPath = PrepareFtpTempCopy(m_sessionAccount, GetFtpCurrentDir(), name);
+    QSaveFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly)) {
+        restore();
+        Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + copy.errorString(),
+                        vbCritical | vbOKOnly, kError);
+        return std::nullopt;
+    }
+    std::atomic<bool> overLimit{false};
+    std::atomic<bool> writeFailed{false};
     const QString downloading = caption + QStringLiteral(" - Downloading ");
     ++m_busy;
     const FtpSession::Result result = RunFtpWork(
-        [this, session, name, &content] {
+        [this, session, name, &copy, &overLimit, &writeFailed] {
+            qint64 received = 0;
             return session->download(
                 name,
-                [&content](const char *data, qint64 bytes) {
-                    content.append(data, bytes);
+                [&](const char *data, qint64 bytes) {
+                    received += bytes;
+                    if (received > kLargestFtpDownload) {
+                        overLimit = true;
+                        return false;
+                    }
+                    if (copy.write(data, bytes) != bytes) {
+                        writeFailed = true;
+                        return false;
+                    }
                     return true;
                 },
                 [this](qint64 bytes) {
@@ -130,12 +170,25 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
         [this, downloading] { showProgress(downloading); });
     --m_busy;
     restore();
-    if (!result.ok) {
-        if (!m_cancelled) {
-            Dialogs::MsgBox(QStringLiteral("Unable to open the requested file from the FTP server."), vbCritical,
-                            kError);
-            ftpHost().UpdateViewModeMenus(false, -1);
-        }
+    if (m_cancelled) {
+        copy.cancelWriting();
+        return std::nullopt;
+    }
+    if (overLimit) {
+        copy.cancelWriting();
+        refuse(tooLarge);
+        return std::nullopt;
+    }
+    if (!result.ok && !writeFailed) {
+        copy.cancelWriting();
+        refuse(QStringLiteral("Unable to open the requested file from the FTP server."));
+        return std::nullopt;
+    }
+    if (writeFailed || !copy.commit()) {
+        const QString why = copy.errorString();
+        copy.cancelWriting();
+        Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + why,
+                        vbCritical | vbOKOnly, kError);
         return std::nullopt;
     }
     {
@@ -143,7 +196,7 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
         m_progress.finish();
     }
     showProgress(QString());
-    return content;
+    return copyPath;
 }
 
 bool frmFTP::UploadFtpFile(const QString &name)
@@ -177,16 +230,27 @@ bool frmFTP::UploadFtpFile(const QString &name)
 
     QString target = name;
     target.remove(QLatin1Char('"'));
+    // As the save of an FTP-bound document: a temporary name first, renamed
+    // over the file when the transfer completed.
+    FtpSafeUpload upload(*session, target, bytes);
     ++m_busy;
     const FtpSession::Result result = RunFtpWork(
-        [this, session, target, bytes] {
-            return session->upload(target, bytes, [this](qint64 block) {
-                std::lock_guard lock(m_progressMutex);
-                m_progress.block(block);
-            });
+        [this, &upload, size = bytes.size()] {
+            return upload.run(
+                [this](qint64 block) {
+                    std::lock_guard lock(m_progressMutex);
+                    m_progress.block(block);
+                },
+                [this, size] {
+                    std::lock_guard lock(m_progressMutex);
+                    m_progress = TransferProgress();
+                    m_progress.start(size);
+                });
         },
         [this] { showProgress(QString()); });
     --m_busy;
+    if (!upload.note().isEmpty())
+        ftpHost().PutStatus(upload.note(), true, true);
     if (!result.ok) {
         if (m_cancelled)
             return false;

@@ -2,6 +2,8 @@
 
 #include "core/AppState.h"
 #include "ftp/FtpAccounts.h"
+#include "ftp/FtpHost.h"
+#include "ftp/FtpSafeUpload.h"
 #include "ftp/FtpWork.h"
 #include "ftp/modEncrypt.h"
 #include "platform/DialogSeam.h"
@@ -135,12 +137,22 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
             Dialogs::MsgBox(QStringLiteral("Unable to set directory. Cannot upload file"), vbOKOnly, AppTitle);
         return false;
     }
+    // The document goes to a temporary name and is renamed over the file
+    // when it arrived whole, so a broken transfer leaves the server's file
+    // as it was.
+    FtpSafeUpload upload(*session, file, bytes);
     const FtpSession::Result sent = RunFtpWork(
-        [this, session, file, bytes] {
-            return session->upload(file, bytes, [this](qint64 block) {
-                std::lock_guard lock(m_progressMutex);
-                m_progress.block(block);
-            });
+        [this, &upload, size = bytes.size()] {
+            return upload.run(
+                [this](qint64 block) {
+                    std::lock_guard lock(m_progressMutex);
+                    m_progress.block(block);
+                },
+                [this, size] {
+                    std::lock_guard lock(m_progressMutex);
+                    m_progress = TransferProgress();
+                    m_progress.start(size);
+                });
         },
         [this] {
             const TransferProgress now = progress();
@@ -151,6 +163,8 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
         });
     m_busy = false;
     endSession();
+    if (!upload.note().isEmpty() && hasFtpHost())
+        ftpHost().PutStatus(upload.note(), true, true);
     if (!sent.ok) {
         const int error = m_cancelled ? FtpErrors::kOperationCancelled : sent.error;
         if (!m_cancelled)

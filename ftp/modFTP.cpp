@@ -63,7 +63,7 @@ QString FileTimeToLocalDate(const QDateTime &utc)
            + locale.toString(local.time(), timeFormat.trimmed());
 }
 
-void ReportFtpError(int errorNumber, const QString &context, const QString &serverResponse)
+void WriteFtpErrorReport(int errorNumber, const QString &context, const QString &serverResponse)
 {
     QString line = context + QStringLiteral(" error code: ") + QString::number(errorNumber)
                    + QStringLiteral(" Message: ") + FtpErrors::messageText(errorNumber);
@@ -74,6 +74,11 @@ void ReportFtpError(int errorNumber, const QString &context, const QString &serv
     output.PutStatus(QStringLiteral("FTP Error Message At ") + FileTimeToLocalDate(QDateTime::currentDateTimeUtc()),
                      true, true);
     output.PutStatus(line, true, true);
+}
+
+void ReportFtpError(int errorNumber, const QString &context, const QString &serverResponse)
+{
+    WriteFtpErrorReport(errorNumber, context, serverResponse);
     Dialogs::MsgBox(QStringLiteral("An error has occurred while trying to upload the file. Kindly see "
                                    "the output window for details"),
                     vbInformation, AppTitle);

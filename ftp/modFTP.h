@@ -35,6 +35,9 @@ QString FileTimeToLocalDate(const QDateTime &utc);
 // " Message: " and the number's text; for the server's own refusal (12003)
 // it is the server's reply alone.
 void ReportFtpError(int errorNumber, const QString &context, const QString &serverResponse);
+// The error report's lines in the assistant pane, without the message box
+// (for callers that show a box of their own).
+void WriteFtpErrorReport(int errorNumber, const QString &context, const QString &serverResponse);
 
 // The rule that moves a transfer's progress bar, block by block. Sizes are
 // 64-bit; `barValue()`/`barMaximum()` scale them to the bar's int range.

@@ -11,9 +11,10 @@ namespace Opener::FailureBox {
 // The library, in the launcher's program folder.
 QString libraryPath(const QString &programFolder);
 
-// Shows the message as a critical box with its OK button and gives what the
-// launcher returns: exitCode, or the dialog seam's code when the box was not
-// expected. Without the library the message goes to the error output.
+// Writes the message to the error output and shows it as a critical box with
+// its OK button; gives what the launcher returns: exitCode, or the dialog
+// seam's code when the box was not expected. Without the library the error
+// output is all.
 int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title, int exitCode);
 
 // The library's one entry point, looked up by this name.

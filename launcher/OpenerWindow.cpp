@@ -3,6 +3,9 @@
 #include "platform/Paths.h"
 #include "platform/ShellActions.h"
 #include "platform/dde/EditorLink.h"
+#include "platform/dde/RuntimeFolder.h"
+
+#include <QFileInfo>
 
 namespace Opener {
 
@@ -24,25 +27,55 @@ QString FailureMessage()
                           "Make sure that Dalvex.EXE is in the proper folder, and the executable is not corrupted");
 }
 
-frmMain::frmMain(const QString &commandLine, const Settings &settings, QObject *parent)
-    : QObject(parent), m_commandLine(commandLine), m_settings(settings), m_launcherLock(settings.launcherLockName)
+QString FailureCauseText(FailureCause cause, const QString &detail)
 {
+    switch (cause) {
+    case FailureCause::NotAnswered: return QStringLiteral("Cause: the editor did not answer in time.");
+    case FailureCause::NoEditorProgram: return QStringLiteral("Cause: no editor was found at %1.").arg(detail);
+    case FailureCause::EditorNotStarted:
+        return QStringLiteral("Cause: the editor at %1 could not be started.").arg(detail);
+    case FailureCause::NoHandOffFolder:
+        return QStringLiteral("Cause: files cannot be handed over to the editor: %1.").arg(detail);
+    case FailureCause::Refused: return QStringLiteral("Cause: the editor did not take the file (%1).").arg(detail);
+    }
+    return QString();
+}
+
+frmMain::frmMain(const QStringList &fileNames, const Settings &settings, QObject *parent)
+    : QObject(parent), m_texts(fileNames), m_settings(settings), m_launcherLock(settings.launcherLockName)
+{
+    // Without a name the editor still hears from the launcher, as it did
+    // from an empty command line.
+    if (m_texts.isEmpty())
+        m_texts << QString();
     timMain.setInterval(settings.retryIntervalMs);
     connect(&timMain, &QTimer::timeout, this, &frmMain::timMain_Timer);
 }
 
-bool frmMain::HandOffOnce(const QString &commandLine, const Settings &settings)
+frmMain::frmMain(const QString &commandLine, const Settings &settings, QObject *parent)
+    : frmMain(QStringList{commandLine}, settings, parent)
+{
+}
+
+Attempt frmMain::HandOffOnce(QStringList &texts, const Settings &settings)
 {
     DdeClient picMain(settings.attemptTimeoutMs);
-    return picMain.open(settings.service, settings.topic) && picMain.execute(EditorLink::openPrefix() + commandLine);
+    if (!picMain.open(settings.service, settings.topic))
+        return {picMain.error(), picMain.errorString()};
+    while (!texts.isEmpty()) {
+        if (!picMain.execute(EditorLink::openPrefix() + texts.constFirst()))
+            return {picMain.error(), picMain.errorString()};
+        texts.removeFirst();
+    }
+    return {};
 }
 
 bool frmMain::attempt()
 {
     m_attempting = true;
-    const bool delivered = HandOffOnce(m_commandLine, m_settings);
+    m_lastAttempt = HandOffOnce(m_texts, m_settings);
     m_attempting = false;
-    return delivered;
+    return m_lastAttempt.delivered();
 }
 
 void frmMain::Form_Load()
@@ -70,7 +103,40 @@ void frmMain::startEditorIfFirst()
     // An editor that holds its lock runs or is starting: it will answer.
     if (SingleInstanceLock::isHeld(m_settings.editorLockName))
         return;
+    m_triedToStartEditor = true;
     m_startedEditor = ShellActions::startProgram(m_settings.editorProgram, m_settings.editorArguments);
+}
+
+FailureCause frmMain::failureCause() const
+{
+    switch (m_lastAttempt.error) {
+    case DdeClient::Error::NoFolder: return FailureCause::NoHandOffFolder;
+    case DdeClient::Error::Refused:
+    case DdeClient::Error::TooLong: return FailureCause::Refused;
+    default: break;
+    }
+    if (m_triedToStartEditor && !m_startedEditor)
+        return QFileInfo::exists(m_settings.editorProgram) ? FailureCause::EditorNotStarted
+                                                           : FailureCause::NoEditorProgram;
+    return FailureCause::NotAnswered;
+}
+
+QString frmMain::failureCauseText() const
+{
+    const FailureCause cause = failureCause();
+    switch (cause) {
+    case FailureCause::NoEditorProgram:
+    case FailureCause::EditorNotStarted: return FailureCauseText(cause, m_settings.editorProgram);
+    case FailureCause::NoHandOffFolder: {
+        QString why;
+        if (RuntimeFolder::path(&why).isEmpty() && !why.isEmpty())
+            return FailureCauseText(cause, why);
+        return FailureCauseText(cause, m_lastAttempt.detail);
+    }
+    case FailureCause::Refused: return FailureCauseText(cause, m_lastAttempt.detail);
+    case FailureCause::NotAnswered: break;
+    }
+    return FailureCauseText(cause, QString());
 }
 
 void frmMain::timMain_Timer()
@@ -86,7 +152,7 @@ void frmMain::timMain_Timer()
     ++m_openRetryCount;
     if (m_openRetryCount == m_settings.failedRetriesBeforeGivingUp) {
         m_done = true;
-        emit failureMessageDue(FailureMessage(), m_settings.service);
+        emit failureMessageDue(FailureMessage() + QStringLiteral("\n\n") + failureCauseText(), m_settings.service);
         finish(1);
     }
 }

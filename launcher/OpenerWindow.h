@@ -8,11 +8,12 @@
 #include <QStringList>
 #include <QTimer>
 
-// The launcher `opener`: hands its command line to the running editor as
-// one execute command "op:" + command line. When nobody answers, the first
-// launcher starts the editor (unless one is already running or starting, as
-// its instance lock tells) and every launcher tries again once a second;
-// after ten failed retries it shows one message and ends.
+// The launcher `opener`: hands its file names to the running editor, one
+// execute command "op:" + name for each, in their order. When nobody
+// answers, the first launcher starts the editor (unless one is already
+// running or starting, as its instance lock tells) and every launcher tries
+// again once a second; after ten failed retries it shows one message, with
+// the cause it knows, and ends.
 namespace Opener {
 
 struct Settings {
@@ -34,6 +35,26 @@ struct Settings {
 // The message after the last failed retry (title: the editor's service name).
 QString FailureMessage();
 
+// How far one hand-off attempt came.
+struct Attempt {
+    DdeClient::Error error = DdeClient::Error::None;
+    QString detail; // the conversation's own account of a failure
+    bool delivered() const { return error == DdeClient::Error::None; }
+};
+
+// Why the editor did not take the files, as the launcher knows it.
+enum class FailureCause {
+    NotAnswered,      // no editor answered in time
+    NoEditorProgram,  // no editor at the path the launcher tried to start
+    EditorNotStarted, // the editor there could not be started
+    NoHandOffFolder,  // the private hand-off folder is missing or not the user's
+    Refused,          // something answered but did not take the file
+};
+
+// The sentence that names the cause; `detail` is the editor's path, the
+// folder's problem or the refusal, as the cause needs.
+QString FailureCauseText(FailureCause cause, const QString &detail);
+
 // The launcher's hidden main window: nothing of it is ever shown but the
 // failure message, which it asks for (`failureMessageDue`) and leaves to the
 // program: the launcher itself runs without a window system.
@@ -42,6 +63,10 @@ class frmMain : public QObject
     Q_OBJECT
 
 public:
+    // One file name per entry, each handed over as a command of its own,
+    // exactly as given; no names: "op:" alone.
+    frmMain(const QStringList &fileNames, const Settings &settings, QObject *parent = nullptr);
+    // A whole command line in one text, handed over as one command.
     frmMain(const QString &commandLine, const Settings &settings, QObject *parent = nullptr);
 
     // The first attempt; the rest follows from the retry clock.
@@ -51,19 +76,26 @@ public:
     // first attempt itself (HandOffOnce) before it had a window system.
     void continueAfterFailedAttempt();
 
-    // One hand-off attempt, needing no more than a QCoreApplication.
-    static bool HandOffOnce(const QString &commandLine, const Settings &settings);
+    // One hand-off attempt, needing no more than a QCoreApplication: sends
+    // "op:" and each text in order over one conversation and takes every
+    // text the editor took off the front of `texts`.
+    static Attempt HandOffOnce(QStringList &texts, const Settings &settings);
 
     // Failed retries so far.
     int OpenRetryCount() const { return m_openRetryCount; }
     bool startedEditor() const { return m_startedEditor; }
-    QString commandLine() const { return m_commandLine; }
+    // What is still to be handed over (the texts after "op:").
+    QStringList pendingTexts() const { return m_texts; }
+    // After a failed attempt: what kept the editor from taking the files.
+    FailureCause failureCause() const;
+    QString failureCauseText() const;
 
 signals:
     // After the last failed retry, once: the message to show (as a critical
-    // message box with its OK button) before the launcher ends.
+    // message box with its OK button) before the launcher ends; the text
+    // ends with the cause.
     void failureMessageDue(const QString &text, const QString &title);
-    // The launcher is done: 0 when the editor took the command line.
+    // The launcher is done: 0 when the editor took everything.
     void finished(int exitCode);
 
 private:
@@ -73,14 +105,16 @@ private:
     void startEditorIfFirst();
     void finish(int exitCode);
 
-    QString m_commandLine;
+    QStringList m_texts;
     Settings m_settings;
     QTimer timMain;
     SingleInstanceLock m_launcherLock;
+    Attempt m_lastAttempt;
     int m_openRetryCount = 0;
     bool m_attempting = false;
     bool m_done = false;
     bool m_startedEditor = false;
+    bool m_triedToStartEditor = false;
 };
 
 } // namespace Opener

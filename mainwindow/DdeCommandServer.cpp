@@ -70,6 +70,14 @@ QString DdeCommandServer::resolveRelativeName(const QString &name, const QString
     return QFileInfo(candidate).isFile() ? candidate : name;
 }
 
+QString DdeCommandServer::openName(const QString &command, const QString &folder)
+{
+    const QString asSent = resolveRelativeName(command.mid(3), folder);
+    if (!asSent.isEmpty() && QFileInfo(asSent).isFile())
+        return asSent;
+    return resolveRelativeName(parse(command).argument, folder);
+}
+
 void DdeCommandServer::received(const QString &command, qint64 peerPid)
 {
     QString senderFolder;
@@ -84,7 +92,7 @@ void DdeCommandServer::linkExecute(const QString &command, const QString &sender
     switch (parsed.kind) {
     case Kind::Open: {
         const QString folder = senderFolder.isEmpty() ? QDir::currentPath() : senderFolder;
-        const QString name = resolveRelativeName(parsed.argument, folder);
+        const QString name = openName(command, folder);
         if (AppReady) {
             if (m_target)
                 m_target->openDocumentFile(name);

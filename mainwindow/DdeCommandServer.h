@@ -14,7 +14,11 @@ class DdeCommandTarget;
 // turns each command into its effect:
 //
 //   "op:" name   opens the file at once when the program is ready (AppReady),
-//                else queues it in PendingOpenFiles for the start-up to open
+//                else queues it in PendingOpenFiles for the start-up to open;
+//                the name is the text after the prefix exactly as sent when
+//                that names an existing file (a name here may hold quotes and
+//                begin or end with blanks), else the command line it was
+//                before: trimmed, every double quote removed
 //   "st:" line   a prompt line in the assistant pane
 //   "sn:" line   a plain line in the assistant pane
 //
@@ -52,6 +56,10 @@ public:
 
     // What a command asks for, by the rules above.
     static Command parse(const QString &command);
+
+    // The file an "op:" command names, by the rule above; a relative name is
+    // tried in `folder`.
+    static QString openName(const QString &command, const QString &folder);
 
     // A relative name that names an existing file below `folder` becomes that
     // file's absolute name; any other name is returned unchanged, so the open

@@ -50,9 +50,9 @@ bool EditorStartup::previousInstanceRunning()
     return SecondCopy::AnotherCopyRuns(m_instanceLock);
 }
 
-void EditorStartup::handOffToRunningCopy(const QString &commandLine)
+bool EditorStartup::handOffToRunningCopy(const QStringList &texts)
 {
-    SecondCopy::HandOff(commandLine);
+    return SecondCopy::HandOff(texts);
 }
 
 bool EditorStartup::showSplash()

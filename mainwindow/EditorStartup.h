@@ -23,7 +23,7 @@ public:
     frmMain *mainWindow() const;
 
     bool previousInstanceRunning() override;
-    void handOffToRunningCopy(const QString &commandLine) override;
+    bool handOffToRunningCopy(const QStringList &texts) override;
     bool showSplash() override;
     std::optional<Error> loadMainWindow() override;
     bool loadPictureViewer() override;

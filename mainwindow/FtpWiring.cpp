@@ -5,12 +5,16 @@
 #include "documents/frmDoc.h"
 #include "ftp/FtpClient.h"
 #include "mainwindow/frmMain.h"
+#include "platform/sourceview/SourceView.h"
 
 #include <QPointer>
 
 namespace Dalvex {
 
 namespace {
+
+static_assert(kLargestFtpDownload == SourceView::kLargestFile,
+              "a download stops at the size the editor opens from disk");
 
 // The editor as the FTP client sees it; lives as long as its main window.
 class EditorFtpHost : public QObject, public FtpHost
@@ -24,6 +28,14 @@ public:
     {
         QString folder = ftpDir;
         return Dalvex::OpenFtpDownloadedText(bytes, true, ftpFileName, folder, ftpAccount);
+    }
+
+    bool OpenFtpLocalCopy(const QString &localCopy, const QString &ftpFileName, const QString &ftpDir,
+                          const QString &ftpAccount) override
+    {
+        QString path = localCopy;
+        QString folder = ftpDir;
+        return Dalvex::OpenDocumentFile(path, false, true, ftpFileName, &folder, ftpAccount);
     }
 
     bool CloseUploadedDocument(int slot) override

@@ -174,7 +174,7 @@ void frmAbout::cmdOK_Click()
 
 void frmAbout::cmdWeb_Click()
 {
-    ShellOpenDocument(MakerWebAddress, mainWindow());
+    OpenWebAddress(MakerWebAddress, mainWindow());
 }
 
 void frmAbout::Image1_Click()

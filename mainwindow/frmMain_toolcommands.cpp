@@ -116,7 +116,7 @@ void frmMain::General_Help()
 
 void frmMain::Goto_Product_Website()
 {
-    ShellOpenDocument(MakerWebAddress, this);
+    OpenWebAddress(MakerWebAddress, this);
 }
 
 void frmMain::Read_Product_License()
@@ -175,7 +175,7 @@ void frmMain::mnuHelpChm_Click()
 
 void frmMain::mnuHWebsite_Click()
 {
-    ShellOpenDocument(MakerWebAddress, this);
+    OpenWebAddress(MakerWebAddress, this);
 }
 
 void frmMain::mnuCredits_Click()

@@ -4,6 +4,28 @@
 
 namespace CommandLine {
 
+QString absoluteName(const QString &name, const QString &currentFolder)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || currentFolder.isEmpty())
+        return name;
+    return QDir::cleanPath(currentFolder + QLatin1Char('/') + name);
+}
+
+QStringList fileNames(const QStringList &arguments, const QString &currentFolder)
+{
+    QStringList names;
+    for (const QString &argument : arguments) {
+        if (!argument.isEmpty())
+            names << absoluteName(argument, currentFolder);
+    }
+    return names;
+}
+
+QStringList fileNames(const QStringList &arguments)
+{
+    return fileNames(arguments, QDir::currentPath());
+}
+
 QString join(const QStringList &arguments)
 {
     return arguments.join(QLatin1Char(' '));

@@ -14,7 +14,11 @@ void prepare();
 // prepare() left unmade. Later calls, and calls without prepare(), do nothing.
 void ensureStarted();
 
-// Whether ensureStarted() has made the shared context.
+// Whether ensureStarted() has run.
 bool started();
+
+// Whether the shared context stands, made with the desktop's OpenGL (the
+// pages are then drawn with it).
+bool accelerated();
 
 } // namespace WebEngineStart

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian 12 packages the suite needs to build, run and test,
-# only those that are missing.
+# only those that are missing. The tests of the built programs run them on a
+# private desktop: Xvfb, the openbox window manager, a session bus with the
+# accessibility bus (read through python3-gi), and gdb for a crash's backtrace.
 set -eu
 
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
@@ -8,7 +10,9 @@ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
 qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libgl-dev
 libcurl4-openssl-dev libx11-dev libgtest-dev libgmock-dev
 qt6-multimedia-dev
-python3-pyftpdlib xdg-utils desktop-file-utils xvfb xauth xdotool"
+python3-pyftpdlib xdg-utils desktop-file-utils xvfb xauth xdotool
+openbox dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi x11-utils
+libgl1-mesa-dri gdb"
 
 missing=""
 for pkg in $PACKAGES; do

@@ -1,6 +1,7 @@
 #include "platform/browser/WebBrowserControl.h"
 
 #include "platform/browser/BrowserPages.h"
+#include "platform/browser/NoWebEngineNotice.h"
 #include "platform/browser/WebEngineLibrary.h"
 
 #include <QDir>
@@ -10,7 +11,9 @@ WebBrowserControl *WebBrowserControl::create(QWidget *parent)
 {
     if (const WebEngineLibrary::Makers *makers = WebEngineLibrary::makers())
         return makers->browser(parent);
-    return new WebBrowserControl(parent);
+    auto *control = new WebBrowserControl(parent);
+    NoWebEngineNotice::addTo(control);
+    return control;
 }
 
 WebBrowserControl::WebBrowserControl(QWidget *parent) : QWidget(parent) {}

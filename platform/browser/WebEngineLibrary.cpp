@@ -10,6 +10,7 @@ namespace {
 
 bool g_tried = false;
 const Makers *g_makers = nullptr;
+QString g_problem;
 
 } // namespace
 
@@ -23,14 +24,21 @@ const Makers *makers()
     library.setLoadHints(QLibrary::PreventUnloadHint);
     const auto entry = reinterpret_cast<EntryFunction>(library.resolve(kEntryName));
     g_makers = entry ? entry() : nullptr;
-    if (!g_makers)
-        qWarning("Web pages cannot be shown: %s", qPrintable(library.errorString()));
+    if (!g_makers) {
+        g_problem = library.errorString();
+        qWarning("Web pages cannot be shown: %s", qPrintable(g_problem));
+    }
     return g_makers;
 }
 
 bool loaded()
 {
     return g_makers != nullptr;
+}
+
+QString problem()
+{
+    return g_problem;
 }
 
 } // namespace WebEngineLibrary

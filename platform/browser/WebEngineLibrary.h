@@ -1,6 +1,7 @@
 #pragma once
 
 class DesignViewControl;
+class QString;
 class QWidget;
 class WebBrowserControl;
 
@@ -27,5 +28,8 @@ const Makers *makers();
 
 // Whether the library has been loaded.
 bool loaded();
+
+// Why the library could not be loaded ("" while it loads or was not tried).
+QString problem();
 
 } // namespace WebEngineLibrary

@@ -1,5 +1,6 @@
 #include "platform/designview/DesignViewControl.h"
 
+#include "platform/browser/NoWebEngineNotice.h"
 #include "platform/browser/WebEngineLibrary.h"
 
 namespace DesignCmd {
@@ -34,7 +35,9 @@ DesignViewControl *DesignViewControl::create(QWidget *parent)
 {
     if (const WebEngineLibrary::Makers *makers = WebEngineLibrary::makers())
         return makers->designView(parent);
-    return new DesignViewControl(parent);
+    auto *control = new DesignViewControl(parent);
+    NoWebEngineNotice::addTo(control);
+    return control;
 }
 
 DesignViewControl::DesignViewControl(QWidget *parent) : QWidget(parent) {}

@@ -7,15 +7,38 @@
 namespace FtpListing {
 namespace {
 
+// The value of `count` decimal digits at `at`; -1 when one is no digit.
+int digitsAt(const QString &text, qsizetype at, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text.at(at + i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
 QDateTime parseFactTime(const QString &value)
 {
-    // YYYYMMDDHHMMSS with optional fraction, always UTC.
-    const QString whole = value.section(QLatin1Char('.'), 0, 0);
-    QDateTime time = QDateTime::fromString(whole, QStringLiteral("yyyyMMddHHmmss"));
-    if (!time.isValid())
+    // YYYYMMDDHHMMSS with optional fraction, always UTC. Read digit by digit:
+    // a listing holds a time per entry, and a format-string parse of each
+    // made a large folder's listing many times slower.
+    const qsizetype end = value.indexOf(QLatin1Char('.'));
+    if ((end < 0 ? value.size() : end) != 14)
         return {};
-    time.setTimeSpec(Qt::UTC);
-    return time;
+    const int year = digitsAt(value, 0, 4);
+    const int month = digitsAt(value, 4, 2);
+    const int day = digitsAt(value, 6, 2);
+    const int hour = digitsAt(value, 8, 2);
+    const int minute = digitsAt(value, 10, 2);
+    const int second = digitsAt(value, 12, 2);
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || !date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
 }
 
 int monthNumber(const QString &name)

@@ -1,6 +1,6 @@
 #include "platform/webengine/DesignPage.h"
 
-#include "platform/WebEngineStart.h"
+#include "platform/webengine/WebEngineReady.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
@@ -23,7 +23,7 @@ QWebEngineProfile *DesignPage::sharedProfile()
 {
     static QWebEngineProfile *profile = nullptr;
     if (!profile) {
-        WebEngineStart::ensureStarted();
+        WebEngineReady::ensure();
         profile = new QWebEngineProfile(QCoreApplication::instance()); // off the record
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);

@@ -1,7 +1,7 @@
 #include "platform/webengine/DesignViewEngine.h"
 
 #include "platform/DialogSeam.h"
-#include "platform/WebEngineStart.h"
+#include "platform/webengine/WebEngineReady.h"
 #include "platform/webengine/DesignChannelHost.h"
 #include "platform/webengine/DesignPage.h"
 #include "platform/designview/DesignParams.h"
@@ -112,7 +112,7 @@ static void initDesignViewResources()
 DesignViewEngine::DesignViewEngine(QWidget *parent) : DesignViewControl(parent)
 {
     initDesignViewResources();
-    WebEngineStart::ensureStarted();
+    WebEngineReady::ensure();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new QWebEngineView(this);

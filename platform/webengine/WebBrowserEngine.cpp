@@ -2,7 +2,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
-#include "platform/WebEngineStart.h"
+#include "platform/webengine/WebEngineReady.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QDir>
@@ -56,7 +56,7 @@ protected:
 
 WebBrowserEngine::WebBrowserEngine(QWidget *parent) : WebBrowserControl(parent)
 {
-    WebEngineStart::ensureStarted();
+    WebEngineReady::ensure();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new QWebEngineView(this);

@@ -3,7 +3,9 @@
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/frmMain.h"
 #include "platform/CommandLine.h"
+#include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
+#include "platform/Paths.h"
 #include "platform/PlainSeparatorStyle.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignal.h"
@@ -18,6 +20,12 @@ int main(int argc, char **argv)
     WebEngineStart::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
+    // A crash says so, and where the autosaved copies wait for the next start.
+    const QString programFolder = ProgramFolder::path();
+    CrashTrace::install(QStringLiteral("Dalvex"), Paths::join({programFolder, QStringLiteral("crash.log")}),
+                        QStringLiteral("The autosaved copies of your documents are in %1 (untitled documents) and "
+                                       "beside each file as \"<name>.auto\"; Dalvex offers them at its next start.")
+                            .arg(Paths::join({programFolder, QStringLiteral("temp"), QStringLiteral("autosave")})));
     // Asked to end (logout, shutdown): close as the user would, with the
     // questions; asked again while they are open, end without them. The handler is in place before any work starts; a request
     // that comes while the editor starts is kept for the moment it stands
@@ -37,7 +45,7 @@ int main(int argc, char **argv)
 
     Dalvex::EditorStartup startup;
     running = &startup;
-    switch (Dalvex::Main(CommandLine::fromArguments(app.arguments().mid(1)), startup)) {
+    switch (Dalvex::Main(CommandLine::fileNames(app.arguments().mid(1)), startup)) {
     case Dalvex::StartOutcome::Running: {
         started = true;
         if (endRequested || TerminationSignal::requested()) {

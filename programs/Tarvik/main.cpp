@@ -1,6 +1,9 @@
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/ProgramStart.h"
+#include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
+#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 
@@ -8,11 +11,15 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
+    // A crash says so, and where the open file's unsaved bytes were kept.
+    CrashTrace::install(QStringLiteral("Tarvik"), Paths::join({ProgramFolder::path(), QStringLiteral("crash.log")}),
+                        QStringLiteral("The unsaved changes of the open file are in its auto-save copy beside it "
+                                       "(\"<name>.tmp\"); Tarvik offers it when the file is opened again."));
     Dialogs::installFromEnvironment();
     Dialogs::setApplicationTitle(Tarvik::BinEditor::kTitle);
 
     Tarvik::ProgramStart start;
     if (!start.run(app.arguments().mid(1)))
-        return Dialogs::finalExitCode(0);
+        return Dialogs::finalExitCode(start.exitCodeAfterStartUp());
     return Dialogs::finalExitCode(app.exec());
 }

@@ -16,12 +16,15 @@ int main(int argc, char **argv)
     // and that comes from a library loaded when the message is due.
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("opener"));
-    const QString commandLine = CommandLine::fromArguments(app->arguments().mid(1));
+    // Every argument is one file name, handed over exactly as given.
+    QStringList texts = CommandLine::fileNames(app->arguments().mid(1));
+    if (texts.isEmpty())
+        texts << QString();
     const Opener::Settings settings = Opener::Settings::defaults();
-    if (Opener::frmMain::HandOffOnce(commandLine, settings))
+    if (Opener::frmMain::HandOffOnce(texts, settings).delivered())
         return 0;
 
-    Opener::frmMain opener(commandLine, settings);
+    Opener::frmMain opener(texts, settings);
     std::optional<std::pair<QString, QString>> failure;
     QObject::connect(&opener, &Opener::frmMain::failureMessageDue,
                      [&](const QString &text, const QString &title) { failure.emplace(text, title); });

@@ -1,6 +1,9 @@
 #include "binaryeditor/CommandLine.h"
 
+#include "support/TestSupport.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Tarvik;
@@ -46,4 +49,44 @@ TEST(CommandLine, RelativePathsAreTakenFromTheCurrentFolder)
 {
     const CommandLine line = CommandLine::parse({QStringLiteral("sub/a.bin")});
     EXPECT_EQ(line.path, QDir::current().absoluteFilePath(QStringLiteral("sub/a.bin")));
+}
+
+TEST(CommandLine, AnArgumentThatNamesAFileIsThatFileBlanksAndQuotesIncluded)
+{
+    struct Case {
+        QString name;  // the file's name, as it exists
+        bool relative; // given relative to the current folder
+    } cases[] = {
+        {QStringLiteral(" lead.bin"), false},   {QStringLiteral("trail.bin "), false},
+        {QStringLiteral("q\"uote.bin"), false}, {QStringLiteral("\"quoted.bin\""), false},
+        {QStringLiteral("  both  "), false},    {QStringLiteral(" lead.bin"), true},
+        {QStringLiteral("trail.bin "), true},   {QStringLiteral("\"quoted.bin\""), true},
+    };
+    const QString folder = TestSupport::path(QStringLiteral("names"));
+    struct CurrentFolder {
+        QString before = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(before); }
+    } keep;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    for (const Case &c : cases) {
+        const QString full = TestSupport::writeFile(QStringLiteral("names/") + c.name, "bytes");
+        ASSERT_TRUE(QFileInfo(full).isFile()) << c.name.toStdString();
+        const QString argument = c.relative ? c.name : full;
+        const CommandLine line = CommandLine::parse({argument});
+        EXPECT_EQ(line.path, full) << "[" << argument.toStdString() << "]";
+        // With the switches beside it, the same.
+        const CommandLine switched = CommandLine::parse({QStringLiteral("/v"), argument, QStringLiteral("/N")});
+        EXPECT_EQ(switched.path, full) << "[" << argument.toStdString() << "]";
+        EXPECT_TRUE(switched.viewOnly);
+        EXPECT_TRUE(switched.noRecent);
+        // Handed over in double quotes, the name inside them is kept whole.
+        const QString quoted = QLatin1Char('"') + argument + QLatin1Char('"');
+        EXPECT_EQ(CommandLine::parse({quoted}).path, full) << "[" << quoted.toStdString() << "]";
+    }
+    // Where no file has the name as given, the old rules hold: the quotes
+    // around it go, and the blanks at its ends.
+    const QString plain = TestSupport::writeFile(QStringLiteral("names/plain.bin"), "bytes");
+    EXPECT_EQ(CommandLine::parse({QLatin1Char('"') + plain + QLatin1Char('"')}).path, plain);
+    EXPECT_EQ(CommandLine::parse({QStringLiteral("  ") + plain + QStringLiteral(" ")}).path, plain);
 }

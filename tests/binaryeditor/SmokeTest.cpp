@@ -1,3 +1,4 @@
+#include "support/RealDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -15,8 +16,9 @@ TEST(TarvikProgram, EndsOnSigtermThroughTheNormalClose)
     const QString ini = qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/Tarvik.ini");
 
     QProcess tarvik;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    RealDesktop &desktop = RealDesktop::shared();
+    ASSERT_EQ(desktop.missing(), QString());
+    QProcessEnvironment env = desktop.environment();
     env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), script);
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
     tarvik.setProcessEnvironment(env);

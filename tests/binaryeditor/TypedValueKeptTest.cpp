@@ -1,7 +1,10 @@
 #include "EditorFixture.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Tarvik;
 
@@ -125,4 +128,51 @@ TEST(EndToEnd, TypeMoveAndSaveByKeysAndClicks)
     expected[1999] = char(0x7E);
     EXPECT_EQ(TestSupport::readFile(e.path), expected);
     EXPECT_TRUE(e.window.close());
+}
+
+TEST(EndToEnd, TypingGoesOnInTheCellAfterASave)
+{
+    struct Case {
+        const char *how;
+        std::function<void(OpenEditor &)> save;
+    } cases[] = {
+        {"Ctrl+S in the cell", [](OpenEditor &e) { QTest::keyClick(e.cell(), Qt::Key_S, Qt::ControlModifier); }},
+        {"the Save button", [](OpenEditor &e) { QTest::mouseClick(e.child<QToolButton>("cmdSave"), Qt::LeftButton); }},
+        {"the File menu's Save", [](OpenEditor &e) { e.window.action(QStringLiteral("mnuFileSave"))->trigger(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        const QByteArray original = countingBytes(300);
+        OpenEditor e(original);
+        ASSERT_TRUE(e.started);
+        e.window.show();
+        e.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window));
+        auto focused = [] { return QApplication::focusWidget(); };
+        QTest::mouseClick(e.child<QToolButton>("cmdViewMode"), Qt::LeftButton);
+        ASSERT_TRUE(e.s().EditMode);
+        ASSERT_EQ(focused(), e.cell());
+        QTest::keyClick(focused(), Qt::Key_4);
+        QTest::keyClick(focused(), Qt::Key_1);
+
+        dialogs().expect(QStringLiteral("save"), e.path);
+        c.save(e);
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+        EXPECT_TRUE(e.window.isVisible());
+        QByteArray expected = original;
+        expected[0] = char(0x41);
+        EXPECT_EQ(TestSupport::readFile(e.path), expected);
+        EXPECT_FALSE(e.s().Dirty);
+
+        // The cell still has the keys: the next digits change the byte.
+        EXPECT_EQ(focused(), e.cell());
+        QTest::keyClick(focused(), Qt::Key_Right);
+        QTest::keyClick(focused(), Qt::Key_7);
+        QTest::keyClick(focused(), Qt::Key_E);
+        QTest::keyClick(focused(), Qt::Key_Right);
+        EXPECT_EQ(e.byteAt(2), 0x7E);
+        EXPECT_TRUE(e.s().Dirty);
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), BinEditor::kChangedQuestion);
+        EXPECT_TRUE(e.window.close());
+    }
 }

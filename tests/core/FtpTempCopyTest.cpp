@@ -57,15 +57,50 @@ TEST(FtpTempCopy, OneFolderPerAccountAndRemoteFolder)
     const QString b = FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web/sub"), QStringLiteral("index.htm"));
     const QString c = FtpTempCopyPath(QStringLiteral("home"), QStringLiteral("/web"), QStringLiteral("index.htm"));
     const QString d = FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("dir/index.htm"));
+    const QString e = FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web/dir"), QStringLiteral("index.htm"));
     EXPECT_NE(a, b);
     EXPECT_NE(a, c);
-    EXPECT_EQ(a, d); // the last part of the name is the file's
+    EXPECT_NE(a, d); // "dir/index.htm" lies in "/web/dir"
+    EXPECT_EQ(d, e);
     EXPECT_TRUE(a.endsWith(QStringLiteral("/index.htm")));
+    EXPECT_TRUE(d.endsWith(QStringLiteral("/index.htm")));
     EXPECT_EQ(WriteFtpTempCopy("", QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")),
               FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt")));
     EXPECT_EQ(
         QFileInfo(FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("empty.txt"))).size(),
         0);
+}
+
+// Each pair names two different remote files: their local copies differ.
+TEST(FtpTempCopy, TwoRemoteFilesNeverShareALocalCopy)
+{
+    struct Remote {
+        const char *dir;
+        const char *name;
+    };
+    const struct {
+        Remote first, second;
+    } pairs[] = {
+        {{"/", "../../../etc/passwd"}, {"/", "/etc/passwd"}},
+        {{"/", "sub/x.txt"}, {"/", "x.txt"}},
+        {{"/web", "a\\b.txt"}, {"/web", "a/b.txt"}},
+        {{"/web", "../x.txt"}, {"/web", "x.txt"}},
+        {{"/", "/etc/passwd"}, {"/", "etc%2Fpasswd"}},
+        {{"/a/b", "c.txt"}, {"/a", "b%2Fc.txt"}},
+        {{"/", "..."}, {"/", "%2E.."}},
+    };
+    for (const auto &pair : pairs) {
+        const QString first = FtpTempCopyPath(QStringLiteral("work"), QString::fromUtf8(pair.first.dir),
+                                              QString::fromUtf8(pair.first.name));
+        const QString second = FtpTempCopyPath(QStringLiteral("work"), QString::fromUtf8(pair.second.dir),
+                                               QString::fromUtf8(pair.second.name));
+        EXPECT_NE(first, second) << pair.first.name << " and " << pair.second.name;
+    }
+    // One remote file spelled two ways keeps one copy.
+    EXPECT_EQ(FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/"), QStringLiteral("/etc/passwd")),
+              FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("/etc/passwd")));
+    EXPECT_EQ(FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web/"), QStringLiteral("sub/x.txt")),
+              FtpTempCopyPath(QStringLiteral("work"), QStringLiteral("/web/sub"), QStringLiteral("x.txt")));
 }
 
 } // namespace

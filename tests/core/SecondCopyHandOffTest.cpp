@@ -35,6 +35,19 @@ TEST(SecondCopy, HandsTheCommandLineOverUnchanged)
               (QStringList{QStringLiteral("op:\"/home/u/a b.txt\" \"/home/u/c.txt\""), QStringLiteral("op:/nointro")}));
 }
 
+TEST(SecondCopy, HandsEachNameOverAsACommandOfItsOwn)
+{
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
+    ASSERT_TRUE(editor.started());
+    const QStringList names{QStringLiteral("/home/u/q\"uote.txt"), QStringLiteral("/home/u/trail.txt "),
+                            QStringLiteral("/home/u/ lead.txt")};
+    EXPECT_TRUE(SecondCopy::HandOff(names));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 3; }));
+    EXPECT_EQ(editor.commands(),
+              (QStringList{QStringLiteral("op:/home/u/q\"uote.txt"), QStringLiteral("op:/home/u/trail.txt "),
+                           QStringLiteral("op:/home/u/ lead.txt")}));
+}
+
 TEST(SecondCopy, WithoutACommandLineItOnlySaysTheEditorRuns)
 {
     TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});

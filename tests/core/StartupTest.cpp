@@ -25,7 +25,12 @@ public:
     std::function<void(const QString &)> onOpen;
 
     bool previousInstanceRunning() override { return calls << QStringLiteral("instance?"), running; }
-    void handOffToRunningCopy(const QString &line) override { calls << QStringLiteral("handoff:") + line; }
+    bool handOffTaken = true;
+    bool handOffToRunningCopy(const QStringList &texts) override
+    {
+        calls << QStringLiteral("handoff:") + texts.join(QLatin1Char('|'));
+        return handOffTaken;
+    }
     bool showSplash() override { return calls << QStringLiteral("splash"), true; }
     std::optional<Error> loadMainWindow() override
     {
@@ -137,6 +142,53 @@ TEST_F(Startup, TheCommandLineDecidesWhatOpens)
         }
         EXPECT_EQ(opened, c.expected) << c.line.toStdString();
     }
+}
+
+// The program's arguments: each one name, opened or handed over exactly as
+// given and in their order.
+TEST_F(Startup, EachArgumentOpensAsAFileOfItsOwn)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList expected;
+    } cases[] = {
+        {{}, {QStringLiteral("welcome")}},
+        {{QStringLiteral("")}, {QStringLiteral("welcome")}},
+        {{QStringLiteral("/nointro")}, {}},
+        {{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt")},
+         {QStringLiteral("open:/tmp/a.txt"), QStringLiteral("open:/tmp/b.txt")}},
+        {{QStringLiteral("/tmp/q\"uote.txt"), QStringLiteral("/tmp/ lead.txt"), QStringLiteral("/tmp/trail.txt ")},
+         {QStringLiteral("open:/tmp/q\"uote.txt"), QStringLiteral("open:/tmp/ lead.txt"),
+          QStringLiteral("open:/tmp/trail.txt ")}},
+        {{QStringLiteral("/nointro"), QStringLiteral("/tmp/x.txt")},
+         {QStringLiteral("open:/nointro"), QStringLiteral("open:/tmp/x.txt")}},
+    };
+    for (const Case &c : cases) {
+        RecordingServices services;
+        EXPECT_EQ(Main(c.arguments, services), StartOutcome::Running);
+        QStringList opened;
+        for (const QString &call : services.calls) {
+            if (call.startsWith(QStringLiteral("open:")) || call == QLatin1String("welcome"))
+                opened << call;
+        }
+        EXPECT_EQ(opened, c.expected) << c.arguments.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(Startup, ASecondCopyHandsEachArgumentOverAndFailsWhenTheHandOffFails)
+{
+    RecordingServices taken;
+    taken.running = true;
+    EXPECT_EQ(Main(QStringList{QStringLiteral("/tmp/a b.txt"), QStringLiteral("/tmp/q\"uote.txt ")}, taken),
+              StartOutcome::HandedOff);
+    EXPECT_EQ(taken.calls,
+              (QStringList{QStringLiteral("instance?"), QStringLiteral("handoff:/tmp/a b.txt|/tmp/q\"uote.txt ")}));
+
+    RecordingServices refused;
+    refused.running = true;
+    refused.handOffTaken = false;
+    EXPECT_EQ(Main(QStringList{QStringLiteral("/tmp/a.txt")}, refused), StartOutcome::Failed);
+    EXPECT_EQ(Main(QStringLiteral("\"/tmp/a.txt\""), refused), StartOutcome::Failed);
 }
 
 TEST_F(Startup, FilesSentDuringStartUpOpenAfterwardsInTheirOrder)

@@ -453,7 +453,8 @@ TEST_F(BrowserOperations, ARefreshAgainstAServerThatWentAwayKeepsTheListAndIsRep
     ASSERT_EQ(listedFiles(), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     server->kill();
 
-    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kReportBox));
+    // The listing's own message; the cause is in the assistant pane.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromUtf8(kNotConnected));
     browser->mnuRefresh->trigger();
     EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
     ASSERT_EQ(recorders.output.size(), 3) << recorders.output.join(QLatin1Char('|')).toStdString();

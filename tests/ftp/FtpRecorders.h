@@ -2,6 +2,7 @@
 
 #include "ftp/FtpHost.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <vector>
@@ -31,6 +32,15 @@ struct FtpRecorders : public FtpHost {
                                const QString &account) override
     {
         opened.push_back({bytes, name, dir, account});
+        return true;
+    }
+    bool OpenFtpLocalCopy(const QString &localCopy, const QString &name, const QString &dir,
+                          const QString &account) override
+    {
+        QFile copy(localCopy);
+        if (!copy.open(QIODevice::ReadOnly))
+            return false;
+        opened.push_back({copy.readAll(), name, dir, account});
         return true;
     }
     bool CloseUploadedDocument(int slot) override

@@ -1,8 +1,10 @@
 #include "FakeEditor.h"
+#include "RealDesktop.h"
 #include "TestSupport.h"
 
 #include "launcher/FailureBox.h"
 #include "launcher/OpenerWindow.h"
+#include "platform/dde/RuntimeFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,15 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 
 // A program folder with the real launcher and the fake editor as "Dalvex".
-QString installLauncherBesideFakeEditor()
+QString installLauncherBesideFakeEditor(const QString &name = QStringLiteral("install"))
 {
-    const QString folder = TestSupport::path(QStringLiteral("install"));
+    const QString folder = TestSupport::path(name);
     QDir().mkpath(folder);
     QFile::copy(TestSupport::binaryDir() + QStringLiteral("/opener"), folder + QStringLiteral("/opener"));
-    QFile::copy(Opener::FailureBox::libraryPath(TestSupport::binaryDir()), Opener::FailureBox::libraryPath(folder));
+    QFile::copy(Opener::FailureBox::libraryPath(TestSupport::binaryDir()),
+                folder + QStringLiteral("/opener-messagebox.so"));
     QFile::copy(TestSupport::binaryDir() + QStringLiteral("/fake_editor"), folder + QStringLiteral("/Dalvex"));
     return folder;
 }
@@ -36,7 +43,7 @@ OpenerRun startOpener(const QString &program, const QStringList &arguments, cons
     ++counter;
     OpenerRun run;
     run.dialogLog = TestSupport::path(QStringLiteral("dialogs-%1.log").arg(counter));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = RealDesktop::shared().environment();
     env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
                TestSupport::writeFile(QStringLiteral("answers-%1.txt").arg(counter), dialogScript));
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), run.dialogLog);
@@ -122,7 +129,73 @@ TEST(OpenerProgram, AnEditorThatNeverAnswersEndsInTheMessageAfterTenRetries)
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log.first(),
               QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
-                  + Opener::FailureMessage() + QStringLiteral(" | answer=OK"));
+                  + Opener::FailureMessage()
+                  + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK"));
+    EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
+              QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
+                  + QStringLiteral("\n\nCause: the editor did not answer in time."));
+}
+
+// Makes the private hand-off folder another user's (as root), else a link,
+// which is no folder of the user's either; what the launcher then says.
+QString spoilHandOffFolder()
+{
+    const QString folder = RuntimeFolder::path();
+    EXPECT_TRUE(folder.startsWith(TestSupport::home())) << folder.toStdString();
+    if (!folder.startsWith(TestSupport::home()))
+        return QString();
+    if (::getuid() == 0) {
+        EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        return folder + QStringLiteral(" belongs to another user");
+    }
+    const QString elsewhere = TestSupport::path(QStringLiteral("elsewhere"));
+    EXPECT_TRUE(QDir().mkpath(elsewhere));
+    EXPECT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_TRUE(QFile::link(elsewhere, folder));
+    return folder + QStringLiteral(" is not a folder");
+}
+
+// After the last retry the message names the cause that the launcher knows,
+// in its box and on the error output.
+TEST(OpenerProgram, TheFailureMessageNamesTheCause)
+{
+    struct Case {
+        const char *what;
+        std::function<QString(const QString &folder)> arrange; // gives the cause
+    } cases[] = {
+        // (The folder's row comes last: after it no conversation can be had.)
+        {"no editor beside the launcher",
+         [](const QString &folder) {
+             EXPECT_TRUE(QFile::remove(folder + QStringLiteral("/Dalvex")));
+             return QStringLiteral("Cause: no editor was found at ") + folder + QStringLiteral("/Dalvex.");
+         }},
+        {"a hand-off folder that is not the user's",
+         [](const QString &) {
+             return QStringLiteral("Cause: files cannot be handed over to the editor: ") + spoilHandOffFolder()
+                    + QStringLiteral(".");
+         }},
+    };
+    int installs = 0;
+    for (const Case &c : cases) {
+        const QString folder = installLauncherBesideFakeEditor(QStringLiteral("install-%1").arg(++installs));
+        const QString cause = c.arrange(folder);
+        OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")},
+                                    TestSupport::path(QStringLiteral("")), QStringLiteral("--lifetime-ms 1000"),
+                                    "msgbox | OK | A Problem occurred\n");
+        ASSERT_TRUE(finished(run, TestSupport::kProgramCeilingMs)) << c.what;
+        EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(run.process->exitCode(), 1) << c.what;
+        EXPECT_EQ(TestSupport::readFile(run.dialogLog),
+                  (QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | "
+                                  "text=")
+                   + Opener::FailureMessage() + QStringLiteral("\\n\\n") + cause + QStringLiteral(" | answer=OK\n"))
+                      .toUtf8())
+            << c.what;
+        EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
+                  QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
+                      + QStringLiteral("\n\n") + cause)
+            << c.what;
+    }
 }
 
 } // namespace
@@ -142,7 +215,8 @@ TEST(OpenerProgram, WithoutItsMessageLibraryTheMessageGoesToTheErrorOutput)
     EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process->exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
-              QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage());
+              QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
+                  + QStringLiteral("\n\nCause: the editor did not answer in time."));
     EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
 }
 

@@ -148,7 +148,8 @@ TEST(Opener, AfterTheTenthFailedRetryItShowsItsMessageOnce)
     ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
     EXPECT_EQ(TestSupport::dialogs().log().first(),
               QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
-                  + Opener::FailureMessage() + QStringLiteral(" | answer=OK"));
+                  + Opener::FailureMessage()
+                  + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK"));
 }
 
 TEST(Opener, AnEditorThatNeverAnswersCountsAsAbsentWithinTheTimeOut)
@@ -180,6 +181,31 @@ TEST(Opener, AMissingEditorProgramEndsInTheMessage)
     Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), settings);
     EXPECT_EQ(runLauncher(launcher), 1);
     EXPECT_FALSE(launcher.startedEditor());
+    EXPECT_EQ(launcher.failureCause(), Opener::FailureCause::NoEditorProgram);
+    ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
+    EXPECT_TRUE(TestSupport::dialogs().log().first().endsWith(QStringLiteral("\\n\\nCause: no editor was found at ")
+                                                              + settings.editorProgram
+                                                              + QStringLiteral(". | answer=OK")))
+        << TestSupport::dialogs().log().first().toStdString();
+}
+
+TEST(Opener, EachNameIsHandedOverAsACommandOfItsOwnExactlyAsGiven)
+{
+    ServedEditor editor;
+    ASSERT_TRUE(editor.server.listen());
+    const QStringList names{QStringLiteral("/home/u/q\"uote.txt"), QStringLiteral("/home/u/ lead.txt"),
+                            QStringLiteral("/home/u/trail.txt "), QStringLiteral("/home/u/a b.txt")};
+    Opener::frmMain launcher(names, quickSettings());
+    EXPECT_EQ(runLauncher(launcher), 0);
+    QStringList expected;
+    for (const QString &name : names)
+        expected << QStringLiteral("op:") + name;
+    EXPECT_EQ(editor.commands, expected);
+    EXPECT_TRUE(launcher.pendingTexts().isEmpty());
+
+    Opener::frmMain none(QStringList{}, quickSettings());
+    EXPECT_EQ(runLauncher(none), 0);
+    EXPECT_EQ(editor.commands.last(), QStringLiteral("op:"));
 }
 
 } // namespace

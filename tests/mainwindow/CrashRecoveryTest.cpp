@@ -1,6 +1,7 @@
 // A crash in the middle of work: the editor, with a file and an untitled
 // document typed into and autosaved, is killed; the built editor started
 // again with the file brings both texts back, once each.
+#include "RealDesktop.h"
 #include "TestSupport.h"
 
 #include "platform/ProgramFolder.h"
@@ -21,8 +22,9 @@ namespace {
 
 QProcessEnvironment editorEnvironment(const QString &script, const QString &log)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    RealDesktop &desktop = RealDesktop::shared();
+    EXPECT_EQ(desktop.missing(), QString());
+    QProcessEnvironment env = desktop.environment();
     env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(script, QByteArray()));
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
     return env;

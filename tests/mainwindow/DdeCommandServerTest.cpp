@@ -123,6 +123,39 @@ TEST_F(DdeCommandServerTest, AStillRelativeNameIsTriedInTheSendersFolder)
     EXPECT_EQ(target.calls, QStringList{QStringLiteral("open|") + existing});
 }
 
+// A name that names an existing file exactly as sent is opened as it is; a
+// text that names none is read as a command line, as before.
+TEST_F(DdeCommandServerTest, ANameThatNamesAnExistingFileAsSentIsOpenedExactly)
+{
+    const QString folder = TestSupport::path(QStringLiteral("docs"));
+    for (const QString &name : {QStringLiteral("q\"uote.txt"), QStringLiteral(" lead.txt"),
+                                QStringLiteral("trail.txt "), QStringLiteral("\"quoted.txt\"")})
+        TestSupport::writeFile(QStringLiteral("docs/") + name, "x");
+    struct Case {
+        QString command;
+        QString opened;
+    };
+    const Case cases[] = {
+        {QStringLiteral("op:") + folder + QStringLiteral("/q\"uote.txt"), folder + QStringLiteral("/q\"uote.txt")},
+        {QStringLiteral("op:") + folder + QStringLiteral("/ lead.txt"), folder + QStringLiteral("/ lead.txt")},
+        {QStringLiteral("op:") + folder + QStringLiteral("/trail.txt "), folder + QStringLiteral("/trail.txt ")},
+        {QStringLiteral("op:") + folder + QStringLiteral("/\"quoted.txt\""),
+         folder + QStringLiteral("/\"quoted.txt\"")},
+        {QStringLiteral("op:trail.txt "), folder + QStringLiteral("/trail.txt ")},
+        {QStringLiteral("op: lead.txt"), folder + QStringLiteral("/ lead.txt")},
+        // No file by the name as sent: the quotes go and the end is trimmed.
+        {QStringLiteral("op:\"") + folder + QStringLiteral("/trail.txt \""), folder + QStringLiteral("/trail.txt ")},
+        {QStringLiteral("op:") + folder + QStringLiteral("/q\"uote.txt   "), folder + QStringLiteral("/quote.txt")},
+        {QStringLiteral("op:\"/home/u/my file.txt\" "), QStringLiteral("/home/u/my file.txt")},
+    };
+    DdeCommandServer server(&target);
+    for (const Case &c : cases) {
+        target.calls.clear();
+        server.linkExecute(c.command, folder);
+        EXPECT_EQ(target.calls, QStringList{QStringLiteral("open|") + c.opened}) << c.command.toStdString();
+    }
+}
+
 TEST_F(DdeCommandServerTest, ServesTheEditorsNameAndTopicOverTheConversation)
 {
     const QString existing = TestSupport::writeFile(QStringLiteral("elsewhere/relative.txt"), "x");

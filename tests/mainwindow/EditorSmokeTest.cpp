@@ -1,6 +1,7 @@
 // The editor as a program: the real start-up opens the command line's file,
-// a person types and saves; and the built Dalvex started as a process, on
-// its own virtual X display when a person's keys must reach it.
+// a person types and saves; and the built Dalvex started as a process on the
+// test's private desktop.
+#include "RealDesktop.h"
 #include "TestSupport.h"
 
 #include "core/AppState.h"
@@ -79,10 +80,10 @@ EditorRun runEditor(const QStringList &arguments, const QString &script)
         QStringLiteral("dialogs.txt"), (script + QStringLiteral("msgbox | OK | handed over last.txt\n")).toUtf8());
     const QString logPath = TestSupport::path(QStringLiteral("dialogs.log"));
     QFile::remove(logPath);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    EXPECT_EQ(RealDesktop::shared().missing(), QString());
+    QProcessEnvironment env = RealDesktop::shared().environment();
     env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), scriptPath);
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), logPath);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess editor;
     editor.setProcessEnvironment(env);
     editor.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), arguments);
@@ -156,79 +157,9 @@ TEST(EditorSmoke, TheBuiltEditorOpensItsCommandLineFileThroughTheDocumentRoad)
     }
 }
 
-// A private virtual X display (Xvfb) for one test, and the keyboard of a
-// person sitting at it (xdotool).
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        m_xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (m_xvfb.isEmpty() || m_xdotool.isEmpty())
-            return;
-        // Xvfb picks a free display number and writes it to descriptor 1.
-        m_server.start(m_xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(TestSupport::kProgramCeilingMs))
-            return;
-        QByteArray number;
-        QElapsedTimer timer;
-        timer.start();
-        while (!number.contains('\n') && timer.elapsed() < TestSupport::kProgramCeilingMs
-               && m_server.state() == QProcess::Running) {
-            m_server.waitForReadyRead(200);
-            number += m_server.readAllStandardOutput();
-        }
-        if (number.contains('\n'))
-            m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-
-    QString missing() const
-    {
-        if (m_xvfb.isEmpty() || m_xdotool.isEmpty())
-            return QStringLiteral("Xvfb and xdotool are needed (scripts/install-deps.sh installs them)");
-        return m_display.isEmpty() ? QStringLiteral("Xvfb did not start") : QString();
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return env;
-    }
-
-    // Runs xdotool with the arguments; its output, or nullopt when it failed.
-    std::optional<QString> xdotool(const QStringList &arguments, int timeoutMs = TestSupport::kProgramCeilingMs) const
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(environment());
-        tool.start(m_xdotool, arguments);
-        if (!tool.waitForFinished(timeoutMs) || tool.exitCode() != 0) {
-            tool.kill();
-            tool.waitForFinished(1000);
-            return std::nullopt;
-        }
-        return QString::fromUtf8(tool.readAllStandardOutput());
-    }
-
-private:
-    QString m_xvfb;
-    QString m_xdotool;
-    QProcess m_server;
-    QString m_display;
-};
-
 TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
 {
-    VirtualDisplay display;
+    RealDesktop &display = RealDesktop::shared();
     ASSERT_EQ(display.missing(), QString());
     const QString path = TestSupport::writeFile(QStringLiteral("to do.txt"), "first line\r\nsecond line\r\n");
 
@@ -268,7 +199,7 @@ TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
 
 TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileClosesIt)
 {
-    VirtualDisplay display;
+    RealDesktop &display = RealDesktop::shared();
     ASSERT_EQ(display.missing(), QString());
     QImage image(320, 200, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);

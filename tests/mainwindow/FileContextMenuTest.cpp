@@ -208,6 +208,28 @@ MenuCase keptName(const char *name, const QString &answer)
             }};
 }
 
+// No program takes the file or folder: the box says where this desktop sets one.
+MenuCase withoutAProgram(const char *name, const char *answer)
+{
+    return {name,
+            false,
+            answer,
+            true,
+            [](FileMenu &t) {
+                t.opener.reset();
+                t.opener = std::make_unique<StandInOpener>("exit 3");
+                TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                              QStringLiteral("association"));
+            },
+            [](FileMenu &) {
+                EXPECT_EQ(TestSupport::dialogs().log(),
+                          QStringList{box(64, QStringLiteral("No Program Associated"),
+                                          QStringLiteral("Unable to execute the file. Kindly set an association for "
+                                                         "this file type, from your desktop's default applications "
+                                                         "and then try again."))});
+            }};
+}
+
 std::vector<MenuCase> menuCases()
 {
     return {
@@ -233,20 +255,7 @@ std::vector<MenuCase> menuCases()
          }},
         {"Open", false, "&Open", true, nullptr,
          [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.odd + QStringLiteral("\n")); }},
-        {"OpenWithoutAProgram", false, "&Open", true,
-         [](FileMenu &t) {
-             t.opener.reset();
-             t.opener = std::make_unique<StandInOpener>("exit 3");
-             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
-                                           QStringLiteral("association"));
-         },
-         [](FileMenu &) {
-             EXPECT_EQ(TestSupport::dialogs().log(),
-                       QStringList{box(
-                           64, QStringLiteral("No Program Associated"),
-                           QStringLiteral("Unable to execute the file. Kindly set an association for this file type, "
-                                          "from Windows explorer and then try again."))});
-         }},
+        withoutAProgram("OpenWithoutAProgram", "&Open"),
         {"BinaryEditor", false, "&Edit With Binary Editor", true, nullptr,
          [](FileMenu &t) {
              EXPECT_EQ(t.startedWith(), t.odd + QStringLiteral("\n"));
@@ -264,6 +273,7 @@ std::vector<MenuCase> menuCases()
          }},
         {"ContainingFolder", false, "Open &Containing Folder", true, nullptr,
          [](FileMenu &t) { EXPECT_EQ(t.contents(t.opened), t.desk + QStringLiteral("\n")); }},
+        withoutAProgram("ContainingFolderWithoutAFileManager", "Open &Containing Folder"),
         {"CopyPathOfAFolder", true, "Copy &Path", true,
          [](FileMenu &) { QGuiApplication::clipboard()->setText(QStringLiteral("before")); },
          [](FileMenu &t) {

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "core/AppState.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/MenuTable.h"
 
@@ -207,6 +208,45 @@ TEST_F(MenuRoutes, HelpAndFolderItemsReachTheMainWindowsOwnHandlers)
     while (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     EXPECT_TRUE(folder.endsWith(QStringLiteral("plugins"), Qt::CaseInsensitive)) << folder.toStdString();
+}
+
+// Help > Goto Product Website: the address goes to the desktop's browser;
+// when nothing takes it, a box names the address.
+TEST_F(MenuRoutes, TheProductWebsiteOpensOrABoxNamesTheAddress)
+{
+    const QString opened = TestSupport::path(QStringLiteral("opened.txt"));
+    struct Case {
+        const char *what;
+        QByteArray openerBody; // empty: no opener program at all
+        bool opens;
+    } cases[] = {
+        {"a browser takes it", StandInOpener::recordingArguments(opened), true},
+        {"no browser", "exit 3", false},
+        {"no opener program", QByteArray(), false},
+    };
+    for (const Case &c : cases) {
+        TestSupport::dialogs().clear();
+        QFile::remove(opened);
+        StandInOpener opener(c.openerBody.isEmpty() ? QByteArray("exit 0") : c.openerBody);
+        if (c.openerBody.isEmpty())
+            ShellActions::setOpenTool(TestSupport::path(QStringLiteral("no-such-opener")));
+        if (!c.opens)
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), MakerWebAddress);
+        item(main, "mnuHWebsite")->trigger();
+        if (c.opens) {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(opened); })) << c.what;
+            EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(opened)), MakerWebAddress + QStringLiteral("\n"));
+            EXPECT_TRUE(TestSupport::dialogs().log().isEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(TestSupport::dialogs().log(),
+                  QStringList{QStringLiteral("msgbox | title=No Program Associated | icon=64 | buttons=0 | text=No "
+                                             "program could open the address ")
+                              + MakerWebAddress
+                              + QStringLiteral(". Kindly set a web browser in your desktop's default applications "
+                                               "and then try again. | answer=OK")})
+            << c.what;
+    }
 }
 
 TEST_F(MenuRoutes, LoadedElementsTakeTheRouteOfElementZeroAndStandAfterTheLast)

@@ -1,6 +1,7 @@
 #pragma once
-// The suite's real programs started headless, as the tests that drive them
-// from outside need them.
+// The suite's real programs started on the test's private desktop, as the
+// tests that drive them from outside need them.
+#include "RealDesktop.h"
 #include "TestSupport.h"
 
 #include "platform/dde/DdeClient.h"
@@ -21,8 +22,10 @@ public:
         const QString tag = QString::number(++counter);
         m_errFile = TestSupport::path(QStringLiteral("stderr-") + tag + QStringLiteral(".txt"));
         m_logFile = TestSupport::path(QStringLiteral("dialogs-") + tag + QStringLiteral(".log"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        RealDesktop &desktop = RealDesktop::shared();
+        if (!desktop.missing().isEmpty())
+            ADD_FAILURE() << desktop.missing().toStdString();
+        QProcessEnvironment env = desktop.environment();
         env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
                    TestSupport::writeFile(QStringLiteral("script-") + tag + QStringLiteral(".txt"), dialogScript));
         env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), m_logFile);

@@ -176,7 +176,7 @@ void runWithAssociatedProgramIsRefused(frmMain &main)
               QStringList{msgbox(
                   QStringLiteral("No Program Associated"),
                   QStringLiteral("Unable to execute the file. Kindly set an association for this file type, from "
-                                 "Windows explorer and then try again."))});
+                                 "your desktop's default applications and then try again."))});
 }
 
 TEST_F(RunMenuTest, TheAssociatedProgramOpensTheDocumentOrItsAbsenceIsReported)

@@ -2,6 +2,7 @@
 // document), its panes, links, tips and check box.
 #include "DocumentFixture.h"
 #include "ModalAnswer.h"
+#include "RealDesktop.h"
 
 #include "core/AppState.h"
 #include "core/Startup.h"
@@ -366,6 +367,7 @@ TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
     qsizetype windowsWhileOpen = -1;
     auto seen = whenModalShown<frmWelcomeMain>(
         [&](frmWelcomeMain &dialog) {
+            launcher.setProcessEnvironment(RealDesktop::shared().environment());
             launcher.start(TestSupport::binaryDir() + QStringLiteral("/opener"), {file});
             waited = TestSupport::waitUntil([&] { return PendingOpenFiles.contains(file); },
                                             TestSupport::kProgramCeilingMs);

@@ -37,6 +37,32 @@ TEST(CommandLine, RelativeNamesBecomeAbsoluteAgainstTheSendersFolder)
             << c.text.toStdString();
 }
 
+TEST(CommandLine, EachArgumentIsOneFileNameKeptExactly)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{QStringLiteral("")}, {}},
+        {{QStringLiteral("/nointro")}, {QStringLiteral("/nointro")}},
+        {{QStringLiteral("/x/q\"uote.txt")}, {QStringLiteral("/x/q\"uote.txt")}},
+        {{QStringLiteral("/x/trail.txt ")}, {QStringLiteral("/x/trail.txt ")}},
+        {{QStringLiteral(" lead.bin")}, {QStringLiteral("/work/dir/ lead.bin")}},
+        {{QStringLiteral("\"quoted.txt\"")}, {QStringLiteral("/work/dir/\"quoted.txt\"")}},
+        {{QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+         {QStringLiteral("/work/dir/a.txt"), QStringLiteral("/work/dir/b.txt")}},
+        {{QStringLiteral("sub/../c.txt"), QStringLiteral(""), QStringLiteral("/y/d e.txt")},
+         {QStringLiteral("/work/dir/c.txt"), QStringLiteral("/y/d e.txt")}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CommandLine::fileNames(c.arguments, QStringLiteral("/work/dir")), c.names)
+            << c.arguments.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(CommandLine::fileNames({QStringLiteral("x y.txt")}),
+              QStringList{QDir::currentPath() + QStringLiteral("/x y.txt")});
+}
+
 TEST(CommandLine, FromArgumentsUsesTheCurrentFolder)
 {
     EXPECT_EQ(CommandLine::fromArguments({QStringLiteral("notes"), QStringLiteral("today.txt")}),

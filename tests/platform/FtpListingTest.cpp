@@ -2,7 +2,11 @@
 
 #include "platform/ftp/FtpListing.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -165,6 +169,63 @@ TEST(FtpListing, StarsAgainstLongNamesAreAnsweredWithoutCrawling)
         EXPECT_EQ(FtpListing::matchesPattern(name, QString::fromLatin1(c.pattern)), c.matches)
             << c.length << " against " << c.pattern;
     }
+}
+
+TEST(FtpListing, MlsdTimesReadOnlyWholeDatesAndTimes)
+{
+    const struct {
+        const char *fact;
+        QDateTime modified; // invalid: no time
+    } cases[] = {
+        {"modify=20240305101112", QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12), Qt::UTC)},
+        {"modify=20240305101112.5", QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12), Qt::UTC)},
+        {"modify=19991231235959", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::UTC)},
+        {"modify=20240229000000", QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC)},
+        {"modify=20230229000000", QDateTime()},
+        {"modify=20241301000000", QDateTime()},
+        {"modify=20240305241112", QDateTime()},
+        {"modify=2024030510111", QDateTime()},
+        {"modify=202403051011123", QDateTime()},
+        {"modify=2024O305101112", QDateTime()},
+        {"modify=", QDateTime()},
+    };
+    for (const auto &c : cases) {
+        const auto entry = FtpListing::parseMlsdLine(QString::fromUtf8(c.fact) + QStringLiteral(";type=file; a.txt"));
+        ASSERT_TRUE(entry) << c.fact;
+        EXPECT_EQ(entry->modified, c.modified) << c.fact;
+        if (c.modified.isValid()) {
+            EXPECT_EQ(entry->modified.timeSpec(), Qt::UTC) << c.fact;
+        }
+    }
+}
+
+// A folder of many entries lists about as fast with the servers' times as
+// without them: the times cost no more than the rest of an entry.
+TEST(FtpListing, TimesDoNotSlowALargeListingDown)
+{
+    QByteArray withTimes;
+    QByteArray withoutTimes;
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray name = "file" + QByteArray::number(i) + ".htm\r\n";
+        withTimes += "modify=20240305101112;perm=r;size=" + QByteArray::number(i) + ";type=file; " + name;
+        withoutTimes += "perm=r;size=" + QByteArray::number(i) + ";type=file; " + name;
+    }
+    // The fastest of three runs of each, so that a busy machine's pauses fall
+    // on neither side alone.
+    const auto fastest = [](const QByteArray &reply) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::vector<Entry> entries = FtpListing::parseMlsd(reply);
+            best = std::min(best, timer.nsecsElapsed());
+            EXPECT_EQ(entries.size(), 100000u);
+        }
+        return best;
+    };
+    const qint64 timed = fastest(withTimes);
+    const qint64 untimed = fastest(withoutTimes);
+    EXPECT_LT(timed, untimed * 3) << timed / 1000000 << " ms against " << untimed / 1000000 << " ms";
 }
 
 } // namespace

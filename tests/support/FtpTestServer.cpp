@@ -13,20 +13,46 @@ namespace TestSupport {
 namespace {
 
 const char kScript[] = R"PY(
-import logging, sys
+import errno, logging, os, re, sys
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-port, root, user, password, limit, mlsd, cert = sys.argv[1:8]
+port, root, user, password, limit, mlsd, cert, perm, refuse, endless = sys.argv[1:11]
 authorizer = DummyAuthorizer()
-authorizer.add_user(user, password, root, perm='elradfmwMT')
+authorizer.add_user(user, password, root, perm=perm)
 base = FTPHandler
 if cert:
     from pyftpdlib.handlers import TLS_FTPHandler
     base = TLS_FTPHandler
 class Handler(base):
-    pass
+    def ftp_STOR(self, file, mode='w'):
+        if refuse and re.search(refuse, os.path.basename(file)):
+            self.respond('553 Refused by the test server.')
+            return
+        return base.ftp_STOR(self, file, mode)
+class Endless:
+    name = 'endless'
+    closed = False
+    line = b'a line of a file that never ends\n' * 2048
+    def read(self, size=65536):
+        return self.line[:size]
+    def seek(self, *args):
+        pass
+    def close(self):
+        self.closed = True
+class FileSystem(AbstractedFS):
+    def is_endless(self, path):
+        return endless and os.path.basename(path) == endless
+    def open(self, filename, mode):
+        return Endless() if self.is_endless(filename) else AbstractedFS.open(self, filename, mode)
+    def getsize(self, path):
+        if self.is_endless(path):
+            raise OSError(errno.ESPIPE, os.strerror(errno.ESPIPE))
+        return AbstractedFS.getsize(self, path)
+Handler.abstracted_fs = FileSystem
+Handler.use_sendfile = False
 Handler.authorizer = authorizer
 Handler.encoding = 'utf-8'
 if cert:
@@ -82,12 +108,15 @@ FtpTestServer::FtpTestServer(const Options &options) : m_options(options)
         return;
     }
     file.close();
+    if (!options.endlessFile.isEmpty())
+        writeFile(options.endlessFile, "the server sends this file without end\n");
     for (int attempt = 0; attempt < 5 && !m_running; ++attempt) {
         m_port = freePort();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(python, {script, QString::number(m_port), m_root.path(), user(), password(),
                                  QString::number(options.bytesPerSecond),
-                                 options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), options.certificate});
+                                 options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), options.certificate,
+                                 options.permissions, options.refuseStoreOf, options.endlessFile});
         if (!m_process.waitForStarted(TestSupport::kProgramCeilingMs))
             continue;
         const QDeadlineTimer deadline(TestSupport::kProgramCeilingMs);

@@ -19,6 +19,13 @@ public:
         qint64 bytesPerSecond = 0; // throttles data transfers both ways; 0: no limit
         bool mlsd = true;          // false: the server knows only LIST
         QString certificate;       // a PEM holding key and certificate: TLS offered
+        // What the user may do (pyftpdlib's letters); without "f" no rename.
+        QString permissions = QStringLiteral("elradfmwMT");
+        // Uploads to names that match this pattern are refused (553).
+        QString refuseStoreOf;
+        // A file of this name in the root that the server sends without end,
+        // and whose size it does not tell.
+        QString endlessFile;
     };
 
     FtpTestServer();

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "RealDesktop.h"
+
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/WebEngineStart.h"
@@ -172,5 +174,7 @@ int main(int argc, char **argv)
     // A design view answers in its own time: on a busy machine a test reads
     // it only once it has confirmed what the test sent.
     DesignViewControl::setConfirmCeilingMs(TestSupport::kEventCeilingMs);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    RealDesktop::endShared();
+    return result;
 }

@@ -1,0 +1,363 @@
+// The editor's FTP transfers as a person meets them, through the editor's own
+// start-up: a save that breaks off leaves the server's file whole, a download
+// stops at the size the editor opens, two remote files open as two
+// documents, and a listing that fails says so with the listing's message.
+#include "TestSupport.h"
+
+#include "FtpTestServer.h"
+#include "core/Forms.h"
+#include "core/Startup.h"
+#include "documents/DocumentTable.h"
+#include "documents/frmDoc.h"
+#include "ftp/FtpAccounts.h"
+#include "ftp/frmFTP.h"
+#include "ftp/frmUpload.h"
+#include "ftp/modFTP.h"
+#include "mainwindow/EditorStartup.h"
+#include "mainwindow/frmMain.h"
+#include "panes/OutputBox.h"
+#include "panes/frmOutput.h"
+#include "platform/ProgramFolder.h"
+#include "platform/sourceview/SourceView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Dalvex;
+
+namespace {
+
+using TestSupport::FtpTestServer;
+
+const char kUploadBox[] = "An error has occurred while trying to upload the file. Kindly see the output window";
+
+class FtpTransfers : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
+        main = startup.mainWindow();
+        ASSERT_TRUE(main);
+    }
+
+    void TearDown() override
+    {
+        if (browser)
+            browser->reject();
+        if (main)
+            main->close();
+        QApplication::processEvents();
+    }
+
+    // A server for the account `account`; false (the test skips) when no
+    // server can run here.
+    bool startServer(const FtpTestServer::Options &options = {}, const QString &account = QStringLiteral("work"))
+    {
+        server = std::make_unique<FtpTestServer>(options);
+        if (!server->running())
+            return false;
+        return WriteAccountRecord(account, QStringLiteral("127.0.0.1"), server->user(), server->password(), false,
+                                  server->port());
+    }
+
+    // The browser opened from the File menu, connected to the account.
+    void connectBrowser(const QString &account = QStringLiteral("work"))
+    {
+        ASSERT_EQ(main->ExecM(QStringLiteral("Open From FTP")), QString());
+        browser = frmFTP::instance(false);
+        ASSERT_TRUE(browser);
+        browser->chkClose->setChecked(false);
+        if (browser->cboAccount->findText(account) < 0)
+            browser->cboAccount->addItem(account);
+        browser->cboAccount->setCurrentText(account);
+        browser->cmdConnect_Click();
+        ASSERT_TRUE(FtpConnected());
+    }
+
+    // Opens remote files (the text typed into the file box) from the browser.
+    void openRemote(const QString &typed)
+    {
+        browser->txtFile->setText(typed);
+        browser->cmdOpen_Click();
+    }
+
+    frmDoc *activeDocument() const { return qobject_cast<frmDoc *>(main->activeChild()); }
+
+    int documentCount() const
+    {
+        int count = 0;
+        for (const QPointer<frmDoc> &window : DocumentWindows)
+            count += window ? 1 : 0;
+        return count;
+    }
+
+    QString paneText() const
+    {
+        auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+        return pane ? pane->txtOp()->Text() : QString();
+    }
+
+    // The files in the server's root folder, hidden ones too.
+    QStringList serverFiles() const { return QDir(server->root()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    bool editorRunning() const { return main && main->isVisible(); }
+
+    EditorStartup startup;
+    std::unique_ptr<FtpTestServer> server;
+    QPointer<frmMain> main;
+    QPointer<frmFTP> browser;
+};
+
+// The upload window shows bytes on their way to the server.
+bool uploadBytesFlow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *upload = qobject_cast<frmUpload *>(window);
+        if (upload && upload->isVisible() && upload->progress().value() > 0)
+            return true;
+    }
+    return false;
+}
+
+QString bigText()
+{
+    QString text;
+    for (int i = 0; text.size() < 4 * 1024 * 1024; ++i)
+        text += QStringLiteral("<tr><td>%1</td></tr>\n").arg(i);
+    return text;
+}
+
+FtpTestServer::Options slowServer()
+{
+    FtpTestServer::Options slow;
+    slow.bytesPerSecond = 200 * 1024;
+    return slow;
+}
+
+// A save that breaks off, by a dropped connection or by the person, leaves
+// the server's file as it was; the document stays changed.
+TEST_F(FtpTransfers, ASaveThatBreaksOffLeavesTheServersFileWhole)
+{
+    struct Case {
+        const char *what;
+        bool dropConnection;
+    };
+    const Case cases[] = {{"the server goes away", true}, {"the save is cancelled", false}};
+    const QByteArray original = QByteArray("the server's own line\n").repeated(500);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString account = QStringLiteral("site") + QString::number(&c - cases);
+        if (!startServer(slowServer(), account))
+            GTEST_SKIP() << server->why().toStdString();
+        server->writeFile(QStringLiteral("big.htm"), original);
+        ASSERT_NO_FATAL_FAILURE(connectBrowser(account));
+        openRemote(QStringLiteral("big.htm"));
+        ASSERT_TRUE(editorRunning());
+        frmDoc *document = activeDocument();
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->FTPAccount, account);
+        document->rt()->SetText(bigText());
+        document->Changed = true;
+
+        if (c.dropConnection) {
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                          QString::fromUtf8(kUploadBox));
+            TestSupport::whenTrue(uploadBytesFlow, [this] { server->kill(); });
+        } else {
+            TestSupport::whenTrue(uploadBytesFlow, [] { CancelFtpUploads(); });
+        }
+        main->ExecM(QStringLiteral("&Save Document"));
+        ASSERT_TRUE(editorRunning());
+        EXPECT_TRUE(document->Changed);
+        EXPECT_EQ(server->readFile(QStringLiteral("big.htm")), original);
+        if (!c.dropConnection) { // the server is still there to remove what was sent
+            EXPECT_EQ(serverFiles(), QStringList({QStringLiteral("big.htm")}));
+        }
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        document->Changed = false;
+        document->close();
+        browser->reject();
+    }
+}
+
+// A save replaces the file whole; where the server refuses the temporary
+// name or the rename, the document is written directly and the assistant
+// pane says so.
+TEST_F(FtpTransfers, ASaveReplacesTheFileOrSaysWhyItWroteItDirectly)
+{
+    struct Case {
+        const char *what;
+        QString permissions;
+        QString refuseStoreOf;
+        const char *note; // in the assistant pane; "" for none
+    };
+    const QString everything = FtpTestServer::Options().permissions;
+    const Case cases[] = {
+        {"a server that renames", everything, QString(), ""},
+        {"a server that renames nothing", QStringLiteral("elradmwMT"), QString(),
+         "The server refused to rename the temporary file"},
+        {"a server that refuses hidden names", everything, QStringLiteral("^\\."),
+         "The server refused the temporary name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString account = QStringLiteral("site") + QString::number(&c - cases);
+        FtpTestServer::Options options;
+        options.permissions = c.permissions;
+        options.refuseStoreOf = c.refuseStoreOf;
+        if (!startServer(options, account))
+            GTEST_SKIP() << server->why().toStdString();
+        server->writeFile(QStringLiteral("page.htm"), "<p>old</p>\n<p>longer than the new text</p>\n");
+        ASSERT_NO_FATAL_FAILURE(connectBrowser(account));
+        openRemote(QStringLiteral("page.htm"));
+        ASSERT_TRUE(editorRunning());
+        frmDoc *document = activeDocument();
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->FTPAccount, account);
+        const QString before = paneText();
+        document->rt()->SetText(QStringLiteral("<p>new</p>\n"));
+        document->Changed = true;
+
+        main->ExecM(QStringLiteral("&Save Document"));
+        ASSERT_TRUE(editorRunning());
+        EXPECT_FALSE(document->Changed);
+        EXPECT_EQ(server->readFile(QStringLiteral("page.htm")), "<p>new</p>\n");
+        EXPECT_EQ(serverFiles(), QStringList({QStringLiteral("page.htm")}));
+        const QString added = paneText().mid(before.size());
+        if (*c.note) {
+            EXPECT_TRUE(added.contains(QString::fromUtf8(c.note))) << added.toStdString();
+            EXPECT_TRUE(added.contains(QStringLiteral("page.htm"))) << added.toStdString();
+        } else {
+            EXPECT_FALSE(added.contains(QStringLiteral("The server refused"))) << added.toStdString();
+        }
+        document->close();
+        browser->reject();
+    }
+}
+
+// The highest amount of memory this process has held so far, in bytes.
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Files below the program folder's FTP copies.
+QStringList localCopies()
+{
+    QStringList found;
+    QDirIterator it(ProgramFolder::path() + QStringLiteral("/temp/ftp"), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    return found;
+}
+
+// A file larger than the editor opens is refused (when the server tells its
+// size) or stopped at that size (when it does not), with a message; the
+// download is never held in memory as a whole, and nothing opens.
+TEST_F(FtpTransfers, ADownloadStopsAtTheSizeTheEditorOpens)
+{
+    FtpTestServer::Options options;
+    options.endlessFile = QStringLiteral("endless.txt");
+    if (!startServer(options))
+        GTEST_SKIP() << server->why().toStdString();
+    {
+        QFile huge(server->path(QStringLiteral("huge.txt")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(SourceView::kLargestFile + 1)); // sparse: no disk is used
+    }
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    const int documents = documentCount();
+    for (const char *name : {"huge.txt", "endless.txt"}) {
+        SCOPED_TRACE(name);
+        const qint64 peakBefore = peakResidentBytes();
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("The file is too large for the editor (the editor opens "
+                                                     "files of up to 512 MB)."));
+        // A download that never ends is cut off by closing the window, at the
+        // ceiling, so that the test itself ends.
+        QTimer ceiling;
+        ceiling.setSingleShot(true);
+        QObject::connect(&ceiling, &QTimer::timeout, browser.data(), [this] { browser->reject(); });
+        ceiling.start(TestSupport::kProgramCeilingMs * 2);
+        openRemote(QString::fromUtf8(name));
+        ceiling.stop();
+        ASSERT_TRUE(editorRunning());
+        ASSERT_TRUE(browser);
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        EXPECT_EQ(documentCount(), documents);
+        EXPECT_EQ(localCopies(), QStringList());
+        EXPECT_LT(peakResidentBytes() - peakBefore, SourceView::kLargestFile / 2);
+    }
+}
+
+// Two remote files with the same last name, in two folders, open as two
+// documents, each with its own text.
+TEST_F(FtpTransfers, TwoRemoteFilesNeverShareALocalCopy)
+{
+    if (!startServer())
+        GTEST_SKIP() << server->why().toStdString();
+    server->writeFile(QStringLiteral("x.txt"), "top\n");
+    server->writeFile(QStringLiteral("sub/x.txt"), "inner\n");
+    server->writeFile(QStringLiteral("sub/deeper/x.txt"), "deepest\n");
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    const int documents = documentCount();
+    openRemote(QStringLiteral("\"sub/x.txt\" \"x.txt\" \"/sub/deeper/x.txt\""));
+    ASSERT_TRUE(editorRunning());
+    ASSERT_EQ(documentCount(), documents + 3);
+    QStringList texts;
+    QStringList copies;
+    for (const QPointer<frmDoc> &window : DocumentWindows) {
+        if (window && window->Ftp) {
+            texts.append(window->rt()->Text());
+            copies.append(window->Filename);
+        }
+    }
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("deepest\n"), QStringLiteral("inner\n"), QStringLiteral("top\n")}));
+    copies.removeDuplicates();
+    EXPECT_EQ(copies.size(), 3);
+}
+
+// A refresh after the server went away shows the listing's own message; the
+// cause is in the assistant pane.
+TEST_F(FtpTransfers, ARefreshWithTheServerGoneShowsTheListingsMessage)
+{
+    if (!startServer())
+        GTEST_SKIP() << server->why().toStdString();
+    server->writeFile(QStringLiteral("a.txt"), "a\n");
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    server->kill();
+    const QString before = paneText();
+    TestSupport::dialogs().expect(
+        QStringLiteral("msgbox"), QStringLiteral("OK"),
+        QStringLiteral("You are not connected. Kindly establish a network connection, before trying FTP"));
+    browser->mnuRefresh->trigger();
+    ASSERT_TRUE(editorRunning());
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+    const QString added = paneText().mid(before.size());
+    EXPECT_TRUE(added.contains(QStringLiteral("ListDir error code: 12029"))) << added.toStdString();
+    for (const QString &line : TestSupport::dialogs().log())
+        EXPECT_FALSE(line.contains(QStringLiteral("upload"))) << line.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// File names on their way into the built editor: every argument of the
+// editor or the launcher is one name, kept exactly (quotes, leading and
+// trailing blanks), whether the editor starts with it, a second start hands
+// it over, or the launcher does. Each name is of a file too large to edit,
+// so the editor's "Unable to open" box, logged through the dialog hook,
+// shows the exact name that arrived and that it was the existing file.
+#include "FakeEditor.h"
+#include "ProgramRun.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A file of 3 GiB whose bytes take no room on the disk.
+QString hugeFile(const QString &relative)
+{
+    const QString path = TestSupport::path(relative);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(3) << 30)) << path.toStdString();
+    return path;
+}
+
+QString tooLarge(const QString &path)
+{
+    return QStringLiteral("text=Unable to open the file ") + path + QStringLiteral(". The file is too large");
+}
+
+// The names as given on the command line (relative to the folder "docs",
+// where the programs run, or absolute) and the files they name.
+struct Names {
+    QStringList arguments;
+    QStringList files;
+};
+
+Names awkwardNames()
+{
+    QDir().mkpath(TestSupport::path(QStringLiteral("docs")));
+    Names names;
+    const QString quoted = hugeFile(QStringLiteral("docs/q\"uote.txt"));
+    names.arguments << quoted;
+    names.files << quoted;
+    for (const QString &relative :
+         {QStringLiteral(" lead.txt"), QStringLiteral("trail.txt "), QStringLiteral("\"both quoted.txt\"")}) {
+        names.arguments << relative;
+        names.files << hugeFile(QStringLiteral("docs/") + relative);
+    }
+    return names;
+}
+
+QByteArray answersFor(const QStringList &files)
+{
+    QByteArray script;
+    for (const QString &file : files)
+        script += "msgbox | OK | " + file.toUtf8() + ". The file is too large\n";
+    return script;
+}
+
+// The editor's log shows one box per file, in their order, and nothing else.
+void expectEachFileArrived(ProgramRun &editor, const QStringList &files, const char *road)
+{
+    const auto boxes = [&] { return editor.dialogLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return boxes().size() >= files.size() || !editor.running(); },
+                                       TestSupport::kProgramCeilingMs))
+        << road << ": " << editor.dialogLog().toStdString();
+    EXPECT_TRUE(editor.running()) << road;
+    const QStringList shown = boxes();
+    ASSERT_EQ(shown.size(), files.size()) << road << ": " << editor.dialogLog().toStdString();
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(shown.at(i).contains(tooLarge(files.at(i)))) << road << ": " << shown.at(i).toStdString();
+}
+
+TEST(HandOffNames, EveryArgumentReachesTheEditorAsOneExactName)
+{
+    enum class Road { EditorStart, SecondStart, Launcher };
+    struct Case {
+        const char *what;
+        Road road;
+    } cases[] = {
+        {"the editor started with the names", Road::EditorStart},
+        {"a second start of the editor", Road::SecondStart},
+        {"the launcher", Road::Launcher},
+    };
+    for (const Case &c : cases) {
+        const Names names = awkwardNames();
+        QDir::setCurrent(TestSupport::path(QStringLiteral("docs")));
+        const QByteArray script = answersFor(names.files);
+        if (c.road == Road::EditorStart) {
+            ProgramRun editor(QStringLiteral("Dalvex"), names.arguments, script);
+            expectEachFileArrived(editor, names.files, c.what);
+            continue;
+        }
+        ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, script);
+        ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs)) << c.what;
+        ASSERT_TRUE(editor.running()) << c.what;
+        ProgramRun sender(c.road == Road::Launcher ? QStringLiteral("opener") : QStringLiteral("Dalvex"),
+                          names.arguments);
+        ASSERT_TRUE(sender.finished()) << c.what;
+        EXPECT_EQ(sender.process().exitCode(), 0) << c.what << ": " << sender.errors().toStdString();
+        EXPECT_TRUE(sender.dialogLog().isEmpty()) << c.what << ": " << sender.dialogLog().toStdString();
+        expectEachFileArrived(editor, names.files, c.what);
+    }
+}
+
+// A second start whose hand-off fails says so and ends with a failure.
+TEST(HandOffNames, ASecondStartThatCannotHandOverEndsWithAFailure)
+{
+    // An editor that holds its lock but never serves.
+    TestSupport::FakeEditor editor({QStringLiteral("--lock")});
+    ASSERT_TRUE(editor.started());
+    ProgramRun second(QStringLiteral("Dalvex"), {TestSupport::path(QStringLiteral("a.txt"))},
+                      "msgbox | OK | Unable to open file(s) this time.\n");
+    ASSERT_TRUE(second.finished());
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 1);
+    EXPECT_TRUE(second.dialogLog().contains(QStringLiteral("text=Unable to open file(s) this time.")))
+        << second.dialogLog().toStdString();
+    EXPECT_FALSE(second.dialogLog().contains(QStringLiteral("UNEXPECTED"))) << second.dialogLog().toStdString();
+}
+
+} // namespace

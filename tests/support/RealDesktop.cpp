@@ -1,0 +1,308 @@
+#include "RealDesktop.h"
+
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::unique_ptr<RealDesktop> g_shared;
+
+// Reads from the process until a whole line came; the line, or "" when none came in time.
+QString firstLine(QProcess &process, int timeoutMs)
+{
+    if (!process.waitForStarted(timeoutMs))
+        return QString();
+    QByteArray text;
+    QElapsedTimer timer;
+    timer.start();
+    while (!text.contains('\n') && timer.elapsed() < timeoutMs && process.state() == QProcess::Running) {
+        process.waitForReadyRead(200);
+        text += process.readAllStandardOutput();
+    }
+    return text.contains('\n') ? QString::fromLocal8Bit(text.left(text.indexOf('\n'))).trimmed() : QString();
+}
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+QString signalName(int number)
+{
+    const char *abbreviation = ::sigabbrev_np(number);
+    return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation)
+                        : QStringLiteral("signal %1").arg(number);
+}
+
+} // namespace
+
+RealDesktop::RealDesktop()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString bus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    const QString windowManager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    for (const QString &tool : {QStringLiteral("Xvfb"), QStringLiteral("dbus-daemon"), QStringLiteral("openbox"),
+                                QStringLiteral("xdotool"), QStringLiteral("xprop")}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            m_missing = tool + QStringLiteral(" is needed (scripts/install-deps.sh installs it)");
+            return;
+        }
+    }
+    // Xvfb picks a free display number and writes it to descriptor 1.
+    m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    const QString number = firstLine(m_xvfb, TestSupport::kProgramCeilingMs);
+    if (number.isEmpty()) {
+        m_missing = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(m_xvfb.readAllStandardError());
+        return;
+    }
+    m_display = QStringLiteral(":") + number;
+
+    // The session bus, with the display, so the accessibility bus it starts
+    // on request finds the display too.
+    // Its runtime folder is its own: the accessibility bus keeps its socket
+    // there for as long as the desktop lives, across the tests' fresh homes.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_bus.setProcessEnvironment(env);
+    m_bus.start(bus, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    m_busAddress = firstLine(m_bus, TestSupport::kProgramCeilingMs);
+    if (m_busAddress.isEmpty()) {
+        m_missing = QStringLiteral("the session bus did not start: ")
+                    + QString::fromLocal8Bit(m_bus.readAllStandardError());
+        return;
+    }
+
+    m_windowManager.setProcessEnvironment(environment());
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start(windowManager, {QStringLiteral("--sm-disable")});
+    if (!waitForWindowManager())
+        m_missing = QStringLiteral("the window manager did not start");
+}
+
+RealDesktop::~RealDesktop()
+{
+    stop(m_windowManager);
+    stop(m_bus);
+    stop(m_xvfb);
+}
+
+bool RealDesktop::waitForWindowManager()
+{
+    // A window manager names its own window on the root window once it manages.
+    return TestSupport::waitUntil(
+               [this] {
+                   if (m_windowManager.state() == QProcess::NotRunning)
+                       return true;
+                   QProcess xprop;
+                   xprop.setProcessEnvironment(environment());
+                   xprop.start(QStringLiteral("xprop"),
+                               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                   return xprop.waitForFinished(TestSupport::kProgramCeilingMs)
+                          && xprop.readAllStandardOutput().contains("window id");
+               },
+               TestSupport::kProgramCeilingMs)
+           && m_windowManager.state() == QProcess::Running;
+}
+
+QProcessEnvironment RealDesktop::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    env.insert(QStringLiteral("DALVEX_CRASH_BACKTRACE"), QStringLiteral("1"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+std::optional<QString> RealDesktop::xdotool(const QStringList &arguments, int timeoutMs) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(timeoutMs) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return std::nullopt;
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QString RealDesktop::waitForWindow(const QString &titlePattern, int timeoutMs) const
+{
+    QString id;
+    TestSupport::waitUntil(
+        [&] {
+            const auto found = xdotool(
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
+            if (found && !found->trimmed().isEmpty())
+                id = found->trimmed().split(QLatin1Char('\n')).first();
+            return !id.isEmpty();
+        },
+        timeoutMs);
+    return id;
+}
+
+bool RealDesktop::hasWindow(const QString &titlePattern) const
+{
+    const auto found = xdotool(
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
+    return found && !found->trimmed().isEmpty();
+}
+
+QImage RealDesktop::grab(const QString &windowId) const
+{
+    static int counter = 0;
+    const QString file = TestSupport::path(QStringLiteral("grab-%1.png").arg(++counter));
+    QProcess probe;
+    probe.setProcessEnvironment(environment());
+    probe.start(TestSupport::binaryDir() + QStringLiteral("/window_grab"), {windowId, file});
+    if (!probe.waitForFinished(TestSupport::kProgramCeilingMs) || probe.exitCode() != 0)
+        return QImage();
+    return QImage(file);
+}
+
+QStringList RealDesktop::accessibleTree(qint64 processId) const
+{
+    QProcess reader;
+    reader.setProcessEnvironment(environment());
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId)});
+    if (!reader.waitForFinished(TestSupport::kProgramCeilingMs) || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+std::optional<QRect> RealDesktop::find(qint64 processId, const QString &role, const QString &name) const
+{
+    QProcess finder;
+    finder.setProcessEnvironment(environment());
+    finder.start(QStringLiteral("/usr/bin/python3"),
+                 {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId),
+                  QStringLiteral("--find"), role, name});
+    if (!finder.waitForFinished(TestSupport::kProgramCeilingMs) || finder.exitCode() != 0)
+        return std::nullopt;
+    const QStringList box = QString::fromUtf8(finder.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (box.size() != 4)
+        return std::nullopt;
+    return QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt());
+}
+
+bool RealDesktop::click(qint64 processId, const QString &role, const QString &name) const
+{
+    const std::optional<QRect> box = find(processId, role, name);
+    if (!box)
+        return false;
+    const QPoint middle = box->topLeft() + QPoint(box->width() / 2, box->height() / 2);
+    return xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                    QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+}
+
+int RealDesktop::countColour(const QImage &picture, QColor colour, int tolerance, QRect within)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRect area = within.isNull() ? image.rect() : within.intersected(image.rect());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = line[x];
+            if (std::abs(qRed(pixel) - colour.red()) <= tolerance
+                && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+                && std::abs(qBlue(pixel) - colour.blue()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+RealDesktop &RealDesktop::shared()
+{
+    if (!g_shared)
+        g_shared = std::make_unique<RealDesktop>();
+    return *g_shared;
+}
+
+void RealDesktop::endShared()
+{
+    g_shared.reset();
+}
+
+DesktopProgram::DesktopProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &extra)
+    : m_name(QFileInfo(program).fileName())
+{
+    QProcessEnvironment env = RealDesktop::shared().environment();
+    for (const QString &key : extra.keys())
+        env.insert(key, extra.value(key));
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(QDir::isAbsolutePath(program) ? program : TestSupport::binaryDir() + QStringLiteral("/") + program,
+                    arguments);
+    if (m_process.waitForStarted(TestSupport::kProgramCeilingMs))
+        m_processId = m_process.processId();
+}
+
+DesktopProgram::~DesktopProgram()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(TestSupport::kProgramCeilingMs); // a killed program ends at once
+    }
+}
+
+QString DesktopProgram::output()
+{
+    m_output += m_process.readAll();
+    return QString::fromLocal8Bit(m_output);
+}
+
+QString DesktopProgram::endAccount()
+{
+    QString how;
+    if (m_process.error() == QProcess::FailedToStart)
+        how = QStringLiteral("did not start: ") + m_process.errorString();
+    else if (m_process.exitStatus() == QProcess::CrashExit)
+        how = QStringLiteral("ended by ") + signalName(m_process.exitCode());
+    else
+        how = QStringLiteral("ended with exit code %1").arg(m_process.exitCode());
+    return m_name + QLatin1Char(' ') + how + QStringLiteral("; its output:\n") + output();
+}
+
+testing::AssertionResult DesktopProgram::running()
+{
+    QCoreApplication::processEvents(); // the process object notices an end through the event loop
+    if (m_process.state() == QProcess::Running)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << endAccount().toStdString();
+}
+
+testing::AssertionResult DesktopProgram::endsCleanly(int timeoutMs)
+{
+    if (!TestSupport::waitUntil([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs))
+        return testing::AssertionFailure() << m_name.toStdString() << " is still running; its output:\n"
+                                           << output().toStdString();
+    if (m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << endAccount().toStdString();
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+# The accessible tree of a program, as a screen reader sees it on the
+# accessibility bus.
+#   accessible_tree.py PID                 one line per object that is showing:
+#                                          two blanks of indent per level, then
+#                                          "role | name", and for an object with
+#                                          text " | " and its first 300 characters
+#                                          (line ends as "\\n")
+#   accessible_tree.py PID --find ROLE NAME
+#                                          "x y width height" on the screen of the
+#                                          first showing object with that role and
+#                                          name; exit code 1 when there is none
+import sys
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+LIMIT = 4000
+warnings.simplefilter("ignore", DeprecationWarning)
+
+
+def text_of(node):
+    text = node.get_text_iface()
+    if text is None:
+        return None
+    count = Atspi.Text.get_character_count(text)
+    return Atspi.Text.get_text(text, 0, min(count, 300)).replace("\n", "\\n")
+
+
+def showing_nodes(node, depth, seen):
+    """Yields (depth, node) for the node and every showing object below it."""
+    if seen[0] >= LIMIT:
+        return
+    try:
+        if depth > 1 and not node.get_state_set().contains(Atspi.StateType.SHOWING):
+            return
+        seen[0] += 1
+        yield depth, node
+        for index in range(node.get_child_count()):
+            child = node.get_child_at_index(index)
+            if child is not None:
+                yield from showing_nodes(child, depth + 1, seen)
+    except GLib.Error:
+        return
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        candidate = desktop.get_child_at_index(index)
+        try:
+            if candidate is not None and candidate.get_process_id() == pid:
+                return candidate
+        except GLib.Error:
+            continue
+    return None
+
+
+def main():
+    pid = int(sys.argv[1])
+    root = application(pid)
+    if root is None:
+        return 0 if len(sys.argv) == 2 else 1
+    if len(sys.argv) == 5 and sys.argv[2] == "--find":
+        role, name = sys.argv[3], sys.argv[4]
+        for _, node in showing_nodes(root, 0, [0]):
+            try:
+                if node.get_role_name() == role and (node.get_name() or "") == name:
+                    box = node.get_extents(Atspi.CoordType.SCREEN)
+                    print(box.x, box.y, box.width, box.height)
+                    return 0
+            except GLib.Error:
+                continue
+        return 1
+    for depth, node in showing_nodes(root, 0, [0]):
+        try:
+            line = "  " * depth + node.get_role_name() + " | " + (node.get_name() or "")
+            text = text_of(node)
+            print(line if text is None else line + " | " + text)
+        except GLib.Error:
+            continue
+    return 0
+
+
+sys.exit(main())
