@@ -120,7 +120,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
 
 QString ReadTextFile(const QString &path)
 {
-    const std::optional<QString> text = ReadDecodedFile(path);
+    const std::optional<QString> text = ReadDecodedFile(path, RegularFile::kDocumentBytes);
     if (!text)
         return QString();
     QString result;

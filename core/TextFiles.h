@@ -43,7 +43,8 @@ std::optional<QString> ReadDecodedFile(const QString &path, qint64 maxBytes = Re
 // the target only once complete; false (old file untouched) on any failure.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
-// The file's lines, each followed by CR LF; "" when it cannot be read.
+// The file's lines, each followed by CR LF; "" when it cannot be read, is not
+// a regular file or is larger than RegularFile::kDocumentBytes.
 QString ReadTextFile(const QString &path);
 
 // The generator tag the HTML design view writes into pages, and ours.

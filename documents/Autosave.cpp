@@ -127,7 +127,7 @@ int RecoverAutosaveFiles()
     std::vector<std::pair<QString, QByteArray>> copies;
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
-        if (std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::kAutosaveBytes))
+        if (std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::kDocumentBytes))
             copies.emplace_back(path, std::move(*bytes));
     }
 

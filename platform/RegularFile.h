@@ -27,8 +27,8 @@ constexpr qint64 kListBytes = 32 * kMiB;
 constexpr qint64 kSettingsBytes = 256 * kMiB;
 // Language definitions, lookup files, assistant lists, command files.
 constexpr qint64 kTextBytes = 64 * kMiB;
-// Autosave copies of documents.
-constexpr qint64 kAutosaveBytes = 1024 * kMiB;
+// Documents a user names (read whole as text) and their autosave copies.
+constexpr qint64 kDocumentBytes = 1024 * kMiB;
 
 // Opens `path` into `file` with `mode` (ReadOnly, WriteOnly, Append,
 // ReadWrite; writing creates a missing file, WriteOnly without Append
