@@ -77,7 +77,13 @@ frmOutput::frmOutput(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(
     });
 }
 
-frmOutput::~frmOutput() = default;
+frmOutput::~frmOutput()
+{
+    // The lists go after this pane's own members: their rows removed then
+    // are no change to write.
+    for (ListView *list : {m_lstTodo, m_lstNotes, m_lstRec})
+        list->model()->disconnect(this);
+}
 
 QSize frmOutput::sizeHint() const
 {
