@@ -98,7 +98,9 @@ void DesignViewSwitch::toSource()
     m_doc.showViews(true, false);
     m_doc.updateViewModeMenus();
     m_doc.focusSourceView();
-    if (m_doc.designInitialized() && m_switchFailed) {
+    // Back from a switch that failed: the design view never held the page, so
+    // nothing comes back from it and the document stays as it was.
+    if (m_switchFailed) {
         m_doc.lockWindowUpdate(false);
         return;
     }

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace Dalvex {
 
 LookupList::LookupList(QWidget *parent) : QTreeWidget(parent)
@@ -67,11 +69,29 @@ void LookupList::mouseMoveEvent(QMouseEvent *event)
         setCurrentItem(item);
 }
 
+void LookupList::mousePressEvent(QMouseEvent *event)
+{
+    // A press that is not part of a double click starts a click of its own.
+    m_secondClickOfDouble = false;
+    QTreeWidget::mousePressEvent(event);
+}
+
+void LookupList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    // The first click of the pair has already inserted its entry.
+    if (event->button() == Qt::LeftButton)
+        m_secondClickOfDouble = true;
+}
+
 void LookupList::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool secondOfDouble = std::exchange(m_secondClickOfDouble, false);
     // A click below the last entry inserts nothing.
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+    if (!secondOfDouble && itemAt(event->position().toPoint()))
         emit entryClicked();
 }
 

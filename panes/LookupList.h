@@ -9,7 +9,8 @@ namespace Dalvex {
 // The toolbox's entry list: two columns without header text (the entry and
 // its kind marker, the second of width 0), a background colour and an
 // optional background picture in one of six placements. Moving the pointer
-// over an entry selects it; a click on an entry raises entryClicked.
+// over an entry selects it; a click on an entry raises entryClicked, and a
+// double click raises it once.
 class LookupList : public QTreeWidget
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -36,6 +39,7 @@ private:
     QColor m_color;
     QImage m_picture;
     int m_placement = 5;
+    bool m_secondClickOfDouble = false;
 };
 
 } // namespace Dalvex

@@ -43,8 +43,6 @@ frmDir::~frmDir() = default;
 
 void frmDir::buildControls()
 {
-    setFixedSize(Twips::toPixels(4170, logicalDpiX()), Twips::toPixels(4860, logicalDpiY()));
-
     m_lblCaption = new QLabel(kTreeCaption, this);
     m_lblCaption->setObjectName(QStringLiteral("lblCaption"));
     m_fftMain = new FolderFileTree(this);
@@ -83,9 +81,22 @@ void frmDir::buildControls()
     layout->addWidget(line);
     layout->addLayout(buttons);
 
+    fitToTexts();
+
     connect(m_cmdNew, &QPushButton::clicked, m_fftMain, &FolderFileTree::NewFolder);
     connect(m_okButton, &QPushButton::clicked, this, &frmDir::OKButton_Click);
     connect(m_cancelButton, &QPushButton::clicked, this, &frmDir::reject);
+}
+
+void frmDir::fitToTexts()
+{
+    // The size the dialog was drawn with, larger where its texts need it.
+    const QSize drawn(Twips::toPixels(4170, logicalDpiX()), Twips::toPixels(4860, logicalDpiY()));
+    // A button never gives up part of its text to the row.
+    for (QPushButton *button : {m_cmdNew, m_okButton, m_cancelButton})
+        button->setMinimumSize(button->sizeHint());
+    layout()->invalidate();
+    setFixedSize(drawn.expandedTo(layout()->minimumSize()));
 }
 
 bool frmDir::isValidName(const QString &name)
@@ -161,6 +172,8 @@ void frmDir::reject()
 
 void frmDir::showEvent(QShowEvent *event)
 {
+    // The controls are polished now: their sizes follow the font in force.
+    fitToTexts();
     QDialog::showEvent(event);
     if (QScreen *shown = screen()) {
         QRect frame = frameGeometry();

@@ -51,6 +51,8 @@ protected:
 
 private:
     void buildControls();
+    // The fixed size: as drawn, or larger so that every text shows whole.
+    void fitToTexts();
     void Form_Load();
     void preselectLibraryFolder();
     void OKButton_Click();

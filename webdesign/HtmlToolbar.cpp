@@ -3,11 +3,11 @@
 #include "documents/DesignDocument.h"
 #include "platform/DialogSeam.h"
 #include "platform/designview/DesignViewControl.h"
+#include "platform/designview/PageFontFamily.h"
 #include "webdesign/HtmlCommandTables.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QToolBar>
 
@@ -127,9 +127,9 @@ void HtmlToolbar::Inithtml(const QStringList &formatCaptions)
 void HtmlToolbar::FillFontCombo()
 {
     m_fontCombo->clear();
-    QStringList families = QFontDatabase::families();
-    families.removeDuplicates();
-    families.sort(Qt::CaseInsensitive);
+    // Family names as the page takes them: the desktop's foundry marks
+    // ("C059 [urw]") name no font a page can use.
+    const QStringList families = PageFontFamily::installed();
     m_fontCombo->addItems(families);
     m_fontNames = families;
 }

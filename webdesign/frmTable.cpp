@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Dalvex {
@@ -40,15 +41,8 @@ frmTable::frmTable(const DesignControl &design, QObject *param, QWidget *owner)
     setObjectName(QStringLiteral("frmTable"));
     setWindowTitle(QStringLiteral("Insert Table"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    const int dpiX = logicalDpiX();
-    const int dpiY = logicalDpiY();
-    auto px = [&](int twips) { return Twips::toPixels(twips, dpiX); };
-    auto py = [&](int twips) { return Twips::toPixels(twips, dpiY); };
-    setFixedSize(px(5160), py(2745));
-
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
-    m_frame->setGeometry(px(120), py(60), px(4920), py(2595));
 
     struct Row {
         const char *label;
@@ -61,29 +55,68 @@ frmTable::frmTable(const DesignControl &design, QObject *param, QWidget *owner)
         {"Cell Tag Attributes:", "CellAttrs", &m_cellAttrs},
         {"Caption:", "TableCaption", &m_caption},
     };
-    int top = 180;
     for (const Row &row : rows) {
         auto *label = new QLabel(QString::fromLatin1(row.label), m_frame);
-        label->setGeometry(px(120), py(top + 30), px(1695), py(255));
         auto *box = new QLineEdit(m_frame);
         box->setObjectName(QString::fromLatin1(row.name));
-        box->setGeometry(px(1860), py(top), px(2895), py(315));
         label->setBuddy(box);
+        m_labels << label;
         *row.box = box;
-        top += 390;
     }
 
     m_ok = new QPushButton(QStringLiteral("OK"), m_frame);
     m_ok->setObjectName(QStringLiteral("OkCmd"));
-    m_ok->setGeometry(px(2340), py(2130), px(1140), py(375));
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), m_frame);
     m_cancel->setObjectName(QStringLiteral("CancelCmd"));
-    m_cancel->setGeometry(px(3615), py(2130), px(1140), py(375));
+    placeControls();
     connect(m_ok, &QPushButton::clicked, this, &frmTable::OkCmd_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmTable::CancelCmd_Click);
 
     Form_Load();
+}
+
+void frmTable::placeControls()
+{
+    const int dpiX = logicalDpiX();
+    const int dpiY = logicalDpiY();
+    auto px = [&](int twips) { return Twips::toPixels(twips, dpiX); };
+    auto py = [&](int twips) { return Twips::toPixels(twips, dpiY); };
+    // The places the dialog was drawn with, in twips; a text that needs more
+    // room than its control was given there gets it: the labels' column
+    // widens into the boxes' (the boxes keep at least half their width),
+    // and what still does not fit makes the dialog larger.
+    int labelWidth = px(1695);
+    int labelHeight = py(255);
+    for (const QLabel *label : std::as_const(m_labels)) {
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+        labelHeight = std::max(labelHeight, label->sizeHint().height());
+    }
+    const int labelsGrowth = labelWidth - px(1695);
+    const int boxWidth = std::max(px(2895) - labelsGrowth, px(2895) / 2);
+    // A taller text makes each row taller by as much.
+    const int textGrowth = std::max(0, labelHeight - py(255));
+    const int boxHeight = py(315) + textGrowth;
+    const int buttonWidth = std::max({px(1140), m_ok->sizeHint().width(), m_cancel->sizeHint().width()});
+    const int buttonHeight = std::max({py(375), m_ok->sizeHint().height(), m_cancel->sizeHint().height()});
+    const int rowPitch = py(390) + textGrowth;
+
+    const int labelLeft = px(120);
+    const int boxLeft = labelLeft + labelWidth + px(45);
+    const int right = std::max(boxLeft + boxWidth, labelLeft + 2 * buttonWidth + px(135));
+    int top = py(180);
+    const QList<QLineEdit *> boxes{m_rows, m_cols, m_tableAttrs, m_cellAttrs, m_caption};
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        boxes.at(i)->setGeometry(boxLeft, top, right - boxLeft, boxHeight);
+        // The label's text stands on the box's text line.
+        m_labels.at(i)->setGeometry(labelLeft, top + (boxHeight - labelHeight) / 2, labelWidth, labelHeight);
+        top += rowPitch;
+    }
+    m_cancel->setGeometry(right - buttonWidth, top, buttonWidth, buttonHeight);
+    m_ok->setGeometry(right - 2 * buttonWidth - px(135), top, buttonWidth, buttonHeight);
+    const QSize frameSize(right + px(165), top + buttonHeight + py(90));
+    m_frame->setGeometry(px(120), py(60), frameSize.width(), frameSize.height());
+    setFixedSize(QSize(frameSize.width() + px(240), frameSize.height() + py(150)).expandedTo({px(5160), py(2745)}));
 }
 
 void frmTable::showFor(const DesignControl &design, QWidget *owner)
@@ -158,6 +191,8 @@ void frmTable::CancelCmd_Click()
 
 void frmTable::showEvent(QShowEvent *event)
 {
+    // The controls are polished now: their sizes follow the font in force.
+    placeControls();
     QDialog::showEvent(event);
     Forms::centreOver(this, parentWidget());
 }

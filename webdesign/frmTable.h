@@ -3,11 +3,13 @@
 #include "webdesign/DesignControl.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 #include <optional>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -59,10 +61,13 @@ protected:
 
 private:
     void Form_Load();
+    // Places the controls as the dialog was drawn, with room for each text.
+    void placeControls();
 
     DesignControl m_design;
     QPointer<QObject> m_param;
     QGroupBox *m_frame;
+    QList<QLabel *> m_labels;
     QLineEdit *m_rows;
     QLineEdit *m_cols;
     QLineEdit *m_tableAttrs;

@@ -5,6 +5,7 @@
 #include "platform/webengine/DesignChannelHost.h"
 #include "platform/webengine/DesignPage.h"
 #include "platform/designview/DesignParams.h"
+#include "platform/designview/PageFontFamily.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -194,6 +195,10 @@ bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             const QPoint at = mouse->position().toPoint();
+            // A right click the page never reported (one on its scroll bar)
+            // is not waited for.
+            if (mouse->button() == Qt::RightButton && m_loaded)
+                m_menuClicksSent = m_menuClicksPlaced + 1;
             emit MouseDown(vbButton(mouse->button()), vbShift(mouse->modifiers()), at.x(), at.y());
             break;
         }
@@ -243,6 +248,7 @@ bool DesignViewEngine::LoadDocument(const QString &path)
     m_pageReady = false;
     m_loaded = false;
     m_seq = m_keysSent = m_confirmedSeq = m_confirmedKeys = 0;
+    m_menuClicksSent = m_menuClicksPlaced = 0;
     m_version = 0;
     m_html.clear();
     m_htmlKeys = m_htmlSeq = m_htmlVersion = -1;
@@ -318,6 +324,7 @@ void DesignViewEngine::onSnapshot(const QVariantMap &snapshot)
         m_status.insert(it.key().toInt(), it.value().toInt());
     m_confirmedSeq = std::max(m_confirmedSeq, snapshot.value(QStringLiteral("seq")).toInt());
     m_confirmedKeys = std::max(m_confirmedKeys, snapshot.value(QStringLiteral("keys")).toInt());
+    m_menuClicksPlaced = std::max(m_menuClicksPlaced, snapshot.value(QStringLiteral("menuClicks")).toInt());
     m_version = snapshot.value(QStringLiteral("version")).toInt();
     if (m_loaded)
         emit DisplayChanged();
@@ -545,7 +552,9 @@ QVariant DesignViewEngine::ExecCommand(int id, int option, const QVariant &value
     case DesignCmd::SetBackColor: return execPrompted(id, option, value);
     default: break;
     }
-    runInPage(QStringLiteral("__dvx.exec(%1, %2, %3)").arg(id).arg(jsValue(value)).arg(nextSeq()));
+    // A font named as the desktop lists it reaches the page as its family.
+    const QVariant sent = id == DesignCmd::SetFontName ? QVariant(PageFontFamily::familyOf(value.toString())) : value;
+    runInPage(QStringLiteral("__dvx.exec(%1, %2, %3)").arg(id).arg(jsValue(sent)).arg(nextSeq()));
     waitForConfirmation();
     return true;
 }
@@ -588,6 +597,26 @@ void DesignViewEngine::SetContextMenu(const QStringList &captions, const QList<i
 }
 
 void DesignViewEngine::showMenu(const QPoint &pos)
+{
+    m_menu->clear();
+    // The page places the caret where a right click lands (unless it lands
+    // in the selection), and the menu is built from the statuses there. The
+    // engine asks for the menu from inside its own message handling, where
+    // the page's report cannot arrive: a wait for it runs after that.
+    auto placed = [this] { return m_menuClicksPlaced >= m_menuClicksSent; };
+    if (placed()) {
+        buildAndShowMenu(pos);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, pos, placed] {
+        // A click the page never saw is not waited for again.
+        if (!waitUntil(placed, confirmCeilingMs()) && !m_waiting)
+            m_menuClicksSent = m_menuClicksPlaced;
+        buildAndShowMenu(pos);
+    });
+}
+
+void DesignViewEngine::buildAndShowMenu(const QPoint &pos)
 {
     m_menu->clear();
     emit ShowContextMenu(pos.x(), pos.y());

@@ -75,6 +75,7 @@ private:
     QVariant execPrompted(int id, int option, const QVariant &value);
     void runPageAction(int id);
     void showMenu(const QPoint &pos);
+    void buildAndShowMenu(const QPoint &pos);
     int status(int id) const;
 
     QWebEngineView *m_view = nullptr;
@@ -108,6 +109,9 @@ private:
     int m_keysSent = 0;   // keys handed to the page
     int m_confirmedSeq = 0;
     int m_confirmedKeys = 0;
+    // Right clicks handed to the page, and those it has placed the caret for.
+    int m_menuClicksSent = 0;
+    int m_menuClicksPlaced = 0;
     int m_version = 0; // content version of the last snapshot
     QString m_html;    // last HTML from the page (masked)
     int m_htmlKeys = -1, m_htmlSeq = -1, m_htmlVersion = -1;

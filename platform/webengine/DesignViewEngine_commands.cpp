@@ -3,6 +3,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/webengine/DesignPage.h"
 #include "platform/designview/DesignParams.h"
+#include "platform/designview/PageFontFamily.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,7 +68,7 @@ QVariant DesignViewEngine::execPrompted(int id, int option, const QVariant &valu
             const auto chosen = Dialogs::provider().chooseFont(initial, QStringLiteral("Font"));
             if (!chosen)
                 return QVariant();
-            argument = QVariantMap{{QStringLiteral("face"), chosen->name},
+            argument = QVariantMap{{QStringLiteral("face"), PageFontFamily::familyOf(chosen->name)},
                                    {QStringLiteral("size"), sizeForPoints(chosen->size)},
                                    {QStringLiteral("bold"), chosen->bold},
                                    {QStringLiteral("italic"), chosen->italic},

@@ -9,7 +9,7 @@ if (window.__dvx) return;
 const S = {
     sample: null, sampleRange: null,
     page: (/#dvx-(\d+)$/.exec(location.href) || [0, -1])[1] | 0,
-    host: null, keys: 0, flushKeys: 0, seq: 0, version: 0, dirty: false, ready: false,
+    host: null, keys: 0, flushKeys: 0, menuClicks: 0, seq: 0, version: 0, dirty: false, ready: false,
     pushTimer: 0, htmlTimer: 0, observer: null,
     showBorders: false, showDetails: false,
     locks: new WeakSet(), undo: [], redo: [], nativeEdits: 0, applying: false,
@@ -244,7 +244,7 @@ function takeSnapshot() {
     const ed = editable();
     const size = parseInt(queryValue('fontSize'), 10);
     return {
-        page: S.page, seq: S.seq, keys: S.keys, version: S.version, dirty: S.dirty,
+        page: S.page, seq: S.seq, keys: S.keys, menuClicks: S.menuClicks, version: S.version, dirty: S.dirty,
         kind: selectionKind(), status: statuses(),
         block: ed ? blockFormat() : '',
         font: ed ? firstFamily(queryValue('fontName')) : '',
@@ -263,7 +263,7 @@ function pushSnapshot() {
             snap = snapshot();
         } catch (e) {
             // still confirm what arrived, with nothing available
-            snap = { page: S.page, seq: S.seq, keys: S.keys, version: S.version, dirty: S.dirty,
+            snap = { page: S.page, seq: S.seq, keys: S.keys, menuClicks: S.menuClicks, version: S.version, dirty: S.dirty,
                      kind: 'None', status: {}, block: '', font: '', size: 0, fore: -1, back: -1, href: '' };
         }
         S.host.snapshot(snap);
@@ -733,6 +733,25 @@ function applyBlockFormat(name) {
     document.execCommand('formatBlock', false, '<' + tag + '>');
 }
 
+// Sets the selection's font family. A name of plain words goes into a font
+// element's face; any other name ("3270 Medium", "Font (Bold)"), which a face
+// cannot carry, goes into a style, quoted.
+const CSS_WORD = /^-?[A-Za-z_\u00A0-\uFFFF][-A-Za-z0-9_\u00A0-\uFFFF]*$/;
+const CSS_WIDE = new Set(['inherit', 'initial', 'unset', 'revert', 'default']);
+function setFontFamily(name) {
+    const family = String(name).trim();
+    if (!family) return false;
+    const words = family.split(/\s+/);
+    if (words.every(w => CSS_WORD.test(w) && !w.startsWith('--')) && !CSS_WIDE.has(family.toLowerCase()))
+        return document.execCommand('fontName', false, words.join(' '));
+    document.execCommand('styleWithCSS', false, true);
+    try {
+        return document.execCommand('fontName', false, '"' + family.replace(/["\\]/g, '\\$&') + '"');
+    } finally {
+        document.execCommand('styleWithCSS', false, false);
+    }
+}
+
 function exec(id, value) {
     if (SIMPLE[id]) { document.execCommand(SIMPLE[id]); return true; }
     switch (id) {
@@ -742,7 +761,7 @@ function exec(id, value) {
     case 5046: document.execCommand('foreColor', false, htmlColor(value)); return true;
     case 5042: document.execCommand('backColor', false, htmlColor(value)); return true;
     case 5043: applyBlockFormat(String(value)); return true;
-    case 5044: document.execCommand('fontName', false, String(value)); return true;
+    case 5044: return setFontFamily(value);
     case 5045: {
         const size = Math.min(7, Math.max(1, parseInt(value, 10) || 3));
         document.execCommand('fontSize', false, String(size));
@@ -750,7 +769,7 @@ function exec(id, value) {
     }
     case 5009: {   // the font dialog's answer
         const v = value || {};
-        if (v.face) document.execCommand('fontName', false, v.face);
+        if (v.face) setFontFamily(v.face);
         if (v.size) document.execCommand('fontSize', false, String(v.size));
         if (v.color !== undefined && v.color >= 0) document.execCommand('foreColor', false, htmlColor(v.color));
         for (const [flag, cmd, test] of [['bold', 'bold', isBold], ['italic', 'italic', isItalic], ['underline', 'underline', isUnderlined]]) {
@@ -787,6 +806,21 @@ function exec(id, value) {
         position(id); return true;
     }
     return false;
+}
+
+// A right click: the caret goes where it landed, unless it landed in the
+// selection, so that the menu offers what stands there.
+function placeCaretAt(x, y) {
+    const at = document.caretRangeFromPoint(x, y);
+    if (!at || !inBody(at.startContainer)) return;
+    const r = range();
+    if (r && !r.collapsed && r.comparePoint(at.startContainer, at.startOffset) === 0) return;
+    const control = controlElement();
+    const hit = document.elementFromPoint(x, y);
+    if (control && hit && control.contains(hit)) return;
+    at.collapse(true);
+    sel().removeAllRanges();
+    sel().addRange(at);
 }
 
 // ---- the host's entry points --------------------------------------------------
@@ -870,6 +904,12 @@ function start(channel) {
         };
         window.addEventListener('mousemove', move, true);
         window.addEventListener('mouseup', drop, true);
+    }, true);
+    document.addEventListener('mousedown', e => {
+        if (e.button !== 2) return;
+        try { placeCaretAt(e.clientX, e.clientY); } catch (err) { /* the selection stays */ }
+        ++S.menuClicks;
+        pushSnapshot();
     }, true);
     document.addEventListener('dragstart', e => {
         const t = e.target && e.target.nodeType === 1 ? e.target : null;

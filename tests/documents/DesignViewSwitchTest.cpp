@@ -2,13 +2,13 @@
 #include "documents/DesignDocument.h"
 #include "documents/DesignViewSwitch.h"
 #include "platform/designview/DesignViewControl.h"
-#include "platform/webengine/DesignViewEngine.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Dalvex;
 
@@ -234,8 +234,10 @@ TEST_F(DesignViewSwitchTest, UntitledDocumentsCannotSwitch)
     EXPECT_EQ(doc->mode, 0);
     EXPECT_EQ(doc->tab, 1);
     EXPECT_TRUE(viewSwitch->designSwitchFailed());
-    EXPECT_TRUE(doc->isChanged);
-    EXPECT_TRUE(doc->mark);
+    // Nothing came back from a design view that never held the page: the
+    // document is not marked changed by the refused visit.
+    EXPECT_FALSE(doc->isChanged);
+    EXPECT_FALSE(doc->mark);
     EXPECT_TRUE(doc->isDChanged); // kept
     EXPECT_TRUE(doc->steps.contains(QStringLiteral("activate")));
     EXPECT_FALSE(doc->locked);
@@ -311,7 +313,8 @@ TEST_F(DesignViewSwitchTest, UndoAndRedoReachTheDesignView)
 TEST_F(DesignViewSwitchTest, EventsActOnTheWindowWhoseViewRaisedThem)
 {
     // A second window whose design view loads while the first one is active.
-    DesignViewEngine otherView;
+    const std::unique_ptr<DesignViewControl> madeOther(DesignViewControl::create());
+    DesignViewControl &otherView = *madeOther;
     otherView.resize(320, 240);
     otherView.show();
     FakeDocument other(&otherView);

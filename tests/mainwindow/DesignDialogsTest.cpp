@@ -10,6 +10,7 @@
 #include "platform/designview/DesignParams.h"
 #include "webdesign/frmHTML.h"
 #include "webdesign/frmTable.h"
+#include "WholeTexts.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -183,6 +184,30 @@ TEST_F(DesignDialogs, InsertTableLooksAsItShouldAndShowsTheObjectsValues)
         EXPECT_TRUE(dialog.isVisible());
         dialog.CancelCmd()->click();
     }));
+    EXPECT_TRUE(design->commands.isEmpty());
+}
+
+TEST_F(DesignDialogs, InsertTableShowsEveryTextWhole)
+{
+    const QFont standard = QApplication::font();
+    QFont larger = standard;
+    larger.setPointSizeF(standard.pointSizeF() * 1.5);
+    const struct {
+        const char *what;
+        QFont font;
+    } cases[] = {{"the default font", standard}, {"a larger font", larger}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TestSupport::ScopedApplicationFont font(c.font);
+        EXPECT_TRUE(insertTable([&](frmTable &dialog) {
+            TestSupport::expectEveryTextWhole(dialog);
+            // Never smaller than drawn.
+            EXPECT_GE(dialog.width(), Twips::toPixels(5160, dialog.logicalDpiX()));
+            EXPECT_GE(dialog.height(), Twips::toPixels(2745, dialog.logicalDpiY()));
+            EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+            dialog.CancelCmd()->click();
+        }));
+    }
     EXPECT_TRUE(design->commands.isEmpty());
 }
 

@@ -3,9 +3,14 @@
 // the marking of the window whose view raised an event, and the context menu.
 #include "DesignViewFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -49,7 +54,65 @@ protected:
                   .toList();
         if (box.size() != 2)
             return false;
-        const QPoint at(int(box[0].toDouble()), int(box[1].toDouble()));
+        return rightClickAt(view, QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    }
+
+    // Selects characters [from, to) of the element's first text.
+    static void selectText(DesignViewControl *view, const QString &css, int from, int to)
+    {
+        view->evaluate(QStringLiteral("(function(){ let n = document.querySelector('%1');"
+                                      " while (n.firstChild) n = n.firstChild; const r = document.createRange();"
+                                      " r.setStart(n, %2); r.setEnd(n, %3); getSelection().removeAllRanges();"
+                                      " getSelection().addRange(r); })()")
+                           .arg(css)
+                           .arg(from)
+                           .arg(to));
+        view->Refresh();
+    }
+
+    // The first family of the font the page shows the selection's start in.
+    static QString pageFamilyOfSelection(DesignViewControl *view)
+    {
+        return view
+            ->evaluate(
+                QStringLiteral("(function(){ let n = getSelection().anchorNode;"
+                               " if (n && n.nodeType === 3) n = n.parentElement;"
+                               " if (n && getSelection().anchorNode.nodeType === 1) {"
+                               "   const c = n.childNodes[getSelection().anchorOffset]; if (c) n = c.nodeType === 3"
+                               "   ? c.parentElement : c; }"
+                               " const f = n ? getComputedStyle(n).fontFamily : '';"
+                               " return f.split(',')[0].trim().replace(/^[\"']|[\"']$/g, ''); })()"))
+            .toString();
+    }
+
+    // A choice from the box's open list, by keys.
+    static void chooseFromList(QComboBox *box, int index)
+    {
+        box->showPopup();
+        ASSERT_TRUE(TestSupport::waitUntil([box] { return box->view()->isVisible(); }));
+        box->view()->setCurrentIndex(box->model()->index(index, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        ASSERT_TRUE(TestSupport::waitUntil([box] { return !box->view()->isVisible(); }));
+    }
+
+    // A right click in the middle of the element's first text; true once the
+    // view's menu has been filled.
+    static bool rightClickOnText(DesignViewControl *view, const QString &css)
+    {
+        const QVariantList box = view->evaluate(QStringLiteral(
+                                                    "(function(){ const r = document.createRange();"
+                                                    " r.selectNodeContents(document.querySelector('%1').firstChild);"
+                                                    " const b = r.getBoundingClientRect();"
+                                                    " return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+                                                    .arg(css))
+                                     .toList();
+        if (box.size() != 2)
+            return false;
+        return rightClickAt(view, QPoint(int(box[0].toDouble()), int(box[1].toDouble())));
+    }
+
+    static bool rightClickAt(DesignViewControl *view, const QPoint &at)
+    {
         QMenu *menu = view->contextMenu();
         menu->clear();
         QWidget *target = view->view()->focusProxy();
@@ -180,6 +243,125 @@ TEST_F(DesignViewRefresh, TheToolbarBoxesAndMenusFollowTheCaret)
     EXPECT_TRUE(source.contains(QStringLiteral("<h1 id=\"h\">Title <b id=\"b\">bold</b> end</h1>")))
         << source.toStdString();
     EXPECT_TRUE(source.contains(QStringLiteral("<p id=\"p\">Zplain words</p>"))) << source.toStdString();
+}
+
+TEST_F(DesignViewRefresh, EveryFontTheBoxOffersReachesThePage)
+{
+    frmDoc *document = open(file(QStringLiteral("fonts.html"), kFormatsPage));
+    ASSERT_NE(document, nullptr);
+    toDesign(document);
+    DesignViewControl *view = designView(document);
+    QComboBox *fonts = main->htmlToolbar()->FontCombo();
+    ASSERT_GT(fonts->count(), 0);
+    // The entries to choose: the first and the last, and each family that
+    // the desktop lists with its foundry.
+    QList<int> chosen{0, fonts->count() - 1};
+    const QRegularExpression foundry(QStringLiteral("^(.*) \\[[^\\]]*\\]$"));
+    const QStringList desktopNames = QFontDatabase::families();
+    for (const QString &name : desktopNames) {
+        const QRegularExpressionMatch withFoundry = foundry.match(name);
+        if (!withFoundry.hasMatch())
+            continue;
+        const int index = fonts->findText(withFoundry.captured(1));
+        EXPECT_GE(index, 0) << name.toStdString() << " is not offered by its family";
+        if (index >= 0 && !chosen.contains(index))
+            chosen << index;
+    }
+    for (int i = 0; i < fonts->count(); ++i)
+        EXPECT_FALSE(foundry.match(fonts->itemText(i)).hasMatch()) << fonts->itemText(i).toStdString();
+
+    QString family;
+    for (int index : chosen) {
+        family = fonts->itemText(index);
+        SCOPED_TRACE(family.toStdString());
+        selectText(view, QStringLiteral("#p"), 0, 5);
+        chooseFromList(fonts, index);
+        ASSERT_TRUE(view->waitForConfirmation());
+        EXPECT_EQ(pageFamilyOfSelection(view), family);
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return fonts->currentText() == family; }, TestSupport::kProgramCeilingMs))
+            << fonts->currentText().toStdString();
+    }
+    toSource(document);
+    const QString source = document->rt()->Text();
+    EXPECT_TRUE(source.contains(QStringLiteral("<font face=\"%1\">plain</font>").arg(family))) << source.toStdString();
+}
+
+TEST_F(DesignViewRefresh, AFontNameReachesThePageAsItsFamily)
+{
+    frmDoc *document = open(file(QStringLiteral("names.html"), kFormatsPage));
+    ASSERT_NE(document, nullptr);
+    toDesign(document);
+    DesignViewControl *view = designView(document);
+    const struct {
+        QString sent;
+        QString family;
+    } cases[] = {
+        {QStringLiteral("C059 [urw]"), QStringLiteral("C059")},
+        {QStringLiteral("Nimbus Sans [UKWN]"), QStringLiteral("Nimbus Sans")},
+        {QStringLiteral("3270 Medium"), QStringLiteral("3270 Medium")},
+        {QStringLiteral("Font (Bold)"), QStringLiteral("Font (Bold)")},
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        selectText(view, QStringLiteral("#p"), 0, 5);
+        EXPECT_TRUE(view->ExecCommand(DesignCmd::SetFontName, DesignCmd::DontPromptUser, c.sent).isValid());
+        EXPECT_EQ(pageFamilyOfSelection(view), c.family);
+        EXPECT_EQ(view->ExecCommand(DesignCmd::GetFontName, DesignCmd::DontPromptUser).toString(), c.family);
+    }
+    toSource(document);
+    const QString source = document->rt()->Text();
+    EXPECT_TRUE(source.contains(QStringLiteral("<font face=\"DejaVu Sans\">plain</font>"))) << source.toStdString();
+}
+
+TEST_F(DesignViewRefresh, ARightClickPlacesTheCaretBeforeTheMenuIsBuilt)
+{
+    frmDoc *document = open(file(QStringLiteral("menu.html"), kFormatsPage));
+    ASSERT_NE(document, nullptr);
+    toDesign(document);
+    DesignViewControl *view = designView(document);
+    const struct {
+        const char *what;
+        std::function<void()> before; // where the caret or the selection stands
+        const char *clicked;          // the element whose text is right-clicked
+        bool tableEntries;
+        bool cut;
+        const char *caretIn; // the id of the element holding the caret afterwards
+        bool collapsed;
+    } cases[] = {
+        {"caret in the paragraph, click in the cell", [&] { caretIn(view, QStringLiteral("#p"), 2); }, "#c", true,
+         false, "c", true},
+        {"caret in the cell, click in the paragraph", [&] { caretIn(view, QStringLiteral("#c"), 2); }, "#p", false,
+         false, "p", true},
+        {"caret in the cell, click in the heading", [&] { caretIn(view, QStringLiteral("#c"), 2); }, "#b", false, false,
+         "b", true},
+        {"words selected, click on them", [&] { selectContents(view, QStringLiteral("#p")); }, "#p", false, true, "p",
+         false},
+        {"words selected, click in the cell", [&] { selectContents(view, QStringLiteral("#p")); }, "#c", true, false,
+         "c", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_TRUE(rightClickOnText(view, QString::fromLatin1(c.clicked)));
+        QMenu *menu = view->contextMenu();
+        EXPECT_EQ(menuEntry(menu, QStringLiteral("Insert Row")) != nullptr, c.tableEntries);
+        ASSERT_NE(menuEntry(menu, QStringLiteral("Cut")), nullptr);
+        EXPECT_EQ(menuEntry(menu, QStringLiteral("Cut"))->isEnabled(), c.cut);
+        menu->hide();
+        EXPECT_EQ(view->evaluate(QStringLiteral("(function(){ const s = getSelection();"
+                                                " const n = s.anchorNode && s.anchorNode.nodeType === 3"
+                                                " ? s.anchorNode.parentElement : s.anchorNode;"
+                                                " return (n ? n.id : '') + ' ' + s.isCollapsed; })()"))
+                      .toString(),
+                  QStringLiteral("%1 %2").arg(QString::fromLatin1(c.caretIn),
+                                              c.collapsed ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+    // The clicks changed nothing in the page.
+    EXPECT_FALSE(view->IsDirty());
+    toSource(document);
+    EXPECT_EQ(document->rt()->Text(), QString::fromUtf8(kFormatsPage));
 }
 
 TEST_F(DesignViewRefresh, InTheSourceViewADisplayChangeOnlyMarksADirtyWindow)

@@ -7,6 +7,7 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -165,6 +166,57 @@ TEST_F(DesktopWebPages, AWordTypedInTheDesignViewIsSavedAndTheFileKeepsEverythin
     const QString main = window(kMainTitle, editor);
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
+}
+
+// Where the desktop offers no OpenGL the pages are drawn without it; where the
+// web engine cannot be loaded at all, the design view says so where its page
+// would be. The editor stays up either way.
+TEST_F(DesktopWebPages, WithoutOpenGLOrWithoutTheWebEngineTheEditorStaysUpAndTheDesignViewSaysWhatItCan)
+{
+    // The editor alone in a folder, with its data but without its web engine library.
+    const QString bare = TestSupport::path(QStringLiteral("bare"));
+    ASSERT_TRUE(QDir().mkpath(bare));
+    ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), bare + QStringLiteral("/Dalvex")));
+    ASSERT_TRUE(QFile::link(TestSupport::binaryDir() + QStringLiteral("/data"), bare + QStringLiteral("/data")));
+    struct Case {
+        const char *what;
+        QString program;
+        QString variable;
+        QString value;
+        bool pageDrawn;
+    } cases[] = {
+        {"no OpenGL", QStringLiteral("Dalvex"), QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"), true},
+        {"no web engine library", bare + QStringLiteral("/Dalvex"), QString(), QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString page = pinkPage(QStringLiteral("page.html"));
+        QProcessEnvironment extra;
+        if (!c.variable.isEmpty())
+            extra.insert(c.variable, c.value);
+        DesktopProgram editor(c.program, {page}, extra);
+        ASSERT_FALSE(window(QStringLiteral("page\\.html"), editor).isEmpty());
+        ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+        if (c.pageDrawn) {
+            EXPECT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+            ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Edit")));
+        } else {
+            // The switch is refused with the editor's message, over the
+            // notice where the page would be; the source view comes back.
+            EXPECT_TRUE(treeHas(editor, QStringLiteral("label | Web pages cannot be shown: ")));
+            EXPECT_TRUE(treeHas(editor, QStringLiteral("label | Unable to switch to design view.")));
+            ASSERT_TRUE(key(QStringLiteral("Return")));
+        }
+        ASSERT_TRUE(editor.running());
+        // Nothing was edited: the document is not marked changed.
+        EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab list | Edit")));
+        EXPECT_FALSE(desktop.accessibleTree(editor.processId())
+                         .join(QLatin1Char('\n'))
+                         .contains(QStringLiteral("page tab | page.html *")));
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
+    }
 }
 
 TEST_F(DesktopWebPages, NewDocumentTheBrowserAndTheHelpCenterShowTheirPages)

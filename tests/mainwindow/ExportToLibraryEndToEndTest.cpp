@@ -3,6 +3,7 @@
 #include "ModalAnswer.h"
 #include "StartedEditor.h"
 #include "TestSupport.h"
+#include "WholeTexts.h"
 
 #include "core/AppState.h"
 #include "core/Forms.h"
@@ -14,6 +15,7 @@
 #include "panes/frmDir.h"
 #include "panes/frmWork.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -99,6 +101,45 @@ TEST_F(ExportToLibrary, TheSelectionAndTheWholeFileLandInTheLibraryAndItsTree)
     ASSERT_NE(work, nullptr);
     EXPECT_TRUE(work->fftLib()->selectNode(picked));
     EXPECT_TRUE(work->fftLib()->selectNode(whole));
+}
+
+TEST_F(ExportToLibrary, TheDialogShowsEveryTextWhole)
+{
+    QString path = TestSupport::writeFile(QStringLiteral("source.txt"), "some text\r\n");
+    ASSERT_TRUE(OpenDocumentFile(path));
+    auto *document = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetSelection(0, 0, 0, 4);
+    const QFont standard = QApplication::font();
+    QFont larger = standard;
+    larger.setPointSizeF(standard.pointSizeF() * 1.5);
+    const struct {
+        const char *what;
+        QFont font;
+        const char *item;
+    } cases[] = {
+        // The editor makes the dialog once: first under the larger font, as
+        // at a start with that font.
+        {"a larger font", larger, "mnuExportFile"},
+        {"the default font, the whole file", standard, "mnuExportFile"},
+        {"the default font, the selection", standard, "mnuESel"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TestSupport::ScopedApplicationFont font(c.font);
+        QAction *action = main->menuItem(QString::fromLatin1(c.item));
+        ASSERT_NE(action, nullptr);
+        auto seen = whenModalShown<frmDir>([&](frmDir &dialog) {
+            TestSupport::expectEveryTextWhole(dialog);
+            EXPECT_GE(dialog.width(), Twips::toPixels(4170, dialog.logicalDpiX()));
+            EXPECT_GE(dialog.height(), Twips::toPixels(4860, dialog.logicalDpiY()));
+            EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+            dialog.CancelButton()->click();
+        });
+        action->trigger();
+        EXPECT_TRUE(*seen);
+        ASSERT_FALSE(main.isNull());
+    }
 }
 
 } // namespace

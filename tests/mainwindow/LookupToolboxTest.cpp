@@ -3,6 +3,7 @@
 #include "LookupToolboxFixture.h"
 
 #include <QImage>
+#include <QWindow>
 #include <QTest>
 
 namespace {
@@ -258,6 +259,46 @@ TEST_F(LookupEntries, HoverThenClickInsertsAtTheCaretAndTheCaretEndsBehind)
     QApplication::processEvents();
     hoverAndClick(0);
     EXPECT_EQ(main->activeChild(), nullptr);
+}
+
+TEST_F(LookupEntries, ADoubleClickInsertsOnce)
+{
+    frmDoc *document = open(file(QStringLiteral("page.htm"), "abcdef"));
+    ASSERT_NE(document, nullptr);
+    choose(QStringLiteral("HTML"));
+    lookup->show();
+    lookup->resize(300, 400);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return lookup->lstTags()->isVisible(); }));
+    QWidget *viewport = lookup->lstTags()->viewport();
+    QWindow *window = viewport->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char *what;
+        int row;
+        QString text; // the document's text after the double click
+    } cases[] = {
+        {"a text entry", 0, QStringLiteral("abcplaindef")},
+        {"a block entry", 1, QStringLiteral("abcX\r\nYdef")},
+        {"a script entry", 2, QStringLiteral("abcrandef")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        document->rt()->SetText(QStringLiteral("abcdef"));
+        document->rt()->SetCaretPos(0, 3);
+        // The pointer comes to the entry from below the last one.
+        QTest::mouseMove(viewport, QPoint(5, lookup->lstTags()->visualItemRect(entry(3)).bottom() + 20));
+        QTest::mouseMove(viewport, centre(c.row));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return lookup->lstTags()->currentItem() == entry(c.row); }));
+        // Through the window, as the desktop delivers it: press, release,
+        // press, double click, release.
+        QTest::mouseDClick(window, Qt::LeftButton, {}, viewport->mapTo(viewport->window(), centre(c.row)));
+        EXPECT_EQ(document->rt()->Text(), c.text);
+        // The next single click inserts again.
+        document->rt()->SetText(QStringLiteral("abcdef"));
+        document->rt()->SetCaretPos(0, 3);
+        hoverAndClick(c.row);
+        EXPECT_EQ(document->rt()->Text(), c.text);
+    }
 }
 
 TEST_F(LookupEntries, ScriptErrorsShowTheHostsBoxAndARefreshDuringAClickIsSafe)

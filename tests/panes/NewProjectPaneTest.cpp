@@ -12,6 +12,7 @@
 #include "panes/frmDir.h"
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
+#include "platform/ProgramFolder.h"
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace Dalvex;
 
@@ -227,6 +230,44 @@ TEST_F(NewProjectPane, CopiesTheTemplateFilesAndWritesTheBaseAddress)
             EXPECT_EQ(TestSupport::readFile(project + QStringLiteral("/web.inf")), c.webInf) << c.what;
     }
     EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/p1/index.htm")), QByteArray("<p>index</p>\n"));
+}
+
+TEST_F(NewProjectPane, TheShippedTemplatesFilesTakeTheUsualModeOfNewFiles)
+{
+    // The program folder as the start-up makes it: its copies of the shipped
+    // files are private to the person.
+    ASSERT_TRUE(ProgramFolder::prepare());
+    SetProgramFolders(ProgramFolder::path());
+    const QString phpTemplate = TemplatesFolder + QStringLiteral("/PHP Site/index.php");
+    ASSERT_TRUE(QFileInfo::exists(phpTemplate));
+    const QString folder = TestSupport::path(QStringLiteral("projects"));
+    const mode_t before = ::umask(0);
+    ::umask(before);
+    const struct {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {002, 0664}, {027, 0640}, {077, 0600}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << c.umask);
+        const QString name = QStringLiteral("Site%1").arg(++n);
+        ::umask(c.umask);
+        withPane([&](frmWelcomeMain &shown) {
+            const QList<QListWidgetItem *> php = shown.lstNew()->findItems(QStringLiteral("PHP Site Project"),
+                                                                           Qt::MatchExactly);
+            ASSERT_EQ(php.size(), 1);
+            shown.lstNew()->setCurrentItem(php.first());
+            shown.txtFolder()->setText(folder);
+            shown.txtName()->setText(name);
+            shown.cmdOK_Click();
+        });
+        ::umask(before);
+        const QString index = folder + QLatin1Char('/') + name + QStringLiteral("/index.php");
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(index).constData(), &made), 0);
+        EXPECT_EQ(made.st_mode & 07777, c.mode) << "0" << std::oct << (made.st_mode & 07777);
+        EXPECT_EQ(TestSupport::readFile(index), TestSupport::readFile(phpTemplate));
+    }
 }
 
 TEST_F(NewProjectPane, WithoutTemplatesTheProjectIsAnEmptyFolder)
