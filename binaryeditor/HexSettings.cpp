@@ -7,6 +7,7 @@
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/WindowLayout.h"
 #include "platform/IniFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -92,8 +93,11 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
     const BinEditor::FirstRunChoice choice = BinEditor::firstRunChoice(screenWidthPixels);
     int defaultFontSize = 0;
     if (!BinEditor::PathExists(s.IniPath)) {
-        QFile created(s.IniPath);
-        if (created.open(QIODevice::WriteOnly))
+        // Made only where nothing stands: a FIFO or a device in its place is
+        // passed over (the settings reader tells so), never opened for
+        // writing (that open would wait for ever).
+        QFile created;
+        if (RegularFile::open(created, s.IniPath, QIODevice::Append))
             created.close();
         s.setPageShape(choice.charsInRow, choice.charsInCol);
         defaultFontSize = choice.fontSize;

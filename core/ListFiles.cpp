@@ -4,9 +4,15 @@
 
 #include "core/TextFiles.h"
 #include "platform/ListView.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
+#include <QFile>
 #include <QTreeWidgetItem>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace Dalvex {
 
@@ -50,19 +56,32 @@ QString EncodeField(QString text)
 
 } // namespace
 
-bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons)
+bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons, bool *cut)
 {
+    if (cut)
+        *cut = false;
     if (!list)
         return false;
     list->clear();
-    const std::optional<QString> text = ReadDecodedFile(path);
-    if (!text)
+    std::optional<RegularFile::Prefix> read = RegularFile::readPrefix(path, RegularFile::kListBytes);
+    if (!read)
         return false;
+    bool shortened = !read->complete;
+    if (shortened) // the last line read is only a part of its row
+        read->bytes.truncate(qMax(read->bytes.lastIndexOf('\r'), read->bytes.lastIndexOf('\n')) + 1);
+    const QString text = TextCodec::decodeText(read->bytes);
+    read.reset();
 
     const int columns = qMax(1, list->columnCount());
-    for (QString line : SplitTextLines(*text)) {
+    int rows = 0;
+    for (QString line : SplitTextLines(text)) {
         if (TrimBlanks(line).isEmpty())
             continue;
+        if (rows == kListRowLimit) {
+            shortened = true;
+            break;
+        }
+        ++rows;
         line.replace(kLineBreakMark, kCrLf);
         const QStringList fields = line.split(kFieldSeparator);
 
@@ -87,6 +106,24 @@ bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons)
                     list->setItemGhosted(item, true);
             }
         }
+    }
+    if (cut)
+        *cut = shortened;
+    return true;
+}
+
+bool KeepWholeListFile(const QString &path, const QString &copy)
+{
+    // A second name for the same file costs nothing; where names cannot be
+    // linked, a copy. It replaces an older copy only once complete.
+    const QString temporary = copy + QStringLiteral(".new");
+    QFile::remove(temporary);
+    const QByteArray made = QFile::encodeName(temporary);
+    if (::link(QFile::encodeName(path).constData(), made.constData()) != 0 && !QFile::copy(path, temporary))
+        return false;
+    if (::rename(made.constData(), QFile::encodeName(copy).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
     }
     return true;
 }

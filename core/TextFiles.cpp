@@ -1,6 +1,7 @@
 #include "core/TextFiles.h"
 
 #include "core/AppState.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <QComboBox>
@@ -89,21 +90,23 @@ QStringList SplitTextLines(const QString &text)
     return lines;
 }
 
-std::optional<QString> ReadDecodedFile(const QString &path)
+std::optional<QString> ReadDecodedFile(const QString &path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::read(path, maxBytes);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return TextCodec::decodeText(bytes);
+    return TextCodec::decodeText(*bytes);
 }
 
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty())
         return false;
+    QString why;
+    if (!RegularFile::mayReplace(path, &why)) {
+        RegularFile::reportPassedOver(path, why);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -119,7 +122,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
 
 QString ReadTextFile(const QString &path)
 {
-    const std::optional<QString> text = ReadDecodedFile(path);
+    const std::optional<QString> text = ReadDecodedFile(path, RegularFile::kDocumentBytes);
     if (!text)
         return QString();
     QString result;

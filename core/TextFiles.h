@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,14 +35,16 @@ void SplitNameValue(const QString &line, QString &name, QString &value);
 // line without a line end counts; an empty text has no lines.
 QStringList SplitTextLines(const QString &text);
 
-// The decoded text of a whole file; nullopt when it cannot be opened or read.
-std::optional<QString> ReadDecodedFile(const QString &path);
+// The decoded text of a whole file; nullopt when it cannot be opened or read,
+// or is not a regular file or is larger than maxBytes (see RegularFile).
+std::optional<QString> ReadDecodedFile(const QString &path, qint64 maxBytes = RegularFile::kTextBytes);
 
 // Writes the bytes through a temporary file in the same folder that replaces
 // the target only once complete; false (old file untouched) on any failure.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
 
-// The file's lines, each followed by CR LF; "" when it cannot be read.
+// The file's lines, each followed by CR LF; "" when it cannot be read, is not
+// a regular file or is larger than RegularFile::kDocumentBytes.
 QString ReadTextFile(const QString &path);
 
 // The generator tag the HTML design view writes into pages, and ours.

@@ -8,6 +8,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryFile>
+
+#include <optional>
 
 #include <utility>
 #include <vector>
@@ -166,9 +169,8 @@ int RecoverAutosaveFiles()
             holdUnloadableCopy(path, problem);
             continue;
         }
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            copies.emplace_back(file.fileName(), file.readAll());
+        if (std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::kDocumentBytes))
+            copies.emplace_back(path, std::move(*bytes));
     }
 
     std::vector<QPointer<frmDoc>> restored;

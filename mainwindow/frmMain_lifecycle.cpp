@@ -23,6 +23,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
 #include "platform/panels/DockingPanelManager.h"
 
 #include <QAction>
@@ -241,6 +242,10 @@ bool frmMain::MDIForm_QueryUnload()
 
 void frmMain::MDIForm_Unload()
 {
+    // Every setting the windows write as they unload reaches the settings
+    // file in one write, at the end: a large file is not rewritten for each
+    // value. The write is done before the program goes on to end.
+    SettingsStore::Batch settingsWrites(SettingsStore::Hive::CurrentUser);
     m_unloaded = true;
     m_dde->close();
     setWindowTitle(QStringLiteral("Closing - ") + windowTitle());

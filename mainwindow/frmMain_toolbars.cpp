@@ -16,6 +16,7 @@
 #include "mainwindow/ToolbarTable.h"
 #include "panes/frmWork.h"
 #include "platform/DeferredIcon.h"
+#include "platform/SettingsStore.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -247,12 +248,14 @@ bool frmMain::LoadToolBars()
 
 bool frmMain::SaveToolBars()
 {
+    // The values of all bars reach the settings file in one write.
+    SettingsStore::Batch writes(SettingsStore::Hive::CurrentUser);
     bool ok = true;
     for (int i = 1; i <= 4; ++i)
         ok = SaveSetting(SettingsKeys::toolbarBand(i, m_bandShown[i - 1]), m_bandShown[i - 1]) && ok;
     for (QToolBar *bar : findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
         ok = SaveSetting(layoutSetting(bar->objectName()), int(toolBarArea(bar))) && ok;
-    return ok;
+    return writes.commit() && ok;
 }
 
 void frmMain::tb_Click(int index)

@@ -13,6 +13,7 @@
 #include "platform/DeferredContents.h"
 #include "platform/DeferredIcon.h"
 #include "platform/ListView.h"
+#include "platform/RegularFile.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
+
+#include <utility>
 
 namespace Dalvex {
 
@@ -73,7 +77,13 @@ frmOutput::frmOutput(PaneHost &host, QWidget *parent) : QWidget(parent), m_host(
     });
 }
 
-frmOutput::~frmOutput() = default;
+frmOutput::~frmOutput()
+{
+    // The lists go after this pane's own members: their rows removed then
+    // are no change to write.
+    for (ListView *list : {m_lstTodo, m_lstNotes, m_lstRec})
+        list->model()->disconnect(this);
+}
 
 QSize frmOutput::sizeHint() const
 {
@@ -221,13 +231,89 @@ void frmOutput::loadLists()
     if (m_listsLoaded)
         return;
     m_listsLoaded = true;
-    LoadListViewFromFile(tasksFile(), m_lstTodo, true);
-    LoadListViewFromFile(notesFile(), m_lstNotes, true);
-    LoadListViewFromFile(recentFile(), m_lstRec, false);
+    loadListFile(tasksFile(), m_lstTodo, true);
+    loadListFile(notesFile(), m_lstNotes, true);
+    loadListFile(recentFile(), m_lstRec, false);
     SetIcons(0);
     lstTodo_ColumnClick(5);
     m_lstNotes->setSortState(m_lstNotes->sorted(), m_lstNotes->sortKey(), 1);
     m_lstTodo->setSortState(m_lstTodo->sorted(), m_lstTodo->sortKey(), 1);
+    // From now on each change reaches the list's file at once.
+    for (ListView *list : {m_lstTodo, m_lstNotes, m_lstRec})
+        watchListChanges(list);
+}
+
+void frmOutput::loadListFile(const QString &path, ListView *list, bool withIcons)
+{
+    bool cut = false;
+    LoadListViewFromFile(path, list, withIcons, &cut);
+    if (!cut)
+        return;
+    // The rows past the limit leave the file when the list is next written:
+    // the whole file is kept beside it first.
+    const QString whole = path + QStringLiteral(".bak");
+    const QString name = QFileInfo(path).fileName();
+    const bool kept = KeepWholeListFile(path, whole);
+    m_txtOp->AppendOutput(
+        kept ? QStringLiteral("%1 holds more than %2 rows: the first %2 are shown, and the whole file is kept as %3\n")
+                   .arg(name)
+                   .arg(kListRowLimit)
+                   .arg(QFileInfo(whole).fileName())
+             : QStringLiteral("%1 holds more than %2 rows: the first %2 are shown\n").arg(name).arg(kListRowLimit));
+}
+
+void frmOutput::watchListChanges(ListView *list)
+{
+    QAbstractItemModel *model = list->model();
+    const auto changed = [this, list] { listChanged(list); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+}
+
+void frmOutput::listChanged(ListView *list)
+{
+    if (m_unloaded)
+        return;
+    if (!m_changedLists.contains(list))
+        m_changedLists.append(list);
+    // The changes of one moment (a row added and its fields set, say) are
+    // written together, as soon as the event loop turns.
+    if (!m_listWriteQueued) {
+        m_listWriteQueued = true;
+        QMetaObject::invokeMethod(this, &frmOutput::writeChangedLists, Qt::QueuedConnection);
+    }
+}
+
+void frmOutput::writeChangedLists()
+{
+    m_listWriteQueued = false;
+    const QList<QPointer<ListView>> lists = std::exchange(m_changedLists, {});
+    if (m_unloaded)
+        return;
+    for (const QPointer<ListView> &list : lists) {
+        if (list)
+            saveList(list);
+    }
+}
+
+void frmOutput::saveList(ListView *list)
+{
+    // A FIFO or a device in the file's place was passed over (and told) as
+    // the list loaded: it is left as it is.
+    const QString path = listFile(list);
+    if (RegularFile::mayReplace(path))
+        SaveListViewToFile(path, list);
+}
+
+QString frmOutput::listFile(const ListView *list) const
+{
+    if (list == m_lstTodo)
+        return tasksFile();
+    return list == m_lstNotes ? notesFile() : recentFile();
 }
 
 frmOutput *frmOutput::withLists() const
@@ -365,11 +451,12 @@ void frmOutput::closeEvent(QCloseEvent *event)
 void frmOutput::Form_Unload()
 {
     m_unloaded = true;
+    m_changedLists.clear();
     // Lists never shown are written back as they were read.
     loadLists();
-    SaveListViewToFile(tasksFile(), m_lstTodo);
-    SaveListViewToFile(notesFile(), m_lstNotes);
-    SaveListViewToFile(recentFile(), m_lstRec);
+    saveList(m_lstTodo);
+    saveList(m_lstNotes);
+    saveList(m_lstRec);
     SaveSetting(SettingsKeys::OutputPaneTab, m_tbMain->selectedIndex());
     for (QPointer<QWidget> &control : AssistantControls) {
         if (control)

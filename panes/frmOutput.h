@@ -29,8 +29,8 @@ class TabStrip;
 // window in the panel "outpanel": a tab strip with the pages Output (the
 // console), Tasks, Notes and Recent, and one page per assistant plug-in.
 // It loads its three list files when one of their pages is first shown or a
-// list is first needed, and writes them, with the selected tab, only when it
-// unloads at exit.
+// list is first needed, and writes each again as soon as it changes; at exit
+// it writes them all, with the selected tab.
 class frmOutput : public QWidget
 {
     Q_OBJECT
@@ -135,6 +135,15 @@ private:
     void buildListMenus(QMenu *viewStyle);
     // Loads the task, note and recent lists from their files, once.
     void loadLists();
+    // Loads one list; a list cut at its limit says so in the output page.
+    void loadListFile(const QString &path, ListView *list, bool withIcons);
+    // Each change of a list writes its file (the changes of one moment
+    // once), so a crash loses nothing entered.
+    void watchListChanges(ListView *list);
+    void listChanged(ListView *list);
+    void writeChangedLists();
+    void saveList(ListView *list);
+    QString listFile(const ListView *list) const;
     // This pane with its lists loaded.
     frmOutput *withLists() const;
     // The project tree of the workdesk, whose icons the Recent list shows.
@@ -181,6 +190,8 @@ private:
     ConsoleRunner *m_runner = nullptr;
     bool m_unloaded = false;
     bool m_listsLoaded = false;
+    QList<QPointer<ListView>> m_changedLists;
+    bool m_listWriteQueued = false;
 };
 
 } // namespace Dalvex

@@ -1,6 +1,7 @@
 #include "platform/DesktopFiles.h"
 
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/ShellActions.h"
 
 #include <QCoreApplication>
@@ -176,13 +177,13 @@ QByteArray desktopEntryText(const DesktopEntry &entry)
 
 WriteResult writeIfChanged(const QString &path, const QByteArray &bytes)
 {
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly)) {
+    QFile current;
+    if (RegularFile::open(current, path, QIODevice::ReadOnly)) {
         if (current.size() == bytes.size() && current.readAll() == bytes)
             return WriteResult::Unchanged;
         current.close();
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !RegularFile::mayReplace(path))
         return WriteResult::Failed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

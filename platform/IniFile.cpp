@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -85,6 +86,12 @@ void IniFile::reloadIfChanged()
     const Stamp now = stampOf(m_path);
     if (now.size < 0) {
         if (!m_loaded || m_stamp.size != -1) {
+            // Something that is not a regular file (a FIFO, a device) is
+            // never opened: it reads as no file, told once.
+            if (!m_passedOverTold && QFileInfo::exists(m_path)) {
+                RegularFile::reportPassedOver(m_path, QStringLiteral("not a regular file"));
+                m_passedOverTold = true;
+            }
             m_sections.clear();
             m_sectionIndex.clear();
             m_stamp = now;
@@ -94,11 +101,14 @@ void IniFile::reloadIfChanged()
     }
     if (m_loaded && now == m_stamp)
         return;
-    QFile file(m_path);
     m_sections.clear();
     m_sectionIndex.clear();
-    if (file.open(QIODevice::ReadOnly))
-        parse(TextCodec::decodeText(file.readAll()));
+    const std::optional<QByteArray> bytes = RegularFile::read(m_path, RegularFile::kSettingsBytes);
+    if (bytes)
+        parse(TextCodec::decodeText(*bytes));
+    // A file far larger than any settings is no file of ours: it is read as
+    // empty and never written over.
+    m_tooLarge = !bytes && now.size > RegularFile::kSettingsBytes;
     m_stamp = now;
     m_loaded = true;
 }
@@ -156,6 +166,15 @@ bool IniFile::save()
     if (m_batchDepth > 0) {
         m_unsaved = true;
         return true;
+    }
+    if (m_tooLarge)
+        return false;
+    QString why;
+    if (!RegularFile::mayReplace(m_path, &why)) {
+        if (!m_passedOverTold)
+            RegularFile::reportPassedOver(m_path, why);
+        m_passedOverTold = true;
+        return false;
     }
     qsizetype size = 0;
     for (const Section &section : m_sections) {

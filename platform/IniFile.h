@@ -102,4 +102,6 @@ private:
     Stamp m_stamp;
     int m_batchDepth = 0;
     bool m_unsaved = false;
+    bool m_tooLarge = false; // the file is larger than settings ever are
+    bool m_passedOverTold = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/DesktopFiles.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,8 +124,12 @@ QByteArray applied(const QByteArray &text, const Offer &offer)
 bool publish(const Offer &offer)
 {
     auto rewrite = [](const QString &path, const Offer &applyThis) {
-        QFile file(path);
-        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        // A list that is there but cannot be read (not a regular file, say)
+        // is left alone.
+        const std::optional<QByteArray> read = RegularFile::read(path, RegularFile::kTextBytes);
+        if (!read && QFileInfo::exists(path))
+            return false;
+        const QByteArray text = read.value_or(QByteArray());
         const QByteArray result = applied(text, applyThis);
         return result == text || DesktopFiles::writeIfChanged(path, result) != DesktopFiles::WriteResult::Failed;
     };

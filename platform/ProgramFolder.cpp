@@ -1,6 +1,7 @@
 #include "platform/ProgramFolder.h"
 
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,9 +81,8 @@ int seed(const QString &from, const QString &to)
     QSet<QString> copied;
     QStringList order;
     {
-        QFile list(listPath);
-        if (list.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : list.readAll().split('\n')) {
+        if (const std::optional<QByteArray> list = RegularFile::read(listPath, RegularFile::kTextBytes)) {
+            for (const QByteArray &line : list->split('\n')) {
                 const QString name = QString::fromUtf8(line).trimmed();
                 if (!name.isEmpty() && !copied.contains(name)) {
                     copied.insert(name);
@@ -106,12 +106,14 @@ int seed(const QString &from, const QString &to)
         // A file already there (made by the user) is kept as it is.
         if (!QFileInfo::exists(target) && !copyShippedFile(Paths::join({from, relative}), target))
             continue;
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        // A FIFO or a device there (or a link to one) keeps its mode.
+        if (RegularFile::mayReplace(target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         copied.insert(relative);
         order << relative;
         ++count;
     }
-    if (count > 0) {
+    if (count > 0 && RegularFile::mayReplace(listPath)) {
         QSaveFile list(listPath);
         if (list.open(QIODevice::WriteOnly)) {
             list.write(order.join(QLatin1Char('\n')).toUtf8() + '\n');

@@ -1,5 +1,6 @@
 #include "platform/console/ConsoleHelper.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "platform/dde/DdeWire.h"
 #include "platform/dde/PeerCredentials.h"
@@ -307,9 +308,11 @@ int run(const Options &options, LineSink &sink)
     };
     const QString startFolder = QDir::currentPath();
 
-    QFile file(options.batchFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        sendLine(QStringLiteral("sn:lumtap: cannot read %1: %2").arg(options.batchFile, file.errorString()));
+    QFile file;
+    QString why;
+    if (!RegularFile::open(file, options.batchFile, QIODevice::ReadOnly, &why)) {
+        sendLine(QStringLiteral("sn:lumtap: cannot read %1: %2")
+                     .arg(options.batchFile, why.isEmpty() ? QStringLiteral("No such file or directory") : why));
         sendLine(QStringLiteral("st:") + startFolder);
         sink.finish();
         return 127;

@@ -1,5 +1,6 @@
 #include "platform/vbscript/FileSystemObject.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "platform/vbscript/Coerce.h"
 #include "platform/vbscript/RunClock.h"
@@ -9,6 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace vbs {
 
@@ -215,14 +221,16 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
 
 TextStream::TextStream(const QString &path, Mode mode) : m_mode(mode), m_file(std::make_unique<QFile>(path))
 {
+    // No open waits: a FIFO is opened at once, and read or written as it
+    // answers, under the script's time-out.
     if (mode == ForReading) {
-        if (!m_file->open(QIODevice::ReadOnly))
+        if (!RegularFile::openWithoutWaiting(*m_file, path, QIODevice::ReadOnly, m_regular))
             raise(QFileInfo::exists(path) ? Err::PermissionDenied : Err::FileNotFound);
         // An ordinary file of modest size is read at once, its encoding
         // judged on the whole; anything else as the script reads.
         constexpr qint64 kReadWholeUpTo = qint64(4) << 20;
-        const QFileInfo info(path);
-        if (info.isFile() && !m_file->isSequential() && info.size() > 0 && info.size() <= kReadWholeUpTo) {
+        const qint64 size = m_regular ? m_file->size() : 0;
+        if (size > 0 && size <= kReadWholeUpTo) {
             m_text = TextCodec::decodeText(m_file->readAll());
             m_file->close();
             m_atEnd = true;
@@ -231,7 +239,7 @@ TextStream::TextStream(const QString &path, Mode mode) : m_mode(mode), m_file(st
     }
     const QIODevice::OpenMode how = mode == ForAppending ? QIODevice::Append
                                                          : (QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_file->open(how))
+    if (!RegularFile::openWithoutWaiting(*m_file, path, how, m_regular))
         raise(QFileInfo(QFileInfo(path).absolutePath()).isDir() ? Err::PermissionDenied : Err::PathNotFound);
 }
 
@@ -261,7 +269,7 @@ bool TextStream::fill()
     if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
         throw ScriptStop{};
     constexpr qint64 kPiece = 64 * 1024;
-    QByteArray bytes = m_file->read(kPiece);
+    QByteArray bytes = readPiece(kPiece);
     if (bytes.isEmpty()) {
         m_atEnd = true;
         m_file->close();
@@ -311,6 +319,30 @@ bool TextStream::fill()
     }
     m_text += QString::fromUtf8(bytes);
     return true;
+}
+
+QByteArray TextStream::readPiece(qint64 most)
+{
+    if (m_regular)
+        return m_file->read(most);
+    // A FIFO or a device, not blocking: wait for it a little at a time, the
+    // time-out read between waits.
+    QByteArray bytes(most, Qt::Uninitialized);
+    const int fd = m_file->handle();
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes.data(), size_t(most));
+        if (got >= 0) {
+            bytes.resize(got);
+            return bytes;
+        }
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            return QByteArray();
+        if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
+            throw ScriptStop{};
+        pollfd ready = {fd, POLLIN, 0};
+        constexpr int kWaitSliceMs = 50;
+        ::poll(&ready, 1, kWaitSliceMs);
+    }
 }
 
 bool TextStream::haveAt(qsizetype index)

@@ -34,8 +34,9 @@ private:
     // Reading: the file is read as the script asks for text, a piece at a
     // time, so an endless or huge stream (a device, a pipe) costs only what
     // the script takes; a long read gives way to the script's time-out.
-    bool fill();                  // one more piece; false at the end
-    bool haveAt(qsizetype index); // text up to m_pos + index is there
+    bool fill();                       // one more piece; false at the end
+    QByteArray readPiece(qint64 most); // "" at the end
+    bool haveAt(qsizetype index);      // text up to m_pos + index is there
     void compact();
 
     Mode m_mode;
@@ -44,7 +45,8 @@ private:
     qsizetype m_pos = 0;
     int m_line = 1;
     bool m_closed = false;
-    bool m_atEnd = false; // the whole file is in m_text
+    bool m_regular = true; // else a FIFO or a device, not blocking
+    bool m_atEnd = false;  // the whole file is in m_text
     bool m_encodingKnown = false;
     bool m_windows1252 = false; // the stream's bytes are no UTF-8
     QByteArray m_partial;       // an unfinished UTF-8 sequence between pieces

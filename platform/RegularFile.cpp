@@ -1,0 +1,193 @@
+#include "platform/RegularFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RegularFile {
+
+namespace {
+
+int openFlags(QIODevice::OpenMode mode)
+{
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const bool reads = mode & QIODevice::ReadOnly;
+    const bool writes = (mode & QIODevice::WriteOnly) || (mode & QIODevice::Append);
+    if (reads && writes)
+        flags |= O_RDWR | O_CREAT;
+    else if (writes)
+        flags |= O_WRONLY | O_CREAT;
+    else
+        flags |= O_RDONLY;
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    else if (writes && (!reads || (mode & QIODevice::Truncate)))
+        flags |= O_TRUNC;
+    return flags;
+}
+
+QString describe(const struct stat &info)
+{
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("a named pipe, not a regular file");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return QStringLiteral("a device, not a regular file");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("a folder, not a regular file");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("a socket, not a regular file");
+    return QStringLiteral("not a regular file");
+}
+
+// The descriptor of the regular file at path, blocking again; -1 otherwise.
+// With `others`, a file of another kind is opened too, left non-blocking, and
+// *others tells whether it was one.
+int openDescriptor(const QString &path, QIODevice::OpenMode mode, QString &why, bool *others = nullptr)
+{
+    why.clear();
+    if (path.isEmpty())
+        return -1;
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = openFlags(mode);
+    int fd = -1;
+    do {
+        // With O_CREAT the mode gives a new file the usual permissions.
+        fd = ::open(name.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // A FIFO opened for writing without a reader answers ENXIO at once.
+        if (errno == ENXIO)
+            why = QStringLiteral("a named pipe, not a regular file");
+        else if (errno != ENOENT)
+            why = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    struct stat info = {};
+    const bool known = ::fstat(fd, &info) == 0;
+    if (others)
+        *others = known && !S_ISREG(info.st_mode);
+    if (known && others && *others)
+        return fd;
+    if (!known || !S_ISREG(info.st_mode)) {
+        why = describe(info);
+        ::close(fd);
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why)
+{
+    QString reason;
+    const int fd = openDescriptor(path, mode, reason);
+    if (why)
+        *why = reason;
+    if (fd < 0)
+        return false;
+    if (file.isOpen())
+        file.close();
+    // The descriptor already created or truncated the file as asked.
+    if (!file.open(fd, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool openWithoutWaiting(QFile &file, const QString &path, QIODevice::OpenMode mode, bool &regular, QString *why)
+{
+    QString reason;
+    bool other = false;
+    const int fd = openDescriptor(path, mode, reason, &other);
+    if (why)
+        *why = reason;
+    if (fd < 0)
+        return false;
+    regular = !other;
+    if (file.isOpen())
+        file.close();
+    // Another kind of file is read and written straight through its handle:
+    // a buffer would ask it for more than is there.
+    const QIODevice::OpenMode how = (mode & ~QIODevice::Truncate)
+                                    | (other ? QIODevice::Unbuffered : QIODevice::NotOpen);
+    if (!file.open(fd, how, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Prefix> readPrefix(const QString &path, qint64 maxBytes)
+{
+    QFile file;
+    QString why;
+    if (!open(file, path, QIODevice::ReadOnly, &why)) {
+        if (!why.isEmpty())
+            reportPassedOver(path, why);
+        return std::nullopt;
+    }
+    Prefix prefix;
+    // One byte more than the limit tells whether there was more.
+    prefix.bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (prefix.bytes.size() > maxBytes) {
+        prefix.bytes.truncate(maxBytes);
+        prefix.complete = false;
+    }
+    return prefix;
+}
+
+std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
+{
+    std::optional<Prefix> prefix = readPrefix(path, maxBytes);
+    if (!prefix)
+        return std::nullopt;
+    if (!prefix->complete) {
+        reportPassedOver(path, QStringLiteral("larger than %1 bytes").arg(maxBytes));
+        return std::nullopt;
+    }
+    return std::move(prefix->bytes);
+}
+
+bool mayReplace(const QString &path, QString *why)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT; // nothing there, or a link that leads nowhere
+    if (S_ISREG(info.st_mode))
+        return true;
+    if (why)
+        *why = describe(info);
+    return false;
+}
+
+void reportPassedOver(const QString &path, const QString &why)
+{
+    const QString program = QCoreApplication::applicationName();
+    const QString line = (program.isEmpty() ? QString() : program + QStringLiteral(": ")) + path
+                         + QStringLiteral(" passed over: ") + why + QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace RegularFile
