@@ -164,6 +164,14 @@ int RecoverAutosaveFiles()
         const QString path = dir.filePath(name);
         if (isHeld(path))
             continue;
+        // Only a regular file is a copy; anything else in its place (a FIFO,
+        // a device) is passed over before anything opens it.
+        QString why;
+        if (QFile probe; !RegularFile::open(probe, path, QIODevice::ReadOnly, &why)) {
+            if (!why.isEmpty())
+                RegularFile::reportPassedOver(path, why);
+            continue;
+        }
         // A copy the source view cannot take (too large, unreadable) stays.
         if (const QString problem = SourceView::fileLoadProblem(path); !problem.isEmpty()) {
             holdUnloadableCopy(path, problem);
