@@ -3,10 +3,14 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/sourceview/SourceViewBusyInput.h"
 #include "platform/sourceview/SourceViewFindDialog.h"
 #include "platform/sourceview/SourceViewPropertiesDialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStatusBar>
 
 namespace {
 
@@ -200,8 +204,9 @@ int SourceView::ReplaceAll(const QString &findText, const QString &replaceText, 
 
 int SourceView::replaceAll(const SourceViewSearch &search)
 {
-    // A read-only text would find its first match again and again.
-    if (search.text.isEmpty() || isReadOnly())
+    // A read-only text would find its first match again and again; a Replace
+    // All started while one runs (from a timer or a script) waits for none.
+    if (search.text.isEmpty() || isReadOnly() || m_replacingAll)
         return 0;
     const QByteArray pattern = search.text.toUtf8();
     const QByteArray replacement = search.replacement.toUtf8();
@@ -209,6 +214,12 @@ int SourceView::replaceAll(const SourceViewSearch &search)
     SendScintilla(SCI_SETSEARCHFLAGS, searchFlags(search));
     int count = 0;
     long position = 0;
+    m_replacingAll = true;
+    // The window goes on painting between slices of the work, and Escape
+    // stops it; other input waits until it is done.
+    std::optional<SourceViewBusyInput> input;
+    QElapsedTimer slice;
+    slice.start();
     // One undo step, and one change for assistive technologies.
     const BulkEdit bulk(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
@@ -216,6 +227,15 @@ int SourceView::replaceAll(const SourceViewSearch &search)
         const long length = SendScintilla(SCI_GETLENGTH);
         if (position > length)
             break;
+        if (slice.elapsed() >= m_replaceAllSliceMs) {
+            if (!input)
+                input.emplace();
+            showReplaceAllProgress(count, position, length);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (input->escapePressed())
+                break;
+            slice.restart();
+        }
         SendScintilla(SCI_SETTARGETRANGE, position, length);
         const long found = SendScintilla(SCI_SEARCHINTARGET, pattern.size(), pattern.constData());
         if (found < 0)
@@ -228,8 +248,28 @@ int SourceView::replaceAll(const SourceViewSearch &search)
             position = SendScintilla(SCI_POSITIONAFTER, position) + (position == length ? 1 : 0);
     }
     SendScintilla(SCI_ENDUNDOACTION);
+    if (input)
+        showReplaceAllProgress(-1, 0, 0);
+    m_replacingAll = false;
     flushPendingChange();
     return count;
+}
+
+// The progress of a long Replace All in the status bar of the view's window;
+// a count below 0 takes it away.
+void SourceView::showReplaceAllProgress(int count, long position, long length)
+{
+    auto *host = qobject_cast<QMainWindow *>(window());
+    if (!host)
+        return;
+    QStatusBar *bar = host->statusBar();
+    if (count < 0) {
+        bar->clearMessage();
+        return;
+    }
+    const int percent = length > 0 ? int(qint64(position) * 100 / length) : 100;
+    bar->showMessage(
+        tr("Replacing: %n replaced, %1% of the text done. Press Esc to stop.", nullptr, count).arg(percent));
 }
 
 // Next and previous go round the end of the text: after the last bookmark

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace SourceViewFixtures;
 
@@ -235,6 +236,52 @@ TEST_F(SourceViewAccessibleTest, ReplaceAllIsOneChangeAndOneUndoStep)
     EXPECT_EQ(view.Text(), expected);
     ASSERT_EQ(textChanges().size(), 1u);
     EXPECT_EQ(textChanges().front().type, QAccessible::TextUpdated);
+    EXPECT_EQ(replayed(text), expected);
+    EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), expected);
+
+    m_recorder->clear();
+    view.Undo();
+    EXPECT_EQ(view.Text(), text);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(expected), text);
+}
+
+// A long Replace All lets the window's events be handled between its
+// slices, a screen reader's questions among them: they are answered from the
+// text as it is then, and the edit is still one change told once it ends.
+TEST_F(SourceViewAccessibleTest, ASlicedReplaceAllIsStillOneChange)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QString::fromUtf8("line %1 \xe2\x82\xac inline\n").arg(i);
+    view.SetText(text);
+    view.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    view.setReplaceAllSliceMs(0);
+    QString expected = text;
+    expected.replace(QStringLiteral("inline"), QStringLiteral("INLINE"));
+    m_recorder->clear();
+    int questions = 0;
+    size_t changesWhileRunning = 0;
+    QTimer reader;
+    reader.setInterval(0);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (!view.isReplacingAll())
+            return;
+        ++questions;
+        changesWhileRunning += textChanges().size();
+        QAccessibleTextInterface *accessible = textOf(view);
+        const int count = accessible->characterCount();
+        EXPECT_EQ(accessible->text(0, count), view.Text());
+    });
+    reader.start();
+    EXPECT_EQ(view.ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true), 300);
+    reader.stop();
+    EXPECT_GT(questions, 0);
+    EXPECT_EQ(changesWhileRunning, 0u);
+    EXPECT_EQ(view.Text(), expected);
+    ASSERT_EQ(textChanges().size(), 1u);
     EXPECT_EQ(replayed(text), expected);
     EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), expected);
 
