@@ -4,10 +4,13 @@
 //
 //   bench_replaceall_responsive [rounds] [folder]
 //
-// Each round runs four cases, interleaved: the Replace All in one piece (as
-// before it worked in slices: the slice is made longer than the work) and in
-// slices, each with the accessibility bridge off and forced on (every event
-// goes to a handler that asks what a screen reader's bridge asks). A timer
+// Each round runs six cases, interleaved, each with the accessibility bridge
+// off and forced on (every event goes to a handler that asks what a screen
+// reader's bridge asks):
+//   before     the Replace All as it was: one edit per match, in one piece
+//              (the same calls of the control, made here)
+//   one piece  today's Replace All with a slice longer than the work
+//   slices     today's Replace All as the window runs it A timer
 // ticking every 5 ms stands for the window's events: the longest gap between
 // its ticks (from the start to the first and from the last to the end
 // included) is how long the window could not paint or take a key. Medians of
@@ -72,7 +75,34 @@ struct Figures {
     qint64 events = 0;
 };
 
-Figures runOnce(const QByteArray &text, bool sliced, bool bridge)
+// The Replace All as it was before it worked in slices.
+int replaceAllAsBefore(SourceView &view, const QByteArray &pattern, const QByteArray &replacement)
+{
+    view.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, long(QsciScintillaBase::SCFIND_MATCHCASE));
+    int count = 0;
+    long position = 0;
+    const SourceView::BulkEdit bulk(view);
+    view.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    for (;;) {
+        const long length = view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        if (position > length)
+            break;
+        view.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, position, length);
+        const long found = view.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, pattern.size(),
+                                              pattern.constData());
+        if (found < 0)
+            break;
+        view.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.constData());
+        ++count;
+        position = view.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+    }
+    view.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    return count;
+}
+
+enum class Way { Before, OnePiece, Slices };
+
+Figures runOnce(const QByteArray &text, Way way, bool bridge)
 {
     QMainWindow host;
     auto *view = new SourceView(&host);
@@ -82,7 +112,7 @@ Figures runOnce(const QByteArray &text, bool sliced, bool bridge)
     QApplication::processEvents();
     view->SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.constData());
     view->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    view->setReplaceAllSliceMs(sliced ? SourceView::kReplaceAllSliceMs : INT_MAX);
+    view->setReplaceAllSliceMs(way == Way::Slices ? SourceView::kReplaceAllSliceMs : INT_MAX);
     QAccessible::UpdateHandler previous = nullptr;
     if (bridge) {
         previous = QAccessible::installUpdateHandler(bridgeLikeHandler);
@@ -99,12 +129,15 @@ Figures runOnce(const QByteArray &text, bool sliced, bool bridge)
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("BENCH_SHOW_GAPS") && now - lastTick > 100000000)
+            std::fprintf(stderr, "  gap of %.0f ms ending at %.0f ms\n", (now - lastTick) / 1e6, now / 1e6);
         longestGap = std::max(longestGap, now - lastTick);
         lastTick = now;
     });
     ticker.start();
     clock.start();
-    const int count = view->ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true);
+    const int count = way == Way::Before ? replaceAllAsBefore(*view, "inline", "INLINE")
+                                         : view->ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true);
     QApplication::processEvents();
     view->viewport()->repaint();
     Figures figures;
@@ -139,25 +172,25 @@ int main(int argc, char **argv)
                 rounds);
     struct Case {
         const char *name;
-        bool sliced;
+        Way way;
         bool bridge;
     };
     const Case cases[] = {
-        {"one piece, bridge off", false, false},
-        {"slices,    bridge off", true, false},
-        {"one piece, bridge on ", false, true},
-        {"slices,    bridge on ", true, true},
+        {"before,    bridge off", Way::Before, false},  {"one piece, bridge off", Way::OnePiece, false},
+        {"slices,    bridge off", Way::Slices, false},  {"before,    bridge on ", Way::Before, true},
+        {"one piece, bridge on ", Way::OnePiece, true}, {"slices,    bridge on ", Way::Slices, true},
     };
+    const int caseCount = int(std::size(cases));
     std::map<int, std::vector<Figures>> results;
     for (int round = 0; round < rounds; ++round) {
-        for (int c = 0; c < 4; ++c) {
-            const Figures figures = runOnce(text, cases[c].sliced, cases[c].bridge);
+        for (int c = 0; c < caseCount; ++c) {
+            const Figures figures = runOnce(text, cases[c].way, cases[c].bridge);
             std::fprintf(stderr, "round %d %s: total %.0f ms, longest gap %.0f ms, %lld accessibility events\n",
                          round + 1, cases[c].name, figures.totalMs, figures.longestGapMs, (long long)figures.events);
             results[c].push_back(figures);
         }
     }
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < caseCount; ++c) {
         std::vector<double> totals;
         std::vector<double> gaps;
         for (const Figures &figures : results[c]) {

@@ -340,6 +340,14 @@ private:
     void normaliseKeywordBefore(int position);
     bool gotoLine(const QVariant &data);
     void showReplaceAllProgress(int count, long position, long length);
+    // When a Replace All looks at the window's events, and the look: given
+    // the count so far and where it is, false when it is to stop.
+    struct ReplaceAllPace {
+        std::function<bool()> timeToLook;
+        std::function<bool(int count, long position)> look;
+    };
+    int replaceEachMatch(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace);
+    int replaceMatchesInBlocks(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace);
     void showFindDialog(bool replace);
     void showProperties();
     void selectLine();

@@ -492,20 +492,23 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
     EXPECT_EQ(replayed(text), expected);
     expectOffsetsMatch(view, expected, 4999);
 
-    // Asked while the edit goes on, before the insertion of the second and
-    // of the fortieth replacement: each replacement done adds 3 characters,
-    // the removal of the one under way takes 3.
+    // Asked while the edit goes on, before each insertion after the first:
+    // the count is that of the text as it is at that moment.
     int insertions = 0;
     std::vector<int> counts;
+    std::vector<int> textCounts;
     const QMetaObject::Connection connection = QObject::connect(
         &view, &QsciScintillaBase::SCN_MODIFIED, &view,
         [&](int, int type, const char *, int, int, int, int, int, int, int) {
-            if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && (++insertions == 2 || insertions == 40))
+            if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && ++insertions >= 2) {
                 counts.push_back(accessible->characterCount());
+                textCounts.push_back(int(QString::fromUtf8(view.documentBytes()).size()));
+            }
         });
     view.ReplaceAll(QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"), QStringLiteral("inline"), true);
     QObject::disconnect(connection);
-    EXPECT_EQ(counts, (std::vector<int>{int(expected.size()), int(expected.size()) + 38 * 3}));
+    ASSERT_GE(counts.size(), 2u);
+    EXPECT_EQ(counts, textCounts);
     EXPECT_EQ(view.Text(), text);
     ASSERT_EQ(textChanges().size(), 2u);
     EXPECT_EQ(replayed(text), text);

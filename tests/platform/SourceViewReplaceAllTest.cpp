@@ -132,6 +132,43 @@ TEST_F(SourceViewTest, ALongReplaceAllPaintsShowsItsProgressAndStopsOnlyOnEscape
     }
 }
 
+// Many matches, close together and far apart, replaced by longer, shorter
+// and empty texts: the text is as if each had been replaced in turn.
+TEST_F(SourceViewTest, ReplaceAllOfManyMatchesNearAndFar)
+{
+    struct Case {
+        const char *name;
+        int matches;
+        int fillerBytes; // between two matches
+        const char *replacement;
+    };
+    const Case cases[] = {
+        {"close, longer", 20000, 3, "INLINE-LONGER"},
+        {"close, shorter", 20000, 3, "i"},
+        {"close, removed", 20000, 3, ""},
+        {"far apart", 12, 100000, "\xe2\x82\xac"},
+        {"near and far", 9000, 40, "x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        const QString filler = QString(c.fillerBytes - 1, QLatin1Char('.')) + QLatin1Char('\n');
+        for (int i = 0; i < c.matches; ++i) {
+            text += QStringLiteral("inline");
+            text += i % 1000 == 999 ? filler.repeated(200) : filler;
+        }
+        SourceView view;
+        view.SetText(text);
+        view.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        const QString replacement = QString::fromUtf8(c.replacement);
+        EXPECT_EQ(view.ReplaceAll(QStringLiteral("inline"), replacement, true), c.matches);
+        EXPECT_TRUE(view.Text() == QString(text).replace(QStringLiteral("inline"), replacement));
+        view.Undo();
+        EXPECT_TRUE(view.Text() == text);
+        EXPECT_FALSE(view.CanUndo());
+    }
+}
+
 // A Replace All asked for while one runs (a timer's, a script's) does
 // nothing, and the running one goes on to the end.
 TEST_F(SourceViewTest, AReplaceAllInsideARunningOneDoesNothing)
