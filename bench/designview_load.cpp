@@ -13,7 +13,6 @@
 #include "documents/DesignViewSwitch.h"
 #include "platform/designview/DesignViewControl.h"
 #include "platform/designview/SourceMerge.h"
-#include "platform/webengine/DesignViewEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 using namespace Dalvex;
@@ -118,7 +118,8 @@ int main(int argc, char **argv)
 
     std::vector<double> designLoad, copyBack, plainLoad, plainHtml, selectAllMs, boldAllMs, wholeWriting, lineUp,
         mergeOnly;
-    DesignViewEngine control;
+    const std::unique_ptr<DesignViewControl> made(DesignViewControl::create());
+    DesignViewControl &control = *made;
     control.resize(1024, 768);
     control.show();
     QWebEngineView plain;

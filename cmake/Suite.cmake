@@ -48,6 +48,28 @@ function(suite_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# suite_module(<name> FOLDERS <sub folders...> DEPS <libs...>)
+# A library that a program loads with a later feature (<name>.so beside the
+# programs), built from the named sub folders alone. It links no library of
+# ours: what it uses of ours it takes from the program that loads it (the
+# programs export their symbols), so that no class is built into both and
+# every meta-object is defined once.
+function(suite_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
+  set(_sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+    list(APPEND _sources ${_found})
+  endforeach()
+  add_library(${name} MODULE ${_sources})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  suite_strict_strings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
 # suite_tests(<library> <folder>): one test program per library folder below tests/,
 # every test registered with CTest on its own.
 function(suite_tests lib dir)

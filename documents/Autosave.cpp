@@ -1,7 +1,9 @@
 #include "documents/Autosave.h"
 
+#include "core/Forms.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
+#include "documents/LeftBehindFiles.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <utility>
@@ -28,6 +31,25 @@ bool g_recovering = false;
 const QString kRecoverQuestion = QStringLiteral(
     "The changes you made to this document was not saved properly last time. Would you like the Autosave "
     "Assistant to retreive your latest changes?");
+
+// Copies that could not be loaded. They are the only place of their text:
+// no window writes over them or deletes them.
+QSet<QString> g_heldCopies;
+
+// Keeps a copy that could not be loaded and tells where it lies and why it
+// was not opened.
+void holdUnloadableCopy(const QString &path, const QString &reason)
+{
+    g_heldCopies.insert(QFileInfo(path).absoluteFilePath());
+    Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
+                        + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\n") + reason,
+                    vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature"));
+}
+
+bool isHeld(const QString &path)
+{
+    return !g_heldCopies.isEmpty() && g_heldCopies.contains(QFileInfo(path).absoluteFilePath());
+}
 
 // The copy holds the document's text; nobody else needs to read it.
 void keepPrivate(const QString &path)
@@ -68,7 +90,7 @@ bool AutoSave(frmDoc &window)
     if (slot < 1 || slot > kMaxDocumentWindows || SlotFree[slot] || DocumentWindows[slot] != &window)
         return false;
     const QString path = GetAutosaveFile(window);
-    if (path.isEmpty())
+    if (path.isEmpty() || isHeld(path))
         return false;
     // The design view's text comes over first; the same text again leaves
     // the source view's revision as it was.
@@ -88,6 +110,9 @@ bool AutoSave(frmDoc &window)
     if (!view.SaveFile(path, false))
         return false;
     keepPrivate(path);
+    // A copy beside a document is found again after a crash through the list.
+    if (!IsUntitledDocument(&window) && !window.Ftp)
+        LeftBehindFiles::noteWritten(path);
     window.setLastAutosaveCopy({path, revision});
     return true;
 }
@@ -99,9 +124,14 @@ bool CheckAutoSave(frmDoc &window)
         return false;
     const int answer = Dialogs::MsgBox(kRecoverQuestion, vbQuestion | vbYesNo, QStringLiteral("Autosave Feature"));
     if (answer == vbYes) {
-        // A copy that cannot be read is kept for another try.
-        if (!window.rt()->OpenFile(path))
+        // A copy that cannot be loaded is kept, and the person told where
+        // it is; the document keeps the file's text.
+        if (!window.rt()->OpenFile(path)) {
+            holdUnloadableCopy(path, window.rt()->LastError());
             return false;
+        }
+        // The text is not in the file: going back to it leaves a change.
+        window.setSavePointHoldsFileText(false);
         window.Changed = true;
         window.SetCaption(true);
     }
@@ -112,7 +142,12 @@ bool CheckAutoSave(frmDoc &window)
 bool DelAutosaveFile(frmDoc &window)
 {
     const QString path = GetAutosaveFile(window);
-    return !path.isEmpty() && QFile::remove(path);
+    if (path.isEmpty() || isHeld(path))
+        return false;
+    const bool removed = QFile::remove(path);
+    if (!QFileInfo::exists(path))
+        LeftBehindFiles::noteGone(path);
+    return removed;
 }
 
 int RecoverAutosaveFiles()
@@ -123,7 +158,15 @@ int RecoverAutosaveFiles()
     // Every copy is read before the first window is made.
     std::vector<std::pair<QString, QByteArray>> copies;
     for (const QString &name : names) {
-        QFile file(dir.filePath(name));
+        const QString path = dir.filePath(name);
+        if (isHeld(path))
+            continue;
+        // A copy the source view cannot take (too large, unreadable) stays.
+        if (const QString problem = SourceView::fileLoadProblem(path); !problem.isEmpty()) {
+            holdUnloadableCopy(path, problem);
+            continue;
+        }
+        QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             copies.emplace_back(file.fileName(), file.readAll());
     }
@@ -133,12 +176,24 @@ int RecoverAutosaveFiles()
     for (const auto &[path, bytes] : copies) {
         QTemporaryFile text(
             Paths::join({ProgramFolder::path(), QStringLiteral("temp"), QStringLiteral("recover-XXXXXX")}));
-        if (!text.open() || text.write(bytes) != bytes.size() || !text.flush())
+        if (!text.open() || text.write(bytes) != bytes.size() || !text.flush()) {
+            holdUnloadableCopy(path, text.errorString());
             continue;
+        }
         frmDoc *window = CreateNewDocument(QStringLiteral("Txt"), text.fileName());
         if (!window)
             continue;
-        // Restored text is not in any file yet: it counts as a change.
+        if (const QString failure = window->rt()->LastError(); !failure.isEmpty()) {
+            // Held first: the empty window's close deletes no copy of its name.
+            g_heldCopies.insert(QFileInfo(path).absoluteFilePath());
+            window->Changed = false;
+            Forms::unload(window);
+            holdUnloadableCopy(path, failure);
+            continue;
+        }
+        // Restored text is not in any file yet: it counts as a change, also
+        // when an undo goes back to it.
+        window->setSavePointHoldsFileText(false);
         window->Changed = true;
         window->SetCaption(true);
         restored.push_back(window);
@@ -150,6 +205,8 @@ int RecoverAutosaveFiles()
         if (window)
             AutoSave(*window);
     }
+    // The copies and working files a run left beside documents.
+    LeftBehindFiles::recover();
     return int(restored.size());
 }
 

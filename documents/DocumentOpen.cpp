@@ -203,6 +203,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     }
     window->Filename = path;
     window->Changed = false;
+    window->setSavePointHoldsFileText(true);
     window->CheckAutoSave();
 
     DocumentHost *host = documentHost();
@@ -290,6 +291,7 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
             window->rt()->OpenFile(Paths::join({templates, language + QStringLiteral(".txt")}));
         // A template is where a new document starts, not an edit of it.
         window->Changed = false;
+        window->setSavePointHoldsFileText(true);
         window->SetCaption(false);
     } else {
         window->rt()->OpenFile(recoverFile);

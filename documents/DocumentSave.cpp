@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 
 namespace Dalvex {
 
@@ -41,9 +42,13 @@ void addRecentFile(const QString &path)
         host->addRecentFile(path);
 }
 
-void showSaveFailure()
+// The message names the system's reason after its own text.
+void showSaveFailure(const QString &reason)
 {
-    Dialogs::MsgBox(QStringLiteral("Unable to save the file. Path/File access error"), vbCritical | vbOKOnly, AppTitle);
+    QString text = QStringLiteral("Unable to save the file. Path/File access error");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + reason;
+    Dialogs::MsgBox(text, vbCritical | vbOKOnly, AppTitle);
 }
 
 } // namespace
@@ -104,6 +109,7 @@ bool SaveDocumentByIndex(int slot)
         reloadDesignView(*window);
         if (!window->rt()->SaveFile(window->Filename, true))
             return false;
+        window->setSavePointHoldsFileText(true);
         window->SetCaption(false);
         return true;
     }
@@ -117,9 +123,10 @@ bool SaveDocumentByIndex(int slot)
     }
 
     if (!window->rt()->SaveFile(window->Filename, true)) {
-        showSaveFailure();
+        showSaveFailure(window->rt()->LastError());
         return false;
     }
+    window->setSavePointHoldsFileText(true);
     window->DelAutosaveFile();
     window->Changed = false;
     window->DChanged = false;
@@ -169,9 +176,10 @@ bool SaveDocumentAsByIndex(int slot)
     const bool written = window->rt()->SaveFile(name, true);
     window->NewExt.clear();
     if (!written) {
-        showSaveFailure();
+        showSaveFailure(window->rt()->LastError());
         return false;
     }
+    window->setSavePointHoldsFileText(true);
     if (!window->Filename.isEmpty() && window->wroteDesignCopy()) {
         QFile::remove(window->Filename + QStringLiteral(".tmp"));
         window->setWroteDesignCopy(false);
@@ -185,8 +193,12 @@ bool SaveDocumentAsByIndex(int slot)
     window->SetTabCaption();
     window->SetCaption(false);
     addRecentFile(name);
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = documentHost()) {
+        // The status bar names the document by its new name.
+        if (host->documentArea() && host->documentArea()->currentSubWindow() == window)
+            window->showNameInStatusBar();
         host->refreshWorkdeskTree();
+    }
     return true;
 }
 

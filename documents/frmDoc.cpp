@@ -2,6 +2,8 @@
 // file type and the menus that follow the selection.
 #include "documents/frmDoc.h"
 
+#include "documents/LeftBehindFiles.h"
+
 #include "core/EditorSettings.h"
 #include "core/Forms.h"
 #include "core/ShellHelpers.h"
@@ -23,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMenu>
@@ -176,7 +179,7 @@ void frmDoc::buildBody()
     connect(m_tabMain, &QTabBar::currentChanged, this, [this] { tabMain_Click(); });
     connect(m_tbMain, &QToolBar::actionTriggered, this,
             [this](QAction *button) { designSide().previewButton(button->data().toInt()); });
-    connect(m_rt, &SourceView::Change, this, &frmDoc::rt_Change);
+    connect(m_rt, &SourceView::Change, this, &frmDoc::sourceTextChanged);
     connect(m_rt, &SourceView::SelChange, this, &frmDoc::rt_SelChange);
     connect(m_rt, &SourceView::GotFocus, this, &frmDoc::rt_GotFocus);
     connect(m_rt, &SourceView::MouseUp, this, [this](int button, int shift, int x, int y, bool *handled) {
@@ -295,11 +298,7 @@ void frmDoc::Form_Activate()
     }
     if (!host)
         return;
-    host->setStatusText(1, QStringLiteral("Editing ") + shortName());
-    if (tab >= 0) {
-        if (const auto icon = host->systemImages().imageList().icon(m_tabImageKey))
-            host->setStatusIcon(1, *icon);
-    }
+    showNameInStatusBar();
     host->setStatusText(3, m_rt->Language());
     host->setStatusText(2, QStringLiteral("Position"));
     host->updateViewModeMenus(true, ViewMode);
@@ -308,6 +307,18 @@ void frmDoc::Form_Activate()
     host->controlSize();
     Form_Resize();
     host->resetRunMenu();
+}
+
+void frmDoc::showNameInStatusBar()
+{
+    DocumentHost *host = documentHost();
+    if (!host)
+        return;
+    host->setStatusText(1, QStringLiteral("Editing ") + shortName());
+    if (fileTabIndex() >= 0) {
+        if (const auto icon = host->systemImages().imageList().icon(m_tabImageKey))
+            host->setStatusIcon(1, *icon);
+    }
 }
 
 void frmDoc::focusView()
@@ -477,6 +488,23 @@ void frmDoc::rt_Change()
     SetCaption(true);
 }
 
+void frmDoc::sourceTextChanged()
+{
+    // Nothing to undo or redo after a change: the text was set whole (a
+    // script, the design view) and the undo history emptied, which moves the
+    // save point to text in no file.
+    if (!m_rt->CanUndo() && !m_rt->CanRedo())
+        m_savePointHoldsFileText = false;
+    if (m_savePointHoldsFileText && !m_rt->IsModified()) {
+        // Undo or redo back to the text last loaded from or saved to the
+        // file leaves nothing to save: the mark follows the save point.
+        Changed = false;
+        SetCaption(DChanged);
+        return;
+    }
+    rt_Change();
+}
+
 void frmDoc::rt_SelChange()
 {
     const SourceRange range = m_rt->GetSel(true);
@@ -558,6 +586,18 @@ bool frmDoc::DHRedo()
     return viewSwitch && viewSwitch->DHRedo();
 }
 
+void frmDoc::setWroteDesignCopy(bool wrote)
+{
+    m_wroteDesignCopy = wrote;
+    if (Filename.isEmpty())
+        return;
+    const QString workingFile = Filename + QStringLiteral(".tmp");
+    if (wrote)
+        LeftBehindFiles::noteWritten(workingFile);
+    else if (!QFileInfo::exists(workingFile))
+        LeftBehindFiles::noteGone(workingFile);
+}
+
 bool frmDoc::AutoSave()
 {
     return Autosave::AutoSave(*this);
@@ -599,8 +639,10 @@ void frmDoc::Form_Unload()
     const int tab = fileTabIndex();
     if (tab >= 0)
         documentHost()->fileTabStrip()->removeTab(tab);
-    if (m_wroteDesignCopy && !Filename.isEmpty())
+    if (m_wroteDesignCopy && !Filename.isEmpty()) {
         QFile::remove(Filename + QStringLiteral(".tmp"));
+        setWroteDesignCopy(false);
+    }
     const int s = slot();
     if (s >= 1 && s <= kMaxDocumentWindows && DocumentWindows[s] == this)
         SlotFree[s] = true;

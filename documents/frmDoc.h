@@ -90,9 +90,16 @@ public:
     };
     const AutosaveCopy &lastAutosaveCopy() const { return m_lastAutosaveCopy; }
     void setLastAutosaveCopy(const AutosaveCopy &copy) { m_lastAutosaveCopy = copy; }
+    // Whether the source view's save point stands for text that is in the
+    // document's file (or its template): false while the text loaded last came
+    // from an autosave copy, until the next save. Only then does going back to
+    // the save point take the change mark off.
+    void setSavePointHoldsFileText(bool holds) { m_savePointHoldsFileText = holds; }
+    bool savePointHoldsFileText() const { return m_savePointHoldsFileText; }
     // The design view wrote `Filename` + ".tmp"; only then does the window
     // delete that file again.
-    void setWroteDesignCopy(bool wrote) { m_wroteDesignCopy = wrote; }
+    // The file is noted beside the document while it is there (see LeftBehindFiles).
+    void setWroteDesignCopy(bool wrote);
     bool wroteDesignCopy() const { return m_wroteDesignCopy; }
     // The design-view side of the window (what the view switch and the HTML
     // toolbar work on); its design view is made when first needed.
@@ -130,6 +137,9 @@ public:
     // Every focus of the source view: its language by the file type, the
     // Language menu, the status bar and the auto-indent mode follow.
     void rt_GotFocus();
+    // Status panel 1 names the document ("Editing " and its short name) with
+    // its file tab's picture.
+    void showNameInStatusBar();
     // Gives the shown view the focus, so its focus steps run.
     void focusView();
 
@@ -149,6 +159,9 @@ private:
     int fileTabIndex() const;
     void showWebControls(bool web);
     void rt_Change();
+    // Every change of the source view's text: rt_Change, or the mark taken
+    // off where the text is back at a save point that holds the file's text.
+    void sourceTextChanged();
     void rt_SelChange();
     bool rt_MouseUp(int button, int shift, int x, int y);
     void SyncLanguageMenu();
@@ -164,6 +177,7 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     std::unique_ptr<DocumentDesignView> m_design;
     bool m_wroteDesignCopy = false;
+    bool m_savePointHoldsFileText = true;
     AutosaveCopy m_lastAutosaveCopy;
     bool m_unloaded = false;
 };

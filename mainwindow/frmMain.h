@@ -357,10 +357,10 @@ public:
     QTabBar *tbFiles() const { return m_tbFiles; }
     SystemImageList &sysIm() { return m_sysIm; }
     bool isUnloaded() const { return m_unloaded; }
-    // The program is asked to end from outside (SIGTERM): it closes as the
-    // user would, with the save questions; asked again while they are open,
-    // it closes them and ends at once, each changed document kept in its
-    // autosave copy for the next start.
+    // The program is asked to end from outside (SIGTERM, the end of the
+    // desktop session): each changed document is kept in its autosave copy
+    // for the next start, every open dialog is cancelled, none is shown any
+    // more, and the window closes without questions, whatever was open.
     void endOnRequest();
 
     // --- browser window (frmMain_browser.cpp) --------------------------------
@@ -572,8 +572,12 @@ private:
     bool m_templateViewSettingsGiven = false;
     // The save questions of a close are open.
     bool m_askingToClose = false;
-    // An end was asked for while they were open.
+    // An end was asked for from outside.
     bool m_endRequested = false;
+    // Rounds the end waited for a modal window that would not close.
+    int m_endRounds = 0;
+    // Closes the window once no modal window is left open.
+    void finishEndOnRequest();
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
     QSet<QString> m_notMenus;

@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 
 namespace Dalvex {
 
@@ -184,7 +185,11 @@ void frmMain::layoutPanes()
 
 void frmMain::FlushTemp()
 {
-    const QDir temp(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
+    // A link in the folder's place is never followed into another folder.
+    const QString folder = ProgramFolder::ownTempFolder();
+    if (folder.isEmpty())
+        return;
+    const QDir temp(folder);
     // Plain files only: folders, hidden files and hidden autosave copies stay.
     const QStringList files = temp.entryList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QString &name : files) {
@@ -304,12 +309,15 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_askingToClose = true;
-    const bool answered = MDIForm_QueryUnload();
-    m_askingToClose = false;
-    if (!answered && !m_endRequested) {
-        event->ignore();
-        return;
+    // An end asked for from outside asks nothing.
+    if (!m_endRequested) {
+        m_askingToClose = true;
+        const bool answered = MDIForm_QueryUnload();
+        m_askingToClose = false;
+        if (!answered && !m_endRequested) {
+            event->ignore();
+            return;
+        }
     }
     if (m_endRequested)
         DocumentClosing::KeepChangesForNextStart();
@@ -319,16 +327,30 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::endOnRequest()
 {
+    if (m_unloaded || m_endRequested)
+        return;
+    m_endRequested = true;
+    // The changes are safe in their copies before any dialog is touched.
+    DocumentClosing::KeepChangesForNextStart();
+    // Open questions answer Cancel as they close; a close whose questions
+    // they were then goes on without them.
+    Dialogs::endDialogs();
+    if (!m_askingToClose)
+        QTimer::singleShot(0, this, &frmMain::finishEndOnRequest);
+}
+
+void frmMain::finishEndOnRequest()
+{
     if (m_unloaded)
         return;
-    if (!m_askingToClose) {
-        close();
+    // A modal window still open is left to return first, so the close does
+    // not run under it; one that will not go is given a few seconds.
+    if (QApplication::activeModalWidget() && ++m_endRounds < 100) {
+        Dialogs::cancelOpenDialogs();
+        QTimer::singleShot(50, this, &frmMain::finishEndOnRequest);
         return;
     }
-    // The questions answer Cancel as they close; the close they belong to
-    // then goes on without them.
-    m_endRequested = true;
-    Dialogs::cancelOpenDialogs();
+    close();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
@@ -35,6 +36,55 @@ std::unique_ptr<Provider> &providerStorage()
 
 bool g_unexpectedDialogSeen = false;
 
+// What every box gets once the program is ending: its cancel, unshown.
+class EndingProvider : public Provider
+{
+public:
+    int messageBox(const MessageBoxRequest &request) override
+    {
+        switch (request.flags & kMessageBoxButtonsMask) {
+        case vbOKOnly: return vbOK;
+        case vbAbortRetryIgnore: return vbAbort;
+        case vbYesNo: return vbNo;
+        default: return vbCancel;
+        }
+    }
+    std::optional<QString> inputBox(const InputBoxRequest &) override { return std::nullopt; }
+    std::optional<QStringList> openFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<int> chooseColor(ColorRequest &) override { return std::nullopt; }
+    std::optional<FontChoice> chooseFont(const FontChoice &, const QString &) override { return std::nullopt; }
+    bool print(QPrinter &, const QString &, bool) override { return false; }
+    void showForm(const FormRequest &request) override
+    {
+        if (request.answer)
+            request.answer(QStringLiteral("Cancel"));
+    }
+};
+
+// Closes each modal window that shows while the program ends, once the
+// show is over.
+class ModalWindowCloser : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isWindow() && window->windowModality() != Qt::NonModal)
+                QTimer::singleShot(0, window, [window] { cancelOpenDialogs(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool g_ending = false;
+QPointer<ModalWindowCloser> g_closer;
+
 } // namespace
 
 void setApplicationTitle(const QString &title)
@@ -61,6 +111,10 @@ QWidget *parentWindow()
 
 Provider &provider()
 {
+    if (g_ending) {
+        static EndingProvider ending;
+        return ending;
+    }
     auto &current = providerStorage();
     if (!current)
         current = std::make_unique<QtDialogProvider>();
@@ -129,6 +183,13 @@ void cancelOpenDialogs()
     // Each window that goes makes the one below it the active modal window;
     // one that refuses to close ends the round.
     QList<QWidget *> tried;
+    // An open menu waits in its own loop, as a modal window does.
+    while (QWidget *popup = QApplication::activePopupWidget()) {
+        if (tried.contains(popup))
+            break;
+        tried << popup;
+        popup->close();
+    }
     while (QWidget *modal = QApplication::activeModalWidget()) {
         if (tried.contains(modal))
             break;
@@ -138,6 +199,27 @@ void cancelOpenDialogs()
         else
             modal->close();
     }
+}
+
+void endDialogs()
+{
+    g_ending = true;
+    if (!g_closer && qApp) {
+        g_closer = new ModalWindowCloser(qApp);
+        qApp->installEventFilter(g_closer);
+    }
+    cancelOpenDialogs();
+}
+
+bool dialogsEnded()
+{
+    return g_ending;
+}
+
+void resumeDialogs()
+{
+    g_ending = false;
+    delete g_closer.data();
 }
 
 int finalExitCode(int eventLoopCode)

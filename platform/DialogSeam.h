@@ -122,6 +122,14 @@ void installFromEnvironment();
 // would: each gives the answer of its cancel. For a program asked to end
 // while it waits on a question.
 void cancelOpenDialogs();
+// For a program asked to end whatever is open: closes every open modal
+// window as cancelOpenDialogs does, answers every box asked for from now on
+// with its cancel without showing it, and closes any modal window that still
+// shows. dialogsEnded() tells whether this is in force; resumeDialogs() lifts
+// it (a test's next run in the same process).
+void endDialogs();
+bool dialogsEnded();
+void resumeDialogs();
 // What main() returns: the event loop's code, or 97 after an unexpected box.
 int finalExitCode(int eventLoopCode);
 constexpr int kUnexpectedDialogExitCode = 97;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
@@ -120,12 +121,24 @@ int seed(const QString &from, const QString &to)
     return count;
 }
 
+QString ownTempFolder()
+{
+    const QString temp = Paths::join({path(), QStringLiteral("temp")});
+    if (QFileInfo(temp).isSymLink() && !QFile::remove(temp))
+        return QString();
+    if (!QDir().mkpath(temp) || QFileInfo(temp).isSymLink())
+        return QString();
+    return temp;
+}
+
 bool prepare()
 {
     const QString root = path();
     if (!QDir().mkpath(root))
         return false;
     QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Before the layout is made: a link there would take its folders elsewhere.
+    ownTempFolder();
     for (const QString &folder : layout())
         QDir().mkpath(Paths::join({root, folder}));
     const QString shipped = shippedDataFolder();

@@ -19,6 +19,12 @@ const QStringList &layout();
 // <prefix>/share/dalvex when installed.
 QString shippedDataFolder();
 
+// The program's temporary folder ("temp"), which every start empties. A
+// symbolic link in its place is removed, never followed (what it points to
+// is not the program's to empty), and a real folder is made instead. "" when
+// no folder can be made there.
+QString ownTempFolder();
+
 // Creates the folder (mode 0700) and its layout, then copies in every shipped
 // file that was never copied before. The list of copied files is kept in the
 // program folder, so a file the user changed is never overwritten and a

@@ -1,5 +1,7 @@
 #include "platform/ScriptedDialogProvider.h"
 
+#include "platform/QtDialogProvider.h"
+
 #include <QFile>
 #include <QPrinter>
 
@@ -108,6 +110,8 @@ int ScriptedDialogProvider::messageBox(const Dialogs::MessageBoxRequest &request
                              .arg(request.flags & kMessageBoxButtonsMask)
                              .arg(flat(request.text));
     const auto answer = take(QStringLiteral("msgbox"), request.text, line);
+    if (answer && answer->compare(QLatin1String("Show"), Qt::CaseInsensitive) == 0)
+        return QtDialogProvider().messageBox(request);
     return answer ? messageAnswer(*answer) : vbCancel;
 }
 

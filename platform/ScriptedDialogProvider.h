@@ -11,7 +11,8 @@
 //
 // Script lines, consumed in order, one per box:  kind | answer | fragment
 //   kind      msgbox, input, open, save, folder, color, font, print, form
-//   answer    msgbox: a number or OK, Cancel, Abort, Retry, Ignore, Yes, No;
+//   answer    msgbox: a number or OK, Cancel, Abort, Retry, Ignore, Yes, No,
+//             or Show (the box shown for real, for a test that acts from outside);
 //             input, open, save, folder: the text ("<cancel>" cancels; open
 //             takes several files separated by ";");
 //             color: a number; font: "name,size[,bold][,italic]";

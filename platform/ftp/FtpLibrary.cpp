@@ -19,7 +19,10 @@ void load()
 {
     QLibrary library(Paths::shippedLibrary(Paths::programDirectory(), QString::fromLatin1(kFileName)));
     // The library stays loaded: sessions and libcurl's global state live on in it.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
+    // What it takes from this program is all looked up at the load, so that
+    // a program without one of those parts gets a clear refusal here rather
+    // than a stop at the first call.
+    library.setLoadHints(QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint);
     const auto entry = reinterpret_cast<EntryFunction>(library.resolve(kEntryName));
     const Makers *made = entry ? entry() : nullptr;
     if (!made) {

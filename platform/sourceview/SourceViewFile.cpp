@@ -34,6 +34,16 @@ std::optional<QsciScintilla::EolMode> lineEndsOf(const QByteArray &bytes)
     return std::nullopt;
 }
 
+// Why a write failed, in the words a person needs: a full disk is named.
+QString writeFailureReason(const QFileDevice &file)
+{
+    // The file engine reports a write that found no room (ENOSPC) as a
+    // resource error.
+    if (file.error() == QFileDevice::ResourceError)
+        return SourceView::tr("The disk is full (%1).").arg(file.errorString());
+    return file.errorString();
+}
+
 bool fitsWindows1252(const QString &text)
 {
     return TextCodec::fromWindows1252(TextCodec::toWindows1252(text)) == text;
@@ -275,8 +285,10 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
         m_lastError = file.errorString();
         return false;
     }
-    if (!writeFileText(file, encoding) || !file.commit()) {
-        m_lastError = file.errorString();
+    // The last block is flushed before the commit: a commit whose own flush
+    // fails still renames the short file over the old one.
+    if (!writeFileText(file, encoding) || !file.flush() || !file.commit()) {
+        m_lastError = writeFailureReason(file);
         file.cancelWriting();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/webengine/DesignPage.h"
 
+#include "platform/designview/LocalAddress.h"
 #include "platform/webengine/WebEngineReady.h"
 
 #include <QCoreApplication>
@@ -8,15 +9,8 @@
 
 void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (!isLocal(info.requestUrl()))
+    if (!LocalAddress::isLocal(info.requestUrl()))
         info.block(true);
-}
-
-bool LocalOnlyInterceptor::isLocal(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("file") || scheme == QLatin1String("data") || scheme == QLatin1String("qrc")
-           || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
 }
 
 QWebEngineProfile *DesignPage::sharedProfile()
@@ -50,7 +44,7 @@ DesignPage::DesignPage(QObject *parent) : QWebEnginePage(sharedProfile(), parent
 bool DesignPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
     if (!isMainFrame)
-        return LocalOnlyInterceptor::isLocal(url);
+        return LocalAddress::isLocal(url);
     const bool ours = m_allowNavigation;
     m_allowNavigation = false;
     return ours;

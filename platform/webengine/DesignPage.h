@@ -13,7 +13,6 @@ class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
-    static bool isLocal(const QUrl &url);
 };
 
 // The page under the design view: the page's own scripts never run, it never

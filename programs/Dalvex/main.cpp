@@ -12,6 +12,7 @@
 #include "platform/WebEngineStart.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -26,10 +27,12 @@ int main(int argc, char **argv)
                         QStringLiteral("The autosaved copies of your documents are in %1 (untitled documents) and "
                                        "beside each file as \"<name>.auto\"; Dalvex offers them at its next start.")
                             .arg(Paths::join({programFolder, QStringLiteral("temp"), QStringLiteral("autosave")})));
-    // Asked to end (logout, shutdown): close as the user would, with the
-    // questions; asked again while they are open, end without them. The handler is in place before any work starts; a request
-    // that comes while the editor starts is kept for the moment it stands
-    // (the long steps of the start look at it and cut their work short).
+    // Asked to end (logout, shutdown): the changes go to their recovery
+    // copies and the editor ends, whatever dialog is open. The handler is in
+    // place before any work starts; a request that comes while the editor
+    // starts answers the start's dialogs (the welcome dialog) with Cancel and
+    // is kept for the moment it stands (the long steps of the start look at
+    // it and cut their work short).
     bool endRequested = false;
     bool started = false;
     Dalvex::EditorStartup *running = nullptr;
@@ -37,6 +40,8 @@ int main(int argc, char **argv)
         endRequested = true;
         if (Dalvex::frmMain *window = running ? running->mainWindow() : nullptr; window && started)
             window->endOnRequest();
+        else
+            Dialogs::endDialogs();
     });
     PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();
@@ -50,7 +55,7 @@ int main(int argc, char **argv)
         started = true;
         if (endRequested || TerminationSignal::requested()) {
             if (Dalvex::frmMain *window = startup.mainWindow())
-                QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+                QTimer::singleShot(0, window, [window] { window->endOnRequest(); });
         }
         return Dialogs::finalExitCode(app.exec());
     }

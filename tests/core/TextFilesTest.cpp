@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "TestSupport.h"
 
 #include "core/TextFiles.h"
@@ -157,6 +158,34 @@ TEST(LoadComboFromFile, AddsTheTrimmedNonBlankLines)
     EXPECT_FALSE(LoadComboFromFile(TestSupport::path(QStringLiteral("catnote.dat")), &combo));
     EXPECT_EQ(combo.count(), 3);
     EXPECT_FALSE(LoadComboFromFile(path, nullptr));
+}
+
+// A file written on a full disk: the write fails and the old file stays whole,
+// whether the text is short or long.
+TEST(AtomicWrite, AFullDiskKeepsTheOldFile)
+{
+    FullDisk disk(TestSupport::path(QStringLiteral("disk")));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString folder = TestSupport::path(QStringLiteral("disk"));
+    struct Case {
+        const char *name;
+        int bytes;
+    } cases[] = {
+        {"a short text", 20},
+        {"a long text", 300 * 1024},
+    };
+    QStringList paths;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        paths << TestSupport::writeFile(folder + QStringLiteral("/list%1.dat").arg(i), "the old lines\r\n");
+    disk.fill();
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_FALSE(WriteFileAtomically(paths.at(i), QByteArray(cases[i].bytes, 'n')));
+        EXPECT_EQ(TestSupport::readFile(paths.at(i)), QByteArray("the old lines\r\n"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    }
 }
 
 } // namespace

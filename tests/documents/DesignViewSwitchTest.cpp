@@ -2,13 +2,13 @@
 #include "documents/DesignDocument.h"
 #include "documents/DesignViewSwitch.h"
 #include "platform/designview/DesignViewControl.h"
-#include "platform/webengine/DesignViewEngine.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Dalvex;
 
@@ -313,7 +313,8 @@ TEST_F(DesignViewSwitchTest, UndoAndRedoReachTheDesignView)
 TEST_F(DesignViewSwitchTest, EventsActOnTheWindowWhoseViewRaisedThem)
 {
     // A second window whose design view loads while the first one is active.
-    DesignViewEngine otherView;
+    const std::unique_ptr<DesignViewControl> madeOther(DesignViewControl::create());
+    DesignViewControl &otherView = *madeOther;
     otherView.resize(320, 240);
     otherView.show();
     FakeDocument other(&otherView);

@@ -299,6 +299,71 @@ TEST_F(Autosaving, StartUpRestoresEachUntitledCopyOnceAsAChangedDocument)
     EXPECT_TRUE(QFile::exists(Autosave::folder() + QStringLiteral("/notes.txt")));
 }
 
+// A copy too large for the source view is never deleted: the person is told
+// where it is and why it was not opened, at the start's recovery of untitled
+// documents and when a file's copy is taken back; no window writes over it.
+TEST_F(Autosaving, ACopyThatCannotBeLoadedIsKeptAndNamed)
+{
+    const qint64 tooLarge = SourceView::kLargestFile + (qint64(88) << 20);
+    // Sparse: the size is there, the disk space is not taken.
+    const auto bigCopy = [&](const QString &path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(copy.resize(tooLarge));
+    };
+    struct Case {
+        const char *name;
+        bool untitled;
+    } cases[] = {
+        {"an untitled document's copy at the start", true},
+        {"a file's copy taken back", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::dialogs().clear();
+        QString copy;
+        frmDoc *document = nullptr;
+        const int windowsBefore = windowCount();
+        if (c.untitled) {
+            copy = Autosave::folder() + QStringLiteral("/ New Document (Txt) 3.auto");
+            bigCopy(copy);
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), copy);
+            EXPECT_EQ(Autosave::RecoverAutosaveFiles(), 0);
+            // No empty document stands for the copy.
+            EXPECT_EQ(windowCount(), windowsBefore);
+        } else {
+            const QString path = file(QStringLiteral("big.txt"), "the file's text\n");
+            copy = path + QStringLiteral(".auto");
+            bigCopy(copy);
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
+                                          QStringLiteral("retreive your latest changes"));
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), copy);
+            document = open(path);
+            ASSERT_NE(document, nullptr);
+            EXPECT_EQ(document->rt()->Text(), QStringLiteral("the file's text\n"));
+        }
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        const QString told = TestSupport::dialogs().log().value(TestSupport::dialogs().log().size() - 1);
+        EXPECT_TRUE(told.contains(QStringLiteral("title=Autosave Feature"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("too large"))) << told.toStdString();
+        EXPECT_EQ(QFileInfo(copy).size(), tooLarge);
+
+        if (document) {
+            // Typing and the autosave leave the copy alone; so does the close.
+            document->rt()->SetText(QStringLiteral("typed"));
+            QApplication::processEvents();
+            EXPECT_FALSE(document->AutoSave());
+            EXPECT_EQ(QFileInfo(copy).size(), tooLarge);
+            document->Changed = false;
+            document->close();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(QFileInfo(copy).size(), tooLarge);
+        QFile::remove(copy);
+    }
+}
+
 TEST_F(Autosaving, ACopyThatCannotBeWrittenIsPassedOverSilently)
 {
     const QString path = file(QStringLiteral("locked/doc.txt"), "a\r\n");

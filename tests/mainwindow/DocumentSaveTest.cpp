@@ -6,6 +6,7 @@
 #include "ftp/FtpAccounts.h"
 
 #include "FtpTestServer.h"
+#include "FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,6 +213,97 @@ TEST_F(SaveDocuments, NoToTheOverwriteQuestionAsksAgainAndCancelChangesNothing)
     document->rt()->SetText(QStringLiteral("fresher"));
     main->ExecM(QStringLiteral("save_document_as"));
     EXPECT_EQ(TestSupport::readFile(other), QByteArray("fresher"));
+}
+
+// After every Save As the status bar names the document by its new file.
+TEST_F(SaveDocuments, TheStatusBarNamesTheNewFileAfterSaveAs)
+{
+    struct Case {
+        const char *name;
+        bool untitled;
+        const char *command;
+    } cases[] = {
+        {"a file saved under a new name", false, "save_document_as"},
+        {"an untitled document saved", true, "save_document"},
+        {"an untitled document saved as", true, "save_document_as"},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        frmDoc *document = nullptr;
+        if (c.untitled) {
+            CreateNewDocument(QStringLiteral("Txt"));
+            document = activeDocument();
+        } else {
+            document = open(file(QStringLiteral("hello%1.c").arg(round), "int x;\n"));
+        }
+        ASSERT_NE(document, nullptr);
+        document->rt()->SetText(QStringLiteral("int y;\n"));
+        QApplication::processEvents();
+        ASSERT_EQ(main->statusText(1), QStringLiteral("Editing ") + document->shortName());
+        const QString target = TestSupport::path(QStringLiteral("renamed%1.c").arg(round));
+        TestSupport::dialogs().expect(QStringLiteral("save"), target);
+        main->ExecM(QString::fromLatin1(c.command));
+        ASSERT_EQ(document->Filename, target);
+        EXPECT_EQ(main->statusText(1), QStringLiteral("Editing renamed%1.c").arg(round));
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+    }
+}
+
+// A save on a full disk keeps the file as it was, says so with the system's
+// reason after the message's own text, and leaves the document changed.
+TEST_F(SaveDocuments, ASaveOnAFullDiskKeepsTheFileAndNamesTheFullDisk)
+{
+    FullDisk disk(TestSupport::path(QStringLiteral("disk")));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString folder = TestSupport::path(QStringLiteral("disk"));
+    struct Case {
+        const char *name;
+        int textBytes;
+        bool saveAs;
+    } cases[] = {
+        {"a short text", 12, false},
+        {"a long text", 300 * 1024, false},
+        {"Save As under a new name", 12, true},
+    };
+    const QByteArray old = "the old text\n";
+    QList<QPointer<frmDoc>> documents;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString path = TestSupport::writeFile(folder + QStringLiteral("/doc%1.txt").arg(i), old);
+        documents << open(path);
+        ASSERT_TRUE(documents.last());
+        documents.last()->rt()->SetText(QString(cases[i].textBytes, QLatin1Char('n')));
+    }
+    disk.fill();
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        frmDoc *document = documents.at(i);
+        ASSERT_TRUE(document);
+        const QString path = document->Filename;
+        main->mdiArea()->setActiveSubWindow(document);
+        if (c.saveAs)
+            TestSupport::dialogs().expect(QStringLiteral("save"), folder + QStringLiteral("/renamed.txt"));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("Unable to save the file. Path/File access error"));
+        main->ExecM(QString::fromLatin1(c.saveAs ? "save_document_as" : "save_document"));
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        const QString told = TestSupport::dialogs().log().value(TestSupport::dialogs().log().size() - 1);
+        EXPECT_TRUE(told.contains(QStringLiteral("text=Unable to save the file. Path/File access error\\r\\n")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("The disk is full"))) << told.toStdString();
+        EXPECT_EQ(TestSupport::readFile(path), old);
+        EXPECT_EQ(document->Filename, path);
+        EXPECT_TRUE(document->Changed);
+        EXPECT_EQ(tabText(document), QFileInfo(path).fileName() + QStringLiteral(" *"));
+        // No half-written file is left beside it.
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        TestSupport::dialogs().clear();
+    }
 }
 
 TEST_F(SaveDocuments, SaveAsDeletesOnlyTheDesignCopyThisWindowWrote)

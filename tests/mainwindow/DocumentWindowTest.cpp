@@ -65,6 +65,64 @@ TEST_F(DocumentWindow, EditingMarksTheTabOnceAndSavingStateTakesTheMarkOff)
     EXPECT_EQ(tabText(document), QStringLiteral("notes.txt"));
 }
 
+// The change mark follows the source view's save point: undoing back to the
+// text the file holds takes it off and redoing puts it back. Text taken back
+// from an autosave copy is not in the file: going back to it stays a change.
+TEST_F(DocumentWindow, TheChangeMarkFollowsTheSavePoint)
+{
+    enum class Start { Opened, Saved, TakenFromCopy };
+    struct Case {
+        const char *name;
+        Start start;
+        bool markedAtSavePoint;
+    } cases[] = {
+        {"a file as opened", Start::Opened, false},
+        {"a file as saved", Start::Saved, false},
+        {"a file's text taken from its autosave copy", Start::TakenFromCopy, true},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("hello%1.c").arg(++round);
+        const QString path = file(name, "int main;\n");
+        if (c.start == Start::TakenFromCopy) {
+            file(name + QStringLiteral(".auto"), "int copy;\n");
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
+                                          QStringLiteral("retreive your latest changes"));
+        }
+        frmDoc *document = open(path);
+        ASSERT_NE(document, nullptr);
+        if (c.start == Start::Saved) {
+            QTest::keyClicks(document->rt(), QStringLiteral("// "));
+            main->ExecM(QStringLiteral("save_document"));
+            ASSERT_FALSE(document->Changed);
+        }
+        const QString atSavePoint = document->rt()->Text();
+
+        QTest::keyClicks(document->rt(), QStringLiteral("x1"));
+        QApplication::processEvents();
+        ASSERT_TRUE(document->Changed);
+        ASSERT_EQ(tabText(document), name + QStringLiteral(" *"));
+
+        for (int undo = 0; undo < 10 && document->rt()->Text() != atSavePoint; ++undo)
+            main->ExecM(QStringLiteral("undo"));
+        QApplication::processEvents();
+        ASSERT_EQ(document->rt()->Text(), atSavePoint);
+        EXPECT_EQ(document->Changed, c.markedAtSavePoint);
+        EXPECT_EQ(tabText(document), c.markedAtSavePoint ? name + QStringLiteral(" *") : name);
+
+        main->ExecM(QStringLiteral("redo"));
+        QApplication::processEvents();
+        EXPECT_NE(document->rt()->Text(), atSavePoint);
+        EXPECT_TRUE(document->Changed);
+        EXPECT_EQ(tabText(document), name + QStringLiteral(" *"));
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        document->Changed = false;
+        document->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(DocumentWindow, TheStatusBarCountsRowsAndColumnsFromOne)
 {
     frmDoc *document = open(file(QStringLiteral("three.txt"), "first\r\nsecond line\r\nthird"));

@@ -225,46 +225,101 @@ TEST(EditorProcess, TerminationClosesTheEditorAsTheUserWouldAndSavesItsSettings)
     EXPECT_TRUE(settings.contains(QStringLiteral("whitespace=False")));
 }
 
-// A close with a changed document opens the save-files dialog; a SIGTERM
-// while it is open ends the editor at once, in order: no second dialog, the
-// settings stored, and the changed text kept in its autosave copy, which the
-// next start brings back.
-TEST(EditorProcess, TerminationWhileTheSaveQuestionsAreOpenEndsTheEditorAndKeepsTheChanges)
+// Asked to end (SIGTERM, as the desktop session ends), the editor writes the
+// recovery copy of every changed document and ends, whatever is open:
+// nothing, the welcome dialog or a message box. It asks nothing on the way
+// and stores its settings.
+TEST(EditorProcess, TerminationKeepsTheChangesAndEndsWhateverIsOpen)
 {
-    // A copy left behind by an earlier run: the start restores it as a changed, untitled document.
+    struct Case {
+        const char *name;
+        // With a file: it is opened with an autosave copy left by a crash,
+        // whose text the script takes back; without one, the welcome dialog.
+        bool withFile;
+        const char *script;
+        // The dialog log shows this once the case stands.
+        const char *standing;
+        // A missing file is handed over, whose message box then stays open.
+        bool handOver;
+    } cases[] = {
+        {"nothing open", true, "msgbox | Yes | retreive\n", "retreive your latest changes? | answer=Yes", false},
+        {"a message box open", true, "msgbox | Yes | retreive\nmsgbox | Show | Unable to open\n",
+         "retreive your latest changes? | answer=Yes", true},
+        {"the welcome dialog open", false, "form | Show | Welcome To\n", "Welcome To", false},
+    };
+    // No tick of the autosave timer writes a copy: what is there at the end,
+    // the end wrote (or kept).
+    SaveSetting(SettingsKeys::Autosave, false);
     const QString autosave = qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/temp/autosave");
-    QDir().mkpath(autosave);
-    QFile copy(autosave + QStringLiteral("/left behind.auto"));
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-    copy.write("words typed before the end\n");
-    copy.close();
-    auto copies = [&] { return QDir(autosave).entryList({QStringLiteral("*.auto")}, QDir::Files); };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        QStringList arguments;
+        QString keptCopy;
+        QByteArray keptText;
+        if (c.withFile) {
+            const QString file = TestSupport::writeFile(QStringLiteral("work-%1/report.txt").arg(round), "saved\n");
+            keptText = "typed before the crash\n";
+            TestSupport::writeFile(QStringLiteral("work-%1/report.txt.auto").arg(round), keptText);
+            keptCopy = file + QStringLiteral(".auto");
+            arguments << file;
+        } else {
+            // An untitled document's copy: the start restores it, changed,
+            // and writes it again under the restored document's name.
+            QDir().mkpath(autosave);
+            keptText = "untitled words\n";
+            TestSupport::writeFile(autosave + QStringLiteral("/ New Document (Txt) 9.auto"), keptText);
+        }
+        auto untitledCopies = [&] {
+            return QDir(autosave).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden);
+        };
 
-    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, "form | Show | Save Files\n");
-    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return !copies().isEmpty() && !copies().contains(QStringLiteral("left behind.auto")); },
-        TestSupport::kProgramCeilingMs))
-        << copies().join(QStringLiteral(", ")).toStdString();
-    const QString keptCopy = autosave + QStringLiteral("/") + copies().first();
+        ProgramRun editor(QStringLiteral("Dalvex"), arguments, QByteArray(c.script));
+        auto standing = [&] { return editor.dialogLog().contains(QString::fromUtf8(c.standing)); };
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return standing() || !editor.running(); }, TestSupport::kProgramCeilingMs))
+            << editor.dialogLog().toStdString();
+        ASSERT_TRUE(editor.running()) << editor.errors().toStdString();
+        if (c.withFile) {
+            // The copy was taken back and deleted: the document is changed and has none.
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !QFile::exists(keptCopy) || !editor.running(); },
+                                               TestSupport::kProgramCeilingMs));
+        } else {
+            ASSERT_TRUE(TestSupport::waitUntil(
+                [&] {
+                    const QStringList copies = untitledCopies();
+                    return (copies.size() == 1 && !copies.contains(QStringLiteral(" New Document (Txt) 9.auto")))
+                           || !editor.running();
+                },
+                TestSupport::kProgramCeilingMs))
+                << untitledCopies().join(QStringLiteral(", ")).toStdString();
+            keptCopy = autosave + QStringLiteral("/") + untitledCopies().value(0);
+        }
+        if (c.handOver) {
+            ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
+            const QString missing = TestSupport::path(QStringLiteral("missing-%1.txt").arg(round));
+            DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("op:") + missing,
+                                   TestSupport::kEventCeilingMs);
+            ASSERT_TRUE(TestSupport::waitUntil(
+                [&] { return editor.dialogLog().contains(QStringLiteral("answer=Show")) || !editor.running(); },
+                TestSupport::kProgramCeilingMs))
+                << editor.dialogLog().toStdString();
+        }
+        ASSERT_TRUE(editor.running()) << editor.errors().toStdString();
 
-    // The first request to end closes as the user would: the questions open.
-    ::kill(pid_t(editor.process().processId()), SIGTERM);
-    ASSERT_TRUE(
-        TestSupport::waitUntil([&] { return editor.dialogLog().contains(QStringLiteral("form | caption=Save Files")); },
-                               TestSupport::kProgramCeilingMs))
-        << editor.dialogLog().toStdString();
-    // The second ends the editor without waiting for an answer.
-    ::kill(pid_t(editor.process().processId()), SIGTERM);
-    ASSERT_TRUE(editor.finished()) << "still running a minute after the second SIGTERM";
-    EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(editor.process().exitCode(), 0) << editor.dialogLog().toStdString() << editor.errors().toStdString();
-    EXPECT_EQ(editor.dialogLog().count(QStringLiteral("Save Files")), 1) << editor.dialogLog().toStdString();
-    EXPECT_FALSE(editor.dialogLog().contains(QStringLiteral("UNEXPECTED")));
-    const QString settings = QString::fromUtf8(
-        TestSupport::readFile(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Orvane/user-settings.ini")));
-    EXPECT_TRUE(settings.contains(QStringLiteral("[Software\\Orvane\\Dalvex\\Window]"))) << settings.toStdString();
-    EXPECT_EQ(TestSupport::readFile(keptCopy), QByteArray("words typed before the end\n"));
+        ::kill(pid_t(editor.process().processId()), SIGTERM);
+        ASSERT_TRUE(editor.finished()) << "still running a minute after SIGTERM";
+        EXPECT_EQ(editor.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(editor.process().exitCode(), 0) << editor.dialogLog().toStdString() << editor.errors().toStdString();
+        EXPECT_FALSE(editor.dialogLog().contains(QStringLiteral("Save Files"))) << editor.dialogLog().toStdString();
+        EXPECT_FALSE(editor.dialogLog().contains(QStringLiteral("UNEXPECTED"))) << editor.dialogLog().toStdString();
+        EXPECT_EQ(TestSupport::readFile(keptCopy), keptText) << keptCopy.toStdString();
+        const QString settings = QString::fromUtf8(TestSupport::readFile(
+            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Orvane/user-settings.ini")));
+        EXPECT_TRUE(settings.contains(QStringLiteral("[Software\\Orvane\\Dalvex\\Window]"))) << settings.toStdString();
+        QFile::remove(keptCopy);
+    }
 }
 
 TEST(EditorProcess, TerminationDuringAStartThatRegistersThousandsOfExtensionsEndsItSoon)

@@ -311,6 +311,52 @@ TEST_F(MainWindowLife, FlushTempKeepsFoldersHiddenFilesAndAutosaveCopies)
     restored->Changed = false;
 }
 
+// A "temp" that is a symbolic link: the start empties a real folder of its
+// own in its place and leaves the folder the link named, and its files, alone.
+TEST_F(MainWindowLife, TheStartNeverEmptiesAFolderThatTempLinksTo)
+{
+    struct Case {
+        const char *name;
+        bool targetExists;
+    } cases[] = {
+        {"a link to a folder elsewhere", true},
+        {"a link to nothing", false},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString home = TestSupport::path(QStringLiteral("home-%1").arg(++round));
+        qputenv("DALVEX_HOME", QFile::encodeName(home));
+        ASSERT_TRUE(QDir().mkpath(home));
+        const QString elsewhere = TestSupport::path(QStringLiteral("elsewhere-%1").arg(round));
+        QStringList before;
+        if (c.targetExists) {
+            for (const char *name : {"a.txt", "report.doc", "sub/inner.txt"})
+                TestSupport::writeFile(elsewhere + QStringLiteral("/") + QString::fromUtf8(name), "keep");
+            before = QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        }
+        const QString temp = home + QStringLiteral("/temp");
+        ASSERT_TRUE(QFile::link(elsewhere, temp));
+
+        // As the program starts: the folder prepared, then the main window loaded.
+        ASSERT_TRUE(ProgramFolder::prepare());
+        frmMain *window = loadShipped();
+        ASSERT_NE(window, nullptr);
+
+        if (c.targetExists) {
+            EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+            EXPECT_EQ(TestSupport::readFile(elsewhere + QStringLiteral("/a.txt")), QByteArray("keep"));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(elsewhere));
+        }
+        const QFileInfo own(temp);
+        EXPECT_FALSE(own.isSymLink());
+        EXPECT_TRUE(own.isDir());
+        EXPECT_TRUE(QFileInfo(temp + QStringLiteral("/autosave")).isDir());
+        unloadShipped();
+    }
+}
+
 TEST_F(MainWindowLife, WindowSettingsRoundTripThroughTheRealWindow)
 {
     {

@@ -2,8 +2,7 @@
 #include "PageRoundTrip.h"
 
 #include "platform/TextCodec.h"
-#include "platform/webengine/DesignPage.h"
-#include "platform/webengine/DesignViewEngine.h"
+#include "platform/designview/LocalAddress.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -157,14 +156,14 @@ TEST_F(DesignViewTest, KeysTypedJustBeforeAReadAreInTheHtml)
 
 TEST_F(DesignViewTest, HtmlFailsUntilALoadCompletedAndReloadOfNothingSucceeds)
 {
-    DesignViewEngine fresh;
-    EXPECT_FALSE(fresh.DocumentHTML().has_value());
-    EXPECT_TRUE(fresh.Reload());
-    EXPECT_FALSE(fresh.isLoaded());
-    EXPECT_FALSE(fresh.LoadDocument(TestSupport::path(QStringLiteral("missing.html"))));
-    EXPECT_EQ(fresh.QueryStatus(DesignCmd::Bold), DesignCmd::Disabled);
-    EXPECT_EQ(fresh.QueryStatus(4999), DesignCmd::NotSupported);
-    EXPECT_FALSE(fresh.ExecCommand(DesignCmd::Bold, 2).isValid());
+    const std::unique_ptr<DesignViewControl> fresh(DesignViewControl::create());
+    EXPECT_FALSE(fresh->DocumentHTML().has_value());
+    EXPECT_TRUE(fresh->Reload());
+    EXPECT_FALSE(fresh->isLoaded());
+    EXPECT_FALSE(fresh->LoadDocument(TestSupport::path(QStringLiteral("missing.html"))));
+    EXPECT_EQ(fresh->QueryStatus(DesignCmd::Bold), DesignCmd::Disabled);
+    EXPECT_EQ(fresh->QueryStatus(4999), DesignCmd::NotSupported);
+    EXPECT_FALSE(fresh->ExecCommand(DesignCmd::Bold, 2).isValid());
 }
 
 TEST_F(DesignViewTest, ReloadShowsTheFileAsItNowStands)
@@ -201,15 +200,15 @@ TEST_F(DesignViewTest, PageScriptsNeverRunAndNothingRemoteLoads)
               QStringLiteral("x"));
 }
 
-TEST(LocalOnlyInterceptor, OnlyLocalAddressesLoad)
+TEST(LocalAddress, OnlyLocalAddressesLoad)
 {
-    EXPECT_TRUE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("file:///tmp/a.png"))));
-    EXPECT_TRUE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("data:image/png;base64,AAAA"))));
-    EXPECT_TRUE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("qrc:/designview/x"))));
-    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("http://example.org/a.png"))));
-    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("https://example.org/a.css"))));
-    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("ftp://example.org/a"))));
-    EXPECT_FALSE(LocalOnlyInterceptor::isLocal(QUrl(QStringLiteral("ws://example.org/"))));
+    EXPECT_TRUE(LocalAddress::isLocal(QUrl(QStringLiteral("file:///tmp/a.png"))));
+    EXPECT_TRUE(LocalAddress::isLocal(QUrl(QStringLiteral("data:image/png;base64,AAAA"))));
+    EXPECT_TRUE(LocalAddress::isLocal(QUrl(QStringLiteral("qrc:/designview/x"))));
+    EXPECT_FALSE(LocalAddress::isLocal(QUrl(QStringLiteral("http://example.org/a.png"))));
+    EXPECT_FALSE(LocalAddress::isLocal(QUrl(QStringLiteral("https://example.org/a.css"))));
+    EXPECT_FALSE(LocalAddress::isLocal(QUrl(QStringLiteral("ftp://example.org/a"))));
+    EXPECT_FALSE(LocalAddress::isLocal(QUrl(QStringLiteral("ws://example.org/"))));
 }
 
 TEST_F(DesignViewTest, PastedHtmlKeepsItsServerBlocks)

@@ -3,7 +3,6 @@
 #include "HttpTestServer.h"
 
 #include "platform/browser/WebBrowserControl.h"
-#include "platform/webengine/WebBrowserEngine.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -43,7 +43,9 @@ protected:
                                       "<html><head><title>" + title.toUtf8() + "</title></head><body>x</body></html>");
     }
 
-    WebBrowserEngine control;
+    // The control as the editor makes it, from the web engine's library.
+    std::unique_ptr<WebBrowserControl> made{WebBrowserControl::create()};
+    WebBrowserControl &control = *made;
 };
 
 TEST_F(WebBrowserControlTest, LocalFilesWithAwkwardNamesLoadAndReadBackAsTheirPaths)

@@ -3,12 +3,12 @@
 #include "platform/designview/DesignViewControl.h"
 #include "webdesign/HtmlCommandTables.h"
 #include "webdesign/HtmlToolbar.h"
-#include "platform/webengine/DesignViewEngine.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Dalvex;
 
@@ -190,7 +190,8 @@ TEST(HtmlCommandTables, TablesPairEveryItemWithItsCommand)
 
 TEST_F(HtmlToolbarTest, DesignViewButtonsRunTheirCommands)
 {
-    DesignViewEngine view;
+    const std::unique_ptr<DesignViewControl> made(DesignViewControl::create());
+    DesignViewControl &view = *made;
     view.resize(400, 300);
     view.show();
     const QString file = TestSupport::writeFile(QStringLiteral("p.html"), "<html><body><p id=a>text</p></body></html>");

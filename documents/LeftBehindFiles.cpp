@@ -1,0 +1,136 @@
+#include "documents/LeftBehindFiles.h"
+
+#include "core/TextFiles.h"
+#include "documents/DocumentOpen.h"
+#include "platform/DialogSeam.h"
+#include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Dalvex {
+
+namespace LeftBehindFiles {
+
+namespace {
+
+const QString kCopyEnding = QStringLiteral(".auto");
+const QString kWorkingFileEnding = QStringLiteral(".tmp");
+
+// The list as read from its file, kept for the program folder it was read from.
+struct NotedFiles {
+    QString listPath;
+    QStringList paths;
+};
+
+NotedFiles &cache()
+{
+    static NotedFiles files;
+    return files;
+}
+
+QStringList &loaded()
+{
+    NotedFiles &files = cache();
+    const QString path = listPath();
+    if (files.listPath != path) {
+        files.listPath = path;
+        files.paths.clear();
+        QFile list(path);
+        if (list.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : list.readAll().split('\n')) {
+                const QString name = QString::fromUtf8(line).remove(QLatin1Char('\r'));
+                if (!name.isEmpty() && !files.paths.contains(name))
+                    files.paths << name;
+            }
+        }
+    }
+    return files.paths;
+}
+
+void store(const QStringList &paths)
+{
+    if (paths.isEmpty()) {
+        QFile::remove(listPath());
+        return;
+    }
+    QDir().mkpath(QFileInfo(listPath()).absolutePath());
+    WriteFileAtomically(listPath(), (paths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+QString listPath()
+{
+    return Paths::join({ProgramFolder::path(), QStringLiteral("temp"), QStringLiteral("autosave"),
+                        QStringLiteral("beside-documents.lst")});
+}
+
+void noteWritten(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QStringList &paths = loaded();
+    const QString name = absolute(path);
+    if (paths.contains(name))
+        return;
+    paths << name;
+    store(paths);
+}
+
+void noteGone(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QStringList &paths = loaded();
+    if (paths.removeAll(absolute(path)) > 0)
+        store(paths);
+}
+
+QStringList noted()
+{
+    return loaded();
+}
+
+int recover()
+{
+    int opened = 0;
+    for (const QString &path : noted()) {
+        if (path.endsWith(kWorkingFileEnding)) {
+            // A working file is only ever a copy of its document's text.
+            QFile::remove(path);
+            noteGone(path);
+            continue;
+        }
+        if (!path.endsWith(kCopyEnding) || !QFileInfo(path).isFile()) {
+            noteGone(path);
+            continue;
+        }
+        QString document = path.chopped(kCopyEnding.size());
+        if (!QFileInfo(document).isFile()) {
+            Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
+                                + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\nIts document ")
+                                + document + QStringLiteral(" is no longer there."),
+                            vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature"));
+            noteGone(path);
+            continue;
+        }
+        // Opening the document offers its copy; either answer removes it.
+        if (OpenDocumentFile(document))
+            ++opened;
+        if (!QFileInfo::exists(path))
+            noteGone(path);
+    }
+    return opened;
+}
+
+} // namespace LeftBehindFiles
+
+} // namespace Dalvex
