@@ -264,13 +264,19 @@ public:
     // Searches as the find dialog last did: true when found and selected.
     bool findAgain(bool forward);
     // Replaces every match of the last search (of the given one) as one undo
-    // step and one change; returns how many were replaced.
+    // step and one change; returns how many were replaced. A long one works
+    // in slices: between them the window paints, its status bar shows the
+    // progress, and Escape stops the work, keeping what was replaced.
     int replaceAll();
     int replaceAll(const SourceViewSearch &search);
     // The same for scripts: it leaves the find dialog's last search alone.
     Q_INVOKABLE int ReplaceAll(const QString &findText, const QString &replaceText, bool matchCase = false,
                                bool wholeWord = false, bool regularExpression = false);
     bool replaceCurrent();
+    // How long Replace All works between looks at the window's events.
+    static constexpr int kReplaceAllSliceMs = 80;
+    void setReplaceAllSliceMs(int milliseconds) { m_replaceAllSliceMs = milliseconds; }
+    bool isReplacingAll() const { return m_replacingAll; }
 
     // The lexer styles every byte of the document gets (for tests and tools).
     int styleAt(int position) const;
@@ -333,6 +339,15 @@ private:
     void indentNewLine(int line);
     void normaliseKeywordBefore(int position);
     bool gotoLine(const QVariant &data);
+    void showReplaceAllProgress(int count, long position, long length);
+    // When a Replace All looks at the window's events, and the look: given
+    // the count so far and where it is, false when it is to stop.
+    struct ReplaceAllPace {
+        std::function<bool()> timeToLook;
+        std::function<bool(int count, long position)> look;
+    };
+    int replaceEachMatch(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace);
+    int replaceMatchesInBlocks(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace);
     void showFindDialog(bool replace);
     void showProperties();
     void selectLine();
@@ -387,5 +402,7 @@ private:
     bool m_printCancelled = false;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
     QPointer<SourceViewFindDialog> m_findDialog;
+    int m_replaceAllSliceMs = kReplaceAllSliceMs;
+    bool m_replacingAll = false;
     std::unique_ptr<SourceViewAccessibility> m_accessibility;
 };

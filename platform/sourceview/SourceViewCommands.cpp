@@ -3,10 +3,17 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/sourceview/SourceViewBusyInput.h"
 #include "platform/sourceview/SourceViewFindDialog.h"
 #include "platform/sourceview/SourceViewPropertiesDialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,19 +207,55 @@ int SourceView::ReplaceAll(const QString &findText, const QString &replaceText, 
 
 int SourceView::replaceAll(const SourceViewSearch &search)
 {
-    // A read-only text would find its first match again and again.
-    if (search.text.isEmpty() || isReadOnly())
+    // A read-only text would find its first match again and again; a Replace
+    // All started while one runs (from a timer or a script) waits for none.
+    if (search.text.isEmpty() || isReadOnly() || m_replacingAll)
         return 0;
     const QByteArray pattern = search.text.toUtf8();
     const QByteArray replacement = search.replacement.toUtf8();
-    const unsigned message = search.regularExpression ? SCI_REPLACETARGETRE : SCI_REPLACETARGET;
     SendScintilla(SCI_SETSEARCHFLAGS, searchFlags(search));
+    m_replacingAll = true;
+    // The window goes on painting between slices of the work, and Escape
+    // stops it; other input waits until it is done.
+    std::optional<SourceViewBusyInput> input;
+    QElapsedTimer slice;
+    slice.start();
+    const ReplaceAllPace pace = {
+        [&] { return slice.elapsed() >= m_replaceAllSliceMs; },
+        [&](int count, long position) {
+            if (!input)
+                input.emplace();
+            showReplaceAllProgress(count, position, SendScintilla(SCI_GETLENGTH));
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            slice.restart();
+            return !input->escapePressed();
+        },
+    };
+    int count = 0;
+    {
+        // One undo step, and one change for assistive technologies.
+        const BulkEdit bulk(*this);
+        SendScintilla(SCI_BEGINUNDOACTION);
+        count = search.regularExpression ? replaceEachMatch(pattern, replacement, pace)
+                                         : replaceMatchesInBlocks(pattern, replacement, pace);
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+    if (input)
+        showReplaceAllProgress(-1, 0, 0);
+    m_replacingAll = false;
+    flushPendingChange();
+    return count;
+}
+
+// A regular expression's replacement can take parts of its match: each
+// match is replaced by the control, one after the other.
+int SourceView::replaceEachMatch(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace)
+{
     int count = 0;
     long position = 0;
-    // One undo step, and one change for assistive technologies.
-    const BulkEdit bulk(*this);
-    SendScintilla(SCI_BEGINUNDOACTION);
     for (;;) {
+        if (pace.timeToLook() && !pace.look(count, position))
+            break;
         const long length = SendScintilla(SCI_GETLENGTH);
         if (position > length)
             break;
@@ -221,15 +264,99 @@ int SourceView::replaceAll(const SourceViewSearch &search)
         if (found < 0)
             break;
         const long matchEnd = SendScintilla(SCI_GETTARGETEND);
-        SendScintilla(message, replacement.size(), replacement.constData());
+        SendScintilla(SCI_REPLACETARGETRE, replacement.size(), replacement.constData());
         ++count;
         position = SendScintilla(SCI_GETTARGETEND);
         if (matchEnd == found) // an empty match: step over one character
             position = SendScintilla(SCI_POSITIONAFTER, position) + (position == length ? 1 : 0);
     }
-    SendScintilla(SCI_ENDUNDOACTION);
-    flushPendingChange();
     return count;
+}
+
+namespace {
+
+// Matches close together are replaced in one edit of the text between the
+// first and the last: a few thousand edits of a large text instead of one
+// per match, each with its own entry in the undo history.
+constexpr long kBytesPerEdit = 1L << 16;
+constexpr size_t kMatchesPerEdit = 4096;
+
+} // namespace
+
+// Plain text: the matches are found in the text as it is, a stretch of them
+// at a time, and each stretch is replaced with one edit.
+int SourceView::replaceMatchesInBlocks(const QByteArray &pattern, const QByteArray &replacement,
+                                       const ReplaceAllPace &pace)
+{
+    int count = 0;
+    long position = 0;
+    std::vector<std::pair<long, long>> matches;
+    // Replaces the stretch; returns how far the text after it moved.
+    auto replaceStretch = [&]() -> long {
+        if (matches.empty())
+            return 0;
+        const long start = matches.front().first;
+        const long end = matches.back().second;
+        const char *old = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+        QByteArray stretch;
+        stretch.reserve(end - start + qsizetype(matches.size()) * replacement.size());
+        long copied = start;
+        for (const auto &[matchStart, matchEnd] : matches) {
+            stretch.append(old + (copied - start), matchStart - copied);
+            stretch.append(replacement);
+            copied = matchEnd;
+        }
+        SendScintilla(SCI_SETTARGETRANGE, start, end);
+        SendScintilla(SCI_REPLACETARGET, stretch.size(), stretch.constData());
+        const long shift = long(stretch.size()) - (end - start);
+        position += shift;
+        count += int(matches.size());
+        matches.clear();
+        return shift;
+    };
+    for (;;) {
+        if (pace.timeToLook()) {
+            replaceStretch();
+            if (!pace.look(count, position))
+                break;
+        }
+        const long length = SendScintilla(SCI_GETLENGTH);
+        SendScintilla(SCI_SETTARGETRANGE, position, length);
+        const long found = SendScintilla(SCI_SEARCHINTARGET, pattern.size(), pattern.constData());
+        if (found < 0)
+            break;
+        long matchStart = found;
+        long matchEnd = SendScintilla(SCI_GETTARGETEND);
+        // A match far from the stretch starts a new one.
+        if (!matches.empty() && matchStart - matches.front().first > kBytesPerEdit) {
+            const long shift = replaceStretch();
+            matchStart += shift;
+            matchEnd += shift;
+        }
+        matches.emplace_back(matchStart, matchEnd);
+        position = matchEnd;
+        if (matches.size() >= kMatchesPerEdit)
+            replaceStretch();
+    }
+    replaceStretch();
+    return count;
+}
+
+// The progress of a long Replace All in the status bar of the view's window;
+// a count below 0 takes it away.
+void SourceView::showReplaceAllProgress(int count, long position, long length)
+{
+    auto *host = qobject_cast<QMainWindow *>(window());
+    if (!host)
+        return;
+    QStatusBar *bar = host->statusBar();
+    if (count < 0) {
+        bar->clearMessage();
+        return;
+    }
+    const int percent = length > 0 ? int(qint64(position) * 100 / length) : 100;
+    bar->showMessage(
+        tr("Replacing: %n replaced, %1% of the text done. Press Esc to stop.", nullptr, count).arg(percent));
 }
 
 // Next and previous go round the end of the text: after the last bookmark

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace SourceViewFixtures;
 
@@ -245,6 +246,52 @@ TEST_F(SourceViewAccessibleTest, ReplaceAllIsOneChangeAndOneUndoStep)
     EXPECT_EQ(replayed(expected), text);
 }
 
+// A long Replace All lets the window's events be handled between its
+// slices, a screen reader's questions among them: they are answered from the
+// text as it is then, and the edit is still one change told once it ends.
+TEST_F(SourceViewAccessibleTest, ASlicedReplaceAllIsStillOneChange)
+{
+    SourceView view;
+    view.show();
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QString::fromUtf8("line %1 \xe2\x82\xac inline\n").arg(i);
+    view.SetText(text);
+    view.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    view.setReplaceAllSliceMs(0);
+    QString expected = text;
+    expected.replace(QStringLiteral("inline"), QStringLiteral("INLINE"));
+    m_recorder->clear();
+    int questions = 0;
+    size_t changesWhileRunning = 0;
+    QTimer reader;
+    reader.setInterval(0);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        if (!view.isReplacingAll())
+            return;
+        ++questions;
+        changesWhileRunning += textChanges().size();
+        QAccessibleTextInterface *accessible = textOf(view);
+        const int count = accessible->characterCount();
+        EXPECT_EQ(accessible->text(0, count), view.Text());
+    });
+    reader.start();
+    EXPECT_EQ(view.ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true), 300);
+    reader.stop();
+    EXPECT_GT(questions, 0);
+    EXPECT_EQ(changesWhileRunning, 0u);
+    EXPECT_EQ(view.Text(), expected);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(text), expected);
+    EXPECT_EQ(textOf(view)->text(0, textOf(view)->characterCount()), expected);
+
+    m_recorder->clear();
+    view.Undo();
+    EXPECT_EQ(view.Text(), text);
+    ASSERT_EQ(textChanges().size(), 1u);
+    EXPECT_EQ(replayed(expected), text);
+}
+
 TEST_F(SourceViewAccessibleTest, ASetTextOrPasteIsOneChange)
 {
     SourceView view;
@@ -445,20 +492,23 @@ TEST_F(SourceViewAccessibleTest, ABulkEditKeepsTheOffsetsOfALongText)
     EXPECT_EQ(replayed(text), expected);
     expectOffsetsMatch(view, expected, 4999);
 
-    // Asked while the edit goes on, before the insertion of the second and
-    // of the fortieth replacement: each replacement done adds 3 characters,
-    // the removal of the one under way takes 3.
+    // Asked while the edit goes on, before each insertion after the first:
+    // the count is that of the text as it is at that moment.
     int insertions = 0;
     std::vector<int> counts;
+    std::vector<int> textCounts;
     const QMetaObject::Connection connection = QObject::connect(
         &view, &QsciScintillaBase::SCN_MODIFIED, &view,
         [&](int, int type, const char *, int, int, int, int, int, int, int) {
-            if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && (++insertions == 2 || insertions == 40))
+            if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && ++insertions >= 2) {
                 counts.push_back(accessible->characterCount());
+                textCounts.push_back(int(QString::fromUtf8(view.documentBytes()).size()));
+            }
         });
     view.ReplaceAll(QString::fromUtf8("\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"), QStringLiteral("inline"), true);
     QObject::disconnect(connection);
-    EXPECT_EQ(counts, (std::vector<int>{int(expected.size()), int(expected.size()) + 38 * 3}));
+    ASSERT_GE(counts.size(), 2u);
+    EXPECT_EQ(counts, textCounts);
     EXPECT_EQ(view.Text(), text);
     ASSERT_EQ(textChanges().size(), 2u);
     EXPECT_EQ(replayed(text), text);
