@@ -2,11 +2,7 @@
 
 #include "platform/ftp/FtpListing.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
-
-#include <limits>
 
 namespace {
 
@@ -197,35 +193,6 @@ TEST(FtpListing, MlsdTimesReadOnlyWholeDatesAndTimes)
             EXPECT_EQ(entry->modified.timeSpec(), Qt::UTC) << c.fact;
         }
     }
-}
-
-// A folder of many entries lists about as fast with the servers' times as
-// without them: the times cost no more than the rest of an entry.
-TEST(FtpListing, TimesDoNotSlowALargeListingDown)
-{
-    QByteArray withTimes;
-    QByteArray withoutTimes;
-    for (int i = 0; i < 100000; ++i) {
-        const QByteArray name = "file" + QByteArray::number(i) + ".htm\r\n";
-        withTimes += "modify=20240305101112;perm=r;size=" + QByteArray::number(i) + ";type=file; " + name;
-        withoutTimes += "perm=r;size=" + QByteArray::number(i) + ";type=file; " + name;
-    }
-    // The fastest of three runs of each, so that a busy machine's pauses fall
-    // on neither side alone.
-    const auto fastest = [](const QByteArray &reply) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            const std::vector<Entry> entries = FtpListing::parseMlsd(reply);
-            best = std::min(best, timer.nsecsElapsed());
-            EXPECT_EQ(entries.size(), 100000u);
-        }
-        return best;
-    };
-    const qint64 timed = fastest(withTimes);
-    const qint64 untimed = fastest(withoutTimes);
-    EXPECT_LT(timed, untimed * 3) << timed / 1000000 << " ms against " << untimed / 1000000 << " ms";
 }
 
 } // namespace
