@@ -1,5 +1,6 @@
 #include "panes/ProjectTemplates.h"
 
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -22,28 +23,6 @@ QString fileIgnoringCase(const QString &folder, const QString &lowerName)
             return file.filePath();
     }
     return QString();
-}
-
-// Copies a file's bytes into a new file. The copy is made like any file the
-// person makes: with the usual mode their umask gives, not the template's
-// own (the program folder keeps its files private, a project is for a web
-// server or a team to read).
-bool copyAsNewFile(const QString &from, const QString &to)
-{
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    bool whole = true;
-    char block[64 * 1024];
-    for (qint64 got; whole && (got = source.read(block, sizeof block)) != 0;)
-        whole = got > 0 && target.write(block, got) == got;
-    target.close();
-    if (!whole || target.error() != QFileDevice::NoError) {
-        target.remove();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -83,7 +62,7 @@ QStringList CopyTemplateFiles(const QString &templateFolder, const QString &proj
         const QString target = Paths::join({projectFolder, name});
         if (QFileInfo::exists(target))
             QFile::remove(target);
-        if (!copyAsNewFile(file.filePath(), target))
+        if (!FileCopy::toNewFile(file.filePath(), target))
             missing << name;
     }
     return missing;

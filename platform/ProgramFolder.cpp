@@ -1,5 +1,6 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 
@@ -48,33 +49,6 @@ QString seededListName()
     return QStringLiteral(".shipped-files");
 }
 
-namespace {
-
-// Copies one shipped file to a new file. QFile::copy waits for every copy to
-// reach the disk, which on a first start made the programs wait for dozens of
-// disk flushes before their windows showed; a copy that does not arrive
-// whole is removed, and the list of copied files, written last through
-// QSaveFile, is what records a copy as done.
-bool copyShippedFile(const QString &from, const QString &to)
-{
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    bool whole = true;
-    char block[64 * 1024];
-    for (qint64 got; whole && (got = source.read(block, sizeof block)) != 0;)
-        whole = got > 0 && target.write(block, got) == got;
-    target.close();
-    if (!whole || target.error() != QFileDevice::NoError) {
-        target.remove();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 int seed(const QString &from, const QString &to)
 {
     const QString listPath = Paths::join({to, seededListName()});
@@ -104,7 +78,7 @@ int seed(const QString &from, const QString &to)
         const QString target = Paths::join({to, relative});
         QDir().mkpath(QFileInfo(target).absolutePath());
         // A file already there (made by the user) is kept as it is.
-        if (!QFileInfo::exists(target) && !copyShippedFile(Paths::join({from, relative}), target))
+        if (!QFileInfo::exists(target) && !FileCopy::toNewFile(Paths::join({from, relative}), target))
             continue;
         // A FIFO or a device there (or a link to one) keeps its mode.
         if (RegularFile::mayReplace(target))

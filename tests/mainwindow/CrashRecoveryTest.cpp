@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string_view>
 
 namespace {
 
@@ -144,8 +145,12 @@ TEST(EditorCrash, TheNextStartOffersTheCopiesBesideDocumentsAndRemovesTheWorking
         ASSERT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
         const bool offered = waitUntil(
             [&] {
+                // Taken back, the text is a change of the document again, and
+                // its next copy (written at once where the window loses the
+                // focus, as on a desktop) may stand before the test looks.
                 return (TestSupport::readFile(log).contains("title=Autosave Feature")
-                        && !beside().contains(QStringLiteral("report.txt.auto"))
+                        && (std::string_view(c.answer) == "Yes"
+                            || !beside().contains(QStringLiteral("report.txt.auto")))
                         && !beside().contains(QStringLiteral("page.htm.tmp")))
                        || editor.state() == QProcess::NotRunning;
             },
