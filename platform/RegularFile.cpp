@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -146,8 +148,17 @@ std::optional<Prefix> readPrefix(const QString &path, qint64 maxBytes)
         return std::nullopt;
     }
     Prefix prefix;
-    // One byte more than the limit tells whether there was more.
-    prefix.bytes = file.read(maxBytes + 1);
+    // One byte more than the limit tells whether there was more. The buffer
+    // is sized by the file, not by the limit: a read of a few bytes must not
+    // map (and give back) the limit's megabytes.
+    const qint64 limit = maxBytes + 1;
+    prefix.bytes = file.read(std::min(limit, file.size() + 1));
+    while (prefix.bytes.size() < limit && file.error() == QFileDevice::NoError) {
+        const QByteArray more = file.read(std::min<qint64>(limit - prefix.bytes.size(), qint64(1) << 20));
+        if (more.isEmpty())
+            break;
+        prefix.bytes += more;
+    }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     if (prefix.bytes.size() > maxBytes) {
