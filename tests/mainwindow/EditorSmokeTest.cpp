@@ -173,10 +173,8 @@ TEST(EditorSmoke, APersonAtTheBuiltEditorTypesIntoTheOpenedFileAndSavesIt)
     ASSERT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
 
     // The main window names the active document in its title.
-    const auto window = display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                                         QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                         QStringLiteral("to do\\.txt")});
-    ASSERT_TRUE(window.has_value()) << "the editor's window never showed the file";
+    ASSERT_FALSE(display.waitForWindow(QStringLiteral("to do\\.txt")).isEmpty())
+        << "the editor's window never showed the file";
     // The caret starts at the top of the file; Ctrl+S saves.
     ASSERT_TRUE(display.xdotool(
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("typed ")}));
@@ -217,14 +215,9 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
     ASSERT_TRUE(editor.waitForStarted(TestSupport::kProgramCeilingMs));
 
     const QString viewerTitle = QStringLiteral("^Quorbel Picture Viewer - .*/holiday shot\\.png$");
-    ASSERT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), viewerTitle},
-                                60000))
-        << "the viewer never showed the picture";
+    ASSERT_FALSE(display.waitForWindow(viewerTitle).isEmpty()) << "the viewer never showed the picture";
     // The main window shows no document: its title names none.
-    EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QStringLiteral("^Quorbel Editor Professional$")},
-                                60000));
+    EXPECT_FALSE(display.waitForWindow(QStringLiteral("^Quorbel Editor Professional$")).isEmpty());
     EXPECT_EQ(TestSupport::readFile(logPath), QByteArray()) << "no box may have shown";
 
     // A second start hands the text file to the running editor.
@@ -232,9 +225,7 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
     second.setProcessEnvironment(env);
     second.start(TestSupport::binaryDir() + QStringLiteral("/Dalvex"), {notes});
     ASSERT_TRUE(second.waitForStarted(TestSupport::kProgramCeilingMs));
-    EXPECT_TRUE(display.xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QStringLiteral("trip notes\\.txt")},
-                                60000))
+    EXPECT_FALSE(display.waitForWindow(QStringLiteral("trip notes\\.txt")).isEmpty())
         << "the text file never opened as a document";
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] {
