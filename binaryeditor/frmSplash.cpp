@@ -40,8 +40,9 @@ frmSplash::frmSplash(QWidget *parent)
 
 void frmSplash::showNow()
 {
-    m_shownSince.start();
     show();
+    // Its time counts from when it stands on the screen.
+    m_shownSince.start();
     QApplication::processEvents();
 }
 
