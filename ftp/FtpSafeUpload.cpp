@@ -42,6 +42,21 @@ QList<qint64> FtpSafeUpload::storedSizes(const QByteArray &bytes)
     return {ownLineEnds, ownLineEnds + lineFeeds};
 }
 
+FtpSession::Result FtpSafeUpload::run(std::mutex &mutex, TransferProgress &progress)
+{
+    const qint64 size = m_bytes.size();
+    return run(
+        [&](qint64 block) {
+            std::lock_guard lock(mutex);
+            progress.block(block);
+        },
+        [&, size] {
+            std::lock_guard lock(mutex);
+            progress = TransferProgress();
+            progress.start(size);
+        });
+}
+
 FtpSession::Result FtpSafeUpload::run(const FtpSession::Progress &progress, const Restart &restart)
 {
     if (restart)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ftp/modFTP.h"
 #include "platform/ftp/FtpSession.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <mutex>
 
 namespace Dalvex {
 
@@ -30,6 +32,9 @@ public:
     FtpSafeUpload(FtpSession &session, const QString &name, const QByteArray &bytes);
 
     FtpSession::Result run(const FtpSession::Progress &progress, const Restart &restart = {});
+    // As run, keeping a window's progress (guarded by its mutex) up to date:
+    // started at the size of the bytes before each transfer.
+    FtpSession::Result run(std::mutex &mutex, TransferProgress &progress);
 
     // Why the upload went straight to the target, when it did and that
     // succeeded; "" otherwise.

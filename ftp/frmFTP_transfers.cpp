@@ -234,20 +234,8 @@ bool frmFTP::UploadFtpFile(const QString &name)
     // over the file when the transfer completed.
     FtpSafeUpload upload(*session, target, bytes);
     ++m_busy;
-    const FtpSession::Result result = RunFtpWork(
-        [this, &upload, size = bytes.size()] {
-            return upload.run(
-                [this](qint64 block) {
-                    std::lock_guard lock(m_progressMutex);
-                    m_progress.block(block);
-                },
-                [this, size] {
-                    std::lock_guard lock(m_progressMutex);
-                    m_progress = TransferProgress();
-                    m_progress.start(size);
-                });
-        },
-        [this] { showProgress(QString()); });
+    const FtpSession::Result result = RunFtpWork([this, &upload] { return upload.run(m_progressMutex, m_progress); },
+                                                 [this] { showProgress(QString()); });
     --m_busy;
     if (!upload.note().isEmpty())
         ftpHost().PutStatus(upload.note(), true, true);

@@ -142,18 +142,7 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
     // as it was.
     FtpSafeUpload upload(*session, file, bytes);
     const FtpSession::Result sent = RunFtpWork(
-        [this, &upload, size = bytes.size()] {
-            return upload.run(
-                [this](qint64 block) {
-                    std::lock_guard lock(m_progressMutex);
-                    m_progress.block(block);
-                },
-                [this, size] {
-                    std::lock_guard lock(m_progressMutex);
-                    m_progress = TransferProgress();
-                    m_progress.start(size);
-                });
-        },
+        [this, &upload] { return upload.run(m_progressMutex, m_progress); },
         [this] {
             const TransferProgress now = progress();
             PB->setMaximum(std::max(1, now.barMaximum()));

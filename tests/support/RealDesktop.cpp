@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -22,12 +21,12 @@ QString firstLine(QProcess &process, int timeoutMs)
     if (!process.waitForStarted(timeoutMs))
         return QString();
     QByteArray text;
-    QElapsedTimer timer;
-    timer.start();
-    while (!text.contains('\n') && timer.elapsed() < timeoutMs && process.state() == QProcess::Running) {
-        process.waitForReadyRead(200);
-        text += process.readAllStandardOutput();
-    }
+    TestSupport::waitUntil(
+        [&] {
+            text += process.readAllStandardOutput();
+            return text.contains('\n') || process.state() != QProcess::Running;
+        },
+        timeoutMs);
     return text.contains('\n') ? QString::fromLocal8Bit(text.left(text.indexOf('\n'))).trimmed() : QString();
 }
 
@@ -36,9 +35,9 @@ void stop(QProcess &process)
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(TestSupport::kProgramCeilingMs)) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(TestSupport::kProgramCeilingMs); // a killed program ends at once
     }
 }
 
@@ -142,7 +141,7 @@ std::optional<QString> RealDesktop::xdotool(const QStringList &arguments, int ti
     tool.start(QStringLiteral("xdotool"), arguments);
     if (!tool.waitForFinished(timeoutMs) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         tool.kill();
-        tool.waitForFinished(5000);
+        tool.waitForFinished(TestSupport::kProgramCeilingMs); // a killed program ends at once
         return std::nullopt;
     }
     return QString::fromUtf8(tool.readAllStandardOutput());
