@@ -234,7 +234,9 @@ TEST(EditorSmoke, TheBuiltEditorShowsACommandLinePictureInTheViewerAndATextFileC
         },
         TestSupport::kProgramCeilingMs))
         << "the viewer stayed open";
-    EXPECT_TRUE(second.waitForFinished(60000));
+    // The wait turns the event loop, so the second start's end may already be
+    // noticed (Qt's own wait then answers false).
+    EXPECT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(TestSupport::kProgramCeilingMs));
 
     ::kill(pid_t(editor.processId()), SIGTERM);
     EXPECT_TRUE(editor.waitForFinished(TestSupport::kProgramCeilingMs));
