@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classes/DalvexPlugin.h"
-#include "platform/vbscript/ScriptBridge.h"
+#include "vbscript/ScriptBridge.h"
 
 #include <QObject>
 #include <QVariant>

@@ -4,7 +4,7 @@
 #include "core/Forms.h"
 #include "platform/DeferredContents.h"
 #include "platform/NamedMembers.h"
-#include "platform/vbscript/ScriptBridge.h"
+#include "vbscript/ScriptBridge.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,7 +1,7 @@
 #include "automation/PluginMembers.h"
 
 #include "automation/LateBinding.h"
-#include "platform/vbscript/ScriptError.h"
+#include "vbscript/ScriptError.h"
 
 #include <QObject>
 

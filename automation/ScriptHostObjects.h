@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vbscript/ScriptBridge.h"
+#include "vbscript/ScriptBridge.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "automation/ScriptValues.h"
 
-#include "platform/vbscript/ScriptBridge.h"
+#include "vbscript/ScriptBridge.h"
 
 #include <QDateTime>
 

@@ -4,8 +4,8 @@
 #include "automation/ScriptHostObjects.h"
 #include "core/Forms.h"
 #include "platform/DialogSeam.h"
-#include "platform/vbscript/ScriptBridge.h"
-#include "platform/vbscript/ScriptControl.h"
+#include "vbscript/ScriptBridge.h"
+#include "vbscript/ScriptControl.h"
 
 namespace Dalvex {
 

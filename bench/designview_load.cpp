@@ -12,7 +12,7 @@
 #include "documents/DesignDocument.h"
 #include "documents/DesignViewSwitch.h"
 #include "platform/designview/DesignViewControl.h"
-#include "platform/designview/SourceMerge.h"
+#include "htmlmerge/SourceMerge.h"
 
 #include <QApplication>
 #include <QDir>

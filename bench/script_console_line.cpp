@@ -8,7 +8,7 @@
 #include "automation/LateBinding.h"
 #include "automation/frmScript.h"
 #include "core/ConsoleSyntax.h"
-#include "platform/vbscript/ScriptControl.h"
+#include "vbscript/ScriptControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // Times the script engine on four loops and the same loops in Python 3, run
 // side by side: integer arithmetic, building short strings, growing one
 // string, and calling a user function.
-#include "platform/vbscript/ScriptControl.h"
+#include "vbscript/ScriptControl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,82 +5,78 @@ function(suite_strict_strings target)
                                                 QT_NO_URL_CAST_FROM_STRING)
 endfunction()
 
-# suite_library(<name> DEPS <libs...> [FOLDERS <sub folders...>] [EXCLUDE <sub folders...>]
-#               [FILES <files...>] [EXCLUDE_FILES <files...>])
-# One static library per top-level folder, built from every source file in it;
-# a folder split into parts names each part's sub folders ("." for the files
-# of the folder itself) or the sub folders it leaves to the other parts, and
-# single files of the folder itself that one part takes and the others leave.
-function(suite_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS;EXCLUDE;FILES;EXCLUDE_FILES" ${ARGN})
-  set(_sources)
-  foreach(file ${ARG_FILES})
-    list(APPEND _sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+# Where each library's headers are offered to the libraries that link it.
+set(SUITE_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+
+# suite_offer_headers(<target> <sources...>)
+# Links each header among the sources (paths relative to the current folder)
+# into <build>/include/<target>/, under its path from the top of the sources,
+# so that "core/TextFiles.h" names it there; the target offers that folder
+# and no other. A library that does not link <target> (directly or through
+# the libraries it links) finds none of its headers: an include that runs up
+# or across fails to compile.
+function(suite_offer_headers target)
+  set(_root ${SUITE_INCLUDE_ROOT}/${target})
+  file(REMOVE_RECURSE ${_root})
+  foreach(file ${ARGN})
+    if(file MATCHES "\\.h$")
+      get_filename_component(_source ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      file(RELATIVE_PATH _name ${CMAKE_SOURCE_DIR} ${_source})
+      get_filename_component(_folder ${_root}/${_name} DIRECTORY)
+      file(MAKE_DIRECTORY ${_folder})
+      file(CREATE_LINK ${_source} ${_root}/${_name} SYMBOLIC)
+    endif()
   endforeach()
-  if(ARG_FOLDERS OR ARG_FILES)
-    foreach(folder ${ARG_FOLDERS})
-      if(folder STREQUAL ".")
-        file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-             ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-      else()
-        file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
-             ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
-      endif()
-      list(APPEND _sources ${_found})
-    endforeach()
-  else()
-    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  endif()
-  foreach(folder ${ARG_EXCLUDE})
-    list(FILTER _sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
-  endforeach()
-  foreach(file ${ARG_EXCLUDE_FILES})
-    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  endforeach()
-  # Plug-in libraries below "samples" are built on their own, never into the library.
-  list(FILTER _sources EXCLUDE REGEX "/samples/")
-  add_library(${name} STATIC ${_sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
-  suite_strict_strings(${name})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  file(MAKE_DIRECTORY ${_root})
 endfunction()
 
-# suite_module(<name> FOLDERS <sub folders...> DEPS <libs...>)
-# A library that a program loads with a later feature (<name>.so beside the
-# programs), built from the named sub folders alone. It links no library of
-# ours: what it uses of ours it takes from the program that loads it (the
-# programs export their symbols), so that no class is built into both and
-# every meta-object is defined once.
-function(suite_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;FOLDERS" ${ARGN})
-  set(_sources)
-  foreach(folder ${ARG_FOLDERS})
-    file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
-    list(APPEND _sources ${_found})
-  endforeach()
-  add_library(${name} MODULE ${_sources})
-  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+# suite_library(<name> SOURCES <files...> DEPS <libs...>)
+# A static library of ours from the files listed (relative to the current
+# folder). It offers its own headers and links what it may use (DEPS); the
+# headers of a library of ours reach it only through DEPS. <name>_headers
+# offers the same headers, with those of its DEPS, and links nothing of ours:
+# for the libraries a program loads later, which take our code from the
+# program.
+function(suite_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  suite_offer_headers(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${SUITE_INCLUDE_ROOT}/${name})
   suite_strict_strings(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+
+  add_library(${name}_headers INTERFACE)
+  target_include_directories(${name}_headers INTERFACE ${SUITE_INCLUDE_ROOT}/${name})
+  foreach(dep ${ARG_DEPS})
+    target_link_libraries(${name}_headers INTERFACE $<IF:$<TARGET_EXISTS:${dep}_headers>,${dep}_headers,${dep}>)
+  endforeach()
+endfunction()
+
+# suite_module(<name> SOURCES <files...> HEADERS_OF <libs...> DEPS <libs...>)
+# A library that a program loads with a later feature (<name>.so beside the
+# programs), built from the files listed. It links no library of ours: what
+# it uses of ours (the headers of HEADERS_OF) it takes from the program that
+# loads it (the programs export their symbols), so that no class is built
+# into both and every meta-object is defined once.
+function(suite_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;HEADERS_OF" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
+  suite_offer_headers(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${SUITE_INCLUDE_ROOT}/${name})
+  suite_strict_strings(${name})
+  foreach(lib ${ARG_HEADERS_OF})
+    target_link_libraries(${name} PRIVATE ${lib}_headers)
+  endforeach()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# suite_tests(<library> <folder>): one test program per library folder below tests/,
-# every test registered with CTest on its own.
-function(suite_tests lib dir)
-  file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  if(NOT _sources)
-    return()
-  endif()
+# suite_tests(<library> <files...>): the test program of a library (in the
+# current folder below tests/), every test registered with CTest on its own.
+function(suite_tests lib)
   set(target tests_${lib})
-  add_executable(${target} ${_sources})
+  add_executable(${target} ${ARGN})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
   suite_strict_strings(${target})
   target_link_libraries(${target} PRIVATE testsupport ${lib})
   add_dependencies(${target} suite_data dalvex-webengine dalvex-ftp tarvik-sound)
@@ -113,6 +109,32 @@ function(suite_class_library target outdir)
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/classes ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
   suite_strict_strings(${target})
+endfunction()
+
+# suite_listed_sources(<variable>): every source file of every target defined
+# so far, by its full path.
+function(suite_listed_sources variable)
+  set(_listed)
+  set(_folders ${CMAKE_SOURCE_DIR})
+  while(_folders)
+    list(POP_FRONT _folders _folder)
+    get_property(_below DIRECTORY ${_folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND _folders ${_below})
+    get_property(_targets DIRECTORY ${_folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${_targets})
+      get_target_property(_sources ${target} SOURCES)
+      get_target_property(_dir ${target} SOURCE_DIR)
+      if(NOT _sources)
+        continue()
+      endif()
+      foreach(source ${_sources})
+        get_filename_component(_full ${source} ABSOLUTE BASE_DIR ${_dir})
+        list(APPEND _listed ${_full})
+      endforeach()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES _listed)
+  list(SORT _listed)
+  set(${variable} ${_listed} PARENT_SCOPE)
 endfunction()

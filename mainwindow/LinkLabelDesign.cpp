@@ -1,6 +1,6 @@
 #include "mainwindow/LinkLabelDesign.h"
 
-#include "core/LabelControl.h"
+#include "mainwindow/LabelControl.h"
 
 #include <QFont>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "core/ShellHelpers.h"
 #include "mainwindow/LinkLabelDesign.h"
 #include "mainwindow/frmCred.h"
-#include "core/LabelControl.h"
+#include "mainwindow/LabelControl.h"
 #include "mainwindow/frmQuickHelp.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"

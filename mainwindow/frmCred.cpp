@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Forms.h"
-#include "core/LabelControl.h"
+#include "mainwindow/LabelControl.h"
 #include "core/ShellHelpers.h"
 #include "mainwindow/LinkLabelDesign.h"
 

@@ -31,12 +31,31 @@ QString programDirectory()
     return QCoreApplication::applicationDirPath();
 }
 
-QString shippedFolder(const QString &besideName, const QString &installedPath)
+// The build tells these (from its install folders); the defaults are the
+// Debian layout below /usr/local.
+#ifndef SUITE_INSTALLED_DATA
+#define SUITE_INSTALLED_DATA "../share/dalvex"
+#endif
+#ifndef SUITE_INSTALLED_LIBRARIES
+#define SUITE_INSTALLED_LIBRARIES "../lib/dalvex"
+#endif
+
+QString installedDataFolder()
+{
+    return QDir::cleanPath(join({programDirectory(), QStringLiteral(SUITE_INSTALLED_DATA)}));
+}
+
+QString installedLibraryFolder()
+{
+    return QDir::cleanPath(join({programDirectory(), QStringLiteral(SUITE_INSTALLED_LIBRARIES)}));
+}
+
+QString shippedFolder(const QString &besideName, const QString &installedFolder)
 {
     const QString beside = join({programDirectory(), besideName});
     if (QFileInfo(beside).isDir())
         return beside;
-    return QDir::cleanPath(join({programDirectory(), QStringLiteral(".."), installedPath}));
+    return installedFolder;
 }
 
 QString shippedLibrary(const QString &programFolder, const QString &name)
@@ -44,7 +63,7 @@ QString shippedLibrary(const QString &programFolder, const QString &name)
     const QString beside = join({programFolder, name});
     if (QFileInfo::exists(beside))
         return beside;
-    return QDir::cleanPath(join({programFolder, QStringLiteral(".."), QStringLiteral("lib/dalvex"), name}));
+    return QDir::cleanPath(join({programFolder, QStringLiteral(SUITE_INSTALLED_LIBRARIES), name}));
 }
 
 } // namespace Paths

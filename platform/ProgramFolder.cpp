@@ -41,7 +41,7 @@ const QStringList &layout()
 
 QString shippedDataFolder()
 {
-    return Paths::shippedFolder(QStringLiteral("data"), QStringLiteral("share/dalvex"));
+    return Paths::shippedFolder(QStringLiteral("data"), Paths::installedDataFolder());
 }
 
 QString seededListName()

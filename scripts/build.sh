@@ -9,8 +9,18 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
+# Options from the environment, kept in the build folder once given:
+# SUITE_WARNINGS_AS_ERRORS=ON (as CI sets it) stops the build at any warning;
+# BUILD_TESTING=OFF builds the programs alone, without GoogleTest and Qt Test.
+options=""
+[ -n "${SUITE_WARNINGS_AS_ERRORS:-}" ] && options="$options -DSUITE_WARNINGS_AS_ERRORS=$SUITE_WARNINGS_AS_ERRORS"
+[ -n "${BUILD_TESTING:-}" ] && options="$options -DBUILD_TESTING=$BUILD_TESTING"
+if [ -n "$options" ]; then
+    # shellcheck disable=SC2086
+    cmake -S . -B "$BUILD_DIR" $options >/dev/null
+fi
 # The moc step runs again only when its time stamp is gone. Without this, a
-# header added with Q_OBJECT (the glob picks the file up and CMake 3.25
+# header added with Q_OBJECT (listed in its CMakeLists.txt, so CMake 3.25
 # configures again) or a header that gains Q_OBJECT is never given to moc, and
 # the link fails on its missing vtable until the step is forced; tried on a
 # two-file project: the build fails without this line and passes with it.

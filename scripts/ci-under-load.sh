@@ -30,7 +30,7 @@ done
 cd "$work/clone"
 ./scripts/install-deps.sh
 start=$(date +%s)
-taskset -c "$cores" ./scripts/build.sh > "$work/build.log" 2>&1 || { tail -50 "$work/build.log"; exit 1; }
+SUITE_WARNINGS_AS_ERRORS=ON BUILD_TESTING=ON taskset -c "$cores" ./scripts/build.sh > "$work/build.log" 2>&1 || { tail -50 "$work/build.log"; exit 1; }
 built=$(date +%s)
 status=0
 (

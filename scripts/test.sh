@@ -3,7 +3,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+# The tests are built, and every warning stops the build.
+SUITE_WARNINGS_AS_ERRORS=ON BUILD_TESTING=ON ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "${BUILD_DIR:-build}"

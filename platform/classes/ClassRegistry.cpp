@@ -5,7 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/classes/FolderChanges.h"
 #include "platform/classes/DalvexPlugin.h"
-#include "platform/vbscript/ScriptError.h"
+#include "vbscript/ScriptError.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -160,7 +160,8 @@ Creation cannotCreate()
 
 QString shippedClassesFolder()
 {
-    return Paths::shippedFolder(QStringLiteral("classes"), QStringLiteral("lib/dalvex/classes"));
+    return Paths::shippedFolder(QStringLiteral("classes"),
+                                Paths::join({Paths::installedLibraryFolder(), QStringLiteral("classes")}));
 }
 
 QStringList folders()

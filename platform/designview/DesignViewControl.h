@@ -3,8 +3,8 @@
 #include "platform/TextCodec.h"
 #include "platform/designview/DesignCommands.h"
 #include "platform/designview/DesignViewEditing.h"
-#include "platform/designview/ServerBlockMask.h"
-#include "platform/designview/SourceMerge.h"
+#include "htmlmerge/ServerBlockMask.h"
+#include "htmlmerge/SourceMerge.h"
 
 #include <QStringList>
 #include <QVariant>

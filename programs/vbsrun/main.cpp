@@ -1,7 +1,7 @@
 // vbsrun: runs a VBScript file as the script host does; used by the tests,
 // not installed for users.
 #include "platform/DialogSeam.h"
-#include "platform/vbscript/ScriptRunner.h"
+#include "vbscript/ScriptRunner.h"
 
 #include <QApplication>
 #include <QTextStream>

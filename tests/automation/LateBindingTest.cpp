@@ -1,6 +1,6 @@
 #include "automation/LateBinding.h"
 
-#include "platform/vbscript/ScriptBridge.h"
+#include "vbscript/ScriptBridge.h"
 #include "support/LateBoundHost.h"
 
 #include <gtest/gtest.h>

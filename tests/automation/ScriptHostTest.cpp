@@ -5,7 +5,7 @@
 #include "automation/ScriptHostObjects.h"
 #include "platform/browser/WebEngineLibrary.h"
 #include "platform/ProgramFolder.h"
-#include "platform/vbscript/ScriptControl.h"
+#include "vbscript/ScriptControl.h"
 
 #include <QCoreApplication>
 #include <QDir>

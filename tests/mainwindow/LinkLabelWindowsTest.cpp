@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 
 #include "core/AppState.h"
-#include "core/LabelControl.h"
+#include "mainwindow/LabelControl.h"
 #include "core/Startup.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"

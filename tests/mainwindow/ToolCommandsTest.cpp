@@ -4,7 +4,7 @@
 #include "ModalAnswer.h"
 #include "RecordingOpener.h"
 
-#include "core/LabelControl.h"
+#include "mainwindow/LabelControl.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmCred.h"
 #include "mainwindow/frmQuickHelp.h"

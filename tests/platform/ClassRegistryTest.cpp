@@ -3,7 +3,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/DalvexPlugin.h"
-#include "platform/vbscript/ScriptError.h"
+#include "vbscript/ScriptError.h"
 
 #include <QCoreApplication>
 #include <QFile>

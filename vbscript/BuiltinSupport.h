@@ -1,0 +1,54 @@
+#pragma once
+
+#include "vbscript/Coerce.h"
+#include "vbscript/Runtime.h"
+
+namespace vbs {
+
+// Helpers shared by the built-in function tables.
+inline bool given(const Value *argv, int argc, int k)
+{
+    return k < argc && argv[k].type != T::Missing;
+}
+
+inline bool isNull(const Value &v)
+{
+    return v.type == T::Null;
+}
+
+// A whole-number argument: rounded half to even, 13 for text that is no number.
+inline int intArg(const Value &v)
+{
+    if (v.type == T::Null)
+        raise(Err::InvalidNull);
+    return toLong(v);
+}
+
+// The compare-mode argument: 0 binary, 1 text.
+inline bool textMode(const Value *argv, int argc, int k)
+{
+    if (!given(argv, argc, k))
+        return false;
+    const int mode = intArg(argv[k]);
+    if (mode < 0 || mode > 2)
+        raise(Err::InvalidCall);
+    return mode != 0;
+}
+
+// Builds a one-dimensional array of the given values.
+inline Value makeArray(std::vector<Value> values)
+{
+    ArrayRep *rep = newArray({int(values.size()) - 1});
+    rep->items = std::move(values);
+    if (rep->items.empty())
+        rep->bounds = {-1};
+    return Value::array(rep);
+}
+
+#define VBS_BUILTIN(fnName) Value fnName(Runtime &rt, Value *argv, int argc)
+#define VBS_UNUSED                                                                                                     \
+    (void)rt;                                                                                                          \
+    (void)argv;                                                                                                        \
+    (void)argc
+
+} // namespace vbs
