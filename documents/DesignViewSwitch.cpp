@@ -2,6 +2,7 @@
 
 #include "core/TextFiles.h"
 #include "documents/DesignDocument.h"
+#include "documents/ViewMode.h"
 #include "platform/DialogSeam.h"
 #include "platform/designview/DesignViewControl.h"
 
@@ -142,7 +143,7 @@ void DesignViewSwitch::toDesign()
         fail(kUntitledMessage);
         m_doc.formActivate();
         m_doc.lockWindowUpdate(false);
-        if (m_doc.viewMode() == 0)
+        if (m_doc.viewMode() == ViewModeEdit)
             m_doc.enableAllHtmlButtons();
         return;
     }
@@ -163,7 +164,7 @@ void DesignViewSwitch::toDesign()
     m_doc.setDChanged(false);
     m_doc.formResize();
     m_doc.lockWindowUpdate(false);
-    if (m_doc.viewMode() == 0)
+    if (m_doc.viewMode() == ViewModeEdit)
         m_doc.enableAllHtmlButtons();
 }
 
@@ -217,7 +218,7 @@ void DesignViewSwitch::tbMain_ButtonClick(int buttonIndex)
 bool DesignViewSwitch::ReloadAfterSave()
 {
     DesignViewControl *view = m_doc.designView();
-    if (!view || m_doc.viewMode() != 1 || m_switchFailed)
+    if (!view || m_doc.viewMode() != ViewModeDesign || m_switchFailed)
         return false;
     if (!writeDesignFile())
         return false;

@@ -3,6 +3,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/DocumentSave.h"
 #include "documents/DocumentTable.h"
+#include "documents/ViewMode.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/sourceview/SourceView.h"
@@ -49,7 +50,7 @@ bool QueryUnload(frmDoc &window)
 {
     if (KeepingChangesForNextStart)
         return true;
-    if (!ClosingAll && window.ViewMode == 1)
+    if (!ClosingAll && window.ViewMode == ViewModeDesign)
         window.UpdateText();
     if (!window.Changed)
         return true;
@@ -109,9 +110,9 @@ void Unloading(frmDoc &window)
         if (tabs && stripShown && !ClosingAll && closedTab > 0 && closedTab - 1 < tabs->count())
             selectTab(*host, tabs, closedTab - 1);
     }
-    window.ViewMode = 0;
+    window.ViewMode = ViewModeEdit;
     if (host)
-        host->updateViewModeMenus(false, 0);
+        host->updateViewModeMenus(false, ViewModeEdit);
     const int slot = window.slot();
     if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] == &window)
         SlotFree[slot] = true;

@@ -3,6 +3,7 @@
 #include "documents/frmDoc.h"
 
 #include "documents/LeftBehindFiles.h"
+#include "documents/ViewMode.h"
 
 #include "core/EditorSettings.h"
 #include "core/Forms.h"
@@ -106,7 +107,7 @@ frmDoc::frmDoc(bool) : QMdiSubWindow(nullptr)
     // own state is left as it stands.
     DHTMLEditInitialized = false;
     Ftp = false;
-    ViewMode = 0;
+    ViewMode = ViewModeEdit;
     ApplyEditorSettings(*m_rt);
     m_rt->SetDisplayWhitespace(*g_templateWhitespace);
     if (HighlightLine)
@@ -250,7 +251,7 @@ void frmDoc::Form_Load()
 {
     DHTMLEditInitialized = false;
     Ftp = false;
-    ViewMode = 0;
+    ViewMode = ViewModeEdit;
     ApplyEditorSettings(*m_rt);
     DocumentHost *host = documentHost();
     applyDisplayMarks(m_dhEdit, host);
@@ -323,7 +324,7 @@ void frmDoc::showNameInStatusBar()
 
 void frmDoc::focusView()
 {
-    QWidget *view = ViewMode == 1 && m_dhEdit ? m_dhEdit : static_cast<QWidget *>(m_rt);
+    QWidget *view = ViewMode == ViewModeDesign && m_dhEdit ? m_dhEdit : static_cast<QWidget *>(m_rt);
     if (view != m_rt) {
         view->setFocus();
         return;
@@ -523,7 +524,7 @@ void frmDoc::rt_SelChange()
 
 void frmDoc::SetSelChange()
 {
-    if (ViewMode == 1)
+    if (ViewMode == ViewModeDesign)
         return;
     const SourceRange range = m_rt->GetSel(true);
     const bool selected = !range.isEmpty;

@@ -57,7 +57,7 @@ public:
     int gIndex = 0;
     bool Changed = false;
     bool DChanged = false;
-    int ViewMode = 0;
+    int ViewMode = 0; // a ViewMode (documents/ViewMode.h)
     QString NewExt;
     int NewCount = 0;
     bool Ftp = false;

@@ -1,6 +1,7 @@
 #include "webdesign/HtmlToolbar.h"
 
 #include "documents/DesignDocument.h"
+#include "documents/ViewMode.h"
 #include "platform/DialogSeam.h"
 #include "platform/designview/DesignViewControl.h"
 #include "platform/designview/PageFontFamily.h"
@@ -182,7 +183,7 @@ void HtmlToolbar::tbMain_ButtonClick(const QString &key)
 {
     DesignDocument *doc = m_documents.activeDesignDocument();
     const int view = doc ? doc->viewMode() : -1;
-    if (view == 1) {
+    if (view == ViewModeDesign) {
         DesignViewControl *design = doc->designView();
         if (!design)
             return;
