@@ -39,8 +39,9 @@ TEST(CommandLineNames, AFileWhoseBackupCannotBeMadeOpensAndEditModeSaysWhy)
         const QString folder = QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_'));
         const QString path = TestSupport::writeFile(folder + QLatin1Char('/') + c.name, kBytes);
         ASSERT_TRUE(QFileInfo::exists(path));
-        if (c.folderInTheWay)
+        if (c.folderInTheWay) {
             ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".bak")));
+        }
         const qsizetype boxesBefore = dialogs().log().size();
 
         auto window = std::make_unique<frmMain>();
@@ -61,8 +62,9 @@ TEST(CommandLineNames, AFileWhoseBackupCannotBeMadeOpensAndEditModeSaysWhy)
         ASSERT_EQ(dialogs().log().size(), boxesBefore + 1);
         const QString shown = dialogs().log().last();
         EXPECT_TRUE(shown.contains(path + QStringLiteral(".bak"))) << shown.toStdString();
-        if (c.reason)
+        if (c.reason) {
             EXPECT_TRUE(shown.contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << shown.toStdString();
+        }
         window->close();
     }
 }

@@ -166,8 +166,9 @@ TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsOfferedOnlyWhileItsProgramRun
         }
         RegisterFileTypes(programs);
         EXPECT_EQ(entryExists(kEntries[1]), c.offered) << c.what;
-        if (c.offered)
+        if (c.offered) {
             EXPECT_EQ(entry(kEntries[1]), DesktopTest::fixture(kEntries[1], programs)) << c.what;
+        }
         EXPECT_EQ(offeredFor(QStringLiteral("text/plain")), c.offered
                                                                 ? QStringList({kEntries[0], kEntries[1], kEntries[2]})
                                                                 : QStringList({kEntries[0], kEntries[2]}))

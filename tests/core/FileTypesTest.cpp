@@ -98,7 +98,7 @@ TEST_F(FileTypes, EveryExtensionOfTheStartListGetsTheThreeVerbs)
         expectThreeVerbs(type, ext);
     }
     // The own types that the list does not name carry the first verb only.
-    for (const QString type :
+    for (const QString &type :
          {QStringLiteral("QuorbelEditor2.Language"), QStringLiteral("QuorbelEditor2.ConsoleScript")}) {
         EXPECT_EQ(classes(type + QStringLiteral("\\Shell\\Edit_With_Quorbel_Editor\\command")),
                   QStringLiteral("\"") + programs + QStringLiteral("/opener\" \"%1\""));
@@ -161,7 +161,7 @@ TEST_F(FileTypes, ProgramExtensionsGetVerbsOnlyWhenTheyHaveAType)
 
     expectThreeVerbs(QStringLiteral("exefile"), QStringLiteral("exe"));
     EXPECT_EQ(classes(QStringLiteral("exefile\\Shell")), QStringLiteral("open"));
-    for (const QString ext :
+    for (const QString &ext :
          {QStringLiteral("bat"), QStringLiteral("SCR"), QStringLiteral("pif"), QStringLiteral("com")}) {
         EXPECT_FALSE(SettingsStore::keyExists(kClasses, QStringLiteral(".") + ext)) << ext.toStdString();
         EXPECT_FALSE(SettingsStore::keyExists(kClasses, QStringLiteral("QuorbelEditor2.") + ext.toUpper()

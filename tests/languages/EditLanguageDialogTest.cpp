@@ -49,7 +49,7 @@ TEST_F(EditLanguage, ANewNameLosesItsBlanks)
 TEST_F(EditLanguage, ANameOfBlanksIsRefusedForNewAndEdit)
 {
     const QString file = cpp();
-    for (const QString action : {QStringLiteral("new"), QStringLiteral("edit")}) {
+    for (const QString &action : {QStringLiteral("new"), QStringLiteral("edit")}) {
         expectBox(QStringLiteral("Kindly specify a valid name for the language"));
         bool stayed = false;
         bool focused = false;
@@ -74,7 +74,7 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
     LoadLanguages();
     saveNew(QStringLiteral("Lua"));
     const QByteArray lua = TestSupport::readFile(LanguageFolder + QStringLiteral("Lua.qel2"));
-    for (const QString name : {QStringLiteral("cpp"), QStringLiteral("Lua"), QStringLiteral("ghost")}) {
+    for (const QString &name : {QStringLiteral("cpp"), QStringLiteral("Lua"), QStringLiteral("ghost")}) {
         expectBox(kAlreadyExists);
         bool stayed = false;
         runDefinition(QStringLiteral("new"), QString(), [&](frmLangDef &d) {
@@ -96,8 +96,8 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
 TEST_F(EditLanguage, ANameThatCannotBeAFileNameIsRefused)
 {
     const QStringList outside = QDir(TestSupport::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const QString name : {QStringLiteral("a/b"), QStringLiteral("../x"), QStringLiteral(".hidden"),
-                               QStringLiteral("C|C++"), QStringLiteral("x:y"), QStringLiteral("tab\tname")}) {
+    for (const QString &name : {QStringLiteral("a/b"), QStringLiteral("../x"), QStringLiteral(".hidden"),
+                                QStringLiteral("C|C++"), QStringLiteral("x:y"), QStringLiteral("tab\tname")}) {
         expectBox(kInvalidNew);
         bool focused = false;
         runDefinition(QStringLiteral("new"), QString(), [&](frmLangDef &d) {
@@ -124,7 +124,7 @@ TEST_F(EditLanguage, AnEditedNameThatCannotBeAFileNameIsRefused)
 TEST_F(EditLanguage, ADefinitionThatCannotBeReadIsNotShown)
 {
     QDir().mkpath(LanguageFolder + QStringLiteral("Bad.qel2"));
-    for (const QString file :
+    for (const QString &file :
          {LanguageFolder + QStringLiteral("Missing.qel2"), LanguageFolder + QStringLiteral("Bad.qel2")}) {
         expectBox(QStringLiteral("Unable to load the definition file. Make sure that you selected a valid definition"));
         EXPECT_FALSE(runDefinition(QStringLiteral("edit"), file, [](frmLangDef &) {})) << file.toStdString();

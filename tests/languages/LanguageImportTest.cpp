@@ -133,7 +133,7 @@ TEST_F(LanguageImport, TheImportBoxListsTheLanguageMenuWithoutSeparators)
 
 TEST_F(LanguageImport, NoneOrAVanishedLanguageChangesNothing)
 {
-    for (const QString language : {QStringLiteral("(None)"), QStringLiteral("Src")}) {
+    for (const QString &language : {QStringLiteral("(None)"), QStringLiteral("Src")}) {
         if (language == QLatin1String("Src"))
             LanguageRegistry::unregisterLanguage(language);
         expectBox(QStringLiteral("Unable to import the definitions"));

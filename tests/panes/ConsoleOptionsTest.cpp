@@ -151,8 +151,8 @@ TEST_F(ConsoleOptions, ACancelledFontDialogAndATypedNameWriteNothing)
     EXPECT_EQ(dialog->txtFont()->text(), QStringLiteral("Only Typed"));
     dialog->cmdDone()->click();
     EXPECT_FALSE(dialog->isVisible());
-    for (const QString value : {QStringLiteral("Font"), QStringLiteral("Fontsize"), QStringLiteral("FontBold"),
-                                QStringLiteral("0"), QStringLiteral("1")})
+    for (const QString &value : {QStringLiteral("Font"), QStringLiteral("Fontsize"), QStringLiteral("FontBold"),
+                                 QStringLiteral("0"), QStringLiteral("1")})
         EXPECT_FALSE(stored(value).isValid()) << value.toStdString();
 }
 
@@ -189,8 +189,8 @@ TEST_F(ConsoleOptions, TheConsoleRefusesNumbersThatNameNoColour)
     store(QStringLiteral("0"), QStringLiteral("255"));
     store(QStringLiteral("1"), QStringLiteral("0"));
     pane().UpdateColors();
-    for (const QString bad : {QStringLiteral("-1"), QStringLiteral("16777216"), QStringLiteral("-2147483648000"),
-                              QStringLiteral("-2147418112")}) {
+    for (const QString &bad : {QStringLiteral("-1"), QStringLiteral("16777216"), QStringLiteral("-2147483648000"),
+                               QStringLiteral("-2147418112")}) {
         store(QStringLiteral("1"), bad);
         pane().UpdateColors();
         EXPECT_EQ(pane().txtOp()->palette().color(QPalette::Base), QColor(Qt::black)) << bad.toStdString();

@@ -179,8 +179,9 @@ TEST_F(NewProjectPane, CreateProjectChecksTheBoxesAndMakesTheProject)
         EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), c.project) << c.what;
         // The console's "cd" trims its folder: a name with blanks around it
         // leaves the current folder where it was.
-        if (c.name == c.name.trimmed())
+        if (c.name == c.name.trimmed()) {
             EXPECT_EQ(QDir::currentPath(), QFileInfo(c.project).canonicalFilePath()) << c.what;
+        }
         EXPECT_EQ(SharedFileDialog().initialDir, c.project) << c.what;
         EXPECT_EQ(this->work->fftMain()->CurrentFolder(), c.project + QStringLiteral("/")) << c.what;
         EXPECT_EQ(ReadSetting(SettingsKeys::ProjectFolder()).toString(), folderAfter) << c.what;
@@ -226,8 +227,9 @@ TEST_F(NewProjectPane, CopiesTheTemplateFilesAndWritesTheBaseAddress)
         EXPECT_EQ(QDir(project).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
                   c.files)
             << c.what;
-        if (c.webInf != "-")
+        if (c.webInf != "-") {
             EXPECT_EQ(TestSupport::readFile(project + QStringLiteral("/web.inf")), c.webInf) << c.what;
+        }
     }
     EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/p1/index.htm")), QByteArray("<p>index</p>\n"));
 }
