@@ -16,6 +16,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+// A descriptor that would block says EAGAIN (EWOULDBLOCK is the same number here).
+static_assert(EAGAIN == EWOULDBLOCK);
+
 namespace vbs {
 
 namespace {
@@ -335,7 +338,7 @@ QByteArray TextStream::readPiece(qint64 most)
             bytes.resize(got);
             return bytes;
         }
-        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+        if (errno != EINTR && errno != EAGAIN)
             return QByteArray();
         if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
             throw ScriptStop{};

@@ -21,6 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// A descriptor that would block says EAGAIN (EWOULDBLOCK is the same number here).
+static_assert(EAGAIN == EWOULDBLOCK);
+
 namespace ConsoleHelper {
 
 namespace {
@@ -63,7 +66,7 @@ bool writeAll(int fd, const char *data, size_t size, int timeoutMs)
             size -= size_t(written);
         } else if (written < 0 && errno == EINTR) {
             continue;
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        } else if (written < 0 && errno == EAGAIN) {
             if (!waitFd(fd, POLLOUT, timeoutMs))
                 return false;
         } else {
