@@ -6,16 +6,16 @@ BUILD_DIR=${BUILD_DIR:-build}
 # The compiler cache serves every clone of the suite, wherever it lies.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
 # Options from the environment, kept in the build folder once given:
 # SUITE_WARNINGS_AS_ERRORS=ON (as CI sets it) stops the build at any warning;
 # BUILD_TESTING=OFF builds the programs alone, without GoogleTest and Qt Test.
 options=""
 [ -n "${SUITE_WARNINGS_AS_ERRORS:-}" ] && options="$options -DSUITE_WARNINGS_AS_ERRORS=$SUITE_WARNINGS_AS_ERRORS"
 [ -n "${BUILD_TESTING:-}" ] && options="$options -DBUILD_TESTING=$BUILD_TESTING"
-if [ -n "$options" ]; then
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    # shellcheck disable=SC2086
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $options
+elif [ -n "$options" ]; then
     # shellcheck disable=SC2086
     cmake -S . -B "$BUILD_DIR" $options >/dev/null
 fi
