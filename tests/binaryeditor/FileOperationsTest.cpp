@@ -25,7 +25,7 @@ QByteArray allByteValues()
 
 // The file handling on its own, without a window: no edit cell holds a
 // typed value, no status bar shows the auto-save.
-struct NoWindow : FileOperationsHost {
+struct NoWindow final : FileOperationsHost {
     void storeTypedValue() override {}
     void autoSaveStarting() override {}
     void autoSaveFinished() override {}

@@ -243,8 +243,9 @@ TEST(Preferences, TheAutoSaveClicksOnlyWhileSoundIsChecked)
     dialog.cmdApply_Click();
     // The shipped click, where the program looks for it.
     const QString click = e.s().AppDir + BinEditor::kSoundName;
-    if (!QFileInfo::exists(click))
+    if (!QFileInfo::exists(click)) {
         ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + QStringLiteral("/data/") + BinEditor::kSoundName, click));
+    }
     autoSave();
     EXPECT_EQ(e.window.autoSaveSound()->requests(), 1);
     for (const char *name : soundLibraries)

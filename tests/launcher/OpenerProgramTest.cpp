@@ -96,7 +96,7 @@ TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
     const QString started = TestSupport::path(QStringLiteral("started.log"));
     const QString options = QStringLiteral("--lock --serve --exit-after 3 --log ") + started;
     std::vector<OpenerRun> runs;
-    for (const QString name :
+    for (const QString &name :
          {QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"), QStringLiteral("/home/u/3.txt")})
         runs.push_back(
             startOpener(folder + QStringLiteral("/opener"), {name}, TestSupport::path(QStringLiteral("")), options));

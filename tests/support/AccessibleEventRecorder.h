@@ -61,7 +61,8 @@ private:
     {
         if (!s_current)
             return;
-        Seen seen{event->type()};
+        Seen seen;
+        seen.type = event->type();
         switch (event->type()) {
         case QAccessible::TextInserted: {
             auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
