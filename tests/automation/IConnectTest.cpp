@@ -114,10 +114,11 @@ TEST(IConnectMembers, WithAndWithoutDocument)
             SCOPED_TRACE(std::string(c.member) + (withDocument ? " with a document" : " without a document"));
             const QVariant got = c.call(connector);
             const QVariant &want = withDocument ? c.withDocument : c.withoutDocument;
-            if (want.metaType().id() == QMetaType::QString && (got.metaType().flags() & QMetaType::PointerToQObject))
+            if (want.metaType().id() == QMetaType::QString && (got.metaType().flags() & QMetaType::PointerToQObject)) {
                 EXPECT_EQ(describe(got), QStringLiteral("<object %1>").arg(want.toString()));
-            else
+            } else {
                 EXPECT_EQ(describe(got), describe(want));
+            }
         }
     }
     // What the calls with the document did to it.

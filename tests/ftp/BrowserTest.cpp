@@ -170,10 +170,11 @@ TEST_F(Browser, OpensSelectedFilesAsDocumentsBoundToTheSessionsAccount)
     }
     EXPECT_TRUE(names.contains(QStringLiteral("one file.txt"))); // requested under its real name, blanks and all
     for (const auto &doc : recorders.opened) {
-        if (doc.name == QLatin1String("one file.txt"))
+        if (doc.name == QLatin1String("one file.txt")) {
             EXPECT_EQ(doc.bytes, "first\nline\n");
-        else
+        } else {
             EXPECT_EQ(doc.bytes, "<b>two</b>\n");
+        }
     }
     EXPECT_TRUE(FtpConnected()); // the Connect button's session stays
 

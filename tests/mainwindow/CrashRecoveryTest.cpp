@@ -168,8 +168,9 @@ TEST(EditorCrash, TheNextStartOffersTheCopiesBesideDocumentsAndRemovesTheWorking
         EXPECT_FALSE(dialogs.contains(QStringLiteral("UNEXPECTED"))) << dialogs.toStdString();
         EXPECT_EQ(beside(), c.leftBeside);
         EXPECT_EQ(TestSupport::readFile(path), QByteArray("saved text\n"));
-        if (c.leftBeside.contains(QStringLiteral("report.txt.auto")))
+        if (c.leftBeside.contains(QStringLiteral("report.txt.auto"))) {
             EXPECT_EQ(TestSupport::readFile(path + QStringLiteral(".auto")), QByteArray("file words saved text\n"));
+        }
     }
 }
 

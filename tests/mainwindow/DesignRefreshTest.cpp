@@ -444,8 +444,9 @@ TEST_F(DesignRefresh, TheContextMenusLayoutFollowsTheStatuses)
         ASSERT_EQ(design->menuStates.size(), c.captions.size());
         // Only the fixed command entries can be greyed out.
         for (int i = 0; i < c.captions.size(); ++i) {
-            if (i > 9 || c.captions[i].isEmpty())
+            if (i > 9 || c.captions[i].isEmpty()) {
                 EXPECT_EQ(design->menuStates[i], 0) << i;
+            }
         }
     }
 }
@@ -483,8 +484,9 @@ TEST_F(DesignRefresh, TheFixedEntriesStatesFollowTheirCommands)
         main->dhEdit_ShowContextMenu(0, 0);
         ASSERT_GT(design->menuStates.size(), c.entry);
         EXPECT_EQ(design->menuStates[c.entry], c.state) << c.entry;
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(design->menuCaptions.value(c.entry), QString::fromLatin1(c.caption));
+        }
     }
     // A failing first query counts as 0: no absolute-position section.
     EXPECT_EQ(design->menuCaptions, kFixedCaptions);

@@ -194,11 +194,13 @@ TEST_P(DesktopDefaults, StartingTheEditorKeepsEveryOtherTypesDefaultAndOffersIts
                                   + QStringLiteral(";\n")))
             << list.toStdString();
     // The user's own lines stay as they were; a repaired one keeps the user's choice.
-    if (!c.userList.isEmpty() && !c.olderVersionBefore)
+    if (!c.userList.isEmpty() && !c.olderVersionBefore) {
         EXPECT_TRUE(list.startsWith(QString::fromUtf8(c.userList))) << list.toStdString();
-    if (c.olderVersionBefore)
+    }
+    if (c.olderVersionBefore) {
         EXPECT_FALSE(list.section(QStringLiteral("[Added Associations]"), 0, 0).contains(QStringLiteral("orvane-")))
             << list.toStdString();
+    }
 
     // Every entry written is valid and runs a program that is there.
     const QStringList written = QDir(applicationsFolder())

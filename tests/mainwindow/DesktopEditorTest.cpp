@@ -354,8 +354,9 @@ TEST_F(DesktopCrash, ACrashIsNamedAndTheNextStartOffersTheAutosavedText)
     EXPECT_TRUE(log.contains(line)) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("temp/autosave"))) << log.toStdString();
     // On the test desktop the debugger writes where the program was.
-    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
         EXPECT_TRUE(editor.output().contains(QStringLiteral("#0 "))) << editor.output().toStdString();
+    }
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("saved text\n"));
 
     // The next start asks whether to take the autosaved text, and takes it.

@@ -81,8 +81,9 @@ TEST(ShippedLookupFiles, HeadersBodiesAndIcons)
         ASSERT_TRUE(tags.read);
         EXPECT_FALSE(tags.entries.isEmpty());
         for (const LookupFile::Entry &entry : tags.entries) {
-            if (!entry.icon.isEmpty())
+            if (!entry.icon.isEmpty()) {
                 EXPECT_FALSE(PictureLoader::load(entry.icon).isNull()) << entry.icon.toStdString();
+            }
         }
     }
 }
@@ -154,18 +155,19 @@ TEST_F(ShippedLookup, EveryToolsScriptRunsOnASelection)
             EXPECT_FALSE(TestSupport::dialogs().log()[i].startsWith(QStringLiteral("msgbox")))
                 << TestSupport::dialogs().log()[i].toStdString();
         const QString text = document->rt()->Text();
-        if (entries[row] == QLatin1String("  Upper Case"))
+        if (entries[row] == QLatin1String("  Upper Case")) {
             EXPECT_EQ(text, QStringLiteral("ABC <B> def"));
-        else if (entries[row] == QLatin1String("  Lower Case"))
+        } else if (entries[row] == QLatin1String("  Lower Case")) {
             EXPECT_EQ(text, QStringLiteral("abc <b> def"));
-        else if (entries[row] == QLatin1String("  Escape As HTML Text"))
+        } else if (entries[row] == QLatin1String("  Escape As HTML Text")) {
             EXPECT_EQ(text, QStringLiteral("abc &lt;b&gt; def"));
-        else if (entries[row] == QLatin1String("  Wrap In Tag"))
+        } else if (entries[row] == QLatin1String("  Wrap In Tag")) {
             EXPECT_EQ(text, QStringLiteral("<em>abc <b></em> def"));
-        else if (entries[row] == QLatin1String("  File Name"))
+        } else if (entries[row] == QLatin1String("  File Name")) {
             EXPECT_EQ(text, document->Filename + QStringLiteral(" def"));
-        else
+        } else {
             EXPECT_NE(text, QStringLiteral("abc <b> def"));
+        }
     }
 
     // Without a document each one does nothing visible: no box, no window.

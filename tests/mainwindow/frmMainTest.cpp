@@ -52,8 +52,9 @@ protected:
     frmMain *loadShipped(bool withSplash = false)
     {
         startup = std::make_unique<EditorStartup>();
-        if (withSplash)
+        if (withSplash) {
             EXPECT_TRUE(startup->showSplash());
+        }
         const auto failure = startup->loadMainWindow();
         EXPECT_FALSE(failure) << failure->description.toStdString();
         shipped = startup->mainWindow();

@@ -96,11 +96,12 @@ TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
         EXPECT_EQ(tasks->sortKey(), step.column);
         EXPECT_EQ(tasks->sortOrder(), step.order) << step.column;
         // Rows with equal status keep no particular order: compare the status column then.
-        if (step.column == 1)
+        if (step.column == 1) {
             EXPECT_EQ(column(tasks, 1).first(),
                       step.order == 0 ? QStringLiteral("Not Completed") : QStringLiteral("Task Completed"));
-        else
+        } else {
             EXPECT_EQ(column(tasks, 0), step.rows) << step.column << " " << step.order;
+        }
     }
 
     pane().SelectTab(3);

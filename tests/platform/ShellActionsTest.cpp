@@ -35,10 +35,11 @@ TEST(ShellActions, OpenReportsTheOpenersVerdictInTheShellConvention)
     for (const Case &c : cases) {
         StandInOpener opener(c.body);
         const int result = ShellActions::openWithAssociatedProgram(QStringLiteral("/some dir/it's a file;x.txt"));
-        if (c.success)
+        if (c.success) {
             EXPECT_GT(result, 32) << c.body.constData();
-        else
+        } else {
             EXPECT_EQ(result, c.failureCode) << c.body.constData();
+        }
     }
     // The address reached the opener as one argument, untouched.
     EXPECT_EQ(TestSupport::readFile(TestSupport::path(QStringLiteral("opened.txt"))),

@@ -611,10 +611,11 @@ TEST_F(SourceViewAccessibleTest, OpeningAFileIsOneChangeOfItsLength)
         EXPECT_EQ(change.position, 0);
         EXPECT_EQ(change.removed, c.before);
         ASSERT_EQ(change.inserted.size(), text.size());
-        if (c.toldByLength)
+        if (c.toldByLength) {
             EXPECT_EQ(change.inserted, QString(text.size(), QLatin1Char(' ')));
-        else
+        } else {
             EXPECT_EQ(change.inserted, text);
+        }
         QAccessibleTextInterface *accessible = textOf(view);
         ASSERT_EQ(accessible->characterCount(), text.size());
         EXPECT_EQ(accessible->text(0, 40), text.left(40));

@@ -68,10 +68,11 @@ TEST_F(SourceViewTest, ALineOfTheLimitOrLongerOpensInTheLongLineMode)
         // "int" at the start of the long line: a keyword only while colouring.
         const int at = c.bytes.startsWith("int a;") ? 7 : 0;
         const int style = view.styleAt(at);
-        if (c.longLines)
+        if (c.longLines) {
             EXPECT_EQ(style, SourceLexer::Text) << c.name;
-        else
+        } else {
             EXPECT_EQ(style, SourceLexer::Keyword) << c.name;
+        }
         EXPECT_EQ(view.SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), long(QsciScintillaBase::SC_WRAP_NONE))
             << c.name;
         // The colouring option keeps its own setting throughout.

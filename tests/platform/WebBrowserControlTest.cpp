@@ -186,10 +186,11 @@ TEST_F(WebBrowserControlTest, BackForwardAndRefreshWalkTheHistoryAndDoNothingAtI
         done.clear();
         (control.*s.step)();
         EXPECT_EQ(control.Busy(), s.loads) << s.name;
-        if (s.loads)
+        if (s.loads) {
             ASSERT_TRUE(done.wait(kLoadTimeout) || done.count() > 0) << s.name;
-        else
+        } else {
             ASSERT_TRUE(TestSupport::pageRoundTrip(control.view()->page())) << s.name;
+        }
         EXPECT_EQ(done.count() > 0, s.loads) << s.name;
         EXPECT_EQ(control.LocationText(), s.expected) << s.name;
     }
