@@ -67,7 +67,7 @@ FileBytes &FileBytes::operator=(FileBytes &&other) noexcept
 
 FileBytes &FileBytes::operator=(const QByteArray &bytes)
 {
-    QByteArray kept = bytes; // `bytes` may be a view of this object's own pages
+    QByteArray kept = bytes; // `bytes` may be this object's own array
     release();
     m_array = std::move(kept);
     return *this;
