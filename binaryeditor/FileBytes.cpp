@@ -96,37 +96,40 @@ int FileBytes::readFrom(int fd, std::int64_t length, FileBytes &bytes)
         bytes = QByteArray();
         return 0;
     }
+    if (mapFrom(fd, length, bytes))
+        return 0;
+    // No memory file to be had (or the file could not be read into one):
+    // the bytes are read into an array, which says why when they cannot be.
+    QByteArray array;
+    const int failure = readIntoArray(fd, length, array);
+    if (failure == 0)
+        bytes = array;
+    return failure;
+}
+
+bool FileBytes::mapFrom(int fd, std::int64_t length, FileBytes &bytes)
+{
     const int memoryFile = ::memfd_create("Tarvik file", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (memoryFile < 0) {
-        QByteArray array;
-        const int failure = readIntoArray(fd, length, array);
-        if (failure == 0)
-            bytes = array;
-        return failure;
-    }
-    int failure = FileCopier::copy(fd, length, memoryFile);
+    if (memoryFile < 0)
+        return false;
+    bool made = FileCopier::copy(fd, length, memoryFile) == 0;
     struct stat status {};
-    if (failure == 0 && (::fstat(memoryFile, &status) != 0 || status.st_size != length))
-        failure = EIO;
+    made = made && ::fstat(memoryFile, &status) == 0 && status.st_size == length;
     // Its length fixed: no one (through /proc) can take pages from under the
     // mapping.
-    if (failure == 0 && ::fcntl(memoryFile, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
-        failure = errno;
+    made = made && ::fcntl(memoryFile, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) == 0;
     void *mapped = MAP_FAILED;
-    if (failure == 0) {
+    if (made)
         mapped = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, memoryFile, 0);
-        if (mapped == MAP_FAILED)
-            failure = errno;
-    }
-    if (failure != 0) {
+    if (mapped == MAP_FAILED) {
         ::close(memoryFile);
-        return failure;
+        return false;
     }
     bytes.release();
     bytes.m_memoryFile = memoryFile;
     bytes.m_mapped = static_cast<char *>(mapped);
     bytes.m_size = length;
-    return 0;
+    return true;
 }
 
 int FileBytes::writeTo(int fd, std::int64_t length) const

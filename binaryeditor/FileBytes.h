@@ -51,6 +51,9 @@ public:
     friend bool operator==(const QByteArray &array, const FileBytes &bytes) { return bytes == array; }
 
 private:
+    // Moves the bytes into a new memory file and maps it; false when the
+    // system gave none or the move failed.
+    static bool mapFrom(int fd, std::int64_t length, FileBytes &bytes);
     void release();
 
     QByteArray m_array;
