@@ -47,6 +47,7 @@ public:
     bool mainWindowExistedAtSplash = false;
     bool programFolderFilledAtSplash = false;
     bool mainWindowShown = false;
+    bool programFolderFilledAtMainWindow = false;
     bool splashVisibleAtMainWindow = false;
     qint64 splashUpAtMainWindowMs = -1;
     std::function<void()> onSplash;
@@ -66,6 +67,8 @@ protected:
                 onSplash();
         } else if (watched->objectName() == QStringLiteral("frmMain") && !mainWindowShown) {
             mainWindowShown = true;
+            programFolderFilledAtMainWindow = QFileInfo::exists(ProgramFolder::path() + QLatin1Char('/')
+                                                                + ProgramFolder::seededListName());
             QWidget *splash = topLevel(QStringLiteral("frmSplash"));
             splashVisibleAtMainWindow = splash && splash->isVisible();
             splashUpAtMainWindowMs = splashClock.isValid() ? splashClock.elapsed() : -1;
@@ -111,6 +114,25 @@ TEST(ProgramStart, WithAFileNoSplashShows)
     ASSERT_TRUE(start.run({path}));
     EXPECT_FALSE(watch.splashShown);
     EXPECT_TRUE(watch.mainWindowShown);
+    EXPECT_TRUE(start.window()->state().FileLoaded);
+    start.window()->close();
+}
+
+TEST(ProgramStart, WithAFileTheWindowShowsBeforeTheShippedFilesAreCopiedIn)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("first.bin"), QByteArray(100, 'x'));
+    const QString list = ProgramFolder::path() + QLatin1Char('/') + ProgramFolder::seededListName();
+    ASSERT_FALSE(QFileInfo::exists(list));
+    StartWatch watch;
+    ProgramStart start;
+    ASSERT_TRUE(start.run({path}));
+    ASSERT_TRUE(watch.mainWindowShown);
+    EXPECT_FALSE(watch.programFolderFilledAtMainWindow);
+    // The folder is there at once (the window's settings go there), and the
+    // shipped files follow once the window has been drawn.
+    EXPECT_TRUE(QFileInfo(ProgramFolder::path()).isDir());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(list); }, TestSupport::kEventCeilingMs));
+    EXPECT_TRUE(QFileInfo::exists(BinEditor::programFolderWithSlash() + QStringLiteral("Tarvik_tips.txt")));
     EXPECT_TRUE(start.window()->state().FileLoaded);
     start.window()->close();
 }
