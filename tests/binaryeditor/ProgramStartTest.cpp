@@ -137,8 +137,14 @@ TEST(ProgramStart, WithAFileTheWindowShowsBeforeTheShippedFilesAreCopiedIn)
     start.window()->close();
 }
 
-TEST(ProgramStart, ACloseWhileTheSplashShowsEndsTheStartUp)
+// Whether the start took longer than the splash window's own time (a slow
+// machine), so that no wait behind the splash window is left.
+class ProgramStartClose : public testing::TestWithParam<bool>
+{};
+
+TEST_P(ProgramStartClose, ACloseWhileTheSplashShowsEndsTheStartUp)
 {
+    const bool slowStart = GetParam();
     writeQuietSettings();
     StartWatch watch;
     // Asked to end as soon as window events run behind the splash window
@@ -151,7 +157,15 @@ TEST(ProgramStart, ACloseWhileTheSplashShowsEndsTheStartUp)
             window->close();
         }
     });
-    watch.onSplash = [&closer] { closer.start(); };
+    watch.onSplash = [&closer, slowStart] {
+        closer.start();
+        if (slowStart) {
+            // Work that holds the window's thread past the splash window's time.
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() <= frmSplash::kShownMilliseconds + 50) {}
+        }
+    };
     ProgramStart start;
     EXPECT_FALSE(start.run({}));
     EXPECT_TRUE(watch.splashShown);
@@ -164,3 +178,8 @@ TEST(ProgramStart, ACloseWhileTheSplashShowsEndsTheStartUp)
         TestSupport::readFile(BinEditor::programFolderWithSlash() + QStringLiteral("Tarvik.ini")));
     EXPECT_TRUE(settings.contains(QStringLiteral("Font =")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Start, ProgramStartClose, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Slow") : std::string("Quick");
+                         });
