@@ -55,7 +55,7 @@ struct SilentQuestions : UserQuestions {
 };
 
 // The file operations without a window: nothing typed, no status bar.
-struct NoWindow : FileOperationsHost {
+struct NoWindow final : FileOperationsHost {
     void storeTypedValue() override {}
     void autoSaveStarting() override {}
     void autoSaveFinished() override {}

@@ -218,7 +218,7 @@ struct Asked : UserQuestions {
 };
 
 // The save is where the kernel's copy is let go.
-struct GateAtTheSave : FileOperationsHost {
+struct GateAtTheSave final : FileOperationsHost {
     std::latch *gate = nullptr;
     void storeTypedValue() override
     {
