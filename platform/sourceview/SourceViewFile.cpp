@@ -2,6 +2,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/sourceview/LargeBlockHeap.h"
 
 #include <Qsci/qsciprinter.h>
 #include <QPainter>
@@ -13,10 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -146,11 +143,9 @@ bool SourceView::reserveLines(qint64 lines)
     // text goes in front of it.
     SendScintilla(SCI_DELETERANGE, 0UL, long(lines - 1));
     SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
-#ifdef __GLIBC__
     // The tables the growth left behind go back to the system now, before
     // the text takes its room, instead of lingering beside it.
-    malloc_trim(0);
-#endif
+    LargeBlockHeap::releaseFreed();
     return true;
 }
 
@@ -173,6 +168,16 @@ std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
     // that grow it fit in room made for them at once, not in a buffer grown
     // step by step whose pages would stay behind.
     const qint64 size = file.size();
+    // The blocks of a large file come from room made for them at once: its
+    // text and its styles (a byte each, half as much again for a text that
+    // grows when read as Windows-1252, and the spare room) and its table of
+    // lines (each step of which stands beside the last while it grows).
+    std::optional<LargeBlockHeap::Hold> held;
+    if (size >= LargeBlockHeap::kRoomFromBytes) {
+        held.emplace();
+        LargeBlockHeap::makeRoom(2 * (size + size / 2 + (1 << 18)) + 3 * qint64(sizeof(qint64)) * *lineEnds
+                                 + (16 << 20));
+    }
     auto prepare = [&](qint64 textSize) {
         SendScintilla(SCI_ALLOCATE, long(std::min(*lineEnds, textSize) + 1));
         const bool placeholder = reserveLines(*lineEnds);
