@@ -163,24 +163,30 @@ std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
         return std::nullopt;
     // Room for the text at once, and for typing beyond it: without it the
     // first edits of a large file make the component move the whole text to
-    // a larger buffer. The lines' table grows first, while the text is small
-    // (each step of it stands beside the last for a moment); the line ends
-    // that grow it fit in room made for them at once, not in a buffer grown
-    // step by step whose pages would stay behind.
+    // a larger buffer.
     const qint64 size = file.size();
     // The blocks of a large file come from room made for them at once: its
     // text and its styles (a byte each, half as much again for a text that
     // grows when read as Windows-1252, and the spare room) and its table of
-    // lines (each step of which stands beside the last while it grows).
+    // lines (each step of which stands beside the last while it grows, the
+    // room of the earlier steps taken again by the later ones).
     std::optional<LargeBlockHeap::Hold> held;
+    bool roomMade = false;
     if (size >= LargeBlockHeap::kRoomFromBytes) {
         held.emplace();
-        LargeBlockHeap::makeRoom(2 * (size + size / 2 + (1 << 18)) + 3 * qint64(sizeof(qint64)) * *lineEnds
-                                 + (16 << 20));
+        roomMade = LargeBlockHeap::makeRoom(2 * (size + size / 2 + (1 << 18)) + 3 * qint64(sizeof(qint64)) * *lineEnds
+                                            + (16 << 20));
     }
     auto prepare = [&](qint64 textSize) {
-        SendScintilla(SCI_ALLOCATE, long(std::min(*lineEnds, textSize) + 1));
-        const bool placeholder = reserveLines(*lineEnds);
+        // Without that room, the lines' table grows first, while the text is
+        // small (each step of it stands beside the last for a moment); the
+        // line ends that grow it fit in room made for them at once, not in a
+        // buffer grown step by step whose pages would stay behind.
+        bool placeholder = false;
+        if (!roomMade) {
+            SendScintilla(SCI_ALLOCATE, long(std::min(*lineEnds, textSize) + 1));
+            placeholder = reserveLines(*lineEnds);
+        }
         SendScintilla(SCI_ALLOCATE, long(textSize + std::clamp<qint64>(textSize / 256, 1 << 16, 1 << 18)));
         return placeholder;
     };
