@@ -106,18 +106,50 @@ bool SourceView::OpenFile(const QString &path)
     return true;
 }
 
+SourceView::LineEndCount SourceView::countLineEnds(const char *text, qint64 length)
+{
+    // Sixteen bytes at a time: each byte's counter takes one for a match (a
+    // comparison gives all ones, minus one) and is emptied before it can
+    // pass 255.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    constexpr qint64 kWidth = sizeof(Bytes);
+    constexpr qint64 kRoundsBeforeFull = 255;
+    LineEndCount count;
+    qint64 at = 0;
+    while (length - at >= kWidth) {
+        Bytes feeds = {};
+        Bytes returns = {};
+        const qint64 stop = at + std::min((length - at) / kWidth, kRoundsBeforeFull) * kWidth;
+        for (; at < stop; at += kWidth) {
+            Bytes bytes;
+            std::memcpy(&bytes, text + at, sizeof(bytes));
+            feeds -= reinterpret_cast<Bytes>(bytes == '\n');
+            returns -= reinterpret_cast<Bytes>(bytes == '\r');
+        }
+        for (int lane = 0; lane < kWidth; ++lane) {
+            count.feeds += feeds[lane];
+            count.returns += returns[lane];
+        }
+    }
+    for (; at < length; ++at) {
+        count.feeds += text[at] == '\n';
+        count.returns += text[at] == '\r';
+    }
+    return count;
+}
+
 namespace {
 
 // Line ends of a file, counted in blocks: LF, or CR where there are more of
 // them (files with CR line ends only). Enough to size the table of lines.
-std::optional<qint64> countLineEnds(QFile &file, QByteArray &block)
+std::optional<qint64> countFileLineEnds(QFile &file, QByteArray &block)
 {
     qint64 feeds = 0;
     qint64 returns = 0;
     for (qint64 got; (got = file.read(block.data(), block.size())) > 0;) {
-        const char *data = block.constData();
-        feeds += std::count(data, data + got, '\n');
-        returns += std::count(data, data + got, '\r');
+        const SourceView::LineEndCount count = SourceView::countLineEnds(block.constData(), got);
+        feeds += count.feeds;
+        returns += count.returns;
     }
     if (file.error() != QFileDevice::NoError || !file.seek(0))
         return std::nullopt;
@@ -158,7 +190,7 @@ void SourceView::appendText(const char *data, qint64 size)
 std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
 {
     QByteArray block(qsizetype(kFileBlock), Qt::Uninitialized);
-    const std::optional<qint64> lineEnds = countLineEnds(file, block);
+    const std::optional<qint64> lineEnds = countFileLineEnds(file, block);
     if (!lineEnds)
         return std::nullopt;
     // Room for the text at once, and for typing beyond it: without it the

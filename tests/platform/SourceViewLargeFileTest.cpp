@@ -93,6 +93,33 @@ bool bigBlockMappedOnItsOwn()
 }
 #endif
 
+// LF and CR bytes are counted exactly, at any start, length and number of
+// them (beyond what a byte's counter holds).
+TEST(SourceViewLineEnds, LineFeedsAndReturnsAreCountedAtAnyStartAndLength)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"empty", ""},
+        {"shorter than sixteen bytes", "a\nb\rc\r\n"},
+        {"line ends only", QByteArray(5000, '\n') + QByteArray(4097, '\r')},
+        {"CR LF lines", QByteArray("int a;\r\n").repeated(3000)},
+        {"bytes that only look alike", QByteArray("\x0a\x0d\x8a\x8d\xff\x00\x0b\x0c", 8).repeated(1001)},
+    };
+    for (const Case &c : cases) {
+        for (qsizetype skip : {0, 1, 7, 15}) {
+            if (skip > c.text.size())
+                continue;
+            // Read in place: a copy would start at an aligned address again.
+            const QByteArray part = QByteArray::fromRawData(c.text.constData() + skip, c.text.size() - skip);
+            const SourceView::LineEndCount count = SourceView::countLineEnds(part.constData(), part.size());
+            EXPECT_EQ(count.feeds, part.count('\n')) << c.name << ", from " << skip;
+            EXPECT_EQ(count.returns, part.count('\r')) << c.name << ", from " << skip;
+        }
+    }
+}
+
 struct LargeCase {
     const char *name;
     QByteArray bytes;
@@ -142,7 +169,9 @@ TEST_F(SourceViewTest, ALargeFilesTextLiesInMemoryForHugePages)
 {
     if (!kTunedHeap || !hugePagesOffered())
         GTEST_SKIP() << "no huge pages here (or another allocator)";
-    const QString path = TestSupport::writeFile(QStringLiteral("large.c"), largeText("int a = 1;\n"));
+    // Large enough that no room freed inside the heap by earlier work holds
+    // it: such room is used first.
+    const QString path = TestSupport::writeFile(QStringLiteral("large.c"), largeText("int a = 1;\n").repeated(8));
     SourceView view;
     ASSERT_TRUE(view.OpenFile(path));
     const auto *text = reinterpret_cast<const char *>(view.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
