@@ -99,7 +99,7 @@ Sample openAndType(MapWatch &watch, const QString &program, const QString &file,
     const qint64 sizeBefore = QFileInfo(copy).size();
     QProcess process;
     QElapsedTimer clock;
-    const Window window = startAndWaitForMap(watch, process, program, {copy}, home, clock,
+    const Window window = startAndWaitForMap(watch, process, program, {copy}, home, clock, nullptr,
                                              [bridge](QProcessEnvironment &env) {
                                                  if (bridge)
                                                      bridge->turnBridgeOn(env);
