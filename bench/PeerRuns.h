@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace PeerRuns {
@@ -219,13 +220,18 @@ inline double waitUntilIdle(qint64 pid, const QElapsedTimer &clock, int ceilingM
     return -1;
 }
 
-// Starts a program in a fresh environment at `home` and waits for its main
-// window; the window, or 0 (`firstMapMs`: see MapWatch::waitForMap).
+// Starts a program in a fresh environment at `home` (with what `adjust`
+// changes in it) and waits for its main window; the window, or 0
+// (`firstMapMs`: see MapWatch::waitForMap).
 inline Window startAndWaitForMap(MapWatch &watch, QProcess &process, const QString &program,
                                  const QStringList &arguments, const QString &home, QElapsedTimer &clock,
-                                 double *firstMapMs = nullptr)
+                                 double *firstMapMs = nullptr,
+                                 const std::function<void(QProcessEnvironment &)> &adjust = {})
 {
-    process.setProcessEnvironment(freshEnvironment(home));
+    QProcessEnvironment env = freshEnvironment(home);
+    if (adjust)
+        adjust(env);
+    process.setProcessEnvironment(env);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     watch.drain();

@@ -11,12 +11,15 @@
 //           (each run opens its own copy); otherwise the round is reported
 //           as failed
 // Cases: our editor, another build's editor (to compare two versions), and
-// SciTE and Geany when installed. The cases run interleaved, round by round;
-// medians are shown.
+// SciTE and Geany when installed; then our editors and SciTE again with their
+// accessibility bridges on (see AccessibilityBus.h for what that means for
+// each), when the accessibility bus is installed. The cases run interleaved,
+// round by round; medians are shown.
 //
 //   xvfb-run -a -s '-screen 0 1400x900x24' bench_bigfile_peers [rounds] [other bin folder] [folder] [file]
 // (default 5 rounds; the file is written into the folder, default the temp
 // folder; another file given is opened instead).
+#include "AccessibilityBus.h"
 #include "BigFiles.h"
 
 #include <QCoreApplication>
@@ -86,7 +89,8 @@ bool keysLanded(MapWatch &watch, Window window, const QString &copy, qint64 size
     return size == expected;
 }
 
-Sample openAndType(MapWatch &watch, const QString &program, const QString &file, const QString &home)
+Sample openAndType(MapWatch &watch, const QString &program, const QString &file, const QString &home,
+                   const AccessibilityBus *bridge = nullptr)
 {
     Sample sample;
     const QString copy = copyForRun(file, home);
@@ -95,7 +99,11 @@ Sample openAndType(MapWatch &watch, const QString &program, const QString &file,
     const qint64 sizeBefore = QFileInfo(copy).size();
     QProcess process;
     QElapsedTimer clock;
-    const Window window = startAndWaitForMap(watch, process, program, {copy}, home, clock);
+    const Window window = startAndWaitForMap(watch, process, program, {copy}, home, clock, nullptr,
+                                             [bridge](QProcessEnvironment &env) {
+                                                 if (bridge)
+                                                     bridge->turnBridgeOn(env);
+                                             });
     const double openMs = window != 0 ? waitUntilIdle(process.processId(), clock, kCeilingMs) : -1;
     if (openMs >= 0) {
         sample.openMs = openMs;
@@ -125,6 +133,26 @@ struct Case {
     int typingFailed = 0;
 };
 
+// The cases with the accessibility bridge on: our editor (and the other
+// build's) and SciTE, the peer the goal is set against.
+void addBridgeOnCases(std::vector<Case> &cases, const AccessibilityBus &bridge, MapWatch &watch, const QString &dir,
+                      const QString &other, const QString &file, const std::function<QString()> &freshHome)
+{
+    if (!bridge.valid())
+        return;
+    auto add = [&](const QString &label, const QString &program) {
+        cases.push_back({label + QStringLiteral(", bridge on"), [&watch, &bridge, program, file, freshHome] {
+                             return openAndType(watch, program, file, freshHome(), &bridge);
+                         }});
+    };
+    add(QStringLiteral("Dalvex"), dir + QStringLiteral("/Dalvex"));
+    if (!other.isEmpty())
+        add(QStringLiteral("Dalvex of ") + other, other + QStringLiteral("/Dalvex"));
+    const QString scite = QStandardPaths::findExecutable(QStringLiteral("scite"));
+    if (!scite.isEmpty())
+        add(QStringLiteral("scite"), scite);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,6 +166,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display: run under xvfb-run -a\n");
         return 2;
     }
+    const AccessibilityBus bridge;
+    if (!bridge.valid())
+        std::fprintf(stderr, "no accessibility bus: the cases with the bridge on are left out\n");
     const QString file = argc > 4 ? QFile::decodeName(argv[4])
                                   : QDir(folder).filePath(QStringLiteral("bigfile-peers-100mb.c"));
     if (argc <= 4)
@@ -162,6 +193,7 @@ int main(int argc, char **argv)
         if (!path.isEmpty())
             cases.push_back({QLatin1String(peer), [&, path] { return openAndType(watch, path, file, freshHome()); }});
     }
+    addBridgeOnCases(cases, bridge, watch, dir, other, file, freshHome);
     for (int round = 0; round < rounds; ++round) {
         for (Case &c : cases) {
             // A program that never settled on the file in the first round

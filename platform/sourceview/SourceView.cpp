@@ -1,4 +1,5 @@
 #include "platform/sourceview/SourceView.h"
+#include "platform/sourceview/LargeBlockHeap.h"
 
 #include "platform/sourceview/SourceLexer.h"
 #include "platform/sourceview/SourceViewHotkeys.h"
@@ -141,6 +142,10 @@ SourceView::~SourceView()
 {
     if (m_longLineMode)
         holdLargeBlocks(false);
+    // A large text may lie inside the heap (see LargeBlockHeap): its room
+    // goes back to the system once the control has freed it.
+    if (SendScintilla(SCI_GETLENGTH) >= LargeBlockHeap::kRoomFromBytes)
+        LargeBlockHeap::releaseFreedSoon();
 }
 
 void SourceView::flushPendingChange()

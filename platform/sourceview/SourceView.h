@@ -234,6 +234,12 @@ public:
     void setLongLineMode(bool on);
     // The length in bytes of the longest line of the text (line ends not counted).
     static qint64 longestLine(const char *text, qint64 length);
+    // The number of LF and of CR bytes in a stretch of text.
+    struct LineEndCount {
+        qint64 feeds = 0;
+        qint64 returns = 0;
+    };
+    static LineEndCount countLineEnds(const char *text, qint64 length);
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     // The text goes to a temporary file renamed over the old file, so a
     // failed write leaves the old file whole; only Save and Save As, in a

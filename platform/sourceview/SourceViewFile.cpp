@@ -2,6 +2,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/sourceview/LargeBlockHeap.h"
 
 #include <Qsci/qsciprinter.h>
 #include <QPainter>
@@ -13,10 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -109,18 +106,50 @@ bool SourceView::OpenFile(const QString &path)
     return true;
 }
 
+SourceView::LineEndCount SourceView::countLineEnds(const char *text, qint64 length)
+{
+    // Sixteen bytes at a time: each byte's counter takes one for a match (a
+    // comparison gives all ones, minus one) and is emptied before it can
+    // pass 255.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    constexpr qint64 kWidth = sizeof(Bytes);
+    constexpr qint64 kRoundsBeforeFull = 255;
+    LineEndCount count;
+    qint64 at = 0;
+    while (length - at >= kWidth) {
+        Bytes feeds = {};
+        Bytes returns = {};
+        const qint64 stop = at + std::min((length - at) / kWidth, kRoundsBeforeFull) * kWidth;
+        for (; at < stop; at += kWidth) {
+            Bytes bytes;
+            std::memcpy(&bytes, text + at, sizeof(bytes));
+            feeds -= reinterpret_cast<Bytes>(bytes == '\n');
+            returns -= reinterpret_cast<Bytes>(bytes == '\r');
+        }
+        for (int lane = 0; lane < kWidth; ++lane) {
+            count.feeds += feeds[lane];
+            count.returns += returns[lane];
+        }
+    }
+    for (; at < length; ++at) {
+        count.feeds += text[at] == '\n';
+        count.returns += text[at] == '\r';
+    }
+    return count;
+}
+
 namespace {
 
 // Line ends of a file, counted in blocks: LF, or CR where there are more of
 // them (files with CR line ends only). Enough to size the table of lines.
-std::optional<qint64> countLineEnds(QFile &file, QByteArray &block)
+std::optional<qint64> countFileLineEnds(QFile &file, QByteArray &block)
 {
     qint64 feeds = 0;
     qint64 returns = 0;
     for (qint64 got; (got = file.read(block.data(), block.size())) > 0;) {
-        const char *data = block.constData();
-        feeds += std::count(data, data + got, '\n');
-        returns += std::count(data, data + got, '\r');
+        const SourceView::LineEndCount count = SourceView::countLineEnds(block.constData(), got);
+        feeds += count.feeds;
+        returns += count.returns;
     }
     if (file.error() != QFileDevice::NoError || !file.seek(0))
         return std::nullopt;
@@ -146,11 +175,9 @@ bool SourceView::reserveLines(qint64 lines)
     // text goes in front of it.
     SendScintilla(SCI_DELETERANGE, 0UL, long(lines - 1));
     SendScintilla(SCI_SETEMPTYSELECTION, 0UL);
-#ifdef __GLIBC__
     // The tables the growth left behind go back to the system now, before
     // the text takes its room, instead of lingering beside it.
-    malloc_trim(0);
-#endif
+    LargeBlockHeap::releaseFreed();
     return true;
 }
 
@@ -163,19 +190,35 @@ void SourceView::appendText(const char *data, qint64 size)
 std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
 {
     QByteArray block(qsizetype(kFileBlock), Qt::Uninitialized);
-    const std::optional<qint64> lineEnds = countLineEnds(file, block);
+    const std::optional<qint64> lineEnds = countFileLineEnds(file, block);
     if (!lineEnds)
         return std::nullopt;
     // Room for the text at once, and for typing beyond it: without it the
     // first edits of a large file make the component move the whole text to
-    // a larger buffer. The lines' table grows first, while the text is small
-    // (each step of it stands beside the last for a moment); the line ends
-    // that grow it fit in room made for them at once, not in a buffer grown
-    // step by step whose pages would stay behind.
+    // a larger buffer.
     const qint64 size = file.size();
+    // The blocks of a large file come from room made for them at once: its
+    // text and its styles (a byte each, half as much again for a text that
+    // grows when read as Windows-1252, and the spare room) and its table of
+    // lines (each step of which stands beside the last while it grows, the
+    // room of the earlier steps taken again by the later ones).
+    std::optional<LargeBlockHeap::Hold> held;
+    bool roomMade = false;
+    if (size >= LargeBlockHeap::kRoomFromBytes) {
+        held.emplace();
+        roomMade = LargeBlockHeap::makeRoom(2 * (size + size / 2 + (1 << 18)) + 3 * qint64(sizeof(qint64)) * *lineEnds
+                                            + (16 << 20));
+    }
     auto prepare = [&](qint64 textSize) {
-        SendScintilla(SCI_ALLOCATE, long(std::min(*lineEnds, textSize) + 1));
-        const bool placeholder = reserveLines(*lineEnds);
+        // Without that room, the lines' table grows first, while the text is
+        // small (each step of it stands beside the last for a moment); the
+        // line ends that grow it fit in room made for them at once, not in a
+        // buffer grown step by step whose pages would stay behind.
+        bool placeholder = false;
+        if (!roomMade) {
+            SendScintilla(SCI_ALLOCATE, long(std::min(*lineEnds, textSize) + 1));
+            placeholder = reserveLines(*lineEnds);
+        }
         SendScintilla(SCI_ALLOCATE, long(textSize + std::clamp<qint64>(textSize / 256, 1 << 16, 1 << 18)));
         return placeholder;
     };

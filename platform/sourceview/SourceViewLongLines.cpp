@@ -6,20 +6,11 @@
 // longer than the shown stretch only that stretch is drawn: the rest takes a
 // hidden style, which the control lays out without measuring a character.
 // The stretch follows the caret; the text itself is never touched.
+#include "platform/sourceview/LargeBlockHeap.h"
 #include "platform/sourceview/SourceLexer.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <cstring>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace {
-
-int g_viewsHoldingLargeBlocks = 0;
-
-} // namespace
 
 void SourceView::holdLargeBlocks(bool hold)
 {
@@ -29,18 +20,7 @@ void SourceView::holdLargeBlocks(bool hold)
     // the system mapping and clearing every page again (most of a key's time
     // otherwise). The usual rules return, and the memory with them, when the
     // last such view leaves the mode.
-#ifdef __GLIBC__
-    if (hold && g_viewsHoldingLargeBlocks++ == 0) {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    } else if (!hold && --g_viewsHoldingLargeBlocks == 0) {
-        mallopt(M_MMAP_MAX, 1 << 16);
-        mallopt(M_TRIM_THRESHOLD, 128 << 10);
-        malloc_trim(0);
-    }
-#else
-    Q_UNUSED(hold);
-#endif
+    LargeBlockHeap::hold(hold);
 }
 
 qint64 SourceView::longestLine(const char *text, qint64 length)

@@ -51,10 +51,17 @@ public:
     bool splashVisibleAtMainWindow = false;
     qint64 splashUpAtMainWindowMs = -1;
     std::function<void()> onSplash;
+    // Called once while the main window is being made.
+    std::function<void()> whileMainWindowIsMade;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::ChildAdded && whileMainWindowIsMade && qobject_cast<frmMain *>(watched)) {
+            std::function<void()> call;
+            std::swap(call, whileMainWindowIsMade);
+            call();
+        }
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         if (watched->objectName() == QStringLiteral("frmSplash") && !splashShown) {
@@ -157,15 +164,16 @@ TEST_P(ProgramStartClose, ACloseWhileTheSplashShowsEndsTheStartUp)
             window->close();
         }
     });
-    watch.onSplash = [&closer, slowStart] {
-        closer.start();
-        if (slowStart) {
-            // Work that holds the window's thread past the splash window's time.
+    watch.onSplash = [&closer] { closer.start(); };
+    if (slowStart) {
+        // Making the main window holds the window's thread past the splash
+        // window's time.
+        watch.whileMainWindowIsMade = [] {
             QElapsedTimer busy;
             busy.start();
             while (busy.elapsed() <= frmSplash::kShownMilliseconds + 50) {}
-        }
-    };
+        };
+    }
     ProgramStart start;
     EXPECT_FALSE(start.run({}));
     EXPECT_TRUE(watch.splashShown);
