@@ -18,6 +18,7 @@
 #include <QTimer>
 
 class DockingPanel;
+class KeyStateWatch;
 class DockingPanelManager;
 class QAction;
 class QComboBox;
@@ -560,7 +561,7 @@ private:
     QAction *m_mnuOutput = nullptr;
     QLabel *m_statusPanels[6] = {};
     QLabel *m_statusPicture = nullptr;
-    QTimer m_keyPanels;
+    KeyStateWatch *m_keyStates = nullptr;
     QToolBar *m_bands[4] = {};
     bool m_bandShown[4] = {true, true, true, false};
     bool m_bandArea = true;
