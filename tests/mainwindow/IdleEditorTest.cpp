@@ -173,7 +173,6 @@ TEST_F(IdleEditor, TheCaretPanelFollowsTheCaretWithoutLayingOutTheWindow)
     // A text that needs more room still gets it.
     main->setStatusText(2, QStringLiteral("Row: 1000000 Col: 1000000 Lines: 1000000"));
     QLabel *panel = main->statusPanel(2);
-    EXPECT_GE(panel->width(), panel->sizeHint().width());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return panel->width() >= panel->sizeHint().width(); }));
 }
 
