@@ -15,7 +15,7 @@
 // With the peak memory (VmHWM, reset before each case) beside the memory in
 // use before it, and the longest the window was held up while a tick's copy
 // was being written: the longest gap of the 5 ms timer from the tick's start
-// until the copy is in place (or 3 s when no copy comes).
+// until the copy is in place (or 1.5 s when no copy comes).
 //
 //     bench_autosave_bigfile [ticks per case] [folder] [interval ms]
 // (default 5 ticks, the temp folder, 2000 ms between ticks)
@@ -100,8 +100,6 @@ public:
         });
     }
     std::vector<double> ticks;
-    // When the last tick began (ms on the clock), -1 before the first.
-    double tickStartMs() const { return m_start < 0 ? m_lastStart : m_start / 1e6; }
     double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
     std::function<void()> onStart;
 
@@ -112,7 +110,6 @@ protected:
             if (m_before)
                 m_before();
             m_start = m_clock.nsecsElapsed();
-            m_lastStart = m_start / 1e6;
             if (onStart)
                 onStart();
         }
@@ -123,7 +120,6 @@ private:
     std::function<void()> m_before;
     QElapsedTimer m_clock;
     qint64 m_start = -1;
-    double m_lastStart = -1;
 };
 
 struct Result {
@@ -167,10 +163,14 @@ Result runCase(frmMain &main, const QString &copy, int tickCount, const std::fun
     qint64 last = 0;
     // The copy a tick writes: from the tick's start until the file changed.
     bool inTick = false;
+    double tickStartMs = 0;
     QByteArray copyAtTick;
     double lastBeatMs = clock.elapsedMs();
     clock.onStart = [&] {
+        if (inTick)
+            return;
         inTick = true;
+        tickStartMs = clock.elapsedMs();
         copyAtTick = identity(copy);
     };
     QTimer gap;
@@ -182,9 +182,8 @@ Result runCase(frmMain &main, const QString &copy, int tickCount, const std::fun
         last = now;
         const double beatMs = clock.elapsedMs();
         if (inTick) {
-            const double start = clock.tickStartMs();
-            result.longestBlockMs = std::max(result.longestBlockMs, beatMs - std::max(lastBeatMs, start));
-            if (identity(copy) != copyAtTick || beatMs - start > 3000)
+            result.longestBlockMs = std::max(result.longestBlockMs, beatMs - std::max(lastBeatMs, tickStartMs));
+            if (identity(copy) != copyAtTick || beatMs - tickStartMs > 1500)
                 inTick = false;
         }
         lastBeatMs = beatMs;
