@@ -104,12 +104,18 @@ public:
         }
     }
     // Waits for the next top-level window of an ordinary program to be
-    // mapped, a splash window passed over; the window, or 0.
-    Window waitForMap(const QElapsedTimer &clock, int ceilingMs)
+    // mapped, a splash window passed over; the window, or 0. With
+    // `firstMapMs`, the moment (on `clock`) the first window of any kind
+    // was mapped, a splash included, is kept there.
+    Window waitForMap(const QElapsedTimer &clock, int ceilingMs, double *firstMapMs = nullptr)
     {
         Window mapped = 0;
         waitFor(clock, ceilingMs, [&](const XEvent &event) {
-            if (event.type != MapNotify || event.xmap.override_redirect || isSplash(event.xmap.window))
+            if (event.type != MapNotify || event.xmap.override_redirect)
+                return false;
+            if (firstMapMs && *firstMapMs < 0)
+                *firstMapMs = clock.nsecsElapsed() / 1e6;
+            if (isSplash(event.xmap.window))
                 return false;
             mapped = event.xmap.window;
             return true;
@@ -214,9 +220,10 @@ inline double waitUntilIdle(qint64 pid, const QElapsedTimer &clock, int ceilingM
 }
 
 // Starts a program in a fresh environment at `home` and waits for its main
-// window; the window, or 0.
+// window; the window, or 0 (`firstMapMs`: see MapWatch::waitForMap).
 inline Window startAndWaitForMap(MapWatch &watch, QProcess &process, const QString &program,
-                                 const QStringList &arguments, const QString &home, QElapsedTimer &clock)
+                                 const QStringList &arguments, const QString &home, QElapsedTimer &clock,
+                                 double *firstMapMs = nullptr)
 {
     process.setProcessEnvironment(freshEnvironment(home));
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -224,7 +231,7 @@ inline Window startAndWaitForMap(MapWatch &watch, QProcess &process, const QStri
     watch.drain();
     clock.start();
     process.start(program, arguments);
-    return watch.waitForMap(clock, 60000);
+    return watch.waitForMap(clock, 60000, firstMapMs);
 }
 
 } // namespace PeerRuns

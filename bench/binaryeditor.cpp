@@ -1,7 +1,8 @@
 // Links: binaryeditor platform
 // Timings of the binary editor's heavy paths, against their floors:
 //  - opening a 100 MB file (read, backup copy, text copy) beside a plain read
-//    plus a plain copy of the same file;
+//    plus a plain copy of the same file: until the bytes can be shown, and
+//    until the backup copy (made meanwhile) is complete;
 //  - drawing 1,000 successive pages with ShowPage beside drawing the bare grid.
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/FileOperations.h"
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
             in.readAll();
     }
 
-    std::vector<double> floorTimes, openTimes;
+    std::vector<double> floorTimes, openTimes, shownTimes;
     for (int i = 0; i < runs; ++i) {
         const QString copy = path + QStringLiteral(".copy");
         floorTimes.push_back(timeMs([&] {
@@ -103,7 +104,12 @@ int main(int argc, char **argv)
         NoWindow window;
         FileOperations files(state, questions, window);
         state.CmdFile = path;
-        openTimes.push_back(timeMs([&] { files.open(); }));
+        QElapsedTimer timer;
+        timer.start();
+        files.open();
+        shownTimes.push_back(timer.nsecsElapsed() / 1.0e6);
+        files.settleBackup();
+        openTimes.push_back(timer.nsecsElapsed() / 1.0e6);
         if (state.FileSize != 100 * 1024 * 1024)
             return 2;
     }
@@ -111,6 +117,9 @@ int main(int argc, char **argv)
     const double open = median(openTimes);
     std::printf("open 100 MB: %.1f ms (floor: plain read + plain copy %.1f ms), ratio %.2f\n", open, openFloor,
                 open / openFloor);
+    const double shown = median(shownTimes);
+    std::printf("open 100 MB until its bytes can be shown: %.1f ms, ratio to the floor %.2f\n", shown,
+                shown / openFloor);
 
     // Pages: the largest page the settings offer, 32 x 32.
     const QString pagesPath = home.path() + QStringLiteral("/pages.bin");

@@ -2,7 +2,9 @@
 // Start-up beside the floor and the peer editors, as whole processes on a
 // real X display: the time from starting a program until its main window is
 // mapped (the X server's MapNotify, no polling; a splash window before it does
-// not count), and the program's peak memory at that moment. Every run gets a
+// not count), and the program's peak memory at that moment; and, from the
+// same runs, the time until its first window is mapped (a splash window
+// counts: what the user first sees). Every run gets a
 // fresh home. The cases run interleaved, round by round, and the medians are
 // shown.
 //   floor        a bare QApplication main window with a menu bar
@@ -50,6 +52,7 @@ using namespace PeerRuns;
 
 struct Sample {
     double ms = -1;
+    double firstWindowMs = -1;
     long peakKb = 0;
 };
 
@@ -58,7 +61,7 @@ Sample startToMap(MapWatch &watch, const QString &program, const QStringList &ar
     QProcess process;
     QElapsedTimer clock;
     Sample sample;
-    if (startAndWaitForMap(watch, process, program, arguments, home, clock) != 0) {
+    if (startAndWaitForMap(watch, process, program, arguments, home, clock, &sample.firstWindowMs) != 0) {
         sample.ms = clock.nsecsElapsed() / 1e6;
         sample.peakKb = peakKilobytes(process.processId());
     }
@@ -103,6 +106,7 @@ struct Case {
     QString label;
     std::function<Sample()> run;
     std::vector<double> ms;
+    std::vector<double> firstWindowMs;
     std::vector<double> peakKb;
 };
 
@@ -185,6 +189,7 @@ int main(int argc, char **argv)
             const Sample s = c.run();
             if (s.ms >= 0) {
                 c.ms.push_back(s.ms);
+                c.firstWindowMs.push_back(s.firstWindowMs);
                 c.peakKb.push_back(double(s.peakKb));
             }
         }
@@ -194,6 +199,12 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         std::printf("  %-40s %7.1f ms  %6.1f MiB peak  ratio to floor %.2f  (%zu runs)\n", qPrintable(c.label),
                     median(c.ms), median(c.peakKb) / 1024, median(c.ms) / std::max(0.001, floorMs), c.ms.size());
+    }
+    std::printf("start until the first window is mapped (a splash window counts), same runs (medians)\n");
+    const double firstFloorMs = median(cases.front().firstWindowMs);
+    for (const Case &c : cases) {
+        std::printf("  %-40s %7.1f ms first window  ratio to floor %.2f\n", qPrintable(c.label),
+                    median(c.firstWindowMs), median(c.firstWindowMs) / std::max(0.001, firstFloorMs));
     }
 
     if (qEnvironmentVariableIsSet("STARTUP_PEERS_CASES"))

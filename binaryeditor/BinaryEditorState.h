@@ -1,5 +1,7 @@
 #pragma once
 
+#include "binaryeditor/FileBytes.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QSet>
@@ -76,7 +78,7 @@ struct BinaryEditorState {
     std::int32_t pageStart = 0;
     std::int32_t pageEnd = 0;
     QString strLineNumberFormat;
-    QByteArray FileData;
+    FileBytes FileData;
     QString OpenFilePath;
     std::int32_t FileSize = 0;
     bool Dirty = false;

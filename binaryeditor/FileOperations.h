@@ -1,5 +1,7 @@
 #pragma once
 
+#include "binaryeditor/BackupCopy.h"
+
 #include <QString>
 
 namespace Tarvik {
@@ -48,6 +50,11 @@ public:
     // The close question; false when the close is to be cancelled.
     bool queryClose();
 
+    // Waits for the backup copy under way, if any, and keeps why it failed
+    // (BackupFailure). The open, the save, the close and edit mode wait so.
+    void settleBackup();
+    BackupCopy &backupCopy() { return m_backup; }
+
     static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
     static QString tempPath(const QString &path) { return path + QStringLiteral(".tmp"); }
 
@@ -62,6 +69,7 @@ private:
     BinaryEditorState &m_state;
     UserQuestions &m_questions;
     FileOperationsHost &m_host;
+    BackupCopy m_backup;
 };
 
 } // namespace Tarvik

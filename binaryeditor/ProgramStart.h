@@ -11,6 +11,8 @@ class frmMain;
 // The start of the program as `main` runs it. With an empty command line the
 // splash window goes up first, so that the program folder and the main
 // window are made while it shows; then the main window runs its start-up.
+// With a file, the main window shows first and the shipped files are copied
+// into the program folder once it has been drawn.
 class ProgramStart
 {
 public:

@@ -43,6 +43,7 @@ public:
 
     BinaryEditorState &state() { return m_state; }
     const BinaryEditorState &state() const { return m_state; }
+    FileOperations &files() { return m_files; }
 
     // Runs the start-up with the program's arguments (without the program
     // name). False when the program ended during start-up.

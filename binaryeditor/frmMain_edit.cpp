@@ -7,6 +7,7 @@
 #include "platform/DialogSeam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,6 +167,12 @@ void frmMain::imgEdit_Click()
 bool frmMain::refuseEditWithoutBackup()
 {
     const BinaryEditorState &s = m_state;
+    // The backup may still be being copied: its outcome decides.
+    if (s.MakeBackup && m_files.backupCopy().pending()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_files.settleBackup();
+        QApplication::restoreOverrideCursor();
+    }
     if (!s.MakeBackup || s.BackupFailure.isEmpty())
         return false;
     m_mnuEditMode->setChecked(false);

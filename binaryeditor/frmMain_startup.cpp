@@ -93,6 +93,10 @@ bool frmMain::startUp(const QStringList &arguments)
             connect(this, &frmMain::unloaded, &wait, &QEventLoop::quit);
             QTimer::singleShot(remaining, Qt::PreciseTimer, &wait, &QEventLoop::quit);
             wait.exec();
+        } else {
+            // A slow start used up the splash window's time: what was asked
+            // for meanwhile (a close) is still handled behind it.
+            QApplication::processEvents();
         }
         m_splash.reset();
     }
@@ -105,6 +109,8 @@ bool frmMain::startUp(const QStringList &arguments)
     if (fitToScreen())
         ShowPage(false, 0, 0, BinEditor::kBlack, BinEditor::kBlack);
     QApplication::processEvents();
+    if (m_unloaded)
+        return false;
     BinEditor::CenterFormOnScreen(this);
     show();
     QApplication::processEvents();

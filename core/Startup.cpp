@@ -69,6 +69,7 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     DefaultMostFilesFilter = MostFilesFilter;
 
     services.showSplash();
+    services.prepareProgramFolder();
     if (const auto error = services.loadMainWindow()) {
         ReportStartupError(error->description, error->number, services);
         return StartOutcome::Failed;
@@ -82,9 +83,14 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
                                                              QStringLiteral("Times"))
                                .value_or(QStringLiteral("0"));
     if (marker == QLatin1String("0") || marker.isEmpty()) {
-        SettingsStore::writeProgramSetting(kProgramName, QStringLiteral("Info"), QStringLiteral("Times"),
-                                           QStringLiteral("1"));
         services.registerFileTypes();
+        // A write waits for the disk: it is noted once the main window
+        // stands (a start that ends before that registers again next time).
+        services.afterMainWindowDrawn([] {
+            SettingsStore::writeProgramSetting(kProgramName, QStringLiteral("Info"), QStringLiteral("Times"),
+                                               QStringLiteral("1"));
+            return true;
+        });
     } else {
         services.refreshDesktopFiles();
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <optional>
 
 namespace Dalvex {
@@ -26,6 +28,9 @@ public:
     virtual bool handOffToRunningCopy(const QStringList &texts) = 0;
 
     virtual bool showSplash() = 0;
+    // Fills the program folder with the shipped files it never had; runs
+    // while the splash window shows, before the main window loads.
+    virtual bool prepareProgramFolder() = 0;
     // Loads the main window hidden (all its load stages). An error that
     // escaped the load comes back here and ends the program.
     virtual std::optional<Error> loadMainWindow() = 0;
@@ -37,6 +42,9 @@ public:
     // brought up to date (a home set up by an older version is repaired).
     virtual bool refreshDesktopFiles() = 0;
     virtual bool showMainWindow() = 0;
+    // Runs the step once the main window has been drawn for the first time
+    // (at once when it already was); work the window does not need waits so.
+    virtual bool afterMainWindowDrawn(std::function<bool()> step) = 0;
     // The welcome dialog, or a new untitled document when it is switched off.
     virtual bool showWelcome() = 0;
     virtual bool openDocumentFile(const QString &fileName) = 0;

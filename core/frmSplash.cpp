@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImageReader>
 #include <QPixmap>
@@ -123,9 +125,14 @@ frmSplash::frmSplash(QWidget *parent)
     brand->addWidget(edition);
     brand->addStretch();
 
-    // A missing or unreadable picture leaves its place empty.
+    // A missing or unreadable picture leaves its place empty. The window
+    // shows before a first start has filled the program folder: the picture
+    // then comes from the shipped data.
     useApplicationColours(m_imgHead);
-    m_imgHead->setPixmap(headPicture(Paths::join({AppDataFolder, QStringLiteral("splinfo.dat")})));
+    QString picture = Paths::join({AppDataFolder, QStringLiteral("splinfo.dat")});
+    if (!QFileInfo::exists(picture))
+        picture = ProgramFolder::fileOrShipped(QStringLiteral("appdata/splinfo.dat"));
+    m_imgHead->setPixmap(headPicture(picture));
     auto *head = new QHBoxLayout;
     head->addWidget(m_imgHead);
     head->addStretch();

@@ -99,7 +99,11 @@ void frmLang::buildControls()
 
 frmLang *frmLang::loaded()
 {
-    return qobject_cast<frmLang *>(Forms::find(QStringLiteral("frmLang")));
+    for (QWidget *window : Forms::loaded()) {
+        if (auto *manager = qobject_cast<frmLang *>(window))
+            return manager;
+    }
+    return nullptr;
 }
 
 frmLang *frmLang::load()

@@ -22,6 +22,7 @@
 #include "panes/frmWelcomeMain.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
+#include "platform/ProgramFolder.h"
 #include "webdesign/frmPic.h"
 
 #include <QApplication>
@@ -33,7 +34,10 @@
 
 namespace Dalvex {
 
-EditorStartup::EditorStartup() : m_instanceLock(EditorLink::editorLockName()) {}
+EditorStartup::EditorStartup(ProgramFolderSetUp programFolder)
+    : m_programFolder(programFolder), m_instanceLock(EditorLink::editorLockName())
+{
+}
 
 EditorStartup::~EditorStartup()
 {
@@ -65,6 +69,16 @@ bool EditorStartup::showSplash()
         m_splash->repaint();
     QApplication::processEvents();
     return true;
+}
+
+// Nothing of it is needed to draw the splash window (its picture comes from
+// the shipped data until then), so a first start's copying, and the disk
+// flush of the list of copies, come after the splash is on the screen.
+bool EditorStartup::prepareProgramFolder()
+{
+    if (m_programFolder != ProgramFolderSetUp::DuringStart)
+        return true;
+    return ProgramFolder::prepare();
 }
 
 std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
@@ -137,6 +151,11 @@ bool EditorStartup::showMainWindow()
     m_main->show();
     reportMissingHandOff();
     return true;
+}
+
+bool EditorStartup::afterMainWindowDrawn(std::function<bool()> step)
+{
+    return AfterFirstPaint::run(m_main, std::move(step));
 }
 
 void EditorStartup::reportMissingHandOff()

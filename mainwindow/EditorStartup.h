@@ -17,7 +17,11 @@ class frmSplash;
 class EditorStartup : public StartupServices, public AutomationHost
 {
 public:
-    EditorStartup();
+    // Whether the start fills the program folder (behind the splash window),
+    // or finds it as its caller left it (tests fill it themselves, or not).
+    enum class ProgramFolderSetUp { DuringStart, LeftToCaller };
+
+    explicit EditorStartup(ProgramFolderSetUp programFolder = ProgramFolderSetUp::LeftToCaller);
     ~EditorStartup() override;
 
     frmMain *mainWindow() const;
@@ -25,6 +29,7 @@ public:
     bool previousInstanceRunning() override;
     bool handOffToRunningCopy(const QStringList &texts) override;
     bool showSplash() override;
+    bool prepareProgramFolder() override;
     std::optional<Error> loadMainWindow() override;
     bool loadPictureViewer() override;
     bool closeSplash() override;
@@ -32,6 +37,7 @@ public:
     bool registerFileTypes() override;
     bool refreshDesktopFiles() override;
     bool showMainWindow() override;
+    bool afterMainWindowDrawn(std::function<bool()> step) override;
     bool showWelcome() override;
     bool openDocumentFile(const QString &fileName) override;
     bool focusMainWindow() override;
@@ -42,6 +48,7 @@ public:
 private:
     // Tells the user when the hand-off socket could not be made.
     void reportMissingHandOff();
+    ProgramFolderSetUp m_programFolder;
     SingleInstanceLock m_instanceLock;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;

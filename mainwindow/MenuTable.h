@@ -8,13 +8,9 @@ namespace Dalvex {
 // its feature.
 enum class MenuRoute {
     None,       // nothing happens (a separator, a submenu, an empty handler)
-    Command,    // the dispatcher runs the command table's entry `target`,
+    Command,    // the dispatcher runs the registered command of id `target`,
                 // whatever the caption says; without a target it runs no
-                // entry and only does what it does for every command
-    Direct,     // `target` names the member that runs: "rt:<n>" a numbered
-                // command of the active document's source view, "child:<m>"
-                // a member of the active child, "main:<m>" a member of the
-                // main window
+                // command and only does what it does for every command
     Other,      // the main window's handler of that item name (frmMain::otherMenuHandler)
     Toolbars,   // View > Toolbars: shows and hides a band
     WindowList, // the list of open child windows

@@ -29,11 +29,6 @@ constexpr int kMajor = 3;
 constexpr int kMinor = 0;
 constexpr int kRevision = 0;
 
-QWidget *mainWindow()
-{
-    return Forms::find(QStringLiteral("frmMain"));
-}
-
 } // namespace
 
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
@@ -174,7 +169,7 @@ void frmAbout::cmdOK_Click()
 
 void frmAbout::cmdWeb_Click()
 {
-    OpenWebAddress(MakerWebAddress, mainWindow());
+    OpenWebAddress(MakerWebAddress, parentWidget());
 }
 
 void frmAbout::Image1_Click()

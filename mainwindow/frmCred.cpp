@@ -96,8 +96,8 @@ void frmCred::lblLicense_Click(int Index)
 {
     if (Index < 0 || Index >= m_links.size())
         return;
-    ShellOpenDocument(LinkTarget(m_links.at(Index)->property("Tag").toString()),
-                      Forms::find(QStringLiteral("frmMain")));
+    // The owner is the main window that opened the credits.
+    ShellOpenDocument(LinkTarget(m_links.at(Index)->property("Tag").toString()), parentWidget());
 }
 
 void frmCred::cmdClose_Click()

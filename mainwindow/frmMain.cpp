@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "core/frmSplash.h"
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
@@ -33,6 +34,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     Forms::add(this);
+    m_commands = new CommandRegistry(
+        [this](QAction *action, const Command &command) { commandActionTriggered(action, command); }, this);
+    registerCommands();
     buildFrame();
     installLanguageMenuHandlers();
     installDesignMenuHandlers();

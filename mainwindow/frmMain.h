@@ -18,6 +18,7 @@
 #include <QTimer>
 
 class DockingPanel;
+class FolderFileTree;
 class DockingPanelManager;
 class QAction;
 class QComboBox;
@@ -43,7 +44,8 @@ class frmLookup;
 class frmOutput;
 class frmWelcomeMain;
 class frmWork;
-struct CommandEntry;
+class Command;
+class CommandRegistry;
 struct MenuEntry;
 
 // The editor's main frame: the documents live in its MDI area, its panes in
@@ -99,10 +101,14 @@ public:
     // first of those steps (unchanged when the dispatch was skipped).
     Q_INVOKABLE QString ExecM(const QString &menuText, QString *withoutFullStops = nullptr);
     Q_INVOKABLE QString ExecCmd(const QString &menuText, QString *withoutFullStops = nullptr);
-    // Runs an entry of the command table as ExecM runs the entry that a name
-    // gives: what a menu item or toolbar button carries. A null entry runs
-    // no command, as a name that no entry bears.
-    QString ExecEntry(const CommandEntry *entry);
+    // Runs a command as ExecM runs the command that a name gives: what a
+    // menu item or toolbar button carries. Null runs no command, as a name
+    // that no command bears.
+    QString ExecEntry(const Command *command);
+    // Every command of the editor, by its id.
+    CommandRegistry &commands() const { return *m_commands; }
+    // The command of that id, or null.
+    const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
     Q_INVOKABLE void ExecCommand(const QString &mCommand);
     Q_INVOKABLE void CheckIfEditor() {}
@@ -328,6 +334,7 @@ public:
     // --- PaneHost (frmMain_panehost.cpp) --------------------------------------
     PanelArea panelArea(const QString &panel) override;
     QString activeDocumentFilename() override;
+    FolderFileTree *projectTree() override;
     bool openLocalFile(const QString &path) override;
     void insertFile(const QString &path) override;
     void insertText(const QString &text) override;
@@ -491,12 +498,15 @@ private:
     // view's text went into the source view; then the entry (none: no
     // command) with the focus given back where the entry wants it.
     int bringDesignTextUp();
-    QString dispatch(const CommandEntry *entry, int viewMode);
-    QString runCommand(const CommandEntry &entry, int viewMode);
+    QString dispatch(const Command *command, int viewMode);
+    QString runEntry(const Command &command, int viewMode);
     void refocusActiveChild();
-    // The loaded window of that name; the welcome dialog is made when it is
-    // not loaded. Null when there is none.
-    QWidget *formOnDemand(const QString &name);
+    // The command a toolbar key names, or null.
+    const Command *commandOfKey(const QString &key) const;
+    // Declares every command with the member that runs it (frmMain_commands.cpp).
+    void registerCommands();
+    // A menu item that carries a command was clicked.
+    void commandActionTriggered(QAction *action, const Command &command);
     // The loaded welcome dialog, else a new one.
     frmWelcomeMain *welcomeDialog();
     void buildHtmlToolbar();
@@ -530,6 +540,17 @@ private:
     };
     static const OtherMenuHandler *otherMenuHandler(const char *name);
     void runOtherMenuHandler(const MenuEntry &entry, int index);
+    // File > Refresh Lookup Folder, Edit > Comment and Uncomment Block and
+    // the Search menu's bookmark items, on the active document.
+    void mnuRefreshlook_Click();
+    void mnuComment_Click();
+    void mnuUncomment_Click();
+    void mnuBM_Click();
+    void mnuBMU_Click();
+    void mnuBMN_Click();
+    void mnuBMP_Click();
+    // A numbered command of the active document's source view.
+    void runSourceViewCommand(int command);
     // The plug-in and script items, handled by the plug-in and script menus.
     void Plugin_Click(int Index);
     void mnuScriptsSub_Click(int Index);
@@ -542,6 +563,7 @@ private:
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
 
+    CommandRegistry *m_commands = nullptr;
     HtmlToolbar *m_html = nullptr;
     DesignContextMenu m_designContextMenu;
     QMdiArea *m_mdi = nullptr;

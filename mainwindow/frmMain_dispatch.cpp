@@ -1,11 +1,11 @@
-// The command dispatcher: every feature that runs by name goes through ExecM.
+// The command dispatcher: every command that runs by its id goes through ExecM.
 #include "mainwindow/frmMain.h"
 
 #include "core/Forms.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/CommandTable.h"
+#include "mainwindow/CommandNames.h"
+#include "mainwindow/CommandRegistry.h"
 #include "panes/frmWelcomeMain.h"
-#include "platform/NamedMembers.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -15,31 +15,6 @@
 
 namespace Dalvex {
 
-namespace {
-
-// Runs the procedure; its text result (a failure's description) or "".
-QString invokeProcedure(QObject *target, const CommandEntry &entry)
-{
-    const int arguments = entry.argument == CommandArgument::None ? 0 : 1;
-    const QString procedure = QString::fromLatin1(entry.procedure);
-    const NamedMembers::Member *member = NamedMembers::find(target->metaObject(), procedure);
-    const QMetaMethod method = member ? NamedMembers::chooseMethod(target->metaObject(), *member, arguments, procedure)
-                                      : QMetaMethod();
-    if (!method.isValid() || method.parameterCount() != arguments)
-        return QString();
-    NamedMembers::MethodCall call(method);
-    if (!call.callable())
-        return QString();
-    if (entry.argument == CommandArgument::True && !call.setArgument(0, true))
-        return QString();
-    if (entry.argument == CommandArgument::EmptyText && !call.setArgument(0, QString()))
-        return QString();
-    const QVariant result = call.invoke(target);
-    return result.typeId() == QMetaType::QString ? result.toString() : QString();
-}
-
-} // namespace
-
 QString frmMain::ExecM(const QString &menuText, QString *withoutFullStops)
 {
     SkipNextCommand = false;
@@ -48,10 +23,10 @@ QString frmMain::ExecM(const QString &menuText, QString *withoutFullStops)
     return result;
 }
 
-QString frmMain::ExecEntry(const CommandEntry *entry)
+QString frmMain::ExecEntry(const Command *command)
 {
     SkipNextCommand = false;
-    const QString result = dispatch(entry, bringDesignTextUp());
+    const QString result = dispatch(command, bringDesignTextUp());
     SkipNextCommand = true;
     return result;
 }
@@ -69,7 +44,7 @@ QString frmMain::ExecCmd(const QString &menuText, QString *withoutFullStops)
     const QString name = NormaliseCommandName(text);
     if (withoutFullStops)
         *withoutFullStops = text;
-    return dispatch(FindCommand(name), viewMode);
+    return dispatch(m_commands->find(name), viewMode);
 }
 
 int frmMain::bringDesignTextUp()
@@ -81,45 +56,26 @@ int frmMain::bringDesignTextUp()
     return viewMode;
 }
 
-QString frmMain::dispatch(const CommandEntry *entry, int viewMode)
+QString frmMain::dispatch(const Command *command, int viewMode)
 {
     QString result;
-    if (entry)
-        result = runCommand(*entry, viewMode);
-    if (!entry || entry->refocus)
+    if (command)
+        result = runEntry(*command, viewMode);
+    if (!command || command->refocus())
         refocusActiveChild();
     return result;
 }
 
-QString frmMain::runCommand(const CommandEntry &entry, int viewMode)
+QString frmMain::runEntry(const Command &command, int viewMode)
 {
-    if (entry.designCommand != 0 && viewMode != 0) {
+    if (command.designCommand() != 0 && viewMode != 0) {
         auto *document = qobject_cast<frmDoc *>(activeChild());
         const DesignControl design(document ? document->dhEdit() : nullptr);
-        if (!design.ExecCommand(entry.designCommand, entry.designOption))
+        if (!design.ExecCommand(command.designCommand(), command.designOption()))
             return tr("The design view cannot run this command.");
         return QString();
     }
-    if (!entry.procedure)
-        return QString();
-    QObject *target = this;
-    if (entry.window) {
-        target = formOnDemand(QString::fromLatin1(entry.window));
-        if (!target)
-            return QString();
-    }
-    const QString failure = invokeProcedure(target, entry);
-    return entry.errors == CommandErrors::Reported ? failure : QString();
-}
-
-QWidget *frmMain::formOnDemand(const QString &name)
-{
-    // The command table names the window its procedure belongs to.
-    if (QWidget *loaded = Forms::find(name))
-        return loaded;
-    if (name == QLatin1String("frmWelcomeMain"))
-        return welcomeDialog();
-    return nullptr;
+    return m_commands->run(command);
 }
 
 frmWelcomeMain *frmMain::welcomeDialog()

@@ -77,6 +77,8 @@ frmDir &frmMain::libraryDialog()
 {
     if (!m_libraryDialog)
         m_libraryDialog = new frmDir(this);
+    frmWork *work = workdesk();
+    m_libraryDialog->setLibraryTree(work ? work->fftLib() : nullptr);
     return *m_libraryDialog;
 }
 

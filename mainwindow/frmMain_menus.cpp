@@ -3,9 +3,8 @@
 // developer aids SaveListBox and PrintMenus.
 #include "mainwindow/frmMain.h"
 
-#include "core/CallByName.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/CommandTable.h"
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MenuElements.h"
 #include "mainwindow/MenuTable.h"
 #include "mainwindow/PluginMenu.h"
@@ -43,14 +42,6 @@ const MenuEntry *entryOf(const QObject *object)
     const auto table = MenuTable();
     const int index = row.toInt();
     return index >= 0 && index < int(table.size()) ? &table[index] : nullptr;
-}
-
-// An item of the command route carries the entry of the command table it
-// runs; the caption plays no part.
-void bindCommand(QAction *action, const MenuEntry &entry)
-{
-    if (entry.route == MenuRoute::Command && entry.target)
-        SetActionCommand(action, FindCommand(QString::fromLatin1(entry.target)));
 }
 
 // The keys a person expects the editing view itself to handle.
@@ -106,7 +97,6 @@ void frmMain::buildMenus()
             menu->menuAction()->setObjectName(name);
             menu->setProperty(kRowProperty, row);
             menu->menuAction()->setProperty(kRowProperty, row);
-            bindCommand(menu->menuAction(), entry);
             menus.insert(name, menu);
             if (entry.route == MenuRoute::WindowList)
                 connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillWindowList(menu); });
@@ -115,12 +105,18 @@ void frmMain::buildMenus()
             continue;
         }
         QMenu *parentMenu = menus.value(QString::fromLatin1(entry.parent));
-        QAction *item = entry.isSeparator() ? parentMenu->addSeparator() : parentMenu->addAction(caption);
+        // An item of the command route shows its registered command, which
+        // runs whatever the caption says.
+        const Command *command = entry.route == MenuRoute::Command && entry.target
+                                     ? m_commands->find(QString::fromLatin1(entry.target))
+                                     : nullptr;
+        QAction *item = command               ? m_commands->placeInMenu(*command, parentMenu, caption)
+                        : entry.isSeparator() ? parentMenu->addSeparator()
+                                              : parentMenu->addAction(caption);
         // A separator keeps its caption "-", as code that walks items reads it.
         item->setText(caption);
         item->setObjectName(name);
         item->setProperty(kRowProperty, row);
-        bindCommand(item, entry);
         if (entry.index >= 0)
             item->setProperty("Index", entry.index);
         if (*entry.shortcut)
@@ -129,7 +125,7 @@ void frmMain::buildMenus()
         item->setChecked(entry.state & MenuChecked);
         item->setVisible(!(entry.state & MenuHidden));
         item->setEnabled(!(entry.state & MenuDisabled));
-        if (!entry.isSeparator())
+        if (!entry.isSeparator() && !command)
             connect(item, &QAction::triggered, this, [this, item] { menuItemClicked(item); });
     }
 
@@ -157,23 +153,8 @@ void frmMain::menuItemClicked(QAction *item)
         const QSignalBlocker blocker(item);
         item->setChecked(!item->isChecked());
     }
-    const QString target = QString::fromLatin1(entry->target ? entry->target : "");
     switch (entry->route) {
-    case MenuRoute::Command: ExecEntry(ActionCommand(item)); break;
-    case MenuRoute::Direct: {
-        // The menu table names the member an item runs: reached by that name.
-        const QString kind = target.section(QLatin1Char(':'), 0, 0);
-        const QByteArray member = target.section(QLatin1Char(':'), 1).toLatin1();
-        if (kind == QLatin1String("rt")) {
-            if (auto *document = qobject_cast<frmDoc *>(activeChild()))
-                document->rt()->ExecuteCmd(member.toInt());
-        } else if (kind == QLatin1String("child")) {
-            CallByName(activeChild(), member.constData());
-        } else {
-            CallByName(this, member.constData());
-        }
-        break;
-    }
+    case MenuRoute::Command: ExecEntry(m_commands->commandOf(item)); break;
     case MenuRoute::Other: runOtherMenuHandler(*entry, MenuElements::indexOf(item)); break;
     case MenuRoute::Toolbars: tb_Click(MenuElements::indexOf(item)); break;
     case MenuRoute::None:
@@ -184,6 +165,13 @@ void frmMain::menuItemClicked(QAction *item)
 const frmMain::OtherMenuHandler *frmMain::otherMenuHandler(const char *name)
 {
     static const OtherMenuHandler kHandlers[] = {
+        {"mnuRefreshlook", nullptr, &frmMain::mnuRefreshlook_Click},
+        {"mnuComment", nullptr, &frmMain::mnuComment_Click},
+        {"mnuUncomment", nullptr, &frmMain::mnuUncomment_Click},
+        {"mnuBM", nullptr, &frmMain::mnuBM_Click},
+        {"mnuBMU", nullptr, &frmMain::mnuBMU_Click},
+        {"mnuBMN", nullptr, &frmMain::mnuBMN_Click},
+        {"mnuBMP", nullptr, &frmMain::mnuBMP_Click},
         {"mnuRecent", nullptr, &frmMain::mnuRecent_Click},
         {"mnuReopen", nullptr, &frmMain::mnuReopen_Click},
         {"mnuEditScript", &frmMain::mnuEditScript_Click, nullptr},
@@ -242,6 +230,49 @@ void frmMain::runOtherMenuHandler(const MenuEntry &entry, int index)
         (this->*handler->plain)();
 }
 
+void frmMain::mnuRefreshlook_Click()
+{
+    Refresh_lookup_Folder();
+}
+
+void frmMain::mnuComment_Click()
+{
+    if (auto *document = qobject_cast<frmDoc *>(activeChild()))
+        document->CommentBlock();
+}
+
+void frmMain::mnuUncomment_Click()
+{
+    if (auto *document = qobject_cast<frmDoc *>(activeChild()))
+        document->UncommentBlock();
+}
+
+void frmMain::runSourceViewCommand(int command)
+{
+    if (auto *document = qobject_cast<frmDoc *>(activeChild()))
+        document->rt()->ExecuteCmd(command);
+}
+
+void frmMain::mnuBM_Click()
+{
+    runSourceViewCommand(SourceView::CmdToggleBookmark);
+}
+
+void frmMain::mnuBMU_Click()
+{
+    runSourceViewCommand(SourceView::CmdClearBookmarks);
+}
+
+void frmMain::mnuBMN_Click()
+{
+    runSourceViewCommand(SourceView::CmdNextBookmark);
+}
+
+void frmMain::mnuBMP_Click()
+{
+    runSourceViewCommand(SourceView::CmdPreviousBookmark);
+}
+
 void frmMain::Plugin_Click(int Index)
 {
     PluginMenu::Plugin_Click(*this, Index);
@@ -268,7 +299,7 @@ void frmMain::menuOpened(QMenu *menu)
     if (!entry)
         return;
     if (entry->route == MenuRoute::Command)
-        ExecEntry(ActionCommand(menu->menuAction()));
+        ExecEntry(m_commands->commandOf(menu->menuAction()));
     else if (entry->route == MenuRoute::Other)
         runOtherMenuHandler(*entry, -1);
 }

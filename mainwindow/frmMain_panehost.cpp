@@ -4,9 +4,12 @@
 #include "automation/frmScript.h"
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
+#include "documents/frmDoc.h"
 #include "mainwindow/AssistantPlugs.h"
 #include "panes/frmNotes.h"
 #include "panes/frmOutput.h"
+#include "panes/frmWork.h"
+#include "platform/explorer/FolderFileTree.h"
 #include "panes/frmTask.h"
 #include "platform/Twips.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -38,18 +41,18 @@ QString frmMain::activeDocumentFilename()
     if (!child)
         return QString();
     // A document window is the child itself; other windows hold theirs inside.
+    // The file name is a property of the window ("" for one without a file).
     const QVariant own = child->property("Filename");
     if (own.isValid())
         return own.toString();
     QObject *document = child->widget();
-    if (!document)
-        return QString();
-    const QVariant property = document->property("Filename");
-    if (property.isValid())
-        return property.toString();
-    QString name;
-    QMetaObject::invokeMethod(document, "Filename", Q_RETURN_ARG(QString, name));
-    return name;
+    return document ? document->property("Filename").toString() : QString();
+}
+
+FolderFileTree *frmMain::projectTree()
+{
+    frmWork *work = workdesk();
+    return work ? work->fftMain() : nullptr;
 }
 
 bool frmMain::openLocalFile(const QString &path)

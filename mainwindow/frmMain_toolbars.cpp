@@ -12,7 +12,7 @@
 #include "core/SettingsKeys.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/CommandTable.h"
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/ToolbarTable.h"
 #include "panes/frmWork.h"
 #include "platform/DeferredIcon.h"
@@ -85,13 +85,6 @@ QIcon pictureFor(const QStyle *style, const char *key)
     return QIcon();
 }
 
-// The entry a toolbar key names: the keys are the command names (one
-// written with a capital, "Delete").
-const CommandEntry *commandOfKey(const QString &key)
-{
-    return key.isEmpty() ? nullptr : FindCommand(key.toLower());
-}
-
 // Where a toolbar's own layout is kept: below the program's name, "Toolbar"
 // and the toolbar's control name.
 EditorSetting layoutSetting(const QString &control)
@@ -129,7 +122,7 @@ void frmMain::buildToolbars()
         const QString key = QString::fromLatin1(spec.key);
         button->setObjectName(QStringLiteral("tBar_") + key);
         button->setProperty("Key", key);
-        SetActionCommand(button, commandOfKey(key));
+        m_commands->bind(button, commandOfKey(key));
         button->setProperty("Tag", QString::fromLatin1(spec.tag));
         button->setToolTip(QString::fromLatin1(spec.toolTip));
         button->setIconText(QString());
@@ -153,7 +146,7 @@ void frmMain::buildToolbars()
                 entry->setProperty("Key", QString::fromLatin1(item.key));
                 entry->setProperty("Tag", QString::fromLatin1(item.tag));
                 if (!entry->isSeparator())
-                    SetActionCommand(entry, commandOfKey(entry->property("Key").toString()));
+                    m_commands->bind(entry, commandOfKey(entry->property("Key").toString()));
             }
             button->setMenu(menu);
             if (auto *tool = qobject_cast<QToolButton *>(m_tBar->widgetForAction(button)))
@@ -187,6 +180,12 @@ void frmMain::buildToolbars()
     m_bands[2]->addWidget(m_cmbAddress);
     wireAddressBox();
     applyBands();
+}
+
+const Command *frmMain::commandOfKey(const QString &key) const
+{
+    // The keys are the command ids (one written with a capital, "Delete").
+    return key.isEmpty() ? nullptr : m_commands->find(key.toLower());
 }
 
 QToolBar *frmMain::band(int number) const
@@ -291,7 +290,7 @@ void frmMain::tBar_ButtonClick(QAction *button)
                                           DesignCmd::DontPromptUser);
         return;
     }
-    ExecEntry(ActionCommand(button));
+    ExecEntry(m_commands->commandOf(button));
     setFocus();
     refocusActiveChild();
 }
@@ -306,7 +305,7 @@ void frmMain::tBar_ButtonMenuClick(QAction *item)
         }
         return;
     }
-    ExecEntry(ActionCommand(item));
+    ExecEntry(m_commands->commandOf(item));
 }
 
 bool frmMain::TTLoadPanels()

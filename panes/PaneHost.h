@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+class FolderFileTree;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
@@ -32,6 +33,8 @@ public:
     virtual PanelArea panelArea(const QString &panel) = 0;
     // The full file name of the active document ("" when none).
     virtual QString activeDocumentFilename() = 0;
+    // The workdesk's project tree; null while there is none.
+    virtual FolderFileTree *projectTree() = 0;
     // Opens a local file as a plain document; false when it did not open
     // (the open routine told the user why).
     virtual bool openLocalFile(const QString &path) = 0;

@@ -137,13 +137,17 @@ void frmDir::Form_Load()
         m_fftMain->SetRoot(QStringLiteral("ROOT"), QString(), false);
 }
 
+void frmDir::setLibraryTree(FolderFileTree *library)
+{
+    m_library = library;
+}
+
 void frmDir::preselectLibraryFolder()
 {
     m_fftMain->expandEveryNode();
     if (const auto root = m_fftMain->rootNode())
         m_fftMain->selectNode(root->key);
-    auto *work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));
-    FolderFileTree *library = work ? work->fftLib() : nullptr;
+    FolderFileTree *library = m_library.data();
     const auto chosen = library ? library->selectedNode() : std::nullopt;
     if (!chosen || m_fftMain->selectNode(chosen->key))
         return;

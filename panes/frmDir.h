@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class FolderFileTree;
 class QLabel;
@@ -30,6 +31,10 @@ public:
 
     static const QString kInvalidName;
 
+    // The workdesk's library tree, whose selection the library mode starts
+    // from; null (or gone) starts from the library's root.
+    void setLibraryTree(FolderFileTree *library);
+
     FolderFileTree *fftMain() const { return m_fftMain; }
     QLabel *lblCaption() const { return m_lblCaption; }
     QLabel *lblName() const { return m_lblName; }
@@ -58,6 +63,7 @@ private:
     void OKButton_Click();
 
     FolderFileTree *m_fftMain = nullptr;
+    QPointer<FolderFileTree> m_library;
     QLabel *m_lblCaption = nullptr;
     QLabel *m_lblName = nullptr;
     QLineEdit *m_txtMain = nullptr;

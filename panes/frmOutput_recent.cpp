@@ -61,8 +61,7 @@ bool hasIcon(const QTreeWidgetItem *entry)
 
 FolderFileTree *frmOutput::projectTree() const
 {
-    auto *work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));
-    return work ? work->fftMain() : nullptr;
+    return m_host.projectTree();
 }
 
 QString frmOutput::recentPath(const QTreeWidgetItem *entry)

@@ -49,22 +49,33 @@ QString seededListName()
     return QStringLiteral(".shipped-files");
 }
 
-int seed(const QString &from, const QString &to)
+namespace {
+
+// The names in the list of copied files of the folder `to`, in their order.
+QStringList copiedNames(const QString &to)
 {
-    const QString listPath = Paths::join({to, seededListName()});
-    QSet<QString> copied;
     QStringList order;
-    {
-        if (const std::optional<QByteArray> list = RegularFile::read(listPath, RegularFile::kTextBytes)) {
-            for (const QByteArray &line : list->split('\n')) {
-                const QString name = QString::fromUtf8(line).trimmed();
-                if (!name.isEmpty() && !copied.contains(name)) {
-                    copied.insert(name);
-                    order << name;
-                }
+    QSet<QString> copied;
+    if (const std::optional<QByteArray> list = RegularFile::read(Paths::join({to, seededListName()}),
+                                                                 RegularFile::kTextBytes)) {
+        for (const QByteArray &line : list->split('\n')) {
+            const QString name = QString::fromUtf8(line).trimmed();
+            if (!name.isEmpty() && !copied.contains(name)) {
+                copied.insert(name);
+                order << name;
             }
         }
     }
+    return order;
+}
+
+} // namespace
+
+int seed(const QString &from, const QString &to)
+{
+    const QString listPath = Paths::join({to, seededListName()});
+    QStringList order = copiedNames(to);
+    QSet<QString> copied(order.cbegin(), order.cend());
     int count = 0;
     const QDir source(from);
     QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -97,6 +108,17 @@ int seed(const QString &from, const QString &to)
     return count;
 }
 
+QString fileOrShipped(const QString &relative)
+{
+    const QString own = Paths::join({path(), relative});
+    if (QFileInfo::exists(own))
+        return own;
+    const QString shipped = Paths::join({shippedDataFolder(), relative});
+    if (!QFileInfo::exists(shipped) || copiedNames(path()).contains(relative))
+        return QString();
+    return shipped;
+}
+
 QString ownTempFolder()
 {
     const QString temp = Paths::join({path(), QStringLiteral("temp")});
@@ -107,7 +129,7 @@ QString ownTempFolder()
     return temp;
 }
 
-bool prepare()
+bool makeFolders()
 {
     const QString root = path();
     if (!QDir().mkpath(root))
@@ -117,6 +139,14 @@ bool prepare()
     ownTempFolder();
     for (const QString &folder : layout())
         QDir().mkpath(Paths::join({root, folder}));
+    return true;
+}
+
+bool prepare()
+{
+    if (!makeFolders())
+        return false;
+    const QString root = path();
     const QString shipped = shippedDataFolder();
     if (QFileInfo(shipped).isDir())
         seed(shipped, root);

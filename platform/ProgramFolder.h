@@ -25,6 +25,10 @@ QString shippedDataFolder();
 // no folder can be made there.
 QString ownTempFolder();
 
+// Creates the folder (mode 0700) and its layout, without copying anything in.
+// False when the folder cannot be made.
+bool makeFolders();
+
 // Creates the folder (mode 0700) and its layout, then copies in every shipped
 // file that was never copied before. The list of copied files is kept in the
 // program folder, so a file the user changed is never overwritten and a
@@ -37,5 +41,11 @@ int seed(const QString &from, const QString &to);
 
 // The name of the list of copied files inside the program folder.
 QString seededListName();
+
+// The program folder's copy of the shipped file `relative` (a path below the
+// data folder, such as "appdata/splinfo.dat"); before a start has copied it
+// in, the shipped file itself. "" when neither is there, or when the copy was
+// made once and the user has since deleted it.
+QString fileOrShipped(const QString &relative);
 
 } // namespace ProgramFolder

@@ -82,7 +82,11 @@ QIcon buttonIcon(ButtonPicture kind)
 
 frmPic *frmPic::loaded()
 {
-    return qobject_cast<frmPic *>(Forms::find(kName));
+    for (QWidget *window : Forms::loaded()) {
+        if (auto *viewer = qobject_cast<frmPic *>(window))
+            return viewer;
+    }
+    return nullptr;
 }
 
 frmPic *frmPic::load()

@@ -46,9 +46,10 @@ int main(int argc, char **argv)
     PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();
     Dialogs::setApplicationTitle(Dalvex::AppTitle);
-    ProgramFolder::prepare();
 
-    Dalvex::EditorStartup startup;
+    // The program folder is filled behind the splash window; a second start
+    // that hands its files over leaves it alone.
+    Dalvex::EditorStartup startup(Dalvex::EditorStartup::ProgramFolderSetUp::DuringStart);
     running = &startup;
     switch (Dalvex::Main(CommandLine::fileNames(app.arguments().mid(1)), startup)) {
     case Dalvex::StartOutcome::Running: {

@@ -81,6 +81,7 @@ TEST(FileOpen, OpenTakesABackupAndResetsState)
     run.state.EditMode = true;
     run.state.pageStart = 99;
     ASSERT_EQ(run.openPath(path), FileOperations::OpenResult::Opened);
+    run.files.settleBackup();
     EXPECT_EQ(TestSupport::readFile(path + QStringLiteral(".bak")), allByteValues());
     EXPECT_TRUE(run.state.FileLoaded);
     EXPECT_EQ(run.state.FileSize, 256);
@@ -144,12 +145,14 @@ TEST(FileOpen, RefusedFilesLeaveTheOpenFileWhole)
     const QString blocked = TestSupport::writeFile(QStringLiteral("blocked.bin"), QByteArray("xy"));
     QDir().mkpath(blocked + QStringLiteral(".bak"));
     EXPECT_EQ(run.openPath(blocked), FileOperations::OpenResult::Opened);
+    run.files.settleBackup();
     EXPECT_EQ(run.state.OpenFilePath, blocked);
     EXPECT_EQ(run.state.FileData, QByteArray("xy"));
     EXPECT_FALSE(run.state.BackupFailure.isEmpty());
     EXPECT_TRUE(QFileInfo(blocked + QStringLiteral(".bak")).isDir());
     // The next file whose backup is made has no such reason.
     ASSERT_EQ(run.openPath(good), FileOperations::OpenResult::Opened);
+    run.files.settleBackup();
     EXPECT_TRUE(run.state.BackupFailure.isEmpty());
 }
 
@@ -166,6 +169,7 @@ TEST(FileOpen, NamesAtTheLengthLimitOpenAndKeepWhyTheirBackupFailed)
         ASSERT_TRUE(QFileInfo::exists(path)) << c.nameBytes;
         EditorRun run;
         EXPECT_EQ(run.openPath(path), FileOperations::OpenResult::Opened) << c.nameBytes;
+        run.files.settleBackup();
         EXPECT_EQ(run.state.OpenFilePath, path);
         EXPECT_EQ(run.state.FileData, QByteArray("long"));
         const bool backupMade = QFileInfo(path + QStringLiteral(".bak")).isFile();

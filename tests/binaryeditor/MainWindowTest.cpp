@@ -55,6 +55,8 @@ TEST(MainWindow, StartsWithAFileAndDrawsItsFirstPage)
     EXPECT_TRUE(window.statusText(1).endsWith(QStringLiteral("page.bin")));
     EXPECT_EQ(window.statusText(6), QStringLiteral("View Mode"));
     EXPECT_EQ(window.recentAction(1)->text(), path);
+    // The backup is copied beside the shown file, and settled when done.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !window.files().backupCopy().pending(); }));
     EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".bak")));
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(QFileInfo::exists(s.AppDir + QStringLiteral("Tarvik.ini")));

@@ -47,13 +47,21 @@ public:
     bool mainWindowExistedAtSplash = false;
     bool programFolderFilledAtSplash = false;
     bool mainWindowShown = false;
+    bool programFolderFilledAtMainWindow = false;
     bool splashVisibleAtMainWindow = false;
     qint64 splashUpAtMainWindowMs = -1;
     std::function<void()> onSplash;
+    // Called once while the main window is being made.
+    std::function<void()> whileMainWindowIsMade;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::ChildAdded && whileMainWindowIsMade && qobject_cast<frmMain *>(watched)) {
+            std::function<void()> call;
+            std::swap(call, whileMainWindowIsMade);
+            call();
+        }
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         if (watched->objectName() == QStringLiteral("frmSplash") && !splashShown) {
@@ -66,6 +74,8 @@ protected:
                 onSplash();
         } else if (watched->objectName() == QStringLiteral("frmMain") && !mainWindowShown) {
             mainWindowShown = true;
+            programFolderFilledAtMainWindow = QFileInfo::exists(ProgramFolder::path() + QLatin1Char('/')
+                                                                + ProgramFolder::seededListName());
             QWidget *splash = topLevel(QStringLiteral("frmSplash"));
             splashVisibleAtMainWindow = splash && splash->isVisible();
             splashUpAtMainWindowMs = splashClock.isValid() ? splashClock.elapsed() : -1;
@@ -115,8 +125,33 @@ TEST(ProgramStart, WithAFileNoSplashShows)
     start.window()->close();
 }
 
-TEST(ProgramStart, ACloseWhileTheSplashShowsEndsTheStartUp)
+TEST(ProgramStart, WithAFileTheWindowShowsBeforeTheShippedFilesAreCopiedIn)
 {
+    const QString path = TestSupport::writeFile(QStringLiteral("first.bin"), QByteArray(100, 'x'));
+    const QString list = ProgramFolder::path() + QLatin1Char('/') + ProgramFolder::seededListName();
+    ASSERT_FALSE(QFileInfo::exists(list));
+    StartWatch watch;
+    ProgramStart start;
+    ASSERT_TRUE(start.run({path}));
+    ASSERT_TRUE(watch.mainWindowShown);
+    EXPECT_FALSE(watch.programFolderFilledAtMainWindow);
+    // The folder is there at once (the window's settings go there), and the
+    // shipped files follow once the window has been drawn.
+    EXPECT_TRUE(QFileInfo(ProgramFolder::path()).isDir());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(list); }, TestSupport::kEventCeilingMs));
+    EXPECT_TRUE(QFileInfo::exists(BinEditor::programFolderWithSlash() + QStringLiteral("Tarvik_tips.txt")));
+    EXPECT_TRUE(start.window()->state().FileLoaded);
+    start.window()->close();
+}
+
+// Whether the start took longer than the splash window's own time (a slow
+// machine), so that no wait behind the splash window is left.
+class ProgramStartClose : public testing::TestWithParam<bool>
+{};
+
+TEST_P(ProgramStartClose, ACloseWhileTheSplashShowsEndsTheStartUp)
+{
+    const bool slowStart = GetParam();
     writeQuietSettings();
     StartWatch watch;
     // Asked to end as soon as window events run behind the splash window
@@ -130,6 +165,15 @@ TEST(ProgramStart, ACloseWhileTheSplashShowsEndsTheStartUp)
         }
     });
     watch.onSplash = [&closer] { closer.start(); };
+    if (slowStart) {
+        // Making the main window holds the window's thread past the splash
+        // window's time.
+        watch.whileMainWindowIsMade = [] {
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.elapsed() <= frmSplash::kShownMilliseconds + 50) {}
+        };
+    }
     ProgramStart start;
     EXPECT_FALSE(start.run({}));
     EXPECT_TRUE(watch.splashShown);
@@ -142,3 +186,8 @@ TEST(ProgramStart, ACloseWhileTheSplashShowsEndsTheStartUp)
         TestSupport::readFile(BinEditor::programFolderWithSlash() + QStringLiteral("Tarvik.ini")));
     EXPECT_TRUE(settings.contains(QStringLiteral("Font =")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Start, ProgramStartClose, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Slow") : std::string("Quick");
+                         });

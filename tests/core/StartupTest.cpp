@@ -8,6 +8,9 @@
 
 #include <QDir>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Dalvex;
@@ -32,6 +35,7 @@ public:
         return handOffTaken;
     }
     bool showSplash() override { return calls << QStringLiteral("splash"), true; }
+    bool prepareProgramFolder() override { return calls << QStringLiteral("program folder"), true; }
     std::optional<Error> loadMainWindow() override
     {
         calls << QStringLiteral("load");
@@ -45,6 +49,17 @@ public:
     bool registerFileTypes() override { return calls << QStringLiteral("register"), true; }
     bool refreshDesktopFiles() override { return calls << QStringLiteral("refresh desktop"), true; }
     bool showMainWindow() override { return calls << QStringLiteral("show"), true; }
+    // Steps for the main window's first drawing run at once, unless the
+    // test holds them back to run them itself.
+    bool holdStepsUntilDrawn = false;
+    std::vector<std::function<bool()>> heldSteps;
+    bool afterMainWindowDrawn(std::function<bool()> step) override
+    {
+        if (!holdStepsUntilDrawn)
+            return step();
+        heldSteps.push_back(std::move(step));
+        return true;
+    }
     bool showWelcome() override { return calls << QStringLiteral("welcome"), true; }
     bool openDocumentFile(const QString &name) override
     {
@@ -73,11 +88,12 @@ TEST_F(Startup, FirstCopyRunsTheStepsInOrderAndRegistersFileTypesOnlyOnItsFirstR
 {
     RecordingServices first;
     ASSERT_EQ(Main(QStringLiteral(""), first), StartOutcome::Running);
-    EXPECT_EQ(first.calls,
-              (QStringList{QStringLiteral("instance?"), QStringLiteral("splash"), QStringLiteral("load"),
-                           QStringLiteral("picture viewer"), QStringLiteral("close splash"), QStringLiteral("panes"),
-                           QStringLiteral("register"), QStringLiteral("show"), QStringLiteral("welcome"),
-                           QStringLiteral("focus"), QStringLiteral("script host, ready=1")}));
+    EXPECT_EQ(
+        first.calls,
+        (QStringList{QStringLiteral("instance?"), QStringLiteral("splash"), QStringLiteral("program folder"),
+                     QStringLiteral("load"), QStringLiteral("picture viewer"), QStringLiteral("close splash"),
+                     QStringLiteral("panes"), QStringLiteral("register"), QStringLiteral("show"),
+                     QStringLiteral("welcome"), QStringLiteral("focus"), QStringLiteral("script host, ready=1")}));
     EXPECT_TRUE(AppReady);
     EXPECT_EQ(
         SettingsStore::readProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times")),
@@ -231,16 +247,43 @@ TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
     RecordingServices services;
     services.loadError = StartupServices::Error{QStringLiteral("Class not registered"), 429};
     EXPECT_EQ(Main(QStringLiteral(""), services), StartOutcome::Failed);
-    ASSERT_EQ(services.calls.size(), 4);
-    EXPECT_TRUE(services.calls[3].startsWith(QStringLiteral(
+    ASSERT_EQ(services.calls.size(), 5);
+    EXPECT_TRUE(services.calls[4].startsWith(QStringLiteral(
         "critical:Quorbel Editor Freeware cannot start because some critical system files are missing or corrupt."
         " Either Re-install the software or visit ")));
-    EXPECT_TRUE(services.calls[3].endsWith(
+    EXPECT_TRUE(services.calls[4].endsWith(
         QStringLiteral(" to report the following error. \r\n\r\nError:Class not registered")));
     EXPECT_EQ(RegReadString(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Info"),
                             QStringLiteral("LastErr"), {}),
               QVariant(QStringLiteral("429")));
     EXPECT_FALSE(AppReady);
+}
+
+TEST_F(Startup, TheFirstRunIsNotedOnceTheMainWindowIsDrawn)
+{
+    const auto marker = [] {
+        return SettingsStore::readProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"),
+                                                 QStringLiteral("Times"));
+    };
+    RecordingServices services;
+    services.holdStepsUntilDrawn = true;
+    ASSERT_EQ(Main(QStringLiteral("/nointro"), services), StartOutcome::Running);
+    EXPECT_TRUE(services.calls.contains(QStringLiteral("register")));
+    EXPECT_FALSE(marker().has_value()) << "no disk write before the main window is on the screen";
+    ASSERT_EQ(services.heldSteps.size(), 1u);
+    EXPECT_TRUE(services.heldSteps.front()());
+    EXPECT_EQ(marker(), QStringLiteral("1"));
+
+    // A start that ended before its window was drawn registers again.
+    RecordingServices ended;
+    ended.holdStepsUntilDrawn = true;
+    SettingsStore::writeProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times"),
+                                       QStringLiteral("0"));
+    Main(QStringLiteral("/nointro"), ended);
+    RecordingServices next;
+    Main(QStringLiteral("/nointro"), next);
+    EXPECT_TRUE(next.calls.contains(QStringLiteral("register")));
+    EXPECT_FALSE(next.calls.contains(QStringLiteral("refresh desktop")));
 }
 
 TEST_F(Startup, AFirstRunMarkerOtherThanZeroMeansNoRegistration)

@@ -94,7 +94,7 @@ TEST(LookupFileRobustnessTest, RandomAndMutatedFilesNeitherCrashNorHang)
     }
     EXPECT_GT(readHeaders, 2000);
     // A hang would have stopped the loop long before: it all takes seconds.
-    EXPECT_LT(clock.elapsed(), 120000);
+    EXPECT_LT(clock.elapsed(), 120000 * TestSupport::kSlowBuildFactor);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // Menu items and toolbar buttons of the editor as the start-up builds it run
-// the command table's entry they carry, whatever their caption says.
+// the registered command they carry, whatever their caption says.
 #include "TestSupport.h"
 
 #include "core/AppState.h"
 #include "core/Startup.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/CommandTable.h"
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/MenuTable.h"
 #include "mainwindow/frmMain.h"
@@ -52,7 +52,7 @@ protected:
     QPointer<frmMain> main;
 };
 
-TEST_F(CommandBinding, EveryCommandItemAndButtonCarriesAnEntryOfTheTable)
+TEST_F(CommandBinding, EveryCommandItemAndButtonCarriesARegisteredCommand)
 {
     const auto table = MenuTable();
     int items = 0;
@@ -66,10 +66,10 @@ TEST_F(CommandBinding, EveryCommandItemAndButtonCarriesAnEntryOfTheTable)
         // A menu's own action stands for its title, not for an item.
         if (QString::fromLatin1(entry.name) != action->objectName())
             continue;
-        const CommandEntry *command = ActionCommand(action);
+        const Command *command = main->commands().commandOf(action);
         ASSERT_NE(command, nullptr) << entry.name;
-        EXPECT_EQ(command, FindCommand(QString::fromLatin1(command->name))) << entry.name;
-        EXPECT_STREQ(command->name, entry.target);
+        EXPECT_EQ(command, main->findCommand(command->id())) << entry.name;
+        EXPECT_EQ(command->id(), QString::fromLatin1(entry.target));
         ++items;
     }
     EXPECT_EQ(items, 58); // every command item but the hidden "&Button Labels", which names none
@@ -78,17 +78,18 @@ TEST_F(CommandBinding, EveryCommandItemAndButtonCarriesAnEntryOfTheTable)
     for (QAction *button : main->tBar()->actions()) {
         if (button->isSeparator())
             continue;
-        const CommandEntry *command = ActionCommand(button);
+        const Command *command = main->commands().commandOf(button);
         ASSERT_NE(command, nullptr) << button->property("Key").toString().toStdString();
-        EXPECT_EQ(QString::fromLatin1(command->name), button->property("Key").toString().toLower());
-        buttons << QString::fromLatin1(command->name);
+        EXPECT_EQ(command->id(), button->property("Key").toString().toLower());
+        buttons << command->id();
         // A drop-down item without a document type runs its own command.
         if (QMenu *menu = button->menu()) {
             for (QAction *entry : menu->actions()) {
                 if (entry->isSeparator() || !entry->property("Tag").toString().isEmpty())
                     continue;
-                ASSERT_NE(ActionCommand(entry), nullptr) << entry->text().toStdString();
-                EXPECT_EQ(QString::fromLatin1(ActionCommand(entry)->name), entry->property("Key").toString());
+                const Command *command = main->commands().commandOf(entry);
+                ASSERT_NE(command, nullptr) << entry->text().toStdString();
+                EXPECT_EQ(command->id(), entry->property("Key").toString());
             }
         }
     }

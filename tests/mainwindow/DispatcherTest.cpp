@@ -5,7 +5,8 @@
 
 #include <QFile>
 
-#include "mainwindow/CommandTable.h"
+#include "mainwindow/CommandNames.h"
+#include "mainwindow/CommandRegistry.h"
 #include "panes/frmWork.h"
 #include "platform/explorer/FolderFileTree.h"
 
@@ -43,26 +44,28 @@ TEST(CommandNames, CaptionsAndKeysBecomeNamesAndTheFullStopsLeaveTheCallersText)
     }
 }
 
-TEST(CommandNames, TheTableHoldsThePartsNamesOnceAndNothingElse)
+TEST(CommandNames, TheRegistryHoldsThePartsNamesOnceAndNothingElse)
 {
+    frmMain main;
+    const QList<const Command *> commands = main.commands().commands();
     std::set<QString> names;
-    for (const CommandEntry &entry : CommandTable())
-        EXPECT_TRUE(names.insert(QString::fromLatin1(entry.name)).second) << entry.name;
-    EXPECT_EQ(QString::fromLatin1(CommandTable().front().name), QStringLiteral("new_project"));
-    EXPECT_EQ(QString::fromLatin1(CommandTable().back().name), QStringLiteral("exit"));
+    for (const Command *command : commands)
+        EXPECT_TRUE(names.insert(command->id()).second) << command->id().toStdString();
+    EXPECT_EQ(commands.front()->id(), QStringLiteral("new_project"));
+    EXPECT_EQ(commands.back()->id(), QStringLiteral("exit"));
     for (const char *present : {"tile_horrizontal", "casade", "assistant_pane", "date/time", "compile/build/preview",
                                 "new_documenttb", "save_document"})
-        EXPECT_NE(FindCommand(QString::fromLatin1(present)), nullptr) << present;
+        EXPECT_NE(main.findCommand(QString::fromLatin1(present)), nullptr) << present;
     for (const char *absent : {"tile_horizontal", "cascade", "assistor_pane", "undofile", "setlang", "save_document ",
                                "help_center_(html)", ""})
-        EXPECT_EQ(FindCommand(QString::fromLatin1(absent)), nullptr) << absent;
+        EXPECT_EQ(main.findCommand(QString::fromLatin1(absent)), nullptr) << absent;
     for (const char *noRefocus : {"run_with_associated_program", "show_file_in_browser", "binary_editor"})
-        EXPECT_FALSE(FindCommand(QString::fromLatin1(noRefocus))->refocus) << noRefocus;
-    const CommandEntry *cut = FindCommand(QStringLiteral("cut"));
-    EXPECT_EQ(cut->designCommand, 5003);
-    EXPECT_EQ(cut->designOption, 2);
-    EXPECT_EQ(FindCommand(QStringLiteral("find"))->designOption, 1);
-    EXPECT_EQ(FindCommand(QStringLiteral("undo"))->designCommand, 0);
+        EXPECT_FALSE(main.findCommand(QString::fromLatin1(noRefocus))->refocus()) << noRefocus;
+    const Command *cut = main.findCommand(QStringLiteral("cut"));
+    EXPECT_EQ(cut->designCommand(), 5003);
+    EXPECT_EQ(cut->designOption(), 2);
+    EXPECT_EQ(main.findCommand(QStringLiteral("find"))->designOption(), 1);
+    EXPECT_EQ(main.findCommand(QStringLiteral("undo"))->designCommand(), 0);
 }
 
 using Dispatcher = DocumentsTest;

@@ -4,7 +4,8 @@
 #include <QTest>
 
 #include "core/AppState.h"
-#include "mainwindow/CommandTable.h"
+#include "mainwindow/CommandNames.h"
+#include "mainwindow/CommandRegistry.h"
 #include "mainwindow/MenuTable.h"
 
 #include <QAction>
@@ -46,21 +47,21 @@ TEST(MenuTable, EveryCommandItemCarriesTheEntryItsDesignCaptionNames)
         const QString name = NormaliseCommandName(caption);
         if (entry.isMenu()) {
             // Opening a top-level menu runs no entry.
-            EXPECT_EQ(FindCommand(name), nullptr) << entry.name;
+            EXPECT_EQ(main.findCommand(name), nullptr) << entry.name;
             EXPECT_EQ(entry.target, nullptr) << entry.name;
-            EXPECT_EQ(ActionCommand(action), nullptr) << entry.name;
+            EXPECT_EQ(main.commands().commandOf(action), nullptr) << entry.name;
             continue;
         }
         ++routed;
         if (kNonCommands.contains(name)) {
-            EXPECT_EQ(ActionCommand(action), nullptr) << entry.name;
+            EXPECT_EQ(main.commands().commandOf(action), nullptr) << entry.name;
             continue;
         }
-        // The entry the item carries is the one the caption of the table names.
-        const CommandEntry *command = ActionCommand(action);
+        // The command the item carries is the one the caption of the table names.
+        const Command *command = main.commands().commandOf(action);
         ASSERT_NE(command, nullptr) << entry.name;
-        EXPECT_EQ(QString::fromLatin1(command->name), name) << entry.name;
-        EXPECT_EQ(command, FindCommand(QString::fromLatin1(entry.target))) << entry.name;
+        EXPECT_EQ(command->id(), name) << entry.name;
+        EXPECT_EQ(command, main.findCommand(QString::fromLatin1(entry.target))) << entry.name;
     }
     EXPECT_EQ(routed, 59); // 57 caption items besides the five menus, Edit > Find and Tools > Enable Autosave
 }
@@ -87,9 +88,9 @@ TEST(MenuTable, CaptionsGiveTheCommandNamesOfTheirFeatures)
     for (const auto &c : cases) {
         QString caption = item(&main, c.item)->text();
         EXPECT_EQ(NormaliseCommandName(caption), QString::fromLatin1(c.command)) << c.item;
-        ASSERT_NE(ActionCommand(item(&main, c.item)), nullptr) << c.item;
-        EXPECT_EQ(QString::fromLatin1(ActionCommand(item(&main, c.item))->name), QString::fromLatin1(c.command))
-            << c.item;
+        const Command *command = main.commands().commandOf(item(&main, c.item));
+        ASSERT_NE(command, nullptr) << c.item;
+        EXPECT_EQ(command->id(), QString::fromLatin1(c.command)) << c.item;
     }
 }
 

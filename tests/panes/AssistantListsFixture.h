@@ -41,6 +41,8 @@ protected:
     FakePaneHost hooks() override
     {
         FakePaneHost h = PaneFixture::hooks();
+        // The project tree is the workdesk's, as the main window gives it.
+        h.ProjectTree = [this] { return m_work ? m_work->fftMain() : nullptr; };
         h.TaskAction = [this](const QString &action, QTreeWidgetItem *row) {
             editorCalls << QStringLiteral("task ") + action + (row ? QStringLiteral(" ") + row->text(0) : QString());
         };

@@ -82,6 +82,7 @@ TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelectio
         else
             ASSERT_TRUE(work->fftLib()->selectNode(library + c.selected));
         frmDir dialog;
+        dialog.setLibraryTree(work->fftLib());
         QString folder;
         QString shownFolder;
         const QString name = run(
@@ -100,6 +101,7 @@ TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelectio
 TEST_F(ExportDialog, LibraryModeShowsItsOwnTextsWhateverTheCallerPasses)
 {
     frmDir dialog;
+    dialog.setLibraryTree(work->fftLib());
     for (const bool ifSel : {false, true, false}) {
         QStringList shown;
         QString folder;
@@ -121,6 +123,7 @@ TEST_F(ExportDialog, LibraryModeShowsItsOwnTextsWhateverTheCallerPasses)
 TEST_F(ExportDialog, WholeComputerModeShowsTheCallersTextsAndFoldersOnly)
 {
     frmDir dialog;
+    dialog.setLibraryTree(work->fftLib());
     QStringList shown;
     QStringList rootChildren;
     QString rootKey;
@@ -145,6 +148,7 @@ TEST_F(ExportDialog, WholeComputerModeShowsTheCallersTextsAndFoldersOnly)
 TEST_F(ExportDialog, BadNamesAreRefusedAndTheDialogStaysOpen)
 {
     frmDir dialog;
+    dialog.setLibraryTree(work->fftLib());
     QString folder;
     QStringList stillOpen;
     const QString name = run(
@@ -182,6 +186,7 @@ TEST_F(ExportDialog, BadNamesAreRefusedAndTheDialogStaysOpen)
 TEST_F(ExportDialog, CancelReturnsNoNameAndTheLastFolderOfThisInstance)
 {
     frmDir dialog;
+    dialog.setLibraryTree(work->fftLib());
     QString folder = QStringLiteral("untouched");
     const auto typeAndCancel = [](frmDir &d) {
         d.txtMain()->setText(QStringLiteral("typed"));
@@ -209,6 +214,7 @@ TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
 {
     ASSERT_TRUE(work->fftLib()->selectNode(library + QStringLiteral("/misc")));
     frmDir dialog;
+    dialog.setLibraryTree(work->fftLib());
     QString folder;
     bool shownInTree = false;
     const QString name = run(
@@ -232,6 +238,7 @@ TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
 TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
 {
     frmDir dialog;
+    dialog.setLibraryTree(work->fftLib());
     QString folder;
     QString focused;
     QString selected;

@@ -36,6 +36,14 @@ QString binaryDir();
 constexpr int kEventCeilingMs = 10000;   // an event inside the test process
 constexpr int kProgramCeilingMs = 60000; // a started program, a web page
 
+// Code built with the address sanitizer runs many times slower: a ceiling on
+// a long stretch of work inside the test process grows by this factor there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowBuildFactor = 10;
+#else
+constexpr int kSlowBuildFactor = 1;
+#endif
+
 // Runs the event loop until `done` holds or the ceiling passes; returns done().
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = kEventCeilingMs);
 

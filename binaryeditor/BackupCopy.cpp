@@ -1,0 +1,57 @@
+#include "binaryeditor/BackupCopy.h"
+
+#include "binaryeditor/FileWriting.h"
+
+#include <QThread>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace Tarvik {
+
+BackupCopy::BackupCopy(QObject *parent) : QObject(parent) {}
+
+BackupCopy::~BackupCopy()
+{
+    wait();
+}
+
+QString BackupCopy::copyNow(int source, qint64 length, const QString &target, const FileCopier::Ways &ways)
+{
+    FileWriting::Content content;
+    content.size = length;
+    content.writeTo = [&](int fd) { return FileCopier::copy(source, length, fd, ways); };
+    int number = 0;
+    QString description;
+    if (FileWriting::writeWhole(target, content, number, description))
+        return QString();
+    return description.isEmpty() ? qt_error_string(EIO) : description;
+}
+
+void BackupCopy::start(int source, qint64 length, const QString &target)
+{
+    wait();
+    auto failure = std::make_shared<QString>();
+    m_failure = failure;
+    const FileCopier::Ways ways = m_ways;
+    m_thread = QThread::create([source, length, target, ways, failure] {
+        *failure = copyNow(source, length, target, ways);
+        ::close(source);
+    });
+    connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
+    m_thread->start();
+}
+
+QString BackupCopy::wait()
+{
+    if (!m_thread)
+        return QString();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    QString failure = *m_failure;
+    m_failure.reset();
+    return failure;
+}
+
+} // namespace Tarvik

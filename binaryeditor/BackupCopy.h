@@ -1,0 +1,52 @@
+#pragma once
+
+#include "binaryeditor/FileCopier.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QThread;
+
+namespace Tarvik {
+
+// The backup copy of an opened file, made on a worker thread while the
+// window already shows the file. The copy takes the backup's name only once
+// every byte of it reached the disk; a copy that fails leaves the old
+// backup (or none) and keeps the reason the system gave.
+class BackupCopy : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BackupCopy(QObject *parent = nullptr);
+    ~BackupCopy() override; // waits for a copy under way
+
+    // The ways the bytes are moved (tests give their own).
+    void setWays(const FileCopier::Ways &ways) { m_ways = ways; }
+
+    // Starts copying the first `length` bytes of the open file `source` to
+    // `target`; the copy takes `source` and closes it when done. A copy
+    // still under way is waited for first.
+    void start(int source, qint64 length, const QString &target);
+    // Whether a copy was started and its end not yet taken by wait().
+    bool pending() const { return m_thread != nullptr; }
+    // Waits until the copy under way has ended, and gives why it failed
+    // (empty when it was made, or when no copy was under way).
+    QString wait();
+
+    // Copies at once on the calling thread; why it failed, or empty.
+    static QString copyNow(int source, qint64 length, const QString &target,
+                           const FileCopier::Ways &ways = FileCopier::Ways());
+
+signals:
+    // The copy under way has ended (on the thread this object lives in).
+    void finished();
+
+private:
+    FileCopier::Ways m_ways;
+    QThread *m_thread = nullptr;
+    std::shared_ptr<QString> m_failure;
+};
+
+} // namespace Tarvik

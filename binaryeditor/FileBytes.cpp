@@ -1,0 +1,153 @@
+#include "binaryeditor/FileBytes.h"
+
+#include "binaryeditor/FileCopier.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Tarvik {
+
+namespace {
+
+// Reads the whole file into an array, for a system that gives no memory file.
+int readIntoArray(int fd, std::int64_t length, QByteArray &bytes)
+{
+    QByteArray read(qsizetype(length), Qt::Uninitialized);
+    std::int64_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, read.data() + done, size_t(length - done), off_t(done));
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            return EIO; // the file ended early
+        else if (errno != EINTR)
+            return errno;
+    }
+    bytes = std::move(read);
+    return 0;
+}
+
+} // namespace
+
+FileBytes::FileBytes(const QByteArray &bytes) : m_array(bytes) {}
+
+FileBytes::FileBytes(const FileBytes &other) : m_array(other.toByteArray()) {}
+
+FileBytes::FileBytes(FileBytes &&other) noexcept
+    : m_array(std::move(other.m_array)),
+      m_memoryFile(std::exchange(other.m_memoryFile, -1)),
+      m_mapped(std::exchange(other.m_mapped, nullptr)),
+      m_size(std::exchange(other.m_size, 0))
+{
+}
+
+FileBytes &FileBytes::operator=(const FileBytes &other)
+{
+    if (this != &other)
+        *this = other.toByteArray();
+    return *this;
+}
+
+FileBytes &FileBytes::operator=(FileBytes &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_array = std::move(other.m_array);
+        m_memoryFile = std::exchange(other.m_memoryFile, -1);
+        m_mapped = std::exchange(other.m_mapped, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}
+
+FileBytes &FileBytes::operator=(const QByteArray &bytes)
+{
+    QByteArray kept = bytes; // `bytes` may be this object's own array
+    release();
+    m_array = std::move(kept);
+    return *this;
+}
+
+FileBytes::~FileBytes()
+{
+    release();
+}
+
+void FileBytes::release()
+{
+    if (m_mapped)
+        ::munmap(m_mapped, size_t(m_size));
+    if (m_memoryFile >= 0)
+        ::close(m_memoryFile);
+    m_mapped = nullptr;
+    m_memoryFile = -1;
+    m_size = 0;
+    m_array.clear();
+}
+
+int FileBytes::readFrom(int fd, std::int64_t length, FileBytes &bytes)
+{
+    if (length <= 0) {
+        bytes = QByteArray();
+        return 0;
+    }
+    if (mapFrom(fd, length, bytes))
+        return 0;
+    // No memory file to be had (or the file could not be read into one):
+    // the bytes are read into an array, which says why when they cannot be.
+    QByteArray array;
+    const int failure = readIntoArray(fd, length, array);
+    if (failure == 0)
+        bytes = array;
+    return failure;
+}
+
+bool FileBytes::mapFrom(int fd, std::int64_t length, FileBytes &bytes)
+{
+    const int memoryFile = ::memfd_create("Tarvik file", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (memoryFile < 0)
+        return false;
+    bool made = FileCopier::copy(fd, length, memoryFile) == 0;
+    struct stat status {};
+    made = made && ::fstat(memoryFile, &status) == 0 && status.st_size == length;
+    // Its length fixed: no one (through /proc) can take pages from under the
+    // mapping.
+    made = made && ::fcntl(memoryFile, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) == 0;
+    void *mapped = MAP_FAILED;
+    if (made)
+        mapped = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, memoryFile, 0);
+    if (mapped == MAP_FAILED) {
+        ::close(memoryFile);
+        return false;
+    }
+    bytes.release();
+    bytes.m_memoryFile = memoryFile;
+    bytes.m_mapped = static_cast<char *>(mapped);
+    bytes.m_size = length;
+    return true;
+}
+
+int FileBytes::writeTo(int fd, std::int64_t length) const
+{
+    const std::int64_t count = std::clamp<std::int64_t>(length, 0, size());
+    if (m_mapped)
+        return FileCopier::copy(m_memoryFile, count, fd);
+    std::int64_t written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(fd, m_array.constData() + written, size_t(count - written));
+        if (n > 0)
+            written += n;
+        else if (n == 0)
+            return EIO;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+} // namespace Tarvik

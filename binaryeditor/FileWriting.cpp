@@ -1,0 +1,170 @@
+#include "binaryeditor/FileWriting.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tarvik::FileWriting {
+
+namespace {
+
+bool userMay(const QString &path, int mode)
+{
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The error number for a reason the system gave (an errno value).
+int errorNumberForReason(int reason)
+{
+    switch (reason) {
+    case ENOSPC:
+    case EDQUOT: return 61; // disk full
+    case EACCES:
+    case EPERM:
+    case EROFS: return 70; // permission denied
+    case EIO: return 57;   // device I/O error
+    case ENOENT:
+    case ENOTDIR: return 76; // path not found
+    default: return 75;      // path/file access error
+    }
+}
+
+// The reason a file operation failed, as the system words it; Qt's own text
+// where it has one.
+QString reasonText(const QFileDevice &file, int reason)
+{
+    if (file.error() == QFileDevice::NoError && reason != 0)
+        return qt_error_string(reason);
+    return file.errorString();
+}
+
+// Writes over the file itself, so the file keeps its inode: every other
+// name of it (a hard link) sees the new bytes, its owner and mode stay, and
+// a device takes the bytes as written. A regular file is cut to the new
+// length once all bytes are written.
+bool writeInPlace(const QString &target, const Content &content, int &errorNumber, QString &description)
+{
+    int failure = 0;
+    // Not held up by a named pipe that nobody reads.
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = errno;
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        struct stat status {};
+        const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+        failure = content.writeTo(fd);
+        if (failure == 0 && regular && ::ftruncate(fd, content.size) != 0)
+            failure = errno;
+        // Some file systems report a full disk only here.
+        if (failure == 0 && regular && ::fsync(fd) != 0 && errno != EINVAL)
+            failure = errno;
+        if (::close(fd) != 0 && failure == 0 && errno != EINTR)
+            failure = errno;
+    }
+    if (failure == 0)
+        return true;
+    errorNumber = errorNumberForReason(failure);
+    description = qt_error_string(failure);
+    return false;
+}
+
+// Whether the file must be written in place: a new file would take only
+// this one of its names (it has hard links), or it is not a regular file
+// (a device or a named pipe) that a new file could replace.
+bool keepsItsInode(const QString &target)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(target).constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        return false;
+    return !S_ISREG(status.st_mode) || status.st_nlink > 1;
+}
+
+// Whether all of the new content is in the temporary file: every byte was
+// written and the file is as long as the content.
+int checkWritten(const QSaveFile &file, const Content &content)
+{
+    if (const int failure = content.writeTo(file.handle()))
+        return failure;
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0)
+        return errno;
+    return status.st_size == content.size ? 0 : EIO;
+}
+
+} // namespace
+
+int errorNumberFor(const QFileDevice &file, const QString &path, Access access, int reason)
+{
+    switch (file.error()) {
+    case QFileDevice::ReadError:
+    case QFileDevice::WriteError: return reason == ENOSPC || reason == EDQUOT ? 61 : 57; // device I/O error
+    case QFileDevice::ResourceError: return 61;                                          // disk full
+    case QFileDevice::PermissionsError: return 70;                                       // permission denied
+    default: break;
+    }
+    if (reason == ENOSPC || reason == EDQUOT)
+        return 61;
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return 76; // path not found
+    if (access == Access::Read) {
+        if (!info.exists())
+            return 53; // file not found
+        return userMay(path, R_OK) ? 75 : 70;
+    }
+    // A file is written over, or made new in its folder.
+    if (info.exists() && !info.isDir())
+        return userMay(path, W_OK) ? 75 : 70;
+    return info.isDir() || userMay(folder, W_OK) ? 75 : 70; // path/file access error
+}
+
+int errorNumberForWrite(int reason)
+{
+    return reason == ENOSPC || reason == EDQUOT ? 61 : 57; // disk full, device I/O error
+}
+
+bool writeWhole(const QString &path, const Content &content, int &errorNumber, QString &description)
+{
+    // Through a link, the file it points to is written; the link stays.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    if (keepsItsInode(target))
+        return writeInPlace(target, content, errorNumber, description);
+    QSaveFile file(target);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int reason = errno;
+        if (QFileInfo(target).isFile() && userMay(target, W_OK))
+            return writeInPlace(target, content, errorNumber, description);
+        errorNumber = errorNumberFor(file, path, Access::Write, reason);
+        description = reasonText(file, reason);
+        return false;
+    }
+    // The bytes go straight to the temporary file; the commit takes them to
+    // the disk before the file takes its name.
+    if (const int failure = checkWritten(file, content)) {
+        errorNumber = errorNumberForWrite(failure);
+        description = qt_error_string(failure);
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (file.commit())
+        return true;
+    const int reason = errno;
+    errorNumber = errorNumberFor(file, path, Access::Write, reason);
+    description = reasonText(file, reason);
+    file.cancelWriting();
+    return false;
+}
+
+} // namespace Tarvik::FileWriting

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QFileDevice;
+
+namespace Tarvik {
+
+// Writing a whole file safely, and the error numbers and reasons the
+// program reports for its file operations.
+namespace FileWriting {
+
+enum class Access { Read, Write };
+
+// What a file is to hold: its length, and how all of it is written to a
+// descriptor at its file offset (0, or the errno value it failed with).
+struct Content {
+    qint64 size = 0;
+    std::function<int(int fd)> writeTo;
+};
+
+// Error numbers as the program reports them; one cause gives one number,
+// whichever operation met it. The reason the system gave right after the
+// failing call (errno) settles what the file's state leaves open.
+int errorNumberFor(const QFileDevice &file, const QString &path, Access access, int reason = 0);
+
+// The error number for a write that the system refused with `reason`.
+int errorNumberForWrite(int reason);
+
+// The whole file is written to a temporary file beside it, which then takes
+// its name once every byte reached the disk, so a failed write leaves the
+// old file whole. A file with other names, a device, and a file whose
+// folder cannot take that temporary file but that itself can be written,
+// are written in place.
+bool writeWhole(const QString &path, const Content &content, int &errorNumber, QString &description);
+
+} // namespace FileWriting
+} // namespace Tarvik
