@@ -151,12 +151,6 @@ Result runCase(frmMain &main, const QString &copy, int tickCount, const std::fun
             beforeTick();
         QApplication::processEvents(); // the edit's change event, not timed
     });
-    QObject::connect(&main.timAutosave(), &QTimer::timeout, &clock, [&] {
-        const QByteArray now = identity(copy);
-        if (!now.isEmpty() && now != lastWritten)
-            ++result.copiesWritten;
-        lastWritten = now;
-    });
 
     QElapsedTimer wall;
     wall.start();
@@ -187,6 +181,12 @@ Result runCase(frmMain &main, const QString &copy, int tickCount, const std::fun
                 inTick = false;
         }
         lastBeatMs = beatMs;
+        // Each copy written is a new file renamed over the last, whenever
+        // it comes (a copy written in the background comes after its tick).
+        const QByteArray current = identity(copy);
+        if (!current.isEmpty() && current != lastWritten)
+            ++result.copiesWritten;
+        lastWritten = current;
     });
     gap.start();
     main.timAutosave().setInterval(g_intervalMs);
