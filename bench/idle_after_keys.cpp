@@ -17,6 +17,8 @@
 //
 //   xvfb-run -a -s '-screen 0 1400x900x24' bench_idle_after_keys [rounds] [other bin folder] [folder]
 // (default 7 rounds; the file is written into the folder, default the temp folder).
+#include "BigFiles.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,26 +67,7 @@ Atspi.event_main()
 
 void writeFile(const QString &path)
 {
-    QFile file(path);
-    if (file.exists() && file.size() >= kFileBytes)
-        return;
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QByteArray text;
-    for (int n = 0; text.size() < kFileBytes; ++n) {
-        text += "/* Block comment describing function " + QByteArray::number(n)
-                + " */\n"
-                  "static int function_"
-                + QByteArray::number(n)
-                + "(int argument, const char *text)\n"
-                  "{\n"
-                  "    int total = argument * 42 + 0x1F; // running total\n"
-                  "    if (text != NULL && total > 10) {\n"
-                  "        printf(\"value %d: %s\\n\", total, text);\n"
-                  "    }\n"
-                  "    return total - 'x';\n"
-                  "}\n\n";
-    }
-    file.write(text);
+    writeLargeFile(path, kFileBytes);
 }
 
 // The character offset of the start of line `line` (0 the first).
