@@ -8,15 +8,15 @@
 
 constexpr qint64 kLargeFileBytes = 100LL * 1024 * 1024;
 
-// Writes the file unless it is already there.
-inline void writeLargeFile(const QString &path)
+// Writes the file (of `bytes`, by default the large one) unless it is already there.
+inline void writeLargeFile(const QString &path, qint64 bytes = kLargeFileBytes)
 {
     QFile file(path);
-    if (file.exists() && file.size() >= kLargeFileBytes)
+    if (file.exists() && file.size() >= bytes)
         return;
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QByteArray block;
-    for (int n = 0; file.size() + block.size() < kLargeFileBytes; ++n) {
+    for (int n = 0; file.size() + block.size() < bytes; ++n) {
         block += "/* Block comment describing function " + QByteArray::number(n)
                  + " */\n"
                    "static int function_"

@@ -130,6 +130,12 @@ public:
         const char name[2] = {character, 0};
         return pressKeys(window, {}, name, count);
     }
+    // Presses `count` times the key named `keysym` ("Down"), one key every
+    // `intervalMs` (0: all at once).
+    bool pressNamedKey(Window window, const char *keysym, int count, int intervalMs = 0)
+    {
+        return pressKeys(window, nullptr, keysym, count, intervalMs);
+    }
     // Presses the key named `keysym` with Control held (a program's Ctrl+S).
     bool pressControlKey(Window window, const char *keysym) { return pressKeys(window, "Control_L", keysym, 1); }
 
@@ -137,7 +143,7 @@ private:
     // Gives the window the keyboard focus (what xdotool's windowfocus does,
     // and all there is to activating with no window manager) and presses the
     // key `count` times, `modifier` (a key name, or none) held around them.
-    bool pressKeys(Window window, const char *modifier, const char *keysym, int count)
+    bool pressKeys(Window window, const char *modifier, const char *keysym, int count, int intervalMs = 0)
     {
         using FakeKey = int (*)(Display *, unsigned int, Bool, unsigned long);
         static auto fakeKey = [] {
@@ -155,6 +161,10 @@ private:
         for (int i = 0; i < count; ++i) {
             fakeKey(m_display, code, True, CurrentTime);
             fakeKey(m_display, code, False, CurrentTime);
+            if (intervalMs > 0) {
+                XFlush(m_display);
+                usleep(useconds_t(intervalMs) * 1000);
+            }
         }
         if (held)
             fakeKey(m_display, held, False, CurrentTime);

@@ -13,7 +13,9 @@
 //   typed               one key lands in the middle of the text before each
 //                       tick
 // With the peak memory (VmHWM, reset before each case) beside the memory in
-// use before it.
+// use before it, and the longest the window was held up while a tick's copy
+// was being written: the longest gap of the 5 ms timer from the tick's start
+// until the copy is in place (or 1.5 s when no copy comes).
 //
 //     bench_autosave_bigfile [ticks per case] [folder] [interval ms]
 // (default 5 ticks, the temp folder, 2000 ms between ticks)
@@ -98,6 +100,8 @@ public:
         });
     }
     std::vector<double> ticks;
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+    std::function<void()> onStart;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -106,6 +110,8 @@ protected:
             if (m_before)
                 m_before();
             m_start = m_clock.nsecsElapsed();
+            if (onStart)
+                onStart();
         }
         return false;
     }
@@ -119,6 +125,7 @@ private:
 struct Result {
     std::vector<double> ticks;
     double longestWaitMs = 0;
+    double longestBlockMs = 0;
     long rssBeforeKb = 0;
     long peakKb = 0;
     int copiesWritten = 0;
@@ -144,16 +151,22 @@ Result runCase(frmMain &main, const QString &copy, int tickCount, const std::fun
             beforeTick();
         QApplication::processEvents(); // the edit's change event, not timed
     });
-    QObject::connect(&main.timAutosave(), &QTimer::timeout, &clock, [&] {
-        const QByteArray now = identity(copy);
-        if (!now.isEmpty() && now != lastWritten)
-            ++result.copiesWritten;
-        lastWritten = now;
-    });
 
     QElapsedTimer wall;
     wall.start();
     qint64 last = 0;
+    // The copy a tick writes: from the tick's start until the file changed.
+    bool inTick = false;
+    double tickStartMs = 0;
+    QByteArray copyAtTick;
+    double lastBeatMs = clock.elapsedMs();
+    clock.onStart = [&] {
+        if (inTick)
+            return;
+        inTick = true;
+        tickStartMs = clock.elapsedMs();
+        copyAtTick = identity(copy);
+    };
     QTimer gap;
     gap.setTimerType(Qt::PreciseTimer);
     gap.setInterval(5);
@@ -161,11 +174,24 @@ Result runCase(frmMain &main, const QString &copy, int tickCount, const std::fun
         const qint64 now = wall.elapsed();
         result.longestWaitMs = std::max<double>(result.longestWaitMs, double(now - last));
         last = now;
+        const double beatMs = clock.elapsedMs();
+        if (inTick) {
+            result.longestBlockMs = std::max(result.longestBlockMs, beatMs - std::max(lastBeatMs, tickStartMs));
+            if (identity(copy) != copyAtTick || beatMs - tickStartMs > 1500)
+                inTick = false;
+        }
+        lastBeatMs = beatMs;
+        // Each copy written is a new file renamed over the last, whenever
+        // it comes (a copy written in the background comes after its tick).
+        const QByteArray current = identity(copy);
+        if (!current.isEmpty() && current != lastWritten)
+            ++result.copiesWritten;
+        lastWritten = current;
     });
     gap.start();
     main.timAutosave().setInterval(g_intervalMs);
     main.timAutosave().start();
-    while (int(clock.ticks.size()) < tickCount)
+    while (int(clock.ticks.size()) < tickCount || inTick)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     main.timAutosave().stop();
     gap.stop();
@@ -183,6 +209,7 @@ void print(const char *name, const Result &r)
                 "memory %ld MB, peak %ld MB\n",
                 name, median(r.ticks), longest, r.longestWaitMs, r.copiesWritten, r.ticks.size(), r.rssBeforeKb / 1024,
                 r.peakKb / 1024);
+    std::printf("%-20s longest window block during a tick %8.1f ms\n", name, r.longestBlockMs);
     std::printf("%-20s ticks:", "");
     for (double t : r.ticks)
         std::printf(" %.1f", t);

@@ -10,6 +10,8 @@
 //           saves (Ctrl+S) and the file must have grown by one byte a key
 //           (each run opens its own copy); otherwise the round is reported
 //           as failed
+//   save    that Ctrl+S of the changed file: from the key until the write
+//           has ended (the file has its new size) and the program is idle
 // Cases: our editor, another build's editor (to compare two versions), and
 // SciTE and Geany when installed; then our editors and SciTE again with their
 // accessibility bridges on (see AccessibilityBus.h for what that means for
@@ -45,6 +47,7 @@ struct Sample {
     double typingMs = -1;
     double typingCpuMs = -1;
     bool keysLanded = false;
+    double saveMs = -1;
 };
 
 // A copy of the file in the run's home, written through to the disk before
@@ -66,27 +69,33 @@ QString copyForRun(const QString &file, const QString &home)
 // Whether the typed keys reached the text: the program saves the file
 // (Ctrl+S), which must then grow by one byte a key. The file is watched, not
 // the processor (a save waits on the disk), until it has that size or has
-// stayed at another new size for two seconds.
-bool keysLanded(MapWatch &watch, Window window, const QString &copy, qint64 sizeBefore)
+// stayed at another new size for two seconds. The save's time goes to
+// `saveMs`: until the file has its size and the program is idle.
+bool keysLanded(MapWatch &watch, Window window, qint64 pid, const QString &copy, qint64 sizeBefore, double &saveMs)
 {
     const qint64 expected = sizeBefore + kTypedKeys;
+    QElapsedTimer saving, steady;
     if (!watch.pressControlKey(window, "s"))
         return false;
-    QElapsedTimer saving, steady;
     saving.start();
     steady.start();
     qint64 size = sizeBefore;
     while (size != expected && saving.elapsed() < kCeilingMs && (size == sizeBefore || steady.elapsed() < 2000)) {
-        usleep(50000);
+        usleep(2000);
         const qint64 now = QFileInfo(copy).size();
         if (now != size)
             steady.restart();
         size = now;
     }
-    if (size != expected)
+    if (size != expected) {
         std::fprintf(stderr, "the saved file grew by %lld bytes, not %d\n", static_cast<long long>(size - sizeBefore),
                      kTypedKeys);
-    return size == expected;
+        return false;
+    }
+    const double sizedMs = saving.nsecsElapsed() / 1e6;
+    const double idleMs = waitUntilIdle(pid, saving, kCeilingMs);
+    saveMs = idleMs < 0 ? -1 : std::max(sizedMs, idleMs);
+    return true;
 }
 
 Sample openAndType(MapWatch &watch, const QString &program, const QString &file, const QString &home,
@@ -117,7 +126,7 @@ Sample openAndType(MapWatch &watch, const QString &program, const QString &file,
         if (typedMs >= 0) {
             sample.typingMs = typedMs;
             sample.typingCpuMs = cpuMilliseconds(process.processId()) - cpuBefore;
-            sample.keysLanded = keysLanded(watch, window, copy, sizeBefore);
+            sample.keysLanded = keysLanded(watch, window, process.processId(), copy, sizeBefore, sample.saveMs);
         }
     }
     process.kill();
@@ -129,7 +138,7 @@ Sample openAndType(MapWatch &watch, const QString &program, const QString &file,
 struct Case {
     QString label;
     std::function<Sample()> run;
-    std::vector<double> openMs, peakKb, typingMs, typingCpuMs;
+    std::vector<double> openMs, peakKb, typingMs, typingCpuMs, saveMs;
     int typingFailed = 0;
 };
 
@@ -210,6 +219,8 @@ int main(int argc, char **argv)
             if (s.keysLanded) {
                 c.typingMs.push_back(s.typingMs);
                 c.typingCpuMs.push_back(s.typingCpuMs);
+                if (s.saveMs >= 0)
+                    c.saveMs.push_back(s.saveMs);
             } else {
                 std::fprintf(stderr, "%s: the typed keys did not reach the file\n", qPrintable(c.label));
                 ++c.typingFailed;
@@ -224,5 +235,8 @@ int main(int argc, char **argv)
                     qPrintable(c.label), median(c.openMs), median(c.peakKb) / 1024, median(c.peakKb) / 1024 / fileMiB,
                     kTypedKeys, median(c.typingMs), median(c.typingCpuMs), c.openMs.size(), c.typingFailed);
     }
+    std::printf("saving the changed file (Ctrl+S until the file has its new size and the program is idle)\n");
+    for (const Case &c : cases)
+        std::printf("  %-34s save %7.1f ms  (%zu runs)\n", qPrintable(c.label), median(c.saveMs), c.saveMs.size());
     return 0;
 }

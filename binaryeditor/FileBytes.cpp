@@ -137,17 +137,7 @@ int FileBytes::writeTo(int fd, std::int64_t length) const
     const std::int64_t count = std::clamp<std::int64_t>(length, 0, size());
     if (m_mapped)
         return FileCopier::copy(m_memoryFile, count, fd);
-    std::int64_t written = 0;
-    while (written < count) {
-        const ssize_t n = ::write(fd, m_array.constData() + written, size_t(count - written));
-        if (n > 0)
-            written += n;
-        else if (n == 0)
-            return EIO;
-        else if (errno != EINTR)
-            return errno;
-    }
-    return 0;
+    return FileCopier::writeAll(fd, m_array.constData(), count);
 }
 
 } // namespace Tarvik

@@ -15,8 +15,9 @@ constexpr qint64 kKernelStep = qint64(1) << 30;
 
 enum class Way { CopyRange, SendFile, Blocks };
 
-// Writes the whole block to `out`; 0 or the reason it failed.
-int writeAll(int out, const char *data, qint64 size)
+} // namespace
+
+int FileCopier::writeAll(int out, const char *data, qint64 size)
 {
     qint64 written = 0;
     while (written < size) {
@@ -30,8 +31,6 @@ int writeAll(int out, const char *data, qint64 size)
     }
     return 0;
 }
-
-} // namespace
 
 ssize_t FileCopier::copyFileRange(int in, off_t *inOffset, int out, size_t length)
 {

@@ -45,6 +45,8 @@ public:
     // `length` stops it with EIO.
     static int copy(int in, qint64 length, int out, const Ways &ways);
     static int copy(int in, qint64 length, int out);
+    // Writes the whole block to `out`; 0 or the reason it failed.
+    static int writeAll(int out, const char *data, qint64 size);
 };
 
 } // namespace Tarvik

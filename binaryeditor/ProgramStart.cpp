@@ -3,74 +3,12 @@
 #include "binaryeditor/CommandLine.h"
 #include "binaryeditor/frmMain.h"
 #include "binaryeditor/frmSplash.h"
+#include "platform/AfterFirstPaint.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignal.h"
 
-#include <QEvent>
-#include <QPointer>
-#include <QTimer>
-#include <QWindow>
-
-#include <functional>
-
 namespace Tarvik {
-
-namespace {
-
-// Runs a step once, just after the window's first exposure has been drawn;
-// never when the window is gone or hidden by then.
-class AfterFirstExposure : public QObject
-{
-public:
-    AfterFirstExposure(QWidget *window, std::function<void()> step)
-        : QObject(window), m_window(window), m_step(std::move(step))
-    {
-        m_window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Show)
-            watchWindowHandle();
-        else if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed())
-            exposed();
-        return false;
-    }
-
-private:
-    void watchWindowHandle()
-    {
-        QWindow *handle = m_window->windowHandle();
-        if (!handle || handle == m_handle)
-            return;
-        m_handle = handle;
-        m_handle->installEventFilter(this);
-        if (m_handle->isExposed())
-            exposed();
-    }
-
-    void exposed()
-    {
-        if (m_queued)
-            return;
-        m_queued = true;
-        // The exposure is drawn while it is handled; the step comes after.
-        QTimer::singleShot(0, this, [this] {
-            if (m_window->isVisible())
-                m_step();
-            deleteLater();
-        });
-    }
-
-    QWidget *m_window;
-    QPointer<QWindow> m_handle;
-    std::function<void()> m_step;
-    bool m_queued = false;
-};
-
-} // namespace
 
 ProgramStart::ProgramStart() = default;
 ProgramStart::~ProgramStart() = default;
@@ -98,7 +36,10 @@ bool ProgramStart::run(const QStringList &arguments)
     // The folders are there at once, for the settings the window writes.
     if (!withoutFile) {
         ProgramFolder::makeFolders();
-        new AfterFirstExposure(window, [] { ProgramFolder::prepare(); });
+        AfterFirstPaint::run(window, [] {
+            ProgramFolder::prepare();
+            return true;
+        });
     }
     window->setSplash(std::move(splash));
     return window->startUp(arguments);

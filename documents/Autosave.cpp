@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RegularFile.h"
 #include "platform/sourceview/SourceView.h"
+#include "platform/sourceview/SourceViewBackgroundSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,40 +84,105 @@ QString GetAutosaveFile(const frmDoc &window)
     return window.Filename + QStringLiteral(".auto");
 }
 
-bool AutoSave(frmDoc &window)
+namespace {
+
+// Stops the copy the window writes in the background; a copy whose sync had
+// begun ends first (and counts).
+void cancelBackgroundCopy(frmDoc &window)
+{
+    if (SourceViewBackgroundSave *copy = window.autosaveInBackground())
+        copy->cancel();
+}
+
+bool backgroundCopyRunning(const frmDoc &window)
+{
+    const SourceViewBackgroundSave *copy = window.autosaveInBackground();
+    return copy && copy->isRunning();
+}
+
+// The copy was written: readable only by its owner, found again after a
+// crash, and current for the text's revision it holds.
+void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
+{
+    keepPrivate(path);
+    // A copy beside a document is found again after a crash through the list.
+    if (!IsUntitledDocument(&window) && !window.Ftp)
+        LeftBehindFiles::noteWritten(path);
+    window.setLastAutosaveCopy({path, revision});
+}
+
+enum class CopyNeed { None, Current, Write };
+
+// Whether the window's copy is to be written, and where.
+CopyNeed copyNeeded(frmDoc &window, QString &path)
 {
     if (g_recovering || !(window.Changed || window.DChanged))
-        return false;
+        return CopyNeed::None;
     // A window that has left the document table (it is closing) writes no
     // copy: its close has already dealt with its changes.
     const int slot = window.slot();
     if (slot < 1 || slot > kMaxDocumentWindows || SlotFree[slot] || DocumentWindows[slot] != &window)
-        return false;
-    const QString path = GetAutosaveFile(window);
+        return CopyNeed::None;
+    path = GetAutosaveFile(window);
     if (path.isEmpty() || isHeld(path))
-        return false;
+        return CopyNeed::None;
     // The design view's text comes over first; the same text again leaves
     // the source view's revision as it was.
     if (window.ViewMode == 1)
         window.UpdateText();
     // A copy of this very text is still there: writing a big file again on
     // every tick would hold up typing for nothing.
-    SourceView &view = *window.rt();
-    const quint64 revision = view.textRevision();
     const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
-    if (last.path == path && last.revision == revision && QFileInfo(path).isFile())
-        return true;
+    if (last.path == path && last.revision == window.rt()->textRevision() && QFileInfo(path).isFile())
+        return CopyNeed::Current;
     QDir().mkpath(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
     QDir().mkpath(folder());
+    return CopyNeed::Write;
+}
+
+} // namespace
+
+bool AutoSave(frmDoc &window)
+{
+    // A copy under way in the background gives way to this one.
+    cancelBackgroundCopy(window);
+    QString path;
+    switch (copyNeeded(window, path)) {
+    case CopyNeed::None: return false;
+    case CopyNeed::Current: return true;
+    case CopyNeed::Write: break;
+    }
     // The source view writes through a temporary file and renames it, so a
     // failed write leaves the previous copy whole.
+    SourceView &view = *window.rt();
+    const quint64 revision = view.textRevision();
     if (!view.SaveFile(path, false))
         return false;
-    keepPrivate(path);
-    // A copy beside a document is found again after a crash through the list.
-    if (!IsUntitledDocument(&window) && !window.Ftp)
-        LeftBehindFiles::noteWritten(path);
-    window.setLastAutosaveCopy({path, revision});
+    noteCopyWritten(window, path, revision);
+    return true;
+}
+
+bool StartAutoSave(frmDoc &window)
+{
+    if (backgroundCopyRunning(window))
+        return true;
+    QString path;
+    switch (copyNeeded(window, path)) {
+    case CopyNeed::None: return false;
+    case CopyNeed::Current: return true;
+    case CopyNeed::Write: break;
+    }
+    auto *copy = new SourceViewBackgroundSave(*window.rt(), path, &window);
+    QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path](bool written) {
+        if (written)
+            noteCopyWritten(window, path, copy->revision());
+        copy->deleteLater();
+    });
+    if (!copy->start()) {
+        delete copy;
+        return false;
+    }
+    window.setAutosaveInBackground(copy);
     return true;
 }
 
@@ -144,6 +210,7 @@ bool CheckAutoSave(frmDoc &window)
 
 bool DelAutosaveFile(frmDoc &window)
 {
+    cancelBackgroundCopy(window);
     const QString path = GetAutosaveFile(window);
     if (path.isEmpty() || isHeld(path))
         return false;

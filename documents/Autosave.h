@@ -22,6 +22,12 @@ QString GetAutosaveFile(const frmDoc &window);
 // (false). A copy written earlier that still holds the current text is kept
 // as it is and counts as written (true).
 bool AutoSave(frmDoc &window);
+// The autosave timer's tick: as AutoSave, but the copy is written without
+// holding up the window (a slice at a time between its events, synced to the
+// disk by a thread of its own). A copy under way is left to end; the next
+// tick writes the text again if it changed meanwhile. True when a copy is
+// being written or is current.
+bool StartAutoSave(frmDoc &window);
 // Right after a file was opened: offers a copy left behind by a crash. Yes
 // loads it in place of the file's text and marks the document changed; the
 // copy is deleted after either answer (a copy that cannot be loaded stays).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sourceview/SourceViewBackgroundSave.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QVariant>
@@ -90,6 +92,9 @@ public:
     };
     const AutosaveCopy &lastAutosaveCopy() const { return m_lastAutosaveCopy; }
     void setLastAutosaveCopy(const AutosaveCopy &copy) { m_lastAutosaveCopy = copy; }
+    // The autosave copy being written in the background (the timer's), if any.
+    SourceViewBackgroundSave *autosaveInBackground() const { return m_autosaveInBackground; }
+    void setAutosaveInBackground(SourceViewBackgroundSave *copy) { m_autosaveInBackground = copy; }
     // Whether the source view's save point stands for text that is in the
     // document's file (or its template): false while the text loaded last came
     // from an autosave copy, until the next save. Only then does going back to
@@ -179,6 +184,7 @@ private:
     bool m_wroteDesignCopy = false;
     bool m_savePointHoldsFileText = true;
     AutosaveCopy m_lastAutosaveCopy;
+    QPointer<SourceViewBackgroundSave> m_autosaveInBackground;
     bool m_unloaded = false;
 };
 

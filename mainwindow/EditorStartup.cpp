@@ -13,7 +13,7 @@
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "mainwindow/DdeCommandServer.h"
-#include "mainwindow/AfterFirstPaint.h"
+#include "platform/AfterFirstPaint.h"
 #include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"

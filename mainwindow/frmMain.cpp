@@ -56,7 +56,6 @@ frmMain::~frmMain()
     m_panels->detach();
     m_panels->disconnect(this);
     m_tbFiles->disconnect(this);
-    m_keyPanels.stop();
     if (documentHost() == this)
         setDocumentHost(nullptr);
 }
@@ -280,10 +279,33 @@ void frmMain::showFileTabStrip()
     m_picFiles->setVisible(m_picFiles->maximumHeight() > 0);
 }
 
+namespace {
+
+// A panel of fixed size keeps a change of its text to itself: the label
+// repaints and nothing is laid out again (a label's change of text otherwise
+// lays out the status bar and the whole main window, docked panes and all,
+// at every move of the caret). So a panel keeps the widest size its texts
+// needed: a text that needs more room widens it, once.
+void setFittedText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    const QSize needed = label->sizeHint();
+    const int width = std::max(label->minimumWidth(), needed.width());
+    if (label->minimumSize() != QSize(width, needed.height()) || label->maximumSize() != label->minimumSize())
+        label->setFixedSize(width, needed.height());
+}
+
+} // namespace
+
 void frmMain::setStatusText(int panel, const QString &text)
 {
-    if (panel >= 1 && panel <= 3)
-        m_statusPanels[panel - 1]->setText(text);
+    if (panel < 1 || panel > 3)
+        return;
+    // The first panel takes the room the others leave.
+    if (panel == 1)
+        m_statusPanels[0]->setText(text);
+    else
+        setFittedText(m_statusPanels[panel - 1], text);
 }
 
 QLabel *frmMain::statusPanel(int panel) const

@@ -19,6 +19,7 @@
 
 class DockingPanel;
 class FolderFileTree;
+class KeyStateWatch;
 class DockingPanelManager;
 class QAction;
 class QComboBox;
@@ -582,7 +583,7 @@ private:
     QAction *m_mnuOutput = nullptr;
     QLabel *m_statusPanels[6] = {};
     QLabel *m_statusPicture = nullptr;
-    QTimer m_keyPanels;
+    KeyStateWatch *m_keyStates = nullptr;
     QToolBar *m_bands[4] = {};
     bool m_bandShown[4] = {true, true, true, false};
     bool m_bandArea = true;

@@ -230,9 +230,10 @@ void frmMain::MDIForm_Resize()
 
 void frmMain::timAutosave_Timer()
 {
-    // Another window (the browser, the picture viewer) is passed over.
+    // Another window (the browser, the picture viewer) is passed over. The
+    // copy is written without holding up the window.
     if (auto *document = qobject_cast<frmDoc *>(activeChild()))
-        document->AutoSave();
+        Autosave::StartAutoSave(*document);
 }
 
 bool frmMain::MDIForm_QueryUnload()

@@ -7,6 +7,7 @@
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "platform/KeyStateWatch.h"
 #include "platform/KeyboardLocks.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -49,10 +50,12 @@ void frmMain::buildStatusBar()
     }
     // Caps Lock and Num Lock show their state where the desktop tells it and
     // stay neutral where it does not. Insert follows the active source view's
-    // typing mode.
-    m_keyPanels.setInterval(400);
-    connect(&m_keyPanels, &QTimer::timeout, this, &frmMain::updateKeyPanels);
-    m_keyPanels.start();
+    // typing mode. They are read again when a key or the desktop changes
+    // them, and when another document comes forward.
+    m_keyStates = new KeyStateWatch(this);
+    connect(m_keyStates, &KeyStateWatch::changed, this, &frmMain::updateKeyPanels);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::updateKeyPanels);
+    updateKeyPanels();
 }
 
 void frmMain::updateKeyPanels()

@@ -245,6 +245,13 @@ public:
     // failed write leaves the old file whole; only Save and Save As, in a
     // folder that takes no new file, write the file in place instead.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
+    // The file a save of `path` writes (a link's target), or nothing when it
+    // cannot be written (no name, a folder, a read-only file) with the
+    // reason in `error`.
+    static std::optional<QString> saveTarget(const QString &path, QString *error);
+    // Gives the cached pages of the file at `path` back to the system (see
+    // the save); the file itself stays as it is.
+    static void releaseCachedPages(const QString &path);
     QString LastError() const { return m_lastError; }
     TextCodec::Encoding fileEncoding() const { return m_encoding; }
     Q_INVOKABLE bool IsModified() const;
@@ -319,7 +326,6 @@ private:
     bool reserveLines(qint64 lines);
     void appendText(const char *data, qint64 size);
     bool appendBlocks(QFile &file, QByteArray &block, const std::function<bool(const char *, qint64)> &append);
-    bool writeFileText(QIODevice &file, TextCodec::Encoding encoding);
     // After a load: the long-line mode on when the text holds a long line, else off.
     void chooseLongLineMode();
     // In the long-line mode: moves the shown stretch of a long line to the

@@ -3,6 +3,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/sourceview/LargeBlockHeap.h"
+#include "platform/sourceview/SourceViewTextWriter.h"
 
 #include <Qsci/qsciprinter.h>
 #include <QPainter>
@@ -14,6 +15,14 @@
 
 #include <algorithm>
 #include <cstring>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,11 +48,6 @@ QString writeFailureReason(const QFileDevice &file)
     if (file.error() == QFileDevice::ResourceError)
         return SourceView::tr("The disk is full (%1).").arg(file.errorString());
     return file.errorString();
-}
-
-bool fitsWindows1252(const QString &text)
-{
-    return TextCodec::fromWindows1252(TextCodec::toWindows1252(text)) == text;
 }
 
 } // namespace
@@ -292,11 +296,11 @@ bool SourceView::appendBlocks(QFile &file, QByteArray &block, const std::functio
     }
 }
 
-bool SourceView::SaveFile(const QString &path, bool explicitSave)
+std::optional<QString> SourceView::saveTarget(const QString &path, QString *error)
 {
     if (path.isEmpty()) {
-        m_lastError = tr("No file name was given.");
-        return false;
+        *error = tr("No file name was given.");
+        return std::nullopt;
     }
     // Write through a symbolic link to the file it names.
     QFileInfo info(path);
@@ -308,61 +312,62 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     // A file without its owner's write permission counts as read-only, also for root.
     const bool readOnly = info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
     if (info.exists() && (info.isDir() || readOnly)) {
-        m_lastError = info.isDir() ? tr("\"%1\" is a folder.").arg(path)
-                                   : tr("The file \"%1\" is read-only.").arg(path);
-        return false;
+        *error = info.isDir() ? tr("\"%1\" is a folder.").arg(path) : tr("The file \"%1\" is read-only.").arg(path);
+        return std::nullopt;
     }
+    return target;
+}
 
-    TextCodec::Encoding encoding = m_encoding;
-    // Characters the code page cannot hold would be lost: such a text is saved as UTF-8.
-    if (encoding == TextCodec::Encoding::Windows1252 && !fitsWindows1252(QString::fromUtf8(documentBytes())))
-        encoding = TextCodec::Encoding::Utf8;
+void SourceView::releaseCachedPages(const QString &path)
+{
+    // The old text's pages in the system's file cache are handed back before
+    // the new text is written, so that the new text takes pages the system
+    // already holds instead of reclaiming others (as writing over the file in
+    // place would). The file on the disk is not touched.
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (handle < 0)
+        return;
+    struct stat status {};
+    if (::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= kFileBlock)
+        ::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(handle);
+}
 
+bool SourceView::SaveFile(const QString &path, bool explicitSave)
+{
+    const std::optional<QString> target = saveTarget(path, &m_lastError);
+    if (!target)
+        return false;
+    const QFileInfo info(*target);
     const bool existed = info.exists();
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
-    QSaveFile file(target);
+    QSaveFile file(*target);
     // An autosave copy is never written in place: its last version stays
     // whole until the new one is complete.
     file.setDirectWriteFallback(explicitSave);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the text goes from the control's buffer to the file in
+    // large blocks, with no copy in between.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_lastError = file.errorString();
         return false;
     }
-    // The last block is flushed before the commit: a commit whose own flush
-    // fails still renames the short file over the old one.
-    if (!writeFileText(file, encoding) || !file.flush() || !file.commit()) {
+    if (existed)
+        releaseCachedPages(*target);
+    // Characters the code page cannot hold would be lost: such a text is
+    // saved as UTF-8 (the writer finds out as it goes).
+    SourceViewTextWriter writer(*this, file, m_encoding, kFileBlock);
+    // The commit syncs the file to the disk once and renames it over the old one.
+    if (writer.write() != SourceViewTextWriter::Progress::Finished || !file.flush() || !file.commit()) {
         m_lastError = writeFailureReason(file);
         file.cancelWriting();
         return false;
     }
     if (existed)
-        QFile::setPermissions(target, permissions);
+        QFile::setPermissions(*target, permissions);
     m_lastError.clear();
     if (explicitSave) {
-        m_encoding = encoding;
+        m_encoding = writer.encoding();
         SendScintilla(SCI_SETSAVEPOINT);
-    }
-    return true;
-}
-
-// Writes the text in the encoding; UTF-8 goes straight from the control's
-// buffer, block by block, without a copy of the whole text.
-bool SourceView::writeFileText(QIODevice &file, TextCodec::Encoding encoding)
-{
-    if (encoding == TextCodec::Encoding::Windows1252) {
-        const QByteArray bytes = TextCodec::toWindows1252(QString::fromUtf8(documentBytes()));
-        return file.write(bytes) == bytes.size();
-    }
-    if (encoding == TextCodec::Encoding::Utf8WithBom && file.write(kUtf8Bom) != kUtf8Bom.size())
-        return false;
-    const qint64 length = SendScintilla(SCI_GETLENGTH);
-    // Block by block: asking for the whole text at once would move the
-    // control's editing gap to the end of a big file, and the next key back.
-    for (qint64 at = 0; at < length; at += kFileBlock) {
-        const qint64 size = std::min(kFileBlock, length - at);
-        const auto *block = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, at, size));
-        if (!block || file.write(block, size) != size)
-            return false;
     }
     return true;
 }

@@ -25,13 +25,14 @@ TEST(TarvikProgram, EndsOnSigtermThroughTheNormalClose)
     tarvik.start(TestSupport::binaryDir() + QStringLiteral("/Tarvik"), {file});
     ASSERT_TRUE(tarvik.waitForStarted(TestSupport::kProgramCeilingMs));
 
-    // Running: the program folder was seeded and the backup taken.
+    // Running: the backup taken and the program folder seeded (once the
+    // window has been drawn). Both come after the handler of SIGTERM is in
+    // place, so the signal below is taken whenever the event loop gets to it.
     const QString tips = qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/Tarvik_tips.txt");
-    // The backup comes after the handler of SIGTERM is in place, so the
-    // signal below is taken whenever the event loop gets to it.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(file + QStringLiteral(".bak")); },
-                                       TestSupport::kProgramCeilingMs));
-    EXPECT_TRUE(QFileInfo::exists(tips));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return QFileInfo::exists(file + QStringLiteral(".bak")) && QFileInfo::exists(tips); },
+        TestSupport::kProgramCeilingMs));
+    ASSERT_EQ(tarvik.state(), QProcess::Running);
     EXPECT_TRUE(TestSupport::readFile(ini).isEmpty()); // written only at the close
 
     ::kill(tarvik.processId(), SIGTERM);

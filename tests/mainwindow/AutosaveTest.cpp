@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,24 @@
 using namespace Dalvex;
 
 namespace {
+
+// Calls `seen` at every timer event of the timer, before it is handled.
+class TimerEvents : public QObject
+{
+public:
+    TimerEvents(QTimer &timer, std::function<void()> seen) : m_seen(std::move(seen)) { timer.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
 
 class Autosaving : public DocumentsTest
 {
@@ -204,6 +223,58 @@ TEST_F(Autosaving, AFailedCopyLeavesTheLastOneWholeAndALaterTickWritesIt)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(copy) == "second"; }));
     EXPECT_TRUE(privateOnly(copy));
     main->timAutosave().stop();
+}
+
+// The timer's copy of a big document is written while the window goes on
+// handling its events: a 5 ms timer keeps firing between the tick and the
+// copy's arrival, never held up for long.
+TEST_F(Autosaving, ATickOnABigDocumentLeavesTheWindowFreeWhileTheCopyIsWritten)
+{
+    const QByteArray line("static int value = 42; /* a line of a big file */\n");
+    const QString path = file(QStringLiteral("big.c"), line.repeated((48 << 20) / line.size()));
+    const QString copy = path + QStringLiteral(".auto");
+    frmDoc *document = open(path);
+    document->rt()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");
+    QApplication::processEvents();
+    ASSERT_TRUE(document->Changed);
+    const qint64 copySize = QFileInfo(path).size() + 1;
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastBeat = 0;
+    qint64 longestGap = 0;
+    int beatsWhileWriting = 0;
+    bool ticked = false;
+    bool copied = false;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(5);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (ticked && !copied) {
+            longestGap = std::max(longestGap, now - lastBeat);
+            ++beatsWhileWriting;
+            copied = QFileInfo(copy).size() == copySize && document->lastAutosaveCopy().path == copy;
+        }
+        lastBeat = now;
+    });
+    // The tick's start, when its timer event comes.
+    TimerEvents tickStarts(main->timAutosave(), [&] {
+        if (!ticked)
+            lastBeat = clock.elapsed();
+        ticked = true;
+    });
+    beat.start();
+    main->timAutosave().setInterval(1);
+    main->timAutosave().start();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return copied; }, TestSupport::kProgramCeilingMs));
+    main->timAutosave().stop();
+    beat.stop();
+    // The beat that saw the copy counts too: the window handled at least two
+    // more of them while the copy was being written.
+    EXPECT_GE(beatsWhileWriting, 3);
+    EXPECT_LE(longestGap, 250) << "the window was held up for " << longestGap << " ms";
+    EXPECT_TRUE(TestSupport::readFile(copy) == document->rt()->documentBytes());
 }
 
 TEST_F(Autosaving, SavingAndClosingLeaveNoCopy)

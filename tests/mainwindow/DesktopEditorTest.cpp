@@ -102,6 +102,7 @@ using DesktopWebStart = EditorOnDesktop;
 using DesktopWebPages = EditorOnDesktop;
 using DesktopTools = EditorOnDesktop;
 using DesktopCrash = EditorOnDesktop;
+using DesktopSaving = EditorOnDesktop;
 
 TEST_F(DesktopWebStart, AStartWithoutAFileShowsTheWelcomePageAndTheEditorStaysUp)
 {
@@ -328,6 +329,27 @@ TEST_F(DesktopTools, PictureViewerFtpBrowserLanguageManagerLookupToolboxAndAPlug
 
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
+}
+
+// Ctrl+S writes the typed text into a file of several blocks, in the file's
+// own encoding and line ends.
+TEST_F(DesktopSaving, CtrlSSavesTheTypedTextInTheFilesEncoding)
+{
+    const QByteArray body = QByteArray("caf\xe9 au lait\r\n").repeated(250000);
+    const QString path = TestSupport::writeFile(QStringLiteral("menu.txt"), body);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString main = window(QStringLiteral("menu\\.txt"), editor);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(type(QStringLiteral("typed ")));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path) == "typed " + body; },
+                                       TestSupport::kProgramCeilingMs))
+        << "the file holds " << QFileInfo(path).size() << " bytes";
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(close(main));
+    EXPECT_TRUE(editor.endsCleanly());
+    EXPECT_TRUE(TestSupport::readFile(path) == "typed " + body);
 }
 
 TEST_F(DesktopCrash, ACrashIsNamedAndTheNextStartOffersTheAutosavedText)

@@ -4,8 +4,6 @@
 
 class QWidget;
 
-namespace Dalvex {
-
 // Work the user does not wait for, run once a window stands on the screen:
 // the steps wait until the window is first exposed (and so drawn), then run
 // from the event loop in the order they were given. A window hidden again by
@@ -15,5 +13,3 @@ namespace AfterFirstPaint {
 bool run(QWidget *window, std::function<bool()> step);
 
 } // namespace AfterFirstPaint
-
-} // namespace Dalvex

@@ -1,4 +1,4 @@
-#include "mainwindow/AfterFirstPaint.h"
+#include "platform/AfterFirstPaint.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -7,8 +7,6 @@
 #include <QWindow>
 
 #include <vector>
-
-namespace Dalvex {
 
 namespace AfterFirstPaint {
 
@@ -94,5 +92,3 @@ bool run(QWidget *window, std::function<bool()> step)
 }
 
 } // namespace AfterFirstPaint
-
-} // namespace Dalvex

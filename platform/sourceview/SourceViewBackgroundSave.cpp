@@ -1,0 +1,107 @@
+#include "platform/sourceview/SourceViewBackgroundSave.h"
+
+#include "platform/sourceview/SourceView.h"
+#include "platform/sourceview/SourceViewTextWriter.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+SourceViewBackgroundSave::SourceViewBackgroundSave(SourceView &view, const QString &path, QObject *parent)
+    : QObject(parent), m_view(&view), m_path(path)
+{
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &SourceViewBackgroundSave::writeSlice);
+}
+
+SourceViewBackgroundSave::~SourceViewBackgroundSave()
+{
+    // Whoever listened is going away with it.
+    blockSignals(true);
+    cancel();
+}
+
+bool SourceViewBackgroundSave::start()
+{
+    const std::optional<QString> target = SourceView::saveTarget(m_path, &m_error);
+    if (!target)
+        return false;
+    m_file = std::make_unique<QSaveFile>(*target);
+    // Never written in place: the last copy stays whole until the new one is.
+    m_file->setDirectWriteFallback(false);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        m_error = m_file->errorString();
+        m_file.reset();
+        return false;
+    }
+    if (QFileInfo::exists(*target))
+        SourceView::releaseCachedPages(*target);
+    m_writer = std::make_unique<SourceViewTextWriter>(*m_view, *m_file, m_view->fileEncoding(), kSliceBlock);
+    m_running = true;
+    m_slices.start();
+    return true;
+}
+
+void SourceViewBackgroundSave::writeSlice()
+{
+    if (!m_view) {
+        end(false);
+        return;
+    }
+    switch (m_writer->write(m_sliceMs)) {
+    case SourceViewTextWriter::Progress::Writing: return;
+    case SourceViewTextWriter::Progress::Failed:
+        m_error = m_file->errorString();
+        end(false);
+        return;
+    case SourceViewTextWriter::Progress::Finished: break;
+    }
+    m_slices.stop();
+    // The file holds the text as it is now; from here on, edits are the next copy's.
+    m_revision = m_view->textRevision();
+    m_writer.reset();
+    syncInBackground();
+}
+
+void SourceViewBackgroundSave::syncInBackground()
+{
+    // The file is the sync thread's alone until the thread ends.
+    QSaveFile *file = m_file.get();
+    m_syncThread = QThread::create([this, file] { m_syncFailed = !file->commit(); });
+    connect(m_syncThread, &QThread::finished, this, [this] {
+        if (!m_syncThread)
+            return;
+        m_syncThread->deleteLater();
+        m_syncThread = nullptr;
+        if (m_syncFailed)
+            m_error = m_file->errorString();
+        end(!m_syncFailed);
+    });
+    m_syncThread->start();
+}
+
+void SourceViewBackgroundSave::cancel()
+{
+    if (!m_running)
+        return;
+    if (m_syncThread) {
+        // The commit cannot be stopped halfway: it ends, and stands.
+        m_syncThread->wait();
+        delete m_syncThread;
+        m_syncThread = nullptr;
+        end(!m_syncFailed);
+        return;
+    }
+    end(false);
+}
+
+void SourceViewBackgroundSave::end(bool written)
+{
+    m_slices.stop();
+    m_writer.reset();
+    if (m_file && !written)
+        m_file->cancelWriting();
+    m_file.reset();
+    m_running = false;
+    emit finished(written);
+}
