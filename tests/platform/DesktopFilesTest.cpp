@@ -28,7 +28,7 @@ QString installCacheToolStandIns()
 {
     const QString bin = TestSupport::home() + QStringLiteral("/bin");
     const QString log = TestSupport::home() + QStringLiteral("/tools.log");
-    for (const QString tool : {QStringLiteral("update-mime-database"), QStringLiteral("update-desktop-database")}) {
+    for (const QString &tool : {QStringLiteral("update-mime-database"), QStringLiteral("update-desktop-database")}) {
         QByteArray script = "#!/bin/sh\necho " + tool.toUtf8() + " >> '" + log.toUtf8()
                             + "'\n"
                               "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '"

@@ -117,7 +117,7 @@ TEST_F(SourceViewTest, SavingABigFileLeavesTheEditingPlaceWhereTheLastKeyWent)
     // Windows-1252 file) writes every byte and leaves the control's editing
     // gap near the key, so the next key moves no block of text.
     constexpr qsizetype kBlock = qsizetype(1) << 20;
-    for (const QByteArray line : {QByteArray("line\n"), QByteArray("caf\xe9\n")}) {
+    for (const QByteArray &line : {QByteArray("line\n"), QByteArray("caf\xe9\n")}) {
         QByteArray text;
         while (text.size() < 3 * kBlock)
             text += line;
