@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 // Last: the X11 headers define names that Qt's headers use.
 #include "PeerRuns.h"
@@ -136,6 +137,8 @@ Sample openAndType(MapWatch &watch, const QString &program, const QString &file,
 }
 
 struct Case {
+    Case(QString caseLabel, std::function<Sample()> caseRun) : label(std::move(caseLabel)), run(std::move(caseRun)) {}
+
     QString label;
     std::function<Sample()> run;
     std::vector<double> openMs, peakKb, typingMs, typingCpuMs, saveMs;

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 // Last: the X11 headers define names that Qt's headers use.
 #include "PeerRuns.h"
@@ -220,6 +221,8 @@ Sample downKeys(MapWatch &watch, ListeningBus &bus, const QString &program, cons
 }
 
 struct Case {
+    Case(QString caseLabel, std::function<Sample()> caseRun) : label(std::move(caseLabel)), run(std::move(caseRun)) {}
+
     QString label;
     std::function<Sample()> run;
     std::vector<double> keysMs, keysCpuMs, afterCpuMs;

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Last: the X11 headers define names that Qt's headers use.
@@ -103,6 +104,8 @@ int bareWindow(int argc, char **argv)
 }
 
 struct Case {
+    Case(QString caseLabel, std::function<Sample()> caseRun) : label(std::move(caseLabel)), run(std::move(caseRun)) {}
+
     QString label;
     std::function<Sample()> run;
     std::vector<double> ms;
