@@ -2,6 +2,7 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/DocumentSave.h"
+#include "documents/DocumentState.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
@@ -111,7 +112,7 @@ void Unloading(frmDoc &window)
     }
     window.ViewMode = 0;
     if (host)
-        host->updateViewModeMenus(false, 0);
+        host->documentState().publishActiveDocument(false, 0);
     const int slot = window.slot();
     if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] == &window)
         SlotFree[slot] = true;

@@ -34,6 +34,15 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     Forms::add(this);
+    connect(&m_documentState, &DocumentState::activeDocumentChanged, this, [this](bool documentActive, int viewMode) {
+        m_documentCommands.followActiveDocument(documentActive, viewMode);
+    });
+    connect(&m_documentState, &DocumentState::selectionChanged, this,
+            [this](bool present, bool commentable) { m_documentCommands.followSelection(present, commentable); });
+    connect(&m_documentState, &DocumentState::contentChanged, this,
+            [this](bool selectionHoldsText, bool documentHoldsText) {
+                m_documentCommands.followContent(selectionHoldsText, documentHoldsText);
+            });
     m_commands = new CommandRegistry(
         [this](QAction *action, const Command &command) { commandActionTriggered(action, command); }, this);
     registerCommands();
@@ -427,7 +436,7 @@ void frmMain::setHtmlBandVisible(bool shown)
 
 bool frmMain::updateViewModeMenus(bool enabled, int viewMode)
 {
-    UpdateViewModeMenus(enabled, viewMode);
+    m_documentCommands.followActiveDocument(enabled, viewMode);
     return true;
 }
 

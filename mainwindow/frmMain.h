@@ -3,7 +3,9 @@
 #include "core/WindowSettingsTarget.h"
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
+#include "mainwindow/DocumentCommandStates.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentState.h"
 #include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
 #include "webdesign/DesignContextMenu.h"
@@ -294,8 +296,16 @@ public:
     void selectFileTab(int index) override;
     void setDocumentButtonsEnabled(bool enabled) override;
     void repaintStatus() override;
-    QAction *menuItem(const QString &name) override;
+    // A menu item or menu by its name; null when the window has none.
+    QAction *menuItem(const QString &name);
     QMenu *menu(const QString &name) override;
+    DocumentState &documentState() override { return m_documentState; }
+    bool designBordersShown() override;
+    bool designDetailsShown() override;
+    bool languageIndentation() override;
+    bool autoLookup() override;
+    void popupSourceMenu(SourceMenu which, const QPoint &at) override;
+    void popupZoomMenu(const QPoint &at) override;
     QList<QAction *> languageMenuItems() override;
     void enableDocumentButtons() override;
     void setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled) override;
@@ -305,7 +315,8 @@ public:
     void showBrowserBands() override { ShowBrowserBands(); }
     int &windowFlag() override { return WindowFlag; }
     void controlSize() override { ms_ControlSize(); }
-    bool updateViewModeMenus(bool enabled, int viewMode) override;
+    // The items that follow the active document, as its activation sets them.
+    bool updateViewModeMenus(bool enabled, int viewMode);
     // The three panels' View items and the visibility they mirror.
     QAction *mnuOutput() const { return m_mnuOutput; }
     WindowSettingsTarget &viewSettingsTarget() override { return *this; }
@@ -601,6 +612,9 @@ private:
     int m_endRounds = 0;
     // Closes the window once no modal window is left open.
     void finishEndOnRequest();
+    // What the documents publish, and the items and buttons that follow it.
+    DocumentState m_documentState;
+    DocumentCommandStates m_documentCommands{*this};
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
     QSet<QString> m_notMenus;
