@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/EditorAutomation.h"
+
 #include "core/Forms.h"
 #include "core/frmSplash.h"
 #include "mainwindow/CommandRegistry.h"
@@ -34,6 +36,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     Forms::add(this);
+    m_automation = new EditorAutomation(*this);
     connect(&m_documentState, &DocumentState::activeDocumentChanged, this, [this](bool documentActive, int viewMode) {
         m_documentCommands.followActiveDocument(documentActive, viewMode);
     });
@@ -119,6 +122,11 @@ void frmMain::buildFrame()
             tbFiles_Click();
     });
     setAcceptDrops(true);
+}
+
+AutomationHost &frmMain::automation() const
+{
+    return *m_automation;
 }
 
 QMdiSubWindow *frmMain::activeChild() const

@@ -38,7 +38,9 @@ class QDropEvent;
 
 namespace Dalvex {
 
+class AutomationHost;
 class DdeCommandServer;
+class EditorAutomation;
 class HtmlToolbar;
 class MenuElements;
 class frmDir;
@@ -110,6 +112,9 @@ public:
     QString ExecEntry(const Command *command);
     // Every command of the editor, by its id.
     CommandRegistry &commands() const { return *m_commands; }
+    // What the object model (plug-ins, scripts) works on: this window, its
+    // workdesk and its active document.
+    AutomationHost &automation() const;
     // The command of that id, or null.
     const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
@@ -576,6 +581,7 @@ private:
     void batchFinished(int exitCode);
 
     CommandRegistry *m_commands = nullptr;
+    EditorAutomation *m_automation = nullptr;
     HtmlToolbar *m_html = nullptr;
     DesignContextMenu m_designContextMenu;
     QMdiArea *m_mdi = nullptr;
