@@ -1,13 +1,11 @@
 #include "automation/IConnect.h"
 
-#include "automation/AutomationHost.h"
-#include "automation/LateBinding.h"
 #include "automation/ScriptValues.h"
-#include "core/Forms.h"
 #include "core/TextFiles.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellActions.h"
+#include "platform/explorer/FolderFileTree.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -16,8 +14,6 @@
 
 namespace Dalvex {
 
-using LateBinding::activeDocument;
-using LateBinding::mainWindow;
 using ScriptValues::toLong;
 using ScriptValues::toText;
 
@@ -30,7 +26,7 @@ namespace {
 class MainWindowDisabled
 {
 public:
-    MainWindowDisabled() : m_main(mainWindow())
+    explicit MainWindowDisabled(AutomationHost *host) : m_main(host ? host->mainWindow() : nullptr)
     {
         if (m_main)
             m_main->setEnabled(false);
@@ -47,74 +43,33 @@ private:
     QPointer<QWidget> m_main;
 };
 
-QObject *sourceView(QObject *document)
-{
-    return LateBinding::member(document, QStringLiteral("rt"));
-}
-
-QObject *designView(QObject *document)
-{
-    return LateBinding::member(document, QStringLiteral("dhEdit"));
-}
-
-int viewMode(QObject *document)
-{
-    return LateBinding::property(document, QStringLiteral("ViewMode")).toInt();
-}
-
-void giveFocus(QObject *control)
-{
-    if (!LateBinding::call(control, QStringLiteral("SetFocus")))
-        if (auto *widget = qobject_cast<QWidget *>(control))
-            widget->setFocus();
-}
-
-// The document layer's insertion: the source view replaces its selection and
-// puts the caret behind the new text; the design view pastes it as HTML.
-void insertTextAtCaret(QObject *document, const QString &text)
-{
-    if (!document)
-        return;
-    if (viewMode(document) == 1) {
-        QObject *design = designView(document);
-        if (LateBinding::call(design, QStringLiteral("PasteHTML"), QVariantList{text}))
-            giveFocus(design);
-        return;
-    }
-    QObject *source = sourceView(document);
-    if (!source || !LateBinding::setProperty(source, QStringLiteral("SelText"), text))
-        return;
-    QVariant selection;
-    if (LateBinding::call(source, QStringLiteral("GetSelection"), QVariantList{true}, &selection)) {
-        const QVariantMap range = selection.toMap();
-        LateBinding::call(
-            source, QStringLiteral("SetCaretPos"),
-            QVariantList{range.value(QStringLiteral("EndLineNo")), range.value(QStringLiteral("EndColNo"))});
-    }
-    giveFocus(source);
-}
-
-QObject *projectTree()
-{
-    return LateBinding::member(Forms::find(QStringLiteral("frmWork")), QStringLiteral("fftMain"));
-}
-
 } // namespace
 
-IConnect::IConnect(QObject *parent) : QObject(parent)
+IConnect::IConnect(AutomationHost *host, QObject *parent) : QObject(parent), m_host(host)
 {
     setObjectName(QStringLiteral("IConnect"));
+}
+
+AutomationHost *IConnect::host() const
+{
+    return m_host.data();
+}
+
+void IConnect::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
+{
+    if (AutomationHost *editor = host())
+        editor->putStatus(text, ifBreak, ifPrompt);
 }
 
 QVariant IConnect::ExecMenuCommand(QVariant &Command)
 {
     QString name;
-    if (!toText(Command, name))
+    if (!toText(Command, name) || !host())
         return QVariant();
-    QVariant result;
-    if (!LateBinding::call(mainWindow(), QStringLiteral("ExecM"), QVariantList{name}, &result))
+    const std::optional<QString> result = host()->runMenuCommand(name);
+    if (!result)
         return QVariant();
-    return ScriptValues::emptyWhenBlank(result);
+    return ScriptValues::emptyWhenBlank(*result);
 }
 
 QVariant IConnect::ExecEditorCommand(QVariant &lCommand, const QVariant &CmdData)
@@ -123,36 +78,25 @@ QVariant IConnect::ExecEditorCommand(QVariant &lCommand, const QVariant &CmdData
         return QVariant();
     // Data left out reaches the source view as "no data".
     const QVariant data = ScriptBridge::isMissing(CmdData) ? QVariant() : CmdData;
-    QVariant result;
-    if (!LateBinding::call(sourceView(activeDocument()), QStringLiteral("ExecuteCmd"),
-                           QVariantList{toLong(lCommand), data}, &result))
-        return QVariant();
-    return result;
+    const std::optional<QVariant> result = host()->runEditorCommand(toLong(lCommand), data);
+    return result ? *result : QVariant();
 }
 
 QVariant IConnect::ExecDesignerCommand(QVariant &lCommand, const QVariant &ExecOption)
 {
     if (!ExecIfDesignview())
         return QVariant();
-    QVariant result;
-    if (!LateBinding::call(designView(activeDocument()), QStringLiteral("ExecCommand"),
-                           QVariantList{toLong(lCommand), toLong(ExecOption)}, &result))
-        return QVariant();
-    return result;
+    const std::optional<QVariant> result = host()->runDesignCommand(toLong(lCommand), toLong(ExecOption));
+    return result ? *result : QVariant();
 }
 
 bool IConnect::ExecFileOpen(QVariant &Filename)
 {
-    MainWindowDisabled disabled;
+    MainWindowDisabled disabled(host());
     QString name;
     if (!toText(Filename, name))
         return false;
-    QVariant result;
-    QVariantList args{name, false, false, QString(), QString(), QString()};
-    if (LateBinding::call(mainWindow(), QStringLiteral("OpenDocumentFile"), args, &result))
-        return result.toBool();
-    AutomationHost *host = automationHost();
-    return host && host->openDocumentFile(name);
+    return host() && host()->openDocumentFile(name);
 }
 
 bool IConnect::ExecConsoleScript(QVariant &Filename)
@@ -164,8 +108,7 @@ bool IConnect::ExecConsoleScript(QVariant &Filename)
                       && GetPathHead(name, QStringLiteral("\\")).isEmpty() && !name.startsWith(QLatin1Char('/'));
     const QString path = bare ? ProgramFolder::path() + QStringLiteral("/Console/") + name : name;
     auto report = [&](const QString &description) {
-        LateBinding::putStatus(QStringLiteral("Error : ") + description + QStringLiteral("- File :") + name, false,
-                               true);
+        putStatus(QStringLiteral("Error : ") + description + QStringLiteral("- File :") + name, false, true);
         return false;
     };
     const QFileInfo info(path);
@@ -175,7 +118,7 @@ bool IConnect::ExecConsoleScript(QVariant &Filename)
     if (!text)
         return report(QStringLiteral("Permission denied"));
     for (const QString &line : SplitTextLines(*text)) {
-        if (!LateBinding::call(mainWindow(), QStringLiteral("ExecCommand"), QVariantList{line}))
+        if (!host() || !host()->runConsoleLine(line))
             return report(QStringLiteral("Object doesn't support this property or method"));
     }
     return false;
@@ -184,81 +127,74 @@ bool IConnect::ExecConsoleScript(QVariant &Filename)
 QVariant IConnect::ExecShellCmd(QVariant &CmdToExec)
 {
     QString line;
-    if (toText(CmdToExec, line))
-        LateBinding::call(mainWindow(), QStringLiteral("ExecCommand"), QVariantList{line});
+    if (toText(CmdToExec, line) && host())
+        host()->runConsoleLine(line);
     return QVariant();
 }
 
 QVariant IConnect::ExecURLOpen(QVariant &Url)
 {
-    MainWindowDisabled disabled;
+    MainWindowDisabled disabled(host());
     QString address;
-    if (toText(Url, address))
-        LateBinding::call(mainWindow(), QStringLiteral("Show_File_in_Browser"), QVariantList{address});
+    if (toText(Url, address) && host())
+        host()->showInBrowser(address);
     return QVariant();
 }
 
 QVariant IConnect::ExecSetProjectFolder(QVariant &Foldername)
 {
     QString folder;
-    if (toText(Foldername, folder))
-        LateBinding::call(projectTree(), QStringLiteral("SetRoot"), QVariantList{folder});
+    if (!toText(Foldername, folder))
+        return QVariant();
+    if (FolderFileTree *tree = host() ? host()->projectTree() : nullptr)
+        tree->SetRoot(folder);
     return QVariant();
 }
 
 QVariant IConnect::ExecGetProjectFolder()
 {
-    QVariant folder;
-    if (!LateBinding::call(projectTree(), QStringLiteral("CurrentFolder"), QVariantList(), &folder))
+    FolderFileTree *tree = host() ? host()->projectTree() : nullptr;
+    if (!tree)
         return QVariant();
-    return folder;
+    return tree->CurrentFolder();
 }
 
 QVariant IConnect::ExecInsertCode(QVariant &Code)
 {
     QString text;
-    if (toText(Code, text))
-        insertTextAtCaret(activeDocument(), text);
+    if (toText(Code, text) && ExecIfDocument())
+        host()->insertText(text);
     return QVariant();
 }
 
 QVariant IConnect::ExecSetModeDesign()
 {
-    QObject *document = activeDocument();
-    QObject *tabs = LateBinding::member(document, QStringLiteral("tabMain"));
-    auto *strip = qobject_cast<QWidget *>(tabs);
-    if (!strip || strip->isHidden())
-        return QVariant();
-    {
-        const QSignalBlocker quiet(tabs);
-        LateBinding::setProperty(tabs, QStringLiteral("currentIndex"), 1);
-    }
-    LateBinding::call(document, QStringLiteral("tabMain_Click"));
+    if (ExecIfDocument())
+        host()->showDesignView();
     return QVariant();
 }
 
 QString IConnect::ExecGetText()
 {
-    return LateBinding::property(sourceView(activeDocument()), QStringLiteral("Text")).toString();
+    return ExecIfDocument() ? host()->activeText() : QString();
 }
 
 QString IConnect::ExecSetText(QVariant &Text)
 {
     QString text;
-    if (QObject *source = sourceView(activeDocument()); source && toText(Text, text))
-        LateBinding::setProperty(source, QStringLiteral("Text"), text);
+    if (ExecIfDocument() && toText(Text, text))
+        host()->setActiveText(text);
     return QString();
 }
 
 bool IConnect::ExecIfDocument()
 {
-    return activeDocument() != nullptr;
+    return host() && host()->hasActiveDocument();
 }
 
 bool IConnect::ExecIfCodeview()
 {
-    QObject *document = activeDocument();
-    return document && viewMode(document) == 0;
+    return ExecIfDocument() && host()->activeViewMode() == 0;
 }
 
 bool IConnect::ExecIfDesignview()
@@ -287,7 +223,7 @@ QVariant IConnect::ExecDebugPrint(QVariant &Strtoprint)
 {
     QString text;
     if (toText(Strtoprint, text))
-        LateBinding::putStatus(text, true, true);
+        putStatus(text, true, true);
     return QVariant();
 }
 
@@ -305,10 +241,9 @@ QVariant IConnect::ExecShowFolder(const QVariant &mCaption)
 
 QVariant IConnect::ExecGetActiveFile()
 {
-    QObject *document = activeDocument();
-    if (!document)
+    if (!ExecIfDocument())
         return QVariant();
-    return LateBinding::property(document, QStringLiteral("Filename")).toString();
+    return host()->activeFileName();
 }
 
 QVariant IConnect::ExecShell(QVariant &Filename)
@@ -321,7 +256,7 @@ QVariant IConnect::ExecShell(QVariant &Filename)
     qint64 pid = 0;
     if (!parts.isEmpty() && ShellActions::startProgram(parts.first(), parts.mid(1), QString(), &pid))
         return double(pid);
-    LateBinding::putStatus(QStringLiteral("Unknown Command Or Filename: ") + line, false, false);
+    putStatus(QStringLiteral("Unknown Command Or Filename: ") + line, false, false);
     return -1.0;
 }
 
@@ -334,18 +269,19 @@ QVariant IConnect::ExecQuit(QVariant &Connector, QVariant &Instance)
 
 QVariant IConnect::ExecRefreshProj()
 {
-    LateBinding::call(Forms::find(QStringLiteral("frmWork")), QStringLiteral("RefreshAll"));
+    if (AutomationHost *editor = host())
+        editor->refreshProject();
     return QVariant();
 }
 
 QObject *IConnect::ExecGetDesigner()
 {
-    return designView(activeDocument());
+    return ExecIfDocument() ? host()->activeDesignView() : nullptr;
 }
 
 QObject *IConnect::ExecGetEditor()
 {
-    return sourceView(activeDocument());
+    return ExecIfDocument() ? host()->activeSourceView() : nullptr;
 }
 
 } // namespace Dalvex

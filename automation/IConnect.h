@@ -1,25 +1,29 @@
 #pragma once
 
+#include "automation/AutomationHost.h"
 #include "platform/classes/DalvexPlugin.h"
 #include "vbscript/ScriptBridge.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 namespace Dalvex {
 
 // The object model (its members are listed in platform/classes/DalvexPlugin.h).
 // The object handed to every plug-in click, every assistant plug-in and every
-// script host (as QE_SCRIPT). It keeps no state: the members act on the main
-// window and its active child window as they stand at the moment of the call,
-// found by name, so every instance behaves alike. A missing window or member
-// makes a call do nothing and return its empty result.
+// script host (as QE_SCRIPT). It keeps no state of its own: the members act
+// through the editor's AutomationHost on the main window and its active child
+// window as they stand at the moment of the call, so every instance behaves
+// alike. A missing window (or a host that is gone) makes a call do nothing and
+// return its empty result.
 class IConnect : public QObject, public IConnectInterface
 {
     Q_OBJECT
     Q_INTERFACES(IConnectInterface)
 public:
-    explicit IConnect(QObject *parent = nullptr);
+    // The host may be null: every member then does nothing.
+    explicit IConnect(AutomationHost *host, QObject *parent = nullptr);
 
     Q_INVOKABLE QVariant ExecMenuCommand(QVariant &Command) override;
     Q_INVOKABLE QVariant ExecEditorCommand(QVariant &lCommand,
@@ -52,6 +56,12 @@ public:
 
     // The title of the folder dialog when ExecShowFolder is given none.
     static const QString kDefaultFolderTitle;
+
+private:
+    AutomationHost *host() const;
+    void putStatus(const QString &text, bool ifBreak, bool ifPrompt);
+
+    QPointer<AutomationHost> m_host;
 };
 
 } // namespace Dalvex

@@ -1,13 +1,9 @@
 #include "automation/LateBinding.h"
 
-#include "automation/AutomationHost.h"
-#include "core/Forms.h"
 #include "platform/DeferredContents.h"
 #include "platform/NamedMembers.h"
 #include "vbscript/ScriptBridge.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMetaProperty>
 #include <QWidget>
 
@@ -114,51 +110,6 @@ QObject *member(QObject *target, const QString &name)
     }
     DeferredContents::complete(target);
     return named();
-}
-
-QWidget *mainWindow()
-{
-    return Forms::find(QStringLiteral("frmMain"));
-}
-
-QObject *activeForm()
-{
-    QWidget *main = mainWindow();
-    if (!main)
-        return nullptr;
-    if (propertyIndex(main, QStringLiteral("ActiveForm")) >= 0)
-        return member(main, QStringLiteral("ActiveForm"));
-    if (auto *area = main->findChild<QMdiArea *>())
-        return area->currentSubWindow();
-    return nullptr;
-}
-
-bool isDocumentWindow(const QObject *window)
-{
-    if (!window)
-        return false;
-    if (NamedMembers::className(window).compare(QLatin1String("frmDoc"), Qt::CaseInsensitive) != 0)
-        return false;
-    return !property(window, QStringLiteral("Tag")).toString().isEmpty();
-}
-
-QObject *activeDocument()
-{
-    QObject *form = activeForm();
-    if (isDocumentWindow(form))
-        return form;
-    // A child window that carries the document as its widget.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(form); sub && isDocumentWindow(sub->widget()))
-        return sub->widget();
-    return nullptr;
-}
-
-void putStatus(const QString &text, bool ifBreak, bool ifPrompt)
-{
-    if (call(mainWindow(), QStringLiteral("PutStatus"), QVariantList{text, ifBreak, ifPrompt}))
-        return;
-    if (AutomationHost *host = automationHost())
-        host->putStatus(text, ifBreak, ifPrompt);
 }
 
 } // namespace LateBinding

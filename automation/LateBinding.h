@@ -5,7 +5,6 @@
 #include <QVariantList>
 
 class QObject;
-class QWidget;
 
 namespace Dalvex {
 
@@ -30,17 +29,6 @@ bool setProperty(QObject *target, const QString &name, const QVariant &value);
 // An object the target offers by name: an object property, a method without
 // arguments that returns an object, or a child object of that name.
 QObject *member(QObject *target, const QString &name);
-
-// The main window, and its active child window (null when there is none).
-QWidget *mainWindow();
-QObject *activeForm();
-// The active window when it is a document window of the document table.
-QObject *activeDocument();
-// A document window: a window of the class frmDoc whose Tag is not empty.
-bool isDocumentWindow(const QObject *window);
-
-// frmMain.PutStatus: one line in the assistant pane's output box.
-void putStatus(const QString &text, bool ifBreak, bool ifPrompt);
 
 } // namespace LateBinding
 

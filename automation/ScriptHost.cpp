@@ -6,10 +6,10 @@ namespace Dalvex {
 
 IConnect *ScriptHost = nullptr;
 
-bool CreateScriptHost()
+bool CreateScriptHost(AutomationHost *automation)
 {
     delete ScriptHost;
-    ScriptHost = new IConnect;
+    ScriptHost = new IConnect(automation);
     return true;
 }
 

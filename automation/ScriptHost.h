@@ -2,6 +2,7 @@
 
 namespace Dalvex {
 
+class AutomationHost;
 class IConnect;
 
 // The object model instance that start-up creates last and the main
@@ -9,7 +10,8 @@ class IConnect;
 // those gets an IConnect of its own.
 extern IConnect *ScriptHost;
 
-bool CreateScriptHost();
+// The instance works on the editor through `automation`.
+bool CreateScriptHost(AutomationHost *automation);
 bool ReleaseScriptHost();
 
 } // namespace Dalvex

@@ -28,8 +28,9 @@ struct NestingLevel {
 
 } // namespace
 
-frmScript::frmScript(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+frmScript::frmScript(AutomationHost *automation, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_automation(automation)
 {
     setObjectName(QStringLiteral("frmScript"));
     setWindowTitle(kCaption);
@@ -65,7 +66,7 @@ void frmScript::Form_Load()
         return;
     m_loaded = true;
     Forms::add(this);
-    m_scriptConnector = new IConnect(this);
+    m_scriptConnector = new IConnect(m_automation.data(), this);
 }
 
 void frmScript::Form_Unload()
@@ -144,16 +145,16 @@ QVariant frmScript::DoScript(QString &Cap, const QString &Script)
     return QVariant();
 }
 
-void DoScript(QString &name, const QString &script)
+void DoScript(AutomationHost *automation, QString &name, const QString &script)
 {
-    auto *host = new frmScript;
+    auto *host = new frmScript(automation);
     host->DoScript(name, script);
 }
 
-void DoScript(const QString &name, const QString &script)
+void DoScript(AutomationHost *automation, const QString &name, const QString &script)
 {
     QString copy = name;
-    DoScript(copy, script);
+    DoScript(automation, copy, script);
 }
 
 } // namespace Dalvex

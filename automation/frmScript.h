@@ -25,7 +25,9 @@ class frmScript : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmScript(QWidget *parent = nullptr);
+    // The script's object model works on the editor through `automation`
+    // (none: its members do nothing).
+    explicit frmScript(AutomationHost *automation, QWidget *parent = nullptr);
     ~frmScript() override;
 
     static const QString kCaption;
@@ -53,6 +55,7 @@ private:
     void addNamedObjects();
 
     ScriptControl *m_scMain = nullptr;
+    QPointer<AutomationHost> m_automation;
     QPointer<IConnect> m_scriptConnector;
     QObject *m_editor = nullptr;
     QObject *m_designer = nullptr;
@@ -61,9 +64,10 @@ private:
     bool m_reported = false;
 };
 
-// The callers' way in: runs one script in a new host window. `name` is
-// trimmed in the caller's variable.
-void DoScript(QString &name, const QString &script);
-void DoScript(const QString &name, const QString &script);
+// The callers' way in: runs one script in a new host window whose object
+// model works on the editor through `automation`. `name` is trimmed in the
+// caller's variable.
+void DoScript(AutomationHost *automation, QString &name, const QString &script);
+void DoScript(AutomationHost *automation, const QString &name, const QString &script);
 
 } // namespace Dalvex

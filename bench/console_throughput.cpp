@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     main->resize(1200, 800);
     if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
         main->show();
-    auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+    auto *pane = main->assistantPane();
     if (!pane) {
         std::fprintf(stderr, "no assistant pane\n");
         return 1;

@@ -10,7 +10,6 @@
 #include "BenchHome.h"
 
 #include "core/AppState.h"
-#include "core/Forms.h"
 #include "core/ShellHelpers.h"
 #include "languages/LookupFile.h"
 #include "mainwindow/EditorStartup.h"
@@ -129,7 +128,7 @@ int main(int argc, char **argv)
     InstallLanguageServices(*main);
     UnregisterAllLangs();
     LoadLanguages();
-    auto *lookup = qobject_cast<frmLookup *>(Forms::find(QStringLiteral("frmLookup")));
+    auto *lookup = main->lookupToolbox();
     if (!lookup) {
         std::fprintf(stderr, "no lookup toolbox\n");
         return 1;

@@ -137,7 +137,7 @@ double openPictureUntilPainted(const QString &path)
     timer.start();
     QString name = path;
     OpenDocumentFile(name);
-    frmPic *viewer = qobject_cast<frmPic *>(Forms::find(QStringLiteral("frmPic")));
+    frmPic *viewer = frmPic::loaded();
     if (!viewer) {
         std::fprintf(stderr, "no viewer for %s\n", qPrintable(path));
         return 0;
@@ -163,7 +163,7 @@ double openText(frmMain &main, const QString &path, bool withViewer)
     if (withViewer)
         frmPic::load(); // loaded hidden, as after start-up
     else
-        Forms::unload(QStringLiteral("frmPic"));
+        Forms::unload(frmPic::loaded());
     QElapsedTimer timer;
     timer.start();
     QString name = path;
@@ -236,7 +236,7 @@ int main(int argc, char **argv)
         std::printf("    %-10s open %8.1f ms   floor %8.1f ms   ratio %.2f (goal <= 1.30)\n",
                     qPrintable(QFileInfo(path).fileName()), open, floor, open / floor);
     }
-    Forms::unload(QStringLiteral("frmPic"));
+    Forms::unload(frmPic::loaded());
     settle();
 
     // (b) A large text file with the picture test and without it.
@@ -302,7 +302,7 @@ int main(int argc, char **argv)
     std::printf("    memory: resident %+.1f MB over the steps (goal < %.1f MB, half the decoded %.1f MB)\n",
                 (after - before) / 1024.0, decodedKb / 2048.0, decodedKb / 1024.0);
 
-    Forms::unload(QStringLiteral("frmPic"));
+    Forms::unload(frmPic::loaded());
     delete main;
     settle();
     return 0;

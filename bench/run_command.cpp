@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     main->MDIForm_Load();
     main->resize(1200, 800);
     main->show();
-    auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
+    auto *pane = main->assistantPane();
     QString path = source;
     if (!pane || !OpenDocumentFile(path)) {
         std::fprintf(stderr, "no assistant pane or no document\n");

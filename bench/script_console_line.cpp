@@ -38,10 +38,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The first statement of both scripts reports through the output line.
     struct FirstLineClock : AutomationHost {
-        bool openDocumentFile(const QString &) override { return false; }
         void putStatus(const QString &, bool, bool) override { g_firstStatementAt = g_clock.nsecsElapsed(); }
     } clock;
-    setAutomationHost(&clock);
     const QString line = QStringLiteral(":ExecDebugPrint \"first\" // x = 1");
     // The script the console makes of the line.
     const QString script = ConsoleSyntax::inlineScript(ConsoleSyntax::route(line, QString()).scriptCode);
@@ -50,14 +48,14 @@ int main(int argc, char **argv)
     std::vector<double> floor;
     for (int round = 0; round < kRounds + 5; ++round) {
         g_clock.start();
-        DoScript(QStringLiteral("Console Script"), script);
+        DoScript(&clock, QStringLiteral("Console Script"), script);
         const double hostMs = double(g_firstStatementAt) / 1e6;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         g_clock.start();
         {
             ScriptControl control;
-            IConnect connector;
+            IConnect connector(&clock);
             control.addObject(QStringLiteral("QE_SCRIPT"), &connector, true);
             if (control.addCode(script))
                 control.run(QStringLiteral("main"));

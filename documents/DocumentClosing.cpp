@@ -2,6 +2,7 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/DocumentSave.h"
+#include "documents/DocumentState.h"
 #include "documents/DocumentTable.h"
 #include "documents/ViewMode.h"
 #include "documents/frmDoc.h"
@@ -112,7 +113,7 @@ void Unloading(frmDoc &window)
     }
     window.ViewMode = ViewModeEdit;
     if (host)
-        host->updateViewModeMenus(false, ViewModeEdit);
+        host->documentState().publishActiveDocument(false, ViewModeEdit);
     const int slot = window.slot();
     if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] == &window)
         SlotFree[slot] = true;

@@ -6,7 +6,6 @@
 class QAction;
 class QIcon;
 class QMdiArea;
-class QMenu;
 class QObject;
 class QPoint;
 class QTabBar;
@@ -15,12 +14,13 @@ class SystemImageList;
 
 namespace Dalvex {
 
+class DocumentState;
 class WindowSettingsTarget;
 class frmDoc;
 
 // What a document window needs of the main frame that holds it: the area the
 // windows live in, the file-tab strip, the file icons, the status bar, the
-// menus and toolbar buttons that follow the active document, and the editor's
+// state it publishes for the commands that follow it, and the editor's
 // parts above the documents (the languages, the FTP client, the picture
 // viewer, the panes). The main window implements it and registers itself; the
 // start-up refuses to go on without it. With none registered (the documents
@@ -45,9 +45,20 @@ public:
     virtual void setStatusIcon(int panel, const QIcon &icon) = 0;
     virtual void repaintStatus() = 0;
 
-    // A menu item or menu by its name; null when the main window has none.
-    virtual QAction *menuItem(const QString &name) = 0;
-    virtual QMenu *menu(const QString &name) = 0;
+    // What the documents publish for the commands that follow them.
+    virtual DocumentState &documentState() = 0;
+    // The View menu's marks the documents follow: the design view's borders
+    // and details, the source view's indentation by the language's rules,
+    // and the lookup toolbox following the document's language.
+    virtual bool designBordersShown() = 0;
+    virtual bool designDetailsShown() = 0;
+    virtual bool languageIndentation() = 0;
+    virtual bool autoLookup() = 0;
+    // The source view's context menus: the Edit menu, or with Shift the
+    // Search menu; and the picture viewer's Zoom menu.
+    enum class SourceMenu { Edit, Search };
+    virtual void popupSourceMenu(SourceMenu menu, const QPoint &at) = 0;
+    virtual void popupZoomMenu(const QPoint &at) = 0;
     // The items of the Language menu in their order (`lang`(0), ...).
     virtual QList<QAction *> languageMenuItems() = 0;
     // Enables every toolbar button tagged "w".
@@ -70,7 +81,6 @@ public:
     // The flag a window sets before it selects its own tab.
     virtual int &windowFlag() = 0;
     virtual void controlSize() = 0;
-    virtual bool updateViewModeMenus(bool enabled, int viewMode) = 0;
     // Where the view settings are read for new windows.
     virtual WindowSettingsTarget &viewSettingsTarget() = 0;
 

@@ -9,129 +9,27 @@
 #include "platform/sourceview/LanguageRegistry.h"
 #include "platform/sourceview/SourceView.h"
 
-#include <QAction>
 #include <algorithm>
 #include <optional>
 #include <QMdiArea>
-#include <QMenu>
-#include <QVariant>
 
 namespace Dalvex {
 
 namespace {
 
-// The view mode of the main window's active child; nullopt when there is
-// none or it has no view mode (the browser window).
+// The view mode of the host's active child; nullopt when there is none or it
+// is no document window (the browser, the picture viewer).
 std::optional<int> activeViewMode()
 {
     DocumentHost *host = documentHost();
-    QWidget *main = host ? host->hostWindow() : nullptr;
-    QObject *child = main ? main->property("ActiveForm").value<QObject *>() : nullptr;
-    const QVariant mode = child ? child->property("ViewMode") : QVariant();
-    if (!mode.isValid())
+    QMdiArea *area = host ? host->documentArea() : nullptr;
+    auto *document = area ? qobject_cast<frmDoc *>(area->activeSubWindow()) : nullptr;
+    if (!document)
         return std::nullopt;
-    return mode.toInt();
-}
-
-QAction *item(DocumentHost *host, const QString &name)
-{
-    if (QMenu *menu = host->menu(name))
-        return menu->menuAction();
-    return host->menuItem(name);
+    return document->ViewMode;
 }
 
 } // namespace
-
-const QStringList &DocumentMenuItems()
-{
-    static const QStringList items = {
-        QStringLiteral("Cut"),
-        QStringLiteral("Copy"),
-        QStringLiteral("paste"),
-        QStringLiteral("Delete"),
-        QStringLiteral("mnuExportFile"),
-        QStringLiteral("mnuESel"),
-        QStringLiteral("Find"),
-        QStringLiteral("findnext"),
-        QStringLiteral("findprev"),
-        QStringLiteral("selectall"),
-        QStringLiteral("selectline"),
-        QStringLiteral("undo"),
-        QStringLiteral("redo"),
-        QStringLiteral("mgoto"),
-        QStringLiteral("replace"),
-        QStringLiteral("datetime"),
-        QStringLiteral("mnuExecuteBatch"),
-        QStringLiteral("mnuPrRun"),
-        QStringLiteral("inbrowser"),
-        QStringLiteral("LangCommand"),
-        QStringLiteral("saveto"),
-        QStringLiteral("save"),
-        QStringLiteral("saveas"),
-        QStringLiteral("saveall"),
-        QStringLiteral("Printnow"),
-        QStringLiteral("printsetup"),
-        QStringLiteral("properties"),
-        QStringLiteral("mnuCloseDocument"),
-        QStringLiteral("mnuBM"),
-        QStringLiteral("mnuBMN"),
-        QStringLiteral("mnuBMP"),
-        QStringLiteral("mnuBMU"),
-        QStringLiteral("mnuReopen"),
-    };
-    return items;
-}
-
-const QStringList &DesignViewItems()
-{
-    static const QStringList items = {QStringLiteral("D2D"),     QStringLiteral("Table"),     QStringLiteral("Format"),
-                                      QStringLiteral("Insert"),  QStringLiteral("FindBar1"),  QStringLiteral("FindHT"),
-                                      QStringLiteral("mnuGrid"), QStringLiteral("mnuDetails")};
-    return items;
-}
-
-const QStringList &SourceViewItems()
-{
-    static const QStringList items = {QStringLiteral("mnuSearch"),  QStringLiteral("mnuEbar1"),
-                                      QStringLiteral("mnuComment"), QStringLiteral("mnuUncomment"),
-                                      QStringLiteral("selectline"), QStringLiteral("language")};
-    return items;
-}
-
-void EnableDocumentCommands(bool enabled)
-{
-    DocumentHost *host = documentHost();
-    if (!host)
-        return;
-    for (const QString &name : DocumentMenuItems()) {
-        QAction *action = host->menuItem(name);
-        if (!action)
-            return; // no error handling of its own: the first failure ends it
-        action->setEnabled(enabled);
-    }
-    host->setDocumentButtonsEnabled(enabled);
-}
-
-void UpdateViewModeMenus(bool enabled, int viewMode)
-{
-    DocumentHost *host = documentHost();
-    if (!host)
-        return;
-    int mode = viewMode;
-    if (viewMode == -1)
-        mode = activeViewMode().value_or(-1);
-    EnableDocumentCommands(enabled);
-    host->disableToolbar();
-    const bool design = mode == 1;
-    for (const QString &name : DesignViewItems()) {
-        if (QAction *action = item(host, name))
-            action->setVisible(design);
-    }
-    for (const QString &name : SourceViewItems()) {
-        if (QAction *action = item(host, name))
-            action->setVisible(!design);
-    }
-}
 
 namespace {
 

@@ -1,30 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class SourceView;
 
-// The main window's menus and toolbar buttons that follow the active
-// document, and the insertion of text into it.
+// The insertion of text into the active document, and the commenting of its
+// selection.
 
 namespace Dalvex {
 
 class frmDoc;
-
-// The 33 menu items that need a document, in the order they are set.
-const QStringList &DocumentMenuItems();
-// The items shown only in the design view; the source view shows the others
-// (and hides these) in their place.
-const QStringList &DesignViewItems();
-const QStringList &SourceViewItems();
-
-// Enables or disables every command that needs a document, resets the HTML
-// toolbar and shows the menu layout of the view mode (0 source, 1 design,
-// -1 that of the main window's active child).
-void UpdateViewModeMenus(bool enabled, int viewMode);
-// The document menus and every toolbar button tagged "w".
-void EnableDocumentCommands(bool enabled);
 
 // Puts the text at the caret of the active document: typed into the source
 // view `codeEditor` (replacing its selection), or pasted as HTML into the

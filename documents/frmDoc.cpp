@@ -14,6 +14,7 @@
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentMenus.h"
+#include "documents/DocumentState.h"
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/DocumentTable.h"
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMetaObject>
 #include <QTabBar>
 #include <QToolBar>
@@ -45,26 +45,14 @@ QPointer<frmDoc> g_templateEditor;
 // The white space the template editor shows, given before it was made.
 std::optional<bool> g_templateWhitespace;
 
-bool isChecked(DocumentHost *host, const QString &item)
-{
-    QAction *action = host ? host->menuItem(item) : nullptr;
-    return action && action->isChecked();
-}
-
 // A design view takes the display marks the main window's menu shows.
 void applyDisplayMarks(QWidget *view, DocumentHost *host)
 {
     auto *design = qobject_cast<DesignViewEditing *>(view);
     if (!design)
         return;
-    design->setDisplayMark(DesignViewEditing::DisplayMark::Borders, isChecked(host, QStringLiteral("mnuGrid")));
-    design->setDisplayMark(DesignViewEditing::DisplayMark::Details, isChecked(host, QStringLiteral("mnuDetails")));
-}
-
-void enableItem(DocumentHost *host, const QString &item, bool enabled)
-{
-    if (QAction *action = host ? host->menuItem(item) : nullptr)
-        action->setEnabled(enabled);
+    design->setDisplayMark(DesignViewEditing::DisplayMark::Borders, host && host->designBordersShown());
+    design->setDisplayMark(DesignViewEditing::DisplayMark::Details, host && host->designDetailsShown());
 }
 
 // The text holds something other than blanks; reads no more than it must.
@@ -302,7 +290,7 @@ void frmDoc::Form_Activate()
     showNameInStatusBar();
     host->setStatusText(3, m_rt->Language());
     host->setStatusText(2, QStringLiteral("Position"));
-    host->updateViewModeMenus(true, ViewMode);
+    host->documentState().publishActiveDocument(true, ViewMode);
     host->enableDocumentButtons();
     showWebControls(isWebLanguage(m_rt->Language()));
     host->controlSize();
@@ -428,7 +416,7 @@ void frmDoc::SetTab()
 void frmDoc::VerifyMenus()
 {
     if (DocumentHost *host = documentHost())
-        host->updateViewModeMenus(true, ViewMode);
+        host->documentState().publishActiveDocument(true, ViewMode);
 }
 
 void frmDoc::rt_GotFocus()
@@ -454,7 +442,7 @@ QVariant frmDoc::SetLang()
         host->setStatusText(3, language.isEmpty() ? QStringLiteral("Text") : language);
     if (language.isEmpty())
         m_rt->SetAutoIndentMode(SourceView::IndentOff);
-    else if (isChecked(documentHost(), QStringLiteral("mnuViewIndentation")))
+    else if (DocumentHost *host = documentHost(); host && host->languageIndentation())
         m_rt->SetAutoIndentMode(SourceView::IndentLanguage);
     else
         m_rt->SetAutoIndentMode(SourceView::IndentPreviousLine);
@@ -473,7 +461,7 @@ void frmDoc::SyncLanguageMenu()
         if (caption.compare(language, Qt::CaseInsensitive) != 0)
             continue;
         item->setChecked(true);
-        if (isChecked(host, QStringLiteral("mnuAutoLookup"))) {
+        if (host->autoLookup()) {
             host->selectLookupLanguage(caption);
         }
         return;
@@ -517,8 +505,8 @@ void frmDoc::rt_SelChange()
                                    .arg(m_rt->LineCount()));
     }
     m_rt->SetHighlightedLine(HighlightLine ? range.endLine : -1);
-    enableItem(host, QStringLiteral("mnuESel"), !TrimBlanks(m_rt->SelText()).isEmpty());
-    enableItem(host, QStringLiteral("mnuExportFile"), holdsNonBlank(*m_rt));
+    if (host)
+        host->documentState().publishContent(!TrimBlanks(m_rt->SelText()).isEmpty(), holdsNonBlank(*m_rt));
     SetSelChange();
 }
 
@@ -526,18 +514,11 @@ void frmDoc::SetSelChange()
 {
     if (ViewMode == ViewModeDesign)
         return;
-    const SourceRange range = m_rt->GetSel(true);
-    const bool selected = !range.isEmpty;
     DocumentHost *host = documentHost();
-    for (const char *item : {"Cut", "Copy", "Delete", "mnuESel"})
-        enableItem(host, QString::fromLatin1(item), selected);
-    const bool commentable = selected && !m_rt->Language().isEmpty();
-    enableItem(host, QStringLiteral("mnuComment"), commentable);
-    enableItem(host, QStringLiteral("mnuUncomment"), commentable);
-    if (host) {
-        for (const char *key : {"cut", "copy", "Delete"})
-            host->setToolbarButtonEnabled(QStringLiteral("tBar"), QString::fromLatin1(key), selected);
-    }
+    if (!host)
+        return;
+    const bool selected = !m_rt->GetSel(true).isEmpty;
+    host->documentState().publishSelection(selected, selected && !m_rt->Language().isEmpty());
 }
 
 bool frmDoc::rt_MouseUp(int button, int shift, int, int)
@@ -545,9 +526,9 @@ bool frmDoc::rt_MouseUp(int button, int shift, int, int)
     SetSelChange();
     DocumentHost *host = documentHost();
     if (host && button == SourceView::RightButton) {
-        const QString name = shift == SourceView::ShiftKey ? QStringLiteral("mnuSearch") : QStringLiteral("mnuEdit");
-        if (QMenu *menu = host->menu(name))
-            menu->popup(QCursor::pos());
+        host->popupSourceMenu(shift == SourceView::ShiftKey ? DocumentHost::SourceMenu::Search
+                                                            : DocumentHost::SourceMenu::Edit,
+                              QCursor::pos());
     }
     return false;
 }

@@ -98,7 +98,7 @@ QIcon tabIcon(frmOutput &pane, const QString &icon)
 
 } // namespace
 
-QVariant LoadAssistantPlugs(frmOutput &pane)
+QVariant LoadAssistantPlugs(frmOutput &pane, AutomationHost *automation)
 {
     const QStringList lines = entryLines(pane);
     const size_t count = size_t(lines.size());
@@ -125,7 +125,7 @@ QVariant LoadAssistantPlugs(frmOutput &pane)
         name.remove(QLatin1Char(' '));
         if (QWidget *control = createControl(pane, progId, name)) {
             pane.addAssistantTab(i, caption, image, control);
-            const QVariant connector = ObjectReference::share(new IConnect);
+            const QVariant connector = ObjectReference::share(new IConnect(automation));
             QVariantList args{connector};
             pane.AssistantConnectors[size_t(i)] = ObjectReference::object(connector);
             if (PluginMembers::call(control, QStringLiteral("PlugMain"), args).ok)

@@ -4,14 +4,16 @@
 
 namespace Dalvex {
 
+class AutomationHost;
 class frmOutput;
 
 // The assistant plug-ins: the entries of the "Assistants/*.ini" lists become
 // controls on the assistant pane, each with a tab of its own after "Recent"
-// and a connector handed to its PlugMain. Runs once, in the pane's load.
+// and a connector (working on the editor through `automation`) handed to
+// its PlugMain. Runs once, in the pane's load.
 namespace AssistantPlugs {
 
-QVariant LoadAssistantPlugs(frmOutput &pane);
+QVariant LoadAssistantPlugs(frmOutput &pane, AutomationHost *automation);
 
 } // namespace AssistantPlugs
 

@@ -39,10 +39,7 @@ EditorStartup::EditorStartup(ProgramFolderSetUp programFolder)
 {
 }
 
-EditorStartup::~EditorStartup()
-{
-    releaseAutomationHost(this);
-}
+EditorStartup::~EditorStartup() = default;
 
 frmMain *EditorStartup::mainWindow() const
 {
@@ -205,15 +202,7 @@ bool EditorStartup::focusMainWindow()
 
 bool EditorStartup::createScriptHost()
 {
-    // What the object model reaches through the program rather than by name.
-    setAutomationHost(this);
-    return CreateScriptHost();
-}
-
-void EditorStartup::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
-{
-    if (m_main)
-        m_main->PutStatus(text, ifBreak, ifPrompt);
+    return CreateScriptHost(m_main ? &m_main->automation() : nullptr);
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)

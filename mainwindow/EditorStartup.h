@@ -1,6 +1,5 @@
 #pragma once
 
-#include "automation/AutomationHost.h"
 #include "core/StartupServices.h"
 #include "platform/dde/SingleInstanceLock.h"
 
@@ -12,9 +11,9 @@ class frmMain;
 class frmSplash;
 
 // The real program behind the editor's start-up: the splash window, the
-// main window and the parts of the editor it brings up. It is also the
-// object model's way into the editor once the script host is made.
-class EditorStartup : public StartupServices, public AutomationHost
+// main window and the parts of the editor it brings up; the script host it
+// makes last works on the editor through the main window's AutomationHost.
+class EditorStartup : public StartupServices
 {
 public:
     // Whether the start fills the program folder (behind the splash window),
@@ -42,7 +41,6 @@ public:
     bool openDocumentFile(const QString &fileName) override;
     bool focusMainWindow() override;
     bool createScriptHost() override;
-    void putStatus(const QString &text, bool ifBreak, bool ifPrompt) override;
     void endWithCriticalError(const QString &message) override;
 
 private:

@@ -115,7 +115,8 @@ void Plugin_Click(frmMain &frmMnu, int Index)
         outcome.description = plugin.description;
     } else {
         // The handler's own references; the plug-in keeps copies to stay active.
-        QVariantList references{ObjectReference::share(new IConnect), ObjectReference::share(plugin.object)};
+        QVariantList references{ObjectReference::share(new IConnect(&frmMnu.automation())),
+                                ObjectReference::share(plugin.object)};
         outcome = PluginMembers::call(plugin.object, QStringLiteral("PlugMain"), references);
     }
     if (outcome.ok)

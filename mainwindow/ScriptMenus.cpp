@@ -76,7 +76,7 @@ void run(frmMain &main, const ScriptList &list, int index)
     // "&11 K Script" runs as "K Script".
     if (list.numbered)
         name = name.section(QLatin1Char(' '), 1);
-    DoScript(name, script);
+    DoScript(&main.automation(), name, script);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/EditorAutomation.h"
+
 #include "core/Forms.h"
 #include "core/frmSplash.h"
 #include "mainwindow/CommandRegistry.h"
@@ -34,6 +36,16 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     Forms::add(this);
+    m_automation = new EditorAutomation(*this);
+    connect(&m_documentState, &DocumentState::activeDocumentChanged, this, [this](bool documentActive, int viewMode) {
+        m_documentCommands.followActiveDocument(documentActive, viewMode);
+    });
+    connect(&m_documentState, &DocumentState::selectionChanged, this,
+            [this](bool present, bool commentable) { m_documentCommands.followSelection(present, commentable); });
+    connect(&m_documentState, &DocumentState::contentChanged, this,
+            [this](bool selectionHoldsText, bool documentHoldsText) {
+                m_documentCommands.followContent(selectionHoldsText, documentHoldsText);
+            });
     m_commands = new CommandRegistry(
         [this](QAction *action, const Command &command) { commandActionTriggered(action, command); }, this);
     registerCommands();
@@ -110,6 +122,11 @@ void frmMain::buildFrame()
             tbFiles_Click();
     });
     setAcceptDrops(true);
+}
+
+AutomationHost &frmMain::automation() const
+{
+    return *m_automation;
 }
 
 QMdiSubWindow *frmMain::activeChild() const
@@ -427,7 +444,7 @@ void frmMain::setHtmlBandVisible(bool shown)
 
 bool frmMain::updateViewModeMenus(bool enabled, int viewMode)
 {
-    UpdateViewModeMenus(enabled, viewMode);
+    m_documentCommands.followActiveDocument(enabled, viewMode);
     return true;
 }
 

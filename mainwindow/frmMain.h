@@ -3,7 +3,9 @@
 #include "core/WindowSettingsTarget.h"
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
+#include "mainwindow/DocumentCommandStates.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentState.h"
 #include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
 #include "webdesign/DesignContextMenu.h"
@@ -36,7 +38,9 @@ class QDropEvent;
 
 namespace Dalvex {
 
+class AutomationHost;
 class DdeCommandServer;
+class EditorAutomation;
 class HtmlToolbar;
 class MenuElements;
 class frmDir;
@@ -108,6 +112,9 @@ public:
     QString ExecEntry(const Command *command);
     // Every command of the editor, by its id.
     CommandRegistry &commands() const { return *m_commands; }
+    // What the object model (plug-ins, scripts) works on: this window, its
+    // workdesk and its active document.
+    AutomationHost &automation() const;
     // The command of that id, or null.
     const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
@@ -294,8 +301,16 @@ public:
     void selectFileTab(int index) override;
     void setDocumentButtonsEnabled(bool enabled) override;
     void repaintStatus() override;
-    QAction *menuItem(const QString &name) override;
+    // A menu item or menu by its name; null when the window has none.
+    QAction *menuItem(const QString &name);
     QMenu *menu(const QString &name) override;
+    DocumentState &documentState() override { return m_documentState; }
+    bool designBordersShown() override;
+    bool designDetailsShown() override;
+    bool languageIndentation() override;
+    bool autoLookup() override;
+    void popupSourceMenu(SourceMenu which, const QPoint &at) override;
+    void popupZoomMenu(const QPoint &at) override;
     QList<QAction *> languageMenuItems() override;
     void enableDocumentButtons() override;
     void setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled) override;
@@ -305,7 +320,8 @@ public:
     void showBrowserBands() override { ShowBrowserBands(); }
     int &windowFlag() override { return WindowFlag; }
     void controlSize() override { ms_ControlSize(); }
-    bool updateViewModeMenus(bool enabled, int viewMode) override;
+    // The items that follow the active document, as its activation sets them.
+    bool updateViewModeMenus(bool enabled, int viewMode);
     // The three panels' View items and the visibility they mirror.
     QAction *mnuOutput() const { return m_mnuOutput; }
     WindowSettingsTarget &viewSettingsTarget() override { return *this; }
@@ -565,6 +581,7 @@ private:
     void batchFinished(int exitCode);
 
     CommandRegistry *m_commands = nullptr;
+    EditorAutomation *m_automation = nullptr;
     HtmlToolbar *m_html = nullptr;
     DesignContextMenu m_designContextMenu;
     QMdiArea *m_mdi = nullptr;
@@ -601,6 +618,9 @@ private:
     int m_endRounds = 0;
     // Closes the window once no modal window is left open.
     void finishEndOnRequest();
+    // What the documents publish, and the items and buttons that follow it.
+    DocumentState m_documentState;
+    DocumentCommandStates m_documentCommands{*this};
     QHash<QString, QPointer<QAction>> m_menuItemCache;
     QHash<QString, QPointer<QMenu>> m_menuCache;
     QSet<QString> m_notMenus;

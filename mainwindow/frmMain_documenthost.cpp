@@ -15,6 +15,7 @@
 #include "platform/sourceview/SourceView.h"
 #include "webdesign/frmPic.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 
@@ -24,6 +25,48 @@ QWidget *frmMain::panelWidget(const QString &panelKey) const
 {
     DockingPanel *panel = m_panels ? m_panels->panel(panelKey) : nullptr;
     return panel && panel->dock() ? panel->dock()->widget() : nullptr;
+}
+
+namespace {
+
+bool isChecked(const QAction *item)
+{
+    return item && item->isChecked();
+}
+
+} // namespace
+
+bool frmMain::designBordersShown()
+{
+    return isChecked(menuItem(QStringLiteral("mnuGrid")));
+}
+
+bool frmMain::designDetailsShown()
+{
+    return isChecked(menuItem(QStringLiteral("mnuDetails")));
+}
+
+bool frmMain::languageIndentation()
+{
+    return isChecked(menuItem(QStringLiteral("mnuViewIndentation")));
+}
+
+bool frmMain::autoLookup()
+{
+    return isChecked(menuItem(QStringLiteral("mnuAutoLookup")));
+}
+
+void frmMain::popupSourceMenu(SourceMenu which, const QPoint &at)
+{
+    const QString name = which == SourceMenu::Search ? QStringLiteral("mnuSearch") : QStringLiteral("mnuEdit");
+    if (QMenu *popup = menu(name))
+        popup->popup(at);
+}
+
+void frmMain::popupZoomMenu(const QPoint &at)
+{
+    if (QMenu *zoom = menu(QStringLiteral("mnuZoom")))
+        zoom->popup(at);
 }
 
 QString frmMain::languageForExtension(const QString &extension)

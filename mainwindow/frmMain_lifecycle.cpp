@@ -14,6 +14,7 @@
 #include "languages/LanguageLoader.h"
 #include "mainwindow/PluginMenu.h"
 #include "mainwindow/ScriptMenus.h"
+#include "mainwindow/ShutdownOrder.h"
 #include "panes/frmLookup.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
@@ -40,15 +41,6 @@
 namespace Dalvex {
 
 namespace {
-
-// The windows the shut-down unloads by name, in this order.
-const char *const kUnloadOrder[] = {
-    "frmAbout",  "frmAccount", "frmAskSave",     "frmBrowser",   "frmColor",  "frmConsole",
-    "frmCred",   "frmDir",     "frmDoc",         "frmFTP",       "frmHTML",   "frmInput",
-    "frmLang",   "frmLangDef", "frmLangOptions", "frmLoad",      "frmLookup", "frmNotes",
-    "frmOutput", "frmPic",     "frmProperties",  "frmQuickHelp", "frmScript", "frmSplash",
-    "frmTable",  "frmTask",    "frmWelcomeMain", "frmWork",      "frmUpload",
-};
 
 struct PanelSpec {
     const char *window;
@@ -269,11 +261,10 @@ void frmMain::MDIForm_Unload()
     // upload leaves its document changed.
     UnloadFtpWindows();
 
-    // The loaded windows of every part, unloaded by name in the order above.
-    for (const char *name : kUnloadOrder) {
-        const QString window = QString::fromLatin1(name);
-        if (Forms::find(window)) {
-            emit windowUnloading(window);
+    // The loaded windows of every part, one of each kind in a fixed order.
+    for (const UnloadedWindowKind &kind : WindowUnloadOrder()) {
+        if (QWidget *window = FirstLoadedWindow(kind)) {
+            emit windowUnloading(QString::fromLatin1(kind.name));
             Forms::unload(window);
         }
     }

@@ -79,7 +79,7 @@ bool frmMain::fileContextMenu(QWidget *control, const QString &path, int x, int 
 
 bool frmMain::runScript(const QString &caption, const QString &script)
 {
-    DoScript(caption, script);
+    DoScript(&automation(), caption, script);
     return true;
 }
 
@@ -102,7 +102,7 @@ void frmMain::noteAction(const QString &action, QTreeWidgetItem *row)
 
 void frmMain::loadAssistantPlugs(frmOutput &pane)
 {
-    AssistantPlugs::LoadAssistantPlugs(pane);
+    AssistantPlugs::LoadAssistantPlugs(pane, &automation());
 }
 
 QStringList frmMain::languageNames()

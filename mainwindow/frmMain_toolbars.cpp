@@ -280,8 +280,7 @@ void frmMain::tBar_ButtonClick(QAction *button)
 {
     const QString key = button->property("Key").toString();
     QMdiSubWindow *child = activeChild();
-    const QVariant mode = child ? child->property("ViewMode") : QVariant();
-    const int viewMode = mode.isValid() ? mode.toInt() : 0;
+    const int viewMode = m_documentCommands.activeViewMode().value_or(0);
     if (viewMode == 1 && (key == QLatin1String("undo") || key == QLatin1String("redo"))) {
         // The design view's own undo and redo, without prompting.
         auto *document = qobject_cast<frmDoc *>(child);

@@ -12,6 +12,7 @@
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/MdiArrangement.h"
+#include "mainwindow/ShutdownOrder.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmCred.h"
 #include "mainwindow/frmQuickHelp.h"
@@ -20,6 +21,8 @@
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
+#include "webdesign/frmBrowser.h"
+#include "webdesign/frmPic.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,8 +107,8 @@ QVariant frmMain::Close_All_Windows()
     }
     ClosingAll = false;
     CheckIfEditor();
-    Forms::unload(QStringLiteral("frmBrowser"));
-    Forms::unload(QStringLiteral("frmPic"));
+    Forms::unload(FirstLoaded<frmBrowser>());
+    Forms::unload(FirstLoaded<frmPic>());
     return true;
 }
 

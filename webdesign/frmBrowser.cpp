@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentState.h"
 #include "documents/DocumentTable.h"
 #include "platform/browser/WebBrowserControl.h"
 
@@ -102,7 +103,7 @@ void frmBrowser::Form_Activate()
         return;
     host->setStatusText(1, QStringLiteral("Ready"));
     host->showBrowserBands();
-    host->updateViewModeMenus(false, -1);
+    host->documentState().publishActiveDocument(false, -1);
 }
 
 void frmBrowser::Form_Deactivate()

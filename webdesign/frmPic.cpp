@@ -342,9 +342,8 @@ void frmPic::OpenPictureExternally()
 
 void frmPic::popupZoomMenu(const QPoint &globalPosition)
 {
-    DocumentHost *host = documentHost();
-    if (QMenu *zoom = host ? host->menu(QStringLiteral("mnuZoom")) : nullptr)
-        zoom->popup(globalPosition);
+    if (DocumentHost *host = documentHost())
+        host->popupZoomMenu(globalPosition);
 }
 
 void frmPic::imgMain_MouseDown(Qt::MouseButton Button, double X, double Y)

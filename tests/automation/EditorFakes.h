@@ -5,6 +5,7 @@
 // line, browser), a document window with its source and design views, and
 // the workdesk with its project tree.
 
+#include "automation/AutomationHost.h"
 #include "automation/frmScript.h"
 #include "core/ConsoleSyntax.h"
 #include "core/Forms.h"
@@ -12,6 +13,7 @@
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QMdiArea>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTabBar>
 #include <QVariant>
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Dalvex;
 
@@ -141,6 +144,8 @@ class FakeMain : public QWidget
 public:
     FakeMain() { setObjectName(QStringLiteral("frmMain")); }
     QObject *active = nullptr;
+    // What the scripts it runs work on.
+    AutomationHost *automation = nullptr;
     QStringList commands; // ExecM
     QStringList console;  // ExecCommand
     QStringList status;   // PutStatus as "text|break|prompt"
@@ -177,7 +182,7 @@ public:
         console << line;
         const ConsoleSyntax::Route route = ConsoleSyntax::route(line, QString());
         if (route.kind == ConsoleSyntax::Kind::Script)
-            DoScript(QStringLiteral("Workdesk Script"), ConsoleSyntax::inlineScript(route.scriptCode));
+            DoScript(automation, QStringLiteral("Workdesk Script"), ConsoleSyntax::inlineScript(route.scriptCode));
     }
     Q_INVOKABLE void PutStatus(const QString &text, bool ifBreak, bool ifPrompt)
     {
@@ -205,16 +210,149 @@ public:
     Q_INVOKABLE void RefreshAll() { ++refreshed; }
 };
 
-// The fakes registered as loaded windows, in the editor's load order.
+// The editor's side of the object model over the stand-ins: the main
+// window while it is loaded, the workdesk, and the active child when it is a
+// document window (a frmDoc with a Tag).
+class FakeAutomationHost : public AutomationHost
+{
+public:
+    FakeAutomationHost(FakeMain &main, FakeWork &work) : m_main(main), m_work(work) {}
+
+    // The document layer's open routine; none: nothing opens.
+    std::function<bool(const QString &)> open;
+
+    QWidget *mainWindow() override { return loadedMain(); }
+    std::optional<QString> runMenuCommand(const QString &name) override
+    {
+        if (!loadedMain())
+            return std::nullopt;
+        return m_main.ExecM(name);
+    }
+    bool runConsoleLine(const QString &line) override
+    {
+        if (!loadedMain())
+            return false;
+        m_main.ExecCommand(line);
+        return true;
+    }
+    void showInBrowser(const QString &address) override
+    {
+        if (loadedMain())
+            m_main.Show_File_in_Browser(address);
+    }
+    bool openDocumentFile(const QString &fileName) override { return open && open(fileName); }
+    void putStatus(const QString &text, bool ifBreak, bool ifPrompt) override
+    {
+        if (loadedMain())
+            m_main.PutStatus(text, ifBreak, ifPrompt);
+    }
+    FolderFileTree *projectTree() override { return Forms::isLoaded(&m_work) ? m_work.fftMain : nullptr; }
+    void refreshProject() override
+    {
+        if (Forms::isLoaded(&m_work))
+            m_work.RefreshAll();
+    }
+    bool hasActiveDocument() override { return document() != nullptr; }
+    int activeViewMode() override { return document() ? document()->ViewMode : 0; }
+    QString activeFileName() override { return document() ? document()->Filename : QString(); }
+    QObject *activeSourceView() override;
+    QObject *activeDesignView() override;
+    std::optional<QVariant> runEditorCommand(int command, const QVariant &data) override;
+    std::optional<QVariant> runDesignCommand(int command, int option) override;
+    void insertText(const QString &text) override;
+    QString activeText() override;
+    void setActiveText(const QString &text) override;
+    void showDesignView() override;
+
+private:
+    FakeMain *loadedMain() const { return Forms::isLoaded(&m_main) ? &m_main : nullptr; }
+    frmDoc *document() const
+    {
+        auto *window = loadedMain() ? qobject_cast<frmDoc *>(m_main.active) : nullptr;
+        return window && !window->Tag.isEmpty() ? window : nullptr;
+    }
+
+    FakeMain &m_main;
+    FakeWork &m_work;
+};
+
+inline QObject *FakeAutomationHost::activeSourceView()
+{
+    return document() ? document()->rt : nullptr;
+}
+
+inline QObject *FakeAutomationHost::activeDesignView()
+{
+    return document() ? document()->dhEdit : nullptr;
+}
+
+inline std::optional<QVariant> FakeAutomationHost::runEditorCommand(int command, const QVariant &data)
+{
+    if (!document())
+        return std::nullopt;
+    return QVariant(document()->rt->ExecuteCmd(command, data));
+}
+
+inline std::optional<QVariant> FakeAutomationHost::runDesignCommand(int command, int option)
+{
+    if (!document())
+        return std::nullopt;
+    return document()->dhEdit->ExecCommand(command, option);
+}
+
+inline void FakeAutomationHost::insertText(const QString &text)
+{
+    frmDoc *doc = document();
+    if (!doc)
+        return;
+    if (doc->ViewMode == 1) {
+        if (doc->dhEdit->PasteHTML(text))
+            doc->dhEdit->SetFocus();
+        return;
+    }
+    doc->rt->SetSelText(text);
+    const QVariantMap range = doc->rt->GetSelection(true);
+    doc->rt->SetCaretPos(range.value(QStringLiteral("EndLineNo")).toInt(),
+                         range.value(QStringLiteral("EndColNo")).toInt());
+    doc->rt->SetFocus();
+}
+
+inline QString FakeAutomationHost::activeText()
+{
+    return document() ? document()->rt->text : QString();
+}
+
+inline void FakeAutomationHost::setActiveText(const QString &text)
+{
+    if (document())
+        document()->rt->SetText(text);
+}
+
+inline void FakeAutomationHost::showDesignView()
+{
+    frmDoc *doc = document();
+    if (!doc || doc->tabMain->isHidden())
+        return;
+    {
+        const QSignalBlocker quiet(doc->tabMain);
+        doc->tabMain->setCurrentIndex(1);
+    }
+    doc->tabMain_Click();
+}
+
+// The fakes registered as loaded windows, in the editor's load order, and
+// the object model's host over them.
 struct FakeEditorWindows {
     std::unique_ptr<FakeMain> main = std::make_unique<FakeMain>();
     std::unique_ptr<FakeWork> work = std::make_unique<FakeWork>();
     std::unique_ptr<frmDoc> doc;
+    FakeAutomationHost host{*main, *work};
 
     FakeEditorWindows()
     {
         Forms::add(main.get());
         Forms::add(work.get());
+        main->automation = &host;
         main->onClose = [this] { close(); };
     }
     frmDoc *open(const QString &path, const QString &text, bool web = true)

@@ -1,9 +1,7 @@
 #include "EditorFakes.h"
 
 #include "TestSupport.h"
-#include "automation/AutomationHost.h"
 #include "automation/IConnect.h"
-#include "automation/LateBinding.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -54,7 +52,7 @@ TEST(IConnectMembers, WithAndWithoutDocument)
     FakeEditorWindows editor;
     const QString file = TestSupport::path(QStringLiteral("page.html"));
     TestSupport::writeFile(QStringLiteral("page.html"), "<p>on disk</p>");
-    IConnect connector;
+    IConnect connector(&editor.host);
 
     const std::vector<MemberCase> cases = {
         {"ExecGetText", [](IConnect &c) { return QVariant(c.ExecGetText()); }, QString(), QStringLiteral("<p>x</p>")},
@@ -140,7 +138,7 @@ TEST(IConnectMembers, DesignViewCommandsAndInsertion)
     FakeEditorWindows editor;
     frmDoc *doc = editor.open(TestSupport::path(QStringLiteral("a.html")), QStringLiteral("<b>x</b>"));
     doc->ViewMode = 1;
-    IConnect c;
+    IConnect c(&editor.host);
     QVariant command = 5000;
     QVariant option = QStringLiteral("2");
     QVariant notANumber = QStringLiteral("abc");
@@ -162,7 +160,7 @@ TEST(IConnectMembers, SetModeDesignOnlyForWebDocuments)
 {
     FakeEditorWindows editor;
     frmDoc *doc = editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("x"), false);
-    IConnect c;
+    IConnect c(&editor.host);
     c.ExecSetModeDesign();
     EXPECT_EQ(doc->ViewMode, 0);
     EXPECT_EQ(doc->clicks, 0);
@@ -174,7 +172,7 @@ TEST(IConnectMembers, AWindowThatIsNoDocumentCountsAsNone)
     FakeEditorWindows editor;
     frmDoc *doc = editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("x"));
     doc->Tag.clear(); // the hidden template editor has no slot
-    IConnect c;
+    IConnect c(&editor.host);
     EXPECT_FALSE(c.ExecIfDocument());
     EXPECT_EQ(c.ExecGetText(), QString());
     EXPECT_EQ(c.ExecGetEditor(), nullptr);
@@ -182,7 +180,7 @@ TEST(IConnectMembers, AWindowThatIsNoDocumentCountsAsNone)
 
 TEST(IConnectMembers, WriteAndReadFileRoundTripWithCrLf)
 {
-    IConnect c;
+    IConnect c(nullptr);
     struct Case {
         const char *written;
         const char *onDisk;
@@ -212,21 +210,15 @@ TEST(IConnectMembers, WriteAndReadFileRoundTripWithCrLf)
 TEST(IConnectMembers, FileOpenAndUrlOpenDisableTheMainWindowMeanwhile)
 {
     FakeEditorWindows editor;
-    IConnect c;
+    IConnect c(&editor.host);
     QStringList opened;
     bool enabledWhileOpening = true;
     // The editor's document layer, as the object model reaches it.
-    struct RecordingHost : AutomationHost {
-        std::function<bool(const QString &)> open;
-        bool openDocumentFile(const QString &name) override { return open(name); }
-        void putStatus(const QString &, bool, bool) override {}
-    } host;
-    host.open = [&](const QString &name) {
+    editor.host.open = [&](const QString &name) {
         opened << name;
         enabledWhileOpening = editor.main->isEnabled();
         return QFile::exists(name);
     };
-    setAutomationHost(&host);
     QVariant missing = TestSupport::path(QStringLiteral("missing.txt"));
     EXPECT_FALSE(c.ExecFileOpen(missing));
     EXPECT_FALSE(enabledWhileOpening);
@@ -240,13 +232,12 @@ TEST(IConnectMembers, FileOpenAndUrlOpenDisableTheMainWindowMeanwhile)
     c.ExecURLOpen(blank);
     EXPECT_EQ(editor.main->browsed, (QStringList{QStringLiteral("https://example.org/|0"), QStringLiteral("|0")}));
     EXPECT_TRUE(editor.main->isEnabled());
-    releaseAutomationHost(&host);
 }
 
 TEST(IConnectMembers, ShellCmdGoesToTheConsole)
 {
     FakeEditorWindows editor;
-    IConnect c;
+    IConnect c(&editor.host);
     QVariant line = QStringLiteral("ls -l");
     EXPECT_FALSE(c.ExecShellCmd(line).isValid());
     EXPECT_EQ(editor.main->console, QStringList{QStringLiteral("ls -l")});
@@ -255,7 +246,7 @@ TEST(IConnectMembers, ShellCmdGoesToTheConsole)
 TEST(IConnectMembers, ConsoleScriptByNameAndByPath)
 {
     FakeEditorWindows editor;
-    IConnect c;
+    IConnect c(&editor.host);
     QDir().mkpath(ProgramFolder::path() + QStringLiteral("/Console"));
     QFile f(ProgramFolder::path() + QStringLiteral("/Console/build.con"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -293,7 +284,7 @@ TEST(IConnectMembers, ConsoleScriptByNameAndByPath)
 TEST(IConnectMembers, ShellStartsAProgramOrReportsIt)
 {
     FakeEditorWindows editor;
-    IConnect c;
+    IConnect c(&editor.host);
     QVariant program = QStringLiteral("/bin/true --ignored \"two words\"");
     const QVariant pid = c.ExecShell(program);
     EXPECT_EQ(pid.metaType().id(), QMetaType::Double);
@@ -310,7 +301,7 @@ TEST(IConnectMembers, ShellStartsAProgramOrReportsIt)
 TEST(IConnectMembers, ProjectFolderThroughTheWorkdeskTree)
 {
     FakeEditorWindows editor;
-    IConnect c;
+    IConnect c(&editor.host);
     const QString folder = TestSupport::path(QStringLiteral("project"));
     QDir().mkpath(folder);
     QVariant name = folder;
@@ -324,7 +315,7 @@ TEST(IConnectMembers, ProjectFolderThroughTheWorkdeskTree)
 
 TEST(IConnectMembers, ShowFolderAnswersOrCancels)
 {
-    IConnect c;
+    IConnect c(nullptr);
     TestSupport::dialogs().expect(QStringLiteral("folder"), TestSupport::home(), QStringLiteral("Pick one"));
     TestSupport::dialogs().expect(QStringLiteral("folder"), QStringLiteral("<cancel>"));
     EXPECT_EQ(c.ExecShowFolder(QStringLiteral("Pick one")).toString(), TestSupport::home());
@@ -334,7 +325,7 @@ TEST(IConnectMembers, ShowFolderAnswersOrCancels)
 
 TEST(IConnectMembers, QuitLeavesBothVariablesNothing)
 {
-    IConnect c;
+    IConnect c(nullptr);
     QObject plugin;
     QVariant connector = QVariant::fromValue<QObject *>(&c);
     QVariant instance = QVariant::fromValue<QObject *>(&plugin);
@@ -346,7 +337,7 @@ TEST(IConnectMembers, QuitLeavesBothVariablesNothing)
 TEST(IConnectMembers, MenuCommandResultIsEmptyOrTheErrorText)
 {
     FakeEditorWindows editor;
-    IConnect c;
+    IConnect c(&editor.host);
     QVariant failing = QStringLiteral("failing_command");
     QVariant caption = QStringLiteral("&Save Document");
     EXPECT_EQ(c.ExecMenuCommand(failing), QVariant(QStringLiteral("Division by zero")));

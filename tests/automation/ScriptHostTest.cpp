@@ -19,9 +19,9 @@ using namespace Dalvex;
 namespace {
 
 // Runs one script the way every caller does and lets the host go.
-void run(const QString &name, const QString &script, int timeoutMs = frmScript::kTimeoutMs)
+void run(AutomationHost *automation, const QString &name, const QString &script, int timeoutMs = frmScript::kTimeoutMs)
 {
-    auto *host = new frmScript;
+    auto *host = new frmScript(automation);
     host->scMain()->setTimeout(timeoutMs);
     QString cap = name;
     host->DoScript(cap, script);
@@ -86,7 +86,7 @@ TEST(ScriptHost, MessagesForScriptsThatCannotRun)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"));
-        run(QStringLiteral("Tool"), k.script);
+        run(&editor.host, QStringLiteral("Tool"), k.script);
         EXPECT_TRUE(lastBox().startsWith(k.box)) << lastBox().toStdString();
     }
     EXPECT_TRUE(TestSupport::dialogs().log().at(3).contains(QStringLiteral("Error In Line:4")))
@@ -96,7 +96,7 @@ TEST(ScriptHost, MessagesForScriptsThatCannotRun)
 TEST(ScriptHost, OnlySubMainAndEndSubRunsSilently)
 {
     FakeEditorWindows editor;
-    run(QStringLiteral("Quiet"), QStringLiteral("Sub Main\r\nEnd Sub"));
+    run(&editor.host, QStringLiteral("Quiet"), QStringLiteral("Sub Main\r\nEnd Sub"));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 
@@ -104,7 +104,7 @@ TEST(ScriptHost, TimeOutIsReportedWithTheTrimmedName)
 {
     FakeEditorWindows editor;
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"));
-    auto *host = new frmScript;
+    auto *host = new frmScript(&editor.host);
     EXPECT_EQ(host->scMain()->timeout(), 10000);
     host->scMain()->setTimeout(200);
     QString name = QStringLiteral("   Endless  ");
@@ -133,7 +133,7 @@ TEST(ScriptHost, TimeInAMessageBoxDoesNotCount)
     auto slow = std::make_unique<SlowAnswers>();
     slow->expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("wait"));
     auto previous = Dialogs::install(std::move(slow));
-    run(QStringLiteral("Patient"), recording(QStringLiteral("MsgBox \"wait\"\r\nR \"after\"")), 1000);
+    run(&editor.host, QStringLiteral("Patient"), recording(QStringLiteral("MsgBox \"wait\"\r\nR \"after\"")), 1000);
     Dialogs::install(std::move(previous));
     EXPECT_EQ(texts(editor.main->recorded), QStringList{QStringLiteral("after")});
 }
@@ -145,10 +145,11 @@ TEST(ScriptHost, GlobalNamesOfTheFirstObjectWin)
 {
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("document text"));
-    run(QStringLiteral("Names"), recording(QStringLiteral("R LineCount\r\nR TypeName(QE_EDITOR)\r\n"
-                                                          "SetFocus\r\nR ExecGetText()")));
+    run(&editor.host, QStringLiteral("Names"),
+        recording(QStringLiteral("R LineCount\r\nR TypeName(QE_EDITOR)\r\n"
+                                 "SetFocus\r\nR ExecGetText()")));
     EXPECT_FALSE(WebEngineLibrary::loaded()) << "a name both controls offer is the editor's";
-    run(QStringLiteral("Names"), recording(QStringLiteral("R SelectionType()\r\nR QE_DESIGNER.Busy")));
+    run(&editor.host, QStringLiteral("Names"), recording(QStringLiteral("R SelectionType()\r\nR QE_DESIGNER.Busy")));
     EXPECT_TRUE(WebEngineLibrary::loaded());
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("1"), QStringLiteral("ScriptLazyControl"), QStringLiteral("document text"),
@@ -159,7 +160,7 @@ TEST(ScriptHost, ScriptObjectMembersWithoutPrefix)
 {
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("abc"));
-    run(QStringLiteral("Same"),
+    run(&editor.host, QStringLiteral("Same"),
         recording(QStringLiteral("R ExecGetText() = QE_SCRIPT.ExecGetText()\r\nR ExecGetText()")));
     EXPECT_EQ(texts(editor.main->recorded), (QStringList{QStringLiteral("true"), QStringLiteral("abc")}));
 }
@@ -167,15 +168,16 @@ TEST(ScriptHost, ScriptObjectMembersWithoutPrefix)
 TEST(ScriptHost, TwoScriptsShareNoVariables)
 {
     FakeEditorWindows editor;
-    run(QStringLiteral("First"), QStringLiteral("Dim kept\r\nkept = 5\r\nSub Main()\r\nshared = 7\r\nEnd Sub"));
-    run(QStringLiteral("Second"), recording(QStringLiteral("R IsEmpty(kept)\r\nR IsEmpty(shared)")));
+    run(&editor.host, QStringLiteral("First"),
+        QStringLiteral("Dim kept\r\nkept = 5\r\nSub Main()\r\nshared = 7\r\nEnd Sub"));
+    run(&editor.host, QStringLiteral("Second"), recording(QStringLiteral("R IsEmpty(kept)\r\nR IsEmpty(shared)")));
     EXPECT_EQ(texts(editor.main->recorded), (QStringList{QStringLiteral("true"), QStringLiteral("true")}));
 }
 
 TEST(ScriptHost, AConsoleLineStartsAScriptInsideAScript)
 {
     FakeEditorWindows editor;
-    run(QStringLiteral("Outer"),
+    run(&editor.host, QStringLiteral("Outer"),
         recording(QStringLiteral("R \"outer start\"\r\n"
                                  "ExecShellCmd \":QE_FORMS(\"\"frmMain\"\").Record \"\"inner\"\" // x = 1\"\r\n"
                                  "R \"outer end\"")));
@@ -188,14 +190,15 @@ TEST(ScriptHost, ForEachFindsTheDocumentWindowByName)
     FakeEditorWindows editor;
     frmDoc *doc = editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("line"));
     doc->setWindowTitle(QStringLiteral("a.txt"));
-    run(QStringLiteral("Forms"), recording(QStringLiteral("For Each f In QE_FORMS\r\n"
-                                                          "  If f.Name = \"frmDoc\" Then\r\n"
-                                                          "    R f.Caption & \"/\" & f.Tag\r\n"
-                                                          "    f.CommentBlock\r\n"
-                                                          "  End If\r\n"
-                                                          "Next\r\n"
-                                                          "R QE_FORMS.Count\r\n"
-                                                          "R QE_FORMS(0).Name")));
+    run(&editor.host, QStringLiteral("Forms"),
+        recording(QStringLiteral("For Each f In QE_FORMS\r\n"
+                                 "  If f.Name = \"frmDoc\" Then\r\n"
+                                 "    R f.Caption & \"/\" & f.Tag\r\n"
+                                 "    f.CommentBlock\r\n"
+                                 "  End If\r\n"
+                                 "Next\r\n"
+                                 "R QE_FORMS.Count\r\n"
+                                 "R QE_FORMS(0).Name")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("a.txt/1"), QStringLiteral("4"), QStringLiteral("frmMain")}))
         << "main, workdesk, document and the host itself";
@@ -207,11 +210,12 @@ TEST(ScriptHost, ScriptsSeeClassNamesWithoutTheirNamespace)
 {
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("line"));
-    run(QStringLiteral("Types"), recording(QStringLiteral("R TypeName(QE_DIALOG)\r\n"
-                                                          "R TypeName(QE_APP)\r\n"
-                                                          "R TypeName(QE_CLIPBOARD)\r\n"
-                                                          "R TypeName(QE_FORMS)\r\n"
-                                                          "R TypeName(QE_FORMS(\"frmDoc\"))")));
+    run(&editor.host, QStringLiteral("Types"),
+        recording(QStringLiteral("R TypeName(QE_DIALOG)\r\n"
+                                 "R TypeName(QE_APP)\r\n"
+                                 "R TypeName(QE_CLIPBOARD)\r\n"
+                                 "R TypeName(QE_FORMS)\r\n"
+                                 "R TypeName(QE_FORMS(\"frmDoc\"))")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("ScriptCommonDialog"), QStringLiteral("ScriptAppObject"),
                            QStringLiteral("ScriptClipboard"), QStringLiteral("ScriptFormsCollection"),
@@ -223,12 +227,13 @@ TEST(ScriptHost, AnEditorUsedAfterItsDocumentClosedIsAScriptError)
     FakeEditorWindows editor;
     editor.open(TestSupport::path(QStringLiteral("a.txt")), QStringLiteral("x"));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Object required"));
-    run(QStringLiteral("Late"), recording(QStringLiteral("Set e = ExecGetEditor()\r\n"
-                                                         "R e.Text\r\n"
-                                                         "ExecMenuCommand \"close_document\"\r\n"
-                                                         "R ExecGetEditor() Is Nothing\r\n"
-                                                         "e.Text = \"y\"\r\n"
-                                                         "R \"not reached\"")));
+    run(&editor.host, QStringLiteral("Late"),
+        recording(QStringLiteral("Set e = ExecGetEditor()\r\n"
+                                 "R e.Text\r\n"
+                                 "ExecMenuCommand \"close_document\"\r\n"
+                                 "R ExecGetEditor() Is Nothing\r\n"
+                                 "e.Text = \"y\"\r\n"
+                                 "R \"not reached\"")));
     EXPECT_EQ(texts(editor.main->recorded), (QStringList{QStringLiteral("x"), QStringLiteral("true")}));
     EXPECT_TRUE(lastBox().contains(QStringLiteral("Error In Line:9"))) << lastBox().toStdString();
 }
@@ -237,18 +242,19 @@ TEST(ScriptHost, QuitMenuCommandAndHostObjects)
 {
     FakeEditorWindows editor;
     TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
-    run(QStringLiteral("Objects"), recording(QStringLiteral("Set a = QE_SCRIPT\r\nSet b = QE_FORMS\r\n"
-                                                            "R IsEmpty(ExecQuit(a, b))\r\n"
-                                                            "R (a Is Nothing) And (b Is Nothing)\r\n"
-                                                            "R IsEmpty(ExecMenuCommand(\"no_such_command\"))\r\n"
-                                                            "R ExecMenuCommand(\"failing_command\")\r\n"
-                                                            "R QE_APP.Path\r\n"
-                                                            "QE_CLIPBOARD.SetText \"clip\"\r\n"
-                                                            "R QE_CLIPBOARD.GetText()\r\n"
-                                                            "CancelError = True\r\n"
-                                                            "On Error Resume Next\r\n"
-                                                            "ShowOpen\r\n"
-                                                            "R Err.Number")));
+    run(&editor.host, QStringLiteral("Objects"),
+        recording(QStringLiteral("Set a = QE_SCRIPT\r\nSet b = QE_FORMS\r\n"
+                                 "R IsEmpty(ExecQuit(a, b))\r\n"
+                                 "R (a Is Nothing) And (b Is Nothing)\r\n"
+                                 "R IsEmpty(ExecMenuCommand(\"no_such_command\"))\r\n"
+                                 "R ExecMenuCommand(\"failing_command\")\r\n"
+                                 "R QE_APP.Path\r\n"
+                                 "QE_CLIPBOARD.SetText \"clip\"\r\n"
+                                 "R QE_CLIPBOARD.GetText()\r\n"
+                                 "CancelError = True\r\n"
+                                 "On Error Resume Next\r\n"
+                                 "ShowOpen\r\n"
+                                 "R Err.Number")));
     EXPECT_EQ(texts(editor.main->recorded),
               (QStringList{QStringLiteral("true"), QStringLiteral("true"), QStringLiteral("true"),
                            QStringLiteral("Division by zero"), ProgramFolder::path(), QStringLiteral("clip"),
@@ -277,8 +283,9 @@ TEST(ScriptHost, NullWhereTextIsNeededIsAScriptError)
     for (const char *call : calls) {
         SCOPED_TRACE(call);
         editor.main->recorded.clear();
-        run(QStringLiteral("Nulls"), recording(QStringLiteral("On Error Resume Next\r\n") + QString::fromLatin1(call)
-                                               + QStringLiteral("\r\nR Err.Number")));
+        run(&editor.host, QStringLiteral("Nulls"),
+            recording(QStringLiteral("On Error Resume Next\r\n") + QString::fromLatin1(call)
+                      + QStringLiteral("\r\nR Err.Number")));
         EXPECT_EQ(texts(editor.main->recorded), QStringList{QStringLiteral("94")});
         EXPECT_TRUE(editor.main->isEnabled());
     }
@@ -295,7 +302,7 @@ TEST(ScriptHost, CommonDialogFillsItsMembers)
     TestSupport::dialogs().expect(QStringLiteral("color"), QStringLiteral("255"));
     TestSupport::dialogs().expect(QStringLiteral("font"), QStringLiteral("Serif,12,bold"));
     TestSupport::dialogs().expect(QStringLiteral("open"), QStringLiteral("<cancel>"));
-    run(QStringLiteral("Dialog"),
+    run(&editor.host, QStringLiteral("Dialog"),
         recording(QStringLiteral("DialogTitle = \"Keep it\"\r\nDefaultExt = \"txt\"\r\nShowSave\r\n"
                                  "R FileName\r\nR QE_DIALOG.FileTitle\r\n"
                                  "ShowColor\r\nR Color\r\n"

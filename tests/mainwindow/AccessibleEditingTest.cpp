@@ -54,7 +54,7 @@ TEST(AccessibleEditing, ReplaceAllPasteAndUndoAreOneChangeEach)
     // A script, through the object model's editor.
     const QString countFile = TestSupport::path(QStringLiteral("count.txt"));
     recorder.clear();
-    DoScript(QStringLiteral("Upper"),
+    DoScript(&main->automation(), QStringLiteral("Upper"),
              QStringLiteral("Sub Main()\r\n"
                             "  n = ExecGetEditor().ReplaceAll(\"inline\", \"INLINE\", True)\r\n"
                             "  ExecWriteFile \"")

@@ -431,7 +431,7 @@ TEST_F(BrowserWindow, AnAddressFromAScriptIsShownUnchanged)
     ASSERT_TRUE(server.listening());
     // Even with a document that was never saved active.
     main->ExecM(QStringLiteral("new_documenttb"));
-    IConnect model;
+    IConnect model(&main->automation());
     QVariant address = server.url(QStringLiteral("/from%20script.html?x=1"));
     model.ExecURLOpen(address);
     ASSERT_TRUE(shows(server.url(QStringLiteral("/from%20script.html?x=1"))));

@@ -10,6 +10,8 @@
 #include "documents/DocumentClosing.h"
 #include "documents/frmAskSave.h"
 #include "platform/ListView.h"
+#include "webdesign/frmBrowser.h"
+#include "webdesign/frmPic.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -346,14 +348,15 @@ TEST_F(Closing, CloseAllWithoutChangesAsksNothingAndClosesTheViewers)
 {
     open(file(QStringLiteral("a.txt")));
     open(file(QStringLiteral("b.txt")));
-    auto *browser = new QWidget;
-    browser->setObjectName(QStringLiteral("frmBrowser"));
-    Forms::add(browser);
-    QPointer<QWidget> watch(browser);
+    QPointer<QWidget> browser(frmBrowser::instance());
+    QPointer<QWidget> viewer(frmPic::load());
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(viewer);
     EXPECT_EQ(main->ExecM(QStringLiteral("close_all_windows")), QString());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(windowCount(), 0);
-    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(browser.isNull());
+    EXPECT_TRUE(viewer.isNull());
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 }
 

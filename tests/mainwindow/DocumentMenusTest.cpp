@@ -1,6 +1,7 @@
 #include "DesignMenusFixture.h"
 
 #include "documents/DocumentMenus.h"
+#include "mainwindow/DocumentCommandStates.h"
 #include "platform/sourceview/LanguageRegistry.h"
 
 #include <QAction>
@@ -56,7 +57,7 @@ protected:
     void expectDocumentCommands(bool on)
     {
         // A hidden item counts as disabled; the others follow the document.
-        for (const QString &name : DocumentMenuItems()) {
+        for (const QString &name : DocumentCommandStates::documentItems()) {
             if (shown(name)) {
                 EXPECT_EQ(enabled(name), on) << name.toStdString();
             }
@@ -71,16 +72,16 @@ protected:
 
     void expectLayout(bool design)
     {
-        for (const QString &name : DesignViewItems())
+        for (const QString &name : DocumentCommandStates::designViewItems())
             EXPECT_EQ(shown(name), design) << name.toStdString();
-        for (const QString &name : SourceViewItems())
+        for (const QString &name : DocumentCommandStates::sourceViewItems())
             EXPECT_EQ(shown(name), !design) << name.toStdString();
     }
 };
 
 TEST_F(DocumentMenus, TheEnabledSetFollowsTheActiveDocumentAndItsView)
 {
-    EXPECT_EQ(DocumentMenuItems().size(), 33);
+    EXPECT_EQ(DocumentCommandStates::documentItems().size(), 33);
     // No document: everything that needs one is off, the source layout shows.
     expectDocumentCommands(false);
     expectLayout(false);

@@ -6,7 +6,7 @@
 #include "FtpTestServer.h"
 #include "core/Forms.h"
 #include "core/Startup.h"
-#include "documents/DocumentMenus.h"
+#include "mainwindow/DocumentCommandStates.h"
 #include "documents/frmDoc.h"
 #include "ftp/FtpAccounts.h"
 #include "ftp/frmFTP.h"
@@ -156,11 +156,11 @@ TEST_F(FtpDocuments, AFailedDownloadSwitchesTheDocumentCommandsOffAndShowsTheAct
     ASSERT_NO_FATAL_FAILURE(connectBrowser());
     // The menus as a design-view document left them, commands on.
     cut->setEnabled(true);
-    for (const QString &name : DesignViewItems()) {
+    for (const QString &name : DocumentCommandStates::designViewItems()) {
         if (QAction *entry = menuEntry(*main, name))
             entry->setVisible(true);
     }
-    for (const QString &name : SourceViewItems()) {
+    for (const QString &name : DocumentCommandStates::sourceViewItems()) {
         if (QAction *entry = menuEntry(*main, name))
             entry->setVisible(false);
     }
@@ -174,19 +174,20 @@ TEST_F(FtpDocuments, AFailedDownloadSwitchesTheDocumentCommandsOffAndShowsTheAct
     EXPECT_FALSE(cut->isEnabled());
     // The view-mode menus are those of the active source-view document.
     int checked = 0;
-    for (const QString &name : DesignViewItems()) {
+    for (const QString &name : DocumentCommandStates::designViewItems()) {
         if (QAction *entry = menuEntry(*main, name)) {
             EXPECT_FALSE(entry->isVisible()) << name.toStdString();
             ++checked;
         }
     }
-    for (const QString &name : SourceViewItems()) {
+    for (const QString &name : DocumentCommandStates::sourceViewItems()) {
         if (QAction *entry = menuEntry(*main, name)) {
             EXPECT_TRUE(entry->isVisible()) << name.toStdString();
             ++checked;
         }
     }
-    EXPECT_EQ(checked, int(DesignViewItems().size() + SourceViewItems().size()));
+    EXPECT_EQ(checked,
+              int(DocumentCommandStates::designViewItems().size() + DocumentCommandStates::sourceViewItems().size()));
 }
 
 } // namespace

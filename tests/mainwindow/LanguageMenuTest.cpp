@@ -4,7 +4,7 @@
 
 #include "languages/frmLang.h"
 
-#include "core/CallByName.h"
+#include "automation/LateBinding.h"
 #include "panes/TabStrip.h"
 
 #include <QComboBox>
@@ -120,7 +120,7 @@ TEST_F(LanguageMenu, SetLangTakesNormalTextInAnyLetterCase)
     const QString newExt = document->NewExt;
     for (const char *name : {"normal text", "NORMAL TEXT", "Normal Text", "nOrMaL tExT"}) {
         // Scripts reach it by name.
-        ASSERT_TRUE(CallByName(main, "SetLang", Q_ARG(QString, QString::fromLatin1("Python"))));
+        ASSERT_TRUE(LateBinding::call(main, QStringLiteral("SetLang"), QVariantList{QStringLiteral("Python")}));
         EXPECT_EQ(document->rt()->Language(), QStringLiteral("Python"));
         EXPECT_EQ(checkedLanguages(), QStringList{QStringLiteral("Python")});
         EXPECT_EQ(main->statusText(3), QStringLiteral("Python"));
@@ -173,7 +173,7 @@ TEST_F(LanguageMenu, TheAutoLookupToggleMovesTheToolboxButton)
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_FALSE(button->isChecked());
     // The toolbox's own button reaches the same member by name.
-    ASSERT_TRUE(CallByName(main, "mnuAutoLookup_Click"));
+    ASSERT_TRUE(LateBinding::call(main, QStringLiteral("mnuAutoLookup_Click")));
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_TRUE(button->isChecked());
 }

@@ -29,13 +29,14 @@ TEST(ScriptedEditing, AScriptEditsAndSavesTheActiveDocument)
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
 
-    DoScript(QStringLiteral("Upper"), QStringLiteral("Sub Main()\r\n"
-                                                     "  If Not ExecIfDocument() Then Exit Sub\r\n"
-                                                     "  t = ExecGetText()\r\n"
-                                                     "  ExecSetText UCase(t) & \"gamma\" & vbCrLf\r\n"
-                                                     "  r = ExecMenuCommand(\"&Save Document\")\r\n"
-                                                     "  ExecDebugPrint \"saved:\" & r & \":\" & ExecGetActiveFile()\r\n"
-                                                     "End Sub\r\n"));
+    DoScript(&main->automation(), QStringLiteral("Upper"),
+             QStringLiteral("Sub Main()\r\n"
+                            "  If Not ExecIfDocument() Then Exit Sub\r\n"
+                            "  t = ExecGetText()\r\n"
+                            "  ExecSetText UCase(t) & \"gamma\" & vbCrLf\r\n"
+                            "  r = ExecMenuCommand(\"&Save Document\")\r\n"
+                            "  ExecDebugPrint \"saved:\" & r & \":\" & ExecGetActiveFile()\r\n"
+                            "End Sub\r\n"));
 
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("ALPHA\r\nBETA\r\ngamma\r\n"));
     EXPECT_FALSE(document->Changed);
@@ -49,7 +50,7 @@ TEST(ScriptedEditing, AConsoleScriptLineSetsTheTextAndSavesIt)
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorOnFile(path, startup, main);
-    ASSERT_TRUE(CreateScriptHost() || ScriptHost);
+    ASSERT_TRUE(CreateScriptHost(&main->automation()) || ScriptHost);
 
     main->ExecCommand(QStringLiteral(":ExecSetText \"hello\" // ExecMenuCommand \"save_document\""));
     for (int i = 0; i < 20; ++i)

@@ -237,7 +237,7 @@ TEST(StressTestFromAScript, TheConsoleLineOpensAndClosesTwoDocuments)
     ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     ASSERT_TRUE(main);
-    ASSERT_TRUE(CreateScriptHost() || ScriptHost);
+    ASSERT_TRUE(CreateScriptHost(&main->automation()) || ScriptHost);
     QStringList captions;
     QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, main, [&](QMdiSubWindow *window) {
         if (window && IsUntitledDocument(window) && !captions.contains(window->windowTitle()))

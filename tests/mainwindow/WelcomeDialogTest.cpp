@@ -6,7 +6,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
-#include "core/CallByName.h"
+#include "automation/LateBinding.h"
 #include "core/SettingsKeys.h"
 #include "core/frmLoad.h"
 #include "languages/DocumentTypes.h"
@@ -134,7 +134,7 @@ TEST_F(WelcomeDialog, OpensAsTheSettingAndTheCallerSay)
         }
         // The dialog as the main window makes it.
         QWidget *dialog = dialogOverMain();
-        ASSERT_TRUE(CallByName(dialog, c.call, Q_ARG(bool, isExplicit))) << c.what;
+        ASSERT_TRUE(LateBinding::call(dialog, QString::fromLatin1(c.call), QVariantList{isExplicit})) << c.what;
         EXPECT_EQ(formsShown() - shownBefore, c.shown ? 1 : 0) << c.what;
         if (c.shown) {
             EXPECT_TRUE(*seen) << c.what;

@@ -10,6 +10,8 @@
 #include "documents/DocumentOpen.h"
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
+#include "ftp/frmUpload.h"
+#include "mainwindow/frmAbout.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/LanguageWiring.h"
 #include "platform/sourceview/SourceView.h"
@@ -245,11 +247,12 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     const QString ownType = OwnFileTypes().first().ext;
     QPointer<frmMain> window = loadShipped();
     ASSERT_NE(window, nullptr);
-    for (const char *name : {"frmUpload", "frmAbout", "frmDoc", "frmExtra"}) {
-        auto *other = new QWidget;
-        other->setObjectName(name);
+    // Windows of kinds the unload knows, loaded out of its order, and one of
+    // a kind it does not know.
+    auto *extra = new QWidget;
+    extra->setObjectName(QStringLiteral("frmExtra"));
+    for (QWidget *other : std::initializer_list<QWidget *>{new frmUpload, new frmAbout, new frmDoc, extra})
         Forms::add(other);
-    }
     ASSERT_EQ(FileTypeIdentifier(ownType), QString());
     // What stands when the first window unloads: everything is saved and
     // the file types are registered, the window hidden and its panels gone.
