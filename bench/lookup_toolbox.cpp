@@ -128,7 +128,7 @@ int main(int argc, char **argv)
     main->MDIForm_Load();
     InstallLanguageServices(*main);
     UnregisterAllLangs();
-    LoadLanguages();
+    LoadLanguages(main->languageHost());
     auto *lookup = qobject_cast<frmLookup *>(Forms::find(QStringLiteral("frmLookup")));
     if (!lookup) {
         std::fprintf(stderr, "no lookup toolbox\n");

@@ -4,6 +4,7 @@
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentTable.h"
 #include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
 #include "webdesign/DesignContextMenu.h"
@@ -45,6 +46,8 @@ class frmLookup;
 class frmOutput;
 class frmWelcomeMain;
 class frmWork;
+class FtpHost;
+class LanguageHost;
 class Command;
 class CommandRegistry;
 struct MenuEntry;
@@ -331,11 +334,13 @@ public:
     void addRecentFile(const QString &path) override;
     void selectLookupLanguage(const QString &language) override;
     void refreshWorkdeskTree() override;
+    DocumentTable &documentTable() override { return m_documents; }
 
     // --- PaneHost (frmMain_panehost.cpp) --------------------------------------
     PanelArea panelArea(const QString &panel) override;
     QString activeDocumentFilename() override;
     FolderFileTree *projectTree() override;
+    ProjectFolderHost *projectFolderHost() override;
     bool openLocalFile(const QString &path) override;
     void insertFile(const QString &path) override;
     void insertText(const QString &text) override;
@@ -358,6 +363,12 @@ public:
     frmWork *workdesk() const;
     frmLookup *lookupToolbox() const;
     frmOutput *assistantPane() const;
+    // What the FTP client and the language definitions reach of the editor
+    // (InstallFtpServices, InstallLanguageServices); null until installed.
+    FtpHost *ftpHost() const { return m_ftpHost; }
+    void setFtpHost(FtpHost *host) { m_ftpHost = host; }
+    LanguageHost *languageHost() const { return m_languageHost; }
+    void setLanguageHost(LanguageHost *host) { m_languageHost = host; }
     // Each pane lays itself out in its panel; a pane that is gone is skipped.
     void layoutPanes();
     QTimer &timAutosave() { return m_autosave; }
@@ -612,6 +623,9 @@ private:
     QPointer<frmWork> m_work;
     QPointer<frmLookup> m_lookup;
     QPointer<frmOutput> m_output;
+    DocumentTable m_documents;
+    FtpHost *m_ftpHost = nullptr;
+    LanguageHost *m_languageHost = nullptr;
 };
 
 } // namespace Dalvex
