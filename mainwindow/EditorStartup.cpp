@@ -83,7 +83,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
     // The load already restores autosaved untitled documents into slots of
     // the new main window's empty document table.
     try {
-        m_main = new frmMain;
+        m_main = new frmMain(&m_state);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
         Dialogs::setParentWindow(m_main);
         m_main->setSplash(m_splash);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/AutomationHost.h"
+#include "core/AppState.h"
 #include "core/StartupServices.h"
 #include "platform/dde/SingleInstanceLock.h"
 
@@ -26,6 +27,7 @@ public:
 
     frmMain *mainWindow() const;
 
+    AppState &appState() override { return m_state; }
     bool previousInstanceRunning() override;
     bool handOffToRunningCopy(const QStringList &texts) override;
     bool showSplash() override;
@@ -50,6 +52,7 @@ private:
     void reportMissingHandOff();
     ProgramFolderSetUp m_programFolder;
     SingleInstanceLock m_instanceLock;
+    AppState m_state;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
 };

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class DockingPanel;
 class FolderFileTree;
 class KeyStateWatch;
@@ -46,6 +48,7 @@ class frmLookup;
 class frmOutput;
 class frmWelcomeMain;
 class frmWork;
+class AppState;
 class FtpHost;
 class LanguageHost;
 class Command;
@@ -66,7 +69,9 @@ class frmMain : public QMainWindow,
     // The active child window, for scripts that reach documents through it.
     Q_PROPERTY(QObject *ActiveForm READ activeFormObject)
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // The state of the start that made it; a main window made on its own
+    // holds a fresh one.
+    explicit frmMain(AppState *state = nullptr, QWidget *parent = nullptr);
     ~frmMain() override;
 
     static const QString kCaption;
@@ -365,6 +370,7 @@ public:
     frmOutput *assistantPane() const;
     // What the FTP client and the language definitions reach of the editor
     // (InstallFtpServices, InstallLanguageServices); null until installed.
+    AppState &appState() const { return m_state; }
     FtpHost *ftpHost() const { return m_ftpHost; }
     void setFtpHost(FtpHost *host) { m_ftpHost = host; }
     LanguageHost *languageHost() const { return m_languageHost; }
@@ -623,6 +629,8 @@ private:
     QPointer<frmWork> m_work;
     QPointer<frmLookup> m_lookup;
     QPointer<frmOutput> m_output;
+    std::unique_ptr<AppState> m_ownState;
+    AppState &m_state;
     DocumentTable m_documents;
     FtpHost *m_ftpHost = nullptr;
     LanguageHost *m_languageHost = nullptr;

@@ -140,7 +140,6 @@ TEST_F(AddCommand, CancelLeavesTheRow)
 
 TEST_F(AddCommand, TheLinesBoxTakesTheStoredEditorSettings)
 {
-    RegistryRoot = kDefaultRegistryRoot;
     const SourceViewColorSetting &comment = SettingsKeys::EditorColors[0];
     ASSERT_TRUE(RegWriteString(Hive::CurrentUser, RegistryRoot + QStringLiteral("\\") + comment.setting.key,
                                comment.setting.value, QStringLiteral("255")));

@@ -42,7 +42,7 @@ TEST(EditorSmoke, TheStartUpOpensTheCommandLineFileAndATypedChangeIsSaved)
     ASSERT_EQ(Main(QStringLiteral("\"") + path + QStringLiteral("\""), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     ASSERT_TRUE(main);
-    EXPECT_TRUE(AppReady);
+    EXPECT_TRUE(startup.appState().AppReady);
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->Filename, path);
