@@ -170,7 +170,6 @@ int main(int argc, char **argv)
         warm(path);
     warm(large);
 
-    EmptyDocumentTable();
     auto *main = new frmMain({});
     main->MDIForm_Load();
     main->resize(1200, 800);

@@ -9,6 +9,7 @@
 // Needs python3 with pyftpdlib (the server) and the curl command.
 
 #include "ftp/FtpAccounts.h"
+#include "ftp/FtpHost.h"
 #include "ftp/frmFTP.h"
 #include "platform/ListView.h"
 
@@ -35,6 +36,20 @@ using namespace Dalvex;
 using namespace FtpBench;
 
 namespace {
+
+// The editor around the browser: a delete opens nothing and reports nothing.
+class QuietEditor : public Dalvex::FtpHost
+{
+public:
+    bool OpenFtpDownloadedText(const QByteArray &, const QString &, const QString &, const QString &) override
+    {
+        return false;
+    }
+    bool OpenFtpLocalCopy(const QString &, const QString &, const QString &, const QString &) override { return false; }
+    bool CloseUploadedDocument(int) override { return false; }
+    void UpdateViewModeMenus(bool, int) override {}
+    void PutStatus(const QString &, bool, bool) override {}
+};
 
 void makeFiles(const QString &folder, int count)
 {
@@ -103,11 +118,12 @@ int main(int argc, char **argv)
     WriteAccountRecord(QStringLiteral("bench"), QStringLiteral("127.0.0.1"), kUser, kPassword, false, port);
 
     const QString folder = root + QStringLiteral("/dir");
+    QuietEditor editor;
     std::vector<double> browserTimes, curlTimes;
     bool allGone = true;
     for (int round = 0; round < rounds; ++round) {
         makeFiles(folder, count);
-        frmFTP *browser = frmFTP::instance();
+        frmFTP *browser = frmFTP::instance(editor);
         browser->cmdOpen->setText(QStringLiteral("&Open"));
         browser->cmdConnect_Click();
         browser->tvMain_NodeClick(browser->nodeByKey(QStringLiteral("//dir")));

@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         for (const QString &name : LanguageFileNames(folder))
             parsed += ReadLanguageRegistration(folder + name).has_value();
     });
-    const Figures full = measure(rounds, [] { LoadLanguages(); });
+    const Figures full = measure(rounds, [] { LoadLanguages(nullptr); });
 
     std::printf("language definitions: %d files in %s, %d rounds\n", int(names.size()), qPrintable(folder), rounds);
     std::printf("read and parse only (floor): median %.3f ms, worst %.3f ms, first %.3f ms (%d parsed)\n", floor.median,

@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     main->MDIForm_Load();
     InstallLanguageServices(*main);
     UnregisterAllLangs();
-    LoadLanguages();
+    LoadLanguages(main->languageHost());
     auto *lookup = main->lookupToolbox();
     if (!lookup) {
         std::fprintf(stderr, "no lookup toolbox\n");

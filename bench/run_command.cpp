@@ -83,7 +83,6 @@ int main(int argc, char **argv)
         return 1;
     file.close();
 
-    EmptyDocumentTable();
     auto *main = new frmMain;
     InstallLanguageServices(*main);
     main->MDIForm_Load();

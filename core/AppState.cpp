@@ -8,10 +8,7 @@ namespace Dalvex {
 const QString AppTitle = EditorLink::service();
 const QString MakerWebAddress = QStringLiteral("https://dalvex.orvane.org");
 
-QString RegistryRoot = kDefaultRegistryRoot;
-
-bool AppReady = false;
-QStringList PendingOpenFiles;
+const QString RegistryRoot = kDefaultRegistryRoot;
 
 QString LookupFolder;
 QString LanguageFolder;

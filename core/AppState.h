@@ -12,13 +12,19 @@ namespace Dalvex {
 extern const QString AppTitle;
 
 // The key below the current user's hive that holds every editor setting.
-extern QString RegistryRoot;
 inline const QString kDefaultRegistryRoot = QStringLiteral("Software\\Orvane\\Dalvex");
+extern const QString RegistryRoot;
 
-// True once start-up has handled the command line: files sent before that
-// wait in PendingOpenFiles, in the order they arrived.
-extern bool AppReady;
-extern QStringList PendingOpenFiles;
+// What one start of the editor holds for the windows it makes: the start-up
+// owns it and hands it to the main window.
+class AppState
+{
+public:
+    // True once start-up has handled the command line: files sent before
+    // that wait in PendingOpenFiles, in the order they arrived.
+    bool AppReady = false;
+    QStringList PendingOpenFiles;
+};
 
 // Folders and files below the program folder. The first four end with "/".
 extern QString LookupFolder;

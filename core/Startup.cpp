@@ -49,7 +49,8 @@ struct StartRequest {
 
 StartOutcome Start(const StartRequest &request, StartupServices &services)
 {
-    AppReady = false;
+    AppState &state = services.appState();
+    state.AppReady = false;
 
     if (services.previousInstanceRunning()) {
         if (request.handOffTexts.isEmpty()) {
@@ -62,7 +63,6 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     }
 
     SetProgramFolders(ProgramFolder::path());
-    RegistryRoot = kDefaultRegistryRoot;
     OpenFilter = kStartOpenFilter;
     MostFilesFilter = kStartMostFilesFilter;
     DefaultOpenFilter = OpenFilter;
@@ -105,11 +105,11 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     }
 
     services.focusMainWindow();
-    AppReady = true;
+    state.AppReady = true;
 
     // Files may still arrive while these open; they open at once from now on.
-    for (qsizetype i = 0; i < PendingOpenFiles.size(); ++i)
-        services.openDocumentFile(PendingOpenFiles.at(i));
+    for (qsizetype i = 0; i < state.PendingOpenFiles.size(); ++i)
+        services.openDocumentFile(state.PendingOpenFiles.at(i));
 
     services.createScriptHost();
     return StartOutcome::Running;

@@ -8,6 +8,8 @@
 
 namespace Dalvex {
 
+class AppState;
+
 // What the editor's start-up needs of the rest of the program. The program
 // wires the real windows in; tests put recorders in their place. A step
 // that returns false failed and start-up goes on with the next one.
@@ -20,6 +22,10 @@ public:
     };
 
     virtual ~StartupServices() = default;
+
+    // The state of this start (ready or not, the files that wait), which the
+    // main window it loads shares.
+    virtual AppState &appState() = 0;
 
     // Takes the per-user single-instance lock; true when another copy holds it.
     virtual bool previousInstanceRunning() = 0;

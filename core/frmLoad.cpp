@@ -16,7 +16,7 @@
 
 namespace Dalvex {
 
-frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
+frmLoad::frmLoad(ProjectFolderHost *workdesk, QWidget *parent) : QDialog(parent), m_workdesk(workdesk)
 {
     setObjectName(QStringLiteral("frmLoad"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,10 +57,10 @@ frmLoad::frmLoad(QWidget *parent) : QDialog(parent)
         m_tree->selectNode(QDir::homePath());
 }
 
-QString frmLoad::startFolder()
+QString frmLoad::startFolder() const
 {
-    if (ProjectFolderHost *workdesk = projectFolderHost()) {
-        if (const QString folder = workdesk->projectTreeFolder(); !folder.isEmpty())
+    if (ProjectFolderHost *host = m_workdesk.get()) {
+        if (const QString folder = host->projectTreeFolder(); !folder.isEmpty())
             return folder;
     }
     return ReadSetting(SettingsKeys::ProjectPath).toString();
@@ -80,14 +80,14 @@ void frmLoad::cmdCancel_Click()
 
 void frmLoad::cmdLoad_Click()
 {
-    UseProjectFolder(m_tree->CurrentFolder());
+    UseProjectFolder(m_workdesk.get(), m_tree->CurrentFolder());
     close();
 }
 
-void frmLoad::UseProjectFolder(const QString &selected)
+void frmLoad::UseProjectFolder(ProjectFolderHost *workdesk, const QString &selected)
 {
     SharedFileDialog().initialDir = selected;
-    if (ProjectFolderHost *workdesk = projectFolderHost())
+    if (workdesk)
         workdesk->showProjectFolder(selected);
     SaveInterfaceSetting(QString(), SettingsKeys::ProjectPath.section, SettingsKeys::ProjectPath.value, selected);
     QString command = QStringLiteral("cd ") + selected;

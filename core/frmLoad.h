@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/GuardedHost.h"
+
 #include <QDialog>
 
 class FolderFileTree;
 
 namespace Dalvex {
+
+class ProjectFolderHost;
 
 // "Load Project Directory": the user picks a folder in a folder tree and it
 // becomes the workdesk's project folder.
@@ -12,7 +16,9 @@ class frmLoad : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmLoad(QWidget *parent = nullptr);
+    // The workdesk (null: none) whose project tree the dialog starts at and
+    // roots at the chosen folder.
+    explicit frmLoad(ProjectFolderHost *workdesk, QWidget *parent = nullptr);
     ~frmLoad() override;
 
     FolderFileTree *fftMain() const { return m_tree; }
@@ -26,13 +32,16 @@ public:
     // workdesk's project tree is rooted at it with its files, it is stored as
     // "Workdir"/"Path" and becomes the current folder. A failing step is
     // skipped.
-    static void UseProjectFolder(const QString &selected);
+    // Without a workdesk the tree's step is skipped.
+    static void UseProjectFolder(ProjectFolderHost *workdesk, const QString &selected);
 
 private:
     // The folder the tree opens at: the workdesk's project folder, else the
     // stored one.
-    static QString startFolder();
+    QString startFolder() const;
 
+    // A workdesk closed while the dialog stands counts as none.
+    GuardedHost<ProjectFolderHost> m_workdesk;
     FolderFileTree *m_tree;
 };
 

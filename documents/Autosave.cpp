@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "documents/DocumentOpen.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentTable.h"
 #include "documents/LeftBehindFiles.h"
 #include "documents/frmDoc.h"
@@ -121,7 +122,9 @@ CopyNeed copyNeeded(frmDoc &window, QString &path)
     // A window that has left the document table (it is closing) writes no
     // copy: its close has already dealt with its changes.
     const int slot = window.slot();
-    if (slot < 1 || slot > kMaxDocumentWindows || SlotFree[slot] || DocumentWindows[slot] != &window)
+    const DocumentTable *table = HostDocumentTable();
+    if (!table || slot < 1 || slot > kMaxDocumentWindows || table->SlotFree[slot]
+        || table->DocumentWindows[slot] != &window)
         return CopyNeed::None;
     path = GetAutosaveFile(window);
     if (path.isEmpty() || isHeld(path))

@@ -49,9 +49,10 @@ void selectTab(DocumentHost &host, QTabBar *tabs, int index)
 
 bool QueryUnload(frmDoc &window)
 {
-    if (KeepingChangesForNextStart)
+    const DocumentTable *table = HostDocumentTable();
+    if (table && table->KeepingChangesForNextStart)
         return true;
-    if (!ClosingAll && window.ViewMode == ViewModeDesign)
+    if (!(table && table->ClosingAll) && window.ViewMode == ViewModeDesign)
         window.UpdateText();
     if (!window.Changed)
         return true;
@@ -77,15 +78,16 @@ bool QueryUnload(frmDoc &window)
 void Unloading(frmDoc &window)
 {
     DocumentHost *host = documentHost();
+    DocumentTable *table = host ? &host->documentTable() : nullptr;
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     int closedTab = 0;
     if (tabs) {
         closedTab = tabIndexOf(tabs, window.tabKey());
         if (closedTab >= 0) {
             // The strip's own choice of a new current tab activates nothing.
-            SkipTabClick = true;
+            table->SkipTabClick = true;
             tabs->removeTab(closedTab);
-            SkipTabClick = false;
+            table->SkipTabClick = false;
         }
     }
     if (window.wroteDesignCopy() && !window.Filename.isEmpty()) {
@@ -108,16 +110,16 @@ void Unloading(frmDoc &window)
             }
         }
         const bool stripShown = strip ? !strip->isHidden() : tabs && tabs->count() > 0;
-        if (tabs && stripShown && !ClosingAll && closedTab > 0 && closedTab - 1 < tabs->count())
+        if (tabs && stripShown && !table->ClosingAll && closedTab > 0 && closedTab - 1 < tabs->count())
             selectTab(*host, tabs, closedTab - 1);
     }
     window.ViewMode = ViewModeEdit;
     if (host)
         host->documentState().publishActiveDocument(false, ViewModeEdit);
     const int slot = window.slot();
-    if (slot >= 1 && slot <= kMaxDocumentWindows && DocumentWindows[slot] == &window)
-        SlotFree[slot] = true;
-    if (!KeepingChangesForNextStart)
+    if (table && slot >= 1 && slot <= kMaxDocumentWindows && table->DocumentWindows[slot] == &window)
+        table->SlotFree[slot] = true;
+    if (!(table && table->KeepingChangesForNextStart))
         window.DelAutosaveFile();
     if (host)
         host->resetRunMenu();
@@ -125,11 +127,14 @@ void Unloading(frmDoc &window)
 
 void KeepChangesForNextStart()
 {
+    DocumentTable *table = HostDocumentTable();
+    if (!table)
+        return;
     for (int slot = 1; slot <= kMaxDocumentWindows; ++slot) {
-        if (frmDoc *window = DocumentWindows[slot]; window && !SlotFree[slot])
+        if (frmDoc *window = table->DocumentWindows[slot]; window && !table->SlotFree[slot])
             window->AutoSave();
     }
-    KeepingChangesForNextStart = true;
+    table->KeepingChangesForNextStart = true;
 }
 
 } // namespace DocumentClosing

@@ -18,6 +18,11 @@ void setDocumentHost(DocumentHost *host)
     g_host = host;
 }
 
+DocumentTable *HostDocumentTable()
+{
+    return g_host ? &g_host->documentTable() : nullptr;
+}
+
 QString LanguageForExtension(const QString &extension)
 {
     return g_host ? g_host->languageForExtension(extension) : QString();

@@ -15,6 +15,7 @@ class SystemImageList;
 namespace Dalvex {
 
 class DocumentState;
+class DocumentTable;
 class WindowSettingsTarget;
 class frmDoc;
 
@@ -119,10 +120,16 @@ public:
     virtual void selectLookupLanguage(const QString &language) = 0;
     // The workdesk's file tree is read again.
     virtual void refreshWorkdeskTree() = 0;
+    // The table of the documents the host holds.
+    virtual DocumentTable &documentTable() = 0;
 };
 
 DocumentHost *documentHost();
 void setDocumentHost(DocumentHost *host);
+
+// The registered host's document table; null with no host (the documents on
+// their own hold no slots).
+DocumentTable *HostDocumentTable();
 
 // The host's language for an extension; "" with no host.
 QString LanguageForExtension(const QString &extension);

@@ -38,6 +38,21 @@ void showWindowLimit()
     Dialogs::MsgBox(kWindowLimitMessage, vbInformation | vbOKOnly, QStringLiteral("Cannot Open"));
 }
 
+// The next slot of the host's table (counted there); with no host there is
+// no table, and the window that follows cannot be made either.
+int requestDocumentSlot()
+{
+    DocumentTable *table = HostDocumentTable();
+    return table ? table->GetFreeDocumentSlot() : 1;
+}
+
+// The number the host's table gives the next untitled document.
+long newDocumentCount()
+{
+    const DocumentTable *table = HostDocumentTable();
+    return table ? table->NewDocCount : 0;
+}
+
 // One name of the temporary copy's path: separators, "%" and names of dots
 // only are written as escapes, so the name stays one folder level.
 frmDoc *newDocumentWindow(int slot)
@@ -48,8 +63,9 @@ frmDoc *newDocumentWindow(int slot)
     auto *window = new frmDoc;
     host->documentArea()->addSubWindow(window);
     window->setTag(QString::number(slot));
-    DocumentWindows[slot] = window;
-    SlotFree[slot] = false;
+    DocumentTable &table = host->documentTable();
+    table.DocumentWindows[slot] = window;
+    table.SlotFree[slot] = false;
     return window;
 }
 
@@ -158,7 +174,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
         return true;
     }
 
-    const int slot = GetFreeDocumentSlot();
+    const int slot = requestDocumentSlot();
     if (slot == -1) {
         showWindowLimit();
         return true;
@@ -246,7 +262,7 @@ bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QStri
 
 frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
 {
-    const int slot = GetFreeDocumentSlot();
+    const int slot = requestDocumentSlot();
     if (slot == -1) {
         showWindowLimit();
         return nullptr;
@@ -270,8 +286,8 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
     // The caption comes before the tab, so the tab shows it with the
     // untitled document's picture.
     window->setCaptionText(QStringLiteral("> New Document (") + fileType + QStringLiteral(") ")
-                           + QString::number(NewDocCount));
-    window->NewCount = int(NewDocCount);
+                           + QString::number(newDocumentCount()));
+    window->NewCount = int(newDocumentCount());
     window->AddToList(slot);
     window->showMaximized();
     if (host)
@@ -296,7 +312,7 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
     } else {
         window->rt()->OpenFile(recoverFile);
         window->setCaptionText(QStringLiteral("> New Document ") + QStringLiteral("(Recovered) ")
-                               + QString::number(NewDocCount));
+                               + QString::number(newDocumentCount()));
     }
     window->Form_Activate();
     window->focusView();

@@ -25,9 +25,10 @@ namespace {
 
 frmDoc *documentInSlot(int slot)
 {
-    if (slot < 1 || slot > kMaxDocumentWindows || SlotFree[slot])
+    const DocumentTable *table = HostDocumentTable();
+    if (!table || slot < 1 || slot > kMaxDocumentWindows || table->SlotFree[slot])
         return nullptr;
-    return DocumentWindows[slot];
+    return table->DocumentWindows[slot];
 }
 
 void reloadDesignView(frmDoc &window)

@@ -9,20 +9,12 @@
 
 namespace Dalvex {
 
-std::array<QPointer<frmDoc>, kDocumentSlots> DocumentWindows;
-std::array<bool, kDocumentSlots> SlotFree = [] {
-    std::array<bool, kDocumentSlots> all;
-    all.fill(true);
-    return all;
-}();
-short SlotHighMark = 0;
-long NewDocCount = 0;
-short ActiveDocIndex = 0;
-bool ClosingAll = false;
-bool SkipTabClick = false;
-bool KeepingChangesForNextStart = false;
+DocumentTable::DocumentTable()
+{
+    SlotFree.fill(true);
+}
 
-void EmptyDocumentTable()
+void DocumentTable::EmptyDocumentTable()
 {
     SlotFree.fill(true);
     SlotHighMark = 0;
@@ -32,7 +24,7 @@ void EmptyDocumentTable()
     KeepingChangesForNextStart = false;
 }
 
-int GetFreeDocumentSlot()
+int DocumentTable::GetFreeDocumentSlot()
 {
     ++NewDocCount;
     if (SlotHighMark == 0)

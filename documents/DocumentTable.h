@@ -11,37 +11,44 @@ namespace Dalvex {
 
 class frmDoc;
 
-// The document table: every document window by its slot number. Slots 1 to
-// 99 are used; entries 0 and 100 never are.
 constexpr int kDocumentSlots = 101;
 constexpr int kMaxDocumentWindows = 99;
 
-extern std::array<QPointer<frmDoc>, kDocumentSlots> DocumentWindows;
-// True while the slot holds no loaded document window.
-extern std::array<bool, kDocumentSlots> SlotFree;
-// The highest slot handed out so far; 0 when none, never above 99.
-extern short SlotHighMark;
-// Counts every slot request since start (refused ones too); the number new
-// documents show in their captions.
-extern long NewDocCount;
+// The document table: every document window by its slot number. Slots 1 to
+// 99 are used; entries 0 and 100 never are. The main window holds the one
+// its documents use (DocumentHost::documentTable); it starts empty.
+class DocumentTable
+{
+public:
+    DocumentTable();
 
-// Slot of the document window activated last.
-extern short ActiveDocIndex;
-// True while the close-all command unloads the document windows.
-extern bool ClosingAll;
-// The next selection of a file tab comes from a window's own activation.
-extern bool SkipTabClick;
-// True once the program ends on a request from outside while its save
-// questions were open: documents close without the question and keep their
-// autosave copies, which the next start offers back.
-extern bool KeepingChangesForNextStart;
+    std::array<QPointer<frmDoc>, kDocumentSlots> DocumentWindows;
+    // True while the slot holds no loaded document window.
+    std::array<bool, kDocumentSlots> SlotFree;
+    // The highest slot handed out so far; 0 when none, never above 99.
+    short SlotHighMark = 0;
+    // Counts every slot request since start (refused ones too); the number
+    // new documents show in their captions.
+    long NewDocCount = 0;
 
-// Every slot free, the counters at 0. Done once before the main window loads.
-void EmptyDocumentTable();
+    // Slot of the document window activated last.
+    short ActiveDocIndex = 0;
+    // True while the close-all command unloads the document windows.
+    bool ClosingAll = false;
+    // The next selection of a file tab comes from a window's own activation.
+    bool SkipTabClick = false;
+    // True once the program ends on a request from outside while its save
+    // questions were open: documents close without the question and keep
+    // their autosave copies, which the next start offers back.
+    bool KeepingChangesForNextStart = false;
 
-// The lowest free slot (1 to 99), or -1 when 99 document windows exist.
-// Counts the request in NewDocCount; marks nothing.
-int GetFreeDocumentSlot();
+    // Every slot free, the counters at 0.
+    void EmptyDocumentTable();
+
+    // The lowest free slot (1 to 99), or -1 when 99 document windows exist.
+    // Counts the request in NewDocCount; marks nothing.
+    int GetFreeDocumentSlot();
+};
 
 // A document window of the table (an frmDoc with a slot), not the hidden
 // template editor and not another kind of window.

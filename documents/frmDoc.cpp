@@ -272,7 +272,8 @@ void frmDoc::showWebControls(bool web)
 void frmDoc::Form_Activate()
 {
     DocumentHost *host = documentHost();
-    ActiveDocIndex = short(m_tag.toInt());
+    if (host)
+        host->documentTable().ActiveDocIndex = short(m_tag.toInt());
     const int tab = fileTabIndex();
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     if (tab >= 0) {
@@ -280,9 +281,9 @@ void frmDoc::Form_Activate()
         if (tabs->tabText(tab) != caption)
             tabs->setTabText(tab, caption);
         if (tabs->currentIndex() != tab) {
-            SkipTabClick = true;
+            host->documentTable().SkipTabClick = true;
             tabs->setCurrentIndex(tab);
-            SkipTabClick = false;
+            host->documentTable().SkipTabClick = false;
         }
     }
     if (!host)
@@ -626,8 +627,9 @@ void frmDoc::Form_Unload()
         setWroteDesignCopy(false);
     }
     const int s = slot();
-    if (s >= 1 && s <= kMaxDocumentWindows && DocumentWindows[s] == this)
-        SlotFree[s] = true;
+    DocumentTable *table = HostDocumentTable();
+    if (table && s >= 1 && s <= kMaxDocumentWindows && table->DocumentWindows[s] == this)
+        table->SlotFree[s] = true;
 }
 
 } // namespace Dalvex

@@ -8,8 +8,8 @@ namespace Dalvex {
 // What the FTP client asks of the editor around it: the document layer (open
 // a downloaded text as a document bound to its server, close an uploaded
 // document, switch the document commands) and the assistant pane's output
-// box. The editor implements it once and registers it when it builds its
-// main window; the start-up refuses to go on without one.
+// box. The editor implements it once, beside its main window, and hands it to
+// the FTP windows it opens.
 class FtpHost
 {
 public:
@@ -40,15 +40,6 @@ public:
     // Appends a line to the assistant pane's output box.
     virtual void PutStatus(const QString &text, bool ifBreak, bool ifPrompt) = 0;
 };
-
-// The registered host. Reaching it before one is registered is a wiring
-// fault: the program stops with a message that says so.
-FtpHost &ftpHost();
-bool hasFtpHost();
-// Registers the host; a later registration replaces it.
-void setFtpHost(FtpHost *host);
-// Unregisters the host when it is still the registered one.
-void releaseFtpHost(const FtpHost *host);
 
 // The caption of an FTP-bound document: "FTP - ", the account, the remote
 // folder with "/" turned into "\" (the root "/" counting as empty), "\" and

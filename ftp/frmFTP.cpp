@@ -43,25 +43,31 @@ const char kNotConnectedForListing[] = "You are not connected. Kindly establish 
 
 } // namespace
 
-frmFTP *frmFTP::instance(bool create)
+frmFTP *frmFTP::instance(FtpHost &host)
 {
     QPointer<frmFTP> &slot = browserSlot();
-    if (!slot && create)
-        slot = new frmFTP(Dialogs::parentWindow());
-    if (slot && create && !slot->m_loaded)
+    if (!slot)
+        slot = new frmFTP(host, Dialogs::parentWindow());
+    slot->m_host = &host;
+    if (!slot->m_loaded)
         slot->Form_Load();
     return slot;
 }
 
+frmFTP *frmFTP::existing()
+{
+    return browserSlot();
+}
+
 void frmFTP::UnloadBrowser()
 {
-    if (frmFTP *browser = instance(false))
+    if (frmFTP *browser = existing())
         browser->done(QDialog::Rejected);
 }
 
-void frmFTP::OpenFromFtp(QWidget *owner)
+void frmFTP::OpenFromFtp(FtpHost &host, QWidget *owner)
 {
-    frmFTP *browser = instance();
+    frmFTP *browser = instance(host);
     browser->setWindowTitle(QStringLiteral("Open From FTP"));
     browser->PB->setValue(0);
     browser->txtFile->clear();
@@ -73,9 +79,9 @@ void frmFTP::OpenFromFtp(QWidget *owner)
     browser->raise();
 }
 
-void frmFTP::SaveToFtp(QWidget *owner, const QByteArray &bytes, int slot)
+void frmFTP::SaveToFtp(FtpHost &host, QWidget *owner, const QByteArray &bytes, int slot)
 {
-    frmFTP *browser = instance();
+    frmFTP *browser = instance(host);
     browser->setWindowTitle(QStringLiteral("Save Document"));
     browser->cmdOpen->setText(QStringLiteral("&Save"));
     browser->SaveString = bytes;
@@ -83,11 +89,12 @@ void frmFTP::SaveToFtp(QWidget *owner, const QByteArray &bytes, int slot)
     if (owner && browser->parentWidget() != owner)
         browser->setParent(owner, browser->windowFlags());
     browser->exec();
-    if (frmFTP *still = instance(false))
+    if (frmFTP *still = existing())
         still->SaveString.clear();
 }
 
-frmFTP::frmFTP(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmFTP::frmFTP(FtpHost &host, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_host(&host)
 {
     buildControls();
 }
@@ -382,7 +389,7 @@ void frmFTP::ListDir(const QString &dirGiven)
         // said why there, and one that cannot be reached gets the listing's
         // own not-connected message (not the upload's).
         if (!m_cancelled && result.error != FtpErrors::kOperationCancelled) {
-            WriteFtpErrorReport(result.error, QStringLiteral("ListDir"), result.response);
+            WriteFtpErrorReport(*m_host, result.error, QStringLiteral("ListDir"), result.response);
             if (result.error != FtpErrors::kExtendedError)
                 Dialogs::MsgBox(QString::fromUtf8(kNotConnectedForListing), vbCritical, kError);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/FtpAccounts.h"
+#include "ftp/FtpHost.h"
 #include "ftp/modFTP.h"
 
 #include <QDialog>
@@ -40,16 +41,19 @@ class frmFTP : public QDialog
 {
     Q_OBJECT
 public:
-    // The one browser window (created on first use unless `create` is false).
-    static frmFTP *instance(bool create = true);
+    // The one browser window, created on first use; it serves the host of
+    // the latest call.
+    static frmFTP *instance(FtpHost &host);
+    // The browser window when one exists; null otherwise.
+    static frmFTP *existing();
     // Ends the session and hides the window; a running transfer is cancelled.
     static void UnloadBrowser();
 
     // The "open_from_ftp" command: open mode, shown modeless over `owner`.
-    static void OpenFromFtp(QWidget *owner);
+    static void OpenFromFtp(FtpHost &host, QWidget *owner);
     // The "save_to_ftp" command: save mode for the bytes of the document in
     // `slot`, shown modal over `owner`.
-    static void SaveToFtp(QWidget *owner, const QByteArray &bytes, int slot);
+    static void SaveToFtp(FtpHost &host, QWidget *owner, const QByteArray &bytes, int slot);
 
     ~frmFTP() override;
 
@@ -136,7 +140,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit frmFTP(QWidget *parent = nullptr);
+    frmFTP(FtpHost &host, QWidget *parent);
     void buildControls();
     void buildMenus(QMenuBar *bar);
     QWidget *buildSplitArea();
@@ -181,6 +185,8 @@ private:
     int m_treeWidth = 2655;
     int m_splitterLeft = 2655;
     int m_listLeft = 2745;
+    // The editor the browser opens downloads in and reports to.
+    FtpHost *m_host;
     int m_listWidth = 5130;
     int m_barLeft = 2655;
     bool m_splitterMoving = false;

@@ -141,7 +141,7 @@ void frmFTP::renameFile()
     if (result.ok)
         RefreshView();
     else
-        ReportFtpError(result.error, QStringLiteral("Rename"), result.response);
+        ReportFtpError(*m_host, result.error, QStringLiteral("Rename"), result.response);
     finishPendingUnload();
 }
 
@@ -159,7 +159,7 @@ void frmFTP::createDirectory()
     if (result.ok)
         RefreshView();
     else
-        ReportFtpError(result.error, QStringLiteral("Create Directory"), result.response);
+        ReportFtpError(*m_host, result.error, QStringLiteral("Create Directory"), result.response);
     finishPendingUnload();
 }
 

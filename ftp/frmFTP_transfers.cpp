@@ -68,7 +68,7 @@ void frmFTP::cmdOpen_Click()
             if (m_cancelled)
                 break;
             if (copy)
-                ftpHost().OpenFtpLocalCopy(*copy, remote, dir, account);
+                m_host->OpenFtpLocalCopy(*copy, remote, dir, account);
         }
     } else {
         UploadFtpFile(name.isEmpty() ? typed : name);
@@ -94,7 +94,7 @@ std::optional<QString> frmFTP::DownloadFtpFile(const QString &name)
     };
     const auto refuse = [&](const QString &message) {
         Dialogs::MsgBox(message, vbCritical, kError);
-        ftpHost().UpdateViewModeMenus(false, -1);
+        m_host->UpdateViewModeMenus(false, -1);
     };
 
     const auto session = FtpClientSession();
@@ -238,7 +238,7 @@ bool frmFTP::UploadFtpFile(const QString &name)
                                                  [this] { showProgress(QString()); });
     --m_busy;
     if (!upload.note().isEmpty())
-        ftpHost().PutStatus(upload.note(), true, true);
+        m_host->PutStatus(upload.note(), true, true);
     if (!result.ok) {
         if (m_cancelled)
             return false;
@@ -257,7 +257,7 @@ bool frmFTP::UploadFtpFile(const QString &name)
     }
     showProgress(QString());
     SaveString.clear();
-    FtpHost &host = ftpHost();
+    FtpHost &host = *m_host;
     host.CloseUploadedDocument(ActiveDocIndex);
     hide();
     host.OpenFtpDownloadedText(bytes, target, dir, m_sessionAccount);

@@ -32,8 +32,8 @@ QList<QPointer<frmUpload>> &runningUploads()
 
 } // namespace
 
-frmUpload::frmUpload(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint)
+frmUpload::frmUpload(FtpHost &host, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint), m_host(host)
 {
     setWindowTitle(QStringLiteral("Upload File"));
     auto *layout = new QVBoxLayout(this);
@@ -119,7 +119,7 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
             m_busy = false;
             endSession();
             if (!m_cancelled)
-                ReportFtpError(opened.error, kContext, opened.response);
+                ReportFtpError(m_host, opened.error, kContext, opened.response);
             return false;
         }
     }
@@ -152,12 +152,12 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
         });
     m_busy = false;
     endSession();
-    if (!upload.note().isEmpty() && hasFtpHost())
-        ftpHost().PutStatus(upload.note(), true, true);
+    if (!upload.note().isEmpty())
+        m_host.PutStatus(upload.note(), true, true);
     if (!sent.ok) {
         const int error = m_cancelled ? FtpErrors::kOperationCancelled : sent.error;
         if (!m_cancelled)
-            ReportFtpError(error, kContext, sent.response);
+            ReportFtpError(m_host, error, kContext, sent.response);
         return false;
     }
     {
@@ -169,12 +169,12 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
     return true;
 }
 
-bool UploadFtpDocument(const QString &ftpAccount, const QString &ftpFileName, const QByteArray &bytes,
+bool UploadFtpDocument(FtpHost &host, const QString &ftpAccount, const QString &ftpFileName, const QByteArray &bytes,
                        const QString &ftpDir, QWidget *owner)
 {
     // On the heap and watched: should its owner go away while the upload
     // runs, the window goes with it and is not deleted twice.
-    QPointer<frmUpload> window = new frmUpload(owner ? owner : Dialogs::parentWindow());
+    QPointer<frmUpload> window = new frmUpload(host, owner ? owner : Dialogs::parentWindow());
     window->cboAccount->setEditText(ftpAccount);
     window->cboAccount->setEnabled(false);
     QApplication::processEvents();

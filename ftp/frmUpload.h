@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/FtpHost.h"
 #include "ftp/modFTP.h"
 
 #include <QDialog>
@@ -20,7 +21,8 @@ class frmUpload : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmUpload(QWidget *parent = nullptr);
+    // The upload reports to the host's assistant pane.
+    frmUpload(FtpHost &host, QWidget *parent);
     ~frmUpload() override;
 
     // Uploads `bytes` exactly (line ends go out as CR LF in the ASCII type)
@@ -40,6 +42,7 @@ public slots:
     void done(int result) override;
 
 private:
+    FtpHost &m_host;
     std::shared_ptr<FtpSession> m_session;
     bool m_busy = false;
     bool m_cancelled = false;
@@ -50,7 +53,7 @@ private:
 // What the document layer calls to save an FTP-bound document: shows the
 // upload window over `owner` for the account, uploads and unloads it. True
 // only when the server holds the bytes.
-bool UploadFtpDocument(const QString &ftpAccount, const QString &ftpFileName, const QByteArray &bytes,
+bool UploadFtpDocument(FtpHost &host, const QString &ftpAccount, const QString &ftpFileName, const QByteArray &bytes,
                        const QString &ftpDir, QWidget *owner = nullptr);
 
 // Cancels a running upload (the editor is quitting); PutFile then fails.

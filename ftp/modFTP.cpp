@@ -63,22 +63,21 @@ QString FileTimeToLocalDate(const QDateTime &utc)
            + locale.toString(local.time(), timeFormat.trimmed());
 }
 
-void WriteFtpErrorReport(int errorNumber, const QString &context, const QString &serverResponse)
+void WriteFtpErrorReport(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse)
 {
     QString line = context + QStringLiteral(" error code: ") + QString::number(errorNumber)
                    + QStringLiteral(" Message: ") + FtpErrors::messageText(errorNumber);
     if (errorNumber == FtpErrors::kExtendedError)
         line = serverResponse;
-    FtpHost &output = ftpHost();
     output.PutStatus(QStringLiteral("------------------------------------------------------"), true, true);
     output.PutStatus(QStringLiteral("FTP Error Message At ") + FileTimeToLocalDate(QDateTime::currentDateTimeUtc()),
                      true, true);
     output.PutStatus(line, true, true);
 }
 
-void ReportFtpError(int errorNumber, const QString &context, const QString &serverResponse)
+void ReportFtpError(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse)
 {
-    WriteFtpErrorReport(errorNumber, context, serverResponse);
+    WriteFtpErrorReport(output, errorNumber, context, serverResponse);
     Dialogs::MsgBox(QStringLiteral("An error has occurred while trying to upload the file. Kindly see "
                                    "the output window for details"),
                     vbInformation, AppTitle);

@@ -13,6 +13,8 @@
 
 namespace Dalvex {
 
+class FtpHost;
+
 // The client's session; null when not connected.
 std::shared_ptr<FtpSession> &FtpClientSession();
 // Connected: a session that is logged in.
@@ -31,13 +33,13 @@ QString FileTimeToLocalDate(const QDateTime &utc);
 
 // The error report: writes a separator line, "FTP Error Message At " and the
 // time, and the report line to the assistant pane, then shows one message
-// box. The report line is the context, " error code: ", the number,
+// box (the lines go to the host's assistant pane). The report line is the context, " error code: ", the number,
 // " Message: " and the number's text; for the server's own refusal (12003)
 // it is the server's reply alone.
-void ReportFtpError(int errorNumber, const QString &context, const QString &serverResponse);
+void ReportFtpError(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse);
 // The error report's lines in the assistant pane, without the message box
 // (for callers that show a box of their own).
-void WriteFtpErrorReport(int errorNumber, const QString &context, const QString &serverResponse);
+void WriteFtpErrorReport(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse);
 
 // The rule that moves a transfer's progress bar, block by block. Sizes are
 // 64-bit; `barValue()`/`barMaximum()` scale them to the bar's int range.

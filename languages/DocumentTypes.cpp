@@ -62,9 +62,8 @@ QList<NewDocumentEntry> NewDocumentEntries()
     return entries;
 }
 
-void FillNewDocMenu()
+void FillNewDocMenu(LanguageHost *host)
 {
-    LanguageHost *host = languageHost();
     QMenu *menu = host ? host->newDocumentMenu() : nullptr;
     if (!menu)
         return;

@@ -10,6 +10,8 @@ class ListView;
 
 namespace Dalvex {
 
+class LanguageHost;
+
 // The language of an extension (without dot), whatever its letter case and
 // surrounding blanks; "" when no row names it.
 QString GetLangForExt(const QString &extension);
@@ -28,9 +30,9 @@ struct NewDocumentEntry {
 };
 // The entries of the New button's drop-down, in order.
 QList<NewDocumentEntry> NewDocumentEntries();
-// Refills the New button's drop-down (through the language host); entries
+// Refills the host's New button drop-down (nothing without a host); entries
 // carry their file type in the property "Tag".
-void FillNewDocMenu();
+void FillNewDocMenu(LanguageHost *host);
 
 // The role that holds a document-type row's file type in its first column.
 constexpr int kDocTypeTagRole = 0x0100; // Qt::UserRole

@@ -8,10 +8,9 @@ namespace Dalvex {
 
 // What the language definitions reach in the editor around them: the menus
 // that list the languages, the panes that read them, and the help window.
-// The editor implements it once and registers it when it builds its main
-// window; the start-up refuses to go on without one. Without a registered
-// host (a check or benchmark of the tables alone) the reload fills the tables
-// only.
+// The editor implements it once, beside its main window, and hands it to the
+// reload and the language dialogs. Without a host (a check or benchmark of
+// the tables alone) the reload fills the tables only.
 class LanguageHost
 {
 public:
@@ -36,12 +35,5 @@ public:
     // its own caption, modal over the owner (`frmQuickHelp.ShowDoc`).
     virtual void showQuickHelp(const QString &page, QWidget *owner) = 0;
 };
-
-// The registered host; null before the editor registers one.
-LanguageHost *languageHost();
-// Registers the host; a later registration replaces it.
-void setLanguageHost(LanguageHost *host);
-// Unregisters the host when it is still the registered one.
-void releaseLanguageHost(const LanguageHost *host);
 
 } // namespace Dalvex

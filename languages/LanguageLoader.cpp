@@ -23,17 +23,16 @@ QList<LanguageMenuElement> g_menuElements;
 
 const QString kLangItemName = QStringLiteral("lang");
 
-QMenu *languageMenu()
+QMenu *languageMenu(LanguageHost *host)
 {
-    LanguageHost *host = languageHost();
     return host ? host->languageMenu() : nullptr;
 }
 
 // Removes the menu's language items of an earlier load (index 2 and up).
-void removeLoadedMenuItems()
+void removeLoadedMenuItems(LanguageHost *host)
 {
     g_menuElements.clear();
-    QMenu *menu = languageMenu();
+    QMenu *menu = languageMenu(host);
     if (!menu)
         return;
     for (QAction *item : menu->actions()) {
@@ -44,11 +43,11 @@ void removeLoadedMenuItems()
     }
 }
 
-void addMenuElement(const QString &caption, const QString &tag)
+void addMenuElement(const QString &caption, const QString &tag, LanguageHost *host)
 {
     const int index = 2 + int(g_menuElements.size());
     g_menuElements.append({caption, tag});
-    QMenu *menu = languageMenu();
+    QMenu *menu = languageMenu(host);
     if (!menu)
         return;
     // A separator keeps "-" as its text, so no language name can match it.
@@ -90,40 +89,40 @@ QStringList LanguageFileNames(const QString &folder)
     return names;
 }
 
-void LoadLanguages()
+void LoadLanguages(LanguageHost *host)
 {
     ExtensionTable::clear();
     AddExtAssociations(QString(), QString(), true);
     InitLangProps();
     UnregisterAllLangs();
-    removeLoadedMenuItems();
+    removeLoadedMenuItems(host);
     QString folder = LanguageFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     if (!LanguageFolder.isEmpty()) {
         for (const QString &name : LanguageFileNames(LanguageFolder))
-            LoadLangFile(folder + name);
+            LoadLangFile(folder + name, host);
     }
-    if (LanguageHost *host = languageHost()) {
+    if (host) {
         host->reloadWorkdesk();
         host->reloadLookupToolbox();
     }
-    FillNewDocMenu();
+    FillNewDocMenu(host);
 }
 
-bool LoadLangFile(const QString &path)
+bool LoadLangFile(const QString &path, LanguageHost *host)
 {
     const std::optional<LanguageRegistration> read = ReadLanguageRegistration(path);
     if (!read)
         return false;
     RegisterLangDef(read->name, read->caseSensitive, read->style, read->properties, read->extensions, read->breakBefore,
-                    read->fileName);
+                    read->fileName, host);
     return true;
 }
 
 void RegisterLangDef(const QString &name, bool caseSensitive, double style,
                      const std::array<QString, kLangPropCount> &properties, const QString &extensions, bool breakBefore,
-                     const QString &fileName)
+                     const QString &fileName, LanguageHost *host)
 {
     if (name.isEmpty())
         return;
@@ -135,7 +134,7 @@ void RegisterLangDef(const QString &name, bool caseSensitive, double style,
     for (int row = 0; row < kLangPropCount; ++row)
         definition.lists[size_t(row)] = properties[size_t(row)];
     UnregisterLangDef(name);
-    AddLangMenuItem(name, fileName, breakBefore);
+    AddLangMenuItem(name, fileName, breakBefore, host);
     LanguageRegistry::registerLanguage(name, definition);
     AddExtAssociations(extensions, name, false);
 }
@@ -150,11 +149,11 @@ void UnregisterAllLangs()
     LanguageRegistry::unregisterAll();
 }
 
-bool AddLangMenuItem(const QString &name, const QString &fileName, bool breakBefore)
+bool AddLangMenuItem(const QString &name, const QString &fileName, bool breakBefore, LanguageHost *host)
 {
     if (breakBefore)
-        addMenuElement(QStringLiteral("-"), QString());
-    addMenuElement(name, fileName);
+        addMenuElement(QStringLiteral("-"), QString(), host);
+    addMenuElement(name, fileName, host);
     return true;
 }
 

@@ -13,18 +13,22 @@
 
 namespace Dalvex {
 
+class LanguageHost;
+
+// The menus and panes are those of the host; without one (a check or
+// benchmark of the tables alone) only the tables are filled.
 // Rebuilds all four from scratch, then reruns the workdesk's and the lookup
 // toolbox's set-ups and refills the New-document drop-down.
-void LoadLanguages();
+void LoadLanguages(LanguageHost *host);
 // Reads one definition file and registers its language; false when the file
 // cannot be read.
-bool LoadLangFile(const QString &path);
+bool LoadLangFile(const QString &path, LanguageHost *host);
 void RegisterLangDef(const QString &name, bool caseSensitive, double style,
                      const std::array<QString, kLangPropCount> &properties, const QString &extensions, bool breakBefore,
-                     const QString &fileName);
+                     const QString &fileName, LanguageHost *host);
 void UnregisterLangDef(const QString &name);
 void UnregisterAllLangs();
-bool AddLangMenuItem(const QString &name, const QString &fileName, bool breakBefore);
+bool AddLangMenuItem(const QString &name, const QString &fileName, bool breakBefore, LanguageHost *host);
 // True when a loaded language (not "Normal Text") has that name in any letter case.
 bool LangMenuExists(const QString &name);
 // Reset mode puts the two filters back to their defaults and does nothing else.

@@ -5,6 +5,7 @@
 #include "core/TextFiles.h"
 #include "languages/DefinitionFolder.h"
 #include "languages/LanguageDialogParts.h"
+#include "languages/LanguageHost.h"
 #include "languages/DocumentTypes.h"
 #include "languages/LanguageLoader.h"
 #include "languages/frmLangDef.h"
@@ -50,7 +51,7 @@ QString unknownAssociationText(const QString &extension)
 
 } // namespace
 
-frmLang::frmLang(QWidget *parent) : QDialog(parent, kLanguageDialogFlags)
+frmLang::frmLang(LanguageHost *host, QWidget *parent) : QDialog(parent, kLanguageDialogFlags), m_host(host)
 {
     setObjectName(QStringLiteral("frmLang"));
     setWindowTitle(QStringLiteral("Language Manager"));
@@ -106,11 +107,11 @@ frmLang *frmLang::loaded()
     return nullptr;
 }
 
-frmLang *frmLang::load()
+frmLang *frmLang::load(LanguageHost *host)
 {
     if (frmLang *manager = loaded())
         return manager;
-    auto *manager = new frmLang;
+    auto *manager = new frmLang(host);
     Forms::add(manager);
     return manager;
 }
@@ -121,18 +122,18 @@ void frmLang::centreOnScreen()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmLang::ShowManager()
+void frmLang::ShowManager(LanguageHost *host)
 {
-    frmLang *manager = load();
+    frmLang *manager = load(host);
     if (manager->isVisible())
         return;
     manager->centreOnScreen();
     manager->exec();
 }
 
-void frmLang::ShowGuidance(const QString &extension)
+void frmLang::ShowGuidance(LanguageHost *host, const QString &extension)
 {
-    load()->SetLanguage(extension);
+    load(host)->SetLanguage(extension);
 }
 
 void frmLang::unload()
@@ -146,7 +147,7 @@ void frmLang::unload()
         return;
     Forms::remove(this);
     deleteLater();
-    LoadLanguages();
+    LoadLanguages(m_host.get());
 }
 
 void frmLang::ShowLangs()
@@ -200,7 +201,7 @@ void frmLang::SetLanguage(const QString &ext)
 
 void frmLang::runDefinitionAction(const QString &action, const QString &file)
 {
-    frmLangDef dialog(this);
+    frmLangDef dialog(m_host.get(), this);
     connect(&dialog, &frmLangDef::ListChanged, this, &frmLang::ShowLangs);
     dialog.DoAction(action, file);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GuardedHost.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -7,6 +9,8 @@ class QListWidget;
 class QPushButton;
 
 namespace Dalvex {
+
+class LanguageHost;
 
 // "Language Manager": lists the definition files of the language folder and
 // creates, edits and deletes them through the Edit Language dialog. Closing
@@ -16,13 +20,15 @@ class frmLang : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmLang(QWidget *parent = nullptr);
+    // Closing reloads the languages into the host's menus and panes (none:
+    // the tables only).
+    explicit frmLang(LanguageHost *host, QWidget *parent = nullptr);
 
     // The Tools menu's way in: the manager shown modal, with no owner;
     // returns when it has closed.
-    static void ShowManager();
+    static void ShowManager(LanguageHost *host);
     // The Run menu's way in: SetLanguage on the manager, loaded first.
-    static void ShowGuidance(const QString &extension);
+    static void ShowGuidance(LanguageHost *host, const QString &extension);
     // The loaded manager, or null.
     static frmLang *loaded();
 
@@ -49,7 +55,7 @@ public:
     QPushButton *cmdClose = nullptr;
 
 private:
-    static frmLang *load();
+    static frmLang *load(LanguageHost *host);
     void buildControls();
     void centreOnScreen();
     // Runs the Edit Language dialog's action on the list's behalf.
@@ -59,6 +65,8 @@ private:
     void unload();
 
     // Counts the refills, so an edit can tell whether its entry is still there.
+    // The manager may stay loaded longer than the main window it serves.
+    GuardedHost<LanguageHost> m_host;
     int m_refills = 0;
     bool m_unloaded = false;
 };

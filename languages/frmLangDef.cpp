@@ -42,7 +42,7 @@ QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmLangDef::frmLangDef(QWidget *parent) : QDialog(parent, kLanguageDialogFlags)
+frmLangDef::frmLangDef(LanguageHost *host, QWidget *parent) : QDialog(parent, kLanguageDialogFlags), m_host(host)
 {
     setObjectName(QStringLiteral("frmLangDef"));
     setWindowTitle(QStringLiteral("Edit Language"));
@@ -271,19 +271,19 @@ void frmLangDef::cmdClear_Click()
 
 void frmLangDef::cmdAdd_Click()
 {
-    frmLangOptions(lstCom, this).DoAction(QStringLiteral("new"));
+    frmLangOptions(m_host, lstCom, this).DoAction(QStringLiteral("new"));
 }
 
 void frmLangDef::cmdEdit_Click()
 {
     if (QTreeWidgetItem *row = lstCom->currentItem(); row && row->isSelected())
-        frmLangOptions(lstCom, this).DoAction(QStringLiteral("edit"), row);
+        frmLangOptions(m_host, lstCom, this).DoAction(QStringLiteral("edit"), row);
 }
 
 void frmLangDef::cmdDelete_Click()
 {
     if (QTreeWidgetItem *row = lstCom->currentItem(); row && row->isSelected())
-        frmLangOptions(lstCom, this).DoAction(QStringLiteral("delete"), row);
+        frmLangOptions(m_host, lstCom, this).DoAction(QStringLiteral("delete"), row);
 }
 
 } // namespace Dalvex

@@ -20,6 +20,8 @@ class SourceView;
 
 namespace Dalvex {
 
+class LanguageHost;
+
 struct LanguageFileRecord;
 
 // "Edit Language": edits one language definition (its attributes, the
@@ -32,7 +34,8 @@ class frmLangDef : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmLangDef(QWidget *parent = nullptr);
+    // The host shows the command dialog's help.
+    explicit frmLangDef(LanguageHost *host, QWidget *parent = nullptr);
 
     // "new" shows the dialog modal for a new definition; "edit" reads the
     // file (a full path) and shows the dialog modal; "delete" asks, deletes
@@ -119,6 +122,7 @@ private:
     void showRecord(const LanguageFileRecord &record);
     void importFrom(const QString &language);
 
+    LanguageHost *m_host;
     QString m_action;
     QString m_file;
     // The hidden property list: the values of each LangProps row.

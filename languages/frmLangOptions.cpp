@@ -34,8 +34,8 @@ QPointer<frmLangOptions> &shownDialog()
 
 } // namespace
 
-frmLangOptions::frmLangOptions(ListView *commands, QWidget *owner)
-    : QDialog(owner, kLanguageDialogFlags), m_commands(commands)
+frmLangOptions::frmLangOptions(LanguageHost *host, ListView *commands, QWidget *owner)
+    : QDialog(owner, kLanguageDialogFlags), m_host(host), m_commands(commands)
 {
     setObjectName(QStringLiteral("frmLangOptions"));
     buildControls();
@@ -153,8 +153,8 @@ void frmLangOptions::cmdCancel_Click()
 
 void frmLangOptions::cmdHelp_Click()
 {
-    if (LanguageHost *host = languageHost())
-        host->showQuickHelp(Paths::join({ProgramFolder::path(), QStringLiteral("docs/qh/compile.htm")}), this);
+    if (m_host)
+        m_host->showQuickHelp(Paths::join({ProgramFolder::path(), QStringLiteral("docs/qh/compile.htm")}), this);
 }
 
 } // namespace Dalvex

@@ -11,6 +11,8 @@ class SourceView;
 
 namespace Dalvex {
 
+class LanguageHost;
+
 // "Add Command": edits one Run command of the language open in the Edit
 // Language dialog, working directly on the rows of that dialog's command
 // list (row text: the menu name; second column: the command lines, joined
@@ -20,8 +22,8 @@ class frmLangOptions : public QDialog
     Q_OBJECT
 public:
     // `commands` is the Edit Language dialog's command list; `owner` the
-    // window it opens over.
-    frmLangOptions(ListView *commands, QWidget *owner);
+    // window it opens over; the host (none: no help) shows the help page.
+    frmLangOptions(LanguageHost *host, ListView *commands, QWidget *owner);
 
     // "new" (no row) and "edit" show the dialog modal and return when it has
     // closed; "delete" removes the row at once, asking nothing. The word is
@@ -44,6 +46,7 @@ public:
 private:
     void buildControls();
 
+    LanguageHost *m_host = nullptr;
     ListView *m_commands = nullptr;
     QTreeWidgetItem *m_row = nullptr;
     QString m_mode;

@@ -26,8 +26,8 @@ QString trimBlanks(const QString &text)
 
 } // namespace
 
-DdeCommandServer::DdeCommandServer(DdeCommandTarget *target, QObject *parent)
-    : QObject(parent), m_target(target), m_server(AppTitle, EditorLink::windowTopic())
+DdeCommandServer::DdeCommandServer(DdeCommandTarget *target, AppState &state, QObject *parent)
+    : QObject(parent), m_target(target), m_state(state), m_server(AppTitle, EditorLink::windowTopic())
 {
     connect(&m_server, &DdeServer::executeReceived, this, &DdeCommandServer::received);
 }
@@ -93,11 +93,11 @@ void DdeCommandServer::linkExecute(const QString &command, const QString &sender
     case Kind::Open: {
         const QString folder = senderFolder.isEmpty() ? QDir::currentPath() : senderFolder;
         const QString name = openName(command, folder);
-        if (AppReady) {
+        if (m_state.AppReady) {
             if (m_target)
                 m_target->openDocumentFile(name);
         } else {
-            PendingOpenFiles.append(name);
+            m_state.PendingOpenFiles.append(name);
         }
         break;
     }

@@ -7,6 +7,8 @@
 
 namespace Dalvex {
 
+class AppState;
+
 class DdeCommandTarget;
 
 // The main window's execute server: serves the editor's application title
@@ -26,7 +28,7 @@ class DdeCommandTarget;
 // leading blank); any other command is accepted and does nothing.
 //
 // The main window owns one:
-//     m_ddeServer = new DdeCommandServer(this, this);   // this: a DdeCommandTarget
+//     m_ddeServer = new DdeCommandServer(this, state, this);   // this: a DdeCommandTarget
 //     m_ddeServer->listen();
 class DdeCommandServer : public QObject
 {
@@ -40,7 +42,8 @@ public:
         QString argument;
     };
 
-    explicit DdeCommandServer(DdeCommandTarget *target, QObject *parent = nullptr);
+    // Files sent before the start is ready wait in the state's queue.
+    DdeCommandServer(DdeCommandTarget *target, AppState &state, QObject *parent = nullptr);
     ~DdeCommandServer() override;
 
     // Starts serving; false (with errorString()) when it cannot.
@@ -70,6 +73,7 @@ private:
     void received(const QString &command, qint64 peerPid);
 
     DdeCommandTarget *m_target;
+    AppState &m_state;
     DdeServer m_server;
 };
 

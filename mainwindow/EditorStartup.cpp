@@ -5,7 +5,6 @@
 #include "core/AppState.h"
 #include "core/DesktopIntegration.h"
 #include "core/FileTypes.h"
-#include "core/ProjectFolderHost.h"
 #include "core/Forms.h"
 #include "core/SecondCopyHandOff.h"
 #include "platform/dde/EditorLink.h"
@@ -14,10 +13,8 @@
 #include "documents/DocumentTable.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "platform/AfterFirstPaint.h"
-#include "ftp/FtpHost.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
-#include "languages/LanguageHost.h"
 #include "mainwindow/frmMain.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/DialogSeam.h"
@@ -80,21 +77,21 @@ bool EditorStartup::prepareProgramFolder()
 
 std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 {
-    // The load already restores autosaved untitled documents into slots.
-    EmptyDocumentTable();
+    // The load already restores autosaved untitled documents into slots of
+    // the new main window's empty document table.
     try {
-        m_main = new frmMain;
+        m_main = new frmMain(&m_state);
         m_main->setAttribute(Qt::WA_DeleteOnClose);
         Dialogs::setParentWindow(m_main);
         m_main->setSplash(m_splash);
         InstallFtpServices(*m_main);
         InstallLanguageServices(*m_main);
-        if (documentHost() != m_main || !hasFtpHost() || !languageHost())
+        if (documentHost() != m_main || !m_main->ftpHost() || !m_main->languageHost())
             return Error{QStringLiteral("The main window did not register itself with the documents, the FTP "
                                         "client and the language definitions."),
                          1};
         m_main->MDIForm_Load();
-        if (!projectFolderHost())
+        if (!m_main->projectFolderHost())
             return Error{QStringLiteral("The workdesk did not register itself with the project folder dialog."), 1};
     } catch (const std::exception &error) {
         return Error{QString::fromLocal8Bit(error.what()), 1};

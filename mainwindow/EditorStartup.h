@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppState.h"
 #include "core/StartupServices.h"
 #include "platform/dde/SingleInstanceLock.h"
 
@@ -25,6 +26,7 @@ public:
 
     frmMain *mainWindow() const;
 
+    AppState &appState() override { return m_state; }
     bool previousInstanceRunning() override;
     bool handOffToRunningCopy(const QStringList &texts) override;
     bool showSplash() override;
@@ -48,6 +50,7 @@ private:
     void reportMissingHandOff();
     ProgramFolderSetUp m_programFolder;
     SingleInstanceLock m_instanceLock;
+    AppState m_state;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
 };

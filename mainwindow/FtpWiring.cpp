@@ -20,8 +20,12 @@ static_assert(kLargestFtpDownload == SourceView::kLargestFile,
 class EditorFtpHost : public QObject, public FtpHost
 {
 public:
-    explicit EditorFtpHost(frmMain &main) : QObject(&main), m_main(&main) { setFtpHost(this); }
-    ~EditorFtpHost() override { releaseFtpHost(this); }
+    explicit EditorFtpHost(frmMain &main) : QObject(&main), m_main(&main) { main.setFtpHost(this); }
+    ~EditorFtpHost() override
+    {
+        if (m_main && m_main->ftpHost() == this)
+            m_main->setFtpHost(nullptr);
+    }
 
     bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &ftpFileName, const QString &ftpDir,
                                const QString &ftpAccount) override
@@ -40,9 +44,12 @@ public:
 
     bool CloseUploadedDocument(int slot) override
     {
-        if (slot < 0 || slot >= int(DocumentWindows.size()) || !DocumentWindows[slot])
+        if (!m_main)
             return false;
-        frmDoc *window = DocumentWindows[slot];
+        const DocumentTable &table = m_main->documentTable();
+        if (slot < 0 || slot >= int(table.DocumentWindows.size()) || !table.DocumentWindows[slot])
+            return false;
+        frmDoc *window = table.DocumentWindows[slot];
         window->Changed = false;
         window->DChanged = false;
         return window->close();

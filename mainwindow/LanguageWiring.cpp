@@ -18,8 +18,12 @@ namespace {
 class EditorLanguageHost : public QObject, public LanguageHost
 {
 public:
-    explicit EditorLanguageHost(frmMain &main) : QObject(&main), m_main(&main) { setLanguageHost(this); }
-    ~EditorLanguageHost() override { releaseLanguageHost(this); }
+    explicit EditorLanguageHost(frmMain &main) : QObject(&main), m_main(&main) { main.setLanguageHost(this); }
+    ~EditorLanguageHost() override
+    {
+        if (m_main && m_main->languageHost() == this)
+            m_main->setLanguageHost(nullptr);
+    }
 
     QMenu *languageMenu() override { return m_main ? m_main->findChild<QMenu *>(QStringLiteral("language")) : nullptr; }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 
+#include "core/AppState.h"
 #include "mainwindow/EditorAutomation.h"
 
 #include "core/Forms.h"
@@ -31,7 +32,10 @@ namespace Dalvex {
 
 const QString frmMain::kCaption = QStringLiteral("Quorbel Editor Professional");
 
-frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+frmMain::frmMain(AppState *state, QWidget *parent)
+    : QMainWindow(parent),
+      m_ownState(state ? nullptr : std::make_unique<AppState>()),
+      m_state(state ? *state : *m_ownState)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
@@ -54,7 +58,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     installDesignMenuHandlers();
     // Other programs can hand files over from the window's creation on;
     // until the start-up is done they wait in PendingOpenFiles.
-    m_dde = new DdeCommandServer(this, this);
+    m_dde = new DdeCommandServer(this, m_state, this);
     m_dde->listen();
     setDocumentHost(this);
     m_autosave.setInterval(10000);

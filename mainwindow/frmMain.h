@@ -6,6 +6,7 @@
 #include "mainwindow/DocumentCommandStates.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentState.h"
+#include "documents/DocumentTable.h"
 #include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
 #include "webdesign/DesignContextMenu.h"
@@ -18,6 +19,8 @@
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 class DockingPanel;
 class FolderFileTree;
@@ -49,6 +52,9 @@ class frmLookup;
 class frmOutput;
 class frmWelcomeMain;
 class frmWork;
+class AppState;
+class FtpHost;
+class LanguageHost;
 class Command;
 class CommandRegistry;
 struct MenuEntry;
@@ -67,7 +73,9 @@ class frmMain : public QMainWindow,
     // The active child window, for scripts that reach documents through it.
     Q_PROPERTY(QObject *ActiveForm READ activeFormObject)
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // The state of the start that made it; a main window made on its own
+    // holds a fresh one.
+    explicit frmMain(AppState *state = nullptr, QWidget *parent = nullptr);
     ~frmMain() override;
 
     static const QString kCaption;
@@ -347,11 +355,13 @@ public:
     void addRecentFile(const QString &path) override;
     void selectLookupLanguage(const QString &language) override;
     void refreshWorkdeskTree() override;
+    DocumentTable &documentTable() override { return m_documents; }
 
     // --- PaneHost (frmMain_panehost.cpp) --------------------------------------
     PanelArea panelArea(const QString &panel) override;
     QString activeDocumentFilename() override;
     FolderFileTree *projectTree() override;
+    ProjectFolderHost *projectFolderHost() override;
     bool openLocalFile(const QString &path) override;
     void insertFile(const QString &path) override;
     void insertText(const QString &text) override;
@@ -374,6 +384,13 @@ public:
     frmWork *workdesk() const;
     frmLookup *lookupToolbox() const;
     frmOutput *assistantPane() const;
+    // What the FTP client and the language definitions reach of the editor
+    // (InstallFtpServices, InstallLanguageServices); null until installed.
+    AppState &appState() const { return m_state; }
+    FtpHost *ftpHost() const { return m_ftpHost; }
+    void setFtpHost(FtpHost *host) { m_ftpHost = host; }
+    LanguageHost *languageHost() const { return m_languageHost; }
+    void setLanguageHost(LanguageHost *host) { m_languageHost = host; }
     // Each pane lays itself out in its panel; a pane that is gone is skipped.
     void layoutPanes();
     QTimer &timAutosave() { return m_autosave; }
@@ -632,6 +649,11 @@ private:
     QPointer<frmWork> m_work;
     QPointer<frmLookup> m_lookup;
     QPointer<frmOutput> m_output;
+    std::unique_ptr<AppState> m_ownState;
+    AppState &m_state;
+    DocumentTable m_documents;
+    FtpHost *m_ftpHost = nullptr;
+    LanguageHost *m_languageHost = nullptr;
 };
 
 } // namespace Dalvex

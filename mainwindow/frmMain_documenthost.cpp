@@ -83,7 +83,9 @@ bool frmMain::uploadDocument(frmDoc &window)
 {
     // The bytes of its local copy: its own encoding and line ends.
     const QByteArray bytes = TextCodec::encode(window.rt()->Text(), window.rt()->fileEncoding());
-    return UploadFtpDocument(window.FTPAccount, window.FTPFileName, bytes, window.FTPDir, this);
+    if (!m_ftpHost)
+        return false;
+    return UploadFtpDocument(*m_ftpHost, window.FTPAccount, window.FTPFileName, bytes, window.FTPDir, this);
 }
 
 bool frmMain::pictureViewerLoaded()

@@ -206,7 +206,7 @@ void frmMain::White_Spaces()
 {
     const bool show = !m_whitespace->isChecked();
     for (int slot = 1; slot <= kMaxDocumentWindows; ++slot) {
-        if (frmDoc *document = DocumentWindows[slot]; IsDocumentWindow(document))
+        if (frmDoc *document = m_documents.DocumentWindows[slot]; IsDocumentWindow(document))
             document->rt()->SetDisplayWhitespace(show);
     }
     m_whitespace->setChecked(show);

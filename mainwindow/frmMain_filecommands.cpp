@@ -97,7 +97,7 @@ void frmMain::Open_Document()
 
 QString frmMain::Open_Project_Folder()
 {
-    auto *dialog = new frmLoad(this);
+    auto *dialog = new frmLoad(workdesk(), this);
     dialog->exec();
     CheckIfEditor();
     return QString();
@@ -123,17 +123,18 @@ void frmMain::Close_Project_Folder()
 
 QString frmMain::Open_From_FTP()
 {
-    frmFTP::OpenFromFtp(this);
+    if (m_ftpHost)
+        frmFTP::OpenFromFtp(*m_ftpHost, this);
     return QString();
 }
 
 void frmMain::Save_To_FTP()
 {
     frmDoc *document = activeDocument(*this);
-    if (!document)
+    if (!document || !m_ftpHost)
         return;
-    ActiveDocIndex = short(document->slot());
-    frmFTP::SaveToFtp(this, TextCodec::encode(document->rt()->Text(), document->rt()->fileEncoding()),
+    m_documents.ActiveDocIndex = short(document->slot());
+    frmFTP::SaveToFtp(*m_ftpHost, this, TextCodec::encode(document->rt()->Text(), document->rt()->fileEncoding()),
                       document->slot());
 }
 

@@ -55,6 +55,11 @@ FolderFileTree *frmMain::projectTree()
     return work ? work->fftMain() : nullptr;
 }
 
+ProjectFolderHost *frmMain::projectFolderHost()
+{
+    return workdesk();
+}
+
 bool frmMain::openLocalFile(const QString &path)
 {
     QString name = path;

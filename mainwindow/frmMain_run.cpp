@@ -143,7 +143,7 @@ void frmMain::LangCommand_Click(int Index)
         const QString extension = GuidanceExtension(filename.toString());
         if (extension.isEmpty())
             return;
-        frmLang::ShowGuidance(extension);
+        frmLang::ShowGuidance(m_languageHost, extension);
         return;
     }
     QAction *clicked = menuElement(kLangCommand, Index);

@@ -90,8 +90,8 @@ void frmMain::tbFiles_Click()
 {
     if (m_tbFiles->count() == 0)
         m_picFiles->hide();
-    if (SkipTabClick) {
-        SkipTabClick = false;
+    if (m_documents.SkipTabClick) {
+        m_documents.SkipTabClick = false;
         return;
     }
     const int current = m_tbFiles->currentIndex();
@@ -115,7 +115,7 @@ void frmMain::tbFiles_Click()
     }
     if (slot < 0 || slot > 100)
         return;
-    frmDoc *document = DocumentWindows[slot];
+    frmDoc *document = m_documents.DocumentWindows[slot];
     if (!document)
         return;
     m_mdi->setActiveSubWindow(document);

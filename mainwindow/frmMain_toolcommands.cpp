@@ -98,14 +98,14 @@ QVariant frmMain::Close_All_Windows()
 {
     if (frmAskSave::AskSave() == frmAskSave::kCancel)
         return false;
-    ClosingAll = true;
+    m_documents.ClosingAll = true;
     for (QWidget *window : Forms::loaded()) {
         if (!IsDocumentWindow(window))
             continue;
         window->setProperty("Changed", false);
         Forms::unload(window);
     }
-    ClosingAll = false;
+    m_documents.ClosingAll = false;
     CheckIfEditor();
     Forms::unload(FirstLoaded<frmBrowser>());
     Forms::unload(FirstLoaded<frmPic>());

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace Dalvex {
 
+class ProjectFolderHost;
+
 class frmOutput;
 
 // What the panes (the assistant pane, the workdesk, the All Files explorer,
@@ -35,6 +37,9 @@ public:
     virtual QString activeDocumentFilename() = 0;
     // The workdesk's project tree; null while there is none.
     virtual FolderFileTree *projectTree() = 0;
+    // The workdesk as the project folder dialog reaches it; null while there
+    // is none.
+    virtual ProjectFolderHost *projectFolderHost() = 0;
     // Opens a local file as a plain document; false when it did not open
     // (the open routine told the user why).
     virtual bool openLocalFile(const QString &path) = 0;

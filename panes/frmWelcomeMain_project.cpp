@@ -7,6 +7,7 @@
 #include "core/SettingsKeys.h"
 #include "core/TextFiles.h"
 #include "core/frmLoad.h"
+#include "panes/PaneHost.h"
 #include "panes/ProjectTemplates.h"
 #include "panes/frmDir.h"
 #include "platform/DialogSeam.h"
@@ -160,7 +161,7 @@ bool frmWelcomeMain::CreateProject()
         if (!WriteTextFile(path + QStringLiteral("/web.inf"), address))
             missing << QStringLiteral("web.inf");
     }
-    frmLoad::UseProjectFolder(path);
+    frmLoad::UseProjectFolder(m_host.projectFolderHost(), path);
     finish([missing] {
         if (missing.isEmpty())
             return;

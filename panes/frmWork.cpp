@@ -67,13 +67,9 @@ frmWork::frmWork(PaneHost &host, QWidget *parent, LoadTime load) : QWidget(paren
                 Form_Load();
         });
     }
-    setProjectFolderHost(this);
 }
 
-frmWork::~frmWork()
-{
-    releaseProjectFolderHost(this);
-}
+frmWork::~frmWork() = default;
 
 QString frmWork::projectTreeFolder()
 {

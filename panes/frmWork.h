@@ -29,7 +29,7 @@ class TabStrip;
 // (a script editor with New, Load, Save and Run). The workdesk never picks
 // the project folder itself: the rest of the editor roots its project tree,
 // the project folder dialog through the workdesk's ProjectFolderHost, which
-// it registers while it stands. The Script page's editor is made when the
+// the main window hands to the dialog. The Script page's editor is made when the
 // page first shows or when code or a script first reaches it.
 class frmWork : public QWidget, public ProjectFolderHost
 {

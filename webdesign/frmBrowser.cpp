@@ -134,9 +134,9 @@ void frmBrowser::Form_Unload()
     const int tab = tabIndex();
     if (tab >= 0) {
         // The strip's own choice of a new current tab activates nothing.
-        SkipTabClick = true;
+        host->documentTable().SkipTabClick = true;
         tabs->removeTab(tab);
-        SkipTabClick = false;
+        host->documentTable().SkipTabClick = false;
     }
     QWidget *strip = host->hostWindow() ? host->hostWindow()->findChild<QWidget *>(QStringLiteral("picFiles"))
                                         : nullptr;
@@ -166,9 +166,9 @@ void frmBrowser::selectOwnTab(bool runClick)
         return;
     }
     if (host->fileTabStrip()->currentIndex() != tab) {
-        SkipTabClick = true;
+        host->documentTable().SkipTabClick = true;
         host->fileTabStrip()->setCurrentIndex(tab);
-        SkipTabClick = false;
+        host->documentTable().SkipTabClick = false;
     }
 }
 

@@ -33,11 +33,7 @@ std::optional<QString> stored(const QString &key, const QString &value)
 class EditorSettingsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        RegistryRoot = kDefaultRegistryRoot;
-        SetTemplateEditorView(nullptr);
-    }
+    void SetUp() override { SetTemplateEditorView(nullptr); }
     void TearDown() override { SetTemplateEditorView(nullptr); }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/CommonDialog.h"
 #include "core/Forms.h"
+#include "core/GuardedHost.h"
 #include "core/ProjectFolderHost.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
@@ -159,12 +160,10 @@ TEST(ColorPicker, MissingCustomColoursReadAsWhite)
     EXPECT_EQ(frmColor::fixedColors().at(43), frmColor::fixedColors().at(44));
 }
 
-// A project tree as the workdesk offers it to the dialog, registered while it stands.
+// A project tree as the workdesk offers it to the dialog.
 class ProjectTreeHost : public ProjectFolderHost
 {
 public:
-    ProjectTreeHost() { setProjectFolderHost(this); }
-    ~ProjectTreeHost() override { releaseProjectFolderHost(this); }
     QString projectTreeFolder() override { return tree.CurrentFolder(); }
     void showProjectFolder(const QString &folder) override { tree.SetRoot(folder, QString(), true); }
 
@@ -179,7 +178,7 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
     FolderFileTree *tree = &work->tree;
     tree->clearNodes();
 
-    auto *dialog = new frmLoad;
+    auto *dialog = new frmLoad(work.get());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Load Project Directory"));
     // Nothing loaded and nothing stored yet: the tree opens at the home folder.
     EXPECT_EQ(dialog->fftMain()->rootFolder(), QStringLiteral("/"));
@@ -198,7 +197,7 @@ TEST(ProjectFolderDialog, LoadMakesTheFolderTheProjectTheDialogsStartAndTheCurre
 
     // Cancel changes nothing.
     SaveSetting(SettingsKeys::ProjectPath, QStringLiteral("/kept"));
-    auto *cancelled = new frmLoad;
+    auto *cancelled = new frmLoad(nullptr);
     cancelled->fftMain()->SetRoot(TestSupport::home());
     cancelled->cmdCancel_Click();
     EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QStringLiteral("/kept"));
@@ -231,10 +230,30 @@ TEST(ProjectFolderDialog, TheTreeOpensAtTheProjectFolderElseTheStoredOneElseHome
             ASSERT_TRUE(tree->SetRoot(c.workdesk)) << c.what;
         SaveSetting(SettingsKeys::ProjectPath, c.setting);
 
-        frmLoad dialog;
+        frmLoad dialog(work.get());
         EXPECT_EQ(dialog.fftMain()->rootFolder(), QStringLiteral("/")) << c.what;
         EXPECT_EQ(dialog.fftMain()->CurrentFolder(), c.expected) << c.what;
     }
+}
+
+// The workdesk as the editor has it: a window, which may close while the
+// dialog stands.
+class ProjectTreeWindow : public QObject, public ProjectTreeHost
+{};
+
+TEST(ProjectFolderDialog, AWorkdeskWindowThatClosedCountsAsNoneAndAPlainHostStays)
+{
+    auto window = std::make_unique<ProjectTreeWindow>();
+    GuardedHost<ProjectFolderHost> guarded(window.get());
+    EXPECT_EQ(guarded.get(), static_cast<ProjectFolderHost *>(window.get()));
+    window.reset();
+    EXPECT_EQ(guarded.get(), nullptr);
+
+    ProjectTreeHost plain;
+    guarded.reset(&plain);
+    EXPECT_EQ(guarded.get(), &plain);
+    guarded.reset(nullptr);
+    EXPECT_EQ(guarded.get(), nullptr);
 }
 
 TEST(PropertiesDialog, ItCentresOverItsOwnerEvenWhenTheOwnerIsSmaller)

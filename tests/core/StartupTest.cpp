@@ -21,12 +21,14 @@ namespace {
 class RecordingServices : public StartupServices
 {
 public:
+    AppState state;
     QStringList calls;
     bool running = false;
     std::optional<Error> loadError;
     std::function<void()> duringLoad;
     std::function<void(const QString &)> onOpen;
 
+    AppState &appState() override { return state; }
     bool previousInstanceRunning() override { return calls << QStringLiteral("instance?"), running; }
     bool handOffTaken = true;
     bool handOffToRunningCopy(const QStringList &texts) override
@@ -69,20 +71,15 @@ public:
         return true;
     }
     bool focusMainWindow() override { return calls << QStringLiteral("focus"), true; }
-    bool createScriptHost() override { return calls << QStringLiteral("script host, ready=%1").arg(AppReady), true; }
+    bool createScriptHost() override
+    {
+        return calls << QStringLiteral("script host, ready=%1").arg(state.AppReady), true;
+    }
     void endWithCriticalError(const QString &message) override { calls << QStringLiteral("critical:") + message; }
 };
 
 class Startup : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        AppReady = false;
-        PendingOpenFiles.clear();
-    }
-    void TearDown() override { PendingOpenFiles.clear(); }
-};
+{};
 
 TEST_F(Startup, FirstCopyRunsTheStepsInOrderAndRegistersFileTypesOnlyOnItsFirstRun)
 {
@@ -94,7 +91,7 @@ TEST_F(Startup, FirstCopyRunsTheStepsInOrderAndRegistersFileTypesOnlyOnItsFirstR
                      QStringLiteral("load"), QStringLiteral("picture viewer"), QStringLiteral("close splash"),
                      QStringLiteral("panes"), QStringLiteral("register"), QStringLiteral("show"),
                      QStringLiteral("welcome"), QStringLiteral("focus"), QStringLiteral("script host, ready=1")}));
-    EXPECT_TRUE(AppReady);
+    EXPECT_TRUE(first.state.AppReady);
     EXPECT_EQ(
         SettingsStore::readProgramSetting(QStringLiteral("Dalvex"), QStringLiteral("Info"), QStringLiteral("Times")),
         QStringLiteral("1"));
@@ -210,10 +207,12 @@ TEST_F(Startup, ASecondCopyHandsEachArgumentOverAndFailsWhenTheHandOffFails)
 TEST_F(Startup, FilesSentDuringStartUpOpenAfterwardsInTheirOrder)
 {
     RecordingServices services;
-    services.duringLoad = [] { PendingOpenFiles << QStringLiteral("/tmp/one.txt") << QStringLiteral("/tmp/two.txt"); };
-    services.onOpen = [](const QString &name) {
+    services.duringLoad = [&] {
+        services.state.PendingOpenFiles << QStringLiteral("/tmp/one.txt") << QStringLiteral("/tmp/two.txt");
+    };
+    services.onOpen = [&](const QString &name) {
         // The command line opens before the editor is ready, the queued files after.
-        EXPECT_EQ(AppReady, name != QLatin1String("/tmp/cmd.txt")) << name.toStdString();
+        EXPECT_EQ(services.state.AppReady, name != QLatin1String("/tmp/cmd.txt")) << name.toStdString();
     };
     Main(QStringLiteral("/tmp/cmd.txt"), services);
     const qsizetype cmd = services.calls.indexOf(QStringLiteral("open:/tmp/cmd.txt"));
@@ -221,7 +220,7 @@ TEST_F(Startup, FilesSentDuringStartUpOpenAfterwardsInTheirOrder)
     EXPECT_LT(cmd, focus);
     EXPECT_EQ(services.calls.mid(focus + 1, 2),
               (QStringList{QStringLiteral("open:/tmp/one.txt"), QStringLiteral("open:/tmp/two.txt")}));
-    EXPECT_EQ(PendingOpenFiles.size(), 2);
+    EXPECT_EQ(services.state.PendingOpenFiles.size(), 2);
 }
 
 TEST_F(Startup, ASecondCopyHandsItsCommandLineOnOrSaysTheEditorRuns)
@@ -256,7 +255,7 @@ TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
     EXPECT_EQ(RegReadString(Hive::CurrentUser, QStringLiteral("Software\\Orvane\\Dalvex\\Info"),
                             QStringLiteral("LastErr"), {}),
               QVariant(QStringLiteral("429")));
-    EXPECT_FALSE(AppReady);
+    EXPECT_FALSE(services.state.AppReady);
 }
 
 TEST_F(Startup, TheFirstRunIsNotedOnceTheMainWindowIsDrawn)

@@ -15,56 +15,64 @@ using namespace Dalvex;
 
 namespace {
 
-class DocumentTable : public testing::Test
+// A table of its own for each test, as a new main window holds it.
+class DocumentSlots : public testing::Test
 {
 protected:
-    void SetUp() override { EmptyDocumentTable(); }
-    void TearDown() override { EmptyDocumentTable(); }
+    Dalvex::DocumentTable table;
 };
 
-TEST_F(DocumentTable, FreedSlotsAreReusedLowestFirstBeforeNewOnesOpen)
+TEST_F(DocumentSlots, ANewTableHasEverySlotFreeAndNothingCounted)
+{
+    EXPECT_TRUE(std::all_of(table.SlotFree.begin(), table.SlotFree.end(), [](bool free) { return free; }));
+    EXPECT_EQ(table.SlotHighMark, 0);
+    EXPECT_EQ(table.NewDocCount, 0);
+    EXPECT_EQ(table.GetFreeDocumentSlot(), 1);
+}
+
+TEST_F(DocumentSlots, FreedSlotsAreReusedLowestFirstBeforeNewOnesOpen)
 {
     for (int expected = 1; expected <= 5; ++expected) {
-        const int slot = GetFreeDocumentSlot();
+        const int slot = table.GetFreeDocumentSlot();
         ASSERT_EQ(slot, expected);
-        SlotFree[slot] = false;
+        table.SlotFree[slot] = false;
     }
-    SlotFree[3] = true;
-    SlotFree[2] = true;
-    EXPECT_EQ(GetFreeDocumentSlot(), 2);
-    SlotFree[2] = false;
-    EXPECT_EQ(GetFreeDocumentSlot(), 3);
-    SlotFree[3] = false;
-    EXPECT_EQ(GetFreeDocumentSlot(), 6);
+    table.SlotFree[3] = true;
+    table.SlotFree[2] = true;
+    EXPECT_EQ(table.GetFreeDocumentSlot(), 2);
+    table.SlotFree[2] = false;
+    EXPECT_EQ(table.GetFreeDocumentSlot(), 3);
+    table.SlotFree[3] = false;
+    EXPECT_EQ(table.GetFreeDocumentSlot(), 6);
     // Every request counts, the unused ones too.
-    EXPECT_EQ(NewDocCount, 8);
-    EXPECT_EQ(SlotHighMark, 6);
+    EXPECT_EQ(table.NewDocCount, 8);
+    EXPECT_EQ(table.SlotHighMark, 6);
 }
 
-TEST_F(DocumentTable, AHundredthWindowIsRefusedAndTheRequestStillCounts)
+TEST_F(DocumentSlots, AHundredthWindowIsRefusedAndTheRequestStillCounts)
 {
     for (int i = 1; i <= 99; ++i)
-        SlotFree[GetFreeDocumentSlot()] = false;
-    EXPECT_EQ(SlotHighMark, 99);
-    EXPECT_EQ(GetFreeDocumentSlot(), -1);
-    EXPECT_EQ(GetFreeDocumentSlot(), -1);
-    EXPECT_EQ(SlotHighMark, 99);
-    EXPECT_EQ(NewDocCount, 101);
-    SlotFree[42] = true;
-    EXPECT_EQ(GetFreeDocumentSlot(), 42);
+        table.SlotFree[table.GetFreeDocumentSlot()] = false;
+    EXPECT_EQ(table.SlotHighMark, 99);
+    EXPECT_EQ(table.GetFreeDocumentSlot(), -1);
+    EXPECT_EQ(table.GetFreeDocumentSlot(), -1);
+    EXPECT_EQ(table.SlotHighMark, 99);
+    EXPECT_EQ(table.NewDocCount, 101);
+    table.SlotFree[42] = true;
+    EXPECT_EQ(table.GetFreeDocumentSlot(), 42);
 }
 
-TEST_F(DocumentTable, EmptyingResetsEverySlotAndCounter)
+TEST_F(DocumentSlots, EmptyingResetsEverySlotAndCounter)
 {
-    SlotFree[GetFreeDocumentSlot()] = false;
-    ClosingAll = true;
-    SkipTabClick = true;
-    EmptyDocumentTable();
-    EXPECT_TRUE(std::all_of(SlotFree.begin(), SlotFree.end(), [](bool free) { return free; }));
-    EXPECT_EQ(SlotHighMark, 0);
-    EXPECT_EQ(NewDocCount, 0);
-    EXPECT_FALSE(ClosingAll);
-    EXPECT_FALSE(SkipTabClick);
+    table.SlotFree[table.GetFreeDocumentSlot()] = false;
+    table.ClosingAll = true;
+    table.SkipTabClick = true;
+    table.EmptyDocumentTable();
+    EXPECT_TRUE(std::all_of(table.SlotFree.begin(), table.SlotFree.end(), [](bool free) { return free; }));
+    EXPECT_EQ(table.SlotHighMark, 0);
+    EXPECT_EQ(table.NewDocCount, 0);
+    EXPECT_FALSE(table.ClosingAll);
+    EXPECT_FALSE(table.SkipTabClick);
 }
 
 TEST(DocumentNames, UntitledCaptionsAndShortNames)

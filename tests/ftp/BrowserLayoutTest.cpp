@@ -1,3 +1,4 @@
+#include "FtpRecorders.h"
 #include "TestSupport.h"
 
 #include "ftp/frmFTP.h"
@@ -20,7 +21,7 @@ class BrowserLayout : public testing::Test
 protected:
     void SetUp() override
     {
-        browser = frmFTP::instance();
+        browser = frmFTP::instance(recorders);
         browser->show();
     }
     void TearDown() override
@@ -38,6 +39,7 @@ protected:
         return browser->WidthTwips();
     }
 
+    FtpRecorders recorders;
     QPointer<frmFTP> browser;
 };
 

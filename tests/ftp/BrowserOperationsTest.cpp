@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
                                        server->password(), false, server->port()));
         input = std::make_unique<InputAnswerer>(&asked, &answers);
-        browser = frmFTP::instance();
+        browser = frmFTP::instance(recorders);
         browser->cmdOpen->setText(QStringLiteral("&Open"));
         browser->chkClose->setChecked(false);
     }
@@ -403,7 +403,7 @@ TEST_F(BrowserOperations, ExitEscAndCloseResetTheProgressAndEndTheSession)
 {
     enum class Way { Exit, CtrlQ, Esc, Close };
     for (Way way : {Way::Exit, Way::CtrlQ, Way::Esc, Way::Close}) {
-        browser = frmFTP::instance();
+        browser = frmFTP::instance(recorders);
         browser->chkClose->setChecked(false);
         browser->show();
         QApplication::setActiveWindow(browser);
@@ -425,7 +425,8 @@ TEST_F(BrowserOperations, AfterAnUploadClosedTheSessionRenameAndCreateAreReporte
 {
     server->writeFile(QStringLiteral("a.txt"), "a\n");
     connectBrowser();
-    ASSERT_TRUE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("up.txt"), "u\n", QStringLiteral("/")));
+    ASSERT_TRUE(
+        UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("up.txt"), "u\n", QStringLiteral("/")));
     ASSERT_FALSE(FtpConnected());
 
     makeCurrent(QStringLiteral("a.txt"));

@@ -39,7 +39,7 @@ protected:
             GTEST_SKIP() << server->why().toStdString();
         ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
                                        server->password(), false, server->port()));
-        browser = frmFTP::instance();
+        browser = frmFTP::instance(recorders);
         browser->cmdOpen->setText(QStringLiteral("&Open"));
         browser->chkClose->setChecked(false);
     }
@@ -295,7 +295,7 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
     // An existing file is overwritten only on Yes.
     recorders.closed.clear();
     recorders.opened.clear();
-    browser = frmFTP::instance();
+    browser = frmFTP::instance(recorders);
     browser->cmdOpen->setText(QStringLiteral("&Save"));
     browser->chkClose->setChecked(false);
     browser->SaveString = "other\n";
@@ -313,7 +313,7 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
     EXPECT_EQ(recorders.closed, std::vector<int>({3}));
 
     // A name the server refuses to store leaves the document alone.
-    browser = frmFTP::instance();
+    browser = frmFTP::instance(recorders);
     browser->cmdOpen->setText(QStringLiteral("&Save"));
     browser->chkClose->setChecked(false);
     QDir().mkpath(server->path(QStringLiteral("a folder")));

@@ -25,9 +25,6 @@ struct FtpRecorders : public FtpHost {
     int menuSwitches = 0;
     QStringList output;
 
-    FtpRecorders() { setFtpHost(this); }
-    ~FtpRecorders() override { releaseFtpHost(this); }
-
     bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &name, const QString &dir,
                                const QString &account) override
     {

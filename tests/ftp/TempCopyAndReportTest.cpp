@@ -27,7 +27,7 @@ TEST(ReportFtpError, WritesTheBlockAndShowsOneBox)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("An error has occurred while trying to upload the file. "
                                                  "Kindly see the output window for details"));
-    ReportFtpError(12029, QStringLiteral("Error While Uploading"), QStringLiteral("ignored"));
+    ReportFtpError(recorders, 12029, QStringLiteral("Error While Uploading"), QStringLiteral("ignored"));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[0], QString(54, QLatin1Char('-')));
     EXPECT_TRUE(recorders.output[1].startsWith(QStringLiteral("FTP Error Message At ")));
@@ -38,14 +38,14 @@ TEST(ReportFtpError, WritesTheBlockAndShowsOneBox)
     recorders.output.clear();
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Kindly see the output window"));
-    ReportFtpError(12003, QStringLiteral("Rename"), QStringLiteral("550 No such file."));
+    ReportFtpError(recorders, 12003, QStringLiteral("Rename"), QStringLiteral("550 No such file."));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[2], QStringLiteral("550 No such file."));
 
     recorders.output.clear();
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Kindly see the output window"));
-    ReportFtpError(6, QStringLiteral("ListDir"), QString());
+    ReportFtpError(recorders, 6, QStringLiteral("ListDir"), QString());
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[2], QStringLiteral("ListDir error code: 6 Message: "));
 }

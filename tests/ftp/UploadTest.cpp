@@ -63,8 +63,8 @@ TEST_F(Upload, ServerHoldsTheDocumentsBytesWithItsOwnLineEnds)
     for (const Case &c : cases) {
         server->writeFile(QStringLiteral("web/") + QString::fromUtf8(c.name),
                           "old contents that are longer than some of the new\n");
-        EXPECT_TRUE(
-            UploadFtpDocument(QStringLiteral("work"), QString::fromUtf8(c.name), c.document, QStringLiteral("/web")))
+        EXPECT_TRUE(UploadFtpDocument(recorders, QStringLiteral("work"), QString::fromUtf8(c.name), c.document,
+                                      QStringLiteral("/web")))
             << c.name;
         EXPECT_EQ(server->readFile(QStringLiteral("web/") + QString::fromUtf8(c.name)), c.stored) << c.name;
     }
@@ -74,12 +74,13 @@ TEST_F(Upload, ServerHoldsTheDocumentsBytesWithItsOwnLineEnds)
 
 TEST_F(Upload, UsesTheBrowsersSessionOnlyForTheSameAccount)
 {
-    frmFTP *browser = frmFTP::instance();
+    frmFTP *browser = frmFTP::instance(recorders);
     browser->cboAccount->setCurrentText(QStringLiteral("work"));
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
     const auto browserSession = FtpClientSession();
-    EXPECT_TRUE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("a.txt"), "a\n", QStringLiteral("/web")));
+    EXPECT_TRUE(
+        UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("a.txt"), "a\n", QStringLiteral("/web")));
     EXPECT_EQ(server->readFile(QStringLiteral("web/a.txt")), "a\n");
     EXPECT_FALSE(FtpConnected()); // the shared session ends with the upload
 
@@ -92,7 +93,8 @@ TEST_F(Upload, UsesTheBrowsersSessionOnlyForTheSameAccount)
     browser->cboAccount->setCurrentText(QStringLiteral("other"));
     browser->cmdConnect_Click();
     ASSERT_TRUE(FtpConnected());
-    EXPECT_TRUE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("b.txt"), "b\n", QStringLiteral("/web")));
+    EXPECT_TRUE(
+        UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("b.txt"), "b\n", QStringLiteral("/web")));
     EXPECT_EQ(server->readFile(QStringLiteral("web/b.txt")), "b\n");
     EXPECT_FALSE(QFile::exists(other.path(QStringLiteral("web/b.txt"))));
     EXPECT_TRUE(FtpConnected());
@@ -104,18 +106,20 @@ TEST_F(Upload, AccountProblemsShowTheirBoxes)
 {
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Please select an account to access first."));
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral(""), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
+    EXPECT_FALSE(UploadFtpDocument(recorders, QStringLiteral(""), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("There was an error reading the FTP file."));
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("gone"), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
+    EXPECT_FALSE(
+        UploadFtpDocument(recorders, QStringLiteral("gone"), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
     TestSupport::writeFile(AccountFilePath(QStringLiteral("broken")), QByteArray("\x02\x00xy", 4));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("There was an error reading the FTP directory."));
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("broken"), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
+    EXPECT_FALSE(
+        UploadFtpDocument(recorders, QStringLiteral("broken"), QStringLiteral("a.txt"), "a", QStringLiteral("/")));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Unable to set directory. Cannot upload file"));
-    EXPECT_FALSE(
-        UploadFtpDocument(QStringLiteral("work"), QStringLiteral("a.txt"), "a", QStringLiteral("/no such folder")));
+    EXPECT_FALSE(UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("a.txt"), "a",
+                                   QStringLiteral("/no such folder")));
     EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("a.txt"))));
     EXPECT_TRUE(recorders.output.isEmpty());
 }
@@ -127,7 +131,8 @@ TEST_F(Upload, FailuresWriteTheReportAndFail)
     // The server refuses to store over a folder: its own words are the report.
     QDir().mkpath(server->path(QStringLiteral("web/taken")));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), box);
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("taken"), "x\n", QStringLiteral("/web")));
+    EXPECT_FALSE(
+        UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("taken"), "x\n", QStringLiteral("/web")));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[0], QString(54, QLatin1Char('-')));
     EXPECT_TRUE(recorders.output[1].startsWith(QStringLiteral("FTP Error Message At ")));
@@ -138,7 +143,8 @@ TEST_F(Upload, FailuresWriteTheReportAndFail)
     ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
                                    server->password(), false, FtpTestServer::refusedPort()));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), box);
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("a.txt"), "x\n", QStringLiteral("/web")));
+    EXPECT_FALSE(
+        UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("a.txt"), "x\n", QStringLiteral("/web")));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_EQ(recorders.output[2], QStringLiteral("Error While Uploading error code: 12029 Message: "
                                                   "A connection with the server could not be established\r\n"));
@@ -172,8 +178,8 @@ TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Kindly see the output window for details"));
     TestSupport::whenTrue(bytesFlow, [this] { server->kill(); });
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'y'),
-                                   QStringLiteral("/web")));
+    EXPECT_FALSE(UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("big.txt"),
+                                   QByteArray(4 * 1024 * 1024, 'y'), QStringLiteral("/web")));
     ASSERT_EQ(recorders.output.size(), 3);
     EXPECT_FALSE(FtpConnected());
 }
@@ -181,8 +187,8 @@ TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
 TEST_F(SlowUpload, CancelledUploadFailsQuietly)
 {
     TestSupport::whenTrue(bytesFlow, [] { CancelFtpUploads(); });
-    EXPECT_FALSE(UploadFtpDocument(QStringLiteral("work"), QStringLiteral("big.txt"), QByteArray(4 * 1024 * 1024, 'y'),
-                                   QStringLiteral("/web")));
+    EXPECT_FALSE(UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("big.txt"),
+                                   QByteArray(4 * 1024 * 1024, 'y'), QStringLiteral("/web")));
     EXPECT_TRUE(recorders.output.isEmpty());
 }
 

@@ -19,7 +19,7 @@ protected:
     // Runs the Add Command dialog over the (unshown) Edit Language dialog.
     bool runCommand(const QString &action, QTreeWidgetItem *row, std::function<void(frmLangOptions &)> act)
     {
-        frmLangOptions dialog(language.lstCom, &language);
+        frmLangOptions dialog(this, language.lstCom, &language);
         const auto seen = onModal<frmLangOptions>(dialog, [act](frmLangOptions &shown) {
             act(shown);
             if (shown.isVisible())
@@ -47,7 +47,7 @@ protected:
         return all;
     }
 
-    frmLangDef language;
+    frmLangDef language{this};
 };
 
 TEST_F(AddCommand, ABlankNameOrNoLinesIsRefused)
@@ -140,7 +140,6 @@ TEST_F(AddCommand, CancelLeavesTheRow)
 
 TEST_F(AddCommand, TheLinesBoxTakesTheStoredEditorSettings)
 {
-    RegistryRoot = kDefaultRegistryRoot;
     const SourceViewColorSetting &comment = SettingsKeys::EditorColors[0];
     ASSERT_TRUE(RegWriteString(Hive::CurrentUser, RegistryRoot + QStringLiteral("\\") + comment.setting.key,
                                comment.setting.value, QStringLiteral("255")));

@@ -71,7 +71,7 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
     cpp();
     // A file whose language did not load (it has no name).
     writeDefinition(QStringLiteral("Ghost.qel2"), {QStringLiteral("Keywords=boo")});
-    LoadLanguages();
+    LoadLanguages(this);
     saveNew(QStringLiteral("Lua"));
     const QByteArray lua = TestSupport::readFile(LanguageFolder + QStringLiteral("Lua.qel2"));
     for (const QString &name : {QStringLiteral("cpp"), QStringLiteral("Lua"), QStringLiteral("ghost")}) {
@@ -347,7 +347,7 @@ TEST_F(EditLanguage, EveryFieldMakesTheRoundTrip)
                                    QStringLiteral("SGML Style"), QStringLiteral("fa fb fc"), QStringLiteral("Keywords"),
                                    QStringLiteral("alpha beta gamma"), QStringLiteral(";"),
                                    QStringLiteral("One=echo one"), QStringLiteral("Two=echo a\r\necho b")}));
-    LoadLanguages();
+    LoadLanguages(this);
     for (const char *extension : {"fa", "fb", "fc"})
         EXPECT_EQ(GetLangForExt(QLatin1String(extension)), QStringLiteral("Full")) << extension;
 }

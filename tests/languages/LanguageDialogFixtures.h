@@ -37,7 +37,7 @@ protected:
     // through `refreshed`.
     bool runDefinition(const QString &action, const QString &file, std::function<void(frmLangDef &)> act)
     {
-        frmLangDef dialog;
+        frmLangDef dialog(this);
         refreshed = std::make_unique<QSignalSpy>(&dialog, &frmLangDef::ListChanged);
         const auto seen = onModal<frmLangDef>(dialog, [act](frmLangDef &shown) {
             act(shown);

@@ -40,12 +40,10 @@ protected:
         separator->setSeparator(true);
         separator->setObjectName(QStringLiteral("lang"));
         separator->setProperty("Index", 1);
-        setLanguageHost(this);
     }
 
     void TearDown() override
     {
-        releaseLanguageHost(this);
         LanguageRegistry::unregisterAll();
         ExtensionTable::clear();
     }

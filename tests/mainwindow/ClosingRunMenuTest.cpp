@@ -21,13 +21,12 @@ class RunMenuMain : public frmMain
     Q_OBJECT
 public:
     using frmMain::frmMain;
-    void resetRunMenu() override { rebuilds << SlotFree[1]; }
+    void resetRunMenu() override { rebuilds << documentTable().SlotFree[1]; }
     QList<bool> rebuilds;
 };
 
 TEST(ClosingRunMenu, TheRunMenuIsRebuiltAfterTheSlotIsFree)
 {
-    EmptyDocumentTable();
     auto *main = new RunMenuMain;
     main->MDIForm_Load();
     main->show();
@@ -51,7 +50,6 @@ TEST(ClosingRunMenu, TheRunMenuIsRebuiltAfterTheSlotIsFree)
     }
     QApplication::processEvents();
     delete main;
-    EmptyDocumentTable();
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(Closing, AnUnchangedDocumentClosesWithoutAQuestion)
     main->setStatusText(1, QStringLiteral("Editing plain.txt"));
     ASSERT_TRUE(closeWindow(document));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
-    EXPECT_TRUE(SlotFree[slot]);
+    EXPECT_TRUE(main->documentTable().SlotFree[slot]);
     EXPECT_EQ(main->tbFiles()->count(), 0);
     EXPECT_EQ(main->statusText(1), QStringLiteral("Ready"));
     EXPECT_EQ(main->statusText(2), QStringLiteral("Position"));
@@ -86,8 +86,8 @@ TEST_F(Closing, TheDocumentTestsRunOnTheShippedWiringAndClosingAChangedDocumentA
     // The fixture's main window is the one the start-up's own step loads,
     // joined to the documents, the FTP client and the language definitions.
     EXPECT_EQ(documentHost(), static_cast<DocumentHost *>(main));
-    EXPECT_TRUE(hasFtpHost());
-    EXPECT_NE(languageHost(), nullptr);
+    EXPECT_NE(main->ftpHost(), nullptr);
+    EXPECT_NE(main->languageHost(), nullptr);
 
     frmDoc *document = changed(QStringLiteral("asked.txt"));
     QPointer<frmDoc> window(document);
@@ -156,7 +156,7 @@ TEST_F(Closing, TheSaveQuestionAndEachAnswer)
             EXPECT_EQ(TestSupport::readFile(path), c.fileAfter);
         }
         EXPECT_EQ(QFile::exists(copy), c.copyAfter);
-        EXPECT_EQ(SlotFree[slot], c.closes);
+        EXPECT_EQ(main->documentTable().SlotFree[slot], c.closes);
         if (!c.closes) {
             ASSERT_TRUE(window);
             EXPECT_TRUE(window->Changed);
@@ -197,12 +197,12 @@ TEST_F(Closing, TheTabBeforeTheClosedOneComesForward)
             EXPECT_EQ(activeDocument(), documents.at(c.expectedActive));
             EXPECT_EQ(currentTabKey(), documents.at(c.expectedActive)->tabKey());
         }
-        ClosingAll = true;
+        main->documentTable().ClosingAll = true;
         for (frmDoc *document : documents) {
             if (document != documents.at(c.closed))
                 closeWindow(document);
         }
-        ClosingAll = false;
+        main->documentTable().ClosingAll = false;
     }
 }
 
@@ -217,10 +217,11 @@ TEST_F(Closing, DuringCloseAllNoNeighbourIsChosenAndNoDesignViewIsCopied)
     documents.at(2)->ViewMode = 1;
     // Each unload takes its window's tab away: the flag is up while it does.
     QList<bool> flagInside;
-    QObject::connect(main->tbFiles(), &QTabBar::currentChanged, main, [&] { flagInside << ClosingAll; });
-    EXPECT_FALSE(ClosingAll);
+    QObject::connect(main->tbFiles(), &QTabBar::currentChanged, main,
+                     [&] { flagInside << main->documentTable().ClosingAll; });
+    EXPECT_FALSE(main->documentTable().ClosingAll);
     EXPECT_TRUE(main->Close_All_Windows().toBool());
-    EXPECT_FALSE(ClosingAll);
+    EXPECT_FALSE(main->documentTable().ClosingAll);
     ASSERT_FALSE(flagInside.isEmpty());
     EXPECT_FALSE(flagInside.contains(false));
     EXPECT_EQ(copies, 0);
@@ -319,7 +320,7 @@ TEST_F(Closing, CloseAllWindowsByTheAnswer)
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(windowCount(), c.closed ? 0 : 2);
-        EXPECT_FALSE(ClosingAll);
+        EXPECT_FALSE(main->documentTable().ClosingAll);
         EXPECT_EQ(TestSupport::readFile(firstPath), c.firstFile);
         EXPECT_EQ(TestSupport::readFile(secondPath), c.secondFile);
         EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
@@ -333,11 +334,11 @@ TEST_F(Closing, CloseAllWindowsByTheAnswer)
                 EXPECT_TRUE(first->Changed);
                 EXPECT_TRUE(second->Changed);
             }
-            ClosingAll = true;
+            main->documentTable().ClosingAll = true;
             first->Changed = second->Changed = false;
             closeWindow(first);
             closeWindow(second);
-            ClosingAll = false;
+            main->documentTable().ClosingAll = false;
         }
         QFile::remove(firstPath);
         QFile::remove(secondPath);

@@ -30,7 +30,6 @@ class ConsoleHost : public AssistantPaneHost
 protected:
     void SetUp() override
     {
-        EmptyDocumentTable();
         ConsoleRunner::setHelperProgram(TestSupport::binaryDir() + QStringLiteral("/lumtap"));
         AssistantPaneHost::SetUp();
     }
@@ -39,7 +38,6 @@ protected:
     {
         AssistantPaneHost::TearDown();
         ConsoleRunner::setHelperProgram(QString());
-        EmptyDocumentTable();
     }
 
     // Shows the folder as the workdesk's project; false when the workdesk

@@ -32,17 +32,9 @@ public:
 class DdeCommandServerTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        AppReady = true;
-        PendingOpenFiles.clear();
-    }
-    void TearDown() override
-    {
-        AppReady = false;
-        PendingOpenFiles.clear();
-    }
+    void SetUp() override { state.AppReady = true; }
     RecordingTarget target;
+    AppState state;
 };
 
 TEST_F(DdeCommandServerTest, EachCommandHasTheEffectItsPrefixNames)
@@ -77,31 +69,32 @@ TEST_F(DdeCommandServerTest, EachCommandHasTheEffectItsPrefixNames)
         {QStringLiteral(" sn:plain line"), {}},
         {QStringLiteral("xx:anything"), {}},
     };
-    DdeCommandServer server(&target);
+    DdeCommandServer server(&target, state);
     for (const Case &c : cases) {
         target.calls.clear();
         server.linkExecute(c.command, QStringLiteral("/nonexistent"));
         EXPECT_EQ(target.calls, c.effect) << c.command.toStdString();
     }
-    EXPECT_TRUE(PendingOpenFiles.isEmpty());
+    EXPECT_TRUE(state.PendingOpenFiles.isEmpty());
 }
 
 TEST_F(DdeCommandServerTest, FilesWaitWhileTheProgramStartsAndLinesDoNot)
 {
-    AppReady = false;
-    DdeCommandServer server(&target);
+    state.AppReady = false;
+    DdeCommandServer server(&target, state);
     server.linkExecute(QStringLiteral("op:\"/home/u/first.txt\""));
     server.linkExecute(QStringLiteral("st:building"));
     server.linkExecute(QStringLiteral("op:/home/u/second.txt"));
     server.linkExecute(QStringLiteral("op:/home/u/first.txt"));
-    EXPECT_EQ(PendingOpenFiles, (QStringList{QStringLiteral("/home/u/first.txt"), QStringLiteral("/home/u/second.txt"),
-                                             QStringLiteral("/home/u/first.txt")}));
+    EXPECT_EQ(state.PendingOpenFiles,
+              (QStringList{QStringLiteral("/home/u/first.txt"), QStringLiteral("/home/u/second.txt"),
+                           QStringLiteral("/home/u/first.txt")}));
     EXPECT_EQ(target.calls, QStringList{QStringLiteral("status|building|-|prompt")});
 
-    AppReady = true;
+    state.AppReady = true;
     server.linkExecute(QStringLiteral("op:/home/u/third.txt"));
     EXPECT_EQ(target.calls.last(), QStringLiteral("open|/home/u/third.txt"));
-    EXPECT_EQ(PendingOpenFiles.size(), 3);
+    EXPECT_EQ(state.PendingOpenFiles.size(), 3);
 }
 
 TEST_F(DdeCommandServerTest, AStillRelativeNameIsTriedInTheSendersFolder)
@@ -118,7 +111,7 @@ TEST_F(DdeCommandServerTest, AStillRelativeNameIsTriedInTheSendersFolder)
               QStringLiteral("/abs/notes.txt"));
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral(""), folder), QStringLiteral(""));
 
-    DdeCommandServer server(&target);
+    DdeCommandServer server(&target, state);
     server.linkExecute(QStringLiteral("op:\"notes.txt\""), folder);
     EXPECT_EQ(target.calls, QStringList{QStringLiteral("open|") + existing});
 }
@@ -148,7 +141,7 @@ TEST_F(DdeCommandServerTest, ANameThatNamesAnExistingFileAsSentIsOpenedExactly)
         {QStringLiteral("op:") + folder + QStringLiteral("/q\"uote.txt   "), folder + QStringLiteral("/quote.txt")},
         {QStringLiteral("op:\"/home/u/my file.txt\" "), QStringLiteral("/home/u/my file.txt")},
     };
-    DdeCommandServer server(&target);
+    DdeCommandServer server(&target, state);
     for (const Case &c : cases) {
         target.calls.clear();
         server.linkExecute(c.command, folder);
@@ -159,7 +152,7 @@ TEST_F(DdeCommandServerTest, ANameThatNamesAnExistingFileAsSentIsOpenedExactly)
 TEST_F(DdeCommandServerTest, ServesTheEditorsNameAndTopicOverTheConversation)
 {
     const QString existing = TestSupport::writeFile(QStringLiteral("elsewhere/relative.txt"), "x");
-    DdeCommandServer server(&target);
+    DdeCommandServer server(&target, state);
     ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
 
     // Sent from another program whose current folder holds the file.

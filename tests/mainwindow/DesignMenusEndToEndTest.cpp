@@ -71,9 +71,9 @@ TEST_F(DesignMenusOnThePage, CtrlBTogglesBoldOncePerPress)
     // Closed here as Close All closes it, its changes dropped: the design
     // view stays dirty, and any later focus change would mark it changed again.
     document->Changed = false;
-    ClosingAll = true;
+    main->documentTable().ClosingAll = true;
     Forms::unload(document);
-    ClosingAll = false;
+    main->documentTable().ClosingAll = false;
 }
 
 TEST_F(DesignMenusOnThePage, APageEditedThroughTheMenusReadsBackInTheSource)

@@ -66,7 +66,7 @@ protected:
         // question: its changes go.
         for (frmDoc *document : main->findChildren<frmDoc *>())
             document->Changed = false;
-        ClosingAll = true;
+        main->documentTable().ClosingAll = true;
         // Unloading one window can take others with it: hold them weakly.
         QList<QPointer<QWidget>> windows;
         for (QWidget *window : Forms::loaded())
@@ -75,7 +75,7 @@ protected:
             if (window && window != main)
                 Forms::unload(window);
         }
-        ClosingAll = false;
+        main->documentTable().ClosingAll = false;
         QApplication::processEvents();
         delete main;
         main = nullptr;
@@ -83,7 +83,6 @@ protected:
         startup.reset();
         ExtensionTable::clear();
         setBinaryEditorProgram(QString());
-        EmptyDocumentTable();
     }
 
     // Rows of the extension table, as the language definitions add them.

@@ -201,7 +201,7 @@ TEST_F(DocumentWindow, APhpVariableIsOneWordAndNoNameInsideItIsColoured)
 {
     // The shipped PHP definition, read as the editor's start reads it.
     ASSERT_TRUE(ProgramFolder::prepare());
-    ASSERT_TRUE(LoadLangFile(ProgramFolder::path() + QStringLiteral("/language/PHP.qel2")));
+    ASSERT_TRUE(LoadLangFile(ProgramFolder::path() + QStringLiteral("/language/PHP.qel2"), main->languageHost()));
     const QByteArray text = "<table rows=\"2\" title=\"t\">\n"
                             "<?php $title = 'x'; foreach ($rows as $r) { echo $x . $title; } ?>\n";
     frmDoc *document = open(file(QStringLiteral("list.php"), text));
@@ -344,7 +344,7 @@ TEST_F(DocumentWindow, ClosingFreesTheSlotAndDeletesOnlyADesignCopyItWrote)
         EXPECT_EQ(main->property("ActiveForm").value<QObject *>(), document);
         main->ExecM(QStringLiteral("&Close Document"));
         QApplication::processEvents();
-        EXPECT_TRUE(SlotFree[slot]);
+        EXPECT_TRUE(main->documentTable().SlotFree[slot]);
         EXPECT_EQ(main->tbFiles()->count(), 0);
         EXPECT_EQ(QFile::exists(copy), c.copyRemains) << c.wrote;
     }
@@ -360,12 +360,12 @@ TEST_F(DocumentWindow, TheClosingQuestionCanKeepTheWindow)
     main->ExecM(QStringLiteral("close_document"));
     QApplication::processEvents();
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
-    EXPECT_FALSE(SlotFree[1]);
+    EXPECT_FALSE(main->documentTable().SlotFree[1]);
     EXPECT_EQ(activeDocument(), document);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), question);
     main->ExecM(QStringLiteral("close_document"));
     QApplication::processEvents();
-    EXPECT_TRUE(SlotFree[1]);
+    EXPECT_TRUE(main->documentTable().SlotFree[1]);
     EXPECT_EQ(windowCount(), 0);
 }
 

@@ -42,7 +42,7 @@ TEST(EditorSmoke, TheStartUpOpensTheCommandLineFileAndATypedChangeIsSaved)
     ASSERT_EQ(Main(QStringLiteral("\"") + path + QStringLiteral("\""), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     ASSERT_TRUE(main);
-    EXPECT_TRUE(AppReady);
+    EXPECT_TRUE(startup.appState().AppReady);
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->Filename, path);
@@ -57,11 +57,15 @@ TEST(EditorSmoke, TheStartUpOpensTheCommandLineFileAndATypedChangeIsSaved)
     EXPECT_EQ(TestSupport::readFile(path), QByteArray("first line\r\ntyped second line\r\n"));
     EXPECT_EQ(main->tbFiles()->tabText(0), QStringLiteral("my notes.txt"));
 
+    // The document leaves the main window's table as it closes with it.
+    bool slotFreedAtClose = false;
+    QObject::connect(document, &QObject::destroyed, main,
+                     [&] { slotFreedAtClose = main->documentTable().SlotFree[1]; });
     main->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.isNull());
-    EXPECT_TRUE(SlotFree[1]);
+    EXPECT_TRUE(slotFreedAtClose);
 }
 
 // Starts the built editor with the arguments and a dialog script; the log of

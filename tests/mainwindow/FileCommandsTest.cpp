@@ -99,9 +99,9 @@ TEST_F(FileCommands, CloseProjectFolderAsksThenClearsTheTreeAndTheStoredFolder)
         EXPECT_EQ(ReadSetting(SettingsKeys::ProjectPath).toString(), QString());
         if (document) {
             document->Changed = false;
-            ClosingAll = true;
+            main->documentTable().ClosingAll = true;
             Forms::unload(document);
-            ClosingAll = false;
+            main->documentTable().ClosingAll = false;
         }
     }
     EXPECT_TRUE(TestSupport::dialogs().log().first().contains(QStringLiteral("title=") + AppTitle

@@ -65,7 +65,7 @@ protected:
     void connectBrowser()
     {
         EXPECT_EQ(main->ExecM(QStringLiteral("Open From FTP")), QString());
-        browser = frmFTP::instance(false);
+        browser = frmFTP::existing();
         ASSERT_TRUE(browser);
         browser->chkClose->setChecked(false);
         browser->cboAccount->setCurrentText(QStringLiteral("work"));
@@ -93,7 +93,7 @@ TEST_F(FtpDocuments, TheFtpLibraryLoadsWithTheFirstConnectionAndWorks)
     server.writeFile(QStringLiteral("remote.txt"), "remote\n");
     // The start and the FTP browser's window load neither.
     EXPECT_EQ(main->ExecM(QStringLiteral("Open From FTP")), QString());
-    ASSERT_TRUE(frmFTP::instance(false));
+    ASSERT_TRUE(frmFTP::existing());
     for (const char *name : kFtpLibraries)
         EXPECT_FALSE(libraryMapped(name)) << name;
 

@@ -75,7 +75,7 @@ protected:
     void connectBrowser(const QString &account = QStringLiteral("work"))
     {
         ASSERT_EQ(main->ExecM(QStringLiteral("Open From FTP")), QString());
-        browser = frmFTP::instance(false);
+        browser = frmFTP::existing();
         ASSERT_TRUE(browser);
         browser->chkClose->setChecked(false);
         if (browser->cboAccount->findText(account) < 0)
@@ -97,7 +97,7 @@ protected:
     int documentCount() const
     {
         int count = 0;
-        for (const QPointer<frmDoc> &window : DocumentWindows)
+        for (const QPointer<frmDoc> &window : main->documentTable().DocumentWindows)
             count += window ? 1 : 0;
         return count;
     }
@@ -326,7 +326,7 @@ TEST_F(FtpTransfers, TwoRemoteFilesNeverShareALocalCopy)
     ASSERT_EQ(documentCount(), documents + 3);
     QStringList texts;
     QStringList copies;
-    for (const QPointer<frmDoc> &window : DocumentWindows) {
+    for (const QPointer<frmDoc> &window : main->documentTable().DocumentWindows) {
         if (window && window->Ftp) {
             texts.append(window->rt()->Text());
             copies.append(window->Filename);

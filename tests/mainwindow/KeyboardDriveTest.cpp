@@ -77,8 +77,8 @@ TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
     TestSupport::dialogs().expect(QStringLiteral("open"), code, QStringLiteral("Open File"));
     press(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(windowCount(), 2);
-    frmDoc *textDoc = DocumentWindows[1];
-    frmDoc *codeDoc = DocumentWindows[2];
+    frmDoc *textDoc = main->documentTable().DocumentWindows[1];
+    frmDoc *codeDoc = main->documentTable().DocumentWindows[2];
     ASSERT_TRUE(textDoc && codeDoc);
     ASSERT_EQ(main->activeChild(), codeDoc);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == codeDoc->rt(); }, 2000));

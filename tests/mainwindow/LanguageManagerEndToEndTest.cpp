@@ -182,8 +182,8 @@ TEST_F(LanguageManagerInEditor, SetCompilerOptionsGuidesToTheManager)
 
 TEST_F(LanguageManagerInEditor, TheAddCommandHelpShowsTheCompilePage)
 {
-    frmLangDef language;
-    frmLangOptions command(language.lstCom, &language);
+    frmLangDef language(main->languageHost());
+    frmLangOptions command(main->languageHost(), language.lstCom, &language);
     QString caption;
     QUrl page;
     onModal<frmLangOptions>(command, [&](frmLangOptions &shown) {

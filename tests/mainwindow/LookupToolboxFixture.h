@@ -50,7 +50,7 @@ protected:
         // The reload the language services answer, as at the start-up.
         InstallLanguageServices(*main);
         UnregisterAllLangs();
-        LoadLanguages();
+        LoadLanguages(main->languageHost());
         lookup = qobject_cast<frmLookup *>(Forms::find(QStringLiteral("frmLookup")));
         ASSERT_NE(lookup, nullptr);
     }

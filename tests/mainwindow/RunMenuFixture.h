@@ -41,7 +41,7 @@ protected:
         ConsoleRunner::setHelperProgram(QStringLiteral("/bin/true"));
         DocumentsTest::SetUp();
         InstallLanguageServices(*main);
-        LoadLanguages();
+        LoadLanguages(main->languageHost());
     }
 
     void TearDown() override

@@ -119,7 +119,7 @@ TEST_F(StressTest, ThreeDocumentsOpenThenEveryWindowClosesWithBothReports)
 {
     open(file(QStringLiteral("earlier.txt")));
     captions.clear();
-    const long first = NewDocCount + 1;
+    const long first = main->documentTable().NewDocCount + 1;
     answer(QStringLiteral("3"));
     expectBox(QStringLiteral("Windows opened =3"));
     expectBox(QStringLiteral("Windows closed =3"));

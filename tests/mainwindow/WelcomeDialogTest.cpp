@@ -369,7 +369,7 @@ TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
         [&](frmWelcomeMain &dialog) {
             launcher.setProcessEnvironment(RealDesktop::shared().environment());
             launcher.start(TestSupport::binaryDir() + QStringLiteral("/opener"), {file});
-            waited = TestSupport::waitUntil([&] { return PendingOpenFiles.contains(file); },
+            waited = TestSupport::waitUntil([&] { return startup.appState().PendingOpenFiles.contains(file); },
                                             TestSupport::kProgramCeilingMs);
             windowsWhileOpen = startup.mainWindow()->mdiArea()->subWindowList().size();
             dialog.cmdCancel_Click();
@@ -380,12 +380,11 @@ TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
     EXPECT_TRUE(*seen);
     EXPECT_TRUE(waited);
     EXPECT_EQ(windowsWhileOpen, 0);
-    EXPECT_TRUE(AppReady);
+    EXPECT_TRUE(startup.appState().AppReady);
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->Filename, file);
     EXPECT_TRUE(launcher.waitForFinished(TestSupport::kProgramCeilingMs));
-    PendingOpenFiles.clear();
     main->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -79,18 +79,18 @@ TEST_F(WindowTabs, TheSkipFlagSwallowsExactlyOneClickAlsoOnTheCurrentTab)
     frmDoc *second = open(file(QStringLiteral("two.txt")));
     ASSERT_TRUE(first && second);
     // A click on the tab already selected, while the flag is set: swallowed.
-    SkipTabClick = true;
+    main->documentTable().SkipTabClick = true;
     main->mdiArea()->setActiveSubWindow(first);
-    SkipTabClick = true;
+    main->documentTable().SkipTabClick = true;
     clickTab(tabOf(first));
-    EXPECT_FALSE(SkipTabClick);
+    EXPECT_FALSE(main->documentTable().SkipTabClick);
     // The next click acts.
     clickTab(tabOf(second));
     EXPECT_EQ(main->activeChild(), second);
 
-    SkipTabClick = true;
+    main->documentTable().SkipTabClick = true;
     clickTab(tabOf(first));
-    EXPECT_FALSE(SkipTabClick);
+    EXPECT_FALSE(main->documentTable().SkipTabClick);
     EXPECT_EQ(main->activeChild(), second);
     clickTab(tabOf(first));
     EXPECT_EQ(main->activeChild(), first);
@@ -144,11 +144,11 @@ TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
     ASSERT_EQ(windowCount(), 3);
     QStringList opened;
     for (int slot = 1; slot <= 3; ++slot)
-        opened << DocumentWindows[slot]->Filename;
+        opened << main->documentTable().DocumentWindows[slot]->Filename;
     EXPECT_EQ(opened, names);
     EXPECT_TRUE(main->isEnabled());
     // The last file opened is the one in front.
-    EXPECT_EQ(activeDocument(), DocumentWindows[3]);
+    EXPECT_EQ(activeDocument(), main->documentTable().DocumentWindows[3]);
 
     QMimeData text;
     text.setText(QStringLiteral("just some text"));

@@ -95,7 +95,7 @@ protected:
 
 TEST_F(WorkdeskLoad, TheStartLoadsTheWorkdeskOnceAndItIsWhole)
 {
-    EXPECT_EQ(projectFolderHost(), work) << "registered from its construction";
+    EXPECT_EQ(main->projectFolderHost(), static_cast<ProjectFolderHost *>(work)) << "the workdesk the dialog reaches";
     EXPECT_FALSE(DeferredContents::pending(work));
     EXPECT_EQ(work->tbMain()->selectedIndex(), 1);
     EXPECT_FALSE(work->fftMain()->isHidden());
@@ -141,7 +141,7 @@ TEST_F(WorkdeskLoad, TheScriptTabMakesTheEditorWithTheSettingsOfTheLoad)
     EXPECT_EQ(editor->width(), work->picScript()->width());
 
     // The next language reload puts the settings stored since on it.
-    listingsDuring([] { LoadLanguages(); });
+    listingsDuring([this] { LoadLanguages(main->languageHost()); });
     EXPECT_EQ(work->cmScript(), editor);
     EXPECT_EQ(editor->GetColor(kKeywordClass), 65280);
     EXPECT_DOUBLE_EQ(editor->FontSize(), 8.0);

@@ -52,6 +52,7 @@ protected:
         TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/sub/deeper.htm"), "not copied");
         TestSupport::writeFile(TemplatesFolder + QStringLiteral("/Basic/main.txt"), "basic");
         work = std::make_unique<frmWork>(workHost);
+        workHost.ProjectFolder = [this] { return work.get(); };
         Forms::add(work.get());
         home = QDir::homePath();
     }

@@ -27,10 +27,12 @@ public:
     std::function<void(const QString &action, QTreeWidgetItem *row)> NoteAction;
     std::function<int(int startColor)> ChooseColor;
     std::function<FolderFileTree *()> ProjectTree;
+    std::function<ProjectFolderHost *()> ProjectFolder;
 
     PanelArea panelArea(const QString &) override { return PanelAreaOf ? PanelAreaOf() : std::nullopt; }
     QString activeDocumentFilename() override { return ActiveDocumentFilename ? ActiveDocumentFilename() : QString(); }
     FolderFileTree *projectTree() override { return ProjectTree ? ProjectTree() : nullptr; }
+    ProjectFolderHost *projectFolderHost() override { return ProjectFolder ? ProjectFolder() : nullptr; }
     bool openLocalFile(const QString &path) override { return OpenDocumentFile && OpenDocumentFile(path); }
     void insertFile(const QString &path) override
     {
