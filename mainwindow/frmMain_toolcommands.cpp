@@ -1,6 +1,5 @@
-// The Tools, Window and Help menus' commands: the binary editor, the editor
-// options, the window arrangements, closing every window, help documents,
-// the About box and the console colours.
+// The Tools and Help menus' commands: the binary editor, the editor options,
+// help documents, the About box and the console colours.
 #include "mainwindow/frmMain.h"
 
 #include "core/AppState.h"
@@ -9,9 +8,7 @@
 #include "core/ShellHelpers.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
-#include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/MdiArrangement.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmCred.h"
 #include "mainwindow/frmQuickHelp.h"
@@ -23,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiArea>
 
 namespace Dalvex {
 
@@ -65,48 +61,6 @@ void frmMain::Options()
     // The settings are written even when the dialog could not be shown.
     if (!EditEditorOptions())
         SaveEditorSettings();
-}
-
-void frmMain::Tile_Horrizontal()
-{
-    MdiArrangement::tileHorizontally(*m_mdi);
-}
-
-void frmMain::Tile_Vertical()
-{
-    MdiArrangement::tileVertically(*m_mdi);
-}
-
-void frmMain::Arrange_Icons()
-{
-    MdiArrangement::arrangeIcons(*m_mdi);
-}
-
-void frmMain::Casade()
-{
-    for (QMdiSubWindow *window : m_mdi->subWindowList()) {
-        if (window->isMaximized())
-            window->showNormal();
-    }
-    m_mdi->cascadeSubWindows();
-}
-
-QVariant frmMain::Close_All_Windows()
-{
-    if (frmAskSave::AskSave() == frmAskSave::kCancel)
-        return false;
-    ClosingAll = true;
-    for (QWidget *window : Forms::loaded()) {
-        if (!IsDocumentWindow(window))
-            continue;
-        window->setProperty("Changed", false);
-        Forms::unload(window);
-    }
-    ClosingAll = false;
-    CheckIfEditor();
-    Forms::unload(QStringLiteral("frmBrowser"));
-    Forms::unload(QStringLiteral("frmPic"));
-    return true;
 }
 
 void frmMain::General_Help()
