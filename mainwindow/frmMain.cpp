@@ -52,6 +52,10 @@ frmMain::frmMain(AppState *state, QWidget *parent)
             });
     m_commands = new CommandRegistry(
         [this](QAction *action, const Command &command) { commandActionTriggered(action, command); }, this);
+    m_panes = new PaneController(*this, this);
+    m_windows = new WindowController(*this, this);
+    m_files = new FileController(*this, *m_panes, *m_windows, this);
+    m_edit = new EditController(*this, m_autosave, this);
     registerCommands();
     buildFrame();
     installLanguageMenuHandlers();
@@ -119,11 +123,11 @@ void frmMain::buildFrame()
                 TTMain_PanelMouseDown(panel, button, QCursor::pos());
             });
 
-    connect(m_tbFiles, &QTabBar::currentChanged, this, [this] { tbFiles_Click(); });
+    connect(m_tbFiles, &QTabBar::currentChanged, this, [this] { m_windows->windowTabClicked(); });
     connect(m_tbFiles, &QTabBar::tabBarClicked, this, [this](int index) {
         // A click on the tab already selected changes nothing, so it runs here.
         if (index >= 0 && index == m_tbFiles->currentIndex())
-            tbFiles_Click();
+            m_windows->windowTabClicked();
     });
     setAcceptDrops(true);
 }
@@ -290,7 +294,7 @@ void frmMain::openDocumentFile(const QString &fileName)
 
 void frmMain::putStatus(const QString &text, bool ifBreak, bool ifPrompt)
 {
-    PutStatus(text, ifBreak, ifPrompt);
+    m_panes->putStatus(text, ifBreak, ifPrompt);
 }
 
 // --- what the document windows need of the frame ----------------------------

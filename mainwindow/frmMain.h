@@ -4,6 +4,11 @@
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
 #include "mainwindow/DocumentCommandStates.h"
+#include "mainwindow/EditController.h"
+#include "mainwindow/FileController.h"
+#include "mainwindow/MainWindowParts.h"
+#include "mainwindow/PaneController.h"
+#include "mainwindow/WindowController.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentState.h"
 #include "documents/DocumentTable.h"
@@ -31,7 +36,6 @@ class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QMimeData;
 class QTabBar;
 class QToolBar;
 class SourceView;
@@ -46,11 +50,9 @@ class DdeCommandServer;
 class EditorAutomation;
 class HtmlToolbar;
 class MenuElements;
-class frmDir;
 class frmDoc;
 class frmLookup;
 class frmOutput;
-class frmWelcomeMain;
 class frmWork;
 class AppState;
 class FtpHost;
@@ -67,7 +69,8 @@ class frmMain : public QMainWindow,
                 public WindowSettingsTarget,
                 public DdeCommandTarget,
                 public DocumentHost,
-                public PaneHost
+                public PaneHost,
+                public MainWindowParts
 {
     Q_OBJECT
     // The active child window, for scripts that reach documents through it.
@@ -89,11 +92,14 @@ public:
 
     // The one writer of lines into the assistant pane's output box: a
     // prompt line gets "-> " in front, IfBreak an empty line before it.
-    Q_INVOKABLE void PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt);
+    Q_INVOKABLE void PutStatus(const QString &mStatus, bool IfBreak, bool IfPrompt)
+    {
+        m_panes->putStatus(mStatus, IfBreak, IfPrompt);
+    }
 
     // Inserts the whole text file at the caret of the active document, each
     // line ending in CR LF; a file that cannot be read gives a message.
-    Q_INVOKABLE void InsertFile(const QString &File);
+    Q_INVOKABLE void InsertFile(const QString &File) { m_files->insertFile(File); }
 
     int WindowFlag = 0;
     int ActivateCount = 0;
@@ -126,7 +132,7 @@ public:
     // The command of that id, or null.
     const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
-    Q_INVOKABLE void ExecCommand(const QString &mCommand);
+    Q_INVOKABLE void ExecCommand(const QString &mCommand) { m_panes->runConsoleCommand(mCommand); }
     Q_INVOKABLE void CheckIfEditor() {}
     Q_INVOKABLE void RefreshFilelist() {}
     Q_INVOKABLE void LoadPath(const QString &) {}
@@ -134,61 +140,67 @@ public:
     // through, ends the program.
     Q_INVOKABLE QString UnloadAndEnd();
 
-    // --- file commands ------------------------------------------------------
-    Q_INVOKABLE QString New_Document();
-    Q_INVOKABLE QString New_Documenttb();
-    Q_INVOKABLE void Open_Document();
-    Q_INVOKABLE void Close_Document();
-    Q_INVOKABLE QString Open_Project_Folder();
-    Q_INVOKABLE void Close_Project_Folder();
-    Q_INVOKABLE QString Open_From_FTP();
-    Q_INVOKABLE void Save_To_FTP();
-    Q_INVOKABLE void Save_Document();
-    Q_INVOKABLE void Save_Document_As();
-    Q_INVOKABLE QString Save_All();
-    Q_INVOKABLE void PrintFile();
-    Q_INVOKABLE void Printer_Setup();
-    Q_INVOKABLE QString Refresh_lookup_Folder();
-    Q_INVOKABLE QString Refresh_Library_Folder();
-    Q_INVOKABLE void Active_Document_Properties();
+    // --- the controllers that do the main window's work -----------------------
+    FileController &files() const { return *m_files; }
+    EditController &editing() const { return *m_edit; }
+    PaneController &panes() const { return *m_panes; }
+    WindowController &windows() const { return *m_windows; }
 
-    // --- file context menus (frmMain_filemenu.cpp) -------------------------------
-    // The file context menu of FilPath at x, y: twips of the client area of
-    // the control objLB (a scroll area's viewport), which gets the focus
-    // first. True when an entry other than "&Open Now" was chosen, so the
-    // caller refreshes its view; false for "&Open Now", a dismissed menu, a
-    // control that is no window, and a path that names nothing (no menu).
-    Q_INVOKABLE bool FileContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
-    // The same for a list: only over one of its items (else false, no
-    // menu, and the focus stays where it was).
-    Q_INVOKABLE bool ShellContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+    // --- file commands (FileController), by the names scripts use -------------
+    Q_INVOKABLE QString New_Document() { return m_files->newDocument(); }
+    Q_INVOKABLE QString New_Documenttb() { return m_files->newTextDocument(); }
+    Q_INVOKABLE void Open_Document() { m_files->openDocument(); }
+    Q_INVOKABLE void Close_Document() { m_files->closeDocument(); }
+    Q_INVOKABLE QString Open_Project_Folder() { return m_files->openProjectFolder(); }
+    Q_INVOKABLE void Close_Project_Folder() { m_files->closeProjectFolder(); }
+    Q_INVOKABLE QString Open_From_FTP() { return m_files->openFromFtp(); }
+    Q_INVOKABLE void Save_To_FTP() { m_files->saveToFtp(); }
+    Q_INVOKABLE void Save_Document() { m_files->saveDocument(); }
+    Q_INVOKABLE void Save_Document_As() { m_files->saveDocumentAs(); }
+    Q_INVOKABLE QString Save_All() { return m_files->saveAll(); }
+    Q_INVOKABLE void PrintFile() { m_files->print(); }
+    Q_INVOKABLE void Printer_Setup() { m_files->printerSetup(); }
+    Q_INVOKABLE QString Refresh_lookup_Folder() { return m_files->refreshLookupFolder(); }
+    Q_INVOKABLE QString Refresh_Library_Folder() { return m_files->refreshLibraryFolder(); }
+    Q_INVOKABLE void Active_Document_Properties() { m_files->showDocumentProperties(); }
+    Q_INVOKABLE bool FileContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0)
+    {
+        Q_UNUSED(Shift);
+        return m_files->fileContextMenu(objLB, FilPath, x, y);
+    }
+    Q_INVOKABLE bool ShellContextMenu(QObject *objLB, const QString &FilPath, double x, double y, int Shift = 0)
+    {
+        Q_UNUSED(Shift);
+        return m_files->listContextMenu(objLB, FilPath, x, y);
+    }
 
-    // --- edit, view and search commands ---------------------------------------
-    Q_INVOKABLE void undofile();
-    Q_INVOKABLE void redofile();
-    Q_INVOKABLE void cutfile();
-    Q_INVOKABLE void copyfile();
-    Q_INVOKABLE void pastefile();
-    Q_INVOKABLE void deletefile();
-    Q_INVOKABLE void Select_All();
-    Q_INVOKABLE void Select_Line();
-    Q_INVOKABLE void Export_Selection_To_Library();
-    Q_INVOKABLE void Export_File_To_Library();
-    Q_INVOKABLE QString Clear_Output_Window();
-    Q_INVOKABLE void datetimefile();
-    Q_INVOKABLE void Lookup_Toolbar();
-    Q_INVOKABLE void Show_Workdesk();
-    Q_INVOKABLE void Assistor_Pane();
-    Q_INVOKABLE QString Status_Bar();
-    Q_INVOKABLE QString window_tabs();
+    // --- edit, view and search commands (EditController, PaneController,
+    // WindowController), by the names scripts use -----------------------------
+    Q_INVOKABLE void undofile() { m_edit->undo(); }
+    Q_INVOKABLE void redofile() { m_edit->redo(); }
+    Q_INVOKABLE void cutfile() { m_edit->cut(); }
+    Q_INVOKABLE void copyfile() { m_edit->copy(); }
+    Q_INVOKABLE void pastefile() { m_edit->paste(); }
+    Q_INVOKABLE void deletefile() { m_edit->deleteSelection(); }
+    Q_INVOKABLE void Select_All() { m_edit->selectAll(); }
+    Q_INVOKABLE void Select_Line() { m_edit->selectLine(); }
+    Q_INVOKABLE void Export_Selection_To_Library() { m_edit->exportSelectionToLibrary(); }
+    Q_INVOKABLE void Export_File_To_Library() { m_edit->exportFileToLibrary(); }
+    Q_INVOKABLE QString Clear_Output_Window() { return m_panes->clearOutputWindow(); }
+    Q_INVOKABLE void datetimefile() { m_edit->insertDateTime(); }
+    Q_INVOKABLE void Lookup_Toolbar() { m_panes->toggleLookupPanel(); }
+    Q_INVOKABLE void Show_Workdesk() { m_panes->toggleWorkdeskPanel(); }
+    Q_INVOKABLE void Assistor_Pane() { m_panes->toggleAssistantPanel(); }
+    Q_INVOKABLE QString Status_Bar() { return m_windows->toggleStatusBar(); }
+    Q_INVOKABLE QString window_tabs() { return m_windows->toggleWindowTabs(); }
     Q_INVOKABLE void Browser();
-    Q_INVOKABLE void White_Spaces();
-    Q_INVOKABLE void findfile();
-    Q_INVOKABLE void Find_Next();
-    Q_INVOKABLE void Find_Previous();
-    Q_INVOKABLE void replacefile();
-    Q_INVOKABLE void Goto_Line();
-    Q_INVOKABLE QString Enable_Autosave();
+    Q_INVOKABLE void White_Spaces() { m_edit->toggleWhiteSpaces(); }
+    Q_INVOKABLE void findfile() { m_edit->find(); }
+    Q_INVOKABLE void Find_Next() { m_edit->findNext(); }
+    Q_INVOKABLE void Find_Previous() { m_edit->findPrevious(); }
+    Q_INVOKABLE void replacefile() { m_edit->replace(); }
+    Q_INVOKABLE void Goto_Line() { m_edit->gotoLine(); }
+    Q_INVOKABLE QString Enable_Autosave() { return m_edit->toggleAutosave(); }
 
     // --- menus ------------------------------------------------------------------
     // A click on a menu item, by its route.
@@ -227,27 +239,26 @@ public:
     QAction *toolbarButton(const QString &key) const;
 
     // --- window tabs, status bar, file drop -------------------------------------
-    Q_INVOKABLE void tbFiles_Click();
+    Q_INVOKABLE void tbFiles_Click() { m_windows->windowTabClicked(); }
     void stBar_PanelClick(int panel, const QPoint &globalPos);
     QLabel *statusPanel(int panel) const;
     // The picture key of a file's type by its extension.
-    static QString FileIconKey(const QString &filename);
-    Q_INVOKABLE QString FileIcon(const QString &filename, bool ifWindow = false) const;
-    // Drag-over: whether the data may be dropped (local files only).
-    static bool acceptsDrop(const QMimeData *data);
-    // Opens every local file of the data, in order.
-    void dropFiles(const QMimeData *data);
+    Q_INVOKABLE QString FileIcon(const QString &filename, bool ifWindow = false) const
+    {
+        Q_UNUSED(ifWindow);
+        return WindowController::FileIconKey(filename);
+    }
     // --- tool, window and help commands ---------------------------------
     // Starts the binary editor without a file; "" or why it could not start.
     Q_INVOKABLE QString Binary_Editor();
     Q_INVOKABLE void Options();
-    Q_INVOKABLE void Tile_Horrizontal();
-    Q_INVOKABLE void Tile_Vertical();
-    Q_INVOKABLE void Arrange_Icons();
-    Q_INVOKABLE void Casade();
+    Q_INVOKABLE void Tile_Horrizontal() { m_windows->tileHorizontally(); }
+    Q_INVOKABLE void Tile_Vertical() { m_windows->tileVertically(); }
+    Q_INVOKABLE void Arrange_Icons() { m_windows->arrangeIcons(); }
+    Q_INVOKABLE void Casade() { m_windows->cascade(); }
     // Asks about changed documents, then closes every document window, the
     // browser window and the picture viewer; false when the user cancelled.
-    Q_INVOKABLE QVariant Close_All_Windows();
+    Q_INVOKABLE QVariant Close_All_Windows() { return m_windows->closeAllWindows(); }
     Q_INVOKABLE void General_Help();
     Q_INVOKABLE void Goto_Product_Website();
     Q_INVOKABLE void Read_Product_License();
@@ -282,20 +293,17 @@ public:
     Q_INVOKABLE void mnuViewIndentation_Click();
     Q_INVOKABLE void mnuLangEdit_Click();
 
-    // --- recent, task and note menus (frmMain_recent.cpp) ----------------------
-    // Shows the assistant pane's recent-files list.
-    Q_INVOKABLE void mnuRecent_Click();
-    // Loads the active document's file again, dropping the changes since the
-    // last save; the file is checked before the window closes.
-    Q_INVOKABLE void mnuReopen_Click();
-    // The Tools menu's task and note items (0 add, 1 open, 2 delete) run the
-    // assistant pane's actions on its Tasks or Notes page.
-    Q_INVOKABLE void task_Click(int Index);
-    Q_INVOKABLE void note_Click(int Index);
-    // A timing aid for scripts (frmMain_stresstest.cpp): opens the number of
-    // new documents asked for, closes every window and reports both times.
-    // Returns an empty variant.
-    Q_INVOKABLE QVariant StressTest();
+    // --- recent, task and note menus (FileController) ---------------------------
+    Q_INVOKABLE void mnuRecent_Click() { m_files->showRecentFiles(); }
+    Q_INVOKABLE void mnuReopen_Click() { m_files->reopenDocument(); }
+    Q_INVOKABLE void task_Click(int Index) { m_files->taskItemClicked(Index); }
+    Q_INVOKABLE void note_Click(int Index) { m_files->noteItemClicked(Index); }
+    // A timing aid for scripts; returns an empty variant.
+    Q_INVOKABLE QVariant StressTest()
+    {
+        m_files->stressTest();
+        return QVariant();
+    }
 
     // --- DocumentHost -------------------------------------------------------
     QWidget *hostWindow() override { return this; }
@@ -306,7 +314,7 @@ public:
     void setStatusText(int panel, const QString &text) override;
     QString statusText(int panel) const override;
     void setStatusIcon(int panel, const QIcon &icon) override;
-    void selectFileTab(int index) override;
+    void selectFileTab(int index) override { m_windows->selectWindowTab(index); }
     void setDocumentButtonsEnabled(bool enabled) override;
     void repaintStatus() override;
     // A menu item or menu by its name; null when the window has none.
@@ -381,15 +389,20 @@ public:
     // The three panes while they are loaded: null before the panels are
     // added and once a pane was unloaded, so a command that needs a pane
     // that is gone does nothing.
-    frmWork *workdesk() const;
-    frmLookup *lookupToolbox() const;
-    frmOutput *assistantPane() const;
+    frmWork *workdesk() const override;
+    frmLookup *lookupToolbox() const override;
+    frmOutput *assistantPane() const override;
+    // MainWindowParts
+    QMainWindow &frame() override { return *this; }
+    DockingPanelManager *panelManager() const override { return m_panels; }
+    PaneHost &paneHost() override { return *this; }
+    void relayout() override { MDIForm_Resize(); }
     // What the FTP client and the language definitions reach of the editor
     // (InstallFtpServices, InstallLanguageServices); null until installed.
     AppState &appState() const { return m_state; }
-    FtpHost *ftpHost() const { return m_ftpHost; }
+    FtpHost *ftpHost() const override { return m_ftpHost; }
     void setFtpHost(FtpHost *host) { m_ftpHost = host; }
-    LanguageHost *languageHost() const { return m_languageHost; }
+    LanguageHost *languageHost() const override { return m_languageHost; }
     void setLanguageHost(LanguageHost *host) { m_languageHost = host; }
     // Each pane lays itself out in its panel; a pane that is gone is skipped.
     void layoutPanes();
@@ -515,12 +528,7 @@ private:
     void applyBands();
     void fillWindowList(QMenu *list);
     void updateKeyPanels();
-    bool togglePanel(const char *item, const char *key);
     SourceView *activeSourceView() const;
-    void exportToLibrary(bool selection);
-    // The library dialog of the export commands: one instance, kept with the
-    // main window, so the folder of its last OK stays.
-    frmDir &libraryDialog();
     void addPanels();
     void FlushTemp();
     void MDIForm_Activate();
@@ -541,8 +549,6 @@ private:
     void registerCommands();
     // A menu item that carries a command was clicked.
     void commandActionTriggered(QAction *action, const Command &command);
-    // The loaded welcome dialog, else a new one.
-    frmWelcomeMain *welcomeDialog();
     void buildHtmlToolbar();
     void wireAddressBox();
     void UpdateFontCombos();
@@ -560,8 +566,7 @@ private:
     void showAbsoluteItem();
     void toggleDesignerOption(const QString &itemName, DesignViewEditing::DisplayMark mark);
     // Shows the panel "outpanel" unless the View item says it is shown.
-    void showAssistantPane();
-    void selectOutputPage();
+    void showAssistantPane() { m_panes->showAssistantPane(); }
     // The languages the reload adds to the Language menu reach lang_Click.
     void installLanguageMenuHandlers();
     // The main window's handler of a menu item routed to it by the item's
@@ -592,13 +597,15 @@ private:
     void mnuRefreshScripts_Click();
     // The three panes of the docking panels, made for this window.
     QWidget *createPane(const QString &window);
-    // Shows the assistant pane on its page `tab` (1-based); null when it is gone.
-    frmOutput *showAssistantPage(int tab);
     void checkLanguageItem(const QString &language);
     void batchFinished(int exitCode);
 
     CommandRegistry *m_commands = nullptr;
     EditorAutomation *m_automation = nullptr;
+    PaneController *m_panes = nullptr;
+    WindowController *m_windows = nullptr;
+    FileController *m_files = nullptr;
+    EditController *m_edit = nullptr;
     HtmlToolbar *m_html = nullptr;
     DesignContextMenu m_designContextMenu;
     QMdiArea *m_mdi = nullptr;
@@ -644,7 +651,6 @@ private:
     // The elements of the indexed menu items, by name and index.
     MenuElements *m_elements = nullptr;
     QList<QPointer<QAction>> m_documentButtons;
-    QPointer<frmDir> m_libraryDialog;
     // The panes the panels hold (addPanels).
     QPointer<frmWork> m_work;
     QPointer<frmLookup> m_lookup;

@@ -4,8 +4,6 @@
 #include "mainwindow/frmMain.h"
 
 #include "mainwindow/CommandRegistry.h"
-#include "panes/frmWelcomeMain.h"
-#include "platform/designview/DesignCommands.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -16,58 +14,17 @@ void frmMain::registerCommands()
 {
     using E = CommandErrors;
     CommandRegistry &r = *m_commands;
-    // Ids in the order ExecM has always compared them; odd spellings are the
-    // names scripts use.
-    r.add({"new_project", E::Reported}, [this] {
-        welcomeDialog()->ShowNewProj(true);
-        return QString();
-    });
-    r.add({"new_document", E::Reported}, this, &frmMain::New_Document);
-    r.add({"new_documenttb", E::Reported}, this, &frmMain::New_Documenttb);
-    r.add({"open_document"}, this, &frmMain::Open_Document);
-    r.add({"close_document"}, this, &frmMain::Close_Document);
-    r.add({"open_project_folder", E::Reported}, this, &frmMain::Open_Project_Folder);
-    r.add({"close_project_folder"}, this, &frmMain::Close_Project_Folder);
-    r.add({"open_from_ftp", E::Reported}, this, &frmMain::Open_From_FTP);
-    r.add({"save_to_ftp"}, this, &frmMain::Save_To_FTP);
-    r.add({"save_document"}, this, &frmMain::Save_Document);
-    r.add({"save_document_as"}, this, &frmMain::Save_Document_As);
-    r.add({"save_all", E::Reported}, this, &frmMain::Save_All);
-    r.add({"print"}, this, &frmMain::PrintFile);
-    r.add({"printer_setup"}, this, &frmMain::Printer_Setup);
+    // Each controller declares its own commands; the window's others follow.
+    // Odd spellings are the names scripts use.
+    m_files->registerCommands(r);
+    m_edit->registerCommands(r);
+    m_panes->registerCommands(r);
+    m_windows->registerCommands(r);
     r.add({"refresh"}, this, &frmMain::Refresh);
-    r.add({"refresh_lookup_folder", E::Reported}, this, &frmMain::Refresh_lookup_Folder);
-    r.add({"refresh_library_folder", E::Reported}, this, &frmMain::Refresh_Library_Folder);
-    r.add({"active_document_properties"}, this, &frmMain::Active_Document_Properties);
-    r.add({"undo"}, this, &frmMain::undofile);
-    r.add({"redo"}, this, &frmMain::redofile);
-    r.add({"cut", E::Skipped, true, DesignCmd::Cut, DesignCmd::DontPromptUser}, this, &frmMain::cutfile);
-    r.add({"copy", E::Skipped, true, DesignCmd::Copy, DesignCmd::DontPromptUser}, this, &frmMain::copyfile);
-    r.add({"paste", E::Skipped, true, DesignCmd::Paste, DesignCmd::DontPromptUser}, this, &frmMain::pastefile);
-    r.add({"delete", E::Skipped, true, DesignCmd::Delete, DesignCmd::DontPromptUser}, this, &frmMain::deletefile);
-    r.add({"select_all", E::Skipped, true, DesignCmd::SelectAll, DesignCmd::DontPromptUser}, this,
-          &frmMain::Select_All);
-    r.add({"select_line"}, this, &frmMain::Select_Line);
-    r.add({"export_selection_to_library"}, this, &frmMain::Export_Selection_To_Library);
-    r.add({"export_file_to_library"}, this, &frmMain::Export_File_To_Library);
-    r.add({"clear_output_window", E::Reported}, this, &frmMain::Clear_Output_Window);
-    r.add({"date/time"}, this, &frmMain::datetimefile);
-    r.add({"lookup_toolbox"}, this, &frmMain::Lookup_Toolbar);
-    r.add({"show_workdesk"}, this, &frmMain::Show_Workdesk);
-    r.add({"assistant_pane"}, this, &frmMain::Assistor_Pane);
     r.add({"toolbar", E::None});
-    r.add({"status_bar", E::Reported}, this, &frmMain::Status_Bar);
-    r.add({"window_tabs", E::Reported}, this, &frmMain::window_tabs);
     r.add({"browser"}, this, &frmMain::Browser);
-    r.add({"white_spaces"}, this, &frmMain::White_Spaces);
-    r.add({"find", E::Skipped, true, DesignCmd::FindText, DesignCmd::PromptUser}, this, &frmMain::findfile);
-    r.add({"find_next"}, this, &frmMain::Find_Next);
-    r.add({"find_previous"}, this, &frmMain::Find_Previous);
-    r.add({"replace"}, this, &frmMain::replacefile);
-    r.add({"goto_line"}, this, &frmMain::Goto_Line);
     r.add({"compile/build/preview"}, this, &frmMain::Compile_And_Run);
     r.add({"compile_using_batch_file"}, this, &frmMain::Execute_Batch);
-    r.add({"enable_autosave", E::Reported}, this, &frmMain::Enable_Autosave);
     r.add({"run_with_associated_program", E::Skipped, false}, this, &frmMain::Run_With_Program);
     r.add({"file_associations", E::None});
     r.add({"show_file_in_browser", E::Skipped, false}, [this] {
@@ -80,11 +37,6 @@ void frmMain::registerCommands()
     r.add({"stop"}, this, &frmMain::StopBrowser);
     r.add({"binary_editor", E::Reported, false}, this, &frmMain::Binary_Editor);
     r.add({"editor_options"}, this, &frmMain::Options);
-    r.add({"tile_horrizontal", E::Reported}, this, &frmMain::Tile_Horrizontal);
-    r.add({"tile_vertical", E::Reported}, this, &frmMain::Tile_Vertical);
-    r.add({"arrange_icons", E::Reported}, this, &frmMain::Arrange_Icons);
-    r.add({"casade", E::Reported}, this, &frmMain::Casade);
-    r.add({"close_all_windows"}, this, &frmMain::Close_All_Windows);
     r.add({"help_center"}, this, &frmMain::General_Help);
     r.add({"general_help"}, this, &frmMain::General_Help);
     r.add({"goto_product_website", E::Reported}, this, &frmMain::Goto_Product_Website);

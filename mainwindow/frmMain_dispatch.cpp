@@ -5,7 +5,6 @@
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandNames.h"
 #include "mainwindow/CommandRegistry.h"
-#include "panes/frmWelcomeMain.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -76,15 +75,6 @@ QString frmMain::runEntry(const Command &command, int viewMode)
         return QString();
     }
     return m_commands->run(command);
-}
-
-frmWelcomeMain *frmMain::welcomeDialog()
-{
-    for (QWidget *window : Forms::loaded()) {
-        if (auto *welcome = qobject_cast<frmWelcomeMain *>(window))
-            return welcome;
-    }
-    return new frmWelcomeMain(*this, this);
 }
 
 void frmMain::refocusActiveChild()

@@ -1,6 +1,5 @@
-// The Tools, Window and Help menus' commands: the binary editor, the editor
-// options, the window arrangements, closing every window, help documents,
-// the About box and the console colours.
+// The Tools and Help menus' commands: the binary editor, the editor options,
+// help documents, the About box and the console colours.
 #include "mainwindow/frmMain.h"
 
 #include "core/AppState.h"
@@ -9,10 +8,7 @@
 #include "core/ShellHelpers.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
-#include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/MdiArrangement.h"
-#include "mainwindow/ShutdownOrder.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmCred.h"
 #include "mainwindow/frmQuickHelp.h"
@@ -26,7 +22,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiArea>
 
 namespace Dalvex {
 
@@ -68,48 +63,6 @@ void frmMain::Options()
     // The settings are written even when the dialog could not be shown.
     if (!EditEditorOptions())
         SaveEditorSettings();
-}
-
-void frmMain::Tile_Horrizontal()
-{
-    MdiArrangement::tileHorizontally(*m_mdi);
-}
-
-void frmMain::Tile_Vertical()
-{
-    MdiArrangement::tileVertically(*m_mdi);
-}
-
-void frmMain::Arrange_Icons()
-{
-    MdiArrangement::arrangeIcons(*m_mdi);
-}
-
-void frmMain::Casade()
-{
-    for (QMdiSubWindow *window : m_mdi->subWindowList()) {
-        if (window->isMaximized())
-            window->showNormal();
-    }
-    m_mdi->cascadeSubWindows();
-}
-
-QVariant frmMain::Close_All_Windows()
-{
-    if (frmAskSave::AskSave() == frmAskSave::kCancel)
-        return false;
-    m_documents.ClosingAll = true;
-    for (QWidget *window : Forms::loaded()) {
-        if (!IsDocumentWindow(window))
-            continue;
-        window->setProperty("Changed", false);
-        Forms::unload(window);
-    }
-    m_documents.ClosingAll = false;
-    CheckIfEditor();
-    Forms::unload(FirstLoaded<frmBrowser>());
-    Forms::unload(FirstLoaded<frmPic>());
-    return true;
 }
 
 void frmMain::General_Help()

@@ -32,7 +32,7 @@ TEST(FileIcon, PictureKeysByExtension)
         {"dir.d/file", "text"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(frmMain::FileIconKey(QString::fromUtf8(c.name)), QString::fromLatin1(c.key)) << c.name;
+        EXPECT_EQ(WindowController::FileIconKey(QString::fromUtf8(c.name)), QString::fromLatin1(c.key)) << c.name;
     // Scripts and the FTP client reach it by name.
     frmMain main;
     QString key;
@@ -138,8 +138,8 @@ TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
                                file(QStringLiteral("c.txt"))};
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(names[0]), QUrl::fromLocalFile(names[1]), QUrl::fromLocalFile(names[2])});
-    EXPECT_TRUE(frmMain::acceptsDrop(&files));
-    main->dropFiles(&files);
+    EXPECT_TRUE(WindowController::acceptsDrop(&files));
+    main->windows().dropFiles(&files);
     QApplication::processEvents();
     ASSERT_EQ(windowCount(), 3);
     QStringList opened;
@@ -152,11 +152,11 @@ TEST_F(WindowTabs, DroppedFilesOpenInOrderAndTextIsRefused)
 
     QMimeData text;
     text.setText(QStringLiteral("just some text"));
-    EXPECT_FALSE(frmMain::acceptsDrop(&text));
+    EXPECT_FALSE(WindowController::acceptsDrop(&text));
     QMimeData remote;
     remote.setUrls({QUrl(QStringLiteral("https://example.org/page.htm"))});
-    EXPECT_FALSE(frmMain::acceptsDrop(&remote));
-    main->dropFiles(&remote);
+    EXPECT_FALSE(WindowController::acceptsDrop(&remote));
+    main->windows().dropFiles(&remote);
     EXPECT_EQ(windowCount(), 3);
 }
 
@@ -187,7 +187,7 @@ TEST_F(WindowTabs, AMissingDroppedFileLeavesTheWindowEnabled)
     files.setUrls({QUrl::fromLocalFile(TestSupport::path(QStringLiteral("gone.txt"))),
                    QUrl::fromLocalFile(file(QStringLiteral("here.txt")))});
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"));
-    main->dropFiles(&files);
+    main->windows().dropFiles(&files);
     EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(windowCount(), 1);
 }
