@@ -3,10 +3,10 @@
 #include "core/WindowSettingsTarget.h"
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
+#include "mainwindow/MainWindowParts.h"
 #include "documents/DocumentHost.h"
 #include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
-#include "webdesign/DesignContextMenu.h"
 #include "webdesign/DesignControl.h"
 
 #include <QHash>
@@ -36,7 +36,11 @@ class QDropEvent;
 
 namespace Dalvex {
 
+class BrowserController;
 class DdeCommandServer;
+class DesignViewController;
+class HelpToolsController;
+class RunLanguageController;
 class HtmlToolbar;
 class MenuElements;
 class frmDir;
@@ -57,7 +61,8 @@ class frmMain : public QMainWindow,
                 public WindowSettingsTarget,
                 public DdeCommandTarget,
                 public DocumentHost,
-                public PaneHost
+                public PaneHost,
+                public MainWindowParts
 {
     Q_OBJECT
     // The active child window, for scripts that reach documents through it.
@@ -88,7 +93,7 @@ public:
     bool SkipNextCommand = false;
 
     QMdiArea *mdiArea() const { return m_mdi; }
-    QMdiSubWindow *activeChild() const;
+    QMdiSubWindow *activeChild() const override;
     // The active child window (a document, the browser, the picture viewer), or null.
     QMdiSubWindow *ActiveForm() const { return activeChild(); }
     QObject *activeFormObject() const;
@@ -111,7 +116,7 @@ public:
     // The command of that id, or null.
     const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
-    Q_INVOKABLE void ExecCommand(const QString &mCommand);
+    Q_INVOKABLE void ExecCommand(const QString &mCommand) override;
     Q_INVOKABLE void CheckIfEditor() {}
     Q_INVOKABLE void RefreshFilelist() {}
     Q_INVOKABLE void LoadPath(const QString &) {}
@@ -177,7 +182,7 @@ public:
 
     // --- menus ------------------------------------------------------------------
     // A click on a menu item, by its route.
-    void menuItemClicked(QAction *item);
+    void menuItemClicked(QAction *item) override;
     // A top-level menu opens.
     void menuOpened(QMenu *menu);
     // A new element of an indexed menu item (`name`(index)), placed after the
@@ -209,7 +214,7 @@ public:
     bool bandVisible(int number) const;
     bool bandAreaVisible() const { return m_bandArea; }
     QToolBar *tBar() const { return m_tBar; }
-    QAction *toolbarButton(const QString &key) const;
+    QAction *toolbarButton(const QString &key) const override;
 
     // --- window tabs, status bar, file drop -------------------------------------
     Q_INVOKABLE void tbFiles_Click();
@@ -222,7 +227,8 @@ public:
     static bool acceptsDrop(const QMimeData *data);
     // Opens every local file of the data, in order.
     void dropFiles(const QMimeData *data);
-    // --- tool, window and help commands ---------------------------------
+    // --- tool, window and help commands (the help and tools controller, but
+    // the window commands) ---------------------------------------------------
     // Starts the binary editor without a file; "" or why it could not start.
     Q_INVOKABLE QString Binary_Editor();
     Q_INVOKABLE void Options();
@@ -248,11 +254,11 @@ public:
     Q_INVOKABLE void mnuCredits_Click();
     Q_INVOKABLE void mnuViewF_Click(int Index);
 
-    // --- The picture viewer's zoom menu (frmMain_picture.cpp) ---
+    // --- The picture viewer's zoom menu (the design view controller) ---
     // Zooms the viewer's picture to the item's percentage ("&25%" to "&500%").
     Q_INVOKABLE void mnuZ_Click(int Index);
 
-    // --- Run menu and Language menu (frmMain_run.cpp, frmMain_language.cpp) ---
+    // --- Run menu and Language menu (the run and language controller) ---
     // Rebuilds the Run menu's language items from the checked language's definition.
     Q_INVOKABLE void ResetRunMenu();
     Q_INVOKABLE void LangCommand_Click(int Index);
@@ -356,8 +362,8 @@ public:
     // added and once a pane was unloaded, so a command that needs a pane
     // that is gone does nothing.
     frmWork *workdesk() const;
-    frmLookup *lookupToolbox() const;
-    frmOutput *assistantPane() const;
+    frmLookup *lookupToolbox() const override;
+    frmOutput *assistantPane() const override;
     // Each pane lays itself out in its panel; a pane that is gone is skipped.
     void layoutPanes();
     QTimer &timAutosave() { return m_autosave; }
@@ -371,7 +377,7 @@ public:
     // more, and the window closes without questions, whatever was open.
     void endOnRequest();
 
-    // --- browser window (frmMain_browser.cpp) --------------------------------
+    // --- browser window (the browser controller) ------------------------------
     // Navigates to the home page and shows the browser; the reason when the
     // home page cannot be shown.
     Q_INVOKABLE QString Home();
@@ -389,9 +395,10 @@ public:
     Q_INVOKABLE void ShowBrowserBands();
     QComboBox *cmbAddress() const { return m_cmbAddress; }
 
-    // --- HTML layer (frmMain_design.cpp) -----------------------------------
+    // --- HTML layer, design-view menus and context menu (the design view
+    // controller) ---------------------------------------------------------------
     // The HTML toolbar band, "HTMLToolbar", formats the active web document.
-    HtmlToolbar *htmlToolbar() const { return m_html; }
+    HtmlToolbar *htmlToolbar() const;
     Q_INVOKABLE void Inithtml();
     Q_INVOKABLE void DisableToolbar();
     Q_INVOKABLE QVariant EnableAllHtmlButtons();
@@ -406,7 +413,7 @@ public:
     // Enables a menu item or toolbar button by the status of a command of the
     // active design view; a failed query disables it.
     Q_INVOKABLE void CheckState(QObject *Object, int Command);
-    // The design view's context menu (frmMain_designcontext.cpp): built for,
+    // The design view's context menu: built for,
     // handed to and acted on by the view of the window that asked (the
     // active document window's, without one).
     Q_INVOKABLE void dhEdit_ShowContextMenu(int x, int y);
@@ -414,7 +421,7 @@ public:
     Q_INVOKABLE void dhEdit_ContextMenuAction(int itemIndex);
     Q_INVOKABLE void dhEdit_ContextMenuAction(QObject *window, int itemIndex);
 
-    // --- design-view menus (frmMain_designmenus.cpp) -------------------------
+    // --- design-view menus ------------------------------------------------------
     // The openings of the Insert, Format, Table and Design menus and the
     // clicks on their items; each acts on the active document's design view.
     Q_INVOKABLE void Insert_Click();
@@ -433,9 +440,6 @@ public:
     Q_INVOKABLE void D2DSub_Click(int Index);
     Q_INVOKABLE void mnuGrid_Click();
     Q_INVOKABLE void mnuDetails_Click();
-    // The design view of the active document window while it shows its
-    // design view; empty otherwise.
-    DesignControl activeDesignControl() const;
 
     // WindowSettingsTarget
     std::optional<int> windowState() const override;
@@ -510,27 +514,9 @@ private:
     void commandActionTriggered(QAction *action, const Command &command);
     // The loaded welcome dialog, else a new one.
     frmWelcomeMain *welcomeDialog();
-    void buildHtmlToolbar();
-    void wireAddressBox();
-    void UpdateFontCombos();
-    // The block-format names of a document window's design view, into the
-    // style box and the Format menu's block-format items.
-    void readBlockFormatNames(const DesignControl &design);
-    // The design view of a window passed by an event, or of the active
-    // document window.
-    DesignControl designControlOf(QObject *window) const;
-    void installDesignMenuHandlers();
-    // Sets an item's enabled state from a command's status; id 0 and a
-    // failed query leave it as it was.
-    void EnableByStatus(QAction *item, int command);
-    // The first Design item's caption and state by the absolute-position status.
-    void showAbsoluteItem();
-    void toggleDesignerOption(const QString &itemName, DesignViewEditing::DisplayMark mark);
     // Shows the panel "outpanel" unless the View item says it is shown.
-    void showAssistantPane();
+    void showAssistantPane() override;
     void selectOutputPage();
-    // The languages the reload adds to the Language menu reach lang_Click.
-    void installLanguageMenuHandlers();
     // The main window's handler of a menu item routed to it by the item's
     // name (MenuRoute::Other): `indexed` is given the element's index,
     // `plain` nothing. An item without a row does nothing.
@@ -561,12 +547,13 @@ private:
     QWidget *createPane(const QString &window);
     // Shows the assistant pane on its page `tab` (1-based); null when it is gone.
     frmOutput *showAssistantPage(int tab);
-    void checkLanguageItem(const QString &language);
-    void batchFinished(int exitCode);
 
     CommandRegistry *m_commands = nullptr;
-    HtmlToolbar *m_html = nullptr;
-    DesignContextMenu m_designContextMenu;
+    // The controllers that do the work of the menus and bars they own.
+    DesignViewController *m_design = nullptr;
+    RunLanguageController *m_runLanguages = nullptr;
+    BrowserController *m_browser = nullptr;
+    HelpToolsController *m_helpTools = nullptr;
     QMdiArea *m_mdi = nullptr;
     QWidget *m_picFiles = nullptr;
     QTabBar *m_tbFiles = nullptr;

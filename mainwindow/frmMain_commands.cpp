@@ -3,7 +3,10 @@
 // and the member that runs it.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/BrowserController.h"
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/HelpToolsController.h"
+#include "mainwindow/RunLanguageController.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/designview/DesignCommands.h"
 
@@ -35,7 +38,6 @@ void frmMain::registerCommands()
     r.add({"save_all", E::Reported}, this, &frmMain::Save_All);
     r.add({"print"}, this, &frmMain::PrintFile);
     r.add({"printer_setup"}, this, &frmMain::Printer_Setup);
-    r.add({"refresh"}, this, &frmMain::Refresh);
     r.add({"refresh_lookup_folder", E::Reported}, this, &frmMain::Refresh_lookup_Folder);
     r.add({"refresh_library_folder", E::Reported}, this, &frmMain::Refresh_Library_Folder);
     r.add({"active_document_properties"}, this, &frmMain::Active_Document_Properties);
@@ -58,39 +60,24 @@ void frmMain::registerCommands()
     r.add({"toolbar", E::None});
     r.add({"status_bar", E::Reported}, this, &frmMain::Status_Bar);
     r.add({"window_tabs", E::Reported}, this, &frmMain::window_tabs);
-    r.add({"browser"}, this, &frmMain::Browser);
     r.add({"white_spaces"}, this, &frmMain::White_Spaces);
     r.add({"find", E::Skipped, true, DesignCmd::FindText, DesignCmd::PromptUser}, this, &frmMain::findfile);
     r.add({"find_next"}, this, &frmMain::Find_Next);
     r.add({"find_previous"}, this, &frmMain::Find_Previous);
     r.add({"replace"}, this, &frmMain::replacefile);
     r.add({"goto_line"}, this, &frmMain::Goto_Line);
-    r.add({"compile/build/preview"}, this, &frmMain::Compile_And_Run);
-    r.add({"compile_using_batch_file"}, this, &frmMain::Execute_Batch);
     r.add({"enable_autosave", E::Reported}, this, &frmMain::Enable_Autosave);
-    r.add({"run_with_associated_program", E::Skipped, false}, this, &frmMain::Run_With_Program);
     r.add({"file_associations", E::None});
-    r.add({"show_file_in_browser", E::Skipped, false}, [this] {
-        Show_File_in_Browser(QString());
-        return QString();
-    });
-    r.add({"home", E::Reported}, this, &frmMain::Home);
-    r.add({"go_back"}, this, &frmMain::Go_Back);
-    r.add({"go_forward"}, this, &frmMain::Go_Forward);
-    r.add({"stop"}, this, &frmMain::StopBrowser);
-    r.add({"binary_editor", E::Reported, false}, this, &frmMain::Binary_Editor);
-    r.add({"editor_options"}, this, &frmMain::Options);
     r.add({"tile_horrizontal", E::Reported}, this, &frmMain::Tile_Horrizontal);
     r.add({"tile_vertical", E::Reported}, this, &frmMain::Tile_Vertical);
     r.add({"arrange_icons", E::Reported}, this, &frmMain::Arrange_Icons);
     r.add({"casade", E::Reported}, this, &frmMain::Casade);
     r.add({"close_all_windows"}, this, &frmMain::Close_All_Windows);
-    r.add({"help_center"}, this, &frmMain::General_Help);
-    r.add({"general_help"}, this, &frmMain::General_Help);
-    r.add({"goto_product_website", E::Reported}, this, &frmMain::Goto_Product_Website);
-    r.add({"read_product_license", E::Reported}, this, &frmMain::Read_Product_License);
-    r.add({"about_quorbel_editor", E::Reported}, this, &frmMain::showabout);
-    r.add({"console_color_options"}, this, &frmMain::Console_Color);
+    // The commands the controllers own.
+    m_runLanguages->registerCommands(r);
+    m_browser->registerCommands(r);
+    m_helpTools->registerCommands(r);
+    // The last of them all, as it has always been.
     r.add({"exit", E::Reported}, this, &frmMain::UnloadAndEnd);
 }
 
