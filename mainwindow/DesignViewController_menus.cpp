@@ -99,12 +99,12 @@ void DesignViewController::insertMenuOpened()
         custom->setEnabled(kind && *kind != QLatin1String("Control"));
 }
 
-void DesignViewController::insertItemClicked(int Index)
+void DesignViewController::insertItemClicked(int index)
 {
     const auto &commands = HtmlCommandTables::InsertCmds;
-    if (Index < 0 || Index >= int(commands.size()) || commands[size_t(Index)] == 0)
+    if (index < 0 || index >= int(commands.size()) || commands[size_t(index)] == 0)
         return;
-    activeDesignControl().ExecCommand(commands[size_t(Index)], DesignCmd::DoDefault);
+    activeDesignControl().ExecCommand(commands[size_t(index)], DesignCmd::DoDefault);
 }
 
 void DesignViewController::customHtmlClicked()
@@ -149,10 +149,10 @@ void DesignViewController::formatMenuOpened()
     }
 }
 
-void DesignViewController::blockFormatClicked(int Index)
+void DesignViewController::blockFormatClicked(int index)
 {
     const DesignControl design = activeDesignControl();
-    QAction *item = m_window.menuElement(QStringLiteral("FormatSub"), Index);
+    QAction *item = m_window.menuElement(QStringLiteral("FormatSub"), index);
     if (!item || !design.isAvailable(DesignCmd::SetBlockFormat))
         return;
     design.ExecCommand(DesignCmd::SetBlockFormat, DesignCmd::DontPromptUser, item->text());
@@ -192,16 +192,16 @@ void DesignViewController::tableMenuOpened()
         enableByStatus(m_window.menuElement(QStringLiteral("TableSub"), i), commands[size_t(i)]);
 }
 
-void DesignViewController::tableItemClicked(int Index)
+void DesignViewController::tableItemClicked(int index)
 {
     const auto &commands = HtmlCommandTables::TableCmds;
-    if (Index == 0) {
+    if (index == 0) {
         frmTable::showFor(activeDesignControl(), m_documents.hostWindow());
         return;
     }
-    if (Index < 0 || Index >= int(commands.size()) || commands[size_t(Index)] == 0)
+    if (index < 0 || index >= int(commands.size()) || commands[size_t(index)] == 0)
         return;
-    activeDesignControl().ExecCommand(commands[size_t(Index)], DesignCmd::DoDefault);
+    activeDesignControl().ExecCommand(commands[size_t(index)], DesignCmd::DoDefault);
 }
 
 // ---- Design --------------------------------------------------------------------
@@ -218,11 +218,11 @@ void DesignViewController::designMenuOpened()
     showAbsoluteItem();
 }
 
-void DesignViewController::designItemClicked(int Index)
+void DesignViewController::designItemClicked(int index)
 {
     const auto &commands = HtmlCommandTables::DesignCmds;
-    if (Index >= 0 && Index < int(commands.size()) && commands[size_t(Index)] != 0)
-        activeDesignControl().ExecCommand(commands[size_t(Index)], DesignCmd::DoDefault);
+    if (index >= 0 && index < int(commands.size()) && commands[size_t(index)] != 0)
+        activeDesignControl().ExecCommand(commands[size_t(index)], DesignCmd::DoDefault);
     showAbsoluteItem();
 }
 
@@ -267,9 +267,9 @@ void DesignViewController::toggleDesignerOption(const QString &itemName, DesignV
 // ---- The picture viewer's zoom menu: the hidden menu "mnuZoom", which the viewer
 // pops up, with the items "&25%" to "&500%" ------------------------------------
 
-void DesignViewController::zoomItemClicked(int Index)
+void DesignViewController::zoomItemClicked(int index)
 {
-    const QAction *item = m_window.menuElement(QStringLiteral("mnuZ"), Index);
+    const QAction *item = m_window.menuElement(QStringLiteral("mnuZ"), index);
     if (!item)
         return;
     QString caption = item->text();

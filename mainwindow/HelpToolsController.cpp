@@ -107,11 +107,11 @@ void HelpToolsController::editConsoleColours()
         output->UpdateColors();
 }
 
-void HelpToolsController::showHelpDocument(const QVariant &Docpath)
+void HelpToolsController::showHelpDocument(const QVariant &document)
 {
     // The help pages are our own: they show in the help-page window, so help
     // needs no browser of the desktop's.
-    const QString path = Docpath.toString();
+    const QString path = document.toString();
     if (!QFileInfo(path).isFile()) {
         Dialogs::MsgBox(QStringLiteral("The help page ") + path + QStringLiteral(" cannot be found."),
                         vbExclamation | vbOKOnly, AppTitle);
@@ -148,11 +148,11 @@ void HelpToolsController::showCredits()
     credits.exec();
 }
 
-void HelpToolsController::openProgramFolder(int Index)
+void HelpToolsController::openProgramFolder(int index)
 {
-    if (Index < 0 || Index >= int(std::size(kProgramFolders)))
+    if (index < 0 || index >= int(std::size(kProgramFolders)))
         return;
-    ShellOpenDocument(programSubfolder(QString::fromLatin1(kProgramFolders[Index])), &m_window);
+    ShellOpenDocument(programSubfolder(QString::fromLatin1(kProgramFolders[index])), &m_window);
 }
 
 } // namespace Dalvex

@@ -30,7 +30,7 @@ public:
     void editConsoleColours();
     // Opens one of the program's help pages in the help-page window; a page
     // that cannot be found gives a message.
-    void showHelpDocument(const QVariant &path);
+    void showHelpDocument(const QVariant &document);
     void showHelpCentre();
     void showQuickStart();
     void showFolderHelp();

@@ -161,7 +161,7 @@ void RunLanguageController::resetRunMenu()
     }
 }
 
-void RunLanguageController::runLanguageCommand(int Index)
+void RunLanguageController::runLanguageCommand(int index)
 {
     QMdiSubWindow *child = m_window.activeChild();
     if (!child)
@@ -184,7 +184,7 @@ void RunLanguageController::runLanguageCommand(int Index)
         frmLang::ShowGuidance(extension);
         return;
     }
-    QAction *clicked = m_window.menuElement(kLangCommand, Index);
+    QAction *clicked = m_window.menuElement(kLangCommand, index);
     if (!clicked)
         return;
     m_window.showAssistantPane();
@@ -283,16 +283,16 @@ void RunLanguageController::checkLanguageItem(const QString &language)
     }
 }
 
-void RunLanguageController::languageClicked(int Index)
+void RunLanguageController::languageClicked(int index)
 {
     frmDoc *document = activeDocument(m_window);
     if (!document)
         return;
     SourceView *view = document->rt();
-    if (Index == 0) {
+    if (index == 0) {
         view->SetLanguage(QString());
         document->NewExt = QStringLiteral("Txt");
-    } else if (QAction *item = m_window.menuElement(kLang, Index)) {
+    } else if (QAction *item = m_window.menuElement(kLang, index)) {
         view->SetLanguage(item->text());
         document->NewExt = GetExtForLang(item->text());
     }
@@ -318,15 +318,15 @@ void RunLanguageController::languageClicked(int Index)
     document->SetTabVisible();
 }
 
-void RunLanguageController::setLanguage(const QString &LangName)
+void RunLanguageController::setLanguage(const QString &languageName)
 {
     frmDoc *document = activeDocument(m_window);
     if (!document)
         return;
     SourceView *view = document->rt();
     view->SetLanguage(QString());
-    if (LangName.toLower() != QLatin1String("normal text"))
-        view->SetLanguage(LangName);
+    if (languageName.toLower() != QLatin1String("normal text"))
+        view->SetLanguage(languageName);
     const QString language = view->Language();
     checkLanguageItem(language);
     m_documents.setStatusText(3, language);
@@ -347,17 +347,17 @@ void RunLanguageController::autoLookupClicked()
     buttons.first()->setChecked(item->isChecked());
 }
 
-void RunLanguageController::lookupItemClicked(int Index)
+void RunLanguageController::lookupItemClicked(int index)
 {
     frmLookup *lookup = m_window.lookupToolbox();
     if (lookup && lookup->tbFiles())
-        lookup->tbFiles()->select(Index);
+        lookup->tbFiles()->select(index);
 }
 
-void RunLanguageController::insertOtherClicked(int Index)
+void RunLanguageController::insertOtherClicked(int index)
 {
     frmDoc *document = activeDocument(m_window);
-    QAction *item = m_window.menuElement(QStringLiteral("InsOther"), Index);
+    QAction *item = m_window.menuElement(QStringLiteral("InsOther"), index);
     if (!document || !item)
         return;
     InsertTextAtCaret(document->rt(), item->property("Tag").toString());
