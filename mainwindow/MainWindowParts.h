@@ -4,6 +4,7 @@ class QAction;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QString;
 class QTabBar;
 class DockingPanelManager;
@@ -59,6 +60,9 @@ public:
     virtual LanguageHost *languageHost() const = 0;
     // A button of the standard toolbar by its key, or null.
     virtual QAction *toolbarButton(const QString &key) const = 0;
+    // A menu item or menu by its name; null when the window has none.
+    virtual QAction *menuItem(const QString &name) = 0;
+    virtual QMenu *menu(const QString &name) = 0;
     // Runs the handler of a menu item by the item's route.
     virtual void menuItemClicked(QAction *item) = 0;
     // The element `name`(index) of an indexed menu item, or null; a new

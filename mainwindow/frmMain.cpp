@@ -5,8 +5,12 @@
 
 #include "core/Forms.h"
 #include "core/frmSplash.h"
+#include "mainwindow/BrowserController.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/DdeCommandServer.h"
+#include "mainwindow/DesignViewController.h"
+#include "mainwindow/HelpToolsController.h"
+#include "mainwindow/RunLanguageController.h"
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
@@ -56,10 +60,14 @@ frmMain::frmMain(AppState *state, QWidget *parent)
     m_windows = new WindowController(*this, this);
     m_files = new FileController(*this, *m_panes, *m_windows, this);
     m_edit = new EditController(*this, m_autosave, this);
+    m_design = new DesignViewController(*this, *this, this);
+    m_runLanguages = new RunLanguageController(*this, *this, *this, this);
+    m_browser = new BrowserController(*this, this);
+    m_helpTools = new HelpToolsController(*this, *this, *this, this);
     registerCommands();
     buildFrame();
-    installLanguageMenuHandlers();
-    installDesignMenuHandlers();
+    m_runLanguages->installMenuHandlers();
+    m_design->installMenuHandlers();
     // Other programs can hand files over from the window's creation on;
     // until the start-up is done they wait in PendingOpenFiles.
     m_dde = new DdeCommandServer(this, m_state, this);
@@ -110,7 +118,7 @@ void frmMain::buildFrame()
 
     buildMenus();
     // The HTML toolbar is the tool bar strip's fourth band.
-    buildHtmlToolbar();
+    m_design->buildHtmlToolbar();
     buildToolbars();
     buildStatusBar();
     m_notMenus.clear();
@@ -447,6 +455,18 @@ void frmMain::setHtmlBandVisible(bool shown)
         return;
     m_htmlBand = shown;
     m_bandShown[3] = shown;
+    applyBands();
+}
+
+void frmMain::ShowBrowserBands()
+{
+    // The address box first, then the browser toolbar; the band area's own
+    // visibility stays as it is.
+    for (const int number : {3, 2}) {
+        m_bandShown[number - 1] = true;
+        if (QAction *item = menuElement(QStringLiteral("tb"), number - 1))
+            item->setChecked(true);
+    }
     applyBands();
 }
 

@@ -14,7 +14,6 @@
 #include "documents/DocumentTable.h"
 #include "panes/PaneHost.h"
 #include "platform/explorer/SystemImageList.h"
-#include "webdesign/DesignContextMenu.h"
 #include "webdesign/DesignControl.h"
 
 #include <QHash>
@@ -46,8 +45,12 @@ class QDropEvent;
 namespace Dalvex {
 
 class AutomationHost;
+class BrowserController;
 class DdeCommandServer;
+class DesignViewController;
 class EditorAutomation;
+class HelpToolsController;
+class RunLanguageController;
 class HtmlToolbar;
 class MenuElements;
 class frmDoc;
@@ -106,7 +109,7 @@ public:
     bool SkipNextCommand = false;
 
     QMdiArea *mdiArea() const { return m_mdi; }
-    QMdiSubWindow *activeChild() const;
+    QMdiSubWindow *activeChild() const override;
     // The active child window (a document, the browser, the picture viewer), or null.
     QMdiSubWindow *ActiveForm() const { return activeChild(); }
     QObject *activeFormObject() const;
@@ -132,7 +135,7 @@ public:
     // The command of that id, or null.
     const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
-    Q_INVOKABLE void ExecCommand(const QString &mCommand) { m_panes->runConsoleCommand(mCommand); }
+    Q_INVOKABLE void ExecCommand(const QString &mCommand) override { m_panes->runConsoleCommand(mCommand); }
     Q_INVOKABLE void CheckIfEditor() {}
     Q_INVOKABLE void RefreshFilelist() {}
     Q_INVOKABLE void LoadPath(const QString &) {}
@@ -204,7 +207,7 @@ public:
 
     // --- menus ------------------------------------------------------------------
     // A click on a menu item, by its route.
-    void menuItemClicked(QAction *item);
+    void menuItemClicked(QAction *item) override;
     // A top-level menu opens.
     void menuOpened(QMenu *menu);
     // A new element of an indexed menu item (`name`(index)), placed after the
@@ -236,7 +239,7 @@ public:
     bool bandVisible(int number) const;
     bool bandAreaVisible() const { return m_bandArea; }
     QToolBar *tBar() const { return m_tBar; }
-    QAction *toolbarButton(const QString &key) const;
+    QAction *toolbarButton(const QString &key) const override;
 
     // --- window tabs, status bar, file drop -------------------------------------
     Q_INVOKABLE void tbFiles_Click() { m_windows->windowTabClicked(); }
@@ -274,11 +277,11 @@ public:
     Q_INVOKABLE void mnuCredits_Click();
     Q_INVOKABLE void mnuViewF_Click(int Index);
 
-    // --- The picture viewer's zoom menu (frmMain_picture.cpp) ---
+    // --- The picture viewer's zoom menu (the design view controller) ---
     // Zooms the viewer's picture to the item's percentage ("&25%" to "&500%").
     Q_INVOKABLE void mnuZ_Click(int Index);
 
-    // --- Run menu and Language menu (frmMain_run.cpp, frmMain_language.cpp) ---
+    // --- Run menu and Language menu (the run and language controller) ---
     // Rebuilds the Run menu's language items from the checked language's definition.
     Q_INVOKABLE void ResetRunMenu();
     Q_INVOKABLE void LangCommand_Click(int Index);
@@ -318,7 +321,7 @@ public:
     void setDocumentButtonsEnabled(bool enabled) override;
     void repaintStatus() override;
     // A menu item or menu by its name; null when the window has none.
-    QAction *menuItem(const QString &name);
+    QAction *menuItem(const QString &name) override;
     QMenu *menu(const QString &name) override;
     DocumentState &documentState() override { return m_documentState; }
     bool designBordersShown() override;
@@ -417,7 +420,7 @@ public:
     // more, and the window closes without questions, whatever was open.
     void endOnRequest();
 
-    // --- browser window (frmMain_browser.cpp) --------------------------------
+    // --- browser window (the browser controller) ------------------------------
     // Navigates to the home page and shows the browser; the reason when the
     // home page cannot be shown.
     Q_INVOKABLE QString Home();
@@ -435,9 +438,10 @@ public:
     Q_INVOKABLE void ShowBrowserBands();
     QComboBox *cmbAddress() const { return m_cmbAddress; }
 
-    // --- HTML layer (frmMain_design.cpp) -----------------------------------
+    // --- HTML layer, design-view menus and context menu (the design view
+    // controller) ---------------------------------------------------------------
     // The HTML toolbar band, "HTMLToolbar", formats the active web document.
-    HtmlToolbar *htmlToolbar() const { return m_html; }
+    HtmlToolbar *htmlToolbar() const;
     Q_INVOKABLE void Inithtml();
     Q_INVOKABLE void DisableToolbar();
     Q_INVOKABLE QVariant EnableAllHtmlButtons();
@@ -452,7 +456,7 @@ public:
     // Enables a menu item or toolbar button by the status of a command of the
     // active design view; a failed query disables it.
     Q_INVOKABLE void CheckState(QObject *Object, int Command);
-    // The design view's context menu (frmMain_designcontext.cpp): built for,
+    // The design view's context menu: built for,
     // handed to and acted on by the view of the window that asked (the
     // active document window's, without one).
     Q_INVOKABLE void dhEdit_ShowContextMenu(int x, int y);
@@ -460,7 +464,7 @@ public:
     Q_INVOKABLE void dhEdit_ContextMenuAction(int itemIndex);
     Q_INVOKABLE void dhEdit_ContextMenuAction(QObject *window, int itemIndex);
 
-    // --- design-view menus (frmMain_designmenus.cpp) -------------------------
+    // --- design-view menus ------------------------------------------------------
     // The openings of the Insert, Format, Table and Design menus and the
     // clicks on their items; each acts on the active document's design view.
     Q_INVOKABLE void Insert_Click();
@@ -479,9 +483,6 @@ public:
     Q_INVOKABLE void D2DSub_Click(int Index);
     Q_INVOKABLE void mnuGrid_Click();
     Q_INVOKABLE void mnuDetails_Click();
-    // The design view of the active document window while it shows its
-    // design view; empty otherwise.
-    DesignControl activeDesignControl() const;
 
     // WindowSettingsTarget
     std::optional<int> windowState() const override;
@@ -549,26 +550,8 @@ private:
     void registerCommands();
     // A menu item that carries a command was clicked.
     void commandActionTriggered(QAction *action, const Command &command);
-    void buildHtmlToolbar();
-    void wireAddressBox();
-    void UpdateFontCombos();
-    // The block-format names of a document window's design view, into the
-    // style box and the Format menu's block-format items.
-    void readBlockFormatNames(const DesignControl &design);
-    // The design view of a window passed by an event, or of the active
-    // document window.
-    DesignControl designControlOf(QObject *window) const;
-    void installDesignMenuHandlers();
-    // Sets an item's enabled state from a command's status; id 0 and a
-    // failed query leave it as it was.
-    void EnableByStatus(QAction *item, int command);
-    // The first Design item's caption and state by the absolute-position status.
-    void showAbsoluteItem();
-    void toggleDesignerOption(const QString &itemName, DesignViewEditing::DisplayMark mark);
     // Shows the panel "outpanel" unless the View item says it is shown.
-    void showAssistantPane() { m_panes->showAssistantPane(); }
-    // The languages the reload adds to the Language menu reach lang_Click.
-    void installLanguageMenuHandlers();
+    void showAssistantPane() override { m_panes->showAssistantPane(); }
     // The main window's handler of a menu item routed to it by the item's
     // name (MenuRoute::Other): `indexed` is given the element's index,
     // `plain` nothing. An item without a row does nothing.
@@ -597,17 +580,17 @@ private:
     void mnuRefreshScripts_Click();
     // The three panes of the docking panels, made for this window.
     QWidget *createPane(const QString &window);
-    void checkLanguageItem(const QString &language);
-    void batchFinished(int exitCode);
-
     CommandRegistry *m_commands = nullptr;
     EditorAutomation *m_automation = nullptr;
+    // The controllers that do the work of the menus and bars they own.
     PaneController *m_panes = nullptr;
     WindowController *m_windows = nullptr;
     FileController *m_files = nullptr;
     EditController *m_edit = nullptr;
-    HtmlToolbar *m_html = nullptr;
-    DesignContextMenu m_designContextMenu;
+    DesignViewController *m_design = nullptr;
+    RunLanguageController *m_runLanguages = nullptr;
+    BrowserController *m_browser = nullptr;
+    HelpToolsController *m_helpTools = nullptr;
     QMdiArea *m_mdi = nullptr;
     QWidget *m_picFiles = nullptr;
     QTabBar *m_tbFiles = nullptr;

@@ -3,7 +3,10 @@
 // and the member that runs it.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/BrowserController.h"
 #include "mainwindow/CommandRegistry.h"
+#include "mainwindow/HelpToolsController.h"
+#include "mainwindow/RunLanguageController.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -14,35 +17,18 @@ void frmMain::registerCommands()
 {
     using E = CommandErrors;
     CommandRegistry &r = *m_commands;
-    // Each controller declares its own commands; the window's others follow.
-    // Odd spellings are the names scripts use.
+    // Each controller declares its own commands, in the order ExecM has
+    // always compared them; odd spellings are the names scripts use.
     m_files->registerCommands(r);
     m_edit->registerCommands(r);
     m_panes->registerCommands(r);
     m_windows->registerCommands(r);
-    r.add({"refresh"}, this, &frmMain::Refresh);
     r.add({"toolbar", E::None});
-    r.add({"browser"}, this, &frmMain::Browser);
-    r.add({"compile/build/preview"}, this, &frmMain::Compile_And_Run);
-    r.add({"compile_using_batch_file"}, this, &frmMain::Execute_Batch);
-    r.add({"run_with_associated_program", E::Skipped, false}, this, &frmMain::Run_With_Program);
     r.add({"file_associations", E::None});
-    r.add({"show_file_in_browser", E::Skipped, false}, [this] {
-        Show_File_in_Browser(QString());
-        return QString();
-    });
-    r.add({"home", E::Reported}, this, &frmMain::Home);
-    r.add({"go_back"}, this, &frmMain::Go_Back);
-    r.add({"go_forward"}, this, &frmMain::Go_Forward);
-    r.add({"stop"}, this, &frmMain::StopBrowser);
-    r.add({"binary_editor", E::Reported, false}, this, &frmMain::Binary_Editor);
-    r.add({"editor_options"}, this, &frmMain::Options);
-    r.add({"help_center"}, this, &frmMain::General_Help);
-    r.add({"general_help"}, this, &frmMain::General_Help);
-    r.add({"goto_product_website", E::Reported}, this, &frmMain::Goto_Product_Website);
-    r.add({"read_product_license", E::Reported}, this, &frmMain::Read_Product_License);
-    r.add({"about_quorbel_editor", E::Reported}, this, &frmMain::showabout);
-    r.add({"console_color_options"}, this, &frmMain::Console_Color);
+    m_runLanguages->registerCommands(r);
+    m_browser->registerCommands(r);
+    m_helpTools->registerCommands(r);
+    // The last of them all, as it has always been.
     r.add({"exit", E::Reported}, this, &frmMain::UnloadAndEnd);
 }
 

@@ -12,6 +12,7 @@
 #include "core/SettingsKeys.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
+#include "mainwindow/BrowserController.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/ToolbarTable.h"
 #include "panes/frmWork.h"
@@ -101,7 +102,7 @@ void frmMain::buildToolbars()
         if (i == 1 || i == 3)
             addToolBarBreak();
         // Band 4 is the HTML toolbar, made with its buttons before the bands.
-        QToolBar *band = i == 3 && m_html ? m_html->tbMain() : new QToolBar(QString::fromLatin1(kBandTags[i]), this);
+        QToolBar *band = i == 3 && htmlToolbar() ? htmlToolbar()->tbMain() : new QToolBar(QString::fromLatin1(kBandTags[i]), this);
         band->setWindowTitle(QString::fromLatin1(kBandTags[i]));
         band->setObjectName(QString::fromLatin1(names[i]));
         band->setIconSize(QSize(16, 16));
@@ -178,7 +179,7 @@ void frmMain::buildToolbars()
     m_cmbAddress->setMinimumWidth(Twips::toPixels(4680, logicalDpiX()) / 2);
     m_cmbAddress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_bands[2]->addWidget(m_cmbAddress);
-    wireAddressBox();
+    m_browser->wireAddressBox(*m_cmbAddress);
     applyBands();
 }
 

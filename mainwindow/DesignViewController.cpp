@@ -1,9 +1,13 @@
-// The main window's HTML layer: the HTML toolbar band, its start-up, and the
-// refresh that follows the active document's design view.
-#include "mainwindow/frmMain.h"
+// The design-view layer's HTML toolbar band, its start-up, the refresh that
+// follows the active document's design view, and the design view's context
+// menu: the document window forwards its design view's request and, later,
+// the user's choice; both act on the design view of the window that asked.
+#include "mainwindow/DesignViewController.h"
 
 #include "documents/DocumentDesignView.h"
+#include "documents/DocumentHost.h"
 #include "documents/frmDoc.h"
+#include "mainwindow/MainWindowParts.h"
 #include "platform/designview/DesignCommands.h"
 #include "platform/designview/DesignParams.h"
 #include "webdesign/HtmlCommandTables.h"
@@ -12,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QToolBar>
 
@@ -51,32 +56,37 @@ const CommandItem kEditButtons[] = {
 };
 
 // The main window's active document as the HTML toolbar formats it; lives
-// as long as the main window.
-class MainWindowDesignDocument : public QObject, public ActiveDesignDocument
+// as long as the controller.
+class ActiveChildDesignDocument : public QObject, public ActiveDesignDocument
 {
 public:
-    explicit MainWindowDesignDocument(frmMain &main) : QObject(&main), m_main(main) {}
+    ActiveChildDesignDocument(MainWindowParts &window, QObject *parent) : QObject(parent), m_window(window) {}
 
     DesignDocument *activeDesignDocument() override
     {
-        auto *document = qobject_cast<frmDoc *>(m_main.activeChild());
+        auto *document = qobject_cast<frmDoc *>(m_window.activeChild());
         return document ? &document->designSide() : nullptr;
     }
 
 private:
-    frmMain &m_main;
+    MainWindowParts &m_window;
 };
 
 } // namespace
 
-void frmMain::buildHtmlToolbar()
+DesignViewController::DesignViewController(DocumentHost &documents, MainWindowParts &window, QObject *parent)
+    : QObject(parent), m_documents(documents), m_window(window)
 {
-    m_html = new HtmlToolbar(*new MainWindowDesignDocument(*this), this);
+}
+
+void DesignViewController::buildHtmlToolbar()
+{
+    m_html = new HtmlToolbar(*new ActiveChildDesignDocument(m_window, this), m_documents.hostWindow());
     m_html->tbMain()->setObjectName(QStringLiteral("HTMLToolbar"));
 
     // A choice from a box's list goes to the active design view; text typed
     // into a box applies nothing.
-    connect(new ListChoice(m_html->cmbStyle()), &ListChoice::chosen, this, &frmMain::FormatSub_Click);
+    connect(new ListChoice(m_html->cmbStyle()), &ListChoice::chosen, this, &DesignViewController::blockFormatClicked);
     connect(new ListChoice(m_html->FontCombo()), &ListChoice::chosen, this, [this](int index) {
         const DesignControl design = activeDesignControl();
         const QStringList &names = m_html->FontNames();
@@ -90,28 +100,27 @@ void frmMain::buildHtmlToolbar()
     });
 }
 
-void frmMain::Inithtml()
+void DesignViewController::initHtmlToolbar()
 {
     m_html->Inithtml();
 }
 
-void frmMain::DisableToolbar()
+void DesignViewController::disableHtmlToolbar()
 {
     m_html->DisableToolbar();
 }
 
-QVariant frmMain::EnableAllHtmlButtons()
+void DesignViewController::enableAllHtmlButtons()
 {
     m_html->EnableAllHtmlButtons();
-    return QVariant();
 }
 
-int frmMain::GetColor(const QVariant &defColor, int bLeft, int bTop)
+int DesignViewController::chooseColor(const QVariant &defColor, int left, int top)
 {
-    return m_html->GetColor(defColor, bLeft, bTop);
+    return m_html->GetColor(defColor, left, top);
 }
 
-DesignControl frmMain::designControlOf(QObject *window) const
+DesignControl DesignViewController::designControlOf(QObject *window) const
 {
     if (!window)
         return activeDesignControl();
@@ -119,12 +128,7 @@ DesignControl frmMain::designControlOf(QObject *window) const
     return DesignControl(document ? document->dhEdit() : nullptr);
 }
 
-void frmMain::dhEdit_DocumentComplete()
-{
-    dhEdit_DocumentComplete(activeChild());
-}
-
-void frmMain::dhEdit_DocumentComplete(QObject *window)
+void DesignViewController::documentComplete(QObject *window)
 {
     auto *document = qobject_cast<frmDoc *>(window);
     if (!document)
@@ -134,11 +138,11 @@ void frmMain::dhEdit_DocumentComplete(QObject *window)
         readBlockFormatNames(design);
     // The boxes show the active design view's font and size; the size box
     // keeps its text (no entry is selected and nothing is sent).
-    UpdateFontCombos();
+    updateFontBoxes();
     document->DHTMLEditInitialized = true;
 }
 
-void frmMain::readBlockFormatNames(const DesignControl &design)
+void DesignViewController::readBlockFormatNames(const DesignControl &design)
 {
     BlockFormatNamesParam names;
     if (!design.ExecCommand(DesignCmd::GetBlockFormatNames, DesignCmd::DontPromptUser,
@@ -151,17 +155,12 @@ void frmMain::readBlockFormatNames(const DesignControl &design)
     // The block-format items of the Format menu carry the first sixteen
     // names; items past the last name keep their captions.
     for (int i = 0; i < names.Names().size(); ++i) {
-        if (QAction *item = menuElement(QStringLiteral("FormatSub"), i))
+        if (QAction *item = m_window.menuElement(QStringLiteral("FormatSub"), i))
             item->setText(names.Names().at(i));
     }
 }
 
-void frmMain::dhEdit_DisplayChanged()
-{
-    dhEdit_DisplayChanged(activeChild());
-}
-
-void frmMain::dhEdit_DisplayChanged(QObject *window)
+void DesignViewController::displayChanged(QObject *window)
 {
     auto *document = qobject_cast<frmDoc *>(window);
     if (!document)
@@ -174,7 +173,7 @@ void frmMain::dhEdit_DisplayChanged(QObject *window)
     }
     // The toolbar, the boxes, the status bar and the menus follow the active
     // window's design view only.
-    if (document != activeChild() || document->ViewMode != 1)
+    if (document != m_window.activeChild() || document->ViewMode != 1)
         return;
     for (const HtmlCommandTables::ButtonCommand &entry : HtmlCommandTables::HtmlButtons) {
         QAction *button = m_html->button(QString::fromLatin1(entry.key));
@@ -185,33 +184,34 @@ void frmMain::dhEdit_DisplayChanged(QObject *window)
         if (button->isCheckable())
             button->setChecked(status == DesignCmd::Latched);
     }
-    UpdateFontCombos();
+    updateFontBoxes();
     if (design.isAvailable(DesignCmd::GetBlockFormat)) {
         const std::optional<QVariant> format = design.ExecCommand(DesignCmd::GetBlockFormat, DesignCmd::DontPromptUser);
-        setStatusText(1, format ? format->toString() : QString());
+        m_documents.setStatusText(1, format ? format->toString() : QString());
         // Checks the format's item and moves the style box to it; applies nothing.
-        Format_Click();
+        formatMenuOpened();
     }
     for (const CommandItem &item : kEditMenuItems) {
         const QString name = QString::fromLatin1(item.name);
-        CheckState(item.index < 0 ? menuItem(name) : menuElement(name, item.index), item.command);
+        enableByCommandState(item.index < 0 ? m_window.menuItem(name) : m_window.menuElement(name, item.index),
+                             item.command);
     }
     for (const CommandItem &item : kEditButtons)
-        CheckState(toolbarButton(QString::fromLatin1(item.name)), item.command);
+        enableByCommandState(m_window.toolbarButton(QString::fromLatin1(item.name)), item.command);
 }
 
-void frmMain::CheckState(QObject *Object, int Command)
+void DesignViewController::enableByCommandState(QObject *object, int command)
 {
-    auto *item = qobject_cast<QAction *>(Object);
+    auto *item = qobject_cast<QAction *>(object);
     if (!item)
         return;
     int status = 2; // a failed query disables the item
-    if (const std::optional<int> read = activeDesignControl().QueryStatus(Command))
+    if (const std::optional<int> read = activeDesignControl().QueryStatus(command))
         status = *read;
     item->setEnabled(IsAvailableStatus(status));
 }
 
-void frmMain::UpdateFontCombos()
+void DesignViewController::updateFontBoxes()
 {
     const DesignControl design = activeDesignControl();
     if (!design)
@@ -235,6 +235,16 @@ void frmMain::UpdateFontCombos()
             entry.box->setEnabled(status == DesignCmd::Ninched);
         }
     }
+}
+
+void DesignViewController::showContextMenu(QObject *window)
+{
+    m_contextMenu.show(designControlOf(window));
+}
+
+void DesignViewController::contextMenuAction(QObject *window, int itemIndex)
+{
+    m_contextMenu.act(designControlOf(window), itemIndex);
 }
 
 } // namespace Dalvex

@@ -1,20 +1,25 @@
-// The design view's menus: Insert, Format, Table and Design, and the
-// Designer Grid and Designer Details options of the View menu. Each menu
-// works out its items' states from the active document's design view when
-// it opens; each item runs its design command there.
-#include "mainwindow/frmMain.h"
+// The design view's menus: Insert, Format, Table and Design, the Designer
+// Grid and Designer Details options of the View menu, and the picture
+// viewer's zoom menu. Each design menu works out its items' states from the
+// active document's design view when it opens; each item runs its design
+// command there.
+#include "mainwindow/DesignViewController.h"
 
 #include "core/Forms.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
+#include "mainwindow/MainWindowParts.h"
 #include "platform/designview/DesignCommands.h"
 #include "webdesign/HtmlCommandTables.h"
 #include "webdesign/HtmlToolbar.h"
 #include "webdesign/frmHTML.h"
+#include "webdesign/frmPic.h"
 #include "webdesign/frmTable.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -37,12 +42,25 @@ void followMenuVisibility(QMenu *menu)
     }
 }
 
+// The number a text starts with, as far as it reads as one (0 for none).
+double leadingNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    bool point = false;
+    while (end < trimmed.size() && (trimmed.at(end).isDigit() || (!point && trimmed.at(end) == QLatin1Char('.')))) {
+        point = point || trimmed.at(end) == QLatin1Char('.');
+        ++end;
+    }
+    return trimmed.left(end).toDouble();
+}
+
 } // namespace
 
-void frmMain::installDesignMenuHandlers()
+void DesignViewController::installMenuHandlers()
 {
     for (const char *name : kDesignMenus) {
-        QMenu *designMenu = menu(QString::fromLatin1(name));
+        QMenu *designMenu = m_window.menu(QString::fromLatin1(name));
         if (!designMenu)
             continue;
         connect(designMenu->menuAction(), &QAction::visibleChanged, this,
@@ -51,15 +69,15 @@ void frmMain::installDesignMenuHandlers()
     }
 }
 
-DesignControl frmMain::activeDesignControl() const
+DesignControl DesignViewController::activeDesignControl() const
 {
-    auto *document = qobject_cast<frmDoc *>(activeChild());
+    auto *document = qobject_cast<frmDoc *>(m_window.activeChild());
     if (!document || document->ViewMode != 1)
         return DesignControl();
     return DesignControl(document->dhEdit());
 }
 
-void frmMain::EnableByStatus(QAction *item, int command)
+void DesignViewController::enableByStatus(QAction *item, int command)
 {
     if (!item || command == 0)
         return;
@@ -70,33 +88,33 @@ void frmMain::EnableByStatus(QAction *item, int command)
 
 // ---- Insert --------------------------------------------------------------------
 
-void frmMain::Insert_Click()
+void DesignViewController::insertMenuOpened()
 {
     const auto &commands = HtmlCommandTables::InsertCmds;
     for (int i = 0; i < int(commands.size()); ++i)
-        EnableByStatus(menuElement(QStringLiteral("InsertSub"), i), commands[size_t(i)]);
+        enableByStatus(m_window.menuElement(QStringLiteral("InsertSub"), i), commands[size_t(i)]);
     // HTML cannot go over an element selected as a whole.
     const std::optional<QString> kind = activeDesignControl().SelectionType();
-    if (QAction *custom = menuItem(QStringLiteral("InsertHTML")))
+    if (QAction *custom = m_window.menuItem(QStringLiteral("InsertHTML")))
         custom->setEnabled(kind && *kind != QLatin1String("Control"));
 }
 
-void frmMain::InsertSub_Click(int Index)
+void DesignViewController::insertItemClicked(int index)
 {
     const auto &commands = HtmlCommandTables::InsertCmds;
-    if (Index < 0 || Index >= int(commands.size()) || commands[size_t(Index)] == 0)
+    if (index < 0 || index >= int(commands.size()) || commands[size_t(index)] == 0)
         return;
-    activeDesignControl().ExecCommand(commands[size_t(Index)], DesignCmd::DoDefault);
+    activeDesignControl().ExecCommand(commands[size_t(index)], DesignCmd::DoDefault);
 }
 
-void frmMain::InsertHTML_Click()
+void DesignViewController::customHtmlClicked()
 {
-    frmHTML::showFor(activeDesignControl(), this);
+    frmHTML::showFor(activeDesignControl(), m_documents.hostWindow());
 }
 
 // ---- Format --------------------------------------------------------------------
 
-void frmMain::Format_Click()
+void DesignViewController::formatMenuOpened()
 {
     // Shows the block format at the selection; applies nothing.
     QComboBox *styles = m_html->cmbStyle();
@@ -109,7 +127,7 @@ void frmMain::Format_Click()
         const std::optional<QVariant> read = design.ExecCommand(DesignCmd::GetBlockFormat, DesignCmd::DontPromptUser);
         const QString name = read ? read->toString() : QString();
         for (int i = 0; i < kBlockFormatItems; ++i) {
-            QAction *item = menuElement(QStringLiteral("FormatSub"), i);
+            QAction *item = m_window.menuElement(QStringLiteral("FormatSub"), i);
             if (!item)
                 continue;
             item->setEnabled(true);
@@ -123,7 +141,7 @@ void frmMain::Format_Click()
     } else if (*status == DesignCmd::Disabled) {
         styles->setEnabled(false);
         for (int i = 0; i < kBlockFormatItems; ++i) {
-            if (QAction *item = menuElement(QStringLiteral("FormatSub"), i)) {
+            if (QAction *item = m_window.menuElement(QStringLiteral("FormatSub"), i)) {
                 item->setEnabled(false);
                 item->setChecked(false);
             }
@@ -131,86 +149,86 @@ void frmMain::Format_Click()
     }
 }
 
-void frmMain::FormatSub_Click(int Index)
+void DesignViewController::blockFormatClicked(int index)
 {
     const DesignControl design = activeDesignControl();
-    QAction *item = menuElement(QStringLiteral("FormatSub"), Index);
+    QAction *item = m_window.menuElement(QStringLiteral("FormatSub"), index);
     if (!item || !design.isAvailable(DesignCmd::SetBlockFormat))
         return;
     design.ExecCommand(DesignCmd::SetBlockFormat, DesignCmd::DontPromptUser, item->text());
 }
 
-void frmMain::mnuFont_Click()
+void DesignViewController::fontClicked()
 {
     activeDesignControl().ExecCommand(DesignCmd::Font, DesignCmd::PromptUser);
 }
 
-void frmMain::mnuBold_Click()
+void DesignViewController::boldClicked()
 {
     activeDesignControl().ExecCommand(DesignCmd::Bold, DesignCmd::DontPromptUser);
 }
 
-void frmMain::mnuItalic_Click()
+void DesignViewController::italicClicked()
 {
     activeDesignControl().ExecCommand(DesignCmd::Italic, DesignCmd::DontPromptUser);
 }
 
-void frmMain::mnuUnderline_Click()
+void DesignViewController::underlineClicked()
 {
     activeDesignControl().ExecCommand(DesignCmd::Underline, DesignCmd::DontPromptUser);
 }
 
-void frmMain::mnuFR_Click()
+void DesignViewController::removeFormatClicked()
 {
     activeDesignControl().ExecCommand(DesignCmd::RemoveFormat, DesignCmd::DontPromptUser);
 }
 
 // ---- Table ---------------------------------------------------------------------
 
-void frmMain::Table_Click()
+void DesignViewController::tableMenuOpened()
 {
     const auto &commands = HtmlCommandTables::TableCmds;
     for (int i = 0; i < int(commands.size()); ++i)
-        EnableByStatus(menuElement(QStringLiteral("TableSub"), i), commands[size_t(i)]);
+        enableByStatus(m_window.menuElement(QStringLiteral("TableSub"), i), commands[size_t(i)]);
 }
 
-void frmMain::TableSub_Click(int Index)
+void DesignViewController::tableItemClicked(int index)
 {
     const auto &commands = HtmlCommandTables::TableCmds;
-    if (Index == 0) {
-        frmTable::showFor(activeDesignControl(), this);
+    if (index == 0) {
+        frmTable::showFor(activeDesignControl(), m_documents.hostWindow());
         return;
     }
-    if (Index < 0 || Index >= int(commands.size()) || commands[size_t(Index)] == 0)
+    if (index < 0 || index >= int(commands.size()) || commands[size_t(index)] == 0)
         return;
-    activeDesignControl().ExecCommand(commands[size_t(Index)], DesignCmd::DoDefault);
+    activeDesignControl().ExecCommand(commands[size_t(index)], DesignCmd::DoDefault);
 }
 
 // ---- Design --------------------------------------------------------------------
 
-void frmMain::D2D_Click()
+void DesignViewController::designMenuOpened()
 {
     const auto &commands = HtmlCommandTables::DesignCmds;
     for (int i = 0; i < int(commands.size()); ++i)
-        EnableByStatus(menuElement(QStringLiteral("D2DSub"), i), commands[size_t(i)]);
-    if (QAction *lock = menuElement(QStringLiteral("D2DSub"), 8)) {
+        enableByStatus(m_window.menuElement(QStringLiteral("D2DSub"), i), commands[size_t(i)]);
+    if (QAction *lock = m_window.menuElement(QStringLiteral("D2DSub"), 8)) {
         if (const std::optional<int> status = activeDesignControl().QueryStatus(DesignCmd::LockElement))
             lock->setChecked(*status == DesignCmd::Latched);
     }
     showAbsoluteItem();
 }
 
-void frmMain::D2DSub_Click(int Index)
+void DesignViewController::designItemClicked(int index)
 {
     const auto &commands = HtmlCommandTables::DesignCmds;
-    if (Index >= 0 && Index < int(commands.size()) && commands[size_t(Index)] != 0)
-        activeDesignControl().ExecCommand(commands[size_t(Index)], DesignCmd::DoDefault);
+    if (index >= 0 && index < int(commands.size()) && commands[size_t(index)] != 0)
+        activeDesignControl().ExecCommand(commands[size_t(index)], DesignCmd::DoDefault);
     showAbsoluteItem();
 }
 
-void frmMain::showAbsoluteItem()
+void DesignViewController::showAbsoluteItem()
 {
-    QAction *item = menuElement(QStringLiteral("D2DSub"), 0);
+    QAction *item = m_window.menuElement(QStringLiteral("D2DSub"), 0);
     const std::optional<int> status = activeDesignControl().QueryStatus(DesignCmd::MakeAbsolute);
     if (!item || !status)
         return;
@@ -220,19 +238,19 @@ void frmMain::showAbsoluteItem()
 
 // ---- Designer Grid and Designer Details --------------------------------------------
 
-void frmMain::mnuGrid_Click()
+void DesignViewController::designerGridClicked()
 {
     toggleDesignerOption(QStringLiteral("mnuGrid"), DesignViewEditing::DisplayMark::Borders);
 }
 
-void frmMain::mnuDetails_Click()
+void DesignViewController::designerDetailsClicked()
 {
     toggleDesignerOption(QStringLiteral("mnuDetails"), DesignViewEditing::DisplayMark::Details);
 }
 
-void frmMain::toggleDesignerOption(const QString &itemName, DesignViewEditing::DisplayMark mark)
+void DesignViewController::toggleDesignerOption(const QString &itemName, DesignViewEditing::DisplayMark mark)
 {
-    QAction *item = menuItem(itemName);
+    QAction *item = m_window.menuItem(itemName);
     if (!item)
         return;
     const bool on = !item->isChecked();
@@ -244,6 +262,20 @@ void frmMain::toggleDesignerOption(const QString &itemName, DesignViewEditing::D
             DesignControl(document->dhEdit()).setDisplayMark(mark, on);
     }
     item->setChecked(on);
+}
+
+// ---- The picture viewer's zoom menu: the hidden menu "mnuZoom", which the viewer
+// pops up, with the items "&25%" to "&500%" ------------------------------------
+
+void DesignViewController::zoomItemClicked(int index)
+{
+    const QAction *item = m_window.menuElement(QStringLiteral("mnuZ"), index);
+    if (!item)
+        return;
+    QString caption = item->text();
+    caption.remove(QLatin1Char('&')).remove(QLatin1Char('%'));
+    // A viewer that was unloaded is made again; without a picture it does nothing.
+    frmPic::load()->ZoomCustom(leadingNumber(caption));
 }
 
 } // namespace Dalvex

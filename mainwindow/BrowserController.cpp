@@ -1,8 +1,10 @@
 // The browser window's commands, the preview of the active document, the
 // address box and the browser toolbar.
-#include "mainwindow/frmMain.h"
+#include "mainwindow/BrowserController.h"
 
 #include "documents/DocumentTable.h"
+#include "mainwindow/CommandRegistry.h"
+#include "mainwindow/MainWindowParts.h"
 #include "platform/DialogSeam.h"
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/WebBrowserControl.h"
@@ -24,7 +26,7 @@ namespace {
 class AddressBoxKeys : public QObject
 {
 public:
-    AddressBoxKeys(frmMain &main, QObject *parent) : QObject(parent), m_main(main) {}
+    AddressBoxKeys(BrowserController &browser, QObject *parent) : QObject(parent), m_browser(browser) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -33,35 +35,53 @@ protected:
             return QObject::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            m_main.cmbAddress_KeyDown(27);
+            m_browser.addressKeyDown(27);
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_main.cmbAddress_KeyPress(13);
+            m_browser.addressKeyPress(13);
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    frmMain &m_main;
+    BrowserController &m_browser;
 };
 
 } // namespace
 
-void frmMain::wireAddressBox()
+BrowserController::BrowserController(MainWindowParts &window, QObject *parent) : QObject(parent), m_window(window) {}
+
+void BrowserController::registerCommands(CommandRegistry &registry)
 {
-    // Only the browser window fills the list.
-    m_cmbAddress->setInsertPolicy(QComboBox::NoInsert);
-    m_cmbAddress->setEditText(QStringLiteral("about:blank"));
-    auto *keys = new AddressBoxKeys(*this, m_cmbAddress);
-    m_cmbAddress->installEventFilter(keys);
-    if (m_cmbAddress->lineEdit())
-        m_cmbAddress->lineEdit()->installEventFilter(keys);
-    connect(m_cmbAddress, &QComboBox::activated, this, [this] { cmbAddress_Click(); });
+    using E = CommandErrors;
+    registry.add({"refresh"}, this, &BrowserController::refresh);
+    registry.add({"browser"}, this, &BrowserController::showBrowser);
+    registry.add({"show_file_in_browser", E::Skipped, false}, [this] {
+        showFileInBrowser(QString());
+        return QString();
+    });
+    registry.add({"home", E::Reported}, this, &BrowserController::home);
+    registry.add({"go_back"}, this, &BrowserController::goBack);
+    registry.add({"go_forward"}, this, &BrowserController::goForward);
+    registry.add({"stop"}, this, &BrowserController::stop);
 }
 
-QString frmMain::Home()
+void BrowserController::wireAddressBox(QComboBox &addressBox)
+{
+    m_addressBox = &addressBox;
+    // Only the browser window fills the list.
+    m_addressBox->setInsertPolicy(QComboBox::NoInsert);
+    m_addressBox->setEditText(QStringLiteral("about:blank"));
+    auto *keys = new AddressBoxKeys(*this, m_addressBox);
+    m_addressBox->installEventFilter(keys);
+    if (m_addressBox->lineEdit())
+        m_addressBox->lineEdit()->installEventFilter(keys);
+    connect(m_addressBox, &QComboBox::activated, this, [this] { addressChosen(); });
+}
+
+QString BrowserController::home()
 {
     const QUrl home = QUrl::fromLocalFile(BrowserPages::homePage());
     const QString problem = WebBrowserControl::addressProblem(home);
@@ -76,43 +96,43 @@ QString frmMain::Home()
     return QString();
 }
 
-void frmMain::Go_Back()
+void BrowserController::goBack()
 {
     if (frmBrowser *browser = frmBrowser::instance())
         browser->brwWebBrowser()->GoBack();
 }
 
-void frmMain::Go_Forward()
+void BrowserController::goForward()
 {
     if (frmBrowser *browser = frmBrowser::instance())
         browser->brwWebBrowser()->GoForward();
 }
 
-void frmMain::StopBrowser()
+void BrowserController::stop()
 {
     if (frmBrowser *browser = frmBrowser::instance())
         browser->brwWebBrowser()->Stop();
 }
 
-void frmMain::Refresh()
+void BrowserController::refresh()
 {
     if (frmBrowser *browser = frmBrowser::instance())
         browser->brwWebBrowser()->Refresh();
 }
 
-void frmMain::Browser()
+void BrowserController::showBrowser()
 {
     if (frmBrowser *browser = frmBrowser::instance())
         browser->showWindow();
 }
 
-void frmMain::Show_File_in_Browser(const QString &address)
+void BrowserController::showFileInBrowser(const QString &address)
 {
     QUrl target;
     if (!address.isEmpty()) {
         target = WebBrowserControl::addressFromText(address);
     } else {
-        QMdiSubWindow *child = activeChild();
+        QMdiSubWindow *child = m_window.activeChild();
         const bool browserActive = child && child == frmBrowser::existing();
         if (!child || (!browserActive && IsUntitledDocument(child))) {
             Dialogs::MsgBox(QStringLiteral("Kindly save the document before trying to preview it."), vbInformation,
@@ -132,11 +152,13 @@ void frmMain::Show_File_in_Browser(const QString &address)
     browser->showMaximizedWithTab();
 }
 
-void frmMain::cmbAddress_Click()
+void BrowserController::addressChosen()
 {
+    if (!m_addressBox)
+        return;
     if (frmBrowser *browser = frmBrowser::existing(); browser && browser->mbDontNavigateNow)
         return;
-    const QString address = m_cmbAddress->currentText();
+    const QString address = m_addressBox->currentText();
     frmBrowser *browser = frmBrowser::instance();
     if (!browser)
         return;
@@ -145,34 +167,22 @@ void frmMain::cmbAddress_Click()
     browser->showMaximizedWithTab();
 }
 
-void frmMain::cmbAddress_KeyDown(int keyCode)
+void BrowserController::addressKeyDown(int keyCode)
 {
-    if (keyCode == 27)
-        m_cmbAddress->setEditText(QString());
+    if (keyCode == 27 && m_addressBox)
+        m_addressBox->setEditText(QString());
 }
 
-void frmMain::cmbAddress_KeyPress(int keyAscii)
+void BrowserController::addressKeyPress(int keyAscii)
 {
     if (keyAscii == 13)
-        cmbAddress_Click();
+        addressChosen();
 }
 
-void frmMain::tNetbar_ButtonClick(const QString &key)
+void BrowserController::browserButtonClicked(const QString &key)
 {
     if (frmBrowser *browser = frmBrowser::instance())
         browser->DoAction(key);
-}
-
-void frmMain::ShowBrowserBands()
-{
-    // The address box first, then the browser toolbar; the band area's own
-    // visibility stays as it is.
-    for (const int number : {3, 2}) {
-        m_bandShown[number - 1] = true;
-        if (QAction *item = menuElement(QStringLiteral("tb"), number - 1))
-            item->setChecked(true);
-    }
-    applyBands();
 }
 
 } // namespace Dalvex
