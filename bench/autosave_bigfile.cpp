@@ -12,6 +12,9 @@
 //                       the last copy
 //   typed               one key lands in the middle of the text before each
 //                       tick
+//   switch away         a key typed, then another document comes forward:
+//                       leaving the changed one writes its copy (the timer
+//                       stopped)
 // With the peak memory (VmHWM, reset before each case) beside the memory in
 // use before it, and the longest the window was held up while a tick's copy
 // was being written: the longest gap of the 5 ms timer from the tick's start
@@ -30,6 +33,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/sourceview/SourceView.h"
+
+#include <QMdiArea>
 
 #include <QApplication>
 #include <QDir>
@@ -216,6 +221,68 @@ void print(const char *name, const Result &r)
     std::printf(" ms\n");
 }
 
+// Leaving the changed document for another one, which writes its copy: the
+// switch itself is timed on the main thread, and a 5 ms timer records the
+// longest the window was held up from the switch until the copy is in place
+// (or 5 s when no copy comes).
+void runSwitchCase(frmMain &main, frmDoc &document, const QString &copy, int rounds, QString otherPath,
+                   const std::function<void()> &typeKey)
+{
+    {
+        QFile other(otherPath);
+        if (!other.open(QIODevice::WriteOnly) || other.write("another document\n") < 0)
+            return;
+    }
+    if (!OpenDocumentFile(otherPath))
+        return;
+    auto *other = qobject_cast<frmDoc *>(main.activeChild());
+    if (!other || other == &document)
+        return;
+    std::vector<double> switches;
+    double longestBlockMs = 0;
+    int copies = 0;
+    for (int round = 0; round < rounds; ++round) {
+        main.mdiArea()->setActiveSubWindow(&document);
+        QApplication::processEvents();
+        typeKey();
+        QApplication::processEvents();
+        const QByteArray before = identity(copy);
+        QElapsedTimer clock;
+        clock.start();
+        double lastBeatMs = 0;
+        bool copied = false;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(5);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const double now = clock.nsecsElapsed() / 1e6;
+            if (!copied) {
+                longestBlockMs = std::max(longestBlockMs, now - lastBeatMs);
+                copied = identity(copy) != before
+                         && document.lastAutosaveCopy().revision == document.rt()->textRevision();
+            }
+            lastBeatMs = now;
+        });
+        beat.start();
+        lastBeatMs = clock.nsecsElapsed() / 1e6;
+        main.mdiArea()->setActiveSubWindow(other);
+        switches.push_back(clock.nsecsElapsed() / 1e6 - lastBeatMs);
+        while (!copied && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        beat.stop();
+        copies += copied ? 1 : 0;
+    }
+    main.mdiArea()->setActiveSubWindow(&document);
+    other->Changed = false;
+    QFile::remove(otherPath);
+    double longest = 0;
+    for (double t : switches)
+        longest = std::max(longest, t);
+    std::printf("%-20s switch median %8.1f ms  longest %8.1f ms  copies %d/%zu\n", "switch away", median(switches),
+                longest, copies, switches.size());
+    std::printf("%-20s longest window block during a switch %8.1f ms\n", "switch away", longestBlockMs);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -282,6 +349,9 @@ int main(int argc, char **argv)
     print("every tick", runCase(main, copy, tickCount, [&copy] { QFile::remove(copy); }));
     print("unchanged", runCase(main, copy, tickCount, nullptr));
     print("typed", runCase(main, copy, tickCount, typeKey));
+
+    runSwitchCase(main, *document, copy, tickCount, QDir(folder).filePath(QStringLiteral("autosave_bench_other.txt")),
+                  typeKey);
 
     document->Changed = false;
     QFile::remove(copy);

@@ -4,13 +4,17 @@
 //
 //   bench_replaceall_responsive [rounds] [folder]
 //
-// Each round runs six cases, interleaved, each with the accessibility bridge
+// Each round runs twelve cases, interleaved, each with the accessibility bridge
 // off and forced on (every event goes to a handler that asks what a screen
 // reader's bridge asks):
 //   before     the Replace All as it was: one edit per match, in one piece
 //              (the same calls of the control, made here)
 //   one piece  today's Replace All with a slice longer than the work
-//   slices     today's Replace All as the window runs it A timer
+//   slices     today's Replace All as the window runs it
+// and the same three for a regular expression with a capture
+// ("inline int f(\d+)" to "INLINE int g\1"), where "before" replaces each
+// match in turn with the control, looking at the window's events every
+// 80 ms (as the Replace All of an expression did). A timer
 // ticking every 5 ms stands for the window's events: the longest gap between
 // its ticks (from the start to the first and from the last to the end
 // included) is how long the window could not paint or take a key. Medians of
@@ -100,9 +104,47 @@ int replaceAllAsBefore(SourceView &view, const QByteArray &pattern, const QByteA
     return count;
 }
 
+// The Replace All of an expression as it was: each match replaced by the
+// control in turn, the window's events handled every 80 ms.
+int replaceExpressionAsBefore(SourceView &view, const QByteArray &pattern, const QByteArray &replacement)
+{
+    view.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS,
+                       long(QsciScintillaBase::SCFIND_MATCHCASE | QsciScintillaBase::SCFIND_REGEXP
+                            | QsciScintillaBase::SCFIND_CXX11REGEX));
+    int count = 0;
+    long position = 0;
+    QElapsedTimer slice;
+    slice.start();
+    const SourceView::BulkEdit bulk(view);
+    view.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    for (;;) {
+        if (slice.elapsed() >= SourceView::kReplaceAllSliceMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            slice.restart();
+        }
+        const long length = view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        if (position > length)
+            break;
+        view.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, position, length);
+        const long found = view.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, pattern.size(),
+                                              pattern.constData());
+        if (found < 0)
+            break;
+        const long matchEnd = view.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+        view.SendScintilla(QsciScintillaBase::SCI_REPLACETARGETRE, replacement.size(), replacement.constData());
+        ++count;
+        position = view.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+        if (matchEnd == found)
+            position = view.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, position)
+                       + (position == length ? 1 : 0);
+    }
+    view.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    return count;
+}
+
 enum class Way { Before, OnePiece, Slices };
 
-Figures runOnce(const QByteArray &text, Way way, bool bridge)
+Figures runOnce(const QByteArray &text, Way way, bool bridge, bool expression)
 {
     QMainWindow host;
     auto *view = new SourceView(&host);
@@ -136,8 +178,17 @@ Figures runOnce(const QByteArray &text, Way way, bool bridge)
     });
     ticker.start();
     clock.start();
-    const int count = way == Way::Before ? replaceAllAsBefore(*view, "inline", "INLINE")
-                                         : view->ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true);
+    int count = 0;
+    if (expression) {
+        const QByteArray pattern("inline int f(\\d+)");
+        const QByteArray replacement("INLINE int g\\1");
+        count = way == Way::Before ? replaceExpressionAsBefore(*view, pattern, replacement)
+                                   : view->ReplaceAll(QString::fromLatin1(pattern), QString::fromLatin1(replacement),
+                                                      true, false, true);
+    } else {
+        count = way == Way::Before ? replaceAllAsBefore(*view, "inline", "INLINE")
+                                   : view->ReplaceAll(QStringLiteral("inline"), QStringLiteral("INLINE"), true);
+    }
     QApplication::processEvents();
     view->viewport()->repaint();
     Figures figures;
@@ -174,17 +225,27 @@ int main(int argc, char **argv)
         const char *name;
         Way way;
         bool bridge;
+        bool expression = false;
     };
     const Case cases[] = {
-        {"before,    bridge off", Way::Before, false},  {"one piece, bridge off", Way::OnePiece, false},
-        {"slices,    bridge off", Way::Slices, false},  {"before,    bridge on ", Way::Before, true},
-        {"one piece, bridge on ", Way::OnePiece, true}, {"slices,    bridge on ", Way::Slices, true},
+        {"before,    bridge off", Way::Before, false},
+        {"one piece, bridge off", Way::OnePiece, false},
+        {"slices,    bridge off", Way::Slices, false},
+        {"before,    bridge on ", Way::Before, true},
+        {"one piece, bridge on ", Way::OnePiece, true},
+        {"slices,    bridge on ", Way::Slices, true},
+        {"regex before,    bridge off", Way::Before, false, true},
+        {"regex one piece, bridge off", Way::OnePiece, false, true},
+        {"regex slices,    bridge off", Way::Slices, false, true},
+        {"regex before,    bridge on ", Way::Before, true, true},
+        {"regex one piece, bridge on ", Way::OnePiece, true, true},
+        {"regex slices,    bridge on ", Way::Slices, true, true},
     };
     const int caseCount = int(std::size(cases));
     std::map<int, std::vector<Figures>> results;
     for (int round = 0; round < rounds; ++round) {
         for (int c = 0; c < caseCount; ++c) {
-            const Figures figures = runOnce(text, cases[c].way, cases[c].bridge);
+            const Figures figures = runOnce(text, cases[c].way, cases[c].bridge, cases[c].expression);
             std::fprintf(stderr, "round %d %s: total %.0f ms, longest gap %.0f ms, %lld accessibility events\n",
                          round + 1, cases[c].name, figures.totalMs, figures.longestGapMs, (long long)figures.events);
             results[c].push_back(figures);

@@ -1,6 +1,7 @@
 #include "documents/Autosave.h"
 
 #include "core/Forms.h"
+#include "documents/AutosaveCopyRemover.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentTable.h"
 #include "documents/LeftBehindFiles.h"
@@ -208,20 +209,47 @@ bool CheckAutoSave(frmDoc &window)
     return true;
 }
 
+namespace {
+
+// A copy set aside and deleted leaves the list of files beside documents.
+void followRemovals()
+{
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    QObject::connect(&AutosaveCopyRemover::instance(), &AutosaveCopyRemover::removed,
+                     [](const QString &aside, bool deleted) {
+                         if (deleted || !QFileInfo::exists(aside))
+                             LeftBehindFiles::noteGone(aside);
+                     });
+}
+
+} // namespace
+
 bool DelAutosaveFile(frmDoc &window)
 {
     cancelBackgroundCopy(window);
     const QString path = GetAutosaveFile(window);
     if (path.isEmpty() || isHeld(path))
         return false;
-    const bool removed = QFile::remove(path);
-    if (!QFileInfo::exists(path))
+    // The copy leaves its name at once; a worker frees a big file's blocks.
+    // A copy left aside stays on the list of files beside documents until
+    // it is gone, so that the start after a crash deletes it.
+    followRemovals();
+    QString aside;
+    const bool removed = AutosaveCopyRemover::instance().remove(path, &aside);
+    if (!aside.isEmpty())
+        LeftBehindFiles::noteRenamed(path, aside);
+    else if (!QFileInfo::exists(path))
         LeftBehindFiles::noteGone(path);
     return removed;
 }
 
 int RecoverAutosaveFiles()
 {
+    // Copies a crash left while they were being deleted.
+    AutosaveCopyRemover::removeLeftovers(folder());
     const QDir dir(folder());
     const QStringList names = dir.entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System,
                                             QDir::Name | QDir::IgnoreCase);

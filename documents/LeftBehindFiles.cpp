@@ -1,6 +1,7 @@
 #include "documents/LeftBehindFiles.h"
 
 #include "core/TextFiles.h"
+#include "documents/AutosaveCopyRemover.h"
 #include "documents/DocumentOpen.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
@@ -94,6 +95,22 @@ void noteGone(const QString &path)
         store(paths);
 }
 
+void noteRenamed(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    QStringList &paths = loaded();
+    const int at = paths.indexOf(absolute(from));
+    if (at < 0)
+        return;
+    const QString name = absolute(to);
+    if (paths.contains(name))
+        paths.removeAt(at);
+    else
+        paths[at] = name;
+    store(paths);
+}
+
 QStringList noted()
 {
     return loaded();
@@ -103,8 +120,9 @@ int recover()
 {
     int opened = 0;
     for (const QString &path : noted()) {
-        if (path.endsWith(kWorkingFileEnding)) {
-            // A working file is only ever a copy of its document's text.
+        if (path.endsWith(kWorkingFileEnding) || AutosaveCopyRemover::isAsideName(QFileInfo(path).fileName())) {
+            // A working file is only ever a copy of its document's text; a
+            // copy set aside was on its way out.
             QFile::remove(path);
             noteGone(path);
             continue;

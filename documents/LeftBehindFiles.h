@@ -19,11 +19,14 @@ QString listPath();
 void noteWritten(const QString &path);
 // Notes that the file is gone; a file never noted is no failure.
 void noteGone(const QString &path);
+// Notes that a noted file was renamed (an autosave copy set aside to be
+// deleted); a file never noted stays unnoted.
+void noteRenamed(const QString &from, const QString &to);
 // The files noted and not gone, in the order they were noted.
 QStringList noted();
 
 // At start-up, before any document of this run is open: each working file
-// noted is removed; each copy noted opens its document, which offers it back
+// and each copy left aside to be deleted is removed; each copy noted opens its document, which offers it back
 // (the answer removes it). A copy whose document is gone stays where it is,
 // and the person is told. The number of documents opened.
 int recover();

@@ -341,7 +341,9 @@ void frmDoc::focusView()
 
 void frmDoc::Form_Deactivate()
 {
-    AutoSave();
+    // Leaving a big document writes its copy as the timer does, without
+    // holding up the switch to the next window.
+    Autosave::StartAutoSave(*this);
 }
 
 void frmDoc::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)

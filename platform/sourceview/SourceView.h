@@ -360,6 +360,8 @@ private:
     };
     int replaceEachMatch(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace);
     int replaceMatchesInBlocks(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace);
+    int replaceExpressionMatchesInBlocks(const QByteArray &pattern, const QByteArray &replacement,
+                                         const ReplaceAllPace &pace);
     void showFindDialog(bool replace);
     void showProperties();
     void selectLine();

@@ -236,7 +236,7 @@ int SourceView::replaceAll(const SourceViewSearch &search)
         // One undo step, and one change for assistive technologies.
         const BulkEdit bulk(*this);
         SendScintilla(SCI_BEGINUNDOACTION);
-        count = search.regularExpression ? replaceEachMatch(pattern, replacement, pace)
+        count = search.regularExpression ? replaceExpressionMatchesInBlocks(pattern, replacement, pace)
                                          : replaceMatchesInBlocks(pattern, replacement, pace);
         SendScintilla(SCI_ENDUNDOACTION);
     }
@@ -247,8 +247,8 @@ int SourceView::replaceAll(const SourceViewSearch &search)
     return count;
 }
 
-// A regular expression's replacement can take parts of its match: each
-// match is replaced by the control, one after the other.
+// Each match replaced by the control, one after the other (a regular
+// expression whose replacement names a capture it does not have).
 int SourceView::replaceEachMatch(const QByteArray &pattern, const QByteArray &replacement, const ReplaceAllPace &pace)
 {
     int count = 0;
@@ -267,8 +267,14 @@ int SourceView::replaceEachMatch(const QByteArray &pattern, const QByteArray &re
         SendScintilla(SCI_REPLACETARGETRE, replacement.size(), replacement.constData());
         ++count;
         position = SendScintilla(SCI_GETTARGETEND);
-        if (matchEnd == found) // an empty match: step over one character
-            position = SendScintilla(SCI_POSITIONAFTER, position) + (position == length ? 1 : 0);
+        // An empty match: the search goes on past the character after it,
+        // and one at the end of the text is the last (else it would be found
+        // again after its own replacement, without end).
+        if (matchEnd == found) {
+            if (found == length)
+                break;
+            position = SendScintilla(SCI_POSITIONAFTER, position);
+        }
     }
     return count;
 }

@@ -101,8 +101,9 @@ TEST_F(Autosaving, TheTimerWritesTheActiveDocumentAndLeavingADocumentWritesIt)
     main->mnuAutosave()->setChecked(false);
     QFile::remove(second + QStringLiteral(".auto"));
     main->mdiArea()->setActiveSubWindow(a);
-    QApplication::processEvents();
-    EXPECT_EQ(TestSupport::readFile(second + QStringLiteral(".auto")), QByteArray("two changed"));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return TestSupport::readFile(second + QStringLiteral(".auto")) == QByteArray("two changed"); }));
+    EXPECT_EQ(b->lastAutosaveCopy().path, second + QStringLiteral(".auto"));
 }
 
 // The main window's autosave ticks as the user leaves the document: a copy
@@ -275,6 +276,61 @@ TEST_F(Autosaving, ATickOnABigDocumentLeavesTheWindowFreeWhileTheCopyIsWritten)
     EXPECT_GE(beatsWhileWriting, 3);
     EXPECT_LE(longestGap, 250) << "the window was held up for " << longestGap << " ms";
     EXPECT_TRUE(TestSupport::readFile(copy) == document->rt()->documentBytes());
+}
+
+// Leaving a big changed document for another one writes its copy as the
+// timer does: the switch and the window's events go on while it is written,
+// and the copy holds the whole text.
+TEST_F(Autosaving, LeavingABigDocumentLeavesTheWindowFreeWhileTheCopyIsWritten)
+{
+    const QByteArray line("static int value = 42; /* a line of a big file */\n");
+    const QString path = file(QStringLiteral("big.c"), line.repeated((48 << 20) / line.size()));
+    const QString other = file(QStringLiteral("small.txt"), "small\r\n");
+    const QString copy = path + QStringLiteral(".auto");
+    frmDoc *next = open(other);
+    frmDoc *document = open(path);
+    ASSERT_EQ(activeDocument(), document);
+    ASSERT_NE(next, document);
+    main->mnuAutosave()->setChecked(false);
+    document->rt()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");
+    QApplication::processEvents();
+    ASSERT_TRUE(document->Changed);
+    const qint64 copySize = QFileInfo(path).size() + 1;
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastBeat = 0;
+    qint64 longestGap = 0;
+    int beatsWhileWriting = 0;
+    bool switched = false;
+    bool copied = false;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(5);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (switched && !copied) {
+            longestGap = std::max(longestGap, now - lastBeat);
+            ++beatsWhileWriting;
+            copied = QFileInfo(copy).size() == copySize && document->lastAutosaveCopy().path == copy;
+        }
+        lastBeat = now;
+    });
+    beat.start();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return lastBeat > 0; }));
+    // The switch starts the gap: the window is held up for as long as it takes.
+    lastBeat = clock.elapsed();
+    switched = true;
+    main->mdiArea()->setActiveSubWindow(next);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return copied; }, TestSupport::kProgramCeilingMs));
+    beat.stop();
+    EXPECT_EQ(activeDocument(), next);
+    // The beat that saw the copy counts too: the window handled at least two
+    // more of them while the copy was being written.
+    EXPECT_GE(beatsWhileWriting, 3);
+    EXPECT_LE(longestGap, 250) << "the window was held up for " << longestGap << " ms";
+    EXPECT_TRUE(TestSupport::readFile(copy) == document->rt()->documentBytes());
+    EXPECT_TRUE(document->Changed);
 }
 
 TEST_F(Autosaving, SavingAndClosingLeaveNoCopy)
