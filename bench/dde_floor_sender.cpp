@@ -1,4 +1,4 @@
-// Links: platform_core
+// Links: platform_core Qt6::Network
 // The floor of the hand-off benchmark: the least a Qt program can do to
 // deliver one execute command. It connects to the socket path it is given,
 // takes the greeting, sends one framed command, waits for the answer, exits.

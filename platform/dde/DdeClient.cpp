@@ -3,10 +3,10 @@
 #include "platform/dde/DdeWire.h"
 #include "platform/dde/PeerCredentials.h"
 #include "platform/dde/RuntimeFolder.h"
+#include "platform/dde/UnixStream.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QLocalSocket>
 #include <QTimer>
 
 #include <unistd.h>
@@ -50,11 +50,9 @@ bool DdeClient::waitFor(Done done)
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QLocalSocket *socket = m_socket.get();
-    QObject::connect(socket, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
-    QObject::connect(socket, &QLocalSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    QObject::connect(socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
+    UnixStream *socket = m_socket.get();
+    QObject::connect(socket, &UnixStream::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(socket, &UnixStream::disconnected, &loop, &QEventLoop::quit);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -75,29 +73,35 @@ bool DdeClient::open(const QString &service, const QString &topic)
     if (path.isEmpty())
         return fail(Error::NoFolder, folderError);
 
-    m_socket = std::make_unique<QLocalSocket>();
-    QLocalSocket *socket = m_socket.get();
-    socket->connectToServer(path);
-    const bool settled = waitFor([socket] {
-        return socket->state() == QLocalSocket::ConnectedState || socket->state() == QLocalSocket::UnconnectedState;
-    });
-    if (!settled)
-        return fail(Error::NotAnswered);
-    if (socket->state() != QLocalSocket::ConnectedState) {
-        const auto socketError = socket->error();
-        if (socketError == QLocalSocket::ServerNotFoundError || socketError == QLocalSocket::ConnectionRefusedError)
-            return fail(Error::NoServer);
-        return fail(Error::NoServer, socket->errorString());
+    // A server whose queue of waiting connections is full is asked again,
+    // until the time-out.
+    const QDeadlineTimer deadline(m_timeoutMs);
+    UnixStream::ConnectResult result = UnixStream::ConnectResult::Busy;
+    QString connectError;
+    while (!m_socket) {
+        m_socket = UnixStream::connectTo(path, &result, &connectError);
+        if (result != UnixStream::ConnectResult::Busy)
+            break;
+        if (deadline.hasExpired())
+            return fail(Error::NotAnswered);
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    if (!m_socket) {
+        if (result == UnixStream::ConnectResult::NoServer)
+            return fail(Error::NoServer);
+        return fail(Error::NoServer, connectError);
+    }
+    UnixStream *socket = m_socket.get();
 
     // Only a server of our own user may hear what we send.
-    const auto server = PeerCredentials::ofSocket(socket->socketDescriptor());
+    const auto server = PeerCredentials::ofSocket(socket->descriptor());
     if (!PeerCredentials::isPermitted(server, ::getuid()))
         return fail(Error::Refused, QStringLiteral("the server runs as another user"));
 
-    const bool greeted = waitFor([socket] {
-        return socket->bytesAvailable() >= DdeWire::kGreetingSize || socket->state() != QLocalSocket::ConnectedState;
-    });
+    const bool greeted = waitFor(
+        [socket] { return socket->bytesAvailable() >= DdeWire::kGreetingSize || !socket->isConnected(); });
     if (!greeted)
         return fail(Error::NotAnswered);
     if (socket->bytesAvailable() < DdeWire::kGreetingSize)
@@ -118,17 +122,14 @@ bool DdeClient::execute(const QString &command)
     if (quint32(utf8.size()) > DdeWire::kMaxCommandBytes)
         return fail(Error::TooLong, QStringLiteral("%1 bytes").arg(utf8.size()));
 
-    QLocalSocket *socket = m_socket.get();
+    UnixStream *socket = m_socket.get();
     socket->write(DdeWire::frame(utf8));
-    socket->flush();
-    const bool answered = waitFor(
-        [socket] { return socket->bytesAvailable() >= 1 || socket->state() != QLocalSocket::ConnectedState; });
+    const bool answered = waitFor([socket] { return socket->bytesAvailable() >= 1 || !socket->isConnected(); });
     if (!answered)
         return fail(Error::NotAnswered);
     if (socket->bytesAvailable() < 1)
         return fail(Error::Lost);
-    char answer = 0;
-    socket->getChar(&answer);
+    const char answer = socket->read(1).at(0);
     if (answer != DdeWire::kAccepted)
         return fail(Error::Refused, QStringLiteral("the command was not accepted"));
     m_error = Error::None;
@@ -146,7 +147,7 @@ void DdeClient::close()
 
 bool DdeClient::isOpen() const
 {
-    return m_socket && m_socket->state() == QLocalSocket::ConnectedState;
+    return m_socket && m_socket->isConnected();
 }
 
 DdeClient::Error DdeClient::executeOnce(const QString &service, const QString &topic, const QStringList &commands,

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class QLocalSocket;
+class UnixStream;
 
 // The client side of a conversation: open it on a service and topic, send
 // execute commands (each waits for the server's answer, in order), end it.
@@ -64,7 +64,7 @@ private:
     bool waitFor(Done done);
 
     int m_timeoutMs;
-    std::unique_ptr<QLocalSocket> m_socket;
+    std::unique_ptr<UnixStream> m_socket;
     Error m_error = Error::None;
     QString m_errorText;
 };

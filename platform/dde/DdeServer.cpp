@@ -3,10 +3,10 @@
 #include "platform/dde/DdeWire.h"
 #include "platform/dde/PeerCredentials.h"
 #include "platform/dde/RuntimeFolder.h"
+#include "platform/dde/UnixListener.h"
+#include "platform/dde/UnixStream.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
 
 #include <cerrno>
@@ -43,13 +43,13 @@ bool someoneListensAt(const QByteArray &path)
 class DdeServer::Conversation : public QObject
 {
 public:
-    Conversation(DdeServer *server, QLocalSocket *socket, qint64 peerPid)
+    Conversation(DdeServer *server, UnixStream *socket, qint64 peerPid)
         : QObject(server), m_server(server), m_socket(socket), m_peerPid(peerPid)
     {
         socket->setParent(this);
-        connect(socket, &QLocalSocket::readyRead, this, &Conversation::readCommands);
-        connect(socket, &QLocalSocket::disconnected, this, &Conversation::finish);
-        socket->write(DdeWire::kGreeting, DdeWire::kGreetingSize);
+        connect(socket, &UnixStream::readyRead, this, &Conversation::readCommands);
+        connect(socket, &UnixStream::disconnected, this, &Conversation::finish);
+        socket->write(QByteArray::fromRawData(DdeWire::kGreeting, DdeWire::kGreetingSize));
         socket->flush();
     }
 
@@ -62,24 +62,21 @@ private:
         QPointer<Conversation> alive(this);
         // Commands still unread when the sender hung up are dropped: the
         // sender saw no answer for them and counts them as failed.
-        while (alive && m_socket && m_socket->state() == QLocalSocket::ConnectedState) {
+        while (alive && m_socket && m_socket->isConnected()) {
             if (m_socket->bytesAvailable() < DdeWire::kHeaderSize)
                 break;
-            char header[DdeWire::kHeaderSize];
-            m_socket->peek(header, DdeWire::kHeaderSize);
-            const quint32 size = DdeWire::frameSize(header);
+            const quint32 size = DdeWire::frameSize(m_socket->peek(DdeWire::kHeaderSize).constData());
             if (size > DdeWire::kMaxCommandBytes) {
                 m_server->conversationRefused();
-                m_socket->write(&DdeWire::kRefused, 1);
-                m_socket->flush();
-                m_socket->disconnectFromServer();
+                m_socket->write(QByteArray(1, DdeWire::kRefused));
+                m_socket->disconnectFromPeer();
                 break;
             }
             if (m_socket->bytesAvailable() < DdeWire::kHeaderSize + qint64(size))
                 break;
             m_socket->skip(DdeWire::kHeaderSize);
             const QString command = QString::fromUtf8(m_socket->read(size));
-            m_socket->write(&DdeWire::kAccepted, 1);
+            m_socket->queue(QByteArray(1, DdeWire::kAccepted));
             QPointer<DdeServer> server(m_server);
             emit server->executeReceived(command, m_peerPid);
             if (!server)
@@ -103,7 +100,7 @@ private:
     }
 
     DdeServer *m_server;
-    QPointer<QLocalSocket> m_socket;
+    QPointer<UnixStream> m_socket;
     qint64 m_peerPid;
     bool m_busy = false;
     bool m_closed = false;
@@ -142,15 +139,14 @@ bool DdeServer::listen()
         ::unlink(native.constData());
     }
 
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    auto *server = new UnixListener(this);
     if (!server->listen(m_socketPath)) {
         m_error = server->errorString();
         delete server;
         return false;
     }
     m_server = server;
-    connect(m_server, &QLocalServer::newConnection, this, &DdeServer::acceptPending);
+    connect(m_server, &UnixListener::newConnection, this, &DdeServer::acceptPending);
     return true;
 }
 
@@ -170,11 +166,11 @@ bool DdeServer::isListening() const
 
 void DdeServer::acceptPending()
 {
-    while (m_server && m_server->hasPendingConnections()) {
-        QLocalSocket *socket = m_server->nextPendingConnection();
+    while (m_server) {
+        UnixStream *socket = m_server->nextPendingConnection();
         if (!socket)
             break;
-        const auto peer = PeerCredentials::ofSocket(socket->socketDescriptor());
+        const auto peer = PeerCredentials::ofSocket(socket->descriptor());
         if (!PeerCredentials::isPermitted(peer, m_permittedUid)) {
             ++m_refused;
             socket->abort();

@@ -5,8 +5,7 @@
 
 #include <sys/types.h>
 
-class QLocalServer;
-class QLocalSocket;
+class UnixListener;
 
 // The server side of a conversation: a window opens it under a service and a
 // topic, and every execute command a client sends arrives as
@@ -57,7 +56,7 @@ private:
     QString m_topic;
     QString m_socketPath;
     QString m_error;
-    QLocalServer *m_server = nullptr;
+    UnixListener *m_server = nullptr;
     uid_t m_permittedUid;
     int m_refused = 0;
 };

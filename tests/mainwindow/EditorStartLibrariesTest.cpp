@@ -55,4 +55,17 @@ TEST(EditorStartLibraries, NeitherProgramNeedsALaterFeaturesLibraryToStart)
     }
 }
 
+// The programs talk to each other over a local socket of their own: none of
+// them loads Qt's network library (nor the proxy, Kerberos and resolver
+// libraries it brings) to start, which would hold back its first window.
+TEST(EditorStartLibraries, NoProgramNeedsTheNetworkLibraryToStart)
+{
+    for (const char *program : {"Dalvex", "Tarvik", "opener", "lumtap"}) {
+        const QByteArray libraries = librariesToStart(QString::fromLatin1(program));
+        EXPECT_TRUE(libraries.contains("libQt6Core")) << program << ": " << libraries.toStdString();
+        for (const char *name : {"libQt6Network", "libkrb5", "libproxy"})
+            EXPECT_FALSE(libraries.contains(name)) << program << " needs " << name;
+    }
+}
+
 } // namespace

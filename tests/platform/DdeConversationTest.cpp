@@ -252,6 +252,24 @@ TEST(DdeConversation, SocketFolderIsPrivateToTheUser)
     EXPECT_EQ(modeOf(server.socketPath()) & 077, mode_t(0));
 }
 
+TEST(DdeConversation, AClosedServerLeavesNoSocketAndCanListenAgain)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    const QString path = server.socketPath();
+    ASSERT_TRUE(S_ISSOCK(modeOf(path)));
+    server.close();
+    EXPECT_FALSE(server.isListening());
+    EXPECT_EQ(modeOf(path), mode_t(0)) << "the socket file is still there";
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:x")), DdeClient::Error::NoServer);
+
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    Received received;
+    record(server, received);
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:again")), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("sn:again")});
+}
+
 TEST(DdeConversation, WithoutARuntimeFolderAPrivateFolderBelowTempServes)
 {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
