@@ -28,6 +28,8 @@ class frmWork;
 class MainWindowParts
 {
 public:
+    virtual ~MainWindowParts() = default;
+
     // The frame: the owner of the controllers' dialogs, with its status bar.
     virtual QMainWindow &frame() = 0;
     // The area the document windows live in.
@@ -71,9 +73,6 @@ public:
     virtual QAction *menuElement(const QString &name, int index) const = 0;
     virtual QAction *loadMenuItem(const QString &name, int index, const QString &caption) = 0;
     virtual bool unloadMenuItem(const QString &name, int index) = 0;
-
-protected:
-    ~MainWindowParts() = default;
 };
 
 } // namespace Dalvex

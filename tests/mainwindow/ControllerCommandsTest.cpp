@@ -1,7 +1,10 @@
 // The main window's controllers: each declares its own commands in the
 // registry, as the window declared them before, and works through the small
 // view of the window it is given.
+#include "FakePaneHost.h"
 #include "TestSupport.h"
+#include "core/WindowSettingsTarget.h"
+#include "documents/DocumentTable.h"
 
 #include "mainwindow/BrowserController.h"
 #include "mainwindow/CommandRegistry.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
@@ -51,10 +55,45 @@ const Declared kControllerCommands[] = {
     {"console_color_options", CommandErrors::Skipped, true},
 };
 
-// A window with no child, no panes and no menu elements.
+// Window settings that nothing reads or writes.
+class NoWindowSettings : public WindowSettingsTarget
+{
+public:
+    std::optional<int> windowState() const override { return std::nullopt; }
+    bool setWindowState(int) override { return false; }
+    std::optional<int> bound(Bound) const override { return std::nullopt; }
+    bool setBound(Bound, int) override { return false; }
+    std::optional<bool> statusBarVisible() const override { return std::nullopt; }
+    bool setStatusBarVisible(bool) override { return false; }
+    bool setStatusBarChecked(bool) override { return false; }
+    std::optional<int> fileTabStripHeight() const override { return std::nullopt; }
+    bool setFileTabStripHeight(int) override { return false; }
+    bool setWindowTabsChecked(bool) override { return false; }
+    std::optional<bool> indentationChecked() const override { return std::nullopt; }
+    bool setIndentationChecked(bool) override { return false; }
+    std::optional<bool> whitespaceChecked() const override { return std::nullopt; }
+    bool setWhitespaceChecked(bool) override { return false; }
+    bool setTemplateEditorShowsWhitespace(bool) override { return false; }
+};
+
+// A window with no child, no panes, no document area and no menu elements.
 class EmptyWindow : public MainWindowParts
 {
 public:
+    QMainWindow &frame() override { return m_frame; }
+    QMdiArea *documentArea() override { return nullptr; }
+    QTabBar *fileTabStrip() override { return nullptr; }
+    int &windowFlag() override { return m_windowFlag; }
+    WindowSettingsTarget &viewSettingsTarget() override { return m_settings; }
+    void relayout() override {}
+    DockingPanelManager *panelManager() const override { return nullptr; }
+    frmWork *workdesk() const override { return nullptr; }
+    PaneHost &paneHost() override { return m_panes; }
+    DocumentTable &documentTable() override { return m_documents; }
+    FtpHost *ftpHost() const override { return nullptr; }
+    LanguageHost *languageHost() const override { return nullptr; }
+    QAction *menuItem(const QString &) override { return nullptr; }
+    QMenu *menu(const QString &) override { return nullptr; }
     QMdiSubWindow *activeChild() const override { return nullptr; }
     frmLookup *lookupToolbox() const override { return nullptr; }
     frmOutput *assistantPane() const override { return nullptr; }
@@ -66,6 +105,13 @@ public:
     QAction *loadMenuItem(const QString &, int, const QString &) override { return nullptr; }
     bool unloadMenuItem(const QString &, int) override { return false; }
     QStringList lines;
+
+private:
+    QMainWindow m_frame;
+    int m_windowFlag = 0;
+    NoWindowSettings m_settings;
+    FakePaneHost m_panes;
+    DocumentTable m_documents;
 };
 
 } // namespace

@@ -249,9 +249,11 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     ASSERT_NE(window, nullptr);
     // Windows of kinds the unload knows, loaded out of its order, and one of
     // a kind it does not know.
+    ASSERT_NE(window->ftpHost(), nullptr);
     auto *extra = new QWidget;
     extra->setObjectName(QStringLiteral("frmExtra"));
-    for (QWidget *other : std::initializer_list<QWidget *>{new frmUpload, new frmAbout, new frmDoc, extra})
+    for (QWidget *other :
+         std::initializer_list<QWidget *>{new frmUpload(*window->ftpHost(), nullptr), new frmAbout, new frmDoc, extra})
         Forms::add(other);
     ASSERT_EQ(FileTypeIdentifier(ownType), QString());
     // What stands when the first window unloads: everything is saved and
