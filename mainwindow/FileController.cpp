@@ -271,7 +271,7 @@ void FileController::closeProjectFolder()
 
 QString FileController::openFromFtp()
 {
-    if (FtpHost *ftp = m_window.ftpHost())
+    if (FtpHost *ftp = m_window.installedFtpHost())
         frmFTP::OpenFromFtp(*ftp, &m_window.frame());
     return QString();
 }
@@ -279,7 +279,7 @@ QString FileController::openFromFtp()
 void FileController::saveToFtp()
 {
     frmDoc *document = activeDocument(m_window);
-    FtpHost *ftp = m_window.ftpHost();
+    FtpHost *ftp = m_window.installedFtpHost();
     if (!document || !ftp)
         return;
     m_window.documentTable().ActiveDocIndex = short(document->slot());

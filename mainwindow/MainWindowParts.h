@@ -58,8 +58,8 @@ public:
     // The table of the document windows the window holds.
     virtual DocumentTable &documentTable() = 0;
     // The editor's FTP and language services; null until installed.
-    virtual FtpHost *ftpHost() const = 0;
-    virtual LanguageHost *languageHost() const = 0;
+    virtual FtpHost *installedFtpHost() const = 0;
+    virtual LanguageHost *installedLanguageHost() const = 0;
     // A button of the standard toolbar by its key, or null.
     virtual QAction *toolbarButton(const QString &key) const = 0;
     // A menu item or menu by its name; null when the window has none.

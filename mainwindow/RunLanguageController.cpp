@@ -181,7 +181,7 @@ void RunLanguageController::runLanguageCommand(int index)
         const QString extension = GuidanceExtension(filename.toString());
         if (extension.isEmpty())
             return;
-        frmLang::ShowGuidance(m_window.languageHost(), extension);
+        frmLang::ShowGuidance(m_window.installedLanguageHost(), extension);
         return;
     }
     QAction *clicked = m_window.menuElement(kLangCommand, index);
@@ -375,7 +375,7 @@ void RunLanguageController::indentationClicked()
 
 void RunLanguageController::languageManagerClicked()
 {
-    frmLang::ShowManager(m_window.languageHost());
+    frmLang::ShowManager(m_window.installedLanguageHost());
 }
 
 } // namespace Dalvex

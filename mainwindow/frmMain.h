@@ -403,9 +403,13 @@ public:
     // What the FTP client and the language definitions reach of the editor
     // (InstallFtpServices, InstallLanguageServices); null until installed.
     AppState &appState() const { return m_state; }
-    FtpHost *ftpHost() const override { return m_ftpHost; }
+    FtpHost *ftpHost() const { return m_ftpHost; }
     void setFtpHost(FtpHost *host) { m_ftpHost = host; }
-    LanguageHost *languageHost() const override { return m_languageHost; }
+    LanguageHost *languageHost() const { return m_languageHost; }
+    // The same for the controllers; the hosts' own ends (which run while the
+    // window is taken apart) call the plain members above.
+    FtpHost *installedFtpHost() const override { return m_ftpHost; }
+    LanguageHost *installedLanguageHost() const override { return m_languageHost; }
     void setLanguageHost(LanguageHost *host) { m_languageHost = host; }
     // Each pane lays itself out in its panel; a pane that is gone is skipped.
     void layoutPanes();

@@ -90,8 +90,8 @@ public:
     frmWork *workdesk() const override { return nullptr; }
     PaneHost &paneHost() override { return m_panes; }
     DocumentTable &documentTable() override { return m_documents; }
-    FtpHost *ftpHost() const override { return nullptr; }
-    LanguageHost *languageHost() const override { return nullptr; }
+    FtpHost *installedFtpHost() const override { return nullptr; }
+    LanguageHost *installedLanguageHost() const override { return nullptr; }
     QAction *menuItem(const QString &) override { return nullptr; }
     QMenu *menu(const QString &) override { return nullptr; }
     QMdiSubWindow *activeChild() const override { return nullptr; }
