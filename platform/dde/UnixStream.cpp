@@ -11,6 +11,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// A descriptor that would block says EAGAIN (EWOULDBLOCK is the same number here).
+static_assert(EAGAIN == EWOULDBLOCK);
+
 UnixStream::UnixStream(int descriptor, QObject *parent) : QObject(parent), m_descriptor(descriptor)
 {
     m_readable = new QSocketNotifier(qintptr(descriptor), QSocketNotifier::Read, this);
@@ -94,7 +97,7 @@ void UnixStream::receive()
         }
         if (count < 0 && errno == EINTR)
             continue;
-        ended = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        ended = count == 0 || errno != EAGAIN;
         break;
     }
     QPointer<UnixStream> alive(this);
@@ -143,7 +146,7 @@ void UnixStream::sendQueued()
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (count < 0 && errno == EAGAIN) {
             m_writable->setEnabled(true);
             return;
         }
