@@ -226,6 +226,53 @@ TEST_F(Autosaving, AFailedCopyLeavesTheLastOneWholeAndALaterTickWritesIt)
     main->timAutosave().stop();
 }
 
+namespace {
+
+// A 5 ms beat on the window's thread that, once started, measures the longest
+// gap between its beats until the copy it waits for is done: how long the
+// window was held up while the copy was written.
+class WindowBeat
+{
+public:
+    explicit WindowBeat(std::function<bool()> copyDone)
+    {
+        m_clock.start();
+        m_beat.setTimerType(Qt::PreciseTimer);
+        m_beat.setInterval(5);
+        QObject::connect(&m_beat, &QTimer::timeout, [this, copyDone] {
+            const qint64 now = m_clock.elapsed();
+            if (m_started && !copied) {
+                longestGap = std::max(longestGap, now - m_lastBeat);
+                ++beatsWhileWriting;
+                copied = copyDone();
+            }
+            m_lastBeat = now;
+        });
+        m_beat.start();
+    }
+    // The work starts now: the gap it opens counts from here.
+    void markStart()
+    {
+        if (!m_started)
+            m_lastBeat = m_clock.elapsed();
+        m_started = true;
+    }
+    bool hasBeaten() const { return m_lastBeat > 0; }
+    void stop() { m_beat.stop(); }
+
+    qint64 longestGap = 0;
+    int beatsWhileWriting = 0;
+    bool copied = false;
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_beat;
+    qint64 m_lastBeat = 0;
+    bool m_started = false;
+};
+
+} // namespace
+
 // The timer's copy of a big document is written while the window goes on
 // handling its events: a 5 ms timer keeps firing between the tick and the
 // copy's arrival, never held up for long.
@@ -240,41 +287,18 @@ TEST_F(Autosaving, ATickOnABigDocumentLeavesTheWindowFreeWhileTheCopyIsWritten)
     ASSERT_TRUE(document->Changed);
     const qint64 copySize = QFileInfo(path).size() + 1;
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastBeat = 0;
-    qint64 longestGap = 0;
-    int beatsWhileWriting = 0;
-    bool ticked = false;
-    bool copied = false;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(5);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (ticked && !copied) {
-            longestGap = std::max(longestGap, now - lastBeat);
-            ++beatsWhileWriting;
-            copied = QFileInfo(copy).size() == copySize && document->lastAutosaveCopy().path == copy;
-        }
-        lastBeat = now;
-    });
+    WindowBeat beat([&] { return QFileInfo(copy).size() == copySize && document->lastAutosaveCopy().path == copy; });
     // The tick's start, when its timer event comes.
-    TimerEvents tickStarts(main->timAutosave(), [&] {
-        if (!ticked)
-            lastBeat = clock.elapsed();
-        ticked = true;
-    });
-    beat.start();
+    TimerEvents tickStarts(main->timAutosave(), [&] { beat.markStart(); });
     main->timAutosave().setInterval(1);
     main->timAutosave().start();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return copied; }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return beat.copied; }, TestSupport::kProgramCeilingMs));
     main->timAutosave().stop();
     beat.stop();
     // The beat that saw the copy counts too: the window handled at least two
     // more of them while the copy was being written.
-    EXPECT_GE(beatsWhileWriting, 3);
-    EXPECT_LE(longestGap, 250) << "the window was held up for " << longestGap << " ms";
+    EXPECT_GE(beat.beatsWhileWriting, 3);
+    EXPECT_LE(beat.longestGap, 250) << "the window was held up for " << beat.longestGap << " ms";
     EXPECT_TRUE(TestSupport::readFile(copy) == document->rt()->documentBytes());
 }
 
@@ -297,38 +321,18 @@ TEST_F(Autosaving, LeavingABigDocumentLeavesTheWindowFreeWhileTheCopyIsWritten)
     ASSERT_TRUE(document->Changed);
     const qint64 copySize = QFileInfo(path).size() + 1;
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastBeat = 0;
-    qint64 longestGap = 0;
-    int beatsWhileWriting = 0;
-    bool switched = false;
-    bool copied = false;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(5);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (switched && !copied) {
-            longestGap = std::max(longestGap, now - lastBeat);
-            ++beatsWhileWriting;
-            copied = QFileInfo(copy).size() == copySize && document->lastAutosaveCopy().path == copy;
-        }
-        lastBeat = now;
-    });
-    beat.start();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return lastBeat > 0; }));
+    WindowBeat beat([&] { return QFileInfo(copy).size() == copySize && document->lastAutosaveCopy().path == copy; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return beat.hasBeaten(); }));
     // The switch starts the gap: the window is held up for as long as it takes.
-    lastBeat = clock.elapsed();
-    switched = true;
+    beat.markStart();
     main->mdiArea()->setActiveSubWindow(next);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return copied; }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return beat.copied; }, TestSupport::kProgramCeilingMs));
     beat.stop();
     EXPECT_EQ(activeDocument(), next);
     // The beat that saw the copy counts too: the window handled at least two
     // more of them while the copy was being written.
-    EXPECT_GE(beatsWhileWriting, 3);
-    EXPECT_LE(longestGap, 250) << "the window was held up for " << longestGap << " ms";
+    EXPECT_GE(beat.beatsWhileWriting, 3);
+    EXPECT_LE(beat.longestGap, 250) << "the window was held up for " << beat.longestGap << " ms";
     EXPECT_TRUE(TestSupport::readFile(copy) == document->rt()->documentBytes());
     EXPECT_TRUE(document->Changed);
 }
