@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowParts.h"
 #include "mainwindow/PaneController.h"
 #include "mainwindow/WindowController.h"
+#include "mainwindow/WindowMenuItem.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentState.h"
 #include "documents/DocumentTable.h"
@@ -68,6 +69,11 @@ struct MenuEntry;
 // three docking panels. Its load brings up every part of the program in a
 // fixed order while the splash window shows the progress; its unload saves
 // the settings and unloads every window in a fixed order.
+//
+// Its Q_INVOKABLE members and its property are the window's public members:
+// what scripts (through QE_FORMS) and plug-ins reach by name, with the
+// signatures they call. The handlers of its own menus, bars and controls
+// are plain members that nothing reaches by name.
 class frmMain : public QMainWindow,
                 public WindowSettingsTarget,
                 public DdeCommandTarget,
@@ -141,7 +147,7 @@ public:
     Q_INVOKABLE void LoadPath(const QString &) {}
     // The "exit" command: unloads the main window and, when that went
     // through, ends the program.
-    Q_INVOKABLE QString UnloadAndEnd();
+    QString UnloadAndEnd();
 
     // --- the controllers that do the main window's work -----------------------
     FileController &files() const { return *m_files; }
@@ -224,7 +230,7 @@ public:
     // --- toolbars and docking panels --------------------------------------------
     Q_INVOKABLE bool LoadToolBars();
     Q_INVOKABLE bool SaveToolBars();
-    Q_INVOKABLE void tb_Click(int index);
+    void tb_Click(int index);
     void cbMain_MouseDown(int button, const QPoint &globalPos);
     void tBar_ButtonClick(QAction *button);
     void tBar_ButtonMenuClick(QAction *item);
@@ -269,38 +275,43 @@ public:
     Q_INVOKABLE void Console_Color();
     // Opens a help document or address with its associated program.
     Q_INVOKABLE void ShowHelpDocument(const QVariant &Docpath);
-    Q_INVOKABLE void genhelp_Click();
-    Q_INVOKABLE void mnuQst_Click();
-    Q_INVOKABLE void mnuSubFolder_Click();
-    Q_INVOKABLE void mnuHelpChm_Click();
-    Q_INVOKABLE void mnuHWebsite_Click();
-    Q_INVOKABLE void mnuCredits_Click();
-    Q_INVOKABLE void mnuViewF_Click(int Index);
+    // The Help menu's and the View > Folders items' handlers.
+    void genhelp_Click();
+    void mnuQst_Click();
+    void mnuSubFolder_Click();
+    void mnuHelpChm_Click();
+    void mnuHWebsite_Click();
+    void mnuCredits_Click();
+    void mnuViewF_Click(int Index);
 
     // --- The picture viewer's zoom menu (the design view controller) ---
     // Zooms the viewer's picture to the item's percentage ("&25%" to "&500%").
-    Q_INVOKABLE void mnuZ_Click(int Index);
+    void mnuZ_Click(int Index);
 
     // --- Run menu and Language menu (the run and language controller) ---
     // Rebuilds the Run menu's language items from the checked language's definition.
     Q_INVOKABLE void ResetRunMenu();
-    Q_INVOKABLE void LangCommand_Click(int Index);
     Q_INVOKABLE void Compile_And_Run();
     Q_INVOKABLE void Execute_Batch();
     Q_INVOKABLE void Run_With_Program();
-    Q_INVOKABLE void lang_Click(int Index);
+    // The Language menu's choice, for scripts; no menu calls it.
     Q_INVOKABLE void SetLang(const QString &LangName);
+    // "Auto Change &Lookup": the View item and the lookup toolbox's button.
     Q_INVOKABLE void mnuAutoLookup_Click();
-    Q_INVOKABLE void mnuLook_Click(int Index);
-    Q_INVOKABLE void InsOther_Click(int Index);
-    Q_INVOKABLE void mnuViewIndentation_Click();
-    Q_INVOKABLE void mnuLangEdit_Click();
+    // The handlers of the Run, Language, Insert (lookup items), View and
+    // Tools menus' items.
+    void LangCommand_Click(int Index);
+    void lang_Click(int Index);
+    void mnuLook_Click(int Index);
+    void InsOther_Click(int Index);
+    void mnuViewIndentation_Click();
+    void mnuLangEdit_Click();
 
-    // --- recent, task and note menus (FileController) ---------------------------
-    Q_INVOKABLE void mnuRecent_Click() { m_files->showRecentFiles(); }
-    Q_INVOKABLE void mnuReopen_Click() { m_files->reopenDocument(); }
-    Q_INVOKABLE void task_Click(int Index) { m_files->taskItemClicked(Index); }
-    Q_INVOKABLE void note_Click(int Index) { m_files->noteItemClicked(Index); }
+    // --- recent, task and note menus' handlers (FileController) -----------------
+    void mnuRecent_Click() { m_files->showRecentFiles(); }
+    void mnuReopen_Click() { m_files->reopenDocument(); }
+    void task_Click(int Index) { m_files->taskItemClicked(Index); }
+    void note_Click(int Index) { m_files->noteItemClicked(Index); }
     // A timing aid for scripts; returns an empty variant.
     Q_INVOKABLE QVariant StressTest()
     {
@@ -384,6 +395,9 @@ public:
     QStringList languageNames() override;
     bool autoLookupChecked() override;
     void autoLookupClicked() override { mnuAutoLookup_Click(); }
+    IndexedMenuItem &insertMenuLookupItems() override { return m_insertLookupItems; }
+    IndexedMenuItem &lookupTabItems() override { return m_lookupTabItems; }
+    void popupLookupTabsMenu(const QPoint &at) override;
     void openHelp() override { mnuHelpChm_Click(); }
     int chooseColor(int startColor) override { return GetColor(startColor); }
     DockingPanelManager *TTMain() const { return m_panels; }
@@ -434,12 +448,13 @@ public:
     Q_INVOKABLE void Refresh();
     // Shows the address, or with "" the active document, in the browser.
     Q_INVOKABLE void Show_File_in_Browser(const QString &address);
-    Q_INVOKABLE void cmbAddress_Click();
-    Q_INVOKABLE void cmbAddress_KeyDown(int keyCode);
-    Q_INVOKABLE void cmbAddress_KeyPress(int keyAscii);
-    Q_INVOKABLE void tNetbar_ButtonClick(const QString &key);
+    // The address box's and the browser toolbar's handlers.
+    void cmbAddress_Click();
+    void cmbAddress_KeyDown(int keyCode);
+    void cmbAddress_KeyPress(int keyAscii);
+    void tNetbar_ButtonClick(const QString &key);
     // Shows the address box and browser toolbar bands, their View items checked.
-    Q_INVOKABLE void ShowBrowserBands();
+    void ShowBrowserBands();
     QComboBox *cmbAddress() const { return m_cmbAddress; }
 
     // --- HTML layer, design-view menus and context menu (the design view
@@ -452,11 +467,11 @@ public:
     Q_INVOKABLE int GetColor(const QVariant &defColor, int bLeft = 0, int bTop = 0);
     // A document window's design view loaded a page, or its display changed:
     // the window passed is the one whose view raised the event; without one
-    // they act on the active document window.
+    // they act on the active document window (the form scripts call).
     Q_INVOKABLE void dhEdit_DocumentComplete();
-    Q_INVOKABLE void dhEdit_DocumentComplete(QObject *window);
+    void dhEdit_DocumentComplete(QObject *window);
     Q_INVOKABLE void dhEdit_DisplayChanged();
-    Q_INVOKABLE void dhEdit_DisplayChanged(QObject *window);
+    void dhEdit_DisplayChanged(QObject *window);
     // Enables a menu item or toolbar button by the status of a command of the
     // active design view; a failed query disables it.
     Q_INVOKABLE void CheckState(QObject *Object, int Command);
@@ -464,29 +479,29 @@ public:
     // handed to and acted on by the view of the window that asked (the
     // active document window's, without one).
     Q_INVOKABLE void dhEdit_ShowContextMenu(int x, int y);
-    Q_INVOKABLE void dhEdit_ShowContextMenu(QObject *window, int x, int y);
+    void dhEdit_ShowContextMenu(QObject *window, int x, int y);
     Q_INVOKABLE void dhEdit_ContextMenuAction(int itemIndex);
-    Q_INVOKABLE void dhEdit_ContextMenuAction(QObject *window, int itemIndex);
+    void dhEdit_ContextMenuAction(QObject *window, int itemIndex);
 
     // --- design-view menus ------------------------------------------------------
     // The openings of the Insert, Format, Table and Design menus and the
     // clicks on their items; each acts on the active document's design view.
-    Q_INVOKABLE void Insert_Click();
-    Q_INVOKABLE void InsertSub_Click(int Index);
-    Q_INVOKABLE void InsertHTML_Click();
-    Q_INVOKABLE void Format_Click();
-    Q_INVOKABLE void FormatSub_Click(int Index);
-    Q_INVOKABLE void mnuFont_Click();
-    Q_INVOKABLE void mnuBold_Click();
-    Q_INVOKABLE void mnuItalic_Click();
-    Q_INVOKABLE void mnuUnderline_Click();
-    Q_INVOKABLE void mnuFR_Click();
-    Q_INVOKABLE void Table_Click();
-    Q_INVOKABLE void TableSub_Click(int Index);
-    Q_INVOKABLE void D2D_Click();
-    Q_INVOKABLE void D2DSub_Click(int Index);
-    Q_INVOKABLE void mnuGrid_Click();
-    Q_INVOKABLE void mnuDetails_Click();
+    void Insert_Click();
+    void InsertSub_Click(int Index);
+    void InsertHTML_Click();
+    void Format_Click();
+    void FormatSub_Click(int Index);
+    void mnuFont_Click();
+    void mnuBold_Click();
+    void mnuItalic_Click();
+    void mnuUnderline_Click();
+    void mnuFR_Click();
+    void Table_Click();
+    void TableSub_Click(int Index);
+    void D2D_Click();
+    void D2DSub_Click(int Index);
+    void mnuGrid_Click();
+    void mnuDetails_Click();
 
     // WindowSettingsTarget
     std::optional<int> windowState() const override;
@@ -637,6 +652,10 @@ private:
     QSet<QString> m_notMenus;
     // The elements of the indexed menu items, by name and index.
     MenuElements *m_elements = nullptr;
+    // The Insert menu's lookup items and the "&Lookup Tabs" items, which the
+    // lookup toolbox fills.
+    WindowMenuItem m_insertLookupItems{*this, "InsOther"};
+    WindowMenuItem m_lookupTabItems{*this, "mnuLook"};
     QList<QPointer<QAction>> m_documentButtons;
     // The panes the panels hold (addPanels).
     QPointer<frmWork> m_work;

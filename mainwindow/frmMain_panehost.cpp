@@ -125,4 +125,10 @@ bool frmMain::autoLookupChecked()
     return item && item->isChecked();
 }
 
+void frmMain::popupLookupTabsMenu(const QPoint &at)
+{
+    if (QMenu *tabs = menu(QStringLiteral("mnuLookuptabs")))
+        tabs->popup(at);
+}
+
 } // namespace Dalvex

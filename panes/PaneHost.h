@@ -7,15 +7,14 @@
 #include <optional>
 
 class FolderFileTree;
-class QAction;
-class QMenu;
+class QPoint;
 class QTreeWidgetItem;
 class QWidget;
 
 namespace Dalvex {
 
+class IndexedMenuItem;
 class ProjectFolderHost;
-
 class frmOutput;
 
 // What the panes (the assistant pane, the workdesk, the All Files explorer,
@@ -64,15 +63,13 @@ public:
     // The assistant plug-ins, each on a page of the pane.
     virtual void loadAssistantPlugs(frmOutput &pane) = 0;
 
-    // The main window's indexed menu items (the lookup toolbox's "InsOther"
-    // and "mnuLook"): element `index` of the item `name` (null when there is
-    // none), a new element after the last one (null when it cannot be made),
-    // and the removal of an element made at run time.
-    virtual QAction *menuElement(const QString &name, int index) const = 0;
-    virtual QAction *loadMenuItem(const QString &name, int index, const QString &caption) = 0;
-    virtual bool unloadMenuItem(const QString &name, int index) = 0;
-    // A submenu of the main window by its item's name ("mnuLookuptabs").
-    virtual QMenu *menu(const QString &name) = 0;
+    // The main window's items that the lookup toolbox fills: the lookup
+    // items at the end of the Insert menu (its text blocks for HTML) and the
+    // items of the View menu's "&Lookup Tabs" submenu (one per tab); and that
+    // submenu popped up at a point of the screen.
+    virtual IndexedMenuItem &insertMenuLookupItems() = 0;
+    virtual IndexedMenuItem &lookupTabItems() = 0;
+    virtual void popupLookupTabsMenu(const QPoint &at) = 0;
     // The captions of the Language menu's items, item 0 ("Normal Text") left
     // out and a separator as "-".
     virtual QStringList languageNames() = 0;

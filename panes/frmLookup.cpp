@@ -8,6 +8,7 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "languages/DefinitionLines.h"
+#include "panes/IndexedMenuItem.h"
 #include "panes/LookupList.h"
 #include "panes/PaneHost.h"
 #include "panes/TabStrip.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QMenu>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -34,8 +34,6 @@ namespace Dalvex {
 
 namespace {
 
-const QString kInsOther = QStringLiteral("InsOther");
-const QString kMnuLook = QStringLiteral("mnuLook");
 const QString kSection = QStringLiteral("Lookup");
 const QString kPaneKey = QStringLiteral("Pane");
 constexpr int kTextRole = Qt::UserRole;
@@ -128,10 +126,7 @@ void frmLookup::buildControls()
     m_tbFiles->setFrameShape(QFrame::NoFrame);
     m_tbFiles->resize(m_tbFiles->width(), m_tbFiles->bar()->sizeHint().height());
     connect(m_tbFiles, &TabStrip::clicked, this, [this] { tbFiles_Click(); });
-    connect(m_tbFiles, &TabStrip::rightClicked, this, [this](const QPoint &at) {
-        if (QMenu *tabs = m_host.menu(QStringLiteral("mnuLookuptabs")))
-            tabs->popup(at);
-    });
+    connect(m_tbFiles, &TabStrip::rightClicked, this, [this](const QPoint &at) { m_host.popupLookupTabsMenu(at); });
 
     m_lstTags = new LookupList(m_picTag);
     m_lstTags->setObjectName(QStringLiteral("lstTags"));
@@ -214,16 +209,17 @@ void frmLookup::tb_ButtonClick()
 
 void frmLookup::clearInsertMenu()
 {
+    IndexedMenuItem &items = m_host.insertMenuLookupItems();
     // From the last element down: each is then found at the menu's end.
     for (int index = m_lastInsertIndex; index >= 1; --index)
-        m_host.unloadMenuItem(kInsOther, index);
-    for (int index = 1; QAction *left = m_host.menuElement(kInsOther, index); ++index) {
+        items.unload(index);
+    for (int index = 1; QAction *left = items.element(index); ++index) {
         // An element another part added: removed, or at least hidden.
-        if (!m_host.unloadMenuItem(kInsOther, index))
+        if (!items.unload(index))
             left->setVisible(false);
     }
     m_lastInsertIndex = 0;
-    if (QAction *first = m_host.menuElement(kInsOther, 0)) {
+    if (QAction *first = items.element(0)) {
         first->setVisible(false);
         first->setSeparator(false);
         first->setText(QString());
@@ -235,7 +231,7 @@ void frmLookup::LoadTagFiles()
 {
     clearInsertMenu();
     int lastIndex = 0;
-    if (QAction *noTabs = m_host.menuElement(kMnuLook, 0))
+    if (QAction *noTabs = m_host.lookupTabItems().element(0))
         noTabs->setVisible(true);
     {
         const QSignalBlocker quiet(m_tbFiles);
@@ -279,44 +275,46 @@ void frmLookup::LoadTagFiles()
 
     m_lastInsertIndex = lastIndex;
     rebuildTabsMenu();
-    QAction *last = m_host.menuElement(kInsOther, lastIndex);
+    QAction *last = m_host.insertMenuLookupItems().element(lastIndex);
     if (last && last->text() == QLatin1String("-"))
         last->setVisible(false);
 }
 
 void frmLookup::rebuildTabsMenu()
 {
-    for (int index = 1; m_host.menuElement(kMnuLook, index); ++index) {
-        if (!m_host.unloadMenuItem(kMnuLook, index))
+    IndexedMenuItem &items = m_host.lookupTabItems();
+    for (int index = 1; items.element(index); ++index) {
+        if (!items.unload(index))
             break;
     }
     for (int tab = 1; tab <= m_tbFiles->count(); ++tab) {
-        QAction *item = m_host.loadMenuItem(kMnuLook, tab, QStringLiteral("&") + m_tbFiles->caption(tab));
+        QAction *item = items.load(tab, QStringLiteral("&") + m_tbFiles->caption(tab));
         if (!item)
             continue;
         item->setVisible(true);
         item->setEnabled(true);
     }
-    if (QAction *noTabs = m_host.menuElement(kMnuLook, 0))
+    if (QAction *noTabs = items.element(0))
         noTabs->setVisible(m_tbFiles->count() == 0);
 }
 
 void frmLookup::LoadToMenu(const QString &path, int &lastIndex)
 {
+    IndexedMenuItem &items = m_host.insertMenuLookupItems();
     const auto blocks = LookupFile::LoadToMenu(path);
     if (!blocks) {
-        if (QAction *first = m_host.menuElement(kInsOther, 0))
+        if (QAction *first = items.element(0))
             first->setVisible(false);
         return;
     }
-    auto newItem = [this](int index, const QString &caption) -> QAction * {
+    auto newItem = [&items](int index, const QString &caption) -> QAction * {
         if (index == 0) {
-            QAction *first = m_host.menuElement(kInsOther, 0);
+            QAction *first = items.element(0);
             if (first)
                 first->setText(caption);
             return first;
         }
-        return m_host.loadMenuItem(kInsOther, index, caption);
+        return items.load(index, caption);
     };
     if (lastIndex > 0)
         ++lastIndex;

@@ -25,8 +25,9 @@ class TabStrip;
 // the chosen language, and the entries of the selected tab. A click on an
 // entry inserts its text at the caret of the active document or runs its
 // script. The toolbox also fills the main window's "&Lookup Tabs" submenu
-// and, while HTML is chosen, the lookup items of the Insert menu, through
-// the main window that hosts it.
+// and, while HTML is chosen, the lookup items of the Insert menu, which the
+// main window that hosts it hands it. Its Q_INVOKABLE members are those
+// scripts reach by name.
 class frmLookup : public QWidget
 {
     Q_OBJECT
@@ -53,11 +54,11 @@ public:
     // Adds a file's text blocks to the Insert menu after item `lastIndex`.
     void LoadToMenu(const QString &path, int &lastIndex);
 
-    // The event handlers.
-    Q_INVOKABLE void cmbTags_Click();
-    Q_INVOKABLE void tbFiles_Click();
-    Q_INVOKABLE void lstTags_Click();
-    Q_INVOKABLE void tb_ButtonClick();
+    // The event handlers; scripts do not reach them.
+    void cmbTags_Click();
+    void tbFiles_Click();
+    void lstTags_Click();
+    void tb_ButtonClick();
 
     QComboBox *cmbTags() const { return m_cmbTags; }
     QToolBar *tb() const { return m_tb; }

@@ -345,29 +345,32 @@ QMap<QString, QByteArray> settingsFiles()
 
 TEST_F(DesignMenus, DesignerGridAndDetailsReachEveryDocumentWindow)
 {
-    const struct {
+    struct Option {
         const char *item;
         bool FakeDesignView::*value;
-    } options[] = {{"mnuGrid", &FakeDesignView::showBorders}, {"mnuDetails", &FakeDesignView::showDetails}};
+        void (frmMain::*handler)();
+    };
+    const Option options[] = {{"mnuGrid", &FakeDesignView::showBorders, &frmMain::mnuGrid_Click},
+                              {"mnuDetails", &FakeDesignView::showDetails, &frmMain::mnuDetails_Click}};
     const QMap<QString, QByteArray> settingsBefore = settingsFiles();
 
-    // With no window the items do not show: their handlers are called by
-    // name, as scripts do; with windows the items are clicked.
-    auto click = [&](const char *name) {
-        QAction *action = item(name);
+    // With no window the items do not show: their handlers are called
+    // directly; with windows the items are clicked.
+    auto click = [&](const Option &option) {
+        QAction *action = item(option.item);
         if (action->isVisible())
             action->trigger();
         else
-            QMetaObject::invokeMethod(main, (QByteArray(name) + "_Click").constData());
+            ((*main).*option.handler)();
     };
 
     // No window: the mark flips, nothing else happens.
     ASSERT_EQ(windowCount(), 0);
     for (const auto &o : options) {
         EXPECT_FALSE(item(o.item)->isChecked());
-        click(o.item);
+        click(o);
         EXPECT_TRUE(item(o.item)->isChecked()) << o.item;
-        click(o.item);
+        click(o);
         EXPECT_FALSE(item(o.item)->isChecked()) << o.item;
     }
     EXPECT_EQ(settingsFiles(), settingsBefore);
@@ -384,7 +387,7 @@ TEST_F(DesignMenus, DesignerGridAndDetailsReachEveryDocumentWindow)
     ASSERT_TRUE(item("mnuGrid")->isVisible());
     const QMap<QString, QByteArray> settingsWithWindows = settingsFiles();
     for (const auto &o : options) {
-        click(o.item);
+        click(o);
         EXPECT_TRUE(item(o.item)->isChecked()) << o.item;
         EXPECT_TRUE(first->*o.value) << o.item;
         EXPECT_FALSE(refusing->*o.value) << o.item;
@@ -396,7 +399,7 @@ TEST_F(DesignMenus, DesignerGridAndDetailsReachEveryDocumentWindow)
     EXPECT_TRUE(later->showBorders);
     EXPECT_TRUE(later->showDetails);
     for (const auto &o : options) {
-        click(o.item);
+        click(o);
         EXPECT_FALSE(item(o.item)->isChecked()) << o.item;
         EXPECT_FALSE(first->*o.value) << o.item;
         EXPECT_FALSE(later->*o.value) << o.item;

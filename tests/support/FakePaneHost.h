@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panes/IndexedMenuItem.h"
 #include "panes/PaneHost.h"
 
 #include <QString>
@@ -28,6 +29,12 @@ public:
     std::function<int(int startColor)> ChooseColor;
     std::function<FolderFileTree *()> ProjectTree;
     std::function<ProjectFolderHost *()> ProjectFolder;
+    // The main window's items the lookup toolbox fills, and the showing of
+    // the "&Lookup Tabs" submenu.
+    IndexedMenuItem *InsertMenuLookupItems = nullptr;
+    IndexedMenuItem *LookupTabItems = nullptr;
+    std::function<void(const QPoint &at)> PopupLookupTabsMenu;
+    std::function<QStringList()> LanguageNames;
 
     PanelArea panelArea(const QString &) override { return PanelAreaOf ? PanelAreaOf() : std::nullopt; }
     QString activeDocumentFilename() override { return ActiveDocumentFilename ? ActiveDocumentFilename() : QString(); }
@@ -72,13 +79,30 @@ public:
     }
     void insertText(const QString &) override {}
     void loadAssistantPlugs(frmOutput &) override {}
-    QAction *menuElement(const QString &, int) const override { return nullptr; }
-    QAction *loadMenuItem(const QString &, int, const QString &) override { return nullptr; }
-    bool unloadMenuItem(const QString &, int) override { return false; }
-    QMenu *menu(const QString &) override { return nullptr; }
-    QStringList languageNames() override { return {}; }
+    IndexedMenuItem &insertMenuLookupItems() override
+    {
+        return InsertMenuLookupItems ? *InsertMenuLookupItems : m_noItems;
+    }
+    IndexedMenuItem &lookupTabItems() override { return LookupTabItems ? *LookupTabItems : m_noItems; }
+    void popupLookupTabsMenu(const QPoint &at) override
+    {
+        if (PopupLookupTabsMenu)
+            PopupLookupTabsMenu(at);
+    }
+    QStringList languageNames() override { return LanguageNames ? LanguageNames() : QStringList(); }
     bool autoLookupChecked() override { return false; }
     void autoLookupClicked() override {}
     void openHelp() override {}
     int chooseColor(int startColor) override { return ChooseColor ? ChooseColor(startColor) : -1; }
+
+private:
+    // An item without elements that makes none.
+    class NoMenuItem : public IndexedMenuItem
+    {
+    public:
+        QAction *element(int) const override { return nullptr; }
+        QAction *load(int, const QString &) override { return nullptr; }
+        bool unload(int) override { return false; }
+    };
+    NoMenuItem m_noItems;
 };
