@@ -38,11 +38,11 @@ public:
     // Run command, or which no language claims.
     Q_INVOKABLE void SetLanguage(const QString &ext);
 
-    Q_INVOKABLE void cmdNew_Click();
-    Q_INVOKABLE void cmdEdit_Click();
-    Q_INVOKABLE void cmdDel_Click();
-    Q_INVOKABLE void cmdClose_Click();
-    Q_INVOKABLE void lstMain_DblClick();
+    void cmdNew_Click();
+    void cmdEdit_Click();
+    void cmdDel_Click();
+    void cmdClose_Click();
+    void lstMain_DblClick();
 
     // The role that holds an entry's key, the definition file's full path.
     static constexpr int kKeyRole = Qt::UserRole;

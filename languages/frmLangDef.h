@@ -60,19 +60,19 @@ public:
     // The values of a property (LangProps row), as the hidden list holds them.
     QString PropertyValues(int row) const;
 
-    Q_INVOKABLE void cmdOK_Click();
-    Q_INVOKABLE void cmdCancel_Click();
-    Q_INVOKABLE void cmdClear_Click();
-    Q_INVOKABLE void cmdAdd_Click();
-    Q_INVOKABLE void cmdEdit_Click();
-    Q_INVOKABLE void cmdDelete_Click();
-    Q_INVOKABLE void cmdImp_Click();
-    Q_INVOKABLE void cmdDoImp_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdClear_Click();
+    void cmdAdd_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void cmdImp_Click();
+    void cmdDoImp_Click();
     // Shows the values, tooltip and hint of the property chosen in cmbProp.
-    Q_INVOKABLE void cmbProp_Click();
+    void cmbProp_Click();
     // Stores the values box's text with the property chosen in cmbProp.
-    Q_INVOKABLE void txtValues_Validate();
-    Q_INVOKABLE void tbMain_Click();
+    void txtValues_Validate();
+    void tbMain_Click();
 
     // The dialog's height: normal, and while the import strip shows.
     static constexpr int kHeightTwips = 4665;

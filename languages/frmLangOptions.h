@@ -33,9 +33,9 @@ public:
     // The dialog while it is shown (tests and scripts answer it).
     static frmLangOptions *loaded();
 
-    Q_INVOKABLE void cmdOK_Click();
-    Q_INVOKABLE void cmdCancel_Click();
-    Q_INVOKABLE void cmdHelp_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdHelp_Click();
 
     QLineEdit *txtCommand = nullptr;
     SourceView *txtCom = nullptr;

@@ -30,13 +30,13 @@ public:
     QPushButton *cmdCred() const { return m_cmdCred; }
     QList<LabelControl *> lblLicense() const { return m_lblLicense; }
 
-    Q_INVOKABLE void cmdCred_Click();
-    Q_INVOKABLE void cmdLic_Click();
-    Q_INVOKABLE void cmdSysInfo_Click();
-    Q_INVOKABLE void cmdOK_Click();
-    Q_INVOKABLE void cmdWeb_Click();
-    Q_INVOKABLE void Image1_Click();
-    Q_INVOKABLE void lblLicense_Click(int Index);
+    void cmdCred_Click();
+    void cmdLic_Click();
+    void cmdSysInfo_Click();
+    void cmdOK_Click();
+    void cmdWeb_Click();
+    void Image1_Click();
+    void lblLicense_Click(int Index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -30,7 +30,8 @@ class TabStrip;
 // console), Tasks, Notes and Recent, and one page per assistant plug-in.
 // It loads its three list files when one of their pages is first shown or a
 // list is first needed, and writes each again as soon as it changes; at exit
-// it writes them all, with the selected tab.
+// it writes them all, with the selected tab. Its Q_INVOKABLE members are
+// those scripts reach by name; its controls' handlers are its own.
 class frmOutput : public QWidget
 {
     Q_OBJECT
@@ -57,32 +58,32 @@ public:
     Q_INVOKABLE void ExecuteCommand(const QString &Com);
     Q_INVOKABLE QString ExecuteApp(const QString &sCmdline);
     // Selects a tab (1-based) as a click on it does; false when it does not exist.
-    Q_INVOKABLE bool SelectTab(int index);
-    Q_INVOKABLE int SelectedTab() const;
+    bool SelectTab(int index);
+    int SelectedTab() const;
     // Commands issued between these two run one after another (one source).
-    Q_INVOKABLE void BeginCommandSource();
-    Q_INVOKABLE void EndCommandSource();
+    void BeginCommandSource();
+    void EndCommandSource();
     // Runs the lines in order as one source.
-    Q_INVOKABLE void ExecuteCommands(const QStringList &lines);
+    void ExecuteCommands(const QStringList &lines);
     // Runs a batch file of the user's (never removed) through the helper in
     // `folder`; `finished` as ConsoleRunner::Finished. False when the helper
     // could not be started (the user was told).
     bool ExecuteBatchFile(const QString &batchFile, const QString &folder, std::function<void(int)> finished);
 
     // The side toolbars' buttons, by key.
-    Q_INVOKABLE void tbRec_ButtonClick(const QString &key);
-    Q_INVOKABLE void tbTasks_ButtonClick(const QString &key);
-    Q_INVOKABLE void tbNotes_ButtonClick(const QString &key);
+    void tbRec_ButtonClick(const QString &key);
+    void tbTasks_ButtonClick(const QString &key);
+    void tbNotes_ButtonClick(const QString &key);
     // A double-click on a list.
-    Q_INVOKABLE void lstRec_DblClick();
-    Q_INVOKABLE void lstTodo_DblClick();
-    Q_INVOKABLE void lstNotes_DblClick();
+    void lstRec_DblClick();
+    void lstTodo_DblClick();
+    void lstNotes_DblClick();
     // A click on a column header of the task or note list (column from 0).
-    Q_INVOKABLE void lstTodo_ColumnClick(int column);
-    Q_INVOKABLE void lstNotes_ColumnClick(int column);
+    void lstTodo_ColumnClick(int column);
+    void lstNotes_ColumnClick(int column);
     // Both lists to the report (3) or the plain list (2).
-    Q_INVOKABLE void mnuDetails_Click();
-    Q_INVOKABLE void mnuList_Click();
+    void mnuDetails_Click();
+    void mnuList_Click();
 
     // Adds a tab at the end showing the plug-in control `index` of
     // AssistantControls (the arrays grow to hold it); the tab's tag is "k"

@@ -30,7 +30,9 @@ class TabStrip;
 // the project folder itself: the rest of the editor roots its project tree,
 // the project folder dialog through the workdesk's ProjectFolderHost, which
 // the main window hands to the dialog. The Script page's editor is made when the
-// page first shows or when code or a script first reaches it.
+// page first shows or when code or a script first reaches it. Its
+// Q_INVOKABLE members and properties are those scripts reach by name; its
+// pages' and toolbars' handlers are its own.
 class frmWork : public QWidget, public ProjectFolderHost
 {
     Q_OBJECT
@@ -57,17 +59,17 @@ public:
     Q_INVOKABLE void Form_Resize();
 
     // The tab strip's click: shows the page of tab `index` (1 to 4).
-    Q_INVOKABLE void tbMain_Click(int index);
+    void tbMain_Click(int index);
     // The filter list's choice: the project tree with the chosen pattern.
-    Q_INVOKABLE void cmbMain_Click();
+    void cmbMain_Click();
     // A toolbar button by its key on the project or the library toolbar.
-    Q_INVOKABLE void tbProj_ButtonClick(const QString &key);
-    Q_INVOKABLE void tbLib_ButtonClick(const QString &key);
+    void tbProj_ButtonClick(const QString &key);
+    void tbLib_ButtonClick(const QString &key);
     // The Script page's buttons.
-    Q_INVOKABLE void cmdNew_Click();
-    Q_INVOKABLE void cmdLoad_Click();
-    Q_INVOKABLE void cmdSave_Click();
-    Q_INVOKABLE void cmdRun_Click();
+    void cmdNew_Click();
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    void cmdRun_Click();
 
     // ProjectFolderHost
     QString projectTreeFolder() override;

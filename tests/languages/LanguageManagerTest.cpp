@@ -1,6 +1,7 @@
 // The Language Manager: its list of definition files, its buttons and keys,
 // the reload when it closes, and the Run menu's guidance.
 #include "LanguageDialogFixtures.h"
+#include "NamesReached.h"
 
 #include "languages/DocumentTypes.h"
 #include "platform/DialogSeam.h"
@@ -258,6 +259,25 @@ TEST_F(LanguageManager, GuidanceForALanguageWhoseFileIsNamedOtherwiseShowsBothBo
     EXPECT_EQ(frmLangDef::loaded(), nullptr);
     manager->cmdClose_Click();
     EXPECT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); }));
+}
+
+// Scripts reach the language dialogs' public members by name, and nothing
+// else: their buttons' and lists' handlers stay their own.
+TEST(LanguageDialogNames, ScriptsReachThePublicMembersOnly)
+{
+    const struct {
+        const QMetaObject *dialog;
+        QStringList members;
+    } cases[] = {
+        {&frmLang::staticMetaObject, {QStringLiteral("SetLanguage(QString)"), QStringLiteral("ShowLangs()")}},
+        {&frmLangDef::staticMetaObject,
+         {QStringLiteral("DoAction(QString)"), QStringLiteral("DoAction(QString,QString)"), QStringLiteral("DoInit()"),
+          QStringLiteral("LoadFromFile(QString)"), QStringLiteral("SaveToFile(QString)")}},
+        {&frmLangOptions::staticMetaObject,
+         {QStringLiteral("DoAction(QString)"), QStringLiteral("DoAction(QString,QTreeWidgetItem*)")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(namesScriptsReach(*c.dialog), c.members) << c.dialog->className();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // document, in the main window as the program starts it.
 #include "DocumentFixture.h"
 #include "ModalAnswer.h"
+#include "NamesReached.h"
 #include "RecordingOpener.h"
 #include "StartedEditor.h"
 #include "TestSupport.h"
@@ -172,6 +173,13 @@ TEST_F(StartedEditor, TheAboutWindowsLinksLookLikeLinksAndOpenTheCredits)
     ASSERT_TRUE(*shown);
     EXPECT_EQ(captions, QStringList({QStringLiteral("License agreement"), QStringLiteral("Credits")}));
     EXPECT_TRUE(creditsShown);
+}
+
+// Scripts reach the About window's public member by name, and nothing
+// else: its buttons' and labels' handlers stay its own.
+TEST(AboutWindowNames, ScriptsReachThePublicMemberOnly)
+{
+    EXPECT_EQ(namesScriptsReach(frmAbout::staticMetaObject), QStringList{QStringLiteral("StartSysInfo()")});
 }
 
 } // namespace

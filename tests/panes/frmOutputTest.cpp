@@ -1,4 +1,5 @@
 #include "ConsoleTestSupport.h"
+#include "NamesReached.h"
 
 #include "core/ListFiles.h"
 #include "core/Registry.h"
@@ -229,4 +230,16 @@ TEST_F(Pane, TheFocusTrapHandsTheFocusToTheCommandBox)
     pane().picFocus()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane().txtCom()->hasFocus() || pane().txtCom()->lineEdit()->hasFocus());
+}
+
+// Scripts reach the pane's public members by name, and nothing else: its
+// toolbars', lists' and menus' handlers and its own helpers stay its own.
+TEST(PaneNames, ScriptsReachThePublicMembersOnly)
+{
+    EXPECT_EQ(namesScriptsReach(frmOutput::staticMetaObject),
+              (QStringList{QStringLiteral("AddRecentFile(QString)"), QStringLiteral("ExecuteApp(QString)"),
+                           QStringLiteral("ExecuteCommand(QString)"), QStringLiteral("Form_Resize()"),
+                           QStringLiteral("SetIcons(int)"), QStringLiteral("StripCrap(QString&)"),
+                           QStringLiteral("UpdateColors()"), QStringLiteral("cmdRun_Click()"),
+                           QStringLiteral("mnuN_Click(int)"), QStringLiteral("mnuT_Click(int)")}));
 }

@@ -1,4 +1,5 @@
 #include "FakePaneHost.h"
+#include "NamesReached.h"
 #include "TestSupport.h"
 
 #include "core/AppState.h"
@@ -554,6 +555,15 @@ TEST_F(Workdesk, TheScriptEditorMadeLateStandsWhereOneMadeWithThePageStands)
         EXPECT_EQ(a.after, b.after) << roomy;
         EXPECT_EQ(b.after, QStringLiteral("QPushButton cmdNew in picScriptBt"));
     }
+}
+
+// Scripts reach the workdesk's public members and state by name, and
+// nothing else: its pages' and toolbars' handlers stay its own.
+TEST(WorkdeskNames, ScriptsReachThePublicMembersAndStateOnly)
+{
+    EXPECT_EQ(namesScriptsReach(frmWork::staticMetaObject),
+              (QStringList{QStringLiteral("Form_Load()"), QStringLiteral("Form_Resize()"),
+                           QStringLiteral("RefreshAll()"), QStringLiteral("mChanged"), QStringLiteral("mCurFile")}));
 }
 
 } // namespace
