@@ -504,6 +504,8 @@ public:
     std::optional<bool> whitespaceChecked() const override;
     bool setWhitespaceChecked(bool checked) override;
     bool setTemplateEditorShowsWhitespace(bool shown) override;
+    ViewSettings &viewSettings() override { return m_viewSettings; }
+    const ViewSettings &viewSettings() const override { return m_viewSettings; }
 
     // DdeCommandTarget
     void openDocumentFile(const QString &fileName) override;
@@ -619,6 +621,8 @@ private:
     QComboBox *m_cmbAddress = nullptr;
     bool m_htmlBand = false;
     bool m_unloaded = false;
+    // What the view settings last read: white space and the caret line.
+    ViewSettings m_viewSettings;
     // The view settings reached the template editor (made or still to be made).
     bool m_templateViewSettingsGiven = false;
     // The save questions of a close are open.
