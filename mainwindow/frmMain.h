@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/ScriptHost.h"
 #include "core/WindowSettingsTarget.h"
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
@@ -132,6 +133,8 @@ public:
     // What the object model (plug-ins, scripts) works on: this window, its
     // workdesk and its active document.
     AutomationHost &automation() const;
+    // The object model instance the start-up makes last; the unload lets go of it.
+    ScriptHost &scriptHost() { return m_scriptHost; }
     // The command of that id, or null.
     const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
@@ -588,6 +591,7 @@ private:
     QWidget *createPane(const QString &window);
     CommandRegistry *m_commands = nullptr;
     EditorAutomation *m_automation = nullptr;
+    ScriptHost m_scriptHost;
     // The controllers that do the work of the menus and bars they own.
     PaneController *m_panes = nullptr;
     WindowController *m_windows = nullptr;
