@@ -4,19 +4,21 @@
 
 namespace Dalvex {
 
-IConnect *ScriptHost = nullptr;
+ScriptHost::ScriptHost() = default;
 
-bool CreateScriptHost(AutomationHost *automation)
+ScriptHost::~ScriptHost() = default;
+
+bool ScriptHost::create(AutomationHost *automation)
 {
-    delete ScriptHost;
-    ScriptHost = new IConnect(automation);
+    // The old instance goes before the new one is made, as a new start made it.
+    m_instance.reset();
+    m_instance = std::make_unique<IConnect>(automation);
     return true;
 }
 
-bool ReleaseScriptHost()
+bool ScriptHost::release()
 {
-    delete ScriptHost;
-    ScriptHost = nullptr;
+    m_instance.reset();
     return true;
 }
 

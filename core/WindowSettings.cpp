@@ -8,9 +8,6 @@
 
 namespace Dalvex {
 
-bool ShowWhitespace = false;
-bool HighlightLine = false;
-
 namespace {
 
 using Bound = WindowSettingsTarget::Bound;
@@ -97,15 +94,16 @@ bool LoadViewSettings(WindowSettingsTarget &window)
     const auto whitespace = ToBoolean(ReadSetting(SettingsKeys::Whitespace));
     if (!whitespace)
         return false;
-    ShowWhitespace = *whitespace;
-    if (!window.setWhitespaceChecked(ShowWhitespace))
+    ViewSettings &values = window.viewSettings();
+    values.ShowWhitespace = *whitespace;
+    if (!window.setWhitespaceChecked(values.ShowWhitespace))
         return false;
-    if (!window.setTemplateEditorShowsWhitespace(ShowWhitespace))
+    if (!window.setTemplateEditorShowsWhitespace(values.ShowWhitespace))
         return false;
     const auto highlight = ToBoolean(ReadSetting(SettingsKeys::HighlightCaretLine));
     if (!highlight)
         return false;
-    HighlightLine = *highlight;
+    values.HighlightLine = *highlight;
     return true;
 }
 

@@ -4,11 +4,6 @@ namespace Dalvex {
 
 class WindowSettingsTarget;
 
-// What LoadViewSettings last read: document windows show white space and
-// highlight the caret line.
-extern bool ShowWhitespace;
-extern bool HighlightLine;
-
 // Applies the stored "Window" values to the main window; a step that fails
 // is skipped and the next runs. The window never starts minimised.
 void LoadWindowSettings(WindowSettingsTarget &window);
@@ -17,8 +12,9 @@ void LoadWindowSettings(WindowSettingsTarget &window);
 // the first failing step (the values after it are not written); false then.
 bool SaveWindowSettings(const WindowSettingsTarget &window);
 
-// Reads the white-space and caret-line settings and applies white space to
-// the View menu and the template editor. Stops at the first failing step.
+// Reads the white-space and caret-line settings into the window's view
+// settings and applies white space to the View menu and the template editor.
+// Stops at the first failing step.
 bool LoadViewSettings(WindowSettingsTarget &window);
 
 // Writes the check of the View menu's "&White Spaces" item.

@@ -4,6 +4,14 @@
 
 namespace Dalvex {
 
+// What LoadViewSettings last read for a main window: its document windows
+// show white space and highlight the caret line. A step that fails leaves
+// the value it would have read as it was.
+struct ViewSettings {
+    bool ShowWhitespace = false;
+    bool HighlightLine = false;
+};
+
 // What the window and view settings need of the main window. Sizes are in
 // twips; the window converts them to pixels. A getter that cannot answer
 // returns nullopt and a setter that fails returns false: the settings
@@ -41,6 +49,10 @@ public:
     virtual bool setWhitespaceChecked(bool checked) = 0;
     // The template editor's source view, which carries the current editor settings.
     virtual bool setTemplateEditorShowsWhitespace(bool shown) = 0;
+
+    // The values the view settings were last read into; the window owns them.
+    virtual ViewSettings &viewSettings() = 0;
+    virtual const ViewSettings &viewSettings() const = 0;
 };
 
 } // namespace Dalvex

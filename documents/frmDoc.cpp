@@ -10,6 +10,7 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "core/WindowSettings.h"
+#include "core/WindowSettingsTarget.h"
 #include "documents/DesignViewSwitch.h"
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
@@ -55,6 +56,12 @@ void applyDisplayMarks(QWidget *view, DocumentHost *host)
     design->setDisplayMark(DesignViewEditing::DisplayMark::Details, host && host->designDetailsShown());
 }
 
+// The view settings the host's main window last read; without a host, none shown.
+ViewSettings viewSettingsOf(DocumentHost *host)
+{
+    return host ? host->viewSettingsTarget().viewSettings() : ViewSettings{};
+}
+
 // The text holds something other than blanks; reads no more than it must.
 bool holdsNonBlank(const SourceView &view)
 {
@@ -98,7 +105,7 @@ frmDoc::frmDoc(bool) : QMdiSubWindow(nullptr)
     ViewMode = ViewModeEdit;
     ApplyEditorSettings(*m_rt);
     m_rt->SetDisplayWhitespace(*g_templateWhitespace);
-    if (HighlightLine)
+    if (viewSettingsOf(documentHost()).HighlightLine)
         m_rt->SetHighlightedLine(0);
 }
 
@@ -245,8 +252,9 @@ void frmDoc::Form_Load()
     applyDisplayMarks(m_dhEdit, host);
     if (host)
         LoadViewSettings(host->viewSettingsTarget());
-    m_rt->SetDisplayWhitespace(ShowWhitespace);
-    if (HighlightLine)
+    const ViewSettings view = viewSettingsOf(host);
+    m_rt->SetDisplayWhitespace(view.ShowWhitespace);
+    if (view.HighlightLine)
         m_rt->SetHighlightedLine(0);
     if (host)
         host->enableDocumentButtons();
@@ -507,7 +515,7 @@ void frmDoc::rt_SelChange()
                                    .arg(range.startColumn + 1)
                                    .arg(m_rt->LineCount()));
     }
-    m_rt->SetHighlightedLine(HighlightLine ? range.endLine : -1);
+    m_rt->SetHighlightedLine(viewSettingsOf(host).HighlightLine ? range.endLine : -1);
     if (host)
         host->documentState().publishContent(!TrimBlanks(m_rt->SelText()).isEmpty(), holdsNonBlank(*m_rt));
     SetSelChange();

@@ -16,11 +16,9 @@ struct LangProp {
 
 constexpr int kLangPropCount = 13;
 
-// Rows 0 to 12 hold the properties; row 13 stays empty.
-extern std::array<LangProp, kLangPropCount + 1> LangProps;
-
-// Fills rows 0 to 12 (their content never changes).
-void InitLangProps();
+// Rows 0 to 12 hold the properties; row 13 stays empty. The table is made on
+// first use and never changes.
+const std::array<LangProp, kLangPropCount + 1> &LangProps();
 
 // The row whose caption equals the key in any letter case; -1 for none.
 int LangPropIndex(const QString &key);

@@ -41,7 +41,6 @@ std::optional<int> controlValue(const QString &value, int lowest, int highest)
 
 QString LanguageFileText(LanguageFileRecord &record)
 {
-    InitLangProps();
     const QString dashes = QStringLiteral("//") + QString(65, QLatin1Char('-'));
     QString text;
     auto line = [&text](const QString &content) {
@@ -67,7 +66,7 @@ QString LanguageFileText(LanguageFileRecord &record)
         QString &value = record.properties[size_t(row)];
         while (value.contains(QLatin1String("  ")))
             value.replace(QLatin1String("  "), QLatin1String(" "));
-        line(LangProps[size_t(row)].Caption + QLatin1Char('=') + joinLineBreaks(value, QStringLiteral(" ")));
+        line(LangProps()[size_t(row)].Caption + QLatin1Char('=') + joinLineBreaks(value, QStringLiteral(" ")));
     }
     for (const LanguageCommand &command : record.commands) {
         line(QStringLiteral("Command=") + joinLineBreaks(command.menuName, QStringLiteral(" ")) + kLf

@@ -93,7 +93,6 @@ void LoadLanguages(LanguageHost *host)
 {
     ExtensionTable::clear();
     AddExtAssociations(QString(), QString(), true);
-    InitLangProps();
     UnregisterAllLangs();
     removeLoadedMenuItems(host);
     QString folder = LanguageFolder;

@@ -246,7 +246,7 @@ void frmLangDef::cmbProp_Click()
         return;
     }
     txtValues->setPlainText(TrimBlanks(m_values[size_t(row)]));
-    const QString description = LangProps[size_t(row)].Description;
+    const QString description = LangProps()[size_t(row)].Description;
     txtValues->setToolTip(description + QStringLiteral(". Separate Values With Space. (Eg: If Else End If)"));
     setStatusText(description);
 }

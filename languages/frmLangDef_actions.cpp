@@ -74,7 +74,6 @@ void frmLangDef::DoAction(const QString &action, const QString &file)
 {
     m_action = action;
     m_file = file;
-    InitLangProps();
     DoInit();
     cmbProp->setCurrentIndex(0);
     cmbStyle->setCurrentIndex(0);
@@ -110,7 +109,7 @@ void frmLangDef::DoInit()
     for (QString &value : m_values)
         value.clear();
     for (int row = 0; row < kLangPropCount; ++row)
-        cmbProp->addItem(LangProps[size_t(row)].Caption);
+        cmbProp->addItem(LangProps()[size_t(row)].Caption);
     cmbBase->clear();
     cmbBase->addItem(QStringLiteral("(None)"));
     for (const LanguageMenuElement &element : LanguageMenuElements()) {

@@ -1,7 +1,5 @@
 #include "mainwindow/EditorStartup.h"
 
-#include "automation/ScriptHost.h"
-
 #include "core/AppState.h"
 #include "core/DesktopIntegration.h"
 #include "core/FileTypes.h"
@@ -199,7 +197,8 @@ bool EditorStartup::focusMainWindow()
 
 bool EditorStartup::createScriptHost()
 {
-    return CreateScriptHost(m_main ? &m_main->automation() : nullptr);
+    // Without a main window there is nothing to work on and no owner.
+    return !m_main || m_main->scriptHost().create(&m_main->automation());
 }
 
 void EditorStartup::endWithCriticalError(const QString &message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/ScriptHost.h"
 #include "core/WindowSettingsTarget.h"
 #include "core/frmSplash.h"
 #include "mainwindow/DdeCommandTarget.h"
@@ -138,6 +139,8 @@ public:
     // What the object model (plug-ins, scripts) works on: this window, its
     // workdesk and its active document.
     AutomationHost &automation() const;
+    // The object model instance the start-up makes last; the unload lets go of it.
+    ScriptHost &scriptHost() { return m_scriptHost; }
     // The command of that id, or null.
     const Command *findCommand(const QString &id) const;
     // One console command line, run in the assistant pane (shown, on its Output page).
@@ -519,6 +522,8 @@ public:
     std::optional<bool> whitespaceChecked() const override;
     bool setWhitespaceChecked(bool checked) override;
     bool setTemplateEditorShowsWhitespace(bool shown) override;
+    ViewSettings &viewSettings() override { return m_viewSettings; }
+    const ViewSettings &viewSettings() const override { return m_viewSettings; }
 
     // DdeCommandTarget
     void openDocumentFile(const QString &fileName) override;
@@ -601,6 +606,7 @@ private:
     QWidget *createPane(const QString &window);
     CommandRegistry *m_commands = nullptr;
     EditorAutomation *m_automation = nullptr;
+    ScriptHost m_scriptHost;
     // The controllers that do the work of the menus and bars they own.
     PaneController *m_panes = nullptr;
     WindowController *m_windows = nullptr;
@@ -634,6 +640,8 @@ private:
     QComboBox *m_cmbAddress = nullptr;
     bool m_htmlBand = false;
     bool m_unloaded = false;
+    // What the view settings last read: white space and the caret line.
+    ViewSettings m_viewSettings;
     // The view settings reached the template editor (made or still to be made).
     bool m_templateViewSettingsGiven = false;
     // The save questions of a close are open.

@@ -5,7 +5,6 @@
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
 #include "core/WindowSettings.h"
-#include "automation/ScriptHost.h"
 #include "core/EditorSettings.h"
 #include "core/FileTypes.h"
 #include "documents/Autosave.h"
@@ -280,7 +279,7 @@ void frmMain::MDIForm_Unload()
     }
     // The last step: plug-in objects and connectors that are still alive
     // end with the program, as their windows do.
-    ReleaseScriptHost();
+    m_scriptHost.release();
     ObjectReference::deleteSurvivors();
 }
 

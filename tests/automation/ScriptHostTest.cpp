@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "automation/IConnect.h"
+#include "automation/ScriptHost.h"
 #include "automation/ScriptHostObjects.h"
 #include "platform/browser/WebEngineLibrary.h"
 #include "platform/ProgramFolder.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -326,6 +328,25 @@ TEST(ScriptHost, AConsoleScriptThatRunsItselfStopsAtTheNestingLimit)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(editor.main->console.size(), frmScript::kMaxNesting + 1);
     EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
+}
+
+// The object model instance the main window owns: none before it is made and
+// after it is let go of, and a new one replaces the old.
+TEST(ScriptHostInstance, MadeAnewAndLetGoOf)
+{
+    ScriptHost host;
+    EXPECT_EQ(host.instance(), nullptr);
+    EXPECT_TRUE(host.release()) << "letting go of none is no failure";
+    ASSERT_TRUE(host.create(nullptr));
+    QPointer<IConnect> first = host.instance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(host.create(nullptr));
+    EXPECT_TRUE(first.isNull()) << "the old instance goes";
+    QPointer<IConnect> second = host.instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(host.release());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(host.instance(), nullptr);
 }
 
 #include "ScriptHostTest.moc"

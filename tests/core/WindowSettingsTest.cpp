@@ -51,6 +51,9 @@ public:
     {
         return set("setTemplateEditorShowsWhitespace", templateWhitespace, shown);
     }
+    ViewSettings &viewSettings() override { return view; }
+    const ViewSettings &viewSettings() const override { return view; }
+    ViewSettings view;
 
 private:
     template <typename T>
@@ -298,15 +301,14 @@ TEST(ViewSettings, LoadSetsWhitespaceAndCaretLineAndStopsAtAFailure)
     for (const Case &c : cases) {
         SettingsStore::removeKey(Hive::CurrentUser, kSettingsKey);
         store(kSettingsKey, c.values);
-        ShowWhitespace = true;
-        HighlightLine = true;
         FakeWindow window;
+        window.view = {true, true};
         window.failing = c.failing;
         EXPECT_EQ(LoadViewSettings(window), c.result) << c.name;
-        EXPECT_EQ(ShowWhitespace, c.whitespace) << c.name;
+        EXPECT_EQ(window.view.ShowWhitespace, c.whitespace) << c.name;
         EXPECT_EQ(window.whitespaceMenu, c.menu) << c.name;
         EXPECT_EQ(window.templateWhitespace, c.templateEditor) << c.name;
-        EXPECT_EQ(HighlightLine, c.highlight) << c.name;
+        EXPECT_EQ(window.view.HighlightLine, c.highlight) << c.name;
     }
 }
 

@@ -227,8 +227,8 @@ TEST_F(EditLanguage, EachPropertyShowsItsDescription)
         for (int row = 0; row < kLangPropCount; ++row) {
             d.tbMain->setCurrentIndex(1);
             d.cmbProp->setCurrentIndex(row);
-            const QString description = LangProps[size_t(row)].Description;
-            EXPECT_EQ(d.cmbProp->currentText(), LangProps[size_t(row)].Caption);
+            const QString description = LangProps()[size_t(row)].Description;
+            EXPECT_EQ(d.cmbProp->currentText(), LangProps()[size_t(row)].Caption);
             EXPECT_EQ(d.txtValues->toolTip(),
                       description + QStringLiteral(". Separate Values With Space. (Eg: If Else End If)"));
             EXPECT_EQ(d.sB->currentMessage(), description);

@@ -247,10 +247,25 @@ TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)
     EXPECT_EQ(found->list(LanguageList::MultiLineCommentEnds), QStringLiteral("*/\n*)"));
     EXPECT_EQ(found->list(LanguageList::TagEntities), QStringLiteral("&amp;"));
     EXPECT_EQ(found->list(LanguageList::TerminationCharacter), QStringLiteral(";"));
-    InitLangProps();
     for (int row = 0; row < kLangPropCount; ++row)
-        EXPECT_EQ(LangProps[size_t(row)].Caption, languageListCaption(LanguageList(row)));
-    EXPECT_TRUE(LangProps[kLangPropCount].Caption.isEmpty());
+        EXPECT_EQ(LangProps()[size_t(row)].Caption, languageListCaption(LanguageList(row)));
+    EXPECT_TRUE(LangProps()[kLangPropCount].Caption.isEmpty());
+}
+
+// A definition file's key finds its property row in any letter case; the
+// empty last row is no property.
+TEST(LangPropsTable, KeysFindTheirRowInAnyLetterCase)
+{
+    struct Case {
+        const char *key;
+        int row;
+    } cases[] = {
+        {"Keywords", 0}, {"keywords", 0}, {"ESCAPE CHARACTER", 2}, {"Tag Entities", 11}, {"termination character", 12},
+        {"Name", -1},    {"", -1},        {"Keywords ", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LangPropIndex(QString::fromLatin1(c.key)), c.row) << c.key;
+    EXPECT_EQ(LangProps()[2].Description, QStringLiteral("Escape Character(s) of this language"));
 }
 
 } // namespace

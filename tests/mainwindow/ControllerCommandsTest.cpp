@@ -74,6 +74,11 @@ public:
     std::optional<bool> whitespaceChecked() const override { return std::nullopt; }
     bool setWhitespaceChecked(bool) override { return false; }
     bool setTemplateEditorShowsWhitespace(bool) override { return false; }
+    ViewSettings &viewSettings() override { return m_view; }
+    const ViewSettings &viewSettings() const override { return m_view; }
+
+private:
+    ViewSettings m_view;
 };
 
 // A window with no child, no panes, no document area and no menu elements.

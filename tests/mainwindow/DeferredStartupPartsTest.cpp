@@ -118,7 +118,7 @@ TEST_F(StartupBeforeShowing, TheTemplateEditorIsMadeOnFirstNeedWithTheViewSettin
     ASSERT_NE(templateEditor, nullptr);
     EXPECT_TRUE(frmDoc::hasTemplateEditor());
     EXPECT_EQ(TemplateEditorView(), templateEditor->rt()) << "it carries the editor settings";
-    EXPECT_EQ(templateEditor->rt()->DisplayWhitespace(), ShowWhitespace);
+    EXPECT_EQ(templateEditor->rt()->DisplayWhitespace(), main->viewSettings().ShowWhitespace);
     EXPECT_FALSE(templateEditor->isVisible());
     EXPECT_EQ(frmDoc::templateEditor(), templateEditor) << "made once";
 }

@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "core/SettingsKeys.h"
 #include "languages/ExtensionTable.h"
 #include "languages/LanguageLoader.h"
 #include "platform/ProgramFolder.h"
@@ -141,6 +142,37 @@ TEST_F(DocumentWindow, TheStatusBarCountsRowsAndColumnsFromOne)
         EXPECT_EQ(main->statusText(2), QString::fromLatin1(c.text));
     }
     EXPECT_EQ(main->statusText(3), QStringLiteral("Text"));
+}
+
+// A document window reads the white-space and caret-line settings through its
+// main window, which keeps what it read; the caret line follows the caret.
+TEST_F(DocumentWindow, TheViewSettingsShowWhiteSpaceAndTheCaretLine)
+{
+    struct Case {
+        const char *name;
+        bool whitespace, highlight;
+    } cases[] = {
+        {"both off", false, false},
+        {"white space only", true, false},
+        {"caret line only", false, true},
+        {"both on", true, true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(SaveSetting(SettingsKeys::Whitespace, c.whitespace)) << c.name;
+        ASSERT_TRUE(SaveSetting(SettingsKeys::HighlightCaretLine, c.highlight)) << c.name;
+        frmDoc *document = open(file(QStringLiteral("view.txt"), "first\r\nsecond\r\nthird"));
+        ASSERT_NE(document, nullptr) << c.name;
+        EXPECT_EQ(main->viewSettings().ShowWhitespace, c.whitespace) << c.name;
+        EXPECT_EQ(main->viewSettings().HighlightLine, c.highlight) << c.name;
+        EXPECT_EQ(document->rt()->DisplayWhitespace(), c.whitespace) << c.name;
+        document->rt()->SetCaretPos(2, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(document->rt()->HighlightedLine(), c.highlight ? 2 : -1) << c.name;
+        document->Changed = false;
+        document->close();
+        QApplication::processEvents();
+        ASSERT_EQ(windowCount(), 0) << c.name;
+    }
 }
 
 TEST_F(DocumentWindow, TheStatusBarFollowsEveryChangeOfCaretAndText)

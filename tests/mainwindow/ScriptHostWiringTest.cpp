@@ -1,7 +1,6 @@
 #include "StartedEditor.h"
 #include "TestSupport.h"
 
-#include "automation/ScriptHost.h"
 #include "automation/IConnect.h"
 #include "core/Forms.h"
 #include "panes/OutputBox.h"
@@ -18,16 +17,17 @@ TEST(ScriptHostWiring, CreatedAtStartAndReleasedAtShutDown)
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorWithoutIntro(startup, main);
-    ASSERT_NE(ScriptHost, nullptr);
+    QPointer<IConnect> instance = main->scriptHost().instance();
+    ASSERT_NE(instance, nullptr);
     auto *pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
     ASSERT_NE(pane, nullptr);
     QVariant text = QStringLiteral("reaches the pane");
-    ScriptHost->ExecDebugPrint(text);
+    instance->ExecDebugPrint(text);
     EXPECT_TRUE(pane->txtOp()->Text().contains(QStringLiteral("reaches the pane")))
         << pane->txtOp()->Text().toStdString();
     main->close();
+    EXPECT_TRUE(instance.isNull()) << "the unload lets go of it";
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.isNull());
-    EXPECT_EQ(ScriptHost, nullptr);
 }

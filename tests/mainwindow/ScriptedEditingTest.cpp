@@ -3,7 +3,6 @@
 #include "StartedEditor.h"
 #include "TestSupport.h"
 
-#include "automation/ScriptHost.h"
 #include "automation/frmScript.h"
 #include "core/Startup.h"
 #include "documents/frmDoc.h"
@@ -50,7 +49,7 @@ TEST(ScriptedEditing, AConsoleScriptLineSetsTheTextAndSavesIt)
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> main;
     startEditorOnFile(path, startup, main);
-    ASSERT_TRUE(CreateScriptHost(&main->automation()) || ScriptHost);
+    ASSERT_TRUE(main->scriptHost().instance() || main->scriptHost().create(&main->automation()));
 
     main->ExecCommand(QStringLiteral(":ExecSetText \"hello\" // ExecMenuCommand \"save_document\""));
     for (int i = 0; i < 20; ++i)

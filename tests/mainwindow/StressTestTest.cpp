@@ -4,7 +4,6 @@
 #include "DocumentFixture.h"
 #include "ModalAnswer.h"
 
-#include "automation/ScriptHost.h"
 #include "core/AppState.h"
 #include "core/ClockText.h"
 #include "core/Startup.h"
@@ -237,7 +236,7 @@ TEST(StressTestFromAScript, TheConsoleLineOpensAndClosesTwoDocuments)
     ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
     QPointer<frmMain> main = startup.mainWindow();
     ASSERT_TRUE(main);
-    ASSERT_TRUE(CreateScriptHost(&main->automation()) || ScriptHost);
+    ASSERT_TRUE(main->scriptHost().instance() || main->scriptHost().create(&main->automation()));
     QStringList captions;
     QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, main, [&](QMdiSubWindow *window) {
         if (window && IsUntitledDocument(window) && !captions.contains(window->windowTitle()))
