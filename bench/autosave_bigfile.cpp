@@ -233,7 +233,7 @@ void runSwitchCase(frmMain &main, frmDoc &document, const QString &copy, int rou
         if (!other.open(QIODevice::WriteOnly) || other.write("another document\n") < 0)
             return;
     }
-    if (!OpenDocumentFile(otherPath))
+    if (!OpenDocumentFile(&main, otherPath))
         return;
     auto *other = qobject_cast<frmDoc *>(main.activeChild());
     if (!other || other == &document)
@@ -311,7 +311,7 @@ int main(int argc, char **argv)
     main.resize(1200, 800);
     main.show();
     main.timAutosave().stop();
-    if (!OpenDocumentFile(path)) {
+    if (!OpenDocumentFile(&main, path)) {
         std::fprintf(stderr, "the file did not open\n");
         return 1;
     }

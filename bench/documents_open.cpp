@@ -73,7 +73,7 @@ double openAndCloseDocuments(frmMain &main, const QStringList &files)
     for (const QString &name : files) {
         const qint64 before = timer.nsecsElapsed();
         QString path = name;
-        OpenDocumentFile(path);
+        OpenDocumentFile(&main, path);
         each.push_back(double(timer.nsecsElapsed() - before) / 1e6);
     }
     if (files.size() > 20) {
@@ -210,7 +210,7 @@ int main(int argc, char **argv)
 
     timer.restart();
     QString path = large;
-    OpenDocumentFile(path);
+    OpenDocumentFile(main, path);
     settle();
     const double documentLarge = double(timer.nsecsElapsed()) / 1e6;
 

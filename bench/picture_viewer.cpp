@@ -131,12 +131,12 @@ double floorDecode(const QString &path)
     return milliseconds(timer);
 }
 
-double openPictureUntilPainted(const QString &path)
+double openPictureUntilPainted(frmMain &main, const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
     QString name = path;
-    OpenDocumentFile(name);
+    OpenDocumentFile(&main, name);
     frmPic *viewer = frmPic::loaded();
     if (!viewer) {
         std::fprintf(stderr, "no viewer for %s\n", qPrintable(path));
@@ -161,13 +161,13 @@ void closeDocuments(frmMain &main)
 double openText(frmMain &main, const QString &path, bool withViewer)
 {
     if (withViewer)
-        frmPic::load(); // loaded hidden, as after start-up
+        frmPic::load(&main); // loaded hidden, as after start-up
     else
         Forms::unload(frmPic::loaded());
     QElapsedTimer timer;
     timer.start();
     QString name = path;
-    OpenDocumentFile(name);
+    OpenDocumentFile(&main, name);
     const double elapsed = milliseconds(timer);
     closeDocuments(main);
     return elapsed;
@@ -224,11 +224,11 @@ int main(int argc, char **argv)
     std::printf("(a) picture open until painted (median of 5), floor QImageReader::read\n");
     for (const QString &path : {jpeg, png}) {
         floorDecode(path);
-        openPictureUntilPainted(path);
+        openPictureUntilPainted(*main, path);
         std::vector<double> floors, opens;
         for (int i = 0; i < 5; ++i) {
             floors.push_back(floorDecode(path));
-            opens.push_back(openPictureUntilPainted(path));
+            opens.push_back(openPictureUntilPainted(*main, path));
             settle();
         }
         const double floor = median(floors);
@@ -254,7 +254,7 @@ int main(int argc, char **argv)
     // unloading), and the content check that decides whether to make one.
     std::vector<double> refusals, checks;
     for (int i = 0; i < 200; ++i) {
-        frmPic *viewer = frmPic::load();
+        frmPic *viewer = frmPic::load(main);
         QElapsedTimer timer;
         timer.start();
         viewer->ShowImage(text);
@@ -270,7 +270,7 @@ int main(int argc, char **argv)
 
     // (c) Zoom steps on the large picture at 500 %.
     std::printf("(c) 6000 x 4000 at 500 %%, viewer 1280 x 800\n");
-    frmPic *viewer = frmPic::load();
+    frmPic *viewer = frmPic::load(main);
     viewer->resize(1280, 800);
     viewer->ShowImage(jpeg);
     settle();

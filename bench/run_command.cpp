@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     main->show();
     auto *pane = main->assistantPane();
     QString path = source;
-    if (!pane || !OpenDocumentFile(path)) {
+    if (!pane || !OpenDocumentFile(main, path)) {
         std::fprintf(stderr, "no assistant pane or no document\n");
         return 1;
     }

@@ -123,7 +123,7 @@ CopyNeed copyNeeded(frmDoc &window, QString &path)
     // A window that has left the document table (it is closing) writes no
     // copy: its close has already dealt with its changes.
     const int slot = window.slot();
-    const DocumentTable *table = HostDocumentTable();
+    const DocumentTable *table = HostDocumentTable(window.host());
     if (!table || slot < 1 || slot > kMaxDocumentWindows || table->SlotFree[slot]
         || table->DocumentWindows[slot] != &window)
         return CopyNeed::None;
@@ -249,7 +249,7 @@ bool DelAutosaveFile(frmDoc &window)
     return removed;
 }
 
-int RecoverAutosaveFiles()
+int RecoverAutosaveFiles(DocumentHost *host)
 {
     // Copies a crash left while they were being deleted.
     AutosaveCopyRemover::removeLeftovers(folder());
@@ -288,7 +288,7 @@ int RecoverAutosaveFiles()
             holdUnloadableCopy(path, text.errorString());
             continue;
         }
-        frmDoc *window = CreateNewDocument(QStringLiteral("Txt"), text.fileName());
+        frmDoc *window = CreateNewDocument(host, QStringLiteral("Txt"), text.fileName());
         if (!window)
             continue;
         if (const QString failure = window->rt()->LastError(); !failure.isEmpty()) {
@@ -314,7 +314,7 @@ int RecoverAutosaveFiles()
             AutoSave(*window);
     }
     // The copies and working files a run left beside documents.
-    LeftBehindFiles::recover();
+    LeftBehindFiles::recover(host);
     return int(restored.size());
 }
 

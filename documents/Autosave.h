@@ -4,6 +4,7 @@
 
 namespace Dalvex {
 
+class DocumentHost;
 class frmDoc;
 
 // The autosave copy of a document: a copy of its text written while it is
@@ -34,10 +35,11 @@ bool StartAutoSave(frmDoc &window);
 bool CheckAutoSave(frmDoc &window);
 // Deletes the copy; a missing copy is no failure.
 bool DelAutosaveFile(frmDoc &window);
-// At start-up: every untitled document's copy comes back as a new document,
-// marked changed. Each copy is read before any window is made and deleted
-// once its window holds the text. The number of documents restored.
-int RecoverAutosaveFiles();
+// At start-up: every untitled document's copy comes back as a new document
+// of the host, marked changed. Each copy is read before any window is made
+// and deleted once its window holds the text. The number of documents
+// restored.
+int RecoverAutosaveFiles(DocumentHost *host);
 
 } // namespace Autosave
 

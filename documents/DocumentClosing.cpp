@@ -49,7 +49,7 @@ void selectTab(DocumentHost &host, QTabBar *tabs, int index)
 
 bool QueryUnload(frmDoc &window)
 {
-    const DocumentTable *table = HostDocumentTable();
+    const DocumentTable *table = HostDocumentTable(window.host());
     if (table && table->KeepingChangesForNextStart)
         return true;
     if (!(table && table->ClosingAll) && window.ViewMode == ViewModeDesign)
@@ -62,7 +62,7 @@ bool QueryUnload(frmDoc &window)
                                        vbYesNoCancel | vbQuestion, QStringLiteral("Save"));
     if (answer == vbYes) {
         // A failed save or a cancelled Save As keeps the window and its text.
-        if (SaveDocumentByIndex(window.slot()) && !window.Changed)
+        if (SaveDocumentByIndex(window.host(), window.slot()) && !window.Changed)
             return true;
         giveViewsFocus(window);
         return false;
@@ -77,7 +77,7 @@ bool QueryUnload(frmDoc &window)
 
 void Unloading(frmDoc &window)
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = window.host();
     DocumentTable *table = host ? &host->documentTable() : nullptr;
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     int closedTab = 0;
@@ -125,16 +125,13 @@ void Unloading(frmDoc &window)
         host->resetRunMenu();
 }
 
-void KeepChangesForNextStart()
+void KeepChangesForNextStart(DocumentTable &table)
 {
-    DocumentTable *table = HostDocumentTable();
-    if (!table)
-        return;
     for (int slot = 1; slot <= kMaxDocumentWindows; ++slot) {
-        if (frmDoc *window = table->DocumentWindows[slot]; window && !table->SlotFree[slot])
+        if (frmDoc *window = table.DocumentWindows[slot]; window && !table.SlotFree[slot])
             window->AutoSave();
     }
-    table->KeepingChangesForNextStart = true;
+    table.KeepingChangesForNextStart = true;
 }
 
 } // namespace DocumentClosing

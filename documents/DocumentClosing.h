@@ -2,6 +2,7 @@
 
 namespace Dalvex {
 
+class DocumentTable;
 class frmDoc;
 
 // What happens when a document window closes, whoever closes it: the save
@@ -19,8 +20,9 @@ void Unloading(frmDoc &window);
 // The program ends without waiting for the save questions (asked to end
 // from outside while they were open): every changed document writes its
 // autosave copy now, and from here on documents close without the question
-// and keep their copies, so the next start offers the changes back.
-void KeepChangesForNextStart();
+// and keep their copies, so the next start offers the changes back. The
+// table is the main window's, whose documents these are.
+void KeepChangesForNextStart(DocumentTable &table);
 
 } // namespace DocumentClosing
 

@@ -38,11 +38,11 @@ bool DocumentDesignView::makeSwitch()
     QObject::connect(m_switch.get(), &DesignViewSwitch::designFocused, &m_window, &frmDoc::dhEdit_GotFocus);
     // The main window's context menu of the design view, for this window.
     QObject::connect(m_switch.get(), &DesignViewSwitch::showContextMenu, &m_window, [this](int x, int y) {
-        if (DocumentHost *host = documentHost())
+        if (DocumentHost *host = m_window.host())
             host->designContextMenu(&m_window, x, y);
     });
     QObject::connect(m_switch.get(), &DesignViewSwitch::contextMenuAction, &m_window, [this](int index) {
-        if (DocumentHost *host = documentHost())
+        if (DocumentHost *host = m_window.host())
             host->designContextMenuAction(&m_window, index);
     });
     return true;
@@ -50,7 +50,7 @@ bool DocumentDesignView::makeSwitch()
 
 void DocumentDesignView::tellMainWindow(void (DocumentHost::*handler)(QObject *window), bool onlyWhenActive)
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_window.host();
     if (!host)
         return;
     if (onlyWhenActive) {
@@ -220,13 +220,13 @@ void DocumentDesignView::formActivate()
 
 void DocumentDesignView::enableAllHtmlButtons()
 {
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_window.host())
         host->enableAllHtmlButtons();
 }
 
 QString DocumentDesignView::execCommand(const QString &name)
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_window.host();
     return host ? host->runCommand(name) : QString();
 }
 
@@ -237,7 +237,7 @@ void DocumentDesignView::designCopyWritten()
 
 void DocumentDesignView::showStatus(const QString &text)
 {
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_window.host())
         host->setStatusText(1, text);
 }
 

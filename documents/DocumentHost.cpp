@@ -4,33 +4,19 @@
 
 namespace Dalvex {
 
-namespace {
-DocumentHost *g_host = nullptr;
+DocumentTable *HostDocumentTable(DocumentHost *host)
+{
+    return host ? &host->documentTable() : nullptr;
 }
 
-DocumentHost *documentHost()
+QString LanguageForExtension(DocumentHost *host, const QString &extension)
 {
-    return g_host;
+    return host ? host->languageForExtension(extension) : QString();
 }
 
-void setDocumentHost(DocumentHost *host)
+QString SaveDialogFilter(DocumentHost *host)
 {
-    g_host = host;
-}
-
-DocumentTable *HostDocumentTable()
-{
-    return g_host ? &g_host->documentTable() : nullptr;
-}
-
-QString LanguageForExtension(const QString &extension)
-{
-    return g_host ? g_host->languageForExtension(extension) : QString();
-}
-
-QString SaveDialogFilter()
-{
-    return g_host ? g_host->saveDialogFilter() : QStringLiteral("Text Document|*.txt");
+    return host ? host->saveDialogFilter() : QStringLiteral("Text Document|*.txt");
 }
 
 } // namespace Dalvex

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QIcon;
 class QMdiArea;
@@ -23,13 +25,17 @@ class frmDoc;
 // windows live in, the file-tab strip, the file icons, the status bar, the
 // state it publishes for the commands that follow it, and the editor's
 // parts above the documents (the languages, the FTP client, the picture
-// viewer, the panes). The main window implements it and registers itself; the
-// start-up refuses to go on without it. With none registered (the documents
-// on their own), documents open nowhere.
+// viewer, the panes). The main window implements it and hands itself to the
+// windows it makes and to the document steps it runs. With none (the
+// documents on their own), documents open nowhere.
 class DocumentHost
 {
 public:
     virtual ~DocumentHost() = default;
+
+    // Ends with the host's own part, which a frame taken apart loses before
+    // its child windows close (see HeldDocumentHost).
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
     virtual QWidget *hostWindow() = 0;
     virtual QMdiArea *documentArea() = 0;
@@ -64,13 +70,9 @@ public:
     virtual QList<QAction *> languageMenuItems() = 0;
     // Enables every toolbar button tagged "w".
     virtual void enableDocumentButtons() = 0;
-    // Enables or disables every toolbar button tagged "w".
-    virtual void setDocumentButtonsEnabled(bool enabled) = 0;
     // Selects a file tab and runs the tab strip's click handling once, also
     // when the tab was already selected.
     virtual void selectFileTab(int index) = 0;
-    // A button of a toolbar by the toolbar's name and the button's key.
-    virtual void setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled) = 0;
     // The standard toolbar `tBar`.
     virtual void setMainToolbarEnabled(bool enabled) = 0;
     // The HTML toolbar band of the band bar.
@@ -122,18 +124,42 @@ public:
     virtual void refreshWorkdeskTree() = 0;
     // The table of the documents the host holds.
     virtual DocumentTable &documentTable() = 0;
+
+protected:
+    // The host's windows read it as gone from here on; a host calls it as
+    // it starts to be taken apart (it ends with the host's part otherwise).
+    void endHosting() { m_lifetime.reset(); }
+
+private:
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
-DocumentHost *documentHost();
-void setDocumentHost(DocumentHost *host);
+// The host a window was made for, kept by a window that may outlive it: it
+// reads as null once the host is taken apart (a main window loses its host
+// part before its child windows close), so the window then skips the steps
+// that need it, as one made with no host does.
+class HeldDocumentHost
+{
+public:
+    explicit HeldDocumentHost(DocumentHost *host = nullptr)
+        : m_host(host), m_lifetime(host ? host->lifetime() : std::weak_ptr<const void>())
+    {
+    }
 
-// The registered host's document table; null with no host (the documents on
-// their own hold no slots).
-DocumentTable *HostDocumentTable();
+    DocumentHost *get() const { return m_lifetime.expired() ? nullptr : m_host; }
+
+private:
+    DocumentHost *m_host = nullptr;
+    std::weak_ptr<const void> m_lifetime;
+};
+
+// The host's document table; null with no host (the documents on their own
+// hold no slots).
+DocumentTable *HostDocumentTable(DocumentHost *host);
 
 // The host's language for an extension; "" with no host.
-QString LanguageForExtension(const QString &extension);
+QString LanguageForExtension(DocumentHost *host, const QString &extension);
 // The host's save dialog filter; with no host, text documents only.
-QString SaveDialogFilter();
+QString SaveDialogFilter(DocumentHost *host);
 
 } // namespace Dalvex

@@ -19,9 +19,8 @@ namespace {
 
 // The view mode of the host's active child; nullopt when there is none or it
 // is no document window (the browser, the picture viewer).
-std::optional<int> activeViewMode()
+std::optional<int> activeViewMode(DocumentHost *host)
 {
-    DocumentHost *host = documentHost();
     QMdiArea *area = host ? host->documentArea() : nullptr;
     auto *document = area ? qobject_cast<frmDoc *>(area->activeSubWindow()) : nullptr;
     if (!document)
@@ -54,9 +53,9 @@ QString textInLineEndsOf(const QString &document, const QString &text)
 
 } // namespace
 
-void InsertTextAtCaret(SourceView *codeEditor, const QString &text)
+void InsertTextAtCaret(DocumentHost *host, SourceView *codeEditor, const QString &text)
 {
-    const int mode = activeViewMode().value_or(7);
+    const int mode = activeViewMode(host).value_or(7);
     if (mode == 0) {
         if (!codeEditor)
             return;
@@ -66,7 +65,6 @@ void InsertTextAtCaret(SourceView *codeEditor, const QString &text)
         codeEditor->SetCaretPos(range.endLine, range.endColumn);
         codeEditor->setFocus();
     } else if (mode == 1) {
-        DocumentHost *host = documentHost();
         QMdiArea *area = host ? host->documentArea() : nullptr;
         auto *document = area ? qobject_cast<frmDoc *>(area->activeSubWindow()) : nullptr;
         QWidget *view = document ? document->dhEdit() : nullptr;
@@ -133,7 +131,7 @@ bool applyComment(frmDoc &document, bool comment)
     const CommentResult result = comment ? CommentText(marks, selection) : UncommentText(marks, selection);
     if (!result.apply)
         return false;
-    InsertTextAtCaret(view, result.text);
+    InsertTextAtCaret(document.host(), view, result.text);
     return true;
 }
 

@@ -9,12 +9,14 @@ class SourceView;
 
 namespace Dalvex {
 
+class DocumentHost;
 class frmDoc;
 
-// Puts the text at the caret of the active document: typed into the source
-// view `codeEditor` (replacing its selection), or pasted as HTML into the
-// active document's design view. Nothing happens without an active document.
-void InsertTextAtCaret(SourceView *codeEditor, const QString &text);
+// Puts the text at the caret of the host's active document: typed into the
+// source view `codeEditor` (replacing its selection), or pasted as HTML into
+// the active document's design view. Nothing happens without an active
+// document (or without a host).
+void InsertTextAtCaret(DocumentHost *host, SourceView *codeEditor, const QString &text);
 
 // The comment marks of a language as the source view holds them: the line
 // mark, and the block start and end marks (empty when the language has none).

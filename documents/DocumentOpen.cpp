@@ -40,27 +40,26 @@ void showWindowLimit()
 
 // The next slot of the host's table (counted there); with no host there is
 // no table, and the window that follows cannot be made either.
-int requestDocumentSlot()
+int requestDocumentSlot(DocumentHost *host)
 {
-    DocumentTable *table = HostDocumentTable();
+    DocumentTable *table = HostDocumentTable(host);
     return table ? table->GetFreeDocumentSlot() : 1;
 }
 
 // The number the host's table gives the next untitled document.
-long newDocumentCount()
+long newDocumentCount(DocumentHost *host)
 {
-    const DocumentTable *table = HostDocumentTable();
+    const DocumentTable *table = HostDocumentTable(host);
     return table ? table->NewDocCount : 0;
 }
 
 // One name of the temporary copy's path: separators, "%" and names of dots
 // only are written as escapes, so the name stays one folder level.
-frmDoc *newDocumentWindow(int slot)
+frmDoc *newDocumentWindow(DocumentHost *host, int slot)
 {
-    DocumentHost *host = documentHost();
     if (!host || !host->documentArea())
         return nullptr;
-    auto *window = new frmDoc;
+    auto *window = new frmDoc(host);
     host->documentArea()->addSubWindow(window);
     window->setTag(QString::number(slot));
     DocumentTable &table = host->documentTable();
@@ -73,9 +72,8 @@ frmDoc *newDocumentWindow(int slot)
 // closes when the file is no picture), else, for a file whose first bytes
 // announce a picture, a new one. Other files make no window. True when the
 // file shows as a picture.
-bool shownAsPicture(const QString &path)
+bool shownAsPicture(DocumentHost *host, const QString &path)
 {
-    DocumentHost *host = documentHost();
     if (!host)
         return false;
     if (!host->pictureViewerLoaded() && PictureLoader::formatOfFile(path) == PictureLoader::Format::None)
@@ -142,8 +140,8 @@ frmDoc *FindOpenDocument(const QString &path)
     return nullptr;
 }
 
-bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QString &remoteName, QString *remoteFolder,
-                      const QString &account)
+bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool fromFtp, const QString &remoteName,
+                      QString *remoteFolder, const QString &account)
 {
     if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
         return false;
@@ -156,7 +154,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (path.isEmpty())
         return false;
 
-    if (shownAsPicture(path))
+    if (shownAsPicture(host, path))
         return true;
     if (pictureOnly)
         return true;
@@ -169,12 +167,12 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     if (frmDoc *open = FindOpenDocument(path)) {
         open->showMaximized();
         open->SetTab();
-        if (DocumentHost *host = documentHost())
+        if (host)
             host->documentArea()->setActiveSubWindow(open);
         return true;
     }
 
-    const int slot = requestDocumentSlot();
+    const int slot = requestDocumentSlot(host);
     if (slot == -1) {
         showWindowLimit();
         return true;
@@ -190,7 +188,7 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
         return true;
     }
 
-    frmDoc *window = newDocumentWindow(slot);
+    frmDoc *window = newDocumentWindow(host, slot);
     if (!window)
         return false;
     if (fromFtp) {
@@ -222,7 +220,6 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     window->setSavePointHoldsFileText(true);
     window->CheckAutoSave();
 
-    DocumentHost *host = documentHost();
     // The tab comes first, so the activation that showing brings finds it.
     window->AddToList(slot);
     window->showMaximized();
@@ -244,8 +241,8 @@ bool OpenDocumentFile(QString &path, bool pictureOnly, bool fromFtp, const QStri
     return true;
 }
 
-bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName, QString &remoteFolder,
-                           const QString &account)
+bool OpenFtpDownloadedText(DocumentHost *host, const QByteArray &bytes, bool downloaded, const QString &remoteName,
+                           QString &remoteFolder, const QString &account)
 {
     if (!downloaded)
         return false;
@@ -257,20 +254,19 @@ bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QStri
         return false;
     }
     QString path = copy;
-    return OpenDocumentFile(path, false, true, remoteName, &remoteFolder, account);
+    return OpenDocumentFile(host, path, false, true, remoteName, &remoteFolder, account);
 }
 
-frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
+frmDoc *CreateNewDocument(DocumentHost *host, const QString &fileType, const QString &recoverFile)
 {
-    const int slot = requestDocumentSlot();
+    const int slot = requestDocumentSlot(host);
     if (slot == -1) {
         showWindowLimit();
         return nullptr;
     }
-    DocumentHost *host = documentHost();
     if (host)
         host->setMainToolbarEnabled(false);
-    frmDoc *window = newDocumentWindow(slot);
+    frmDoc *window = newDocumentWindow(host, slot);
     if (!window) {
         Dialogs::MsgBox(QStringLiteral("Unable to create new file. ")
                             + QStringLiteral("The main window is not loaded."),
@@ -286,15 +282,15 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
     // The caption comes before the tab, so the tab shows it with the
     // untitled document's picture.
     window->setCaptionText(QStringLiteral("> New Document (") + fileType + QStringLiteral(") ")
-                           + QString::number(newDocumentCount()));
-    window->NewCount = int(newDocumentCount());
+                           + QString::number(newDocumentCount(host)));
+    window->NewCount = int(newDocumentCount(host));
     window->AddToList(slot);
     window->showMaximized();
     if (host)
         host->setMainToolbarEnabled(true);
     window->SetTabVisible();
 
-    const QString language = GetLanguageForFile(QStringLiteral("test.") + fileType);
+    const QString language = GetLanguageForFile(host, QStringLiteral("test.") + fileType);
     window->rt()->SetLanguage(language);
     if (host)
         host->selectLookupLanguage(language);
@@ -312,7 +308,7 @@ frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile)
     } else {
         window->rt()->OpenFile(recoverFile);
         window->setCaptionText(QStringLiteral("> New Document ") + QStringLiteral("(Recovered) ")
-                               + QString::number(newDocumentCount()));
+                               + QString::number(newDocumentCount(host)));
     }
     window->Form_Activate();
     window->focusView();

@@ -5,14 +5,16 @@
 
 namespace Dalvex {
 
+class DocumentHost;
 class frmDoc;
 
-// Opens a file as a document: the one road every file takes into the
-// editor. `path` becomes the file's long form. From FTP, `remoteFolder` "/"
-// comes back as "". True when the request was dealt with (opened, brought
+// Opens a file as a document of the host (the main window): the one road
+// every file takes into the editor; with no host, no window is made. `path`
+// becomes the file's long form. From FTP, `remoteFolder` "/" comes back as
+// "". True when the request was dealt with (opened, brought
 // forward, shown as a picture, refused at the window limit, offered to the
 // binary editor); false when nothing was opened.
-bool OpenDocumentFile(QString &path, bool pictureOnly = false, bool fromFtp = false,
+bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly = false, bool fromFtp = false,
                       const QString &remoteName = QString(), QString *remoteFolder = nullptr,
                       const QString &account = QString());
 
@@ -24,13 +26,13 @@ void ReportUnableToOpen(const QString &path, const QString &reason = QString());
 // account and remote folder below the temp folder) and opens it as an FTP
 // document. `downloaded` false is a failed download; empty bytes that were
 // downloaded open an empty document.
-bool OpenFtpDownloadedText(const QByteArray &bytes, bool downloaded, const QString &remoteName, QString &remoteFolder,
-                           const QString &account);
+bool OpenFtpDownloadedText(DocumentHost *host, const QByteArray &bytes, bool downloaded, const QString &remoteName,
+                           QString &remoteFolder, const QString &account);
 
 // A new untitled document of the file type (an extension without dot) from
 // its template, or restored from an autosave copy when `recoverFile` is given.
 // The new window, or null when none was made.
-frmDoc *CreateNewDocument(const QString &fileType, const QString &recoverFile = QString());
+frmDoc *CreateNewDocument(DocumentHost *host, const QString &fileType, const QString &recoverFile = QString());
 
 // The window already showing that file (full paths compared exactly), or null.
 frmDoc *FindOpenDocument(const QString &path);

@@ -23,9 +23,9 @@ QStringList FilterPatterns;
 
 namespace {
 
-frmDoc *documentInSlot(int slot)
+frmDoc *documentInSlot(DocumentHost *host, int slot)
 {
-    const DocumentTable *table = HostDocumentTable();
+    const DocumentTable *table = HostDocumentTable(host);
     if (!table || slot < 1 || slot > kMaxDocumentWindows || table->SlotFree[slot])
         return nullptr;
     return table->DocumentWindows[slot];
@@ -37,9 +37,9 @@ void reloadDesignView(frmDoc &window)
         viewSwitch->ReloadAfterSave();
 }
 
-void addRecentFile(const QString &path)
+void addRecentFile(DocumentHost *host, const QString &path)
 {
-    if (DocumentHost *host = documentHost())
+    if (host)
         host->addRecentFile(path);
 }
 
@@ -92,16 +92,15 @@ void LoadFilterCombo(QComboBox *combo, const QString &filter)
     }
 }
 
-bool SaveDocumentByIndex(int slot)
+bool SaveDocumentByIndex(DocumentHost *host, int slot)
 {
-    frmDoc *window = documentInSlot(slot);
+    frmDoc *window = documentInSlot(host, slot);
     if (!window)
         return false;
     if (window->ViewMode == 1)
         window->UpdateText();
 
     if (window->Ftp) {
-        DocumentHost *host = documentHost();
         // Until it went up, the document stays changed.
         if (!host || !host->uploadDocument(*window))
             return false;
@@ -116,7 +115,7 @@ bool SaveDocumentByIndex(int slot)
     }
 
     if (IsUntitledDocument(window)) {
-        const bool saved = SaveDocumentAsByIndex(slot);
+        const bool saved = SaveDocumentAsByIndex(host, slot);
         window->SetTabCaption();
         if (window->Changed || window->DChanged)
             window->SetCaption(true);
@@ -133,18 +132,18 @@ bool SaveDocumentByIndex(int slot)
     window->DChanged = false;
     window->SetCaption(false);
     reloadDesignView(*window);
-    addRecentFile(window->Caption());
+    addRecentFile(host, window->Caption());
     window->SetTabCaption();
     return true;
 }
 
-bool SaveDocumentAsByIndex(int slot)
+bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
 {
-    frmDoc *window = documentInSlot(slot);
+    frmDoc *window = documentInSlot(host, slot);
     if (!window)
         return false;
     Dialogs::FileDialogRequest &dialog = SharedFileDialog();
-    SaveFilter = SaveDialogFilter();
+    SaveFilter = SaveDialogFilter(host);
     dialog.fileName.clear();
     dialog.title = QStringLiteral("Save File - ") + window->Caption();
     dialog.filter = SaveFilter;
@@ -171,7 +170,7 @@ bool SaveDocumentAsByIndex(int slot)
         const int answer = Dialogs::MsgBox(name + QStringLiteral(" already exists. Would you like to replace it?"),
                                            vbQuestion | vbYesNo, QStringLiteral("Overwrite File?"));
         if (answer != vbYes)
-            return SaveDocumentAsByIndex(slot);
+            return SaveDocumentAsByIndex(host, slot);
     }
 
     const bool written = window->rt()->SaveFile(name, true);
@@ -188,13 +187,13 @@ bool SaveDocumentAsByIndex(int slot)
     window->DelAutosaveFile();
     window->setCaptionText(name);
     window->Filename = name;
-    window->rt()->SetLanguage(GetLanguageForFile(name));
+    window->rt()->SetLanguage(GetLanguageForFile(host, name));
     window->Changed = false;
     window->DChanged = false;
     window->SetTabCaption();
     window->SetCaption(false);
-    addRecentFile(name);
-    if (DocumentHost *host = documentHost()) {
+    addRecentFile(host, name);
+    if (host) {
         // The status bar names the document by its new name.
         if (host->documentArea() && host->documentArea()->currentSubWindow() == window)
             window->showNameInStatusBar();

@@ -7,17 +7,20 @@ class QComboBox;
 
 namespace Dalvex {
 
+class DocumentHost;
+
 // The save dialog's filter, rebuilt at the start of every Save As.
 extern QString SaveFilter;
 // The file patterns of the items of the filter box LoadFilterCombo filled last.
 extern QStringList FilterPatterns;
 
-// Saves the document of the slot: FTP documents are uploaded, untitled ones
-// go to Save As, others are written to their file. False when the document
-// was not saved (it then keeps its change mark).
-bool SaveDocumentByIndex(int slot);
+// Saves the document of the slot of the host's document table: FTP documents
+// are uploaded, untitled ones go to Save As, others are written to their
+// file. False when the document was not saved (it then keeps its change
+// mark); always with no host.
+bool SaveDocumentByIndex(DocumentHost *host, int slot);
 // Save As for the document of the slot. False when cancelled or not written.
-bool SaveDocumentAsByIndex(int slot);
+bool SaveDocumentAsByIndex(DocumentHost *host, int slot);
 
 // The file can be opened for reading.
 bool CanOpenForInput(const QString &path);

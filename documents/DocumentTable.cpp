@@ -71,9 +71,9 @@ bool IsUntitledDocument(const QObject *window)
     return caption.isValid() && IsUntitledCaption(caption.toString());
 }
 
-QString GetLanguageForFile(const QString &fileName)
+QString GetLanguageForFile(DocumentHost *host, const QString &fileName)
 {
-    return LanguageForExtension(GetPathTail(fileName, QStringLiteral("."))).toLower();
+    return LanguageForExtension(host, GetPathTail(fileName, QStringLiteral("."))).toLower();
 }
 
 QString QuoteFileName(const QString &text)

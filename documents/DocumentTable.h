@@ -9,6 +9,7 @@ class QObject;
 
 namespace Dalvex {
 
+class DocumentHost;
 class frmDoc;
 
 constexpr int kDocumentSlots = 101;
@@ -60,9 +61,9 @@ bool IsUntitledCaption(const QString &caption);
 // caption without either); file tabs and the status bar show it.
 QString CaptionTail(const QString &caption);
 
-// The lower-case language the extension table gives for the file's
-// extension, or "".
-QString GetLanguageForFile(const QString &fileName);
+// The lower-case language the host's extension table gives for the file's
+// extension, or "" (always with no host).
+QString GetLanguageForFile(DocumentHost *host, const QString &fileName);
 
 // A double quote, the text and a double quote; quotes inside stay as they are.
 QString QuoteFileName(const QString &text);

@@ -116,7 +116,7 @@ QStringList noted()
     return loaded();
 }
 
-int recover()
+int recover(DocumentHost *host)
 {
     int opened = 0;
     for (const QString &path : noted()) {
@@ -141,7 +141,7 @@ int recover()
             continue;
         }
         // Opening the document offers its copy; either answer removes it.
-        if (OpenDocumentFile(document))
+        if (OpenDocumentFile(host, document))
             ++opened;
         if (!QFileInfo::exists(path))
             noteGone(path);

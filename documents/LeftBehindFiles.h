@@ -5,6 +5,8 @@
 
 namespace Dalvex {
 
+class DocumentHost;
+
 // The files the editor writes beside a person's documents while they are
 // open: autosave copies ("<file>.auto") and the design view's working files
 // ("<file>.tmp"). Each one is noted in a list in the program folder for as
@@ -28,8 +30,8 @@ QStringList noted();
 // At start-up, before any document of this run is open: each working file
 // and each copy left aside to be deleted is removed; each copy noted opens its document, which offers it back
 // (the answer removes it). A copy whose document is gone stays where it is,
-// and the person is told. The number of documents opened.
-int recover();
+// and the person is told. The number of documents opened (in the host).
+int recover(DocumentHost *host);
 
 } // namespace LeftBehindFiles
 

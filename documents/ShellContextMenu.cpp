@@ -14,7 +14,8 @@ const QString kEditWithBinaryEditor = QStringLiteral("&Edit With Binary Editor")
 
 } // namespace
 
-bool ShowShellContextMenu(QWidget *owner, const QString &path, const QPoint &screenPoint, const QString &fileName)
+bool ShowShellContextMenu(DocumentHost *host, QWidget *owner, const QString &path, const QPoint &screenPoint,
+                          const QString &fileName)
 {
     ShellFileMenu menu(owner, path);
     if (menu.path().isEmpty())
@@ -34,7 +35,7 @@ bool ShowShellContextMenu(QWidget *owner, const QString &path, const QPoint &scr
         if (choice.entry == openNow) {
             if (!fileName.isEmpty()) {
                 QString name = fileName;
-                OpenDocumentFile(name, false, false, QString(), nullptr, QString());
+                OpenDocumentFile(host, name, false, false, QString(), nullptr, QString());
             }
             return false;
         }

@@ -43,7 +43,7 @@ QList<frmDoc *> changedDocumentWindows(bool visibleOnly)
 
 } // namespace
 
-frmAskSave::frmAskSave(QWidget *parent) : QDialog(parent)
+frmAskSave::frmAskSave(DocumentHost *host) : QDialog(host ? host->hostWindow() : nullptr), m_host(host)
 {
     setObjectName(QStringLiteral("frmAskSave"));
     setWindowTitle(tr("Save Files"));
@@ -102,8 +102,7 @@ QTreeWidgetItem *frmAskSave::entry(int slot) const
 
 int frmAskSave::listChangedDocuments()
 {
-    DocumentHost *host = documentHost();
-    SystemImageList *images = host ? &host->systemImages() : nullptr;
+    SystemImageList *images = m_host ? &m_host->systemImages() : nullptr;
     if (images)
         m_lstView->setSmallIcons(&images->imageList());
     int listed = 0;
@@ -129,10 +128,9 @@ int frmAskSave::listChangedDocuments()
     return listed;
 }
 
-int frmAskSave::AskSave()
+int frmAskSave::AskSave(DocumentHost *host)
 {
-    DocumentHost *host = documentHost();
-    frmAskSave dialog(host ? host->hostWindow() : nullptr);
+    frmAskSave dialog(host);
     if (dialog.listChangedDocuments() == 0)
         return kYes;
     Forms::add(&dialog);
@@ -160,7 +158,7 @@ void frmAskSave::cmdSwitch_Click()
         if (!item || !item->isSelected())
             continue;
         // A document whose save failed keeps its change mark.
-        if (!SaveDocumentByIndex(document->slot()) || document->Changed)
+        if (!SaveDocumentByIndex(document->host(), document->slot()) || document->Changed)
             allSaved = false;
     }
     finish(allSaved ? kYes : kCancel);

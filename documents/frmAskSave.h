@@ -9,6 +9,8 @@ class QTreeWidgetItem;
 
 namespace Dalvex {
 
+class DocumentHost;
+
 // The save-files dialog: lists every changed document at once and saves the
 // selected ones. Its answer: 6 (Yes), 7 (No) or 2 (Cancel).
 class frmAskSave : public QDialog
@@ -19,14 +21,15 @@ public:
     static constexpr int kNo = 7;
     static constexpr int kCancel = 2;
 
-    explicit frmAskSave(QWidget *parent = nullptr);
+    // Over the host's window, with the host's file pictures.
+    explicit frmAskSave(DocumentHost *host);
 
     // Shows the dialog modally (through the dialog seam, where a script
     // answers "OK", "No" or "Cancel") when at least one visible document is
     // changed; 6 without showing anything when none is. After "&Yes", a document that
     // was selected but could not be saved (a failed write, a cancelled Save
     // As) stays changed and the answer is 2, so that nothing is closed.
-    static int AskSave();
+    static int AskSave(DocumentHost *host);
     // The answer of the dialog's last use.
     static int lastAnswer();
 
@@ -51,6 +54,7 @@ private:
     int listChangedDocuments();
     void finish(int answer);
 
+    DocumentHost *m_host = nullptr;
     ListView *m_lstView = nullptr;
     QLabel *m_lblAsk = nullptr;
     QPushButton *m_cmdSwitch = nullptr;

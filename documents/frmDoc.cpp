@@ -75,7 +75,7 @@ bool holdsNonBlank(const SourceView &view)
 
 } // namespace
 
-frmDoc::frmDoc(QWidget *parent) : QMdiSubWindow(parent)
+frmDoc::frmDoc(DocumentHost *host, QWidget *parent) : QMdiSubWindow(parent), m_host(host)
 {
     setObjectName(QStringLiteral("frmDoc"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,7 +85,7 @@ frmDoc::frmDoc(QWidget *parent) : QMdiSubWindow(parent)
     connect(this, &QMdiSubWindow::windowStateChanged, this, &frmDoc::onWindowStateChanged);
 }
 
-frmDoc::frmDoc(bool) : QMdiSubWindow(nullptr)
+frmDoc::frmDoc(DocumentHost *host, bool) : QMdiSubWindow(nullptr), m_host(host)
 {
     setObjectName(QStringLiteral("frmDoc"));
     buildBody();
@@ -115,10 +115,10 @@ frmDoc::~frmDoc()
         Form_Unload();
 }
 
-frmDoc *frmDoc::templateEditor()
+frmDoc *frmDoc::templateEditor(DocumentHost *host)
 {
     if (!g_templateEditor)
-        new frmDoc(true);
+        new frmDoc(host, true);
     return g_templateEditor;
 }
 
@@ -199,7 +199,7 @@ bool frmDoc::isWebLanguage(const QString &language)
 
 int frmDoc::fileTabIndex() const
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     if (!tabs || m_tag.isEmpty())
         return -1;
@@ -222,7 +222,7 @@ QWidget *frmDoc::ensureDesignView()
     m_dhEdit->setObjectName(QStringLiteral("dhEdit"));
     m_dhEdit->hide();
     m_bodyLayout->insertWidget(m_bodyLayout->indexOf(m_rt) + 1, m_dhEdit, 1);
-    applyDisplayMarks(m_dhEdit, documentHost());
+    applyDisplayMarks(m_dhEdit, m_host.get());
     return m_dhEdit;
 }
 
@@ -235,10 +235,10 @@ DocumentDesignView &frmDoc::designSide()
 
 void frmDoc::dhEdit_GotFocus()
 {
-    m_rt->SetLanguage(LanguageForExtension(GetPathTail(Filename, QStringLiteral("."))).toLower());
+    m_rt->SetLanguage(LanguageForExtension(m_host.get(), GetPathTail(Filename, QStringLiteral("."))).toLower());
     SetLang();
     VerifyMenus();
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_host.get())
         host->repaintStatus();
 }
 
@@ -248,7 +248,7 @@ void frmDoc::Form_Load()
     Ftp = false;
     ViewMode = ViewModeEdit;
     ApplyEditorSettings(*m_rt);
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     applyDisplayMarks(m_dhEdit, host);
     if (host)
         LoadViewSettings(host->viewSettingsTarget());
@@ -273,13 +273,13 @@ void frmDoc::showWebControls(bool web)
     m_bottomRow->setVisible(web);
     m_tabMain->setVisible(web);
     m_tbMain->setVisible(web);
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_host.get())
         host->setHtmlBandVisible(web);
 }
 
 void frmDoc::Form_Activate()
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (host)
         host->documentTable().ActiveDocIndex = short(m_tag.toInt());
     const int tab = fileTabIndex();
@@ -309,7 +309,7 @@ void frmDoc::Form_Activate()
 
 void frmDoc::showNameInStatusBar()
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (!host)
         return;
     host->setStatusText(1, QStringLiteral("Editing ") + shortName());
@@ -364,7 +364,7 @@ bool frmDoc::SetTabVisible()
 
 void frmDoc::AddToList(const QVariant &index)
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     if (!tabs)
         return;
@@ -382,7 +382,7 @@ void frmDoc::AddToList(const QVariant &index)
 
 void frmDoc::SetTabCaption()
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (!host)
         return;
     SystemImageList &images = host->systemImages();
@@ -402,7 +402,7 @@ void frmDoc::SetCaption(bool changed)
     const int tab = fileTabIndex();
     if (tab < 0)
         return;
-    QTabBar *tabs = documentHost()->fileTabStrip();
+    QTabBar *tabs = m_host.get()->fileTabStrip();
     const QString text = tabs->tabText(tab);
     const bool marked = text.endsWith(QLatin1String(" *"));
     if (changed && !marked)
@@ -413,7 +413,7 @@ void frmDoc::SetCaption(bool changed)
 
 void frmDoc::SetTab()
 {
-    if (DocumentHost *host = documentHost()) {
+    if (DocumentHost *host = m_host.get()) {
         host->windowFlag() = 1;
         const int tab = fileTabIndex();
         if (tab >= 0)
@@ -426,18 +426,18 @@ void frmDoc::SetTab()
 
 void frmDoc::VerifyMenus()
 {
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_host.get())
         host->documentState().publishActiveDocument(true, ViewMode);
 }
 
 void frmDoc::rt_GotFocus()
 {
     if (!IsUntitledDocument(this))
-        m_rt->SetLanguage(LanguageForExtension(GetPathTail(Filename, QStringLiteral("."))).toLower());
+        m_rt->SetLanguage(LanguageForExtension(m_host.get(), GetPathTail(Filename, QStringLiteral("."))).toLower());
     if (!NewExt.isEmpty())
-        m_rt->SetLanguage(LanguageForExtension(NewExt));
+        m_rt->SetLanguage(LanguageForExtension(m_host.get(), NewExt));
     SetLang();
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (host)
         host->repaintStatus();
     VerifyMenus();
@@ -449,11 +449,11 @@ QVariant frmDoc::SetLang()
 {
     SyncLanguageMenu();
     const QString language = m_rt->Language();
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_host.get())
         host->setStatusText(3, language.isEmpty() ? QStringLiteral("Text") : language);
     if (language.isEmpty())
         m_rt->SetAutoIndentMode(SourceView::IndentOff);
-    else if (DocumentHost *host = documentHost(); host && host->languageIndentation())
+    else if (DocumentHost *host = m_host.get(); host && host->languageIndentation())
         m_rt->SetAutoIndentMode(SourceView::IndentLanguage);
     else
         m_rt->SetAutoIndentMode(SourceView::IndentPreviousLine);
@@ -462,7 +462,7 @@ QVariant frmDoc::SetLang()
 
 void frmDoc::SyncLanguageMenu()
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     const QList<QAction *> items = host ? host->languageMenuItems() : QList<QAction *>();
     for (QAction *item : items)
         item->setChecked(false);
@@ -508,7 +508,7 @@ void frmDoc::sourceTextChanged()
 void frmDoc::rt_SelChange()
 {
     const SourceRange range = m_rt->GetSel(true);
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (host) {
         host->setStatusText(2, QStringLiteral("Row: %1 Col: %2 Lines: %3")
                                    .arg(range.startLine + 1)
@@ -525,7 +525,7 @@ void frmDoc::SetSelChange()
 {
     if (ViewMode == ViewModeDesign)
         return;
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (!host)
         return;
     const bool selected = !m_rt->GetSel(true).isEmpty;
@@ -535,7 +535,7 @@ void frmDoc::SetSelChange()
 bool frmDoc::rt_MouseUp(int button, int shift, int, int)
 {
     SetSelChange();
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (host && button == SourceView::RightButton) {
         host->popupSourceMenu(shift == SourceView::ShiftKey ? DocumentHost::SourceMenu::Search
                                                             : DocumentHost::SourceMenu::Edit,
@@ -631,13 +631,13 @@ void frmDoc::Form_Unload()
     DocumentClosing::Unloading(*this);
     const int tab = fileTabIndex();
     if (tab >= 0)
-        documentHost()->fileTabStrip()->removeTab(tab);
+        m_host.get()->fileTabStrip()->removeTab(tab);
     if (m_wroteDesignCopy && !Filename.isEmpty()) {
         QFile::remove(Filename + QStringLiteral(".tmp"));
         setWroteDesignCopy(false);
     }
     const int s = slot();
-    DocumentTable *table = HostDocumentTable();
+    DocumentTable *table = HostDocumentTable(m_host.get());
     if (table && s >= 1 && s <= kMaxDocumentWindows && table->DocumentWindows[s] == this)
         table->SlotFree[s] = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DocumentHost.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
 #include <QMdiSubWindow>
@@ -41,13 +42,15 @@ class frmDoc : public QMdiSubWindow
     Q_PROPERTY(QString Caption READ Caption WRITE setCaptionText)
 
 public:
-    // A window for the document area of the registered main window.
-    explicit frmDoc(QWidget *parent = nullptr);
+    // A window for the document area of the host (the main window) that
+    // makes it; with none, the window stands on its own.
+    explicit frmDoc(DocumentHost *host, QWidget *parent = nullptr);
     ~frmDoc() override;
 
     // The hidden default instance: never shown, no slot, no tab; its source
-    // view carries the current editor settings.
-    static frmDoc *templateEditor();
+    // view carries the current editor settings. Made on first need, its load
+    // reads the view settings through the host given then.
+    static frmDoc *templateEditor(DocumentHost *host);
     static bool hasTemplateEditor();
     // Shows white space in the template editor or, before it is made, in
     // the one made later: the template editor is made on first need (the
@@ -67,6 +70,10 @@ public:
     QString FTPDir;
     QString Filename;
     QString FTPFileName;
+
+    // The main window that holds the document; null once it is taken apart
+    // (and for a window made without one).
+    DocumentHost *host() const { return m_host.get(); }
 
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
@@ -157,7 +164,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit frmDoc(bool templateInstance);
+    frmDoc(DocumentHost *host, bool templateInstance);
     void Form_Load();
     void Form_Unload();
     void buildBody();
@@ -172,6 +179,7 @@ private:
     void SyncLanguageMenu();
     void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
 
+    HeldDocumentHost m_host;
     QString m_tag;
     QString m_tabImageKey;
     SourceView *m_rt = nullptr;

@@ -87,7 +87,7 @@ QString BrowserController::home()
     const QString problem = WebBrowserControl::addressProblem(home);
     if (!problem.isEmpty())
         return problem;
-    frmBrowser *browser = frmBrowser::instance();
+    frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost());
     if (!browser)
         return tr("The browser window cannot be shown.");
     if (!browser->brwWebBrowser()->navigate(home))
@@ -98,31 +98,31 @@ QString BrowserController::home()
 
 void BrowserController::goBack()
 {
-    if (frmBrowser *browser = frmBrowser::instance())
+    if (frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost()))
         browser->brwWebBrowser()->GoBack();
 }
 
 void BrowserController::goForward()
 {
-    if (frmBrowser *browser = frmBrowser::instance())
+    if (frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost()))
         browser->brwWebBrowser()->GoForward();
 }
 
 void BrowserController::stop()
 {
-    if (frmBrowser *browser = frmBrowser::instance())
+    if (frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost()))
         browser->brwWebBrowser()->Stop();
 }
 
 void BrowserController::refresh()
 {
-    if (frmBrowser *browser = frmBrowser::instance())
+    if (frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost()))
         browser->brwWebBrowser()->Refresh();
 }
 
 void BrowserController::showBrowser()
 {
-    if (frmBrowser *browser = frmBrowser::instance())
+    if (frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost()))
         browser->showWindow();
 }
 
@@ -144,7 +144,7 @@ void BrowserController::showFileInBrowser(const QString &address)
         if (!fileName.isEmpty())
             target = PreviewAddress(fileName);
     }
-    frmBrowser *browser = frmBrowser::instance();
+    frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost());
     if (!browser)
         return;
     if (!target.isEmpty())
@@ -159,7 +159,7 @@ void BrowserController::addressChosen()
     if (frmBrowser *browser = frmBrowser::existing(); browser && browser->mbDontNavigateNow)
         return;
     const QString address = m_addressBox->currentText();
-    frmBrowser *browser = frmBrowser::instance();
+    frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost());
     if (!browser)
         return;
     browser->startBusyIndicator();
@@ -181,7 +181,7 @@ void BrowserController::addressKeyPress(int keyAscii)
 
 void BrowserController::browserButtonClicked(const QString &key)
 {
-    if (frmBrowser *browser = frmBrowser::instance())
+    if (frmBrowser *browser = frmBrowser::instance(m_window.documentWindowHost()))
         browser->DoAction(key);
 }
 

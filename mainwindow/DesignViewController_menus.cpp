@@ -275,7 +275,7 @@ void DesignViewController::zoomItemClicked(int index)
     QString caption = item->text();
     caption.remove(QLatin1Char('&')).remove(QLatin1Char('%'));
     // A viewer that was unloaded is made again; without a picture it does nothing.
-    frmPic::load()->ZoomCustom(leadingNumber(caption));
+    frmPic::load(&m_documents)->ZoomCustom(leadingNumber(caption));
 }
 
 } // namespace Dalvex

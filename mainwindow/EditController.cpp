@@ -184,7 +184,7 @@ void EditController::insertDateTime()
     const QDateTime now = QDateTime::currentDateTime();
     const QString text = QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char('/')
                          + LongTimeText(now.time());
-    InsertTextAtCaret(activeSourceView(), text);
+    InsertTextAtCaret(m_window.documentWindowHost(), activeSourceView(), text);
 }
 
 void EditController::toggleWhiteSpaces()

@@ -70,7 +70,7 @@ void EditorAutomation::showInBrowser(const QString &address)
 bool EditorAutomation::openDocumentFile(const QString &fileName)
 {
     QString path = fileName;
-    return OpenDocumentFile(path);
+    return OpenDocumentFile(&m_main, path);
 }
 
 void EditorAutomation::putStatus(const QString &text, bool ifBreak, bool ifPrompt)

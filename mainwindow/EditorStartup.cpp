@@ -84,7 +84,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
         m_main->setSplash(m_splash);
         InstallFtpServices(*m_main);
         InstallLanguageServices(*m_main);
-        if (documentHost() != m_main || !m_main->ftpHost() || !m_main->languageHost())
+        if (!m_main->ftpHost() || !m_main->languageHost())
             return Error{QStringLiteral("The main window did not register itself with the documents, the FTP "
                                         "client and the language definitions."),
                          1};
@@ -100,7 +100,7 @@ std::optional<StartupServices::Error> EditorStartup::loadMainWindow()
 bool EditorStartup::loadPictureViewer()
 {
     // Loaded hidden: the first picture shows in it.
-    return frmPic::load() != nullptr;
+    return frmPic::load(m_main) != nullptr;
 }
 
 bool EditorStartup::closeSplash()
@@ -175,7 +175,7 @@ bool EditorStartup::showWelcome()
 bool EditorStartup::openDocumentFile(const QString &fileName)
 {
     QString path = fileName;
-    return OpenDocumentFile(path);
+    return OpenDocumentFile(m_main, path);
 }
 
 bool EditorStartup::focusMainWindow()

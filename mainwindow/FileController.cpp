@@ -214,7 +214,7 @@ QString FileController::newTextDocument()
 {
     QWidget &frame = m_window.frame();
     frame.setEnabled(false);
-    frmDoc *document = CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *document = CreateNewDocument(m_window.documentWindowHost(), QStringLiteral("Txt"));
     frame.setEnabled(true);
     // A disabled frame activates no window: the new one comes forward now.
     if (document) {
@@ -240,7 +240,7 @@ void FileController::openDocument()
     QString name = ShowOpenDialog(dialog, QStringLiteral("Open File"), QStringLiteral("All Files|*.*;*|") + OpenFilter);
     if (name.isEmpty())
         return;
-    if (!OpenDocumentFile(name))
+    if (!OpenDocumentFile(m_window.documentWindowHost(), name))
         return;
     if (tree && TrimBlanks(tree->CurrentFolder()).isEmpty())
         tree->SetRoot(GetPathHead(name, QStringLiteral("/")));
@@ -290,18 +290,18 @@ void FileController::saveToFtp()
 void FileController::saveDocument()
 {
     if (frmDoc *document = activeDocument(m_window))
-        SaveDocumentByIndex(document->slot());
+        SaveDocumentByIndex(m_window.documentWindowHost(), document->slot());
 }
 
 void FileController::saveDocumentAs()
 {
     if (frmDoc *document = activeDocument(m_window))
-        SaveDocumentAsByIndex(document->slot());
+        SaveDocumentAsByIndex(m_window.documentWindowHost(), document->slot());
 }
 
 QString FileController::saveAll()
 {
-    frmAskSave::AskSave();
+    frmAskSave::AskSave(m_window.documentWindowHost());
     return QString();
 }
 
@@ -356,7 +356,7 @@ bool FileController::fileContextMenu(QObject *control, const QString &path, doub
     widget->setFocus(Qt::MouseFocusReason);
     if (path.isEmpty())
         return false;
-    return ShowShellContextMenu(&m_window.frame(), path, screenPoint, path);
+    return ShowShellContextMenu(m_window.documentWindowHost(), &m_window.frame(), path, screenPoint, path);
 }
 
 bool FileController::listContextMenu(QObject *list, const QString &path, double x, double y)
@@ -379,7 +379,7 @@ void FileController::insertFile(const QString &path)
         return;
     }
     frmDoc *document = activeDocument(m_window);
-    InsertTextAtCaret(document ? document->rt() : nullptr, *text);
+    InsertTextAtCaret(m_window.documentWindowHost(), document ? document->rt() : nullptr, *text);
 }
 
 void FileController::showRecentFiles()
@@ -432,7 +432,7 @@ void FileController::reopenDocument()
     // A design view with changes not yet in the text still asks, and may keep the window.
     if (!document->close())
         return;
-    OpenDocumentFile(path, false, false, QString(), nullptr, QString());
+    OpenDocumentFile(m_window.documentWindowHost(), path, false, false, QString(), nullptr, QString());
 }
 
 void FileController::stressTest()
@@ -445,7 +445,7 @@ void FileController::stressTest()
     const QString openStarted = now();
     // A count with a fraction still steps by one up to count - 1.
     for (double k = 0; k <= windows - 1; k += 1)
-        CreateNewDocument(QStringLiteral("Txt"), QString());
+        CreateNewDocument(m_window.documentWindowHost(), QStringLiteral("Txt"), QString());
     const QString opened = stageText(QStringLiteral("Windows opened ="), count, openStarted, now())
                            + QStringLiteral("Now going to close all windows..") + kCrLf + kCrLf;
     Dialogs::MsgBox(opened, vbOKOnly, AppTitle);

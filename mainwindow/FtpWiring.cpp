@@ -31,7 +31,7 @@ public:
                                const QString &ftpAccount) override
     {
         QString folder = ftpDir;
-        return Dalvex::OpenFtpDownloadedText(bytes, true, ftpFileName, folder, ftpAccount);
+        return Dalvex::OpenFtpDownloadedText(m_main, bytes, true, ftpFileName, folder, ftpAccount);
     }
 
     bool OpenFtpLocalCopy(const QString &localCopy, const QString &ftpFileName, const QString &ftpDir,
@@ -39,7 +39,7 @@ public:
     {
         QString path = localCopy;
         QString folder = ftpDir;
-        return Dalvex::OpenDocumentFile(path, false, true, ftpFileName, &folder, ftpAccount);
+        return Dalvex::OpenDocumentFile(m_main, path, false, true, ftpFileName, &folder, ftpAccount);
     }
 
     bool CloseUploadedDocument(int slot) override

@@ -76,7 +76,7 @@ QString HelpToolsController::startBinaryEditor()
 
 void HelpToolsController::editOptions()
 {
-    frmDoc::templateEditor();
+    frmDoc::templateEditor(m_parts.documentWindowHost());
     // The settings are written even when the dialog could not be shown.
     if (!EditEditorOptions())
         SaveEditorSettings();

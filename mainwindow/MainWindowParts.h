@@ -11,6 +11,7 @@ class DockingPanelManager;
 
 namespace Dalvex {
 
+class DocumentHost;
 class DocumentTable;
 class FtpHost;
 class LanguageHost;
@@ -57,6 +58,9 @@ public:
     virtual PaneHost &paneHost() = 0;
     // The table of the document windows the window holds.
     virtual DocumentTable &documentTable() = 0;
+    // What the window offers the documents it makes and the steps that open,
+    // save and close them; null when the window offers none.
+    virtual DocumentHost *documentWindowHost() = 0;
     // The editor's FTP and language services; null until installed.
     virtual FtpHost *installedFtpHost() const = 0;
     virtual LanguageHost *installedLanguageHost() const = 0;

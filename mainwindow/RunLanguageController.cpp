@@ -360,7 +360,7 @@ void RunLanguageController::insertOtherClicked(int index)
     QAction *item = m_window.menuElement(QStringLiteral("InsOther"), index);
     if (!document || !item)
         return;
-    InsertTextAtCaret(document->rt(), item->property("Tag").toString());
+    InsertTextAtCaret(&m_documents, document->rt(), item->property("Tag").toString());
 }
 
 void RunLanguageController::indentationClicked()

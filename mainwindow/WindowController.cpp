@@ -72,7 +72,7 @@ void WindowController::cascade()
 
 bool WindowController::closeAllWindows()
 {
-    if (frmAskSave::AskSave() == frmAskSave::kCancel)
+    if (frmAskSave::AskSave(m_window.documentWindowHost()) == frmAskSave::kCancel)
         return false;
     DocumentTable &documents = m_window.documentTable();
     documents.ClosingAll = true;
@@ -195,7 +195,7 @@ void WindowController::dropFiles(const QMimeData *data)
             // Enabled again whatever the open did.
             const std::unique_ptr<QWidget, void (*)(QWidget *)> enableAgain(
                 &frame, [](QWidget *window) { window->setEnabled(true); });
-            OpenDocumentFile(name);
+            OpenDocumentFile(m_window.documentWindowHost(), name);
         }
         // A disabled frame activates no window: the opened one comes forward now.
         if (frmDoc *document = FindOpenDocument(name)) {

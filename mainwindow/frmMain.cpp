@@ -72,7 +72,6 @@ frmMain::frmMain(AppState *state, QWidget *parent)
     // until the start-up is done they wait in PendingOpenFiles.
     m_dde = new DdeCommandServer(this, m_state, this);
     m_dde->listen();
-    setDocumentHost(this);
     m_autosave.setInterval(10000);
     connect(&m_autosave, &QTimer::timeout, this, &frmMain::timAutosave_Timer);
 }
@@ -84,8 +83,8 @@ frmMain::~frmMain()
     m_panels->detach();
     m_panels->disconnect(this);
     m_tbFiles->disconnect(this);
-    if (documentHost() == this)
-        setDocumentHost(nullptr);
+    // The document windows that close with the frame find no host.
+    endHosting();
 }
 
 void frmMain::buildFrame()
@@ -297,7 +296,7 @@ bool frmMain::setTemplateEditorShowsWhitespace(bool shown)
 void frmMain::openDocumentFile(const QString &fileName)
 {
     QString path = fileName;
-    OpenDocumentFile(path);
+    OpenDocumentFile(this, path);
 }
 
 void frmMain::putStatus(const QString &text, bool ifBreak, bool ifPrompt)

@@ -332,7 +332,6 @@ public:
     QString statusText(int panel) const override;
     void setStatusIcon(int panel, const QIcon &icon) override;
     void selectFileTab(int index) override { m_windows->selectWindowTab(index); }
-    void setDocumentButtonsEnabled(bool enabled) override;
     void repaintStatus() override;
     // A menu item or menu by its name; null when the window has none.
     QAction *menuItem(const QString &name) override;
@@ -346,7 +345,6 @@ public:
     void popupZoomMenu(const QPoint &at) override;
     QList<QAction *> languageMenuItems() override;
     void enableDocumentButtons() override;
-    void setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled) override;
     void setMainToolbarEnabled(bool enabled) override;
     void setHtmlBandVisible(bool shown) override;
     bool htmlBandVisible() const override { return m_htmlBand; }
@@ -355,6 +353,10 @@ public:
     void controlSize() override { ms_ControlSize(); }
     // The items that follow the active document, as its activation sets them.
     bool updateViewModeMenus(bool enabled, int viewMode);
+    // Enables or disables every toolbar button tagged "w".
+    void setDocumentButtonsEnabled(bool enabled);
+    // A button of a toolbar by the toolbar's name and the button's key.
+    void setToolbarButtonEnabled(const QString &toolbar, const QString &key, bool enabled);
     // The three panels' View items and the visibility they mirror.
     QAction *mnuOutput() const { return m_mnuOutput; }
     WindowSettingsTarget &viewSettingsTarget() override { return *this; }
@@ -381,6 +383,7 @@ public:
     void selectLookupLanguage(const QString &language) override;
     void refreshWorkdeskTree() override;
     DocumentTable &documentTable() override { return m_documents; }
+    DocumentHost *documentWindowHost() override { return this; }
 
     // --- PaneHost (frmMain_panehost.cpp) --------------------------------------
     PanelArea panelArea(const QString &panel) override;
@@ -388,6 +391,7 @@ public:
     FolderFileTree *projectTree() override;
     ProjectFolderHost *projectFolderHost() override;
     bool openLocalFile(const QString &path) override;
+    void newDocument(const QString &fileType) override;
     void insertFile(const QString &path) override;
     void insertText(const QString &text) override;
     bool fileContextMenu(QWidget *control, const QString &path, int x, int y, int shift) override;

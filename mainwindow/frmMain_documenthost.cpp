@@ -95,7 +95,7 @@ bool frmMain::pictureViewerLoaded()
 
 bool frmMain::showPicture(const QString &path)
 {
-    return frmPic::load()->ShowImage(path);
+    return frmPic::load(this)->ShowImage(path);
 }
 
 void frmMain::addRecentFile(const QString &path)

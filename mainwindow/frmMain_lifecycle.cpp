@@ -119,7 +119,7 @@ void frmMain::MDIForm_Load()
     });
 
     MDIForm_Resize();
-    Autosave::RecoverAutosaveFiles();
+    Autosave::RecoverAutosaveFiles(this);
 }
 
 void frmMain::addPanels()
@@ -316,7 +316,7 @@ void frmMain::closeEvent(QCloseEvent *event)
         }
     }
     if (m_endRequested)
-        DocumentClosing::KeepChangesForNextStart();
+        DocumentClosing::KeepChangesForNextStart(documentTable());
     MDIForm_Unload();
     event->accept();
 }
@@ -327,7 +327,7 @@ void frmMain::endOnRequest()
         return;
     m_endRequested = true;
     // The changes are safe in their copies before any dialog is touched.
-    DocumentClosing::KeepChangesForNextStart();
+    DocumentClosing::KeepChangesForNextStart(documentTable());
     // Open questions answer Cancel as they close; a close whose questions
     // they were then goes on without them.
     Dialogs::endDialogs();

@@ -63,7 +63,12 @@ ProjectFolderHost *frmMain::projectFolderHost()
 bool frmMain::openLocalFile(const QString &path)
 {
     QString name = path;
-    return OpenDocumentFile(name, false, false);
+    return OpenDocumentFile(this, name, false, false);
+}
+
+void frmMain::newDocument(const QString &fileType)
+{
+    CreateNewDocument(this, fileType);
 }
 
 void frmMain::insertFile(const QString &path)
@@ -74,7 +79,7 @@ void frmMain::insertFile(const QString &path)
 void frmMain::insertText(const QString &text)
 {
     if (SourceView *view = activeSourceView())
-        InsertTextAtCaret(view, text);
+        InsertTextAtCaret(this, view, text);
 }
 
 bool frmMain::fileContextMenu(QWidget *control, const QString &path, int x, int y, int shift)

@@ -299,7 +299,7 @@ void frmMain::tBar_ButtonMenuClick(QAction *item)
 {
     const QString tag = item->property("Tag").toString();
     if (!tag.isEmpty()) {
-        if (frmDoc *document = CreateNewDocument(tag)) {
+        if (frmDoc *document = CreateNewDocument(this, tag)) {
             m_mdi->setActiveSubWindow(document);
             document->focusView();
         }

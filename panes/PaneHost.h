@@ -42,6 +42,9 @@ public:
     // Opens a local file as a plain document; false when it did not open
     // (the open routine told the user why).
     virtual bool openLocalFile(const QString &path) = 0;
+    // A new untitled document of the file type (an extension without dot),
+    // from its template; none without a document area.
+    virtual void newDocument(const QString &fileType) = 0;
     // The file's text at the caret of the active document.
     virtual void insertFile(const QString &path) = 0;
     // The text at the caret of the active document; nothing without one.

@@ -4,7 +4,6 @@
 #include "core/Forms.h"
 #include "core/SettingsKeys.h"
 #include "core/TextFiles.h"
-#include "documents/DocumentOpen.h"
 #include "languages/DocumentTypes.h"
 #include "panes/PaneHost.h"
 #include "panes/WelcomeLink.h"
@@ -197,8 +196,9 @@ void frmWelcomeMain::Init(bool Explicit, int pane)
     const int number = welcomeNumber();
     m_chkStartup->setChecked(number != 0);
     if (!Explicit && number == 0) {
+        PaneHost &host = m_host;
         Forms::unload(this);
-        CreateNewDocument(QStringLiteral("Txt"), QString());
+        host.newDocument(QStringLiteral("Txt"));
         return;
     }
     // The page is made only for a dialog about to be seen.
@@ -320,7 +320,8 @@ void frmWelcomeMain::createSelectedDocument()
     if (!row)
         return;
     const QString tag = row->data(0, kDocTypeTagRole).toString();
-    finish([tag] { CreateNewDocument(tag, QString()); });
+    // The dialog is gone when the document is made: its host is not.
+    finish([host = &m_host, tag] { host->newDocument(tag); });
 }
 
 void frmWelcomeMain::finish(std::function<void()> then)

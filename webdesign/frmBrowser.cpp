@@ -29,14 +29,13 @@ frmBrowser *frmBrowser::existing()
     return g_browser.data();
 }
 
-frmBrowser *frmBrowser::instance()
+frmBrowser *frmBrowser::instance(DocumentHost *host)
 {
     if (g_browser)
         return g_browser;
-    DocumentHost *host = documentHost();
     if (!host || !host->documentArea())
         return nullptr;
-    auto *window = new frmBrowser;
+    auto *window = new frmBrowser(host);
     g_browser = window;
     host->documentArea()->addSubWindow(window);
     Forms::add(window);
@@ -44,7 +43,7 @@ frmBrowser *frmBrowser::instance()
     return window;
 }
 
-frmBrowser::frmBrowser()
+frmBrowser::frmBrowser(DocumentHost *host) : m_host(host)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,8 +55,8 @@ frmBrowser::frmBrowser()
     setWidget(m_browser);
     m_timTimer.setInterval(5);
     connect(&m_timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
-    connect(m_browser, &WebBrowserControl::StatusTextChange, this, [](const QString &text) {
-        if (DocumentHost *host = documentHost())
+    connect(m_browser, &WebBrowserControl::StatusTextChange, this, [this](const QString &text) {
+        if (DocumentHost *host = m_host.get())
             host->setStatusText(1, text);
     });
     connect(m_browser, &WebBrowserControl::DownloadComplete, this, &frmBrowser::UpdateBrowserAddress);
@@ -75,7 +74,7 @@ frmBrowser::~frmBrowser()
 void frmBrowser::Form_Load()
 {
     show();
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (QTabBar *tabs = host ? host->fileTabStrip() : nullptr) {
         const int tab = tabs->insertTab(0, windowIcon(), kTabKey);
         tabs->setTabData(tab, kTabKey);
@@ -98,7 +97,7 @@ void frmBrowser::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowState
 void frmBrowser::Form_Activate()
 {
     selectOwnTab(false);
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     if (!host)
         return;
     host->setStatusText(1, QStringLiteral("Ready"));
@@ -108,7 +107,7 @@ void frmBrowser::Form_Activate()
 
 void frmBrowser::Form_Deactivate()
 {
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_host.get())
         host->setStatusText(1, QStringLiteral("Ready"));
 }
 
@@ -127,7 +126,7 @@ void frmBrowser::Form_Unload()
         g_browser = nullptr;
     Forms::remove(this);
     m_timTimer.stop();
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     if (!tabs)
         return;
@@ -146,7 +145,7 @@ void frmBrowser::Form_Unload()
 
 int frmBrowser::tabIndex() const
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     QTabBar *tabs = host ? host->fileTabStrip() : nullptr;
     for (int i = 0; tabs && i < tabs->count(); ++i) {
         if (tabs->tabData(i).toString() == kTabKey)
@@ -157,7 +156,7 @@ int frmBrowser::tabIndex() const
 
 void frmBrowser::selectOwnTab(bool runClick)
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     const int tab = tabIndex();
     if (!host || tab < 0)
         return;
@@ -174,7 +173,7 @@ void frmBrowser::selectOwnTab(bool runClick)
 
 QComboBox *frmBrowser::addressBox() const
 {
-    DocumentHost *host = documentHost();
+    DocumentHost *host = m_host.get();
     QWidget *main = host ? host->hostWindow() : nullptr;
     return main ? main->findChild<QComboBox *>(QStringLiteral("cmbAddress")) : nullptr;
 }

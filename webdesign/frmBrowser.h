@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentHost.h"
+
 #include <QMdiSubWindow>
 #include <QTimer>
 
@@ -24,9 +26,9 @@ public:
     // The key, caption and picture key of the window's tab.
     static const QString kTabKey;
 
-    // The window, made on first use (which shows it) in the main frame's
-    // document area; null when there is no main frame.
-    static frmBrowser *instance();
+    // The window, made on first use (which shows it) in the document area of
+    // the host, the main frame; null when there is none.
+    static frmBrowser *instance(DocumentHost *host);
     // The window when it is loaded, else null.
     static frmBrowser *existing();
 
@@ -56,7 +58,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    frmBrowser();
+    explicit frmBrowser(DocumentHost *host);
     void Form_Load();
     void Form_Activate();
     void Form_Deactivate();
@@ -67,6 +69,7 @@ private:
     QComboBox *addressBox() const;
     void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
 
+    HeldDocumentHost m_host;
     WebBrowserControl *m_browser = nullptr;
     QTimer m_timTimer;
     bool m_unloaded = false;

@@ -89,17 +89,17 @@ frmPic *frmPic::loaded()
     return nullptr;
 }
 
-frmPic *frmPic::load()
+frmPic *frmPic::load(DocumentHost *host)
 {
     if (frmPic *viewer = loaded())
         return viewer;
-    DocumentHost *host = documentHost();
-    auto *viewer = new frmPic(host ? host->hostWindow() : nullptr);
+    auto *viewer = new frmPic(host);
     Forms::add(viewer);
     return viewer;
 }
 
-frmPic::frmPic(QWidget *owner) : QWidget(owner, Qt::Window), m_owner(owner)
+frmPic::frmPic(DocumentHost *host)
+    : QWidget(host ? host->hostWindow() : nullptr, Qt::Window), m_host(host), m_owner(parentWidget())
 {
     setObjectName(kName);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -132,7 +132,7 @@ frmPic::frmPic(QWidget *owner) : QWidget(owner, Qt::Window), m_owner(owner)
 
     // The first size, centred on the screen.
     resize(Twips::toPixels(kFirstWidth, logicalDpiX()), Twips::toPixels(kFirstHeight, logicalDpiY()));
-    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    QScreen *screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         QRect frame(QPoint(0, 0), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -342,7 +342,7 @@ void frmPic::OpenPictureExternally()
 
 void frmPic::popupZoomMenu(const QPoint &globalPosition)
 {
-    if (DocumentHost *host = documentHost())
+    if (DocumentHost *host = m_host.get())
         host->popupZoomMenu(globalPosition);
 }
 

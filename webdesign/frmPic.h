@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/DocumentHost.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
@@ -28,8 +30,8 @@ public:
     static const QString kDragHint;
 
     // The loaded viewer; else a new one, hidden and registered by its name
-    // "frmPic", owned by the main window when there is one.
-    static frmPic *load();
+    // "frmPic", owned by the host's main window when there is one.
+    static frmPic *load(DocumentHost *host);
     // The loaded viewer; null when there is none.
     static frmPic *loaded();
 
@@ -73,7 +75,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit frmPic(QWidget *owner);
+    explicit frmPic(DocumentHost *host);
     QToolButton *addButton(const char *name, const QString &tip, double width, const QIcon &icon);
     void placeButton(QToolButton *button, double left, double top);
     // One zoom step: the picture's size times (100 + percent) / 100.
@@ -99,6 +101,7 @@ private:
     QToolButton *m_cmdSizeDown = nullptr;
     QToolButton *m_cmdActual = nullptr;
     QToolButton *m_cmdSizeUp = nullptr;
+    HeldDocumentHost m_host;
     QPointer<QWidget> m_owner;
 };
 

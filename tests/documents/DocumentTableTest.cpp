@@ -109,7 +109,7 @@ TEST(DocumentNames, QuotingKeepsInnerQuotesAndBinaryExtensionsAreTheFourteen)
 // language comes from it in lower case.
 TEST(DocumentNames, WithoutTheMainWindowAFileHasNoLanguage)
 {
-    EXPECT_EQ(GetLanguageForFile(QStringLiteral("a.htm")), QString());
+    EXPECT_EQ(GetLanguageForFile(nullptr, QStringLiteral("a.htm")), QString());
 }
 
 TEST(SaveDialogFilter, TheFilterOfATypeIsFoundByASubstringTest)
@@ -137,7 +137,7 @@ TEST(SaveDialogFilter, TheFilterOfATypeIsFoundByASubstringTest)
 
 TEST(SaveDialogFilter, WithoutAnExtensionTableOnlyTextDocumentsAreOffered)
 {
-    EXPECT_EQ(SaveDialogFilter(), QStringLiteral("Text Document|*.txt"));
+    EXPECT_EQ(SaveDialogFilter(nullptr), QStringLiteral("Text Document|*.txt"));
 }
 
 TEST(SaveDialogFilter, LoadFilterComboKeepsThePatternsOfEachDescription)

@@ -114,9 +114,9 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
 
         // Two files opened, the second saved under a new name.
         QString path = first;
-        ASSERT_TRUE(OpenDocumentFile(path));
+        ASSERT_TRUE(OpenDocumentFile(main, path));
         path = second;
-        ASSERT_TRUE(OpenDocumentFile(path));
+        ASSERT_TRUE(OpenDocumentFile(main, path));
         TestSupport::dialogs().expect(QStringLiteral("save"), renamed);
         main->ExecM(QStringLiteral("Save Document &As"));
         ASSERT_TRUE(QFile::exists(renamed));

@@ -94,7 +94,7 @@ TEST_F(AutosaveDeletion, SavingLeavesTheCopyToAWorkerAndACopyWrittenMeanwhileSta
 
 TEST_F(AutosaveDeletion, ClosingAnUntitledDocumentDeletesItsCopyInTheBackground)
 {
-    frmDoc *fresh = CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *fresh = CreateNewDocument(main, QStringLiteral("Txt"));
     fresh->rt()->SetText(QStringLiteral("draft"));
     QApplication::processEvents();
     ASSERT_TRUE(fresh->AutoSave());
@@ -130,7 +130,7 @@ TEST_F(AutosaveDeletion, CopiesACrashLeftOnTheirWayOutAreDeletedAtTheNextStart)
     // The list of files beside documents still names the copy set aside.
     LeftBehindFiles::noteWritten(besideDocument);
 
-    EXPECT_EQ(Autosave::RecoverAutosaveFiles(), 1);
+    EXPECT_EQ(Autosave::RecoverAutosaveFiles(main), 1);
     EXPECT_FALSE(QFile::exists(besideDocument));
     EXPECT_FALSE(QFile::exists(untitled));
     EXPECT_TRUE(LeftBehindFiles::noted().isEmpty() || !LeftBehindFiles::noted().contains(besideDocument));

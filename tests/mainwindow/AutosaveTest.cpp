@@ -52,7 +52,7 @@ TEST_F(Autosaving, TheCopyLiesBesideTheFileOrInTheAutosaveFolder)
     EXPECT_EQ(Autosave::GetAutosaveFile(*document), path + QStringLiteral(".auto"));
     EXPECT_EQ(document->GetAutosaveFile().toString(), path + QStringLiteral(".auto"));
 
-    frmDoc *fresh = CreateNewDocument(QStringLiteral("html"));
+    frmDoc *fresh = CreateNewDocument(main, QStringLiteral("html"));
     fresh->setCaptionText(QStringLiteral("> New Document (html) 4"));
     EXPECT_EQ(Autosave::GetAutosaveFile(*fresh),
               ProgramFolder::path() + QStringLiteral("/temp/autosave/ New Document (html) 4.auto"));
@@ -179,7 +179,7 @@ TEST_F(Autosaving, ATickWritesTheCopyOnlyWhenTheTextChangedSinceTheLastCopy)
 // A copy that stays current follows the document to a new name.
 TEST_F(Autosaving, ACurrentCopyIsWrittenAgainUnderANewName)
 {
-    frmDoc *fresh = CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *fresh = CreateNewDocument(main, QStringLiteral("Txt"));
     fresh->setCaptionText(QStringLiteral("> New Document (Txt) 7"));
     fresh->rt()->SetText(QStringLiteral("draft"));
     QApplication::processEvents();
@@ -348,7 +348,7 @@ TEST_F(Autosaving, SavingAndClosingLeaveNoCopy)
     main->ExecM(QStringLiteral("save_document"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".auto")));
 
-    frmDoc *fresh = CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *fresh = CreateNewDocument(main, QStringLiteral("Txt"));
     fresh->rt()->SetText(QStringLiteral("draft"));
     QApplication::processEvents();
     fresh->AutoSave();
@@ -406,7 +406,7 @@ TEST_F(Autosaving, StartUpRestoresEachUntitledCopyOnceAsAChangedDocument)
     put(QStringLiteral(" New Document (Recovered) 1.auto"), "older draft");
     put(QStringLiteral("notes.txt"), "not a copy");
 
-    EXPECT_EQ(Autosave::RecoverAutosaveFiles(), 2);
+    EXPECT_EQ(Autosave::RecoverAutosaveFiles(main), 2);
     QStringList texts;
     QStringList captions;
     for (QMdiSubWindow *child : main->mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
@@ -460,7 +460,7 @@ TEST_F(Autosaving, ACopyThatCannotBeLoadedIsKeptAndNamed)
             copy = Autosave::folder() + QStringLiteral("/ New Document (Txt) 3.auto");
             bigCopy(copy);
             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), copy);
-            EXPECT_EQ(Autosave::RecoverAutosaveFiles(), 0);
+            EXPECT_EQ(Autosave::RecoverAutosaveFiles(main), 0);
             // No empty document stands for the copy.
             EXPECT_EQ(windowCount(), windowsBefore);
         } else {

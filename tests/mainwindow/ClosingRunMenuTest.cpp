@@ -33,7 +33,7 @@ TEST(ClosingRunMenu, TheRunMenuIsRebuiltAfterTheSlotIsFree)
     QApplication::processEvents();
 
     QString path = TestSupport::writeFile(QStringLiteral("run.txt"), "text");
-    ASSERT_TRUE(OpenDocumentFile(path));
+    ASSERT_TRUE(OpenDocumentFile(main, path));
     QApplication::processEvents();
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);

@@ -38,7 +38,7 @@ protected:
 
     frmDoc *untitled()
     {
-        frmDoc *document = CreateNewDocument(QStringLiteral("Txt"));
+        frmDoc *document = CreateNewDocument(main, QStringLiteral("Txt"));
         document->rt()->SetText(QStringLiteral("typed"));
         QApplication::processEvents();
         return document;
@@ -81,15 +81,45 @@ TEST_F(Closing, AnUnchangedDocumentClosesWithoutAQuestion)
     EXPECT_TRUE(main->findChild<QWidget *>(QStringLiteral("picFiles"))->isHidden());
 }
 
+// A document belongs to the main window that made it, also while a second
+// main window stands: its close takes its tab and slot from its own window
+// and leaves the other one as it was. A document left when its main window
+// is taken apart finds no host.
+TEST_F(Closing, ADocumentClosesInTheMainWindowThatOpenedItWhileASecondOneStands)
+{
+    frmDoc *document = open(file(QStringLiteral("own.txt")));
+    ASSERT_TRUE(document);
+    const int slot = document->slot();
+    ASSERT_EQ(main->tbFiles()->count(), 1);
+    auto second = std::make_unique<frmMain>();
+    second->setStatusText(1, QStringLiteral("second window"));
+
+    EXPECT_TRUE(closeWindow(document));
+    EXPECT_EQ(main->tbFiles()->count(), 0) << "the tab left the window that opened the document";
+    EXPECT_TRUE(main->documentTable().SlotFree[slot]);
+    EXPECT_EQ(main->statusText(1), QStringLiteral("Ready"));
+    EXPECT_EQ(second->statusText(1), QStringLiteral("second window")) << "the second window is left alone";
+    EXPECT_EQ(second->tbFiles()->count(), 0);
+
+    // A document of the second window, left open when it goes.
+    frmDoc *leftOpen = CreateNewDocument(second.get(), QStringLiteral("Txt"));
+    ASSERT_TRUE(leftOpen);
+    EXPECT_EQ(leftOpen->host(), static_cast<DocumentHost *>(second.get()));
+    QPointer<frmDoc> left(leftOpen);
+    second.reset();
+    EXPECT_TRUE(left.isNull()) << "it went with its window";
+    EXPECT_EQ(main->tbFiles()->count(), 0);
+}
+
 TEST_F(Closing, TheDocumentTestsRunOnTheShippedWiringAndClosingAChangedDocumentAsksItsQuestion)
 {
     // The fixture's main window is the one the start-up's own step loads,
     // joined to the documents, the FTP client and the language definitions.
-    EXPECT_EQ(documentHost(), static_cast<DocumentHost *>(main));
     EXPECT_NE(main->ftpHost(), nullptr);
     EXPECT_NE(main->languageHost(), nullptr);
 
     frmDoc *document = changed(QStringLiteral("asked.txt"));
+    EXPECT_EQ(document->host(), static_cast<DocumentHost *>(main)) << "the document window is the main window's";
     QPointer<frmDoc> window(document);
     TestSupport::dialogs().clear();
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Cancel"),
@@ -250,7 +280,7 @@ TEST_F(Closing, TheSaveFilesDialogListsChangedDocumentsAllSelected)
         }
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    EXPECT_EQ(frmAskSave::AskSave(), frmAskSave::kCancel);
+    EXPECT_EQ(frmAskSave::AskSave(main), frmAskSave::kCancel);
     ASSERT_TRUE(*seen);
     EXPECT_EQ(title, QStringLiteral("Save Files"));
     EXPECT_EQ(question, QStringLiteral("Save changes to the following files?"));
@@ -275,7 +305,7 @@ TEST_F(Closing, WithNothingChangedTheSaveFilesDialogStaysHidden)
             dialog->cmdNo_Click();
         }
     });
-    EXPECT_EQ(frmAskSave::AskSave(), frmAskSave::kYes);
+    EXPECT_EQ(frmAskSave::AskSave(main), frmAskSave::kYes);
     EXPECT_FALSE(seen);
 }
 
@@ -349,8 +379,8 @@ TEST_F(Closing, CloseAllWithoutChangesAsksNothingAndClosesTheViewers)
 {
     open(file(QStringLiteral("a.txt")));
     open(file(QStringLiteral("b.txt")));
-    QPointer<QWidget> browser(frmBrowser::instance());
-    QPointer<QWidget> viewer(frmPic::load());
+    QPointer<QWidget> browser(frmBrowser::instance(main));
+    QPointer<QWidget> viewer(frmPic::load(main));
     ASSERT_TRUE(browser);
     ASSERT_TRUE(viewer);
     EXPECT_EQ(main->ExecM(QStringLiteral("close_all_windows")), QString());

@@ -95,6 +95,7 @@ public:
     frmWork *workdesk() const override { return nullptr; }
     PaneHost &paneHost() override { return m_panes; }
     DocumentTable &documentTable() override { return m_documents; }
+    DocumentHost *documentWindowHost() override { return nullptr; }
     FtpHost *installedFtpHost() const override { return nullptr; }
     LanguageHost *installedLanguageHost() const override { return nullptr; }
     QAction *menuItem(const QString &) override { return nullptr; }

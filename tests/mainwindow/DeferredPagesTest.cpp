@@ -169,7 +169,7 @@ TEST_F(DeferredLists, TheRecentListIsReadWhenItsPageFirstShows)
 TEST_F(DeferredLists, AFileOpenedBeforeThePageShowsJoinsTheListReadFromTheFile)
 {
     QString opened = TestSupport::writeFile(QStringLiteral("w/new.txt"), "n");
-    ASSERT_TRUE(OpenDocumentFile(opened));
+    ASSERT_TRUE(OpenDocumentFile(main, opened));
     EXPECT_TRUE(pane->listsLoaded());
     EXPECT_EQ(names(pane->lstRec()),
               QStringList({QStringLiteral("new.txt"), QStringLiteral("kept.c"), QStringLiteral("other.htm")}));

@@ -46,7 +46,7 @@ protected:
         QApplication::setStyle(style);
         // A template editor left by an earlier test stands for none, as in a new process.
         if (frmDoc::hasTemplateEditor())
-            delete frmDoc::templateEditor();
+            delete frmDoc::templateEditor(nullptr);
         startup = std::make_unique<EditorStartup>();
         const auto failure = startup->loadMainWindow();
         ASSERT_FALSE(failure) << failure->description.toStdString();
@@ -114,13 +114,13 @@ TEST_F(StartupBeforeShowing, TheAssistantTabPicturesAreMadeWhenTheTabsAreFirstDr
 TEST_F(StartupBeforeShowing, TheTemplateEditorIsMadeOnFirstNeedWithTheViewSettings)
 {
     EXPECT_FALSE(frmDoc::hasTemplateEditor()) << "no hidden editor made at the start";
-    frmDoc *templateEditor = frmDoc::templateEditor();
+    frmDoc *templateEditor = frmDoc::templateEditor(main);
     ASSERT_NE(templateEditor, nullptr);
     EXPECT_TRUE(frmDoc::hasTemplateEditor());
     EXPECT_EQ(TemplateEditorView(), templateEditor->rt()) << "it carries the editor settings";
     EXPECT_EQ(templateEditor->rt()->DisplayWhitespace(), main->viewSettings().ShowWhitespace);
     EXPECT_FALSE(templateEditor->isVisible());
-    EXPECT_EQ(frmDoc::templateEditor(), templateEditor) << "made once";
+    EXPECT_EQ(frmDoc::templateEditor(main), templateEditor) << "made once";
 }
 
 // Stored view and editor settings reach a template editor made late.
@@ -142,7 +142,7 @@ TEST_F(StartupWithStoredViewSettings, TheLateTemplateEditorShowsThem)
 {
     EXPECT_FALSE(frmDoc::hasTemplateEditor());
     EXPECT_TRUE(main->menuItem(QStringLiteral("whitespace"))->isChecked());
-    SourceView *view = frmDoc::templateEditor()->rt();
+    SourceView *view = frmDoc::templateEditor(main)->rt();
     EXPECT_TRUE(view->DisplayWhitespace());
     EXPECT_DOUBLE_EQ(view->FontSize(), 17.0);
 }
@@ -154,7 +154,7 @@ TEST_F(StartupWithStoredViewSettings, WhiteSpacesBeforeTheTemplateEditorIsMadeSt
     EXPECT_FALSE(main->menuItem(QStringLiteral("whitespace"))->isChecked());
     EXPECT_EQ(ToBoolean(ReadSetting(SettingsKeys::Whitespace)), false);
     // The command shows white space in the template editor, as it always did.
-    EXPECT_TRUE(frmDoc::templateEditor()->rt()->DisplayWhitespace());
+    EXPECT_TRUE(frmDoc::templateEditor(main)->rt()->DisplayWhitespace());
     EXPECT_FALSE(main->menuItem(QStringLiteral("whitespace"))->isChecked()) << "making it changes no mark";
     main->ExecM(QStringLiteral("white_spaces"));
     EXPECT_TRUE(main->menuItem(QStringLiteral("whitespace"))->isChecked());

@@ -188,7 +188,7 @@ TEST_F(DesignViewWiring, TheHtmlToolbarWrapsTheSourceSelection)
 
 TEST_F(DesignViewWiring, AnUntitledPageStaysInTheSourceView)
 {
-    frmDoc *document = CreateNewDocument(QStringLiteral("html"));
+    frmDoc *document = CreateNewDocument(main, QStringLiteral("html"));
     ASSERT_NE(document, nullptr);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("You should save this document before trying the design view"));

@@ -100,7 +100,7 @@ protected:
     frmDoc *open(const QString &path)
     {
         QString name = path;
-        EXPECT_TRUE(OpenDocumentFile(name)) << path.toStdString();
+        EXPECT_TRUE(OpenDocumentFile(main, name)) << path.toStdString();
         QApplication::processEvents();
         return activeDocument();
     }

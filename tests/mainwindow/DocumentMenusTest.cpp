@@ -116,10 +116,10 @@ TEST_F(DocumentMenus, InsertTextAtCaretTypesIntoTheSourceView)
     ASSERT_NE(document, nullptr);
     SourceView *view = document->rt();
     view->SetSelection(0, 4, 0, 7);
-    InsertTextAtCaret(view, QStringLiteral("XYZ!"));
+    InsertTextAtCaret(main, view, QStringLiteral("XYZ!"));
     EXPECT_EQ(view->Text(), QStringLiteral("abc XYZ!"));
     view->SetCaretPos(0, 3);
-    InsertTextAtCaret(view, QStringLiteral("--"));
+    InsertTextAtCaret(main, view, QStringLiteral("--"));
     EXPECT_EQ(view->Text(), QStringLiteral("abc-- XYZ!"));
     const SourceRange caret = view->GetSel(true);
     EXPECT_EQ(caret.startColumn, 5);
@@ -149,7 +149,7 @@ TEST_F(DocumentMenus, InsertTextAtCaretPutsTheCaretBehindABlockInTheDocumentsLin
         ASSERT_NE(document, nullptr);
         SourceView *view = document->rt();
         view->SetCaretPos(0, 3);
-        InsertTextAtCaret(view, QString::fromLatin1(c.inserted));
+        InsertTextAtCaret(main, view, QString::fromLatin1(c.inserted));
         EXPECT_EQ(view->Text(), QString::fromLatin1(c.expected));
         const SourceRange caret = view->GetSel(true);
         EXPECT_TRUE(caret.isEmpty);
@@ -162,7 +162,7 @@ TEST_F(DocumentMenus, InsertTextAtCaretWithoutADocumentDoesNothing)
 {
     SourceView loose;
     loose.SetText(QStringLiteral("keep"));
-    InsertTextAtCaret(&loose, QStringLiteral("more"));
+    InsertTextAtCaret(main, &loose, QStringLiteral("more"));
     EXPECT_EQ(loose.Text(), QStringLiteral("keep"));
 }
 
@@ -174,7 +174,7 @@ TEST_F(DocumentMenus, InsertTextAtCaretPastesIntoTheDesignView)
     ASSERT_NE(document->ensureDesignView(), nullptr);
     ASSERT_FALSE(designs.isEmpty());
     document->ViewMode = 1;
-    InsertTextAtCaret(document->rt(), QStringLiteral("<b>new</b>"));
+    InsertTextAtCaret(main, document->rt(), QStringLiteral("<b>new</b>"));
     EXPECT_EQ(designs.last()->pasted, QStringList{QStringLiteral("<b>new</b>")});
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("<p>x</p>"));
     document->ViewMode = 0;

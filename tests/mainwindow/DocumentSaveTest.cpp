@@ -139,7 +139,7 @@ TEST_F(SaveDocuments, AFileThatCannotBeWrittenKeepsItsMarkAndTheOldText)
 TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
 {
     SharedFileDialog().filterIndex = 5;
-    CreateNewDocument(QStringLiteral("css"));
+    CreateNewDocument(main, QStringLiteral("css"));
     frmDoc *document = activeDocument();
     document->rt()->SetText(QStringLiteral("p {}"));
     const QString copy = autosaveCopy(*document);
@@ -172,11 +172,11 @@ TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
 
 TEST_F(SaveDocuments, ACancelledSaveOfAnUntitledDocumentKeepsItsMark)
 {
-    CreateNewDocument(QStringLiteral("Txt"));
+    CreateNewDocument(main, QStringLiteral("Txt"));
     frmDoc *document = activeDocument();
     document->rt()->SetText(QStringLiteral("unsaved"));
     TestSupport::dialogs().expect(QStringLiteral("save"), QStringLiteral("<cancel>"), QStringLiteral("Save File - "));
-    EXPECT_FALSE(SaveDocumentByIndex(document->slot()));
+    EXPECT_FALSE(SaveDocumentByIndex(main, document->slot()));
     EXPECT_TRUE(document->Changed);
     EXPECT_EQ(tabText(document), QStringLiteral("> New Document (Txt) 1 *"));
     EXPECT_TRUE(IsUntitledDocument(document));
@@ -186,7 +186,7 @@ TEST_F(SaveDocuments, NoToTheOverwriteQuestionAsksAgainAndCancelChangesNothing)
 {
     const QString existing = file(QStringLiteral("exists.txt"), "keep me");
     const QString other = TestSupport::path(QStringLiteral("other.txt"));
-    CreateNewDocument(QStringLiteral("Txt"));
+    CreateNewDocument(main, QStringLiteral("Txt"));
     frmDoc *document = activeDocument();
     document->rt()->SetText(QStringLiteral("fresh"));
 
@@ -233,7 +233,7 @@ TEST_F(SaveDocuments, TheStatusBarNamesTheNewFileAfterSaveAs)
         ++round;
         frmDoc *document = nullptr;
         if (c.untitled) {
-            CreateNewDocument(QStringLiteral("Txt"));
+            CreateNewDocument(main, QStringLiteral("Txt"));
             document = activeDocument();
         } else {
             document = open(file(QStringLiteral("hello%1.c").arg(round), "int x;\n"));
@@ -326,7 +326,8 @@ TEST_F(SaveDocuments, SaveAsDeletesOnlyTheDesignCopyThisWindowWrote)
 TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
 {
     QString folder = QStringLiteral("/");
-    ASSERT_TRUE(OpenFtpDownloadedText("remote", true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));
+    ASSERT_TRUE(
+        OpenFtpDownloadedText(main, "remote", true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));
     frmDoc *document = activeDocument();
     const QString copy = document->Filename;
     document->rt()->SetText(QStringLiteral("edited"));
@@ -340,7 +341,7 @@ TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
     // No account of that name: the upload fails, the document stays changed.
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("There was an error reading the FTP file."));
-    EXPECT_FALSE(SaveDocumentByIndex(document->slot()));
+    EXPECT_FALSE(SaveDocumentByIndex(main, document->slot()));
     expectSaved(false);
     EXPECT_TRUE(QFile::exists(autosaved));
 
@@ -349,7 +350,7 @@ TEST_F(SaveDocuments, AnFtpDocumentIsSavedOnlyWhenItsUploadWentThrough)
         GTEST_SKIP() << server.why().toStdString();
     ASSERT_TRUE(WriteAccountRecord(QStringLiteral("site"), QStringLiteral("127.0.0.1"), server.user(),
                                    server.password(), false, server.port()));
-    EXPECT_TRUE(SaveDocumentByIndex(document->slot()));
+    EXPECT_TRUE(SaveDocumentByIndex(main, document->slot()));
     expectSaved(true);
     EXPECT_EQ(server.readFile(QStringLiteral("index.htm")), QByteArray("edited"));
     // The autosave copy of an FTP document stays until its window closes.

@@ -403,11 +403,11 @@ TEST_F(DocumentWindow, TheClosingQuestionCanKeepTheWindow)
 
 TEST_F(DocumentWindow, TheTemplateEditorHasNoSlotAndNoTab)
 {
-    frmDoc *templateEditor = frmDoc::templateEditor();
+    frmDoc *templateEditor = frmDoc::templateEditor(main);
     ASSERT_NE(templateEditor, nullptr);
     EXPECT_FALSE(IsDocumentWindow(templateEditor));
     EXPECT_EQ(main->tbFiles()->count(), 0);
-    EXPECT_EQ(frmDoc::templateEditor(), templateEditor);
+    EXPECT_EQ(frmDoc::templateEditor(main), templateEditor);
     EXPECT_TRUE(IsDocumentWindow(open(file(QStringLiteral("a.txt")))));
     EXPECT_FALSE(IsDocumentWindow(main));
     EXPECT_FALSE(IsDocumentWindow(nullptr));

@@ -171,11 +171,11 @@ TEST_F(EditCommands, WhiteSpacesSwitchesEveryDocumentAndIsStored)
     EXPECT_EQ(main->menuItem(QStringLiteral("whitespace"))->isChecked(), !before);
     EXPECT_EQ(first->rt()->DisplayWhitespace(), !before);
     EXPECT_EQ(second->rt()->DisplayWhitespace(), !before);
-    EXPECT_TRUE(frmDoc::templateEditor()->rt()->DisplayWhitespace());
+    EXPECT_TRUE(frmDoc::templateEditor(main)->rt()->DisplayWhitespace());
     EXPECT_EQ(ToBoolean(ReadSetting(SettingsKeys::Whitespace)), !before);
     main->ExecM(QStringLiteral("white_spaces"));
     EXPECT_EQ(first->rt()->DisplayWhitespace(), before);
-    EXPECT_TRUE(frmDoc::templateEditor()->rt()->DisplayWhitespace());
+    EXPECT_TRUE(frmDoc::templateEditor(main)->rt()->DisplayWhitespace());
 }
 
 TEST_F(EditCommands, WindowTabsAndStatusBarFlipTheirMarksAndTheirParts)

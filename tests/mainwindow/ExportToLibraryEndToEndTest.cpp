@@ -81,7 +81,7 @@ protected:
 TEST_F(ExportToLibrary, TheSelectionAndTheWholeFileLandInTheLibraryAndItsTree)
 {
     QString path = TestSupport::writeFile(QStringLiteral("source.txt"), "first line\r\nsecond line\r\n");
-    ASSERT_TRUE(OpenDocumentFile(path));
+    ASSERT_TRUE(OpenDocumentFile(main, path));
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     document->rt()->SetSelection(0, 0, 0, 5);
@@ -106,7 +106,7 @@ TEST_F(ExportToLibrary, TheSelectionAndTheWholeFileLandInTheLibraryAndItsTree)
 TEST_F(ExportToLibrary, TheDialogShowsEveryTextWhole)
 {
     QString path = TestSupport::writeFile(QStringLiteral("source.txt"), "some text\r\n");
-    ASSERT_TRUE(OpenDocumentFile(path));
+    ASSERT_TRUE(OpenDocumentFile(main, path));
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     document->rt()->SetSelection(0, 0, 0, 4);

@@ -204,7 +204,8 @@ TEST_F(FileCommands, PropertiesListTheActiveDocumentsFacts)
                                    QStringLiteral("Not An FTP File")}));
 
     QString folder = QStringLiteral("/");
-    ASSERT_TRUE(OpenFtpDownloadedText(QByteArray(), true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));
+    ASSERT_TRUE(
+        OpenFtpDownloadedText(main, QByteArray(), true, QStringLiteral("index.htm"), folder, QStringLiteral("site")));
     rows = DocumentPropertyRows(activeDocument());
     EXPECT_EQ(rows.at(3).value, QStringLiteral("0"));
     EXPECT_EQ(rows.at(7).value, QStringLiteral("site - index.htm"));

@@ -434,7 +434,7 @@ TEST_F(FileMenu, OnAListOnlyAnItemGetsTheMenu)
 TEST_F(FileMenu, OpenNowWithoutAFileNameOpensNothing)
 {
     PopupAnswer popup(QStringLiteral("&Open Now"));
-    EXPECT_FALSE(ShowShellContextMenu(main, odd, QPoint(50, 50), QString()));
+    EXPECT_FALSE(ShowShellContextMenu(main, main, odd, QPoint(50, 50), QString()));
     EXPECT_TRUE(popup.seen);
     EXPECT_EQ(windowCount(), 0);
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());

@@ -80,7 +80,7 @@ protected:
     frmDoc *open(const QString &relative, const QByteArray &text)
     {
         QString path = TestSupport::writeFile(relative, text);
-        EXPECT_TRUE(OpenDocumentFile(path));
+        EXPECT_TRUE(OpenDocumentFile(main, path));
         QApplication::processEvents();
         return qobject_cast<frmDoc *>(main->activeChild());
     }

@@ -59,9 +59,9 @@ protected:
 
 TEST_F(LanguageMenu, AnUntitledDocumentIsRenamedForTheChosenLanguage)
 {
-    CreateNewDocument(QStringLiteral("txt"));
-    CreateNewDocument(QStringLiteral("txt"));
-    frmDoc *third = CreateNewDocument(QStringLiteral("txt"));
+    CreateNewDocument(main, QStringLiteral("txt"));
+    CreateNewDocument(main, QStringLiteral("txt"));
+    frmDoc *third = CreateNewDocument(main, QStringLiteral("txt"));
     ASSERT_NE(third, nullptr);
     QApplication::processEvents();
     ASSERT_EQ(activeDocument(), third);

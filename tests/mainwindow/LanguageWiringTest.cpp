@@ -43,8 +43,9 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Normal Text/"), QStringLiteral("-/"), QStringLiteral("-/"),
                                      QStringLiteral("C/C.qel2")}));
     EXPECT_EQ(newMenu->actions().size(), 4);
-    EXPECT_EQ(LanguageForExtension(QStringLiteral("H")), QStringLiteral("C"));
-    EXPECT_EQ(SaveDialogFilter(), QStringLiteral("Text Document|*.txt|c - C Source File|*.c|h - C Source File|*.h"));
+    EXPECT_EQ(LanguageForExtension(&main, QStringLiteral("H")), QStringLiteral("C"));
+    EXPECT_EQ(SaveDialogFilter(&main),
+              QStringLiteral("Text Document|*.txt|c - C Source File|*.c|h - C Source File|*.h"));
     EXPECT_TRUE(OpenFilter.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("c")));
 

@@ -56,7 +56,7 @@ protected:
     frmDoc *editedFile(const QString &name)
     {
         QString path = TestSupport::writeFile(name, "saved text\r\n");
-        EXPECT_TRUE(OpenDocumentFile(path));
+        EXPECT_TRUE(OpenDocumentFile(main, path));
         frmDoc *document = active();
         EXPECT_NE(document, nullptr);
         if (!document)

@@ -126,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    &frmOutput::notesFile, "Idea", ""},
                     ListChangeCase{"AnOpenedFile",
-                                   [](frmMain &, frmOutput &) {
+                                   [](frmMain &main, frmOutput &) {
                                        QString path = TestSupport::writeFile(QStringLiteral("work/opened.txt"),
                                                                              "text\r\n");
-                                       ASSERT_TRUE(OpenDocumentFile(path));
+                                       ASSERT_TRUE(OpenDocumentFile(&main, path));
                                    },
                                    &frmOutput::recentFile, "opened.txt", ""},
                     ListChangeCase{"ADeletedTask",

@@ -85,7 +85,7 @@ TEST_F(NewProjectInEditor, AWebSitePagePreviewsUnderItsBaseAddress)
     const QString base = server.url(QStringLiteral("/site"));
     const QString project = makeProject(QStringLiteral("Web Site Project"), QStringLiteral("site"), base);
     QString index = project + QStringLiteral("/index.htm");
-    ASSERT_TRUE(OpenDocumentFile(index));
+    ASSERT_TRUE(OpenDocumentFile(main, index));
     main->ExecM(QStringLiteral("show_file_in_browser"));
     const QString expected = base + QStringLiteral("/index.htm");
     EXPECT_TRUE(TestSupport::waitUntil(

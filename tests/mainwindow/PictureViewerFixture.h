@@ -42,7 +42,7 @@ protected:
     // Shows the picture in the viewer, its client area `view` pixels.
     frmPic *show(const QString &path, QSize view = QSize(600, 400))
     {
-        frmPic *window = frmPic::load();
+        frmPic *window = frmPic::load(main);
         window->resize(view);
         // At the screen's corner, so a pop-up menu opens where it is asked to.
         window->move(0, 0);

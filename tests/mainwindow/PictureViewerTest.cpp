@@ -37,7 +37,7 @@ private:
 
 TEST_F(PictureViewerTest, TheBinaryRasterFormatsShowWithTheFileInTheCaption)
 {
-    frmPic *first = frmPic::load();
+    frmPic *first = frmPic::load(main);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Image"));
     EXPECT_FALSE(first->isVisible());
     // A window of its own above the main window: no document window, no tab.
@@ -55,7 +55,7 @@ TEST_F(PictureViewerTest, TheBinaryRasterFormatsShowWithTheFileInTheCaption)
         picture(QStringLiteral("renamed.txt"), {40, 30}),
     };
     for (const QString &path : pictures) {
-        frmPic *window = frmPic::load();
+        frmPic *window = frmPic::load(main);
         EXPECT_EQ(window, first);
         EXPECT_TRUE(window->ShowImage(path)) << path.toStdString();
         EXPECT_TRUE(window->isVisible());
@@ -90,7 +90,7 @@ TEST_F(PictureViewerTest, WhatIsNoPictureIsRefusedAndClosesTheViewer)
         // Once into a viewer that is loaded and hidden, once into one that
         // shows a picture: neither shows afterwards.
         for (bool showing : {false, true}) {
-            QPointer<frmPic> window = frmPic::load();
+            QPointer<frmPic> window = frmPic::load(main);
             if (showing) {
                 ASSERT_TRUE(window->ShowImage(shown));
             }
@@ -110,7 +110,7 @@ TEST_F(PictureViewerTest, OpenedFilesGoToTheViewerFirstAndPicturesBecomeNoDocume
     // No viewer loaded yet: the picture's content makes one.
     const QString shot = picture(QStringLiteral("shot.png"), {40, 30});
     QString name = shot;
-    EXPECT_TRUE(OpenDocumentFile(name));
+    EXPECT_TRUE(OpenDocumentFile(main, name));
     expectInViewerOnly(shot);
     EXPECT_TRUE(output.recent().isEmpty());
     EXPECT_TRUE(main->isEnabled());
@@ -119,7 +119,7 @@ TEST_F(PictureViewerTest, OpenedFilesGoToTheViewerFirstAndPicturesBecomeNoDocume
     const QString notes = file(QStringLiteral("notes.txt"));
     QPointer<frmPic> shownIn = viewer();
     name = notes;
-    EXPECT_TRUE(OpenDocumentFile(name));
+    EXPECT_TRUE(OpenDocumentFile(main, name));
     // The main window takes over from the closed viewer, with the document.
     EXPECT_TRUE(TestSupport::waitUntil([&] { return activeDocument() != nullptr; }));
     ASSERT_NE(activeDocument(), nullptr);
@@ -138,7 +138,7 @@ TEST_F(PictureViewerTest, AfterCloseAllWindowsTheNextPictureShowsInANewViewer)
 {
     const QString shot = picture(QStringLiteral("shot.png"), {40, 30});
     QString name = shot;
-    ASSERT_TRUE(OpenDocumentFile(name));
+    ASSERT_TRUE(OpenDocumentFile(main, name));
     QPointer<frmPic> before = viewer();
     ASSERT_NE(before, nullptr);
     EXPECT_TRUE(main->Close_All_Windows().toBool());
@@ -146,7 +146,7 @@ TEST_F(PictureViewerTest, AfterCloseAllWindowsTheNextPictureShowsInANewViewer)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return before.isNull(); }));
 
     name = shot;
-    EXPECT_TRUE(OpenDocumentFile(name));
+    EXPECT_TRUE(OpenDocumentFile(main, name));
     expectInViewerOnly(shot);
 }
 
@@ -320,7 +320,7 @@ TEST_F(PictureViewerTest, ZoomingInStopsAtTheSizeLimitWithoutACrash)
 TEST_F(PictureViewerTest, TheZoomMenuWithoutAShownPictureDoesNothing)
 {
     // Neither a loaded, empty viewer nor none at all.
-    frmPic *window = frmPic::load();
+    frmPic *window = frmPic::load(main);
     main->menuElement(QStringLiteral("mnuZ"), 4)->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_DOUBLE_EQ(window->imgMain()->Width(), 0);

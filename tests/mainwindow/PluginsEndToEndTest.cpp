@@ -66,7 +66,7 @@ protected:
     SourceView *open(const QString &name, const QByteArray &text)
     {
         QString path = TestSupport::writeFile(name, text);
-        EXPECT_TRUE(OpenDocumentFile(path));
+        EXPECT_TRUE(OpenDocumentFile(main, path));
         QApplication::processEvents();
         auto *document = qobject_cast<frmDoc *>(main->activeChild());
         return document ? document->rt() : nullptr;

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ReopenDocument, AnUntitledDocumentIsToBeSavedFirst)
 {
-    frmDoc *document = CreateNewDocument(QStringLiteral("Txt"));
+    frmDoc *document = CreateNewDocument(main, QStringLiteral("Txt"));
     ASSERT_NE(document, nullptr);
     TestSupport::dialogs().expect(
         QStringLiteral("msgbox"), QStringLiteral("OK"),

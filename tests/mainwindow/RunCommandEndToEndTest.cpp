@@ -38,7 +38,7 @@ TEST_F(RunCommandEndToEnd, TheShippedCppCommandCompilesAndRunsTheOpenFile)
     QString source = TestSupport::writeFile(QStringLiteral("my src; 1/hello world.cpp"),
                                             "#include <cstdio>\n"
                                             "int main() { std::printf(\"Hello from the Run menu\\n\"); return 0; }\n");
-    ASSERT_TRUE(OpenDocumentFile(source));
+    ASSERT_TRUE(OpenDocumentFile(main, source));
     QApplication::processEvents();
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);

@@ -101,7 +101,7 @@ TEST_F(RunMenuTest, TheRunCommandRebuildsTheItemsAndRunsTheFirst)
 
 TEST_F(RunMenuTest, AnUntitledDocumentIsNotRun)
 {
-    frmDoc *untitled = CreateNewDocument(QStringLiteral("c"));
+    frmDoc *untitled = CreateNewDocument(main, QStringLiteral("c"));
     ASSERT_NE(untitled, nullptr);
     QApplication::processEvents();
     ASSERT_EQ(activeDocument(), untitled);

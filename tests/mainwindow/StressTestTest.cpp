@@ -207,7 +207,7 @@ TEST_F(StressTest, CancellingTheClosingKeepsEveryWindowAndEndsWithoutTheSecondRe
 TEST_F(StressTest, AFullTableShowsTheLimitOncePerWindowStillToOpen)
 {
     for (int i = 0; i < 97; ++i)
-        ASSERT_NE(CreateNewDocument(QStringLiteral("Txt")), nullptr);
+        ASSERT_NE(CreateNewDocument(main, QStringLiteral("Txt")), nullptr);
     QApplication::processEvents();
     captions.clear();
     answer(QStringLiteral("5"));

@@ -247,7 +247,7 @@ TEST_F(ToolCommands, EditorOptionsShowsOverTheMainWindowAndKeepsTheTemplateHidde
     bool templateShown = true;
     QWidget *dialogWindowParent = nullptr;
     const auto seen = whenModalShown<SourceViewPropertiesDialog>([&](SourceViewPropertiesDialog &dialog) {
-        templateShown = frmDoc::templateEditor()->isVisible();
+        templateShown = frmDoc::templateEditor(main)->isVisible();
         dialogWindowParent = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
         dialog.reject();
     });
@@ -255,7 +255,7 @@ TEST_F(ToolCommands, EditorOptionsShowsOverTheMainWindowAndKeepsTheTemplateHidde
     EXPECT_TRUE(*seen);
     EXPECT_FALSE(templateShown);
     EXPECT_EQ(dialogWindowParent, main);
-    EXPECT_FALSE(frmDoc::templateEditor()->isVisible());
+    EXPECT_FALSE(frmDoc::templateEditor(main)->isVisible());
     EXPECT_TRUE(document->isVisible());
 }
 

@@ -82,7 +82,7 @@ protected:
             return nullptr;
         window->show();
         QString path = TestSupport::writeFile(QString::fromUtf8(name), "text\r\n");
-        EXPECT_TRUE(OpenDocumentFile(path));
+        EXPECT_TRUE(OpenDocumentFile(window, path));
         auto *document = qobject_cast<frmDoc *>(window->activeChild());
         if (!document)
             return nullptr;
@@ -252,8 +252,8 @@ TEST_F(MainWindowLife, ShutDownSavesThenUnloadsTheWindowsInOrder)
     ASSERT_NE(window->ftpHost(), nullptr);
     auto *extra = new QWidget;
     extra->setObjectName(QStringLiteral("frmExtra"));
-    for (QWidget *other :
-         std::initializer_list<QWidget *>{new frmUpload(*window->ftpHost(), nullptr), new frmAbout, new frmDoc, extra})
+    for (QWidget *other : std::initializer_list<QWidget *>{new frmUpload(*window->ftpHost(), nullptr), new frmAbout,
+                                                           new frmDoc(window.data()), extra})
         Forms::add(other);
     ASSERT_EQ(FileTypeIdentifier(ownType), QString());
     // What stands when the first window unloads: everything is saved and

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     QString workingFile;
     if (arguments.size() == 4) {
         QString page = arguments.at(3);
-        if (!OpenDocumentFile(page))
+        if (!OpenDocumentFile(main, page))
             return 6;
         auto *design = qobject_cast<frmDoc *>(main->activeChild());
         if (!design || design == file)

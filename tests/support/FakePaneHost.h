@@ -19,6 +19,7 @@ public:
     std::function<PanelArea()> PanelAreaOf;
     std::function<QString()> ActiveDocumentFilename;
     std::function<bool(const QString &path)> OpenDocumentFile;
+    std::function<void(const QString &fileType)> NewDocument;
     std::function<void(const QString &path)> InsertFile;
     std::function<void(const QString &command)> ExecM;
     std::function<void(const QString &text, bool ifBreak, bool ifPrompt)> PutStatus;
@@ -41,6 +42,11 @@ public:
     FolderFileTree *projectTree() override { return ProjectTree ? ProjectTree() : nullptr; }
     ProjectFolderHost *projectFolderHost() override { return ProjectFolder ? ProjectFolder() : nullptr; }
     bool openLocalFile(const QString &path) override { return OpenDocumentFile && OpenDocumentFile(path); }
+    void newDocument(const QString &fileType) override
+    {
+        if (NewDocument)
+            NewDocument(fileType);
+    }
     void insertFile(const QString &path) override
     {
         if (InsertFile)
