@@ -105,7 +105,7 @@ frmDoc::frmDoc(DocumentHost *host, bool) : QMdiSubWindow(nullptr), m_host(host)
     ViewMode = ViewModeEdit;
     ApplyEditorSettings(*m_rt);
     m_rt->SetDisplayWhitespace(*g_templateWhitespace);
-    if (viewSettingsOf(documentHost()).HighlightLine)
+    if (viewSettingsOf(m_host.get()).HighlightLine)
         m_rt->SetHighlightedLine(0);
 }
 
