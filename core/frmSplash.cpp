@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QFontInfo>
 #include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Dalvex {
@@ -160,8 +162,22 @@ void frmSplash::setInfo(const QString &text)
 
 void frmSplash::paintEvent(QPaintEvent *event)
 {
-    m_painted = true;
     QWidget::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        emit firstPainted();
+    }
+}
+
+bool frmSplash::waitUntilPainted(int ceilingMs)
+{
+    if (!m_painted && isVisible()) {
+        QEventLoop wait;
+        connect(this, &frmSplash::firstPainted, &wait, &QEventLoop::quit);
+        QTimer::singleShot(ceilingMs, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return m_painted;
 }
 
 QString frmSplash::info() const

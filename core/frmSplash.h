@@ -20,8 +20,15 @@ public:
     // Whether the window has been drawn since it was made: a top-level
     // window is drawn as it is shown, and needs no second drawing then.
     bool painted() const { return m_painted; }
+    // Waits, answering window events, until the window has been drawn on the
+    // screen, at most `ceilingMs`; whether it was drawn.
+    bool waitUntilPainted(int ceilingMs);
 
     static const QString kFirstInfo;
+
+signals:
+    // The window was drawn for the first time.
+    void firstPainted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

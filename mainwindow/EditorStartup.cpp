@@ -51,21 +51,32 @@ bool EditorStartup::handOffToRunningCopy(const QStringList &texts)
     return SecondCopy::HandOff(texts);
 }
 
+namespace {
+
+// How long the start waits at most for the splash window to be drawn: a
+// desktop that never shows it holds the start back no longer.
+constexpr int kSplashPaintCeilingMs = 500;
+
+} // namespace
+
 bool EditorStartup::showSplash()
 {
     m_splash = new frmSplash;
     Forms::add(m_splash);
     m_splash->show();
-    // Showing draws it already; a second drawing would show nothing new.
-    if (!m_splash->painted())
-        m_splash->repaint();
+    // Where a window manager frames the window, it is exposed (and drawn)
+    // only once the manager has answered; the rest of the start holds the
+    // event loop, so without this wait the splash would stand empty, or not
+    // at all, until the main window replaces it. Without a window manager
+    // the showing has drawn it already.
+    m_splash->waitUntilPainted(kSplashPaintCeilingMs);
     QApplication::processEvents();
     return true;
 }
 
 // Nothing of it is needed to draw the splash window (its picture comes from
-// the shipped data until then), so a first start's copying, and the disk
-// flush of the list of copies, come after the splash is on the screen.
+// the shipped data until then), so a first start's copying comes after the
+// splash has been drawn on the screen.
 bool EditorStartup::prepareProgramFolder()
 {
     if (m_programFolder != ProgramFolderSetUp::DuringStart)

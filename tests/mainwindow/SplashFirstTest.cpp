@@ -12,9 +12,13 @@
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramFolder.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QExposeEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,95 @@ protected:
         return false;
     }
 };
+
+// Plays a window manager that frames the splash window: the window is
+// exposed only once the manager has answered, which it does while the
+// program waits for events, never while the program is busy.
+class LateWindowManager : public QObject
+{
+public:
+    LateWindowManager()
+    {
+        qApp->installEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &LateWindowManager::answer);
+    }
+    ~LateWindowManager() override { qApp->removeEventFilter(this); }
+
+    int heldBack = 0;
+
+    // What the program folder and the editor held when the splash window was
+    // first drawn.
+    bool splashDrawn = false;
+    bool listWhenDrawn = true;
+    bool mainWindowWhenDrawn = true;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (window && event->type() == QEvent::Expose && !m_answered.contains(window) && isSplash(window)) {
+            m_waiting = window;
+            ++heldBack;
+            return true;
+        }
+        auto *splash = qobject_cast<frmSplash *>(watched);
+        if (splash && event->type() == QEvent::Paint && !splashDrawn) {
+            splashDrawn = true;
+            listWhenDrawn = programFolderHas(ProgramFolder::seededListName());
+            mainWindowWhenDrawn = hasMainWindow();
+        }
+        return false;
+    }
+
+private:
+    static bool isSplash(QWindow *window)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmSplash *>(top) && top->windowHandle() == window)
+                return true;
+        }
+        return false;
+    }
+    static bool hasMainWindow()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmMain *>(top))
+                return true;
+        }
+        return false;
+    }
+    void answer()
+    {
+        if (!m_waiting)
+            return;
+        QPointer<QWindow> window = m_waiting;
+        m_waiting = nullptr;
+        m_answered << window.data();
+        QExposeEvent exposed(QRect(QPoint(0, 0), window->size()));
+        QCoreApplication::sendEvent(window, &exposed);
+    }
+
+    QPointer<QWindow> m_waiting;
+    QList<QWindow *> m_answered;
+};
+
+TEST(SplashFirst, UnderAWindowManagerTheSplashIsDrawnBeforeTheStartGoesOn)
+{
+    ASSERT_FALSE(programFolderHas(ProgramFolder::seededListName()));
+    LateWindowManager manager;
+    EditorStartup startup(EditorStartup::ProgramFolderSetUp::DuringStart);
+    ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
+    ASSERT_GE(manager.heldBack, 1) << "the splash window's exposure was held back";
+    ASSERT_TRUE(manager.splashDrawn) << "the splash window was drawn during the start";
+    EXPECT_FALSE(manager.listWhenDrawn) << "drawn before the program folder was filled";
+    EXPECT_FALSE(manager.mainWindowWhenDrawn) << "drawn before the main window was made";
+    // The first start still fills the folder before the main window reads it.
+    EXPECT_TRUE(programFolderHas(ProgramFolder::seededListName()));
+    EXPECT_TRUE(programFolderHas(QStringLiteral("language/CPP.qel2")));
+    ASSERT_NE(startup.mainWindow(), nullptr);
+    startup.mainWindow()->close();
+}
 
 TEST(SplashFirst, AFirstStartFillsTheProgramFolderBehindTheSplashWindow)
 {
