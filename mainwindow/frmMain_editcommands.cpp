@@ -76,7 +76,7 @@ void frmMain::exportToLibrary(bool selection)
 frmDir &frmMain::libraryDialog()
 {
     if (!m_libraryDialog)
-        m_libraryDialog = new frmDir(this);
+        m_libraryDialog = new frmDir(m_state.Folders.Library, this);
     frmWork *work = workdesk();
     m_libraryDialog->setLibraryTree(work ? work->fftLib() : nullptr);
     return *m_libraryDialog;

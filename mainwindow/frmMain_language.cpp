@@ -159,7 +159,7 @@ void frmMain::mnuViewIndentation_Click()
 
 void frmMain::mnuLangEdit_Click()
 {
-    frmLang::ShowManager(m_languageHost);
+    frmLang::ShowManager(m_state, m_languageHost);
 }
 
 } // namespace Dalvex

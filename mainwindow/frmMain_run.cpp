@@ -106,8 +106,8 @@ void frmMain::ResetRunMenu()
         }
     }
     QString definition;
-    if (!tag.isEmpty() && !LanguageFolder.isEmpty()) {
-        definition = LanguageFolder;
+    if (!tag.isEmpty() && !m_state.Folders.Language.isEmpty()) {
+        definition = m_state.Folders.Language;
         if (!definition.endsWith(QLatin1Char('/')))
             definition += QLatin1Char('/');
         definition += tag;
@@ -143,7 +143,7 @@ void frmMain::LangCommand_Click(int Index)
         const QString extension = GuidanceExtension(filename.toString());
         if (extension.isEmpty())
             return;
-        frmLang::ShowGuidance(m_languageHost, extension);
+        frmLang::ShowGuidance(m_state, m_languageHost, extension);
         return;
     }
     QAction *clicked = menuElement(kLangCommand, Index);
