@@ -62,7 +62,7 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
         return services.handOffToRunningCopy(request.handOffTexts) ? StartOutcome::HandedOff : StartOutcome::Failed;
     }
 
-    SetProgramFolders(ProgramFolder::path());
+    state.Folders = ProgramFolders::below(ProgramFolder::path());
     OpenFilter = kStartOpenFilter;
     MostFilesFilter = kStartMostFilesFilter;
     DefaultOpenFilter = OpenFilter;

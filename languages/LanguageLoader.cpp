@@ -89,18 +89,19 @@ QStringList LanguageFileNames(const QString &folder)
     return names;
 }
 
-void LoadLanguages(LanguageHost *host)
+void LoadLanguages(AppState &state, LanguageHost *host)
 {
     ExtensionTable::clear();
     AddExtAssociations(QString(), QString(), true);
     InitLangProps();
     UnregisterAllLangs();
     removeLoadedMenuItems(host);
-    QString folder = LanguageFolder;
+    const QString &languageFolder = state.Folders.Language;
+    QString folder = languageFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    if (!LanguageFolder.isEmpty()) {
-        for (const QString &name : LanguageFileNames(LanguageFolder))
+    if (!languageFolder.isEmpty()) {
+        for (const QString &name : LanguageFileNames(languageFolder))
             LoadLangFile(folder + name, host);
     }
     if (host) {

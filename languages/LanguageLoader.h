@@ -8,18 +8,19 @@
 
 #include <array>
 
-// Turns the definition files of LanguageFolder into the languages of the
+// Turns the definition files of the language folder into the languages of the
 // source views, the Language menu, the extension table and the open filters.
 
 namespace Dalvex {
 
+class AppState;
 class LanguageHost;
 
 // The menus and panes are those of the host; without one (a check or
 // benchmark of the tables alone) only the tables are filled.
-// Rebuilds all four from scratch, then reruns the workdesk's and the lookup
+// Rebuilds all four from scratch from the state's language folder, then reruns the workdesk's and the lookup
 // toolbox's set-ups and refills the New-document drop-down.
-void LoadLanguages(LanguageHost *host);
+void LoadLanguages(AppState &state, LanguageHost *host);
 // Reads one definition file and registers its language; false when the file
 // cannot be read.
 bool LoadLangFile(const QString &path, LanguageHost *host);

@@ -55,7 +55,7 @@ bool EditorStartup::handOffToRunningCopy(const QStringList &texts)
 
 bool EditorStartup::showSplash()
 {
-    m_splash = new frmSplash;
+    m_splash = new frmSplash(m_state.Folders.AppData);
     Forms::add(m_splash);
     m_splash->show();
     // Showing draws it already; a second drawing would show nothing new.

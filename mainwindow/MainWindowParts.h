@@ -11,6 +11,7 @@ class DockingPanelManager;
 
 namespace Dalvex {
 
+class AppState;
 class DocumentTable;
 class FtpHost;
 class LanguageHost;
@@ -55,6 +56,8 @@ public:
     virtual void ExecCommand(const QString &mCommand) = 0;
     // What the panes and the dialogs made for them reach of the editor.
     virtual PaneHost &paneHost() = 0;
+    // The state of the editor's start: the program's folders among others.
+    virtual AppState &appState() const = 0;
     // The table of the document windows the window holds.
     virtual DocumentTable &documentTable() = 0;
     // The editor's FTP and language services; null until installed.

@@ -92,7 +92,7 @@ void frmMain::MDIForm_Load()
 
     PutSplashInfo(QStringLiteral("Loading Language Definitions.."));
     UnregisterAllLangs();
-    LoadLanguages(m_languageHost);
+    LoadLanguages(m_state, m_languageHost);
 
     PutSplashInfo(QStringLiteral("Initializing The Interface.."));
     m_panels->arrange();

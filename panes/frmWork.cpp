@@ -245,7 +245,7 @@ void frmWork::Form_Load()
     tbMain_Click(m_tbMain->selectedIndex());
     const bool changed = first ? false : mChanged;
     mChanged = false;
-    m_fftLib->SetRoot(LibraryFolder, QStringLiteral("Library"), true, QString(), false);
+    m_fftLib->SetRoot(m_host.appState().Folders.Library, QStringLiteral("Library"), true, QString(), false);
     {
         const QSignalBlocker quiet(m_cmbMain);
         LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + OpenFilter);

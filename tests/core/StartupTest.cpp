@@ -109,7 +109,7 @@ TEST_F(Startup, FolderPathsRegistryRootAndFiltersAreSetBeforeTheMainWindowLoads)
     RecordingServices services;
     QString seenLanguageFolder, seenRoot;
     services.duringLoad = [&] {
-        seenLanguageFolder = LanguageFolder;
+        seenLanguageFolder = services.state.Folders.Language;
         seenRoot = RegistryRoot;
     };
     OpenFilter = QStringLiteral("changed by a language");
@@ -117,10 +117,10 @@ TEST_F(Startup, FolderPathsRegistryRootAndFiltersAreSetBeforeTheMainWindowLoads)
     const QString home = qEnvironmentVariable("DALVEX_HOME");
     EXPECT_EQ(seenLanguageFolder, home + QStringLiteral("/language/"));
     EXPECT_EQ(seenRoot, QStringLiteral("Software\\Orvane\\Dalvex"));
-    EXPECT_EQ(AppDataFolder, home + QStringLiteral("/appdata/"));
-    EXPECT_EQ(PluginsFolder, home + QStringLiteral("/plugins"));
-    EXPECT_EQ(NoteCategoriesFile, home + QStringLiteral("/appdata/categ.dat"));
-    EXPECT_EQ(TaskCategoriesFile, home + QStringLiteral("/appdata/catnote.dat"));
+    EXPECT_EQ(services.state.Folders.AppData, home + QStringLiteral("/appdata/"));
+    EXPECT_EQ(services.state.Folders.Plugins, home + QStringLiteral("/plugins"));
+    EXPECT_EQ(services.state.Folders.NoteCategoriesFile, home + QStringLiteral("/appdata/categ.dat"));
+    EXPECT_EQ(services.state.Folders.TaskCategoriesFile, home + QStringLiteral("/appdata/catnote.dat"));
     EXPECT_TRUE(OpenFilter.startsWith(QStringLiteral("Text Files|*.txt|Html Files|")));
     EXPECT_EQ(DefaultOpenFilter, OpenFilter);
     const QStringList patterns = MostFilesFilter.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
@@ -244,7 +244,7 @@ TEST_F(Startup, ASecondCopyHandsItsCommandLineOnOrSaysTheEditorRuns)
 TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
 {
     RecordingServices services;
-    services.loadError = StartupServices::Error{QStringLiteral("Class not registered"), 429};
+    services.loadError.emplace(StartupServices::Error{QStringLiteral("Class not registered"), 429});
     EXPECT_EQ(Main(QStringLiteral(""), services), StartOutcome::Failed);
     ASSERT_EQ(services.calls.size(), 5);
     EXPECT_TRUE(services.calls[4].startsWith(QStringLiteral(

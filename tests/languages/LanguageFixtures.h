@@ -24,8 +24,8 @@ class LanguageTest : public testing::Test, public LanguageHost
 protected:
     void SetUp() override
     {
-        LanguageFolder = TestSupport::path(QStringLiteral("language/"));
-        QDir().mkpath(LanguageFolder);
+        state.Folders.Language = TestSupport::path(QStringLiteral("language/"));
+        QDir().mkpath(state.Folders.Language);
         DefaultOpenFilter = QStringLiteral("Text Files|*.txt");
         DefaultMostFilesFilter = QStringLiteral("Most Files|*.htm");
         OpenFilter = DefaultOpenFilter;
@@ -94,6 +94,8 @@ protected:
     }
     void showQuickHelp(const QString &page, QWidget *) override { helpPages.append(page); }
 
+    // The state the editor would hand over: the language folder and the filters.
+    AppState state;
     QMenu menu;
     QMenu newMenu;
     std::function<void()> workdeskReload;

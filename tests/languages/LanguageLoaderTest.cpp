@@ -22,7 +22,7 @@ TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)
     definition(QStringLiteral(".hidden.qel2"), QStringLiteral("Hidden"), QStringLiteral("hid"));
     QDir().mkpath(TestSupport::path(QStringLiteral("language/folder.qel2")));
 
-    LoadLanguages(this);
+    LoadLanguages(state, this);
 
     EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Ay"),
                                            QStringLiteral("Bee"), QStringLiteral("Cee"), QStringLiteral("Ex")}));
@@ -48,14 +48,15 @@ TEST_F(LanguageTest, NamesEqualButForLetterCaseKeepByteOrder)
     EXPECT_EQ(LanguageFileNames(QStringLiteral("/no/such/folder")), QStringList());
     definition(QStringLiteral("b.qel2"), QStringLiteral("Small"), QStringLiteral("s"));
     definition(QStringLiteral("B.qel2"), QStringLiteral("Capital"), QStringLiteral("s"));
-    EXPECT_EQ(LanguageFileNames(LanguageFolder), (QStringList{QStringLiteral("B.qel2"), QStringLiteral("b.qel2")}));
+    EXPECT_EQ(LanguageFileNames(state.Folders.Language),
+              (QStringList{QStringLiteral("B.qel2"), QStringLiteral("b.qel2")}));
 }
 
 TEST_F(LanguageTest, FirstDefinitionKeepsAnExtension)
 {
     definition(QStringLiteral("a.qel2"), QStringLiteral("C"), QStringLiteral("c h"));
     definition(QStringLiteral("b.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp H hpp"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("c=C"), QStringLiteral("h=C"), QStringLiteral("cpp=CPP"),
                                         QStringLiteral("hpp=CPP")}));
     EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
@@ -85,7 +86,7 @@ TEST_P(ExtensionLists, GiveRowsAndFilters)
     // "k" is claimed first by another language.
     definition(QStringLiteral("0.qel2"), QStringLiteral("First"), QStringLiteral("k"));
     definition(QStringLiteral("1.qel2"), QStringLiteral("L"), c.extensions);
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(tableRows().mid(1), c.rows);
     EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|First Source Files|*.k") + c.openFilterEntry);
     EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.k") + c.mostFiles);
@@ -146,7 +147,7 @@ TEST_F(LanguageTest, BreakFlagPutsASeparatorBeforeItsLanguage)
     definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"), {QStringLiteral("Break=1")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"), {QStringLiteral("Break=True")});
     definition(QStringLiteral("c.qel2"), QStringLiteral("C"), QStringLiteral("c"), {QStringLiteral("Break=0")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(menuCaptions(),
               (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("A"),
                            QStringLiteral("-"), QStringLiteral("B"), QStringLiteral("C")}));
@@ -159,7 +160,7 @@ TEST_F(LanguageTest, TwoFilesWithOneNameRegisterTheLater)
 {
     definition(QStringLiteral("a.qel2"), QStringLiteral("Same"), QStringLiteral("x"), {QStringLiteral("Case=0")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("same"), QStringLiteral("y"), {QStringLiteral("Case=1")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Same"),
                                            QStringLiteral("same")}));
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("x=Same"), QStringLiteral("y=same")}));
@@ -172,7 +173,7 @@ TEST_F(LanguageTest, LangMenuExistsIgnoresLetterCaseButNotNormalText)
 {
     EXPECT_FALSE(LangMenuExists(QStringLiteral("Normal Text")));
     definition(QStringLiteral("a.qel2"), QStringLiteral("Perl"), QStringLiteral("pl"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_TRUE(LangMenuExists(QStringLiteral("PERL")));
     EXPECT_TRUE(LangMenuExists(QStringLiteral("perl")));
     EXPECT_FALSE(LangMenuExists(QStringLiteral("Normal Text")));
@@ -184,11 +185,11 @@ TEST_F(LanguageTest, ReloadLeavesNothingOfThePreviousLoad)
     const QString first = definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"),
                                      {QStringLiteral("Break=1")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     ASSERT_EQ(menu.actions().size(), 5);
     QFile::remove(first);
     definition(QStringLiteral("b.qel2"), QStringLiteral("B2"), QStringLiteral("bb"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("B2")}));
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("bb=B2")}));
     EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|B2 Source Files|*.bb"));
@@ -199,11 +200,11 @@ TEST_F(LanguageTest, ReloadLeavesNothingOfThePreviousLoad)
 
 TEST_F(LanguageTest, EmptyOrMissingFolderLeavesDefaults)
 {
-    for (const QString &folder : {LanguageFolder, TestSupport::path(QStringLiteral("nowhere/"))}) {
-        LanguageFolder = folder;
+    for (const QString &folder : {state.Folders.Language, TestSupport::path(QStringLiteral("nowhere/"))}) {
+        state.Folders.Language = folder;
         LanguageRegistry::registerLanguage(QStringLiteral("Stale"), LanguageDefinition{});
         OpenFilter = QStringLiteral("changed");
-        LoadLanguages(this);
+        LoadLanguages(state, this);
         EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-")}));
         EXPECT_TRUE(ExtensionTable::rows().isEmpty());
         EXPECT_EQ(OpenFilter, DefaultOpenFilter);
@@ -218,13 +219,13 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
     QStringList calls;
     workdeskReload = [&] { calls << QStringLiteral("workdesk:") + OpenFilter; };
     lookupReload = [&] { calls << QStringLiteral("lookup:%1").arg(menu.actions().size()); };
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("workdesk:Text Files|*.txt|A Source Files|*.a"),
                                   QStringLiteral("lookup:3")}));
     EXPECT_EQ(newMenu.actions().size(), 3);
 
     // Without a host the reload fills the tables only.
-    LoadLanguages(nullptr);
+    LoadLanguages(state, nullptr);
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("a=A")});
     EXPECT_TRUE(LangMenuExists(QStringLiteral("a")));
@@ -237,7 +238,7 @@ TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)
                      QStringLiteral("Keywords=if else"), QStringLiteral("Multi Line Comments 1=/* (*"),
                      QStringLiteral("Multi Line Comments 2=*/ *)"), QStringLiteral("Tag Entities=&amp;"),
                      QStringLiteral("Termination Character=;")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     const auto found = LanguageRegistry::find(QStringLiteral("p"));
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->caseSensitive);

@@ -207,8 +207,8 @@ TEST_F(LanguageTest, ShippedFolderHoldsExactlyTheTestedLanguagesAndLoadsWhole)
     present.sort(Qt::CaseInsensitive);
     EXPECT_EQ(present, expected);
 
-    LanguageFolder = shippedFolder();
-    LoadLanguages(this);
+    state.Folders.Language = shippedFolder();
+    LoadLanguages(state, this);
     qsizetype claimed = 0;
     for (const ShippedCase &c : shippedCases())
         claimed += c.extensions.size();

@@ -89,6 +89,7 @@ public:
     DockingPanelManager *panelManager() const override { return nullptr; }
     frmWork *workdesk() const override { return nullptr; }
     PaneHost &paneHost() override { return m_panes; }
+    AppState &appState() const override { return m_panes.appState(); }
     DocumentTable &documentTable() override { return m_documents; }
     FtpHost *installedFtpHost() const override { return nullptr; }
     LanguageHost *installedLanguageHost() const override { return nullptr; }

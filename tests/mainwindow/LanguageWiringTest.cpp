@@ -22,7 +22,6 @@ namespace {
 
 TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
 {
-    LanguageFolder = TestSupport::path(QStringLiteral("language/"));
     TestSupport::writeFile(QStringLiteral("language/C.qel2"),
                            "Name=C\r\nBreak=1\r\nFile Extensions=c h\r\nKeywords=int\r\n");
     DefaultOpenFilter = OpenFilter = kStartOpenFilter;
@@ -30,6 +29,7 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
 
     // The load as the program's start-up runs it, language step included.
     EditorStartup startup;
+    startup.appState().Folders.Language = TestSupport::path(QStringLiteral("language/"));
     const auto failure = startup.loadMainWindow();
     ASSERT_FALSE(failure) << failure->description.toStdString();
     frmMain &main = *startup.mainWindow();

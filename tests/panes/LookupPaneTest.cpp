@@ -16,8 +16,8 @@ namespace {
 
 TEST(LookupPane, InsetsThatCannotBeReadOrDoNotFitCountAsZero)
 {
-    SetProgramFolders(TestSupport::path(QStringLiteral("program")));
     FakePaneHost host;
+    host.State.Folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
     std::optional<std::array<int, 4>> area;
     host.PanelAreaOf = [&] { return area; };
     frmLookup lookup(host);

@@ -30,8 +30,8 @@ class Workdesk : public testing::Test
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
-        QDir().mkpath(ScriptsFolder);
+        folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
+        QDir().mkpath(folders.Scripts);
         OpenFilter = QStringLiteral("Web Pages - htm|*.htm;*.html|Text - txt|*.txt");
         TestSupport::writeFile(QStringLiteral("program/library/snippets/table.txt"), "<table>");
         project = TestSupport::path(QStringLiteral("project"));
@@ -45,6 +45,7 @@ protected:
     FakePaneHost hooks()
     {
         FakePaneHost h;
+        h.State.Folders = folders;
         h.OpenDocumentFile = [this](const QString &path) {
             calls << QStringLiteral("open ") + path;
             return true;
@@ -77,6 +78,8 @@ protected:
     // Types into the script editor as the user does.
     void type(const QString &text) { work().cmScript()->SetText(text); }
 
+    ProgramFolders folders;
+
     QString project;
     QStringList calls;
     bool menuAnswer = false;
@@ -106,8 +109,8 @@ TEST_F(Workdesk, SetUpShowsTheProjectPageTheLibraryAndTheFilterList)
     FolderFileTree *library = work().fftLib();
     EXPECT_EQ(library->rootFolder(), TestSupport::path(QStringLiteral("program/library")));
     EXPECT_EQ(library->rootNode()->text, QStringLiteral("Library"));
-    EXPECT_EQ(library->CurrentFolder(), LibraryFolder);
-    EXPECT_TRUE(library->node(LibraryFolder + QStringLiteral("snippets/table.txt"))) << "files are shown";
+    EXPECT_EQ(library->CurrentFolder(), folders.Library);
+    EXPECT_TRUE(library->node(folders.Library + QStringLiteral("snippets/table.txt"))) << "files are shown";
     EXPECT_EQ(library->toolTip(), QStringLiteral("Double Click To Insert"));
     EXPECT_EQ(work().fftMain()->toolTip(), QStringLiteral("Double Click To Open. Right Click For Context Menu"));
     EXPECT_EQ(work().fflMain()->toolTip(), QStringLiteral("Double Click To Open. Right Click For Context Menu"));
@@ -162,7 +165,7 @@ TEST_F(Workdesk, TheFilterChangesOnlyTheProjectTree)
     EXPECT_EQ(rowsOf(work().fftMain(), project), QStringLiteral("sub,index.htm"));
     EXPECT_EQ(work().fftMain()->filePattern(), QStringLiteral("*.htm;*.html"));
     EXPECT_EQ(work().fftLib()->filePattern(), QStringLiteral(""));
-    EXPECT_TRUE(work().fftLib()->node(LibraryFolder + QStringLiteral("snippets/table.txt")));
+    EXPECT_TRUE(work().fftLib()->node(folders.Library + QStringLiteral("snippets/table.txt")));
 
     // Through the list itself, as a click on an item.
     work().cmbMain()->setCurrentIndex(2);
@@ -214,7 +217,7 @@ TEST_F(Workdesk, ToolbarKeysNewAndRefreshActOnTheTreeOthersGoToExecMAsStored)
     press("tbProj", "new");
     EXPECT_TRUE(QFileInfo(project + QStringLiteral("/New Folder")).isDir());
     press("tbLib", "new");
-    EXPECT_TRUE(QFileInfo(LibraryFolder + QStringLiteral("New Folder")).isDir());
+    EXPECT_TRUE(QFileInfo(folders.Library + QStringLiteral("New Folder")).isDir());
     press("tbProj", "open_project_folder");
     press("tbLib", "Export_Selection_To_Library");
     EXPECT_EQ(calls, (QStringList{QStringLiteral("exec open_project_folder"),
@@ -235,9 +238,9 @@ TEST_F(Workdesk, DoubleClicksOpenProjectFilesAndInsertLibraryFiles)
 {
     ASSERT_TRUE(work().fftMain()->SetRoot(project));
     emit work().fftMain()->FileDblClick(project + QStringLiteral("/index.htm"));
-    emit work().fftLib()->FileDblClick(LibraryFolder + QStringLiteral("snippets/table.txt"));
+    emit work().fftLib()->FileDblClick(folders.Library + QStringLiteral("snippets/table.txt"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("open ") + project + QStringLiteral("/index.htm"),
-                                  QStringLiteral("insert ") + LibraryFolder + QStringLiteral("snippets/table.txt")}));
+                                  QStringLiteral("insert ") + folders.Library + QStringLiteral("snippets/table.txt")}));
 
     // A real double-click on the project tree's file.
     calls.clear();
@@ -284,11 +287,11 @@ TEST_F(Workdesk, RightClickOnTheRootDoesNothingOnANodeItSelectsAndAsksForTheMenu
     // The library tree asks the same way, for itself.
     work().tbMain()->select(3);
     FolderFileTree *library = work().fftLib();
-    ASSERT_TRUE(library->selectNode(LibraryFolder + QStringLiteral("snippets/table.txt")));
+    ASSERT_TRUE(library->selectNode(folders.Library + QStringLiteral("snippets/table.txt")));
     QApplication::processEvents();
     const QPoint libraryFile = library->visualRect(library->currentIndex()).center();
     QTest::mouseClick(library->viewport(), Qt::RightButton, Qt::NoModifier, libraryFile);
-    EXPECT_EQ(calls.last(), QStringLiteral("menu fftLib ") + LibraryFolder + QStringLiteral("snippets/table.txt 0"));
+    EXPECT_EQ(calls.last(), QStringLiteral("menu fftLib ") + folders.Library + QStringLiteral("snippets/table.txt 0"));
 }
 
 TEST_F(Workdesk, MovingOverTheProjectTreeChangesItsTip)
