@@ -54,8 +54,6 @@ int main(int argc, char **argv)
         folder += QLatin1Char('/');
     const int rounds = std::max(1, args.value(2, QStringLiteral("200")).toInt());
 
-    DefaultOpenFilter = kStartOpenFilter;
-    DefaultMostFilesFilter = kStartMostFilesFilter;
     AppState state;
     state.Folders.Language = folder;
     const QStringList names = LanguageFileNames(folder);

@@ -121,8 +121,6 @@ int main(int argc, char **argv)
     state.Folders = ProgramFolders::below(program);
     copyShipped(program, "language");
     copyShipped(program, "lookup");
-    DefaultOpenFilter = OpenFilter = kStartOpenFilter;
-    DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
     auto *main = new frmMain(&state);
     main->MDIForm_Load();

@@ -21,11 +21,6 @@ const QString kStartMostFilesFilter = QStringLiteral(
     "*.cgi;*.asa;*.frm;*.vbp;*.bas;*.cls;*.h;*.c;*.cpp;*.mak;*.vbw;*.js;*.css;*.htt;*.vbs;*.js;"
     "*.asp;*.gif;*.jpg;*.bmp;*.ico;*.wmf;*.sql;*.cur;*.png;*.vb;*.dib;*.cs;*.java;*.php;*.aspx;*.ascx");
 
-QString OpenFilter = kStartOpenFilter;
-QString DefaultOpenFilter = kStartOpenFilter;
-QString MostFilesFilter = kStartMostFilesFilter;
-QString DefaultMostFilesFilter = kStartMostFilesFilter;
-
 ProgramFolders ProgramFolders::below(const QString &programFolder)
 {
     auto path = [&](const char *relative) { return Paths::join({programFolder, QString::fromLatin1(relative)}); };

@@ -34,6 +34,21 @@ public:
     QString Templates;
 };
 
+// The filters a start begins with, before any language adds its extensions.
+extern const QString kStartOpenFilter;
+extern const QString kStartMostFilesFilter;
+
+// The filters of the Open dialog and of the file types the desktop offers to
+// edit; the language loader extends them and resets them to the defaults.
+class FileFilters
+{
+public:
+    QString Open = kStartOpenFilter;
+    QString DefaultOpen = kStartOpenFilter;
+    QString MostFiles = kStartMostFilesFilter;
+    QString DefaultMostFiles = kStartMostFilesFilter;
+};
+
 // What one start of the editor holds for the windows it makes: the start-up
 // owns it and hands it to the main window.
 class AppState
@@ -45,16 +60,9 @@ public:
     QStringList PendingOpenFiles;
     // Set once by the start-up from the program folder.
     ProgramFolders Folders;
+    // Set to the start's filters by the start-up; the languages extend them.
+    FileFilters Filters;
 };
-
-// The filters of the Open dialog and of the file types the desktop offers to
-// edit; the language loader extends them and resets them to the defaults.
-extern QString OpenFilter;
-extern QString DefaultOpenFilter;
-extern QString MostFilesFilter;
-extern QString DefaultMostFilesFilter;
-extern const QString kStartOpenFilter;
-extern const QString kStartMostFilesFilter;
 
 // The address the editor gives for reports and help on the web.
 extern const QString MakerWebAddress;

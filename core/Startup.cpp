@@ -63,10 +63,7 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     }
 
     state.Folders = ProgramFolders::below(ProgramFolder::path());
-    OpenFilter = kStartOpenFilter;
-    MostFilesFilter = kStartMostFilesFilter;
-    DefaultOpenFilter = OpenFilter;
-    DefaultMostFilesFilter = MostFilesFilter;
+    state.Filters = FileFilters();
 
     services.showSplash();
     services.prepareProgramFolder();

@@ -92,7 +92,7 @@ QStringList LanguageFileNames(const QString &folder)
 void LoadLanguages(AppState &state, LanguageHost *host)
 {
     ExtensionTable::clear();
-    AddExtAssociations(QString(), QString(), true);
+    AddExtAssociations(state.Filters, QString(), QString(), true);
     InitLangProps();
     UnregisterAllLangs();
     removeLoadedMenuItems(host);
@@ -102,7 +102,7 @@ void LoadLanguages(AppState &state, LanguageHost *host)
         folder += QLatin1Char('/');
     if (!languageFolder.isEmpty()) {
         for (const QString &name : LanguageFileNames(languageFolder))
-            LoadLangFile(folder + name, host);
+            LoadLangFile(folder + name, state.Filters, host);
     }
     if (host) {
         host->reloadWorkdesk();
@@ -111,19 +111,19 @@ void LoadLanguages(AppState &state, LanguageHost *host)
     FillNewDocMenu(host);
 }
 
-bool LoadLangFile(const QString &path, LanguageHost *host)
+bool LoadLangFile(const QString &path, FileFilters &filters, LanguageHost *host)
 {
     const std::optional<LanguageRegistration> read = ReadLanguageRegistration(path);
     if (!read)
         return false;
     RegisterLangDef(read->name, read->caseSensitive, read->style, read->properties, read->extensions, read->breakBefore,
-                    read->fileName, host);
+                    read->fileName, filters, host);
     return true;
 }
 
 void RegisterLangDef(const QString &name, bool caseSensitive, double style,
                      const std::array<QString, kLangPropCount> &properties, const QString &extensions, bool breakBefore,
-                     const QString &fileName, LanguageHost *host)
+                     const QString &fileName, FileFilters &filters, LanguageHost *host)
 {
     if (name.isEmpty())
         return;
@@ -137,7 +137,7 @@ void RegisterLangDef(const QString &name, bool caseSensitive, double style,
     UnregisterLangDef(name);
     AddLangMenuItem(name, fileName, breakBefore, host);
     LanguageRegistry::registerLanguage(name, definition);
-    AddExtAssociations(extensions, name, false);
+    AddExtAssociations(filters, extensions, name, false);
 }
 
 void UnregisterLangDef(const QString &name)
@@ -169,11 +169,11 @@ bool LangMenuExists(const QString &name)
     return false;
 }
 
-void AddExtAssociations(const QString &extensions, const QString &language, bool reset)
+void AddExtAssociations(FileFilters &filters, const QString &extensions, const QString &language, bool reset)
 {
     if (reset) {
-        OpenFilter = DefaultOpenFilter;
-        MostFilesFilter = DefaultMostFilesFilter;
+        filters.Open = filters.DefaultOpen;
+        filters.MostFiles = filters.DefaultMostFiles;
         return;
     }
     if (TrimBlanks(extensions).isEmpty())
@@ -186,13 +186,13 @@ void AddExtAssociations(const QString &extensions, const QString &language, bool
         if (!ExtensionTable::add(item, language))
             continue;
         if (item != QLatin1String("*")) {
-            MostFilesFilter += QStringLiteral(";*.") + item;
+            filters.MostFiles += QStringLiteral(";*.") + item;
             patterns += QStringLiteral("*.") + item;
             if (i + 1 < items.size())
                 patterns += QLatin1Char(';');
         }
     }
-    OpenFilter += QLatin1Char('|') + language + QStringLiteral(" Source Files|") + patterns;
+    filters.Open += QLatin1Char('|') + language + QStringLiteral(" Source Files|") + patterns;
 }
 
 } // namespace Dalvex

@@ -124,8 +124,8 @@ bool EditorStartup::layoutPanes()
 // shut-down's own registration waits for that worker.
 bool EditorStartup::registerFileTypes()
 {
-    return AfterFirstPaint::run(m_main, [] {
-        RegisterFileTypesInBackground(Paths::programDirectory());
+    return AfterFirstPaint::run(m_main, [this] {
+        RegisterFileTypesInBackground(m_state.Filters, Paths::programDirectory());
         return true;
     });
 }

@@ -26,10 +26,10 @@ protected:
     {
         state.Folders.Language = TestSupport::path(QStringLiteral("language/"));
         QDir().mkpath(state.Folders.Language);
-        DefaultOpenFilter = QStringLiteral("Text Files|*.txt");
-        DefaultMostFilesFilter = QStringLiteral("Most Files|*.htm");
-        OpenFilter = DefaultOpenFilter;
-        MostFilesFilter = DefaultMostFilesFilter;
+        state.Filters.DefaultOpen = QStringLiteral("Text Files|*.txt");
+        state.Filters.DefaultMostFiles = QStringLiteral("Most Files|*.htm");
+        state.Filters.Open = state.Filters.DefaultOpen;
+        state.Filters.MostFiles = state.Filters.DefaultMostFiles;
         ExtensionTable::clear();
         LanguageRegistry::unregisterAll();
         // The main window's own first two items.

@@ -59,8 +59,9 @@ TEST_F(LanguageTest, FirstDefinitionKeepsAnExtension)
     LoadLanguages(state, this);
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("c=C"), QStringLiteral("h=C"), QStringLiteral("cpp=CPP"),
                                         QStringLiteral("hpp=CPP")}));
-    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
-    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.c;*.h;*.cpp;*.hpp"));
+    EXPECT_EQ(state.Filters.Open,
+              QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
+    EXPECT_EQ(state.Filters.MostFiles, QStringLiteral("Most Files|*.htm;*.c;*.h;*.cpp;*.hpp"));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("cpp")));
 }
 
@@ -88,8 +89,8 @@ TEST_P(ExtensionLists, GiveRowsAndFilters)
     definition(QStringLiteral("1.qel2"), QStringLiteral("L"), c.extensions);
     LoadLanguages(state, this);
     EXPECT_EQ(tableRows().mid(1), c.rows);
-    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|First Source Files|*.k") + c.openFilterEntry);
-    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.k") + c.mostFiles);
+    EXPECT_EQ(state.Filters.Open, QStringLiteral("Text Files|*.txt|First Source Files|*.k") + c.openFilterEntry);
+    EXPECT_EQ(state.Filters.MostFiles, QStringLiteral("Most Files|*.htm;*.k") + c.mostFiles);
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("L")));
 }
 
@@ -192,8 +193,8 @@ TEST_F(LanguageTest, ReloadLeavesNothingOfThePreviousLoad)
     LoadLanguages(state, this);
     EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("B2")}));
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("bb=B2")}));
-    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|B2 Source Files|*.bb"));
-    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.bb"));
+    EXPECT_EQ(state.Filters.Open, QStringLiteral("Text Files|*.txt|B2 Source Files|*.bb"));
+    EXPECT_EQ(state.Filters.MostFiles, QStringLiteral("Most Files|*.htm;*.bb"));
     EXPECT_EQ(LanguageRegistry::names(), QStringList{QStringLiteral("B2")});
     EXPECT_FALSE(LangMenuExists(QStringLiteral("A")));
 }
@@ -203,12 +204,12 @@ TEST_F(LanguageTest, EmptyOrMissingFolderLeavesDefaults)
     for (const QString &folder : {state.Folders.Language, TestSupport::path(QStringLiteral("nowhere/"))}) {
         state.Folders.Language = folder;
         LanguageRegistry::registerLanguage(QStringLiteral("Stale"), LanguageDefinition{});
-        OpenFilter = QStringLiteral("changed");
+        state.Filters.Open = QStringLiteral("changed");
         LoadLanguages(state, this);
         EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-")}));
         EXPECT_TRUE(ExtensionTable::rows().isEmpty());
-        EXPECT_EQ(OpenFilter, DefaultOpenFilter);
-        EXPECT_EQ(MostFilesFilter, DefaultMostFilesFilter);
+        EXPECT_EQ(state.Filters.Open, state.Filters.DefaultOpen);
+        EXPECT_EQ(state.Filters.MostFiles, state.Filters.DefaultMostFiles);
         EXPECT_TRUE(LanguageRegistry::names().isEmpty());
     }
 }
@@ -217,7 +218,7 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
 {
     definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"));
     QStringList calls;
-    workdeskReload = [&] { calls << QStringLiteral("workdesk:") + OpenFilter; };
+    workdeskReload = [&] { calls << QStringLiteral("workdesk:") + state.Filters.Open; };
     lookupReload = [&] { calls << QStringLiteral("lookup:%1").arg(menu.actions().size()); };
     LoadLanguages(state, this);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("workdesk:Text Files|*.txt|A Source Files|*.a"),
@@ -229,6 +230,23 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("a=A")});
     EXPECT_TRUE(LangMenuExists(QStringLiteral("a")));
+}
+
+TEST_F(LanguageTest, TheFiltersBelongToTheStateTheLanguagesLoadInto)
+{
+    definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"));
+    LoadLanguages(state, this);
+    const FileFilters loaded = state.Filters;
+    AppState other;
+    EXPECT_EQ(other.Filters.Open, kStartOpenFilter);
+    EXPECT_EQ(other.Filters.MostFiles, kStartMostFilesFilter);
+
+    other.Folders = state.Folders;
+    LoadLanguages(other, nullptr);
+    EXPECT_EQ(other.Filters.Open, kStartOpenFilter + QStringLiteral("|A Source Files|*.a"));
+    EXPECT_EQ(other.Filters.MostFiles, kStartMostFilesFilter + QStringLiteral(";*.a"));
+    EXPECT_EQ(state.Filters.Open, loaded.Open);
+    EXPECT_EQ(state.Filters.MostFiles, loaded.MostFiles);
 }
 
 TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)

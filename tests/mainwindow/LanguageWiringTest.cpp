@@ -24,8 +24,6 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
 {
     TestSupport::writeFile(QStringLiteral("language/C.qel2"),
                            "Name=C\r\nBreak=1\r\nFile Extensions=c h\r\nKeywords=int\r\n");
-    DefaultOpenFilter = OpenFilter = kStartOpenFilter;
-    DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
     // The load as the program's start-up runs it, language step included.
     EditorStartup startup;
@@ -45,7 +43,7 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     EXPECT_EQ(newMenu->actions().size(), 4);
     EXPECT_EQ(LanguageForExtension(QStringLiteral("H")), QStringLiteral("C"));
     EXPECT_EQ(SaveDialogFilter(), QStringLiteral("Text Document|*.txt|c - C Source File|*.c|h - C Source File|*.h"));
-    EXPECT_TRUE(OpenFilter.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
+    EXPECT_TRUE(main.appState().Filters.Open.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("c")));
 
     LanguageRegistry::unregisterAll();

@@ -44,8 +44,6 @@ protected:
         const QMap<QString, QByteArray> files = lookupFiles();
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             writeLookup(it.key(), it.value());
-        DefaultOpenFilter = OpenFilter = kStartOpenFilter;
-        DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
         DocumentsTest::SetUp();
         // The reload the language services answer, as at the start-up.
         InstallLanguageServices(*main);

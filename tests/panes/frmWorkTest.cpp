@@ -32,7 +32,6 @@ protected:
     {
         folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         QDir().mkpath(folders.Scripts);
-        OpenFilter = QStringLiteral("Web Pages - htm|*.htm;*.html|Text - txt|*.txt");
         TestSupport::writeFile(QStringLiteral("program/library/snippets/table.txt"), "<table>");
         project = TestSupport::path(QStringLiteral("project"));
         TestSupport::writeFile(QStringLiteral("project/index.htm"), "<p>");
@@ -40,12 +39,11 @@ protected:
         TestSupport::writeFile(QStringLiteral("project/sub/more.htm"), "m");
     }
 
-    void TearDown() override { OpenFilter = kStartOpenFilter; }
-
     FakePaneHost hooks()
     {
         FakePaneHost h;
         h.State.Folders = folders;
+        h.State.Filters.Open = QStringLiteral("Web Pages - htm|*.htm;*.html|Text - txt|*.txt");
         h.OpenDocumentFile = [this](const QString &path) {
             calls << QStringLiteral("open ") + path;
             return true;
@@ -450,7 +448,7 @@ TEST_F(Workdesk, ALanguageReloadRefreshesTheListsButKeepsTheScript)
     const QString file = TestSupport::path(QStringLiteral("program/scripts/kept.vbs"));
     work().mCurFile = file;
     type(QStringLiteral("my script"));
-    OpenFilter = QStringLiteral("Only C - c|*.c");
+    m_host.State.Filters.Open = QStringLiteral("Only C - c|*.c");
     ASSERT_TRUE(QMetaObject::invokeMethod(&work(), "Form_Load"));
     EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("my script"));
     EXPECT_EQ(work().mCurFile, file);
