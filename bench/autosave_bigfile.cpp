@@ -292,7 +292,6 @@ int main(int argc, char **argv)
     useOffscreenBenchHome(home);
     QApplication app(argc, argv);
     ProgramFolder::prepare();
-    SetProgramFolders(ProgramFolder::path());
 
     if (argc > 3)
         g_intervalMs = std::max(1, std::atoi(argv[3]));
@@ -303,6 +302,7 @@ int main(int argc, char **argv)
     QFile::remove(copy);
 
     EditorStartup startup;
+    startup.appState().Folders = ProgramFolders::below(ProgramFolder::path());
     if (const auto failure = startup.loadMainWindow()) {
         std::fprintf(stderr, "%s\n", qPrintable(failure->description));
         return 1;

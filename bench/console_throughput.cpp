@@ -38,7 +38,8 @@ int main(int argc, char **argv)
     useOffscreenBenchHome(home);
     QApplication app(argc, argv);
     ProgramFolder::prepare();
-    SetProgramFolders(ProgramFolder::path());
+    AppState state;
+    state.Folders = ProgramFolders::below(ProgramFolder::path());
     QDir::setCurrent(home.path());
 
     const QString command = QStringLiteral("sh -c 'i=0; while [ $i -lt %1 ]; do echo line $i; i=$((i+1)); done'")
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
     }
     const double floorSeconds = clock.nsecsElapsed() / 1e9;
 
-    auto *main = new frmMain;
+    auto *main = new frmMain(&state);
     main->MDIForm_Load();
     main->resize(1200, 800);
     if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))

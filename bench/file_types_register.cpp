@@ -29,7 +29,8 @@ int main(int argc, char **argv)
     QStringList patterns;
     for (int i = 0; i < count; ++i)
         patterns << QStringLiteral("*.x%1").arg(i);
-    MostFilesFilter = QStringLiteral("Most Files|") + patterns.join(QLatin1Char(';'));
+    FileFilters filters;
+    filters.MostFiles = QStringLiteral("Most Files|") + patterns.join(QLatin1Char(';'));
     const QString folder = home.filePath(QStringLiteral("DALVEX_HOME"));
     // Programs that can run, so their desktop entries are written too, with
     // every type that names them (as the installed editor does).
@@ -45,7 +46,7 @@ int main(int argc, char **argv)
     for (const char *round : {"first run", "second run"}) {
         QElapsedTimer timer;
         timer.start();
-        RegisterFileTypes(folder);
+        RegisterFileTypes(filters, folder);
         std::printf("RegisterFileTypes, %d extensions, %s: %.0f ms\n", count, round,
                     double(timer.nsecsElapsed()) / 1e6);
     }

@@ -54,9 +54,8 @@ int main(int argc, char **argv)
         folder += QLatin1Char('/');
     const int rounds = std::max(1, args.value(2, QStringLiteral("200")).toInt());
 
-    DefaultOpenFilter = kStartOpenFilter;
-    DefaultMostFilesFilter = kStartMostFilesFilter;
-    LanguageFolder = folder;
+    AppState state;
+    state.Folders.Language = folder;
     const QStringList names = LanguageFileNames(folder);
     if (names.isEmpty()) {
         std::fprintf(stderr, "no language definitions in %s\n", qPrintable(folder));
@@ -69,7 +68,7 @@ int main(int argc, char **argv)
         for (const QString &name : LanguageFileNames(folder))
             parsed += ReadLanguageRegistration(folder + name).has_value();
     });
-    const Figures full = measure(rounds, [] { LoadLanguages(nullptr); });
+    const Figures full = measure(rounds, [&] { LoadLanguages(state, nullptr); });
 
     std::printf("language definitions: %d files in %s, %d rounds\n", int(names.size()), qPrintable(folder), rounds);
     std::printf("read and parse only (floor): median %.3f ms, worst %.3f ms, first %.3f ms (%d parsed)\n", floor.median,

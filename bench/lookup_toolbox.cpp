@@ -117,17 +117,16 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString program = home.filePath(QStringLiteral("program"));
-    SetProgramFolders(program);
+    AppState state;
+    state.Folders = ProgramFolders::below(program);
     copyShipped(program, "language");
     copyShipped(program, "lookup");
-    DefaultOpenFilter = OpenFilter = kStartOpenFilter;
-    DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
-    auto *main = new frmMain;
+    auto *main = new frmMain(&state);
     main->MDIForm_Load();
     InstallLanguageServices(*main);
     UnregisterAllLangs();
-    LoadLanguages(main->languageHost());
+    LoadLanguages(main->appState(), main->languageHost());
     auto *lookup = main->lookupToolbox();
     if (!lookup) {
         std::fprintf(stderr, "no lookup toolbox\n");
@@ -144,7 +143,7 @@ int main(int argc, char **argv)
         "(a) shipped data, %d language changes (CSS <-> HTML): median %.3f ms, longest %.3f ms (goal < 20 ms)\n",
         int(changes.size()), changes[changes.size() / 2], changes.back());
 
-    const QString synthetic = LookupFolder;
+    const QString synthetic = state.Folders.Lookup;
     QDir(synthetic).removeRecursively();
     writeSyntheticFolder(synthetic);
     // Interleaved rounds: a change from CSS to HTML, then its floor.

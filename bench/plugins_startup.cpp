@@ -64,10 +64,11 @@ int main(int argc, char **argv)
         const QString programFolder = home.filePath(QStringLiteral("round%1").arg(round));
         qputenv("DALVEX_HOME", programFolder.toLocal8Bit());
         QDir().mkpath(programFolder);
-        SetProgramFolders(ProgramFolder::path());
-        copyLibraries(PluginsFolder);
+        AppState state;
+        state.Folders = ProgramFolders::below(ProgramFolder::path());
+        copyLibraries(state.Folders.Plugins);
         {
-            frmMain main({});
+            frmMain main(&state);
             QElapsedTimer timer;
             timer.start();
             PluginMenu::LoadPlugins(main);

@@ -76,7 +76,8 @@ int main(int argc, char **argv)
     const int rounds = std::max(1, app.arguments().value(1, QStringLiteral("20")).toInt());
 
     ProgramFolder::prepare();
-    SetProgramFolders(ProgramFolder::path());
+    AppState state;
+    state.Folders = ProgramFolders::below(ProgramFolder::path());
     const QString files = home.filePath(QStringLiteral("files"));
     for (int i = 0; i < 20; ++i)
         QDir().mkpath(QStringLiteral("%1/d%2").arg(files).arg(i));
@@ -91,11 +92,11 @@ int main(int argc, char **argv)
     std::vector<QString> fresh;
     for (int i = kFiles; i < kFiles + kAdds / 2; ++i)
         fresh.push_back(makeFile(files, i));
-    WriteFileAtomically(frmOutput::recentFile(), lines.toUtf8());
+    WriteFileAtomically(frmOutput::recentFile(state.Folders), lines.toUtf8());
 
     // The workdesk gives the icons, as in the editor; both panes are made for
     // a main window.
-    frmMain host;
+    frmMain host(&state);
     auto work = std::make_unique<frmWork>(host);
     Forms::add(work.get());
     auto pane = std::make_unique<frmOutput>(host);
@@ -110,10 +111,10 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        LoadListViewFromFile(frmOutput::recentFile(), list, false);
+        LoadListViewFromFile(frmOutput::recentFile(state.Folders), list, false);
         floorTimes.push_back(elapsedMs(timer));
         timer.restart();
-        LoadListViewFromFile(frmOutput::recentFile(), list, false);
+        LoadListViewFromFile(frmOutput::recentFile(state.Folders), list, false);
         pane->SetIcons(0);
         loadTimes.push_back(elapsedMs(timer));
     }

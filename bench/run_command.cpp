@@ -66,11 +66,12 @@ int main(int argc, char **argv)
     useOffscreenBenchHome(home);
     QApplication app(argc, argv);
     ProgramFolder::prepare();
-    SetProgramFolders(ProgramFolder::path());
+    AppState state;
+    state.Folders = ProgramFolders::below(ProgramFolder::path());
     QDir::setCurrent(home.path());
 
     // A language whose one command prints a line.
-    QFile definition(LanguageFolder + QStringLiteral("Bench.qel2"));
+    QFile definition(state.Folders.Language + QStringLiteral("Bench.qel2"));
     if (!definition.open(QIODevice::WriteOnly)
         || definition.write("Name=Bench\r\nFile Extensions=bnch\r\nCommand=Say Hi\necho hi\r\n") < 0) {
         std::fprintf(stderr, "cannot write the language\n");
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
         return 1;
     file.close();
 
-    auto *main = new frmMain;
+    auto *main = new frmMain(&state);
     InstallLanguageServices(*main);
     main->MDIForm_Load();
     main->resize(1200, 800);

@@ -63,10 +63,10 @@ qint64 runUntil(const std::function<bool()> &done, qint64 *longestWait)
 int welcomeChild()
 {
     ProgramFolder::prepare();
-    SetProgramFolders(ProgramFolder::path());
     // The dialog works for the main window as the editor loads it; that
     // load is not counted.
     EditorStartup startup;
+    startup.appState().Folders = ProgramFolders::below(ProgramFolder::path());
     if (const auto failure = startup.loadMainWindow()) {
         std::fprintf(stderr, "%s\n", qPrintable(failure->description));
         return 1;

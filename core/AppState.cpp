@@ -10,16 +10,6 @@ const QString MakerWebAddress = QStringLiteral("https://dalvex.orvane.org");
 
 const QString RegistryRoot = kDefaultRegistryRoot;
 
-QString LookupFolder;
-QString LanguageFolder;
-QString LibraryFolder;
-QString AppDataFolder;
-QString NoteCategoriesFile;
-QString TaskCategoriesFile;
-QString PluginsFolder;
-QString ScriptsFolder;
-QString TemplatesFolder;
-
 const QString kStartOpenFilter = QStringLiteral(
     "Text Files|*.txt|Html Files|*.html;*.htm;*.shtml;*.htt|Style Sheets|*.css|Java Files|*.java|"
     "C/C++ Files|*.c;*.cpp;*.hpp;*.h|CGI/Perl Files|*.pl;*.cgi|XML Files|*.xml|Pascal Files|*.pas|"
@@ -31,23 +21,20 @@ const QString kStartMostFilesFilter = QStringLiteral(
     "*.cgi;*.asa;*.frm;*.vbp;*.bas;*.cls;*.h;*.c;*.cpp;*.mak;*.vbw;*.js;*.css;*.htt;*.vbs;*.js;"
     "*.asp;*.gif;*.jpg;*.bmp;*.ico;*.wmf;*.sql;*.cur;*.png;*.vb;*.dib;*.cs;*.java;*.php;*.aspx;*.ascx");
 
-QString OpenFilter = kStartOpenFilter;
-QString DefaultOpenFilter = kStartOpenFilter;
-QString MostFilesFilter = kStartMostFilesFilter;
-QString DefaultMostFilesFilter = kStartMostFilesFilter;
-
-void SetProgramFolders(const QString &programFolder)
+ProgramFolders ProgramFolders::below(const QString &programFolder)
 {
-    auto below = [&](const char *relative) { return Paths::join({programFolder, QString::fromLatin1(relative)}); };
-    LookupFolder = below("lookup/");
-    LanguageFolder = below("language/");
-    LibraryFolder = below("library/");
-    AppDataFolder = below("appdata/");
-    NoteCategoriesFile = below("appdata/categ.dat");
-    TaskCategoriesFile = below("appdata/catnote.dat");
-    PluginsFolder = below("plugins");
-    ScriptsFolder = below("scripts");
-    TemplatesFolder = below("templates");
+    auto path = [&](const char *relative) { return Paths::join({programFolder, QString::fromLatin1(relative)}); };
+    ProgramFolders folders;
+    folders.Lookup = path("lookup/");
+    folders.Language = path("language/");
+    folders.Library = path("library/");
+    folders.AppData = path("appdata/");
+    folders.NoteCategoriesFile = path("appdata/categ.dat");
+    folders.TaskCategoriesFile = path("appdata/catnote.dat");
+    folders.Plugins = path("plugins");
+    folders.Scripts = path("scripts");
+    folders.Templates = path("templates");
+    return folders;
 }
 
 } // namespace Dalvex

@@ -15,6 +15,40 @@ extern const QString AppTitle;
 inline const QString kDefaultRegistryRoot = QStringLiteral("Software\\Orvane\\Dalvex");
 extern const QString RegistryRoot;
 
+// Folders and files below the program folder. The first four end with "/";
+// all stay empty until set from a program folder.
+class ProgramFolders
+{
+public:
+    // The paths below `programFolder`.
+    static ProgramFolders below(const QString &programFolder);
+
+    QString Lookup;
+    QString Language;
+    QString Library;
+    QString AppData;
+    QString NoteCategoriesFile;
+    QString TaskCategoriesFile;
+    QString Plugins;
+    QString Scripts;
+    QString Templates;
+};
+
+// The filters a start begins with, before any language adds its extensions.
+extern const QString kStartOpenFilter;
+extern const QString kStartMostFilesFilter;
+
+// The filters of the Open dialog and of the file types the desktop offers to
+// edit; the language loader extends them and resets them to the defaults.
+class FileFilters
+{
+public:
+    QString Open = kStartOpenFilter;
+    QString DefaultOpen = kStartOpenFilter;
+    QString MostFiles = kStartMostFilesFilter;
+    QString DefaultMostFiles = kStartMostFilesFilter;
+};
+
 // What one start of the editor holds for the windows it makes: the start-up
 // owns it and hands it to the main window.
 class AppState
@@ -24,30 +58,11 @@ public:
     // that wait in PendingOpenFiles, in the order they arrived.
     bool AppReady = false;
     QStringList PendingOpenFiles;
+    // Set once by the start-up from the program folder.
+    ProgramFolders Folders;
+    // Set to the start's filters by the start-up; the languages extend them.
+    FileFilters Filters;
 };
-
-// Folders and files below the program folder. The first four end with "/".
-extern QString LookupFolder;
-extern QString LanguageFolder;
-extern QString LibraryFolder;
-extern QString AppDataFolder;
-extern QString NoteCategoriesFile;
-extern QString TaskCategoriesFile;
-extern QString PluginsFolder;
-extern QString ScriptsFolder;
-extern QString TemplatesFolder;
-
-// Sets the folder paths above from the program folder, in their order.
-void SetProgramFolders(const QString &programFolder);
-
-// The filters of the Open dialog and of the file types the desktop offers to
-// edit; the language loader extends them and resets them to the defaults.
-extern QString OpenFilter;
-extern QString DefaultOpenFilter;
-extern QString MostFilesFilter;
-extern QString DefaultMostFilesFilter;
-extern const QString kStartOpenFilter;
-extern const QString kStartMostFilesFilter;
 
 // The address the editor gives for reports and help on the web.
 extern const QString MakerWebAddress;

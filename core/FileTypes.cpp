@@ -155,15 +155,15 @@ void AddExplorerVerbs(const QString &extList, const QString &caption, const QStr
     }
 }
 
-void RegisterFileTypes()
+void RegisterFileTypes(const FileFilters &filters)
 {
-    RegisterFileTypes(Paths::programDirectory());
+    RegisterFileTypes(filters, Paths::programDirectory());
 }
 
 namespace {
 
 // The types and verbs in the classes hive; the hive file is written once.
-void registerInHive(const QString &programFolder)
+void registerInHive(const QString &mostFilesFilter, const QString &programFolder)
 {
     // A publication on the worker reads the hive's state as it was: it ends first.
     WaitForBackgroundPublication();
@@ -178,7 +178,7 @@ void registerInHive(const QString &programFolder)
         RegisterFileType(own.ext, own.identifier, editorIcon(programFolder), FileTypeNames::EditWithQuorbel,
                          ownCommand);
 
-    const QString extList = ExplorerExtensions(MostFilesFilter).join(QLatin1Char(';'));
+    const QString extList = ExplorerExtensions(mostFilesFilter).join(QLatin1Char(';'));
     AddExplorerVerbs(extList, FileTypeNames::EditWithQuorbel, launcher, programFolder);
     AddExplorerVerbs(extList, FileTypeNames::EditWithZelquin,
                      Paths::join({programFolder, FileTypeNames::SiblingEditor}), programFolder);
@@ -189,17 +189,18 @@ void registerInHive(const QString &programFolder)
 
 } // namespace
 
-void RegisterFileTypes(const QString &programFolder)
+void RegisterFileTypes(const FileFilters &filters, const QString &programFolder)
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
-    registerInHive(programFolder);
+    registerInHive(filters.MostFiles, programFolder);
     PublishFileTypesToDesktop(programFolder);
 }
 
-void RegisterFileTypesInBackground(const QString &programFolder, std::function<void(bool)> done)
+void RegisterFileTypesInBackground(const FileFilters &filters, const QString &programFolder,
+                                   std::function<void(bool)> done)
 {
-    registerInHive(programFolder);
+    registerInHive(filters.MostFiles, programFolder);
     PublishFileTypesInBackground(programFolder, std::move(done));
 }
 

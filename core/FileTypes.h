@@ -9,13 +9,15 @@
 
 // The editor's file types and "Edit With" verbs, registered in the classes
 // hive: its own three types (lookup files, language definitions, console
-// scripts) open with the editor, and every extension of MostFilesFilter gets
+// scripts) open with the editor, and every extension of the Most Files filter gets
 // the verbs "Edit With Quorbel Editor", "Edit With Zelquin Editor" and "Edit
 // With Binary Editor". Registering also publishes the result to the desktop
 // (DesktopIntegration.h). Nothing is ever removed, except an optional entry
 // that a caller switches off.
 
 namespace Dalvex {
+
+class FileFilters;
 
 namespace FileTypeNames {
 inline const QString EditWithQuorbel = QStringLiteral("Edit With Quorbel Editor");
@@ -35,14 +37,16 @@ struct OwnFileType {
 const QList<OwnFileType> &OwnFileTypes();
 
 // Registers the three own types and the three verbs for every extension of
-// MostFilesFilter, then publishes them to the desktop. Called on the first
-// start for the user and at every shut-down of the main window. The programs
-// are those beside the running program; the overload takes their folder.
-void RegisterFileTypes();
-void RegisterFileTypes(const QString &programFolder);
+// the filters' Most Files filter, then publishes them to the desktop. Called
+// on the first start for the user and at every shut-down of the main window.
+// The programs are those beside the running program; the overload takes
+// their folder.
+void RegisterFileTypes(const FileFilters &filters);
+void RegisterFileTypes(const FileFilters &filters, const QString &programFolder);
 // The same, the classes hive written before it returns and the publication
 // to the desktop left to the worker thread (PublishFileTypesInBackground).
-void RegisterFileTypesInBackground(const QString &programFolder, std::function<void(bool)> done = {});
+void RegisterFileTypesInBackground(const FileFilters &filters, const QString &programFolder,
+                                   std::function<void(bool)> done = {});
 
 // Adds the verb to every extension of a ";"-separated list (never as the
 // default action); the command is the quoted program path and the quoted

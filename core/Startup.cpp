@@ -62,11 +62,8 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
         return services.handOffToRunningCopy(request.handOffTexts) ? StartOutcome::HandedOff : StartOutcome::Failed;
     }
 
-    SetProgramFolders(ProgramFolder::path());
-    OpenFilter = kStartOpenFilter;
-    MostFilesFilter = kStartMostFilesFilter;
-    DefaultOpenFilter = OpenFilter;
-    DefaultMostFilesFilter = MostFilesFilter;
+    state.Folders = ProgramFolders::below(ProgramFolder::path());
+    state.Filters = FileFilters();
 
     services.showSplash();
     services.prepareProgramFolder();

@@ -96,7 +96,7 @@ void setColours(QLabel *label, const QColor &text, bool bold, const QColor &back
 
 } // namespace
 
-frmSplash::frmSplash(QWidget *parent)
+frmSplash::frmSplash(const QString &appDataFolder, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_imgHead(new QLabel(this)),
       m_lblInfo(new QLabel(kFirstInfo, this))
@@ -131,7 +131,7 @@ frmSplash::frmSplash(QWidget *parent)
     // shows before a first start has filled the program folder: the picture
     // then comes from the shipped data.
     useApplicationColours(m_imgHead);
-    QString picture = Paths::join({AppDataFolder, QStringLiteral("splinfo.dat")});
+    QString picture = Paths::join({appDataFolder, QStringLiteral("splinfo.dat")});
     if (!QFileInfo::exists(picture))
         picture = ProgramFolder::fileOrShipped(QStringLiteral("appdata/splinfo.dat"));
     m_imgHead->setPixmap(headPicture(picture));

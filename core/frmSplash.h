@@ -13,7 +13,9 @@ class frmSplash : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmSplash(QWidget *parent = nullptr);
+    // The picture comes from `appDataFolder` (the shipped one while that
+    // folder has none).
+    explicit frmSplash(const QString &appDataFolder, QWidget *parent = nullptr);
 
     void setInfo(const QString &text);
     QString info() const;

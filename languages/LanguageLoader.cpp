@@ -89,18 +89,19 @@ QStringList LanguageFileNames(const QString &folder)
     return names;
 }
 
-void LoadLanguages(LanguageHost *host)
+void LoadLanguages(AppState &state, LanguageHost *host)
 {
     ExtensionTable::clear();
-    AddExtAssociations(QString(), QString(), true);
+    AddExtAssociations(state.Filters, QString(), QString(), true);
     UnregisterAllLangs();
     removeLoadedMenuItems(host);
-    QString folder = LanguageFolder;
+    const QString &languageFolder = state.Folders.Language;
+    QString folder = languageFolder;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    if (!LanguageFolder.isEmpty()) {
-        for (const QString &name : LanguageFileNames(LanguageFolder))
-            LoadLangFile(folder + name, host);
+    if (!languageFolder.isEmpty()) {
+        for (const QString &name : LanguageFileNames(languageFolder))
+            LoadLangFile(folder + name, state.Filters, host);
     }
     if (host) {
         host->reloadWorkdesk();
@@ -109,19 +110,19 @@ void LoadLanguages(LanguageHost *host)
     FillNewDocMenu(host);
 }
 
-bool LoadLangFile(const QString &path, LanguageHost *host)
+bool LoadLangFile(const QString &path, FileFilters &filters, LanguageHost *host)
 {
     const std::optional<LanguageRegistration> read = ReadLanguageRegistration(path);
     if (!read)
         return false;
     RegisterLangDef(read->name, read->caseSensitive, read->style, read->properties, read->extensions, read->breakBefore,
-                    read->fileName, host);
+                    read->fileName, filters, host);
     return true;
 }
 
 void RegisterLangDef(const QString &name, bool caseSensitive, double style,
                      const std::array<QString, kLangPropCount> &properties, const QString &extensions, bool breakBefore,
-                     const QString &fileName, LanguageHost *host)
+                     const QString &fileName, FileFilters &filters, LanguageHost *host)
 {
     if (name.isEmpty())
         return;
@@ -135,7 +136,7 @@ void RegisterLangDef(const QString &name, bool caseSensitive, double style,
     UnregisterLangDef(name);
     AddLangMenuItem(name, fileName, breakBefore, host);
     LanguageRegistry::registerLanguage(name, definition);
-    AddExtAssociations(extensions, name, false);
+    AddExtAssociations(filters, extensions, name, false);
 }
 
 void UnregisterLangDef(const QString &name)
@@ -167,11 +168,11 @@ bool LangMenuExists(const QString &name)
     return false;
 }
 
-void AddExtAssociations(const QString &extensions, const QString &language, bool reset)
+void AddExtAssociations(FileFilters &filters, const QString &extensions, const QString &language, bool reset)
 {
     if (reset) {
-        OpenFilter = DefaultOpenFilter;
-        MostFilesFilter = DefaultMostFilesFilter;
+        filters.Open = filters.DefaultOpen;
+        filters.MostFiles = filters.DefaultMostFiles;
         return;
     }
     if (TrimBlanks(extensions).isEmpty())
@@ -184,13 +185,13 @@ void AddExtAssociations(const QString &extensions, const QString &language, bool
         if (!ExtensionTable::add(item, language))
             continue;
         if (item != QLatin1String("*")) {
-            MostFilesFilter += QStringLiteral(";*.") + item;
+            filters.MostFiles += QStringLiteral(";*.") + item;
             patterns += QStringLiteral("*.") + item;
             if (i + 1 < items.size())
                 patterns += QLatin1Char(';');
         }
     }
-    OpenFilter += QLatin1Char('|') + language + QStringLiteral(" Source Files|") + patterns;
+    filters.Open += QLatin1Char('|') + language + QStringLiteral(" Source Files|") + patterns;
 }
 
 } // namespace Dalvex

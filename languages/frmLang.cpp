@@ -51,7 +51,8 @@ QString unknownAssociationText(const QString &extension)
 
 } // namespace
 
-frmLang::frmLang(LanguageHost *host, QWidget *parent) : QDialog(parent, kLanguageDialogFlags), m_host(host)
+frmLang::frmLang(AppState &state, LanguageHost *host, QWidget *parent)
+    : QDialog(parent, kLanguageDialogFlags), m_state(state), m_host(host)
 {
     setObjectName(QStringLiteral("frmLang"));
     setWindowTitle(QStringLiteral("Language Manager"));
@@ -107,11 +108,11 @@ frmLang *frmLang::loaded()
     return nullptr;
 }
 
-frmLang *frmLang::load(LanguageHost *host)
+frmLang *frmLang::load(AppState &state, LanguageHost *host)
 {
     if (frmLang *manager = loaded())
         return manager;
-    auto *manager = new frmLang(host);
+    auto *manager = new frmLang(state, host);
     Forms::add(manager);
     return manager;
 }
@@ -122,18 +123,18 @@ void frmLang::centreOnScreen()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmLang::ShowManager(LanguageHost *host)
+void frmLang::ShowManager(AppState &state, LanguageHost *host)
 {
-    frmLang *manager = load(host);
+    frmLang *manager = load(state, host);
     if (manager->isVisible())
         return;
     manager->centreOnScreen();
     manager->exec();
 }
 
-void frmLang::ShowGuidance(LanguageHost *host, const QString &extension)
+void frmLang::ShowGuidance(AppState &state, LanguageHost *host, const QString &extension)
 {
-    load(host)->SetLanguage(extension);
+    load(state, host)->SetLanguage(extension);
 }
 
 void frmLang::unload()
@@ -147,21 +148,22 @@ void frmLang::unload()
         return;
     Forms::remove(this);
     deleteLater();
-    LoadLanguages(m_host.get());
+    LoadLanguages(m_state, m_host.get());
 }
 
 void frmLang::ShowLangs()
 {
     ++m_refills;
     lstMain->clear();
-    const QDir folder(LanguageFolder);
-    if (LanguageFolder.isEmpty() || !folder.exists() || !folder.isReadable())
+    const QString &languageFolder = m_state.Folders.Language;
+    const QDir folder(languageFolder);
+    if (languageFolder.isEmpty() || !folder.exists() || !folder.isReadable())
         return;
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-    const QStringList names = DefinitionFileNames(LanguageFolder);
+    const QStringList names = DefinitionFileNames(languageFolder);
     for (const QString &name : names) {
         auto *entry = new QListWidgetItem(icon, GetPathHead(name, QStringLiteral(".")), lstMain);
-        entry->setData(kKeyRole, Paths::join({LanguageFolder, name}));
+        entry->setData(kKeyRole, Paths::join({languageFolder, name}));
     }
     fr->setTitle(QStringLiteral("Language Definitions - [") + QString::number(names.size())
                  + QStringLiteral(" Total]"));
@@ -201,7 +203,7 @@ void frmLang::SetLanguage(const QString &ext)
 
 void frmLang::runDefinitionAction(const QString &action, const QString &file)
 {
-    frmLangDef dialog(m_host.get(), this);
+    frmLangDef dialog(m_state.Folders.Language, m_host.get(), this);
     connect(&dialog, &frmLangDef::ListChanged, this, &frmLang::ShowLangs);
     dialog.DoAction(action, file);
 }

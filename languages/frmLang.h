@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace Dalvex {
 
+class AppState;
 class LanguageHost;
 
 // "Language Manager": lists the definition files of the language folder and
@@ -21,14 +22,15 @@ class frmLang : public QDialog
     Q_OBJECT
 public:
     // Closing reloads the languages into the host's menus and panes (none:
-    // the tables only).
-    explicit frmLang(LanguageHost *host, QWidget *parent = nullptr);
+    // the tables only). The state gives the language folder and outlives
+    // the manager.
+    explicit frmLang(AppState &state, LanguageHost *host, QWidget *parent = nullptr);
 
     // The Tools menu's way in: the manager shown modal, with no owner;
     // returns when it has closed.
-    static void ShowManager(LanguageHost *host);
+    static void ShowManager(AppState &state, LanguageHost *host);
     // The Run menu's way in: SetLanguage on the manager, loaded first.
-    static void ShowGuidance(LanguageHost *host, const QString &extension);
+    static void ShowGuidance(AppState &state, LanguageHost *host, const QString &extension);
     // The loaded manager, or null.
     static frmLang *loaded();
 
@@ -55,7 +57,7 @@ public:
     QPushButton *cmdClose = nullptr;
 
 private:
-    static frmLang *load(LanguageHost *host);
+    static frmLang *load(AppState &state, LanguageHost *host);
     void buildControls();
     void centreOnScreen();
     // Runs the Edit Language dialog's action on the list's behalf.
@@ -66,6 +68,7 @@ private:
 
     // Counts the refills, so an edit can tell whether its entry is still there.
     // The manager may stay loaded longer than the main window it serves.
+    AppState &m_state;
     GuardedHost<LanguageHost> m_host;
     int m_refills = 0;
     bool m_unloaded = false;

@@ -42,7 +42,8 @@ QPlainTextEdit *multiLineBox(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmLangDef::frmLangDef(LanguageHost *host, QWidget *parent) : QDialog(parent, kLanguageDialogFlags), m_host(host)
+frmLangDef::frmLangDef(const QString &languageFolder, LanguageHost *host, QWidget *parent)
+    : QDialog(parent, kLanguageDialogFlags), m_languageFolder(languageFolder), m_host(host)
 {
     setObjectName(QStringLiteral("frmLangDef"));
     setWindowTitle(QStringLiteral("Edit Language"));

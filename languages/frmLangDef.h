@@ -34,8 +34,9 @@ class frmLangDef : public QDialog
 {
     Q_OBJECT
 public:
-    // The host shows the command dialog's help.
-    explicit frmLangDef(LanguageHost *host, QWidget *parent = nullptr);
+    // Definitions are saved in `languageFolder`; the host shows the command
+    // dialog's help.
+    frmLangDef(const QString &languageFolder, LanguageHost *host, QWidget *parent = nullptr);
 
     // "new" shows the dialog modal for a new definition; "edit" reads the
     // file (a full path) and shows the dialog modal; "delete" asks, deletes
@@ -122,6 +123,7 @@ private:
     void showRecord(const LanguageFileRecord &record);
     void importFrom(const QString &language);
 
+    QString m_languageFolder;
     LanguageHost *m_host;
     QString m_action;
     QString m_file;

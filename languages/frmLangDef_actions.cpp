@@ -201,7 +201,7 @@ bool frmLangDef::nameAccepted(const QString &name, bool isNew)
     }
     // Never overwrite another definition, loaded or not.
     bool taken = isNew && LangMenuExists(name);
-    for (const QString &existing : DefinitionFilesNamed(LanguageFolder, name + QStringLiteral(".qel2")))
+    for (const QString &existing : DefinitionFilesNamed(m_languageFolder, name + QStringLiteral(".qel2")))
         taken = taken || isNew || !IsSameFile(existing, m_file);
     if (taken) {
         Dialogs::MsgBox(kAlreadyExists, vbInformation);
@@ -221,7 +221,7 @@ void frmLangDef::cmdOK_Click()
         return;
     if (!nameAccepted(name, isNew))
         return;
-    const QString path = Paths::join({LanguageFolder, name + QStringLiteral(".qel2")});
+    const QString path = Paths::join({m_languageFolder, name + QStringLiteral(".qel2")});
     if (!SaveToFile(path)) {
         Dialogs::MsgBox(writeRefusal(isNew), vbInformation);
         txtName->setFocus();

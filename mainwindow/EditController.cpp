@@ -117,7 +117,7 @@ void EditController::exportToLibrary(bool selection)
 frmDir &EditController::libraryDialog()
 {
     if (!m_libraryDialog)
-        m_libraryDialog = new frmDir(&m_window.frame());
+        m_libraryDialog = new frmDir(m_window.appState().Folders.Library, &m_window.frame());
     frmWork *work = m_window.workdesk();
     m_libraryDialog->setLibraryTree(work ? work->fftLib() : nullptr);
     return *m_libraryDialog;

@@ -61,7 +61,7 @@ constexpr int kSplashPaintCeilingMs = 500;
 
 bool EditorStartup::showSplash()
 {
-    m_splash = new frmSplash;
+    m_splash = new frmSplash(m_state.Folders.AppData);
     Forms::add(m_splash);
     m_splash->show();
     // Where a window manager frames the window, it is exposed (and drawn)
@@ -133,8 +133,8 @@ bool EditorStartup::layoutPanes()
 // shut-down's own registration waits for that worker.
 bool EditorStartup::registerFileTypes()
 {
-    return AfterFirstPaint::run(m_main, [] {
-        RegisterFileTypesInBackground(Paths::programDirectory());
+    return AfterFirstPaint::run(m_main, [this] {
+        RegisterFileTypesInBackground(m_state.Filters, Paths::programDirectory());
         return true;
     });
 }

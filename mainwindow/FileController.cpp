@@ -237,7 +237,8 @@ void FileController::openDocument()
     Dialogs::FileDialogRequest &dialog = SharedFileDialog();
     dialog.initialDir = project.isEmpty() ? ProgramFolder::path() : project;
     dialog.filterIndex = 0;
-    QString name = ShowOpenDialog(dialog, QStringLiteral("Open File"), QStringLiteral("All Files|*.*;*|") + OpenFilter);
+    QString name = ShowOpenDialog(dialog, QStringLiteral("Open File"),
+                                  QStringLiteral("All Files|*.*;*|") + m_window.appState().Filters.Open);
     if (name.isEmpty())
         return;
     if (!OpenDocumentFile(m_window.documentWindowHost(), name))

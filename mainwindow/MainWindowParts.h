@@ -11,6 +11,7 @@ class DockingPanelManager;
 
 namespace Dalvex {
 
+class AppState;
 class DocumentHost;
 class DocumentTable;
 class FtpHost;
@@ -56,6 +57,8 @@ public:
     virtual void ExecCommand(const QString &mCommand) = 0;
     // What the panes and the dialogs made for them reach of the editor.
     virtual PaneHost &paneHost() = 0;
+    // The state of the editor's start: the program's folders among others.
+    virtual AppState &appState() const = 0;
     // The table of the document windows the window holds.
     virtual DocumentTable &documentTable() = 0;
     // What the window offers the documents it makes and the steps that open,

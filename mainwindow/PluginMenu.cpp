@@ -53,7 +53,7 @@ QString ProgIdOf(const QString &fileName)
 
 QVariant LoadPlugins(frmMain &frmMnu)
 {
-    for (const QFileInfo &file : ListFolderFiles(PluginsFolder)) {
+    for (const QFileInfo &file : ListFolderFiles(frmMnu.appState().Folders.Plugins)) {
         QString fileName = file.fileName();
         const QString progId = ProgIdOf(fileName);
         if (progId.isEmpty())

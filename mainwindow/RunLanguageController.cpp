@@ -143,8 +143,9 @@ void RunLanguageController::resetRunMenu()
         }
     }
     QString definition;
-    if (!tag.isEmpty() && !LanguageFolder.isEmpty()) {
-        definition = LanguageFolder;
+    const QString &languageFolder = m_window.appState().Folders.Language;
+    if (!tag.isEmpty() && !languageFolder.isEmpty()) {
+        definition = languageFolder;
         if (!definition.endsWith(QLatin1Char('/')))
             definition += QLatin1Char('/');
         definition += tag;
@@ -181,7 +182,7 @@ void RunLanguageController::runLanguageCommand(int index)
         const QString extension = GuidanceExtension(filename.toString());
         if (extension.isEmpty())
             return;
-        frmLang::ShowGuidance(m_window.installedLanguageHost(), extension);
+        frmLang::ShowGuidance(m_window.appState(), m_window.installedLanguageHost(), extension);
         return;
     }
     QAction *clicked = m_window.menuElement(kLangCommand, index);
@@ -375,7 +376,7 @@ void RunLanguageController::indentationClicked()
 
 void RunLanguageController::languageManagerClicked()
 {
-    frmLang::ShowManager(m_window.installedLanguageHost());
+    frmLang::ShowManager(m_window.appState(), m_window.installedLanguageHost());
 }
 
 } // namespace Dalvex

@@ -44,7 +44,7 @@ QVariant load(frmMain &main, const ScriptList &list)
         main.unloadMenuItem(item, i);
     first->setEnabled(false);
     int i = 0;
-    for (const QFileInfo &file : ListFolderFiles(ScriptsFolder)) {
+    for (const QFileInfo &file : ListFolderFiles(main.appState().Folders.Scripts)) {
         // The pattern's extension compares in lower case.
         if (QLatin1Char('.') + file.suffix().toLower() != QLatin1String(list.extension))
             continue;
@@ -71,7 +71,8 @@ void run(frmMain &main, const ScriptList &list, int index)
     QAction *element = main.menuElement(QString::fromLatin1(list.item), index);
     if (!element)
         return;
-    const QString script = ReadTextFile(ScriptsFolder + QLatin1Char('/') + element->property("Tag").toString());
+    const QString script = ReadTextFile(main.appState().Folders.Scripts + QLatin1Char('/')
+                                        + element->property("Tag").toString());
     QString name = element->text();
     // "&11 K Script" runs as "K Script".
     if (list.numbered)

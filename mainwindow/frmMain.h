@@ -423,7 +423,7 @@ public:
     void relayout() override { MDIForm_Resize(); }
     // What the FTP client and the language definitions reach of the editor
     // (InstallFtpServices, InstallLanguageServices); null until installed.
-    AppState &appState() const { return m_state; }
+    AppState &appState() const override { return m_state; }
     FtpHost *ftpHost() const { return m_ftpHost; }
     void setFtpHost(FtpHost *host) { m_ftpHost = host; }
     LanguageHost *languageHost() const { return m_languageHost; }

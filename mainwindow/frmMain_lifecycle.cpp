@@ -1,6 +1,7 @@
 // The main window's load, activation, resize, autosave tick and shut-down.
 #include "mainwindow/frmMain.h"
 
+#include "core/AppState.h"
 #include "core/Forms.h"
 #include "core/Registry.h"
 #include "core/SettingsKeys.h"
@@ -91,7 +92,7 @@ void frmMain::MDIForm_Load()
 
     PutSplashInfo(QStringLiteral("Loading Language Definitions.."));
     UnregisterAllLangs();
-    LoadLanguages(m_languageHost);
+    LoadLanguages(m_state, m_languageHost);
 
     PutSplashInfo(QStringLiteral("Initializing The Interface.."));
     m_panels->arrange();
@@ -254,7 +255,7 @@ void frmMain::MDIForm_Unload()
     }
     m_panels->unload();
     hide();
-    RegisterFileTypes();
+    RegisterFileTypes(m_state.Filters);
 
     // A transfer still running is cancelled: a download opens nothing, an
     // upload leaves its document changed.

@@ -1,6 +1,7 @@
 // What the panes ask of the main window that hosts them (PaneHost).
 #include "mainwindow/frmMain.h"
 
+#include "core/AppState.h"
 #include "automation/frmScript.h"
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
@@ -97,7 +98,7 @@ bool frmMain::runScript(const QString &caption, const QString &script)
 void frmMain::taskAction(const QString &action, QTreeWidgetItem *row)
 {
     if (auto *pane = assistantPane()) {
-        frmTask editor(pane->lstTodo(), this);
+        frmTask editor(pane->lstTodo(), m_state.Folders.TaskCategoriesFile, this);
         editor.DoAction(action, row);
     }
 }
@@ -105,7 +106,7 @@ void frmMain::taskAction(const QString &action, QTreeWidgetItem *row)
 void frmMain::noteAction(const QString &action, QTreeWidgetItem *row)
 {
     if (auto *pane = assistantPane()) {
-        frmNotes editor(pane->lstNotes(), this);
+        frmNotes editor(pane->lstNotes(), m_state.Folders.NoteCategoriesFile, this);
         editor.DoAction(action, row);
     }
 }

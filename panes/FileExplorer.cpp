@@ -54,7 +54,7 @@ void FileExplorer::build()
         control->show();
 
     m_tree->SetRoot(QStringLiteral("ROOT"), QString(), false);
-    LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + OpenFilter);
+    LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + m_host.appState().Filters.Open);
     // The box keeps the patterns of its own items: other filter boxes refill
     // the shared list.
     m_patterns = FilterPatterns;

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace Dalvex {
 
+class AppState;
 class IndexedMenuItem;
 class ProjectFolderHost;
 class frmOutput;
@@ -30,6 +31,8 @@ public:
 
     virtual ~PaneHost() = default;
 
+    // The state of the editor's start: the program's folders among others.
+    virtual AppState &appState() const = 0;
     // The area of the panel by its key ("outpanel", "workpanel", "lookpanel").
     virtual PanelArea panelArea(const QString &panel) = 0;
     // The full file name of the active document ("" when none).

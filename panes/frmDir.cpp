@@ -30,7 +30,7 @@ const QString kNameCaption = QStringLiteral("Description :");
 
 const QString frmDir::kInvalidName = QStringLiteral("Kindly enter a valid name to save changes. Else, press Cancel.");
 
-frmDir::frmDir(QWidget *parent) : QDialog(parent)
+frmDir::frmDir(const QString &libraryFolder, QWidget *parent) : QDialog(parent), m_libraryFolder(libraryFolder)
 {
     setObjectName(QStringLiteral("frmDir"));
     setWindowTitle(kCaption);
@@ -132,7 +132,7 @@ QString frmDir::GetLibPath(QString &LibPath, const QString &FormCaption, const Q
 void frmDir::Form_Load()
 {
     if (m_forLibrary)
-        m_fftMain->SetRoot(LibraryFolder, QStringLiteral("Library"), false);
+        m_fftMain->SetRoot(m_libraryFolder, QStringLiteral("Library"), false);
     else
         m_fftMain->SetRoot(QStringLiteral("ROOT"), QString(), false);
 }

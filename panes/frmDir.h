@@ -18,7 +18,8 @@ class frmDir : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmDir(QWidget *parent = nullptr);
+    // Library mode shows the tree of `libraryFolder`.
+    explicit frmDir(const QString &libraryFolder, QWidget *parent = nullptr);
     ~frmDir() override;
 
     // Shows the dialog modally and returns the name typed (untrimmed), or ""
@@ -71,6 +72,7 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     bool m_forLibrary = true;
+    QString m_libraryFolder;
     bool m_treeFocusPending = false;
     QString m_chosenName;
     QString m_chosenFolder;

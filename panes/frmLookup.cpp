@@ -245,7 +245,7 @@ void frmLookup::LoadTagFiles()
     };
     QList<Tab> tabs;
     const QString language = m_cmbTags->currentText();
-    const QString folder = QDir(LookupFolder).absolutePath() + QLatin1Char('/');
+    const QString folder = QDir(m_host.appState().Folders.Lookup).absolutePath() + QLatin1Char('/');
     for (const QString &name : lookupFiles(folder)) {
         const QString path = folder + name;
         const std::optional<LookupFile::Header> header = LookupFile::ReadHeader(path);
@@ -381,7 +381,8 @@ void frmLookup::LoadTags(const QString &path)
     while (m_imageOrder.size() > int(std::size(kBuiltInImages)))
         m_images.remove(m_imageOrder.takeLast());
 
-    const LookupFile::Tags tags = LookupFile::LoadTags(path, start, QDir(LookupFolder).absolutePath());
+    const LookupFile::Tags tags = LookupFile::LoadTags(path, start,
+                                                       QDir(m_host.appState().Folders.Lookup).absolutePath());
     const LookupFile::Display &display = tags.display;
     QFont font = m_cmbTags->font();
     font.setFamily(display.fontName);

@@ -25,7 +25,8 @@ const QStringList frmNotes::kDefaultCategories{
     QStringLiteral("Bug Notification"), QStringLiteral("Literature"),  QStringLiteral("Personal"),
     QStringLiteral("Suggestion"),       QStringLiteral("Task"),        QStringLiteral("Software")};
 
-frmNotes::frmNotes(ListView *lstNotes, QWidget *parent) : ListRowEditor(lstNotes, QStringLiteral("Notes"), parent)
+frmNotes::frmNotes(ListView *lstNotes, const QString &categoriesFile, QWidget *parent)
+    : ListRowEditor(lstNotes, QStringLiteral("Notes"), parent), m_categoriesFile(categoriesFile)
 {
     setObjectName(QStringLiteral("frmNotes"));
     m_cmbMain = new QComboBox(this);
@@ -41,7 +42,7 @@ frmNotes::~frmNotes() = default;
 void frmNotes::DoAction(const QString &Act, QTreeWidgetItem *It)
 {
     setAction(Act);
-    loadCategories(m_cmbMain, NoteCategoriesFile);
+    loadCategories(m_cmbMain, m_categoriesFile);
     if (action() == QLatin1String("new")) {
         m_cmbMain->setCurrentIndex(m_cmbMain->count() > 0 ? 0 : -1);
         showModal();

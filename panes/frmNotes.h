@@ -12,7 +12,8 @@ class frmNotes : public ListRowEditor
 {
     Q_OBJECT
 public:
-    explicit frmNotes(ListView *lstNotes, QWidget *parent = nullptr);
+    // The categories come from `categoriesFile` ("categ.dat").
+    frmNotes(ListView *lstNotes, const QString &categoriesFile, QWidget *parent = nullptr);
     ~frmNotes() override;
 
     // "new" (row null) and "edit" show the dialog modally and return when it
@@ -30,6 +31,7 @@ protected:
 
 private:
     QComboBox *m_cmbMain = nullptr;
+    QString m_categoriesFile;
     // The row an "edit" was opened for.
     QTreeWidgetItem *m_row = nullptr;
 };

@@ -90,19 +90,19 @@ QSize frmOutput::sizeHint() const
     return {Twips::toPixels(9000, logicalDpiX()), Twips::toPixels(2100, logicalDpiY())};
 }
 
-QString frmOutput::tasksFile()
+QString frmOutput::tasksFile(const ProgramFolders &folders)
 {
-    return AppDataFolder + QStringLiteral("tasks.dat");
+    return folders.AppData + QStringLiteral("tasks.dat");
 }
 
-QString frmOutput::notesFile()
+QString frmOutput::notesFile(const ProgramFolders &folders)
 {
-    return AppDataFolder + QStringLiteral("notes.dat");
+    return folders.AppData + QStringLiteral("notes.dat");
 }
 
-QString frmOutput::recentFile()
+QString frmOutput::recentFile(const ProgramFolders &folders)
 {
-    return AppDataFolder + QStringLiteral("recent.dat");
+    return folders.AppData + QStringLiteral("recent.dat");
 }
 
 void frmOutput::buildControls()
@@ -231,9 +231,10 @@ void frmOutput::loadLists()
     if (m_listsLoaded)
         return;
     m_listsLoaded = true;
-    loadListFile(tasksFile(), m_lstTodo, true);
-    loadListFile(notesFile(), m_lstNotes, true);
-    loadListFile(recentFile(), m_lstRec, false);
+    const ProgramFolders &folders = m_host.appState().Folders;
+    loadListFile(tasksFile(folders), m_lstTodo, true);
+    loadListFile(notesFile(folders), m_lstNotes, true);
+    loadListFile(recentFile(folders), m_lstRec, false);
     SetIcons(0);
     lstTodo_ColumnClick(5);
     m_lstNotes->setSortState(m_lstNotes->sorted(), m_lstNotes->sortKey(), 1);
@@ -312,8 +313,8 @@ void frmOutput::saveList(ListView *list)
 QString frmOutput::listFile(const ListView *list) const
 {
     if (list == m_lstTodo)
-        return tasksFile();
-    return list == m_lstNotes ? notesFile() : recentFile();
+        return tasksFile(m_host.appState().Folders);
+    return list == m_lstNotes ? notesFile(m_host.appState().Folders) : recentFile(m_host.appState().Folders);
 }
 
 frmOutput *frmOutput::withLists() const

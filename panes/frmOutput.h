@@ -21,6 +21,7 @@ class QToolBar;
 
 namespace Dalvex {
 
+class ProgramFolders;
 class ConsoleRunner;
 class OutputBox;
 class TabStrip;
@@ -117,9 +118,9 @@ public:
     int LastAssistantIndex = 0;
 
     // The list files, below the program's data folder.
-    static QString tasksFile();
-    static QString notesFile();
-    static QString recentFile();
+    static QString tasksFile(const ProgramFolders &folders);
+    static QString notesFile(const ProgramFolders &folders);
+    static QString recentFile(const ProgramFolders &folders);
 
     // The first-start height of the bottom panel, 2100 twips.
     QSize sizeHint() const override;

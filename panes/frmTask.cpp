@@ -33,7 +33,8 @@ const QStringList frmTask::kDefaultCategories{
 const QString frmTask::kNotCompleted = QStringLiteral("Not Completed");
 const QString frmTask::kCompleted = QStringLiteral("Task Completed");
 
-frmTask::frmTask(ListView *lstTodo, QWidget *parent) : ListRowEditor(lstTodo, QStringLiteral("Taskpad"), parent)
+frmTask::frmTask(ListView *lstTodo, const QString &categoriesFile, QWidget *parent)
+    : ListRowEditor(lstTodo, QStringLiteral("Taskpad"), parent), m_categoriesFile(categoriesFile)
 {
     setObjectName(QStringLiteral("frmTask"));
     m_cmbMain = new QComboBox(this);
@@ -93,7 +94,7 @@ void frmTask::applyState(ListView *list, QTreeWidgetItem *row, bool completed)
 void frmTask::DoAction(const QString &Act, QTreeWidgetItem *It)
 {
     setAction(Act);
-    loadCategories(m_cmbCats, TaskCategoriesFile);
+    loadCategories(m_cmbCats, m_categoriesFile);
     if (action() == QLatin1String("new")) {
         m_cmbMain->setCurrentIndex(0);
         m_cmbCats->setCurrentIndex(m_cmbCats->count() > 0 ? 0 : -1);

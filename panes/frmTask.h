@@ -14,7 +14,8 @@ class frmTask : public ListRowEditor
 {
     Q_OBJECT
 public:
-    explicit frmTask(ListView *lstTodo, QWidget *parent = nullptr);
+    // The categories come from `categoriesFile` ("catnote.dat").
+    frmTask(ListView *lstTodo, const QString &categoriesFile, QWidget *parent = nullptr);
     ~frmTask() override;
 
     // "new" (row null) and "edit" show the dialog modally and return when it
@@ -46,6 +47,7 @@ private:
 
     QComboBox *m_cmbMain = nullptr;
     QComboBox *m_cmbCats = nullptr;
+    QString m_categoriesFile;
     QSlider *m_sldMain = nullptr;
     // The row an "edit" was opened for.
     QTreeWidgetItem *m_row = nullptr;

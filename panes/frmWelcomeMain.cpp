@@ -207,11 +207,11 @@ void frmWelcomeMain::Init(bool Explicit, int pane)
     auto *fill = new QVBoxLayout(m_homePage);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_wbHome);
-    const QString page = AppDataFolder + QStringLiteral("Welcome.htm");
+    const QString page = m_host.appState().Folders.AppData + QStringLiteral("Welcome.htm");
     m_wbHome->Navigate(page);
     emit welcomePageRequested(page);
 
-    if (!LoadTips(AppDataFolder + QStringLiteral("tips.dat")))
+    if (!LoadTips(m_host.appState().Folders.AppData + QStringLiteral("tips.dat")))
         m_lblTipText->setText(kNoTips);
     LoadFolders();
     LoadFiles();

@@ -87,7 +87,7 @@ void frmWelcomeMain::buildProjectPage(QWidget *page)
 void frmWelcomeMain::LoadFolders()
 {
     m_lstNew->clear();
-    for (const ProjectTemplate &entry : ListProjectTemplates(TemplatesFolder)) {
+    for (const ProjectTemplate &entry : ListProjectTemplates(m_host.appState().Folders.Templates)) {
         auto *item = new QListWidgetItem(entry.caption(), m_lstNew);
         if (!entry.icon.isEmpty())
             item->setIcon(QIcon(entry.icon));
@@ -117,7 +117,7 @@ void frmWelcomeMain::cmdFolder_Click()
 {
     // The folder chooser over the whole computer, a new one each time, so a
     // Cancel returns no folder (the box then shows the default one) and no name.
-    frmDir chooser(this);
+    frmDir chooser(m_host.appState().Folders.Library, this);
     QString folder;
     const QString name = chooser.GetLibPath(folder, QStringLiteral("New Project Folder"), QStringLiteral("Name :"),
                                             QStringLiteral("Save Project In.."), false, false);

@@ -245,10 +245,10 @@ void frmWork::Form_Load()
     tbMain_Click(m_tbMain->selectedIndex());
     const bool changed = first ? false : mChanged;
     mChanged = false;
-    m_fftLib->SetRoot(LibraryFolder, QStringLiteral("Library"), true, QString(), false);
+    m_fftLib->SetRoot(m_host.appState().Folders.Library, QStringLiteral("Library"), true, QString(), false);
     {
         const QSignalBlocker quiet(m_cmbMain);
-        LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + OpenFilter);
+        LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + m_host.appState().Filters.Open);
         // The workdesk keeps its own copy: other filter boxes refill the shared list.
         m_patterns = FilterPatterns;
         m_cmbMain->setCurrentIndex(0);

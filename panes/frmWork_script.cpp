@@ -25,13 +25,13 @@ QString withDefaultExtension(const QString &name, bool keepExisting)
     return name + QStringLiteral(".vbs");
 }
 
-Dialogs::FileDialogRequest scriptDialog(const QString &title)
+Dialogs::FileDialogRequest scriptDialog(const QString &title, const QString &scriptsFolder)
 {
     Dialogs::FileDialogRequest request;
     request.title = title;
     request.filter = frmWork::kScriptFilter;
     request.filterIndex = 1;
-    request.initialDir = ScriptsFolder;
+    request.initialDir = scriptsFolder;
     return request;
 }
 
@@ -55,7 +55,8 @@ bool frmWork::saveScript(QString &name)
     if (!mChanged)
         return true;
     if (name.isEmpty()) {
-        const std::optional<QString> chosen = Dialogs::provider().saveFile(scriptDialog(QStringLiteral("Save As")));
+        const std::optional<QString> chosen = Dialogs::provider().saveFile(
+            scriptDialog(QStringLiteral("Save As"), m_host.appState().Folders.Scripts));
         name = chosen ? withDefaultExtension(*chosen, false) : QString();
         if (name.isEmpty())
             return false;
@@ -74,7 +75,8 @@ void frmWork::loadScript(QString name)
     if (!askToSave())
         return;
     if (name.trimmed().isEmpty()) {
-        const std::optional<QStringList> chosen = Dialogs::provider().openFile(scriptDialog(QStringLiteral("Open")));
+        const std::optional<QStringList> chosen = Dialogs::provider().openFile(
+            scriptDialog(QStringLiteral("Open"), m_host.appState().Folders.Scripts));
         name = chosen && !chosen->isEmpty() ? withDefaultExtension(chosen->first(), true) : QString();
     }
     if (name.isEmpty())

@@ -115,16 +115,17 @@ protected:
     {
         programs = DesktopTest::makeProgramFolder(
             QStringLiteral("programs"), {QStringLiteral("opener"), QStringLiteral("Tarvik"), QStringLiteral("Dalvex")});
-        MostFilesFilter = QStringLiteral("Most Files|*.txt;*.luk;*.c;*.png;*.zzq");
+        filters.MostFiles = QStringLiteral("Most Files|*.txt;*.luk;*.c;*.png;*.zzq");
     }
-    void TearDown() override { MostFilesFilter = kStartMostFilesFilter; }
 
     QString programs;
+    // The filters of the start whose types are registered.
+    FileFilters filters;
 };
 
 TEST_F(DesktopIntegration, AFreshUserGetsTheFixtureFilesAndASecondRunChangesNothing)
 {
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(entry(kEntries[0]), DesktopTest::fixture(kEntries[0], programs));
     EXPECT_EQ(entry(kEntries[2]), DesktopTest::fixture(kEntries[2], programs));
     // The sibling editor is not there: it is not offered.
@@ -141,7 +142,7 @@ TEST_F(DesktopIntegration, AFreshUserGetsTheFixtureFilesAndASecondRunChangesNoth
     }
 
     const auto before = DesktopTest::snapshot(TestSupport::home());
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(DesktopTest::snapshot(TestSupport::home()), before);
 }
 
@@ -164,7 +165,7 @@ TEST_F(DesktopIntegration, TheSiblingEditorsEntryIsOfferedOnlyWhileItsProgramRun
             TestSupport::writeFile(zelquin, "#!/bin/sh\n");
             QFile::setPermissions(zelquin, *c.file);
         }
-        RegisterFileTypes(programs);
+        RegisterFileTypes(filters, programs);
         EXPECT_EQ(entryExists(kEntries[1]), c.offered) << c.what;
         if (c.offered) {
             EXPECT_EQ(entry(kEntries[1]), DesktopTest::fixture(kEntries[1], programs)) << c.what;
@@ -197,7 +198,7 @@ TEST_F(DesktopIntegration, ProgramPathsWithBlanksAndOtherReservedCharactersStayO
     for (const QString &relative : folders) {
         const QString folder = DesktopTest::makeProgramFolder(
             relative, {QStringLiteral("opener"), QStringLiteral("Tarvik"), QStringLiteral("Zelquin")});
-        RegisterFileTypes(folder);
+        RegisterFileTypes(filters, folder);
         const struct {
             QString entry, program;
         } expected[] = {{kEntries[0], folder + QStringLiteral("/opener")},
@@ -209,23 +210,23 @@ TEST_F(DesktopIntegration, ProgramPathsWithBlanksAndOtherReservedCharactersStayO
     }
     // The exact text for the common case: blanks only.
     const QString plain = TestSupport::path(QStringLiteral("My Programs/Quorbel Editor"));
-    RegisterFileTypes(plain);
+    RegisterFileTypes(filters, plain);
     EXPECT_TRUE(
         entry(kEntries[0]).contains((QStringLiteral("\nExec=\"") + plain + QStringLiteral("/opener\" %f\n")).toUtf8()));
 }
 
 TEST_F(DesktopIntegration, AnAddedExtensionReachesEveryEntry)
 {
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
     const QStringList python = MimeTypesForExtension(QStringLiteral("py"));
     ASSERT_FALSE(python.isEmpty());
     EXPECT_TRUE(offeredFor(python.first()).isEmpty());
-    MostFilesFilter += QStringLiteral(";*.py");
-    RegisterFileTypes(programs);
+    filters.MostFiles += QStringLiteral(";*.py");
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(offeredFor(python.first()), QStringList({kEntries[0], kEntries[2]}));
     // Extensions registered before stay published after the list shrinks again.
-    MostFilesFilter = QStringLiteral("Most Files|*.txt");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.txt");
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(offeredFor(python.first()), QStringList({kEntries[0], kEntries[2]}));
     // No entry names another program's type: it would become a candidate default.
     for (const QString &name : {kEntries[0], kEntries[2]})
@@ -281,7 +282,7 @@ TEST_F(DesktopIntegration, NothingIsWrittenOutsideTheUsersOwnFolders)
     qputenv("XDG_DATA_DIRS", system.toLocal8Bit());
     const auto before = DesktopTest::snapshot(TestSupport::home());
 
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
 
     const auto after = DesktopTest::snapshot(TestSupport::home());
     // The user's list of choices gains our entries as extra programs only.
@@ -313,7 +314,7 @@ TEST_F(DesktopIntegration, TheDataFolderFallsBackToTheHomeFolder)
         qputenv("XDG_DATA_HOME", value);
         EXPECT_EQ(DesktopFiles::dataHome(), fallback);
     }
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
     EXPECT_TRUE(QFile::exists(fallback + QStringLiteral("/applications/") + kEntries[0]));
     EXPECT_TRUE(QFile::exists(fallback + QStringLiteral("/mime/packages/orvane-dalvex.xml")));
     EXPECT_FALSE(QFile::exists(TestSupport::path(QStringLiteral("relative"))));

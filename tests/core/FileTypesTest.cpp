@@ -46,7 +46,6 @@ protected:
         programs = DesktopTest::makeProgramFolder(QStringLiteral("programs"),
                                                   {QStringLiteral("opener"), QStringLiteral("Tarvik")});
     }
-    void TearDown() override { MostFilesFilter = kStartMostFilesFilter; }
 
     void expectThreeVerbs(const QString &type, const QString &ext)
     {
@@ -68,24 +67,26 @@ protected:
     }
 
     QString programs;
+    // The filters of the start whose types are registered.
+    FileFilters filters;
 };
 
 TEST_F(FileTypes, AFreshUserGetsTheOwnTypesAndTheVerbsInOrder)
 {
-    MostFilesFilter = QStringLiteral("Most Files|*.txt;*.luk;*.bat;*.txt");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.txt;*.luk;*.bat;*.txt");
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(DesktopTest::classesDump(),
               QString::fromUtf8(DesktopTest::fixture(QStringLiteral("classes-fresh.txt"), programs)));
 
     // A second run, as at shut-down, changes nothing, byte for byte.
     const auto before = DesktopTest::snapshot(TestSupport::home() + QStringLiteral("/config"));
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(DesktopTest::snapshot(TestSupport::home() + QStringLiteral("/config")), before);
 }
 
 TEST_F(FileTypes, EveryExtensionOfTheStartListGetsTheThreeVerbs)
 {
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
     const QStringList extensions = ExplorerExtensions(kStartMostFilesFilter);
     for (const QString &ext : extensions) {
         const QString type = FileTypeIdentifier(ext);
@@ -123,8 +124,8 @@ TEST_F(FileTypes, ExtensionListOfTheMostFilesFilter)
 TEST_F(FileTypes, AnExistingTypeGetsTheVerbsAndKeepsItsDefaultAction)
 {
     registerForeignType(QStringLiteral("txt"), QStringLiteral("txtfile"));
-    MostFilesFilter = QStringLiteral("Most Files|*.txt");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.txt");
+    RegisterFileTypes(filters, programs);
 
     EXPECT_EQ(classes(QStringLiteral(".txt")), QStringLiteral("txtfile"));
     EXPECT_EQ(classes(QStringLiteral("txtfile")), QStringLiteral("Their description"));
@@ -138,8 +139,8 @@ TEST_F(FileTypes, AnExistingTypeGetsTheVerbsAndKeepsItsDefaultAction)
 TEST_F(FileTypes, AnOwnExtensionWithAnotherTypeTakesTheEditorsDescriptionIconAndAction)
 {
     registerForeignType(QStringLiteral("luk"), QStringLiteral("Other.Lookup"));
-    MostFilesFilter = QStringLiteral("Most Files|");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|");
+    RegisterFileTypes(filters, programs);
 
     EXPECT_EQ(classes(QStringLiteral(".luk")), QStringLiteral("Other.Lookup"));
     EXPECT_EQ(classes(QStringLiteral("Other.Lookup")), QStringLiteral("QuorbelEditor2.Lookup"));
@@ -156,8 +157,8 @@ TEST_F(FileTypes, AnOwnExtensionWithAnotherTypeTakesTheEditorsDescriptionIconAnd
 TEST_F(FileTypes, ProgramExtensionsGetVerbsOnlyWhenTheyHaveAType)
 {
     registerForeignType(QStringLiteral("exe"), QStringLiteral("exefile"));
-    MostFilesFilter = QStringLiteral("Most Files|*.exe;*.bat;*.SCR;*.pif;*.com");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.exe;*.bat;*.SCR;*.pif;*.com");
+    RegisterFileTypes(filters, programs);
 
     expectThreeVerbs(QStringLiteral("exefile"), QStringLiteral("exe"));
     EXPECT_EQ(classes(QStringLiteral("exefile\\Shell")), QStringLiteral("open"));
@@ -171,24 +172,24 @@ TEST_F(FileTypes, ProgramExtensionsGetVerbsOnlyWhenTheyHaveAType)
 
 TEST_F(FileTypes, AnExtensionListedTwiceGivesTheSameResultAsOnce)
 {
-    MostFilesFilter = QStringLiteral("Most Files|*.txt;*.c");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.txt;*.c");
+    RegisterFileTypes(filters, programs);
     const QString once = DesktopTest::classesDump();
 
     QFile::remove(SettingsStore::hiveFile(kClasses));
-    MostFilesFilter = QStringLiteral("Most Files|*.txt;*.c;*.txt;*.c");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.txt;*.c;*.txt;*.c");
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(DesktopTest::classesDump(), once);
 }
 
 TEST_F(FileTypes, AnExtensionALanguageAddedIsRegisteredAtTheNextRun)
 {
-    MostFilesFilter = QStringLiteral("Most Files|*.txt");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.txt");
+    RegisterFileTypes(filters, programs);
     EXPECT_FALSE(SettingsStore::keyExists(kClasses, QStringLiteral(".rs")));
 
-    MostFilesFilter += QStringLiteral(";*.rs");
-    RegisterFileTypes(programs);
+    filters.MostFiles += QStringLiteral(";*.rs");
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(classes(QStringLiteral(".rs")), QStringLiteral("QuorbelEditor2.RS.File"));
     EXPECT_EQ(classes(QStringLiteral("QuorbelEditor2.RS.File")), QStringLiteral("QuorbelEditor2.RS.File"));
     EXPECT_EQ(classes(QStringLiteral("QuorbelEditor2.RS.File\\Shell")), QStringLiteral("Edit_With_Quorbel_Editor"));
@@ -228,8 +229,8 @@ TEST_F(FileTypes, OptionalEntriesAreWrittenOnlyOnRequestAndLeftAlone)
     EXPECT_EQ(classes(QStringLiteral("My.Markdown\\QuickView")), QStringLiteral("*"));
 
     // A registration that does not ask leaves them as they are.
-    MostFilesFilter = QStringLiteral("Most Files|*.md");
-    RegisterFileTypes(programs);
+    filters.MostFiles = QStringLiteral("Most Files|*.md");
+    RegisterFileTypes(filters, programs);
     EXPECT_TRUE(SettingsStore::keyExists(kClasses, QStringLiteral(".md\\ShellNew")));
     EXPECT_EQ(classes(QStringLiteral("My.Markdown\\QuickView")), QStringLiteral("*"));
 
@@ -269,7 +270,7 @@ TEST_F(FileTypes, AStoreThatCannotBeWrittenIsNoFailureOfTheProgram)
         GTEST_SKIP() << "no way to lock a folder here";
     EXPECT_FALSE(RegisterFileType(QStringLiteral("md"), QStringLiteral("My.Markdown"), QStringLiteral("/i,0"),
                                   QStringLiteral("Edit With Quorbel Editor"), QStringLiteral("cmd")));
-    RegisterFileTypes(programs);
+    RegisterFileTypes(filters, programs);
     EXPECT_EQ(FileTypeIdentifier(QStringLiteral("luk")), QStringLiteral(""));
 }
 
@@ -279,9 +280,9 @@ namespace {
 
 TEST(FileTypesOfTheRunningProgram, TheProgramsAreThoseBesideTheRunningProgram)
 {
-    MostFilesFilter = QStringLiteral("Most Files|*.txt");
-    RegisterFileTypes();
-    MostFilesFilter = kStartMostFilesFilter;
+    FileFilters filters;
+    filters.MostFiles = QStringLiteral("Most Files|*.txt");
+    RegisterFileTypes(filters);
     const QString folder = QCoreApplication::applicationDirPath();
     EXPECT_EQ(GetRegString(Hive::ClassesRoot, QStringLiteral("QuorbelEditor2.Lookup"), QStringLiteral("DefaultIcon"),
                            QStringLiteral("")),

@@ -108,23 +108,27 @@ TEST_F(Startup, FolderPathsRegistryRootAndFiltersAreSetBeforeTheMainWindowLoads)
 {
     RecordingServices services;
     QString seenLanguageFolder, seenRoot;
+    FileFilters seenFilters;
     services.duringLoad = [&] {
-        seenLanguageFolder = LanguageFolder;
+        seenLanguageFolder = services.state.Folders.Language;
         seenRoot = RegistryRoot;
+        seenFilters = services.state.Filters;
     };
-    OpenFilter = QStringLiteral("changed by a language");
+    services.state.Filters.Open = QStringLiteral("changed by a language");
+    services.state.Filters.DefaultMostFiles = QStringLiteral("changed by a language");
     Main(QStringLiteral("/nointro"), services);
     const QString home = qEnvironmentVariable("DALVEX_HOME");
     EXPECT_EQ(seenLanguageFolder, home + QStringLiteral("/language/"));
     EXPECT_EQ(seenRoot, QStringLiteral("Software\\Orvane\\Dalvex"));
-    EXPECT_EQ(AppDataFolder, home + QStringLiteral("/appdata/"));
-    EXPECT_EQ(PluginsFolder, home + QStringLiteral("/plugins"));
-    EXPECT_EQ(NoteCategoriesFile, home + QStringLiteral("/appdata/categ.dat"));
-    EXPECT_EQ(TaskCategoriesFile, home + QStringLiteral("/appdata/catnote.dat"));
-    EXPECT_TRUE(OpenFilter.startsWith(QStringLiteral("Text Files|*.txt|Html Files|")));
-    EXPECT_EQ(DefaultOpenFilter, OpenFilter);
-    const QStringList patterns = MostFilesFilter.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
-    EXPECT_EQ(MostFilesFilter.section(QLatin1Char('|'), 0, 0), QStringLiteral("Most Files"));
+    EXPECT_EQ(services.state.Folders.AppData, home + QStringLiteral("/appdata/"));
+    EXPECT_EQ(services.state.Folders.Plugins, home + QStringLiteral("/plugins"));
+    EXPECT_EQ(services.state.Folders.NoteCategoriesFile, home + QStringLiteral("/appdata/categ.dat"));
+    EXPECT_EQ(services.state.Folders.TaskCategoriesFile, home + QStringLiteral("/appdata/catnote.dat"));
+    EXPECT_TRUE(seenFilters.Open.startsWith(QStringLiteral("Text Files|*.txt|Html Files|")));
+    EXPECT_EQ(seenFilters.DefaultOpen, seenFilters.Open);
+    EXPECT_EQ(seenFilters.DefaultMostFiles, seenFilters.MostFiles);
+    const QStringList patterns = seenFilters.MostFiles.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
+    EXPECT_EQ(seenFilters.MostFiles.section(QLatin1Char('|'), 0, 0), QStringLiteral("Most Files"));
     EXPECT_EQ(patterns.size(), 45);
     EXPECT_EQ(patterns.count(QStringLiteral("*.js")), 2);
     EXPECT_EQ(patterns.count(QStringLiteral("*.php")), 2);
@@ -244,7 +248,7 @@ TEST_F(Startup, ASecondCopyHandsItsCommandLineOnOrSaysTheEditorRuns)
 TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
 {
     RecordingServices services;
-    services.loadError = StartupServices::Error{QStringLiteral("Class not registered"), 429};
+    services.loadError.emplace(StartupServices::Error{QStringLiteral("Class not registered"), 429});
     EXPECT_EQ(Main(QStringLiteral(""), services), StartOutcome::Failed);
     ASSERT_EQ(services.calls.size(), 5);
     EXPECT_TRUE(services.calls[4].startsWith(QStringLiteral(

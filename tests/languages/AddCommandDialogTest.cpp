@@ -47,7 +47,7 @@ protected:
         return all;
     }
 
-    frmLangDef language{this};
+    frmLangDef language{state.Folders.Language, this};
 };
 
 TEST_F(AddCommand, ABlankNameOrNoLinesIsRefused)
@@ -81,7 +81,7 @@ TEST_F(AddCommand, LinesOfLineBreaksOnlyAreKeptAndTheRunMenuSkipsThem)
     add(QStringLiteral("Nothing"), QStringLiteral("\n\n"));
     ASSERT_EQ(rows(), QStringList{QStringLiteral("Nothing|\r\n\r\n")});
     language.txtName->setText(QStringLiteral("L"));
-    const QString file = LanguageFolder + QStringLiteral("L.qel2");
+    const QString file = state.Folders.Language + QStringLiteral("L.qel2");
     ASSERT_TRUE(language.SaveToFile(file));
     const QList<RunMenuItem> items = RunMenuItems(file);
     ASSERT_EQ(items.size(), 1);

@@ -244,7 +244,7 @@ TEST_F(LanguageTest, FilesReadAsUtf8WithOrWithoutMarkElseWindows1252)
 TEST_F(LanguageTest, MissingFileIsNotRead)
 {
     EXPECT_FALSE(ReadLanguageRegistration(TestSupport::path(QStringLiteral("language/none.qel2"))));
-    EXPECT_FALSE(LoadLangFile(TestSupport::path(QStringLiteral("language/none.qel2")), this));
+    EXPECT_FALSE(LoadLangFile(TestSupport::path(QStringLiteral("language/none.qel2")), state.Filters, this));
     EXPECT_TRUE(LanguageRegistry::names().isEmpty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(LanguageTest, EmptyOrCommentOnlyFileRegistersNothing)
          {QString(), lines({QStringLiteral("// only"), QStringLiteral("   // comments"), QStringLiteral("")}),
           lines({QStringLiteral("Name="), QStringLiteral("File Extensions=c")})}) {
         const QString path = write(text);
-        EXPECT_TRUE(LoadLangFile(path, this));
+        EXPECT_TRUE(LoadLangFile(path, state.Filters, this));
         EXPECT_TRUE(LanguageRegistry::names().isEmpty());
         EXPECT_TRUE(ExtensionTable::rows().isEmpty());
         EXPECT_EQ(menu.actions().size(), 2);
@@ -264,7 +264,8 @@ TEST_F(LanguageTest, EmptyOrCommentOnlyFileRegistersNothing)
 TEST_F(LanguageTest, RegisteredStyleRoundsHalvesToEven)
 {
     for (const auto &[style, expected] : {std::pair{"0.5", 0}, std::pair{"1.5", 2}, std::pair{"1.4", 1}}) {
-        LoadLangFile(write(lines({QStringLiteral("Name=S"), QStringLiteral("Style=") + QLatin1String(style)})), this);
+        LoadLangFile(write(lines({QStringLiteral("Name=S"), QStringLiteral("Style=") + QLatin1String(style)})),
+                     state.Filters, this);
         const auto found = LanguageRegistry::find(QStringLiteral("s"));
         ASSERT_TRUE(found);
         EXPECT_EQ(found->style, expected) << style;

@@ -18,7 +18,7 @@ protected:
     {
         definition(QStringLiteral("a.qel2"), QStringLiteral("C"), QStringLiteral("c H"));
         definition(QStringLiteral("b.qel2"), QStringLiteral("Web Page"), QStringLiteral("h htm"));
-        LoadLanguages(this);
+        LoadLanguages(state, this);
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(DocumentTypes, ListsFromTheTable)
 
 TEST_F(DocumentTypes, EmptyTable)
 {
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(BuildSaveFilter(), QStringLiteral("Text Document|*.txt"));
     ASSERT_EQ(newMenu.actions().size(), 2);
     EXPECT_EQ(newMenu.actions().at(0)->text(), QStringLiteral("Text Document"));

@@ -42,7 +42,8 @@ TEST_F(EditLanguage, ANewNameLosesItsBlanks)
 {
     saveNew(QStringLiteral("My Lang"));
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("MyLang.qel2")});
-    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + QStringLiteral("MyLang.qel2")).contains("\r\nName=MyLang\r\n"));
+    EXPECT_TRUE(
+        TestSupport::readFile(state.Folders.Language + QStringLiteral("MyLang.qel2")).contains("\r\nName=MyLang\r\n"));
     EXPECT_EQ(refreshed->count(), 1);
 }
 
@@ -71,9 +72,9 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
     cpp();
     // A file whose language did not load (it has no name).
     writeDefinition(QStringLiteral("Ghost.qel2"), {QStringLiteral("Keywords=boo")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     saveNew(QStringLiteral("Lua"));
-    const QByteArray lua = TestSupport::readFile(LanguageFolder + QStringLiteral("Lua.qel2"));
+    const QByteArray lua = TestSupport::readFile(state.Folders.Language + QStringLiteral("Lua.qel2"));
     for (const QString &name : {QStringLiteral("cpp"), QStringLiteral("Lua"), QStringLiteral("ghost")}) {
         expectBox(kAlreadyExists);
         bool stayed = false;
@@ -88,7 +89,7 @@ TEST_F(EditLanguage, ANewNameThatIsTakenIsRefused)
     }
     EXPECT_EQ(folderFiles(),
               (QStringList{QStringLiteral("CPP.qel2"), QStringLiteral("Ghost.qel2"), QStringLiteral("Lua.qel2")}));
-    EXPECT_EQ(TestSupport::readFile(LanguageFolder + QStringLiteral("Lua.qel2")), lua);
+    EXPECT_EQ(TestSupport::readFile(state.Folders.Language + QStringLiteral("Lua.qel2")), lua);
     for (const QString &line : shown())
         EXPECT_TRUE(line.contains(QStringLiteral("icon=64"))) << line.toStdString();
 }
@@ -123,9 +124,9 @@ TEST_F(EditLanguage, AnEditedNameThatCannotBeAFileNameIsRefused)
 
 TEST_F(EditLanguage, ADefinitionThatCannotBeReadIsNotShown)
 {
-    QDir().mkpath(LanguageFolder + QStringLiteral("Bad.qel2"));
-    for (const QString &file :
-         {LanguageFolder + QStringLiteral("Missing.qel2"), LanguageFolder + QStringLiteral("Bad.qel2")}) {
+    QDir().mkpath(state.Folders.Language + QStringLiteral("Bad.qel2"));
+    for (const QString &file : {state.Folders.Language + QStringLiteral("Missing.qel2"),
+                                state.Folders.Language + QStringLiteral("Bad.qel2")}) {
         expectBox(QStringLiteral("Unable to load the definition file. Make sure that you selected a valid definition"));
         EXPECT_FALSE(runDefinition(QStringLiteral("edit"), file, [](frmLangDef &) {})) << file.toStdString();
         EXPECT_EQ(refreshed->count(), 1);
@@ -136,7 +137,8 @@ TEST_F(EditLanguage, ARenameWritesTheNewFileAndDeletesTheOld)
 {
     rename(cpp(), QStringLiteral("CPP2"));
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("CPP2.qel2")});
-    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + QStringLiteral("CPP2.qel2")).contains("\r\nName=CPP2\r\n"));
+    EXPECT_TRUE(
+        TestSupport::readFile(state.Folders.Language + QStringLiteral("CPP2.qel2")).contains("\r\nName=CPP2\r\n"));
     EXPECT_EQ(refreshed->count(), 1);
 }
 
@@ -151,13 +153,13 @@ TEST_F(EditLanguage, ARenameOntoAnotherDefinitionIsRefused)
     const QString file = cpp();
     definition(QStringLiteral("Java.qel2"), QStringLiteral("Java"), QStringLiteral("java"));
     const QByteArray before = TestSupport::readFile(file);
-    const QByteArray java = TestSupport::readFile(LanguageFolder + QStringLiteral("Java.qel2"));
+    const QByteArray java = TestSupport::readFile(state.Folders.Language + QStringLiteral("Java.qel2"));
     expectBox(kAlreadyExists);
     bool stayed = false;
     rename(file, QStringLiteral("java"), [&](frmLangDef &d) { stayed = d.isVisible(); });
     EXPECT_TRUE(stayed);
     EXPECT_EQ(TestSupport::readFile(file), before);
-    EXPECT_EQ(TestSupport::readFile(LanguageFolder + QStringLiteral("Java.qel2")), java);
+    EXPECT_EQ(TestSupport::readFile(state.Folders.Language + QStringLiteral("Java.qel2")), java);
     EXPECT_EQ(refreshed->count(), 0);
 }
 
@@ -165,7 +167,7 @@ TEST_F(EditLanguage, AFailedWriteKeepsTheOldFileAndTheDialog)
 {
     const QString file = cpp();
     const QByteArray before = TestSupport::readFile(file);
-    QDir().mkpath(LanguageFolder + QStringLiteral("CPP2.qel2"));
+    QDir().mkpath(state.Folders.Language + QStringLiteral("CPP2.qel2"));
     expectBox(kInvalidEdit);
     bool kept = false;
     rename(file, QStringLiteral("CPP 2"), [&](frmLangDef &d) {
@@ -326,7 +328,7 @@ TEST_F(EditLanguage, EveryFieldMakesTheRoundTrip)
         d.lstCom->addItem(QStringLiteral("Two"))->setText(1, QStringLiteral("echo a\r\necho b"));
         d.cmdOK_Click();
     });
-    const QString file = LanguageFolder + QStringLiteral("Full.qel2");
+    const QString file = state.Folders.Language + QStringLiteral("Full.qel2");
     const QString text = QString::fromUtf8(TestSupport::readFile(file));
     for (const char *line : {"\r\nKeywords=alpha beta gamma\r\n", "\r\nFile Extensions=fa fb fc\r\n",
                              "\r\nTermination Character=;\r\n", "\r\nCommand=Two\necho a&newl;echo b\r\n",
@@ -347,7 +349,7 @@ TEST_F(EditLanguage, EveryFieldMakesTheRoundTrip)
                                    QStringLiteral("SGML Style"), QStringLiteral("fa fb fc"), QStringLiteral("Keywords"),
                                    QStringLiteral("alpha beta gamma"), QStringLiteral(";"),
                                    QStringLiteral("One=echo one"), QStringLiteral("Two=echo a\r\necho b")}));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     for (const char *extension : {"fa", "fb", "fc"})
         EXPECT_EQ(GetLangForExt(QLatin1String(extension)), QStringLiteral("Full")) << extension;
 }

@@ -37,7 +37,7 @@ protected:
     // through `refreshed`.
     bool runDefinition(const QString &action, const QString &file, std::function<void(frmLangDef &)> act)
     {
-        frmLangDef dialog(this);
+        frmLangDef dialog(state.Folders.Language, this);
         refreshed = std::make_unique<QSignalSpy>(&dialog, &frmLangDef::ListChanged);
         const auto seen = onModal<frmLangDef>(dialog, [act](frmLangDef &shown) {
             act(shown);
@@ -65,9 +65,10 @@ protected:
         d.txtValues->setPlainText(values);
     }
 
-    static QStringList folderFiles()
+    QStringList folderFiles() const
     {
-        return QDir(LanguageFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(state.Folders.Language)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     // The message boxes shown, as the answerer logged them.

@@ -24,12 +24,12 @@ class LanguageTest : public testing::Test, public LanguageHost
 protected:
     void SetUp() override
     {
-        LanguageFolder = TestSupport::path(QStringLiteral("language/"));
-        QDir().mkpath(LanguageFolder);
-        DefaultOpenFilter = QStringLiteral("Text Files|*.txt");
-        DefaultMostFilesFilter = QStringLiteral("Most Files|*.htm");
-        OpenFilter = DefaultOpenFilter;
-        MostFilesFilter = DefaultMostFilesFilter;
+        state.Folders.Language = TestSupport::path(QStringLiteral("language/"));
+        QDir().mkpath(state.Folders.Language);
+        state.Filters.DefaultOpen = QStringLiteral("Text Files|*.txt");
+        state.Filters.DefaultMostFiles = QStringLiteral("Most Files|*.htm");
+        state.Filters.Open = state.Filters.DefaultOpen;
+        state.Filters.MostFiles = state.Filters.DefaultMostFiles;
         ExtensionTable::clear();
         LanguageRegistry::unregisterAll();
         // The main window's own first two items.
@@ -94,6 +94,8 @@ protected:
     }
     void showQuickHelp(const QString &page, QWidget *) override { helpPages.append(page); }
 
+    // The state the editor would hand over: the language folder and the filters.
+    AppState state;
     QMenu menu;
     QMenu newMenu;
     std::function<void()> workdeskReload;

@@ -120,7 +120,7 @@ TEST_F(LanguageImport, TheImportBoxListsTheLanguageMenuWithoutSeparators)
     definition(QStringLiteral("B.qel2"), QStringLiteral("Bee"), QStringLiteral("b"), {QStringLiteral("Break=1")});
     definition(QStringLiteral("A.qel2"), QStringLiteral("Ay"), QStringLiteral("a"));
     definition(QStringLiteral("C.qel2"), QStringLiteral("Cee"), QStringLiteral("c"), {QStringLiteral("Break=1")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     QStringList items;
     runDefinition(QStringLiteral("new"), QString(), [&](frmLangDef &d) {
         for (int i = 0; i < d.cmbBase->count(); ++i)
@@ -177,9 +177,9 @@ TEST_F(LanguageImport, AnImportedItemIsSavedAndRegisteredWithSpc)
         importFrom(d, QStringLiteral("Src"));
         d.cmdOK_Click();
     });
-    EXPECT_TRUE(TestSupport::readFile(LanguageFolder + QStringLiteral("Copy.qel2"))
+    EXPECT_TRUE(TestSupport::readFile(state.Folders.Language + QStringLiteral("Copy.qel2"))
                     .contains("\r\nKeywords=if else end&spc;if\r\n"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     const auto registered = LanguageRegistry::find(QStringLiteral("Copy"));
     ASSERT_TRUE(registered);
     EXPECT_EQ(registered->list(LanguageList::Keywords), QStringLiteral("if\nelse\nend&spc;if"));

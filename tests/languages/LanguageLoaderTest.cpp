@@ -22,7 +22,7 @@ TEST_F(LanguageTest, FilesLoadInNameOrderIgnoringLetterCase)
     definition(QStringLiteral(".hidden.qel2"), QStringLiteral("Hidden"), QStringLiteral("hid"));
     QDir().mkpath(TestSupport::path(QStringLiteral("language/folder.qel2")));
 
-    LoadLanguages(this);
+    LoadLanguages(state, this);
 
     EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Ay"),
                                            QStringLiteral("Bee"), QStringLiteral("Cee"), QStringLiteral("Ex")}));
@@ -48,18 +48,20 @@ TEST_F(LanguageTest, NamesEqualButForLetterCaseKeepByteOrder)
     EXPECT_EQ(LanguageFileNames(QStringLiteral("/no/such/folder")), QStringList());
     definition(QStringLiteral("b.qel2"), QStringLiteral("Small"), QStringLiteral("s"));
     definition(QStringLiteral("B.qel2"), QStringLiteral("Capital"), QStringLiteral("s"));
-    EXPECT_EQ(LanguageFileNames(LanguageFolder), (QStringList{QStringLiteral("B.qel2"), QStringLiteral("b.qel2")}));
+    EXPECT_EQ(LanguageFileNames(state.Folders.Language),
+              (QStringList{QStringLiteral("B.qel2"), QStringLiteral("b.qel2")}));
 }
 
 TEST_F(LanguageTest, FirstDefinitionKeepsAnExtension)
 {
     definition(QStringLiteral("a.qel2"), QStringLiteral("C"), QStringLiteral("c h"));
     definition(QStringLiteral("b.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp H hpp"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("c=C"), QStringLiteral("h=C"), QStringLiteral("cpp=CPP"),
                                         QStringLiteral("hpp=CPP")}));
-    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
-    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.c;*.h;*.cpp;*.hpp"));
+    EXPECT_EQ(state.Filters.Open,
+              QStringLiteral("Text Files|*.txt|C Source Files|*.c;*.h|CPP Source Files|*.cpp;*.hpp"));
+    EXPECT_EQ(state.Filters.MostFiles, QStringLiteral("Most Files|*.htm;*.c;*.h;*.cpp;*.hpp"));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("cpp")));
 }
 
@@ -85,10 +87,10 @@ TEST_P(ExtensionLists, GiveRowsAndFilters)
     // "k" is claimed first by another language.
     definition(QStringLiteral("0.qel2"), QStringLiteral("First"), QStringLiteral("k"));
     definition(QStringLiteral("1.qel2"), QStringLiteral("L"), c.extensions);
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(tableRows().mid(1), c.rows);
-    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|First Source Files|*.k") + c.openFilterEntry);
-    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.k") + c.mostFiles);
+    EXPECT_EQ(state.Filters.Open, QStringLiteral("Text Files|*.txt|First Source Files|*.k") + c.openFilterEntry);
+    EXPECT_EQ(state.Filters.MostFiles, QStringLiteral("Most Files|*.htm;*.k") + c.mostFiles);
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("L")));
 }
 
@@ -146,7 +148,7 @@ TEST_F(LanguageTest, BreakFlagPutsASeparatorBeforeItsLanguage)
     definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"), {QStringLiteral("Break=1")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"), {QStringLiteral("Break=True")});
     definition(QStringLiteral("c.qel2"), QStringLiteral("C"), QStringLiteral("c"), {QStringLiteral("Break=0")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(menuCaptions(),
               (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("A"),
                            QStringLiteral("-"), QStringLiteral("B"), QStringLiteral("C")}));
@@ -159,7 +161,7 @@ TEST_F(LanguageTest, TwoFilesWithOneNameRegisterTheLater)
 {
     definition(QStringLiteral("a.qel2"), QStringLiteral("Same"), QStringLiteral("x"), {QStringLiteral("Case=0")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("same"), QStringLiteral("y"), {QStringLiteral("Case=1")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("Same"),
                                            QStringLiteral("same")}));
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("x=Same"), QStringLiteral("y=same")}));
@@ -172,7 +174,7 @@ TEST_F(LanguageTest, LangMenuExistsIgnoresLetterCaseButNotNormalText)
 {
     EXPECT_FALSE(LangMenuExists(QStringLiteral("Normal Text")));
     definition(QStringLiteral("a.qel2"), QStringLiteral("Perl"), QStringLiteral("pl"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_TRUE(LangMenuExists(QStringLiteral("PERL")));
     EXPECT_TRUE(LangMenuExists(QStringLiteral("perl")));
     EXPECT_FALSE(LangMenuExists(QStringLiteral("Normal Text")));
@@ -184,30 +186,30 @@ TEST_F(LanguageTest, ReloadLeavesNothingOfThePreviousLoad)
     const QString first = definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"),
                                      {QStringLiteral("Break=1")});
     definition(QStringLiteral("b.qel2"), QStringLiteral("B"), QStringLiteral("b"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     ASSERT_EQ(menu.actions().size(), 5);
     QFile::remove(first);
     definition(QStringLiteral("b.qel2"), QStringLiteral("B2"), QStringLiteral("bb"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-"), QStringLiteral("B2")}));
     EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("bb=B2")}));
-    EXPECT_EQ(OpenFilter, QStringLiteral("Text Files|*.txt|B2 Source Files|*.bb"));
-    EXPECT_EQ(MostFilesFilter, QStringLiteral("Most Files|*.htm;*.bb"));
+    EXPECT_EQ(state.Filters.Open, QStringLiteral("Text Files|*.txt|B2 Source Files|*.bb"));
+    EXPECT_EQ(state.Filters.MostFiles, QStringLiteral("Most Files|*.htm;*.bb"));
     EXPECT_EQ(LanguageRegistry::names(), QStringList{QStringLiteral("B2")});
     EXPECT_FALSE(LangMenuExists(QStringLiteral("A")));
 }
 
 TEST_F(LanguageTest, EmptyOrMissingFolderLeavesDefaults)
 {
-    for (const QString &folder : {LanguageFolder, TestSupport::path(QStringLiteral("nowhere/"))}) {
-        LanguageFolder = folder;
+    for (const QString &folder : {state.Folders.Language, TestSupport::path(QStringLiteral("nowhere/"))}) {
+        state.Folders.Language = folder;
         LanguageRegistry::registerLanguage(QStringLiteral("Stale"), LanguageDefinition{});
-        OpenFilter = QStringLiteral("changed");
-        LoadLanguages(this);
+        state.Filters.Open = QStringLiteral("changed");
+        LoadLanguages(state, this);
         EXPECT_EQ(menuCaptions(), (QStringList{QStringLiteral("Normal Text"), QStringLiteral("-")}));
         EXPECT_TRUE(ExtensionTable::rows().isEmpty());
-        EXPECT_EQ(OpenFilter, DefaultOpenFilter);
-        EXPECT_EQ(MostFilesFilter, DefaultMostFilesFilter);
+        EXPECT_EQ(state.Filters.Open, state.Filters.DefaultOpen);
+        EXPECT_EQ(state.Filters.MostFiles, state.Filters.DefaultMostFiles);
         EXPECT_TRUE(LanguageRegistry::names().isEmpty());
     }
 }
@@ -216,18 +218,35 @@ TEST_F(LanguageTest, ReloadRunsTheNeighboursSetUpsInOrderAndSurvivesTheirAbsence
 {
     definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"));
     QStringList calls;
-    workdeskReload = [&] { calls << QStringLiteral("workdesk:") + OpenFilter; };
+    workdeskReload = [&] { calls << QStringLiteral("workdesk:") + state.Filters.Open; };
     lookupReload = [&] { calls << QStringLiteral("lookup:%1").arg(menu.actions().size()); };
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("workdesk:Text Files|*.txt|A Source Files|*.a"),
                                   QStringLiteral("lookup:3")}));
     EXPECT_EQ(newMenu.actions().size(), 3);
 
     // Without a host the reload fills the tables only.
-    LoadLanguages(nullptr);
+    LoadLanguages(state, nullptr);
     EXPECT_EQ(calls.size(), 2);
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("a=A")});
     EXPECT_TRUE(LangMenuExists(QStringLiteral("a")));
+}
+
+TEST_F(LanguageTest, TheFiltersBelongToTheStateTheLanguagesLoadInto)
+{
+    definition(QStringLiteral("a.qel2"), QStringLiteral("A"), QStringLiteral("a"));
+    LoadLanguages(state, this);
+    const FileFilters loaded = state.Filters;
+    AppState other;
+    EXPECT_EQ(other.Filters.Open, kStartOpenFilter);
+    EXPECT_EQ(other.Filters.MostFiles, kStartMostFilesFilter);
+
+    other.Folders = state.Folders;
+    LoadLanguages(other, nullptr);
+    EXPECT_EQ(other.Filters.Open, kStartOpenFilter + QStringLiteral("|A Source Files|*.a"));
+    EXPECT_EQ(other.Filters.MostFiles, kStartMostFilesFilter + QStringLiteral(";*.a"));
+    EXPECT_EQ(state.Filters.Open, loaded.Open);
+    EXPECT_EQ(state.Filters.MostFiles, loaded.MostFiles);
 }
 
 TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)
@@ -237,7 +256,7 @@ TEST_F(LanguageTest, LanguagePropertiesReachTheRegistry)
                      QStringLiteral("Keywords=if else"), QStringLiteral("Multi Line Comments 1=/* (*"),
                      QStringLiteral("Multi Line Comments 2=*/ *)"), QStringLiteral("Tag Entities=&amp;"),
                      QStringLiteral("Termination Character=;")});
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     const auto found = LanguageRegistry::find(QStringLiteral("p"));
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->caseSensitive);

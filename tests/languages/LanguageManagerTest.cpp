@@ -54,7 +54,7 @@ TEST_P(ManagerList, ShowsTheDefinitionFilesAndTheirCount)
 {
     for (const QString &file : GetParam().files)
         TestSupport::writeFile(QStringLiteral("language/") + file, "Name=X\r\n");
-    frmLang manager(this);
+    frmLang manager(state, this);
     EXPECT_EQ(entries(manager), GetParam().shown);
     EXPECT_EQ(manager.fr->title(), GetParam().caption);
 }
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LanguageManager, AnEntryKeepsTheFullPathOfItsFile)
 {
     const QString path = definition(QStringLiteral("my.lang.qel2"), QStringLiteral("Mine"), QStringLiteral("m"));
-    frmLang manager(this);
+    frmLang manager(state, this);
     ASSERT_EQ(manager.lstMain->count(), 1);
     EXPECT_EQ(manager.lstMain->item(0)->text(), QStringLiteral("my.lang"));
     EXPECT_EQ(manager.lstMain->item(0)->data(frmLang::kKeyRole).toString(), path);
@@ -84,7 +84,7 @@ TEST_F(LanguageManager, AnEntryKeepsTheFullPathOfItsFile)
 
 TEST_F(LanguageManager, ButtonCaptionsAndKeys)
 {
-    frmLang manager(this);
+    frmLang manager(state, this);
     EXPECT_EQ(manager.windowTitle(), QStringLiteral("Language Manager"));
     EXPECT_EQ(manager.cmdNew->text(), QStringLiteral("&New "));
     EXPECT_EQ(manager.cmdEdit->text(), QStringLiteral("&Edit "));
@@ -108,7 +108,7 @@ TEST_F(LanguageManager, EnterEditsTheSelectedEntryAndEscCloses)
         QTest::keyClick(manager.lstMain, Qt::Key_Return);
         QTest::keyClick(&manager, Qt::Key_Escape);
     });
-    frmLang::ShowManager(this);
+    frmLang::ShowManager(state, this);
     EXPECT_TRUE(*managerSeen);
     EXPECT_EQ(opened, path);
     EXPECT_TRUE(TestSupport::waitUntil([] { return !frmLang::loaded(); }));
@@ -117,7 +117,7 @@ TEST_F(LanguageManager, EnterEditsTheSelectedEntryAndEscCloses)
 TEST_F(LanguageManager, EditDeleteAndDoubleClickWithNothingSelectedDoNothing)
 {
     definition(QStringLiteral("CPP.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp"));
-    frmLang manager(this);
+    frmLang manager(state, this);
     manager.cmdEdit_Click();
     manager.cmdDel_Click();
     manager.lstMain_DblClick();
@@ -130,7 +130,7 @@ TEST_F(LanguageManager, EditDeleteAndDoubleClickWithNothingSelectedDoNothing)
 TEST_F(LanguageManager, ACancelledEditKeepsTheEntrySelectedAndASavedOneRefillsTheList)
 {
     definition(QStringLiteral("CPP.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp"));
-    frmLang manager(this);
+    frmLang manager(state, this);
     select(manager, QStringLiteral("CPP"));
     onModal<frmLangDef>(manager, [](frmLangDef &d) { d.cmdCancel_Click(); });
     manager.cmdEdit_Click();
@@ -147,7 +147,7 @@ TEST_F(LanguageManager, DeleteRemovesTheSelectedDefinitionFromTheList)
 {
     definition(QStringLiteral("CPP.qel2"), QStringLiteral("CPP"), QStringLiteral("cpp"));
     definition(QStringLiteral("Java.qel2"), QStringLiteral("Java"), QStringLiteral("java"));
-    frmLang manager(this);
+    frmLang manager(state, this);
     select(manager, QStringLiteral("CPP"));
     expectBox(QStringLiteral("delete the language CPP?"), QStringLiteral("Yes"));
     manager.cmdDel_Click();
@@ -158,7 +158,7 @@ TEST_F(LanguageManager, DeleteRemovesTheSelectedDefinitionFromTheList)
 
 TEST_F(LanguageManager, EveryCloseReloadsTheLanguages)
 {
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     ASSERT_FALSE(menuCaptions().contains(QStringLiteral("Lua")));
     QObject scope;
     onModal<frmLang>(scope, [](frmLang &manager) {
@@ -166,7 +166,7 @@ TEST_F(LanguageManager, EveryCloseReloadsTheLanguages)
         definition(QStringLiteral("Lua.qel2"), QStringLiteral("Lua"), QStringLiteral("lua"));
         manager.cmdClose_Click();
     });
-    frmLang::ShowManager(this);
+    frmLang::ShowManager(state, this);
     EXPECT_TRUE(menuCaptions().contains(QStringLiteral("Lua")));
     EXPECT_EQ(GetLangForExt(QStringLiteral("lua")), QStringLiteral("Lua"));
 }
@@ -196,7 +196,7 @@ QString infoBox(const QString &title, const QString &text)
 
 TEST_F(LanguageManager, GuidanceForAnUnclaimedExtensionShowsTheManagerModalWithNothingOpened)
 {
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     expectBox(QStringLiteral("You should associate files with extension 'xyz'"));
     QObject scope;
     bool modal = false;
@@ -206,7 +206,7 @@ TEST_F(LanguageManager, GuidanceForAnUnclaimedExtensionShowsTheManagerModalWithN
         entryOpened = frmLangDef::loaded() != nullptr;
         manager.cmdClose_Click();
     });
-    frmLang::ShowGuidance(this, QStringLiteral("xyz"));
+    frmLang::ShowGuidance(state, this, QStringLiteral("xyz"));
     EXPECT_TRUE(modal);
     EXPECT_FALSE(entryOpened);
     EXPECT_EQ(shown(), QStringList{infoBox(QStringLiteral("Unknown Language Association"),
@@ -217,7 +217,7 @@ TEST_F(LanguageManager, GuidanceForALanguageWithoutCommandsOpensItsDefinition)
 {
     // A definition without commands, named otherwise than its language in letter case.
     const QString path = definition(QStringLiteral("CPP.qel2"), QStringLiteral("cpp"), QStringLiteral("cpp cc"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     QWidget mainWindow;
     Dialogs::setParentWindow(&mainWindow);
     expectBox(QStringLiteral("You do not have any commands"));
@@ -229,7 +229,7 @@ TEST_F(LanguageManager, GuidanceForALanguageWithoutCommandsOpensItsDefinition)
         managerModeless = manager && manager->isVisible() && !manager->isModal();
         d.cmdCancel_Click();
     });
-    frmLang::ShowGuidance(this, QStringLiteral("cc"));
+    frmLang::ShowGuidance(state, this, QStringLiteral("cc"));
     Dialogs::setParentWindow(nullptr);
     EXPECT_EQ(opened, path);
     EXPECT_TRUE(managerModeless);
@@ -245,10 +245,10 @@ TEST_F(LanguageManager, GuidanceForALanguageWithoutCommandsOpensItsDefinition)
 TEST_F(LanguageManager, GuidanceForALanguageWhoseFileIsNamedOtherwiseShowsBothBoxes)
 {
     definition(QStringLiteral("Other.qel2"), QStringLiteral("cpp"), QStringLiteral("cpp"));
-    LoadLanguages(this);
+    LoadLanguages(state, this);
     expectBox(QStringLiteral("You do not have any commands"));
     expectBox(QStringLiteral("You should associate files with extension 'cpp'"));
-    frmLang::ShowGuidance(this, QStringLiteral("cpp"));
+    frmLang::ShowGuidance(state, this, QStringLiteral("cpp"));
     EXPECT_EQ(shown(), (QStringList{infoBox(QStringLiteral("No Commands"), kNoCommands),
                                     infoBox(QStringLiteral("Unknown Language Association"),
                                             unknownAssociation(QStringLiteral("cpp")))}));

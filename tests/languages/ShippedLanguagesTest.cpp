@@ -155,7 +155,7 @@ TEST_P(ShippedLanguage, LoadsColoursAndRuns)
     const QString path = shippedFolder() + name + QStringLiteral(".qel2");
     ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 
-    ASSERT_TRUE(LoadLangFile(path, this));
+    ASSERT_TRUE(LoadLangFile(path, state.Filters, this));
     EXPECT_EQ(LanguageRegistry::registeredName(name), name) << "the name is the file's base name";
     EXPECT_EQ(menuCaptions().mid(2).filter(QRegularExpression(QStringLiteral("^[^-]"))), QStringList{name});
     QStringList extensions;
@@ -207,8 +207,8 @@ TEST_F(LanguageTest, ShippedFolderHoldsExactlyTheTestedLanguagesAndLoadsWhole)
     present.sort(Qt::CaseInsensitive);
     EXPECT_EQ(present, expected);
 
-    LanguageFolder = shippedFolder();
-    LoadLanguages(this);
+    state.Folders.Language = shippedFolder();
+    LoadLanguages(state, this);
     qsizetype claimed = 0;
     for (const ShippedCase &c : shippedCases())
         claimed += c.extensions.size();

@@ -83,20 +83,20 @@ frmOutput *startEditor(EditorStartup &startup, QPointer<frmMain> &main)
 TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun)
 {
     ProgramFolder::prepare();
-    SetProgramFolders(ProgramFolder::path());
+    const ProgramFolders folders = ProgramFolders::below(ProgramFolder::path());
     {
-        QFile tasks(frmOutput::tasksFile());
+        QFile tasks(frmOutput::tasksFile(folders));
         ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
         tasks.write("Write docs" + kSep + "Not Completed" + kSep + "0% Completed" + kSep + "a" + kSep + "Work" + kSep
                     + "02 Jan 2026, 09:00:00 AM" + kSep + "4" + kSep + "0\r\n" + "Buy milk" + kSep + "Not Completed"
                     + kSep + "0% Completed" + kSep + "" + kSep + "Home" + kSep + "01 Jan 2026, 09:00:00 AM" + kSep + "4"
                     + kSep + "0\r\n");
-        QFile notes(frmOutput::notesFile());
+        QFile notes(frmOutput::notesFile(folders));
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
         notes.write("Idea" + kSep + "General" + kSep + "text" + kSep + "03 Jan 2026, 10:00:00 AM" + kSep + "3" + kSep
                     + "0\r\n");
     }
-    const QString subfolder = QDir::cleanPath(LibraryFolder) + QStringLiteral("/snippets");
+    const QString subfolder = QDir::cleanPath(folders.Library) + QStringLiteral("/snippets");
     QDir().mkpath(subfolder);
     const QString first = TestSupport::writeFile(QStringLiteral("work/first.txt"), "first\r\n");
     const QString second = TestSupport::writeFile(QStringLiteral("work/second.txt"),
@@ -181,9 +181,9 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
         recentShape.setColumns({QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
         main->close();
         ASSERT_TRUE(TestSupport::waitUntil([&main] { return !main; }));
-        EXPECT_EQ(rowsInFile(frmOutput::recentFile(), &recentShape), shownRecent);
+        EXPECT_EQ(rowsInFile(frmOutput::recentFile(folders), &recentShape), shownRecent);
     }
-    EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile()).contains("Buy milk"));
+    EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile(folders)).contains("Buy milk"));
     ASSERT_TRUE(QFile::remove(first));
 
     EditorStartup startup;
@@ -193,8 +193,8 @@ TEST(AssistantListsEndToEnd, RecentTasksNotesAndALibraryExportLastIntoTheNextRun
     EXPECT_EQ(rowsOf(pane->lstRec()), shownRecent.mid(0, 2));
     EXPECT_EQ(rowsOf(pane->lstTodo()), shownTasks);
     EXPECT_EQ(rowsOf(pane->lstNotes()), shownNotes);
-    EXPECT_EQ(rowsInFile(frmOutput::tasksFile(), pane->lstTodo()), shownTasks);
-    EXPECT_EQ(rowsInFile(frmOutput::notesFile(), pane->lstNotes()), shownNotes);
+    EXPECT_EQ(rowsInFile(frmOutput::tasksFile(folders), pane->lstTodo()), shownTasks);
+    EXPECT_EQ(rowsInFile(frmOutput::notesFile(folders), pane->lstNotes()), shownNotes);
     main->close();
     EXPECT_TRUE(TestSupport::waitUntil([&main] { return !main; }));
 }

@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         ProgramFolder::prepare();
-        SetProgramFolders(ProgramFolder::path());
         // The main window as the program's start-up loads it.
         startup = std::make_unique<EditorStartup>();
+        startup->appState().Folders = ProgramFolders::below(ProgramFolder::path());
         const auto failure = startup->loadMainWindow();
         ASSERT_FALSE(failure) << failure->description.toStdString();
         main = startup->mainWindow();

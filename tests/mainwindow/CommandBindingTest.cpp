@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         ProgramFolder::prepare();
-        SetProgramFolders(ProgramFolder::path());
         ASSERT_EQ(Main(QStringLiteral("/nointro"), startup), StartOutcome::Running);
         main = startup.mainWindow();
         ASSERT_TRUE(main);

@@ -94,6 +94,7 @@ public:
     DockingPanelManager *panelManager() const override { return nullptr; }
     frmWork *workdesk() const override { return nullptr; }
     PaneHost &paneHost() override { return m_panes; }
+    AppState &appState() const override { return m_panes.appState(); }
     DocumentTable &documentTable() override { return m_documents; }
     DocumentHost *documentWindowHost() override { return nullptr; }
     FtpHost *installedFtpHost() const override { return nullptr; }

@@ -129,7 +129,7 @@ protected:
         for (const QString &path : {kept, gone, other})
             lines += QFileInfo(path).fileName().toUtf8() + kSep + QFileInfo(path).path().toUtf8() + kSep
                      + "01 Jan 2026, 10:00:00 AM" + kSep + kSep + "0\r\n";
-        TestSupport::writeFile(frmOutput::recentFile(), lines);
+        TestSupport::writeFile(frmOutput::recentFile(folders()), lines);
         DocumentsTest::SetUp();
         pane = qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput")));
         ASSERT_NE(pane, nullptr);
@@ -179,7 +179,7 @@ TEST_F(DeferredLists, ListsNeverShownAreWrittenBackAsReadAtTheEnd)
 {
     main->close();
     QApplication::processEvents();
-    const QByteArray saved = TestSupport::readFile(frmOutput::recentFile());
+    const QByteArray saved = TestSupport::readFile(frmOutput::recentFile(folders()));
     EXPECT_TRUE(saved.contains("kept.c"));
     EXPECT_TRUE(saved.contains("other.htm"));
     EXPECT_FALSE(saved.contains("gone.txt")) << "dropped as every load drops it";

@@ -166,7 +166,7 @@ class LookupLoadedOnce : public LookupToolboxTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         writeLanguages();
         for (auto it = kFiles.cbegin(); it != kFiles.cend(); ++it)
             writeLookup(it->first, it->second);

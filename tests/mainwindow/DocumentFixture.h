@@ -8,6 +8,7 @@
 #include "documents/frmDoc.h"
 #include "languages/ExtensionTable.h"
 #include "mainwindow/EditorStartup.h"
+#include "core/AppState.h"
 #include "mainwindow/frmMain.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -46,6 +47,7 @@ protected:
     void SetUp() override
     {
         startup = std::make_unique<EditorStartup>();
+        startup->appState().Folders = m_folders;
         const auto failure = startup->loadMainWindow();
         ASSERT_FALSE(failure) << failure->description.toStdString();
         main = startup->mainWindow();
@@ -117,6 +119,14 @@ protected:
         return tabs->currentIndex() < 0 ? QString() : tabs->tabData(tabs->currentIndex()).toString();
     }
 
+    // The program folders of the start: set before SetUp, they are what the
+    // start-up hands to its main window; after it, those of that start.
+    ProgramFolders &folders() { return startup ? startup->appState().Folders : m_folders; }
+    const ProgramFolders &folders() const { return startup ? startup->appState().Folders : m_folders; }
+
     std::unique_ptr<EditorStartup> startup;
     frmMain *main = nullptr;
+
+private:
+    ProgramFolders m_folders;
 };

@@ -233,7 +233,8 @@ TEST_F(DocumentWindow, APhpVariableIsOneWordAndNoNameInsideItIsColoured)
 {
     // The shipped PHP definition, read as the editor's start reads it.
     ASSERT_TRUE(ProgramFolder::prepare());
-    ASSERT_TRUE(LoadLangFile(ProgramFolder::path() + QStringLiteral("/language/PHP.qel2"), main->languageHost()));
+    ASSERT_TRUE(LoadLangFile(ProgramFolder::path() + QStringLiteral("/language/PHP.qel2"), main->appState().Filters,
+                             main->languageHost()));
     const QByteArray text = "<table rows=\"2\" title=\"t\">\n"
                             "<?php $title = 'x'; foreach ($rows as $r) { echo $x . $title; } ?>\n";
     frmDoc *document = open(file(QStringLiteral("list.php"), text));

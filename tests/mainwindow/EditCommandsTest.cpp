@@ -31,8 +31,8 @@ class EditCommands : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
-        QDir().mkpath(LibraryFolder);
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
+        QDir().mkpath(folders().Library);
         DocumentsTest::SetUp();
     }
 
@@ -56,7 +56,7 @@ protected:
         EXPECT_TRUE(*seen) << command.toStdString();
     }
 
-    QString library() const { return QDir::cleanPath(LibraryFolder); }
+    QString library() const { return QDir::cleanPath(folders().Library); }
 
     QStringList asked;
     QString offeredName;

@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << item.toStdString();
         auto seen = whenModalShown<frmDir>([&](frmDir &dialog) {
             caption = dialog.windowTitle();
-            EXPECT_TRUE(dialog.fftMain()->selectNode(QDir::cleanPath(LibraryFolder)));
+            EXPECT_TRUE(dialog.fftMain()->selectNode(QDir::cleanPath(startup->appState().Folders.Library)));
             dialog.txtMain()->setText(name);
             dialog.OKButton()->click();
         });
@@ -87,12 +87,12 @@ TEST_F(ExportToLibrary, TheSelectionAndTheWholeFileLandInTheLibraryAndItsTree)
     document->rt()->SetSelection(0, 0, 0, 5);
 
     chooseAndAnswer(QStringLiteral("mnuESel"), QStringLiteral("picked"));
-    const QString picked = QDir(LibraryFolder).filePath(QStringLiteral("picked.txt"));
+    const QString picked = QDir(startup->appState().Folders.Library).filePath(QStringLiteral("picked.txt"));
     EXPECT_EQ(caption, QStringLiteral("Export Selection To Library"));
     EXPECT_EQ(TestSupport::readFile(picked), QByteArray("first\r\n"));
 
     chooseAndAnswer(QStringLiteral("mnuExportFile"), QStringLiteral("whole"));
-    const QString whole = QDir(LibraryFolder).filePath(QStringLiteral("whole.txt"));
+    const QString whole = QDir(startup->appState().Folders.Library).filePath(QStringLiteral("whole.txt"));
     EXPECT_EQ(caption, QStringLiteral("Export File To Library"));
     EXPECT_EQ(TestSupport::readFile(whole), QByteArray("first line\r\nsecond line\r\n\r\n"));
 

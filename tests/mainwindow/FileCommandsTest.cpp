@@ -42,7 +42,7 @@ TEST_F(FileCommands, OpenDocumentShowsTheOpenDialogAndShowsTheFilesFolderWhenNoP
 {
     FolderFileTree *tree = workdesk();
     const QString path = file(QStringLiteral("src/main.c"), "int main;");
-    OpenFilter = QStringLiteral("C Source|*.c");
+    main->appState().Filters.Open = QStringLiteral("C Source|*.c");
     TestSupport::dialogs().expect(QStringLiteral("open"), path, QStringLiteral("Open File"));
     EXPECT_EQ(main->ExecM(QStringLiteral("&Open Document")), QString());
     ASSERT_NE(activeDocument(), nullptr);

@@ -70,7 +70,7 @@ class WiredWorkdesk : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         TestSupport::writeFile(QStringLiteral("program/library/three.txt"), "first\nsecond\nthird\n");
         DocumentsTest::SetUp();
     }
@@ -88,7 +88,7 @@ TEST_F(WiredWorkdesk, ProjectFilesOpenAndLibraryFilesGoInAtTheCaret)
     EXPECT_EQ(document->Filename, page);
 
     document->rt()->SetCaretPos(0, 3);
-    emit work->fftLib()->FileDblClick(LibraryFolder + QStringLiteral("three.txt"));
+    emit work->fftLib()->FileDblClick(folders().Library + QStringLiteral("three.txt"));
     EXPECT_EQ(document->rt()->Text(), QStringLiteral("<p>first\r\nsecond\r\nthird\r\n</p>"));
 
     // The project tree's current folder, as the open dialog starts there.

@@ -69,7 +69,7 @@ TEST_F(KeyboardDrive, OpenEditFindReplaceGotoCommentSwitchAndSave)
 {
     const QString notes = file(QStringLiteral("notes.txt"), "alpha\r\nbeta\r\ngamma\r\n");
     const QString code = file(QStringLiteral("main.c"), "int a;\r\nint b;\r\nint c;\r\n");
-    OpenFilter = QStringLiteral("All|*.*");
+    main->appState().Filters.Open = QStringLiteral("All|*.*");
 
     // Open both with Ctrl+O; the open dialog is answered.
     TestSupport::dialogs().expect(QStringLiteral("open"), notes, QStringLiteral("Open File"));

@@ -182,7 +182,7 @@ TEST_F(LanguageManagerInEditor, SetCompilerOptionsGuidesToTheManager)
 
 TEST_F(LanguageManagerInEditor, TheAddCommandHelpShowsTheCompilePage)
 {
-    frmLangDef language(main->languageHost());
+    frmLangDef language(main->appState().Folders.Language, main->languageHost());
     frmLangOptions command(main->languageHost(), language.lstCom, &language);
     QString caption;
     QUrl page;

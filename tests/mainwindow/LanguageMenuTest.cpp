@@ -23,7 +23,7 @@ protected:
         // A language that names no extension.
         define(QStringLiteral("Bare.qel2"), "Name=Bare\r\nKeywords=y\r\n");
         // Three lookup files for every language, read by the lookup toolbox.
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         for (const char *name : {"One", "Two", "Three"}) {
             TestSupport::writeFile(
                 QStringLiteral("program/lookup/%1.luk").arg(QString::fromLatin1(name)),

@@ -22,14 +22,12 @@ namespace {
 
 TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
 {
-    LanguageFolder = TestSupport::path(QStringLiteral("language/"));
     TestSupport::writeFile(QStringLiteral("language/C.qel2"),
                            "Name=C\r\nBreak=1\r\nFile Extensions=c h\r\nKeywords=int\r\n");
-    DefaultOpenFilter = OpenFilter = kStartOpenFilter;
-    DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
 
     // The load as the program's start-up runs it, language step included.
     EditorStartup startup;
+    startup.appState().Folders.Language = TestSupport::path(QStringLiteral("language/"));
     const auto failure = startup.loadMainWindow();
     ASSERT_FALSE(failure) << failure->description.toStdString();
     frmMain &main = *startup.mainWindow();
@@ -46,7 +44,7 @@ TEST(LanguageWiring, ReloadFillsTheMainWindowsMenusAndAnswersTheDocuments)
     EXPECT_EQ(LanguageForExtension(&main, QStringLiteral("H")), QStringLiteral("C"));
     EXPECT_EQ(SaveDialogFilter(&main),
               QStringLiteral("Text Document|*.txt|c - C Source File|*.c|h - C Source File|*.h"));
-    EXPECT_TRUE(OpenFilter.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
+    EXPECT_TRUE(main.appState().Filters.Open.endsWith(QStringLiteral("|C Source Files|*.c;*.h")));
     EXPECT_TRUE(LanguageRegistry::find(QStringLiteral("c")));
 
     LanguageRegistry::unregisterAll();

@@ -57,7 +57,7 @@ struct ListChangeCase {
     // What the user does in the running editor.
     std::function<void(frmMain &, frmOutput &)> act;
     // The list file that must show it, and how.
-    std::function<QString()> file;
+    std::function<QString(const ProgramFolders &)> file;
     QByteArray present; // in the file afterwards ("" when only `absent` counts)
     QByteArray absent;  // gone from the file afterwards ("" when none)
 };
@@ -74,8 +74,8 @@ TEST_P(ListsWrittenOnChange, TheChangeIsInTheFileWhileTheEditorRuns)
 {
     const ListChangeCase &c = GetParam();
     ASSERT_TRUE(ProgramFolder::prepare());
-    SetProgramFolders(ProgramFolder::path());
-    TestSupport::writeFile(frmOutput::tasksFile(), taskRow("Old task"));
+    const ProgramFolders folders = ProgramFolders::below(ProgramFolder::path());
+    TestSupport::writeFile(frmOutput::tasksFile(folders), taskRow("Old task"));
 
     EditorStartup startup;
     QPointer<frmMain> main;
@@ -89,7 +89,7 @@ TEST_P(ListsWrittenOnChange, TheChangeIsInTheFileWhileTheEditorRuns)
 
     c.act(*main, *pane);
 
-    const QString file = c.file();
+    const QString file = c.file(folders);
     const auto shown = [&] {
         const QByteArray bytes = TestSupport::readFile(file);
         return (c.present.isEmpty() || bytes.contains(c.present))
@@ -154,13 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LongListFiles, LoadTheirFirstRowsAndKeepTheWholeFile)
 {
     ASSERT_TRUE(ProgramFolder::prepare());
-    SetProgramFolders(ProgramFolder::path());
+    const ProgramFolders folders = ProgramFolders::below(ProgramFolder::path());
     constexpr int kRows = 200000;
     QByteArray rows;
     rows.reserve(kRows * 64);
     for (int i = 0; i < kRows; ++i)
         rows += taskRow("Task " + QByteArray::number(i));
-    const QString tasksFile = frmOutput::tasksFile();
+    const QString tasksFile = frmOutput::tasksFile(folders);
     TestSupport::writeFile(tasksFile, rows);
 
     EditorStartup startup;

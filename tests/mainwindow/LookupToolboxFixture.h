@@ -39,18 +39,16 @@ class LookupToolboxTest : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         writeLanguages();
         const QMap<QString, QByteArray> files = lookupFiles();
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             writeLookup(it.key(), it.value());
-        DefaultOpenFilter = OpenFilter = kStartOpenFilter;
-        DefaultMostFilesFilter = MostFilesFilter = kStartMostFilesFilter;
         DocumentsTest::SetUp();
         // The reload the language services answer, as at the start-up.
         InstallLanguageServices(*main);
         UnregisterAllLangs();
-        LoadLanguages(main->languageHost());
+        LoadLanguages(main->appState(), main->languageHost());
         lookup = qobject_cast<frmLookup *>(Forms::find(QStringLiteral("frmLookup")));
         ASSERT_NE(lookup, nullptr);
     }

@@ -75,7 +75,7 @@ TEST_F(LookupTabs, TabsCarryTheirTooltipsAndPaths)
     EXPECT_EQ(bar->tabToolTip(1), QStringLiteral("Alpha tip"));
     EXPECT_EQ(bar->tabToolTip(3), QStringLiteral("Tag tip"));
     EXPECT_EQ(bar->tabToolTip(2), QString());
-    EXPECT_EQ(lookup->tbFiles()->tag(4), LookupFolder + QStringLiteral("Tags.LUK"));
+    EXPECT_EQ(lookup->tbFiles()->tag(4), folders().Lookup + QStringLiteral("Tags.LUK"));
     EXPECT_EQ(lookup->tbFiles()->toolTip(), QStringLiteral("Right Click For Toolbar List"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(LookupTabs, TheLookupTabsSubmenuSelectsTabs)
     tabs->hide();
 
     // Without a tab only "&No Tabs Found" shows, and the label replaces the list.
-    QFile::remove(LookupFolder + QStringLiteral("c.luk"));
+    QFile::remove(folders().Lookup + QStringLiteral("c.luk"));
     choose(QStringLiteral("PHP"));
     EXPECT_EQ(tabCaptions(), QStringList());
     EXPECT_EQ(visibleElements(QStringLiteral("mnuLook")), QStringList{QStringLiteral("&No Tabs Found")});

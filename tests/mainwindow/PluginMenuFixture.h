@@ -30,9 +30,17 @@ protected:
     {
         for (const char *folder : {"plugins", "scripts", "Assistants"})
             QDir().mkpath(ProgramFolder::path() + QLatin1Char('/') + QLatin1String(folder));
-        SetProgramFolders(ProgramFolder::path());
-        main = std::make_unique<frmMain>();
+        makeMain();
     }
+
+    // A fresh main window whose state holds the folders below the program folder.
+    void makeMain()
+    {
+        main = std::make_unique<frmMain>();
+        main->appState().Folders = ProgramFolders::below(ProgramFolder::path());
+    }
+
+    ProgramFolders &folders() const { return main->appState().Folders; }
 
     void TearDown() override
     {
@@ -56,9 +64,9 @@ protected:
     }
 
     // A plug-in file naming a class (its content is not read).
-    static void plugFile(const QString &name)
+    void plugFile(const QString &name) const
     {
-        QFile file(PluginsFolder + QLatin1Char('/') + name);
+        QFile file(folders().Plugins + QLatin1Char('/') + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 

@@ -58,10 +58,10 @@ TEST_F(PluginMenu, TheStartUpListsThePluginsFolder)
         {"a class found in any letter case", {}, {"tool.ICONNECT.spl"}, {QStringLiteral("&Tool|tool.ICONNECT.spl")}},
     };
     for (const LoadCase &c : cases) {
-        main = std::make_unique<frmMain>();
-        QDir(PluginsFolder).removeRecursively();
+        makeMain();
+        QDir(folders().Plugins).removeRecursively();
         QDir(ProgramFolder::path() + QStringLiteral("/Assistants")).removeRecursively();
-        QDir().mkpath(PluginsFolder);
+        QDir().mkpath(folders().Plugins);
         // The .spl cases find their classes in a library of the Assistants folder.
         if (!c.files.empty())
             install(QStringLiteral("TestClasses"), QStringLiteral("Assistants"), QStringLiteral("TestClasses.so"));
@@ -137,9 +137,9 @@ TEST_F(PluginClick, AFailingPlugMainGivesTheTwoMessagesWithItsText)
     };
     for (const Case &c : {Case{"Thrower.IConnect.spl", "The plug-in broke down"},
                           Case{"NoMain.IConnect.spl", "Object doesn't support this property or method"}}) {
-        main = std::make_unique<frmMain>();
-        QDir(PluginsFolder).removeRecursively();
-        QDir().mkpath(PluginsFolder);
+        makeMain();
+        QDir(folders().Plugins).removeRecursively();
+        QDir().mkpath(folders().Plugins);
         TestSupport::dialogs().clear();
         TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                       QStringLiteral("Unable to initialize the plug-in"));

@@ -27,8 +27,8 @@ class RunMenuTest : public DocumentsTest
 protected:
     void SetUp() override
     {
-        LanguageFolder = TestSupport::path(QStringLiteral("language/"));
-        QDir().mkpath(LanguageFolder);
+        folders().Language = TestSupport::path(QStringLiteral("language/"));
+        QDir().mkpath(folders().Language);
         define(QStringLiteral("C.qel2"), "Name=C\r\nFile Extensions=c\r\nKeywords=int\r\n"
                                          "Command=Build\ncc $fnameext\r\n// Command=Hidden\nrm x\r\n"
                                          "Command=Run\n./a.out\r\ncommand = Check\nlint $fnameext\r\n");
@@ -41,7 +41,7 @@ protected:
         ConsoleRunner::setHelperProgram(QStringLiteral("/bin/true"));
         DocumentsTest::SetUp();
         InstallLanguageServices(*main);
-        LoadLanguages(main->languageHost());
+        LoadLanguages(main->appState(), main->languageHost());
     }
 
     void TearDown() override

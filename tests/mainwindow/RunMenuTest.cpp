@@ -68,7 +68,7 @@ TEST_F(RunMenuTest, AMissingDefinitionFileGivesTheGuidanceItem)
 {
     ASSERT_NE(open(file(QStringLiteral("one.c"))), nullptr);
     ASSERT_EQ(runItems(), kC);
-    QFile::remove(LanguageFolder + QStringLiteral("C.qel2"));
+    QFile::remove(folders().Language + QStringLiteral("C.qel2"));
     main->ResetRunMenu();
     EXPECT_EQ(runItems(), kGuidance);
     EXPECT_EQ(runItem(1), nullptr) << "the earlier items are unloaded";

@@ -8,9 +8,9 @@ namespace {
 class ScriptMenus : public PluginMenuHost
 {
 protected:
-    static void script(const QString &name, const QByteArray &text)
+    void script(const QString &name, const QByteArray &text)
     {
-        QFile file(ScriptsFolder + QLatin1Char('/') + name);
+        QFile file(folders().Scripts + QLatin1Char('/') + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
@@ -45,8 +45,8 @@ TEST_F(ScriptMenus, TheFilesFillTheirTwoLists)
          {QStringLiteral("a|a.evbs")}},
     };
     for (const ListCase &c : cases) {
-        QDir(ScriptsFolder).removeRecursively();
-        QDir().mkpath(ScriptsFolder);
+        QDir(folders().Scripts).removeRecursively();
+        QDir().mkpath(folders().Scripts);
         for (const char *name : c.files)
             script(QString::fromLatin1(name), "Sub Main()\r\nEnd Sub\r\n");
         load();
@@ -97,7 +97,7 @@ TEST_F(ScriptMenus, AFileDeletedAfterTheLastRefreshHasNoCode)
     script(QStringLiteral("A.vbs"), "Sub Main()\r\nEnd Sub\r\n");
     script(QStringLiteral("B.vbs"), "Sub Main()\r\nEnd Sub\r\n");
     load();
-    ASSERT_TRUE(QFile::remove(ScriptsFolder + QStringLiteral("/B.vbs")));
+    ASSERT_TRUE(QFile::remove(folders().Scripts + QStringLiteral("/B.vbs")));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("No code found"));
     main->menuElement(QStringLiteral("mnuScriptsSub"), 1)->trigger();
     EXPECT_EQ(TestSupport::dialogs().log(),
@@ -113,8 +113,8 @@ TEST_F(ScriptMenus, RefreshAfterEveryScriptWasDeletedLeavesOnlyThePlaceholder)
     script(QStringLiteral("E.evbs"), "Sub Main()\r\nEnd Sub\r\n");
     load();
     ASSERT_EQ(elements(QStringLiteral("mnuScriptsSub")).size(), 2);
-    QFile::remove(ScriptsFolder + QStringLiteral("/A.vbs"));
-    QFile::remove(ScriptsFolder + QStringLiteral("/B.vbs"));
+    QFile::remove(folders().Scripts + QStringLiteral("/A.vbs"));
+    QFile::remove(folders().Scripts + QStringLiteral("/B.vbs"));
     QAction *refresh = main->menuItem(QStringLiteral("mnuRefreshScripts"));
     ASSERT_NE(refresh, nullptr);
     refresh->trigger();

@@ -175,8 +175,7 @@ TEST(SplashFirst, TheSplashPictureIsTheUsersOwnCopyOnceCopiedAndNoneWhenTheUserD
 {
     const QString own = ProgramFolder::path() + QStringLiteral("/appdata/splinfo.dat");
     const auto picturesShown = [] {
-        SetProgramFolders(ProgramFolder::path());
-        frmSplash splash;
+        frmSplash splash(ProgramFolders::below(ProgramFolder::path()).AppData);
         int pictures = 0;
         QSize size;
         for (QLabel *label : splash.findChildren<QLabel *>()) {

@@ -47,8 +47,8 @@ QLabel *labelWithText(QWidget *splash, const QString &text)
 TEST(SplashLook, TheStartUpsSplashIsDrawnWithoutAStyleSheet)
 {
     ASSERT_TRUE(ProgramFolder::prepare());
-    SetProgramFolders(ProgramFolder::path());
     EditorStartup startup;
+    startup.appState().Folders = ProgramFolders::below(ProgramFolder::path());
     // Every drawing of the splash window itself while the start-up shows it.
     struct SplashPaints : QObject {
         int count = 0;

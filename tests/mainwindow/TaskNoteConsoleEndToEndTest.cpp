@@ -61,7 +61,6 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ListTimeStamp::setClock([this] { return clock; });
         ProgramFolder::prepare();
-        SetProgramFolders(ProgramFolder::path());
     }
     void TearDown() override
     {

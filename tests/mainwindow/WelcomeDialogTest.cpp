@@ -35,7 +35,7 @@ class WelcomeDialog : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         DocumentsTest::SetUp();
     }
     void TearDown() override
@@ -303,7 +303,7 @@ TEST_F(WelcomeDialog, TheCheckBoxIsStoredAtEveryChangeAndDecidesTheNextStart)
 
 TEST_F(WelcomeDialog, TipsAreReadOneALineAndDrawnAtRandom)
 {
-    const QString tips = AppDataFolder + QStringLiteral("tips.dat");
+    const QString tips = folders().AppData + QStringLiteral("tips.dat");
     frmWelcomeMain *dialog = dialogOverMain();
     EXPECT_FALSE(dialog->LoadTips(tips));
     EXPECT_FALSE(dialog->LoadTips(QString()));

@@ -21,7 +21,7 @@ class WorkdeskFileMenu : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         TestSupport::writeFile(QStringLiteral("program/library/snippet one.txt"), "snippet\n");
         DocumentsTest::SetUp();
         work = qobject_cast<frmWork *>(Forms::find(QStringLiteral("frmWork")));

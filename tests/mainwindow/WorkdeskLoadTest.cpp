@@ -50,12 +50,12 @@ class WorkdeskLoad : public DocumentsTest
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+        folders() = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
         TestSupport::writeFile(QStringLiteral("program/library/top.txt"), "top");
         TestSupport::writeFile(QStringLiteral("program/library/snippets/table.txt"), "<table>");
         ASSERT_TRUE(SaveSetting(keywordColour(), 255));
         ASSERT_TRUE(SaveSetting(whitespaceOption(), true));
-        library = std::make_unique<OpenedFiles>(LibraryFolder);
+        library = std::make_unique<OpenedFiles>(folders().Library);
         ASSERT_TRUE(library->valid());
         DocumentsTest::SetUp();
         listingsAtStart = library->take().value(QString());
@@ -74,7 +74,7 @@ protected:
     // The script editor if it was made, without making it.
     SourceView *madeEditor() const { return work->findChild<SourceView *>(QStringLiteral("cmScript")); }
 
-    bool libraryShows(const QString &name) const { return work->fftLib()->node(LibraryFolder + name).has_value(); }
+    bool libraryShows(const QString &name) const { return work->fftLib()->node(folders().Library + name).has_value(); }
 
     // Closes the Language Manager opened from the Tools menu: the editor
     // reloads its language definitions.
@@ -141,7 +141,7 @@ TEST_F(WorkdeskLoad, TheScriptTabMakesTheEditorWithTheSettingsOfTheLoad)
     EXPECT_EQ(editor->width(), work->picScript()->width());
 
     // The next language reload puts the settings stored since on it.
-    listingsDuring([this] { LoadLanguages(main->languageHost()); });
+    listingsDuring([this] { LoadLanguages(main->appState(), main->languageHost()); });
     EXPECT_EQ(work->cmScript(), editor);
     EXPECT_EQ(editor->GetColor(kKeywordClass), 65280);
     EXPECT_DOUBLE_EQ(editor->FontSize(), 8.0);

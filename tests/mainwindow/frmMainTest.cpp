@@ -54,6 +54,7 @@ protected:
     frmMain *loadShipped(bool withSplash = false)
     {
         startup = std::make_unique<EditorStartup>();
+        startup->appState().Folders = folders;
         if (withSplash) {
             EXPECT_TRUE(startup->showSplash());
         }
@@ -92,6 +93,8 @@ protected:
         return document;
     }
 
+    // The program folders the next start-up hands to its main window.
+    ProgramFolders folders;
     std::unique_ptr<EditorStartup> startup;
     QPointer<frmMain> shipped;
 };
@@ -100,10 +103,10 @@ TEST_F(MainWindowLife, TheLoadBringsUpEveryPartOfTheEditor)
 {
     // A script of each list and a language in the program folder.
     ASSERT_TRUE(ProgramFolder::prepare());
-    SetProgramFolders(ProgramFolder::path());
-    TestSupport::writeFile(ScriptsFolder + QStringLiteral("/Tidy.vbs"), "x = 1\r\n");
-    TestSupport::writeFile(ScriptsFolder + QStringLiteral("/My Tool.evbs"), "x = 1\r\n");
-    LanguageFolder = TestSupport::path(QStringLiteral("language/"));
+    folders = ProgramFolders::below(ProgramFolder::path());
+    TestSupport::writeFile(folders.Scripts + QStringLiteral("/Tidy.vbs"), "x = 1\r\n");
+    TestSupport::writeFile(folders.Scripts + QStringLiteral("/My Tool.evbs"), "x = 1\r\n");
+    folders.Language = TestSupport::path(QStringLiteral("language/"));
     TestSupport::writeFile(QStringLiteral("language/C.qel2"), "Name=C\r\nFile Extensions=c\r\nKeywords=int\r\n");
     frmMain *shown = loadShipped(true);
     ASSERT_NE(shown, nullptr);

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ProgramFolder::prepare();
-        SetProgramFolders(ProgramFolder::path());
+        folders = ProgramFolders::below(ProgramFolder::path());
         m_log = TestSupport::path(QStringLiteral("helper.log"));
         const QString helper = TestSupport::writeFile(
             QStringLiteral("helper.sh"),
@@ -61,6 +61,7 @@ protected:
     virtual FakePaneHost hooks()
     {
         FakePaneHost h;
+        h.State.Folders = folders;
         h.PutStatus = [this](const QString &text, bool ifBreak, bool ifPrompt) {
             if (!text.trimmed().isEmpty())
                 echoes << QStringLiteral("%1%2%3").arg(ifPrompt ? QStringLiteral("-> ") : QString(),
@@ -128,6 +129,8 @@ protected:
         return QDir(ProgramFolder::path()).entryList({QStringLiteral("consrun*")}, QDir::Files);
     }
 
+    // The program folders the panes made by the test are given.
+    ProgramFolders folders;
     QStringList echoes;
     QStringList scripts;
     QString document;

@@ -30,15 +30,13 @@ class AllFilesPage : public testing::Test
 protected:
     void SetUp() override
     {
-        OpenFilter = QStringLiteral("HTML - htm|*.htm;*.html|Text - txt|*.txt");
+        hooks.State.Filters.Open = QStringLiteral("HTML - htm|*.htm;*.html|Text - txt|*.txt");
         folder = TestSupport::path(QStringLiteral("site"));
         for (const char *name : {"a.htm", "B.HTM", "page.html", "noext", "c.txt", "d.php"})
             TestSupport::writeFile(QStringLiteral("site/") + QString::fromUtf8(name), "x");
         TestSupport::writeFile(QStringLiteral("other/x.HTML"), "x");
         TestSupport::writeFile(QStringLiteral("other/y.txt"), "x");
     }
-    void TearDown() override { OpenFilter = DefaultOpenFilter; }
-
     FileExplorer &explorer(int heightTwips = 6225)
     {
         if (!m_explorer) {

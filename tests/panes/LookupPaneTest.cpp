@@ -99,11 +99,11 @@ TEST(LookupPane, ScriptsReachTheToolboxsPublicMembersOnly)
 
 TEST(LookupPane, FillsTheInsertItemsAndTheTabItemsTheHostHandsIt)
 {
-    SetProgramFolders(TestSupport::path(QStringLiteral("program")));
+    FakePaneHost host;
+    host.State.Folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
     TestSupport::writeFile(QStringLiteral("program/lookup/a.luk"),
                            "/pname=Alpha\r\n/plang=HTML\r\n/b A1\r\n<a1>\r\n/end\r\n/b A2\r\n<a2>\r\n/end\r\n");
     TestSupport::writeFile(QStringLiteral("program/lookup/t.luk"), "/pname=Tags\r\n/plang=CSS\r\nt\r\n");
-    FakePaneHost host;
     RecordingMenuItem insertItems;
     RecordingMenuItem tabItems;
     host.InsertMenuLookupItems = &insertItems;
@@ -132,7 +132,7 @@ TEST(LookupPane, FillsTheInsertItemsAndTheTabItemsTheHostHandsIt)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !popups.isEmpty(); }));
 
     // Without tabs only element 0 (the host's "no tabs" item) shows.
-    QFile::remove(LookupFolder + QStringLiteral("t.luk"));
+    QFile::remove(host.State.Folders.Lookup + QStringLiteral("t.luk"));
     lookup.LoadTagFiles();
     EXPECT_EQ(tabItems.visible(), QStringList{QStringLiteral("first")});
     EXPECT_EQ(tabItems.count(), 1);
@@ -140,8 +140,8 @@ TEST(LookupPane, FillsTheInsertItemsAndTheTabItemsTheHostHandsIt)
 
 TEST(LookupPane, InsetsThatCannotBeReadOrDoNotFitCountAsZero)
 {
-    SetProgramFolders(TestSupport::path(QStringLiteral("program")));
     FakePaneHost host;
+    host.State.Folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
     std::optional<std::array<int, 4>> area;
     host.PanelAreaOf = [&] { return area; };
     frmLookup lookup(host);

@@ -42,15 +42,18 @@ class NewProjectPane : public testing::Test
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/index.htm"), "<p>index</p>\n");
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/style.css"), "p {}\n");
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/Info.TXT"), "A web site.\n");
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/ICON.ico"), "");
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/info.txt.bak"), "kept");
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/.hidden"), "not copied");
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/web Site/sub/deeper.htm"), "not copied");
-        TestSupport::writeFile(TemplatesFolder + QStringLiteral("/Basic/main.txt"), "basic");
+        workHost.State.Folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/web Site/index.htm"),
+                               "<p>index</p>\n");
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/web Site/style.css"), "p {}\n");
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/web Site/Info.TXT"),
+                               "A web site.\n");
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/web Site/ICON.ico"), "");
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/web Site/info.txt.bak"), "kept");
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/web Site/.hidden"), "not copied");
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/web Site/sub/deeper.htm"),
+                               "not copied");
+        TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/Basic/main.txt"), "basic");
         work = std::make_unique<frmWork>(workHost);
         workHost.ProjectFolder = [this] { return work.get(); };
         Forms::add(work.get());
@@ -85,12 +88,12 @@ protected:
 
 TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
 {
-    withPane([](frmWelcomeMain &shown) {
+    withPane([this](frmWelcomeMain &shown) {
         ASSERT_EQ(shown.lstNew()->count(), 2);
         EXPECT_EQ(shown.lstNew()->item(0)->text(), QStringLiteral("Basic Project"));
         EXPECT_EQ(shown.lstNew()->item(1)->text(), QStringLiteral("web Site Project"));
         EXPECT_EQ(shown.lstNew()->item(1)->data(Qt::UserRole).toString(),
-                  TemplatesFolder + QStringLiteral("/web Site"));
+                  workHost.State.Folders.Templates + QStringLiteral("/web Site"));
         EXPECT_EQ(shown.txtInfo()->toPlainText(), QString()) << "Basic has no info.txt";
         EXPECT_TRUE(shown.txtInfo()->isReadOnly());
         const QRect place = shown.lstNew()->visualItemRect(shown.lstNew()->item(1));
@@ -103,7 +106,7 @@ TEST_F(NewProjectPane, ListsTheTemplatesByNameWithTheirDescriptions)
             TestSupport::waitUntil([&] { return shown.txtName()->selectedText() == QLatin1String("NewProject"); }));
     });
     // A template added meanwhile shows at the next opening.
-    TestSupport::writeFile(TemplatesFolder + QStringLiteral("/added/a.txt"), "a");
+    TestSupport::writeFile(workHost.State.Folders.Templates + QStringLiteral("/added/a.txt"), "a");
     withPane([](frmWelcomeMain &shown) { EXPECT_EQ(shown.lstNew()->count(), 3); });
 }
 
@@ -240,8 +243,8 @@ TEST_F(NewProjectPane, TheShippedTemplatesFilesTakeTheUsualModeOfNewFiles)
     // The program folder as the start-up makes it: its copies of the shipped
     // files are private to the person.
     ASSERT_TRUE(ProgramFolder::prepare());
-    SetProgramFolders(ProgramFolder::path());
-    const QString phpTemplate = TemplatesFolder + QStringLiteral("/PHP Site/index.php");
+    workHost.State.Folders = ProgramFolders::below(ProgramFolder::path());
+    const QString phpTemplate = workHost.State.Folders.Templates + QStringLiteral("/PHP Site/index.php");
     ASSERT_TRUE(QFileInfo::exists(phpTemplate));
     const QString folder = TestSupport::path(QStringLiteral("projects"));
     const mode_t before = ::umask(0);
@@ -275,7 +278,7 @@ TEST_F(NewProjectPane, TheShippedTemplatesFilesTakeTheUsualModeOfNewFiles)
 
 TEST_F(NewProjectPane, WithoutTemplatesTheProjectIsAnEmptyFolder)
 {
-    QDir(TemplatesFolder).removeRecursively();
+    QDir(workHost.State.Folders.Templates).removeRecursively();
     withPane([](frmWelcomeMain &shown) {
         EXPECT_EQ(shown.lstNew()->count(), 0);
         shown.txtFolder()->setText(TestSupport::path(QStringLiteral("projects")));
@@ -288,7 +291,8 @@ TEST_F(NewProjectPane, WithoutTemplatesTheProjectIsAnEmptyFolder)
 TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
 {
     // A link that leads nowhere cannot be copied.
-    QFile::link(TestSupport::path(QStringLiteral("nowhere")), TemplatesFolder + QStringLiteral("/Basic/broken.txt"));
+    QFile::link(TestSupport::path(QStringLiteral("nowhere")),
+                workHost.State.Folders.Templates + QStringLiteral("/Basic/broken.txt"));
     TestSupport::dialogs().expect(
         QStringLiteral("msgbox"), QStringLiteral("OK"),
         QStringLiteral("The project was created, but these files could not be written:\r\nbroken.txt"));

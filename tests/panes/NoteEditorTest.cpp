@@ -37,8 +37,8 @@ TEST_F(NoteEditor, NewTakesItsCategoriesFromTheFileOrItsOwnNine)
           QStringLiteral("Suggestion"), QStringLiteral("Task"), QStringLiteral("Software")}},
     };
     for (const Case &c : cases) {
-        writeCategories(NoteCategoriesFile, c.file);
-        frmNotes editor(pane().lstNotes(), &owner);
+        writeCategories(folders.NoteCategoriesFile, c.file);
+        frmNotes editor(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
         ASSERT_TRUE(whileShown<frmNotes>(editor, QStringLiteral("New"), nullptr, [&](frmNotes &shown) {
             EXPECT_EQ(itemsOf(shown.cmbMain()), c.offered);
             EXPECT_EQ(shown.cmbMain()->currentIndex(), 0);
@@ -51,8 +51,8 @@ TEST_F(NoteEditor, NewTakesItsCategoriesFromTheFileOrItsOwnNine)
 
 TEST_F(NoteEditor, ANewNoteGetsItsColumnsAndIconAndTheCaptionFollowsTheSubject)
 {
-    writeCategories(NoteCategoriesFile, "Ideas\r\nWork\r\n");
-    frmNotes editor(pane().lstNotes(), &owner);
+    writeCategories(folders.NoteCategoriesFile, "Ideas\r\nWork\r\n");
+    frmNotes editor(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
     QString caption;
     ASSERT_TRUE(whileShown<frmNotes>(editor, QStringLiteral("new"), nullptr, [&](frmNotes &shown) {
         QTest::keyClicks(shown.txtTask(), QStringLiteral(" Plan "));
@@ -71,12 +71,12 @@ TEST_F(NoteEditor, ANewNoteGetsItsColumnsAndIconAndTheCaptionFollowsTheSubject)
 
 TEST_F(NoteEditor, EditFillsTheFieldsAndAnUnknownCategoryBecomesTheFirst)
 {
-    writeCategories(NoteCategoriesFile, "Ideas\r\nWork\r\n");
+    writeCategories(folders.NoteCategoriesFile, "Ideas\r\nWork\r\n");
     QTreeWidgetItem *row = pane().lstNotes()->addItem(QStringLiteral("Subj"));
     row->setText(1, QStringLiteral("elsewhere"));
     row->setText(2, QStringLiteral("one\r\ntwo"));
     row->setText(3, QStringLiteral("old"));
-    frmNotes editor(pane().lstNotes(), &owner);
+    frmNotes editor(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
     ASSERT_TRUE(whileShown<frmNotes>(editor, QStringLiteral("edit"), row, [](frmNotes &shown) {
         EXPECT_EQ(shown.txtTask()->text(), QStringLiteral("Subj"));
         EXPECT_EQ(shown.cmbMain()->currentText(), QStringLiteral("Ideas"));
@@ -91,8 +91,8 @@ TEST_F(NoteEditor, EditFillsTheFieldsAndAnUnknownCategoryBecomesTheFirst)
 
 TEST_F(NoteEditor, ACategoryFileOfBlankLinesGivesNoCategoryAndSavesItEmpty)
 {
-    writeCategories(NoteCategoriesFile, "\r\n   \r\n");
-    frmNotes editor(pane().lstNotes(), &owner);
+    writeCategories(folders.NoteCategoriesFile, "\r\n   \r\n");
+    frmNotes editor(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
     ASSERT_TRUE(whileShown<frmNotes>(editor, QStringLiteral("new"), nullptr, [](frmNotes &shown) {
         EXPECT_EQ(shown.cmbMain()->count(), 0);
         QTest::keyClicks(shown.txtTask(), QStringLiteral("S"));
@@ -104,7 +104,7 @@ TEST_F(NoteEditor, ACategoryFileOfBlankLinesGivesNoCategoryAndSavesItEmpty)
 
 TEST_F(NoteEditor, ABlankSubjectIsRefused)
 {
-    frmNotes editor(pane().lstNotes(), &owner);
+    frmNotes editor(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Kindly enter a valid subject, before trying to save this note"));
     bool stillOpen = false;
@@ -120,7 +120,7 @@ TEST_F(NoteEditor, ABlankSubjectIsRefused)
 
 TEST_F(NoteEditor, AnyOtherActionDoesNothing)
 {
-    frmNotes editor(pane().lstNotes(), &owner);
+    frmNotes editor(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
     editor.DoAction(QStringLiteral("check"), nullptr);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(pane().lstNotes()->topLevelItemCount(), 0);
@@ -130,14 +130,14 @@ TEST_F(NoteEditor, TextsOfSeveralLinesComeBackFromTheListFiles)
 {
     const QString text = QStringLiteral("first line\nsecond line\n\nlast");
     {
-        frmNotes notes(pane().lstNotes(), &owner);
+        frmNotes notes(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
         ASSERT_TRUE(whileShown<frmNotes>(notes, QStringLiteral("new"), nullptr, [&](frmNotes &shown) {
             QTest::keyClicks(shown.txtTask(), QStringLiteral("Note"));
             shown.txtNote()->setPlainText(text);
             shown.txtNote()->insertPlainText(QString(QChar(4)));
             shown.OKButton()->click();
         }));
-        frmTask task(pane().lstTodo(), &owner);
+        frmTask task(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
         ASSERT_TRUE(whileShown<frmTask>(task, QStringLiteral("new"), nullptr, [&](frmTask &shown) {
             QTest::keyClicks(shown.txtTask(), QStringLiteral("Task"));
             shown.txtNote()->setPlainText(text);
@@ -158,7 +158,7 @@ TEST_F(NoteEditor, TextsOfSeveralLinesComeBackFromTheListFiles)
     EXPECT_EQ(pane().lstTodo()->topLevelItem(0)->text(3), QStringLiteral("first line\r\nsecond line\r\n\r\nlast"));
 
     // And the editor shows them again as they were typed.
-    frmNotes again(pane().lstNotes(), &owner);
+    frmNotes again(pane().lstNotes(), folders.NoteCategoriesFile, &owner);
     ASSERT_TRUE(
         whileShown<frmNotes>(again, QStringLiteral("edit"), pane().lstNotes()->topLevelItem(0), [&](frmNotes &shown) {
             EXPECT_EQ(shown.txtNote()->toPlainText(), text);

@@ -97,7 +97,7 @@ TEST_F(RecentFiles, AtLoadVanishedFilesDropOutQuietlyAndTheOthersGetIcons)
     for (const QString &path : {kept, gone, other})
         lines += QFileInfo(path).fileName().toUtf8() + kSep + folderOf(path).toUtf8() + kSep
                  + "01 Jan 2026, 10:00:00 AM" + kSep + kSep + "0\r\n";
-    TestSupport::writeFile(frmOutput::recentFile(), lines);
+    TestSupport::writeFile(frmOutput::recentFile(folders), lines);
     QFile::remove(gone);
     ListView *list = pane().lstRec();
     EXPECT_EQ(column(list, 0), QStringList({QStringLiteral("kept.c"), QStringLiteral("other.htm")}));
@@ -243,7 +243,7 @@ TEST_F(RecentFiles, TheListIsWrittenWithItsIconsAtUnload)
     pane().AddRecentFile(a);
     // Not among the loaded windows: a close is the shut-down's unload.
     pane().close();
-    const QByteArray written = TestSupport::readFile(frmOutput::recentFile());
+    const QByteArray written = TestSupport::readFile(frmOutput::recentFile(folders));
     EXPECT_EQ(written, "a.txt" + kSep + folderOf(a).toUtf8() + kSep + "05 Mar 2026, 02:07:09 PM" + kSep
                            + work().fftMain()->FileIconKey(QStringLiteral("a.txt")).toUtf8() + kSep + "0\r\n");
 }

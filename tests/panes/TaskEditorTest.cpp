@@ -34,8 +34,8 @@ QStringList columnsOf(const QTreeWidgetItem *row)
 
 TEST_F(TaskEditor, NewOpensAtItsStartValuesModalAndCentredOverTheOwner)
 {
-    writeCategories(TaskCategoriesFile, "Alpha\r\n  Beta \r\n\r\n");
-    frmTask editor(pane().lstTodo(), &owner);
+    writeCategories(folders.TaskCategoriesFile, "Alpha\r\n  Beta \r\n\r\n");
+    frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
     QPoint centre;
     const bool seen = whileShown<frmTask>(editor, QStringLiteral("NEW"), nullptr, [&](frmTask &shown) {
         EXPECT_TRUE(shown.isModal());
@@ -54,8 +54,8 @@ TEST_F(TaskEditor, NewOpensAtItsStartValuesModalAndCentredOverTheOwner)
 
 TEST_F(TaskEditor, WithoutItsCategoryFileItOffersTheBuiltInList)
 {
-    writeCategories(TaskCategoriesFile, QByteArray());
-    frmTask editor(pane().lstTodo(), &owner);
+    writeCategories(folders.TaskCategoriesFile, QByteArray());
+    frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
     QStringList offered;
     ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [&](frmTask &shown) {
         for (int i = 0; i < shown.cmbCats()->count(); ++i)
@@ -69,7 +69,7 @@ TEST_F(TaskEditor, WithoutItsCategoryFileItOffersTheBuiltInList)
 
 TEST_F(TaskEditor, ANewTaskIsSavedWithEveryColumnAndTheOpenLook)
 {
-    frmTask editor(pane().lstTodo(), &owner);
+    frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
     ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [](frmTask &shown) {
         QTest::keyClicks(shown.txtTask(), QStringLiteral("  Ship it "));
         shown.cmbCats()->setCurrentIndex(2);
@@ -93,7 +93,7 @@ TEST_F(TaskEditor, ACompletedTaskAlwaysSavesAHundredPercentTickedAndGreyed)
     QTreeWidgetItem *row = addTask(pane().lstTodo(), {QStringLiteral("Old"), QStringLiteral("Not Completed"),
                                                       QStringLiteral("20% Completed"), QStringLiteral(""),
                                                       QStringLiteral("Bug"), QStringLiteral("earlier")});
-    frmTask editor(pane().lstTodo(), &owner);
+    frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
     ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("edit"), row, [](frmTask &shown) {
         shown.cmbMain()->setCurrentIndex(1);
         shown.OKButton()->click();
@@ -116,7 +116,7 @@ struct EditCase {
 
 TEST_F(TaskEditor, EditFillsEveryFieldFromTheRow)
 {
-    writeCategories(TaskCategoriesFile, "General\r\nBug\r\nRelease\r\n");
+    writeCategories(folders.TaskCategoriesFile, "General\r\nBug\r\nRelease\r\n");
     const std::vector<EditCase> cases{
         {{QStringLiteral("A"), QStringLiteral("Not Completed"), QStringLiteral("45% Completed"), QStringLiteral("x"),
           QStringLiteral("bug")},
@@ -148,7 +148,7 @@ TEST_F(TaskEditor, EditFillsEveryFieldFromTheRow)
         SCOPED_TRACE(c.row.join(QLatin1Char('|')).toStdString());
         QTreeWidgetItem *row = addTask(pane().lstTodo(), c.row + QStringList{QStringLiteral("when")});
         row->setText(3, QStringLiteral("first\r\nsecond"));
-        frmTask editor(pane().lstTodo(), &owner);
+        frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
         ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("Edit"), row, [&](frmTask &shown) {
             EXPECT_EQ(shown.txtTask()->text(), c.row.at(0));
             EXPECT_EQ(shown.sldMain()->value(), c.slider);
@@ -164,7 +164,7 @@ TEST_F(TaskEditor, EditFillsEveryFieldFromTheRow)
 
 TEST_F(TaskEditor, StatusAndSliderFollowEachOther)
 {
-    frmTask editor(pane().lstTodo(), &owner);
+    frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
     QList<QPair<QString, int>> steps;
     ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [&](frmTask &shown) {
         shown.cmbMain()->setCurrentIndex(1);
@@ -185,7 +185,7 @@ TEST_F(TaskEditor, StatusAndSliderFollowEachOther)
 
 TEST_F(TaskEditor, ABlankNameIsRefusedAndTheDialogStaysOpen)
 {
-    frmTask editor(pane().lstTodo(), &owner);
+    frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Kindly enter a valid name, before trying to save this task"));
     bool stillOpen = false;
@@ -212,7 +212,7 @@ TEST_F(TaskEditor, EnterInTheNameBoxSavesAndEscapeChangesNothing)
                                                       QStringLiteral("0% Completed"), QStringLiteral(""),
                                                       QStringLiteral("Bug"), QStringLiteral("then")});
     {
-        frmTask editor(pane().lstTodo(), &owner);
+        frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
         ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("edit"), row, [](frmTask &shown) {
             QTest::keyClicks(shown.txtTask(), QStringLiteral(" more"));
             QTest::keyClick(shown.txtTask(), Qt::Key_Escape);
@@ -222,7 +222,7 @@ TEST_F(TaskEditor, EnterInTheNameBoxSavesAndEscapeChangesNothing)
               QStringList({QStringLiteral("Keep"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"),
                            QStringLiteral(""), QStringLiteral("Bug"), QStringLiteral("then")}));
     {
-        frmTask editor(pane().lstTodo(), &owner);
+        frmTask editor(pane().lstTodo(), folders.TaskCategoriesFile, &owner);
         ASSERT_TRUE(whileShown<frmTask>(editor, QStringLiteral("new"), nullptr, [](frmTask &shown) {
             QTest::keyClicks(shown.txtTask(), QStringLiteral("Entered"));
             QTest::keyClick(shown.txtTask(), Qt::Key_Return);
@@ -239,7 +239,7 @@ TEST_F(TaskEditor, CheckAppliesTheTickKeepsTheStampAndShowsNothing)
                                           QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"),
                                           QStringLiteral("kept stamp")});
     list->setItemChecked(row, true);
-    frmTask(list, &owner).DoAction(QStringLiteral("check"), row);
+    frmTask(list, folders.TaskCategoriesFile, &owner).DoAction(QStringLiteral("check"), row);
     EXPECT_EQ(columnsOf(row),
               QStringList({QStringLiteral("T"), QStringLiteral("Task Completed"), QStringLiteral("100% Completed"),
                            QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
@@ -247,7 +247,7 @@ TEST_F(TaskEditor, CheckAppliesTheTickKeepsTheStampAndShowsNothing)
     EXPECT_EQ(ListView::itemSmallIcon(row), QVariant(2));
 
     list->setItemChecked(row, false);
-    frmTask(list, &owner).DoAction(QStringLiteral("CHECK"), row);
+    frmTask(list, folders.TaskCategoriesFile, &owner).DoAction(QStringLiteral("CHECK"), row);
     EXPECT_EQ(columnsOf(row),
               QStringList({QStringLiteral("T"), QStringLiteral("Not Completed"), QStringLiteral("0% Completed"),
                            QStringLiteral("d"), QStringLiteral("Bug"), QStringLiteral("kept stamp")}));
@@ -263,7 +263,7 @@ TEST_F(TaskEditor, AnyOtherActionDoesNothing)
                                           QStringLiteral("30% Completed"), QStringLiteral("d"), QStringLiteral("Bug"),
                                           QStringLiteral("stamp")});
     list->setItemChecked(row, true);
-    frmTask editor(list, &owner);
+    frmTask editor(list, folders.TaskCategoriesFile, &owner);
     editor.DoAction(QStringLiteral("open"), row);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(columnsOf(row),

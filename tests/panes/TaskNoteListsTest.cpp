@@ -70,11 +70,11 @@ QAction *itemNamed(const QMenu *menu, const QString &text)
 
 TEST_F(TaskNoteLists, ClicksOnTheHeadersSortByTextAndFlipOneDirectionPerList)
 {
-    TestSupport::writeFile(frmOutput::tasksFile(), taskLine("b", "02 Jan 2004, 09:00:00 AM")
-                                                       + taskLine("c", "01 Feb 2004, 09:00:00 AM", true)
-                                                       + taskLine("a", "03 Jan 2004, 09:00:00 AM"));
-    TestSupport::writeFile(frmOutput::notesFile(), noteLine("Zeta", "02 Jan 2004, 09:00:00 AM")
-                                                       + noteLine("Alpha", "01 Feb 2004, 09:00:00 AM"));
+    TestSupport::writeFile(frmOutput::tasksFile(folders), taskLine("b", "02 Jan 2004, 09:00:00 AM")
+                                                              + taskLine("c", "01 Feb 2004, 09:00:00 AM", true)
+                                                              + taskLine("a", "03 Jan 2004, 09:00:00 AM"));
+    TestSupport::writeFile(frmOutput::notesFile(folders), noteLine("Zeta", "02 Jan 2004, 09:00:00 AM")
+                                                              + noteLine("Alpha", "01 Feb 2004, 09:00:00 AM"));
     showOn(pane(), 2);
     ListView *tasks = pane().lstTodo();
     // After load: by "Modified At", descending, as text.
@@ -145,7 +145,7 @@ TEST_F(TaskNoteLists, ADoubleClickEditsTheSelectedRowOrAddsToAnEmptyList)
 
 TEST_F(TaskNoteLists, ARealDoubleClickReachesTheEditor)
 {
-    TestSupport::writeFile(frmOutput::notesFile(), noteLine("Idea", "02 Jan 2004, 09:00:00 AM"));
+    TestSupport::writeFile(frmOutput::notesFile(folders), noteLine("Idea", "02 Jan 2004, 09:00:00 AM"));
     showOn(pane(), 3);
     ListView *notes = pane().lstNotes();
     const QPoint row = notes->visualItemRect(notes->topLevelItem(0)).center();
@@ -226,8 +226,8 @@ TEST_F(TaskNoteLists, ToolbarKeysAndMenuItemsAddEditAndDelete)
 
 TEST_F(TaskNoteLists, OnlyTheUsersTickReachesTheTaskEditor)
 {
-    TestSupport::writeFile(frmOutput::tasksFile(), taskLine("done", "02 Jan 2004, 09:00:00 AM", true)
-                                                       + taskLine("open", "01 Jan 2004, 09:00:00 AM"));
+    TestSupport::writeFile(frmOutput::tasksFile(folders), taskLine("done", "02 Jan 2004, 09:00:00 AM", true)
+                                                              + taskLine("open", "01 Jan 2004, 09:00:00 AM"));
     showOn(pane(), 2);
     ListView *tasks = pane().lstTodo();
     ASSERT_EQ(column(tasks, 0), QStringList({QStringLiteral("done"), QStringLiteral("open")}));
@@ -255,9 +255,9 @@ TEST_F(TaskNoteLists, OnlyTheUsersTickReachesTheTaskEditor)
 
 TEST_F(TaskNoteLists, ARightClickSelectsTheRowAndShowsThatListsMenu)
 {
-    TestSupport::writeFile(frmOutput::tasksFile(), taskLine("first", "02 Jan 2004, 09:00:00 AM")
-                                                       + taskLine("second", "01 Jan 2004, 09:00:00 AM"));
-    TestSupport::writeFile(frmOutput::notesFile(), noteLine("Idea", "02 Jan 2004, 09:00:00 AM"));
+    TestSupport::writeFile(frmOutput::tasksFile(folders), taskLine("first", "02 Jan 2004, 09:00:00 AM")
+                                                              + taskLine("second", "01 Jan 2004, 09:00:00 AM"));
+    TestSupport::writeFile(frmOutput::notesFile(folders), noteLine("Idea", "02 Jan 2004, 09:00:00 AM"));
     showOn(pane(), 2);
     ListView *tasks = pane().lstTodo();
     QMenu *menu = pane().mnuView();

@@ -34,8 +34,8 @@ class ExportDialog : public testing::Test
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
-        library = QDir::cleanPath(LibraryFolder);
+        workHost.State.Folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
+        library = QDir::cleanPath(workHost.State.Folders.Library);
         TestSupport::writeFile(QStringLiteral("program/library/snippets/table.txt"), "<table>");
         QDir().mkpath(library + QStringLiteral("/snippets/deep"));
         QDir().mkpath(library + QStringLiteral("/misc"));
@@ -81,7 +81,7 @@ TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelectio
             work->fftLib()->setCurrentIndex(QModelIndex());
         else
             ASSERT_TRUE(work->fftLib()->selectNode(library + c.selected));
-        frmDir dialog;
+        frmDir dialog(workHost.State.Folders.Library);
         dialog.setLibraryTree(work->fftLib());
         QString folder;
         QString shownFolder;
@@ -100,7 +100,7 @@ TEST_F(ExportDialog, LibraryModePreselectsTheFolderOfTheWorkdesksLibrarySelectio
 
 TEST_F(ExportDialog, LibraryModeShowsItsOwnTextsWhateverTheCallerPasses)
 {
-    frmDir dialog;
+    frmDir dialog(workHost.State.Folders.Library);
     dialog.setLibraryTree(work->fftLib());
     for (const bool ifSel : {false, true, false}) {
         QStringList shown;
@@ -122,7 +122,7 @@ TEST_F(ExportDialog, LibraryModeShowsItsOwnTextsWhateverTheCallerPasses)
 
 TEST_F(ExportDialog, WholeComputerModeShowsTheCallersTextsAndFoldersOnly)
 {
-    frmDir dialog;
+    frmDir dialog(workHost.State.Folders.Library);
     dialog.setLibraryTree(work->fftLib());
     QStringList shown;
     QStringList rootChildren;
@@ -147,7 +147,7 @@ TEST_F(ExportDialog, WholeComputerModeShowsTheCallersTextsAndFoldersOnly)
 
 TEST_F(ExportDialog, BadNamesAreRefusedAndTheDialogStaysOpen)
 {
-    frmDir dialog;
+    frmDir dialog(workHost.State.Folders.Library);
     dialog.setLibraryTree(work->fftLib());
     QString folder;
     QStringList stillOpen;
@@ -185,7 +185,7 @@ TEST_F(ExportDialog, BadNamesAreRefusedAndTheDialogStaysOpen)
 
 TEST_F(ExportDialog, CancelReturnsNoNameAndTheLastFolderOfThisInstance)
 {
-    frmDir dialog;
+    frmDir dialog(workHost.State.Folders.Library);
     dialog.setLibraryTree(work->fftLib());
     QString folder = QStringLiteral("untouched");
     const auto typeAndCancel = [](frmDir &d) {
@@ -213,7 +213,7 @@ TEST_F(ExportDialog, CancelReturnsNoNameAndTheLastFolderOfThisInstance)
 TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
 {
     ASSERT_TRUE(work->fftLib()->selectNode(library + QStringLiteral("/misc")));
-    frmDir dialog;
+    frmDir dialog(workHost.State.Folders.Library);
     dialog.setLibraryTree(work->fftLib());
     QString folder;
     bool shownInTree = false;
@@ -237,7 +237,7 @@ TEST_F(ExportDialog, EnterAnswersOkAndNewFolderMakesAFolderInTheSelectedOne)
 
 TEST_F(ExportDialog, TheTreeHasTheFocusAndTheNameBoxSelectsItsTextOnEntry)
 {
-    frmDir dialog;
+    frmDir dialog(workHost.State.Folders.Library);
     dialog.setLibraryTree(work->fftLib());
     QString folder;
     QString focused;

@@ -149,15 +149,16 @@ TEST_F(Pane, ConsoleSettingsApplyToBothBoxes)
 
 TEST_F(Pane, TheListsLoadAtStartAndAreWrittenWithTheTabOnlyAtUnload)
 {
-    TestSupport::writeFile(frmOutput::tasksFile(), "Write docs" + kSep + "Not Completed" + kSep + "0% Completed" + kSep
-                                                       + "a%/%/b" + kSep + "Work" + kSep + "01 Jan 2026, 09:00:00 AM"
-                                                       + kSep + "4" + kSep + "0\r\n");
-    TestSupport::writeFile(frmOutput::notesFile(), "Idea" + kSep + "General" + kSep + "text" + kSep + "02 Jan 2026"
-                                                       + kSep + "3" + kSep + "0\r\n");
+    TestSupport::writeFile(frmOutput::tasksFile(folders),
+                           "Write docs" + kSep + "Not Completed" + kSep + "0% Completed" + kSep + "a%/%/b" + kSep
+                               + "Work" + kSep + "01 Jan 2026, 09:00:00 AM" + kSep + "4" + kSep + "0\r\n");
+    TestSupport::writeFile(frmOutput::notesFile(folders), "Idea" + kSep + "General" + kSep + "text" + kSep
+                                                              + "02 Jan 2026" + kSep + "3" + kSep + "0\r\n");
     // A listed file that exists (the load drops the others).
     TestSupport::writeFile(QStringLiteral("src/a.c"), "int a;");
     const QByteArray folder = TestSupport::path(QStringLiteral("src")).toUtf8();
-    TestSupport::writeFile(frmOutput::recentFile(), "a.c" + kSep + folder + kSep + "today" + kSep + kSep + "0\r\n");
+    TestSupport::writeFile(frmOutput::recentFile(folders),
+                           "a.c" + kSep + folder + kSep + "today" + kSep + kSep + "0\r\n");
     auto *window = new frmOutput(host());
     Forms::add(window);
     EXPECT_EQ(window->lstTodo()->topLevelItemCount(), 1);
@@ -170,9 +171,9 @@ TEST_F(Pane, TheListsLoadAtStartAndAreWrittenWithTheTabOnlyAtUnload)
     window->SelectTab(3);
     Forms::unload(window);
     QCoreApplication::processEvents();
-    const QByteArray recent = TestSupport::readFile(frmOutput::recentFile());
+    const QByteArray recent = TestSupport::readFile(frmOutput::recentFile(folders));
     EXPECT_TRUE(recent.contains("a.c") && recent.contains("b.c")) << recent.toStdString();
-    EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile()).contains("a%/%/b"));
+    EXPECT_TRUE(TestSupport::readFile(frmOutput::tasksFile(folders)).contains("a%/%/b"));
     EXPECT_EQ(ReadSetting(SettingsKeys::OutputPaneTab).toString(), QStringLiteral("3"));
 }
 
@@ -184,9 +185,9 @@ TEST_F(Pane, TheUsersCloseCommandLeavesThePaneAlone)
     pane().windowHandle()->close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane().isVisible());
-    EXPECT_FALSE(QFile::exists(frmOutput::tasksFile()));
+    EXPECT_FALSE(QFile::exists(frmOutput::tasksFile(folders)));
     Forms::unload(&pane()); // the shut-down's unload goes through
-    EXPECT_TRUE(QFile::exists(frmOutput::tasksFile()));
+    EXPECT_TRUE(QFile::exists(frmOutput::tasksFile(folders)));
 }
 
 TEST_F(Pane, APluginTabShowsItsControlOverTheRecentList)

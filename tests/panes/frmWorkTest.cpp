@@ -31,9 +31,8 @@ class Workdesk : public testing::Test
 protected:
     void SetUp() override
     {
-        SetProgramFolders(TestSupport::path(QStringLiteral("program")));
-        QDir().mkpath(ScriptsFolder);
-        OpenFilter = QStringLiteral("Web Pages - htm|*.htm;*.html|Text - txt|*.txt");
+        folders = ProgramFolders::below(TestSupport::path(QStringLiteral("program")));
+        QDir().mkpath(folders.Scripts);
         TestSupport::writeFile(QStringLiteral("program/library/snippets/table.txt"), "<table>");
         project = TestSupport::path(QStringLiteral("project"));
         TestSupport::writeFile(QStringLiteral("project/index.htm"), "<p>");
@@ -41,11 +40,11 @@ protected:
         TestSupport::writeFile(QStringLiteral("project/sub/more.htm"), "m");
     }
 
-    void TearDown() override { OpenFilter = kStartOpenFilter; }
-
     FakePaneHost hooks()
     {
         FakePaneHost h;
+        h.State.Folders = folders;
+        h.State.Filters.Open = QStringLiteral("Web Pages - htm|*.htm;*.html|Text - txt|*.txt");
         h.OpenDocumentFile = [this](const QString &path) {
             calls << QStringLiteral("open ") + path;
             return true;
@@ -78,6 +77,8 @@ protected:
     // Types into the script editor as the user does.
     void type(const QString &text) { work().cmScript()->SetText(text); }
 
+    ProgramFolders folders;
+
     QString project;
     QStringList calls;
     bool menuAnswer = false;
@@ -107,8 +108,8 @@ TEST_F(Workdesk, SetUpShowsTheProjectPageTheLibraryAndTheFilterList)
     FolderFileTree *library = work().fftLib();
     EXPECT_EQ(library->rootFolder(), TestSupport::path(QStringLiteral("program/library")));
     EXPECT_EQ(library->rootNode()->text, QStringLiteral("Library"));
-    EXPECT_EQ(library->CurrentFolder(), LibraryFolder);
-    EXPECT_TRUE(library->node(LibraryFolder + QStringLiteral("snippets/table.txt"))) << "files are shown";
+    EXPECT_EQ(library->CurrentFolder(), folders.Library);
+    EXPECT_TRUE(library->node(folders.Library + QStringLiteral("snippets/table.txt"))) << "files are shown";
     EXPECT_EQ(library->toolTip(), QStringLiteral("Double Click To Insert"));
     EXPECT_EQ(work().fftMain()->toolTip(), QStringLiteral("Double Click To Open. Right Click For Context Menu"));
     EXPECT_EQ(work().fflMain()->toolTip(), QStringLiteral("Double Click To Open. Right Click For Context Menu"));
@@ -163,7 +164,7 @@ TEST_F(Workdesk, TheFilterChangesOnlyTheProjectTree)
     EXPECT_EQ(rowsOf(work().fftMain(), project), QStringLiteral("sub,index.htm"));
     EXPECT_EQ(work().fftMain()->filePattern(), QStringLiteral("*.htm;*.html"));
     EXPECT_EQ(work().fftLib()->filePattern(), QStringLiteral(""));
-    EXPECT_TRUE(work().fftLib()->node(LibraryFolder + QStringLiteral("snippets/table.txt")));
+    EXPECT_TRUE(work().fftLib()->node(folders.Library + QStringLiteral("snippets/table.txt")));
 
     // Through the list itself, as a click on an item.
     work().cmbMain()->setCurrentIndex(2);
@@ -215,7 +216,7 @@ TEST_F(Workdesk, ToolbarKeysNewAndRefreshActOnTheTreeOthersGoToExecMAsStored)
     press("tbProj", "new");
     EXPECT_TRUE(QFileInfo(project + QStringLiteral("/New Folder")).isDir());
     press("tbLib", "new");
-    EXPECT_TRUE(QFileInfo(LibraryFolder + QStringLiteral("New Folder")).isDir());
+    EXPECT_TRUE(QFileInfo(folders.Library + QStringLiteral("New Folder")).isDir());
     press("tbProj", "open_project_folder");
     press("tbLib", "Export_Selection_To_Library");
     EXPECT_EQ(calls, (QStringList{QStringLiteral("exec open_project_folder"),
@@ -236,9 +237,9 @@ TEST_F(Workdesk, DoubleClicksOpenProjectFilesAndInsertLibraryFiles)
 {
     ASSERT_TRUE(work().fftMain()->SetRoot(project));
     emit work().fftMain()->FileDblClick(project + QStringLiteral("/index.htm"));
-    emit work().fftLib()->FileDblClick(LibraryFolder + QStringLiteral("snippets/table.txt"));
+    emit work().fftLib()->FileDblClick(folders.Library + QStringLiteral("snippets/table.txt"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("open ") + project + QStringLiteral("/index.htm"),
-                                  QStringLiteral("insert ") + LibraryFolder + QStringLiteral("snippets/table.txt")}));
+                                  QStringLiteral("insert ") + folders.Library + QStringLiteral("snippets/table.txt")}));
 
     // A real double-click on the project tree's file.
     calls.clear();
@@ -285,11 +286,11 @@ TEST_F(Workdesk, RightClickOnTheRootDoesNothingOnANodeItSelectsAndAsksForTheMenu
     // The library tree asks the same way, for itself.
     work().tbMain()->select(3);
     FolderFileTree *library = work().fftLib();
-    ASSERT_TRUE(library->selectNode(LibraryFolder + QStringLiteral("snippets/table.txt")));
+    ASSERT_TRUE(library->selectNode(folders.Library + QStringLiteral("snippets/table.txt")));
     QApplication::processEvents();
     const QPoint libraryFile = library->visualRect(library->currentIndex()).center();
     QTest::mouseClick(library->viewport(), Qt::RightButton, Qt::NoModifier, libraryFile);
-    EXPECT_EQ(calls.last(), QStringLiteral("menu fftLib ") + LibraryFolder + QStringLiteral("snippets/table.txt 0"));
+    EXPECT_EQ(calls.last(), QStringLiteral("menu fftLib ") + folders.Library + QStringLiteral("snippets/table.txt 0"));
 }
 
 TEST_F(Workdesk, MovingOverTheProjectTreeChangesItsTip)
@@ -448,7 +449,7 @@ TEST_F(Workdesk, ALanguageReloadRefreshesTheListsButKeepsTheScript)
     const QString file = TestSupport::path(QStringLiteral("program/scripts/kept.vbs"));
     work().mCurFile = file;
     type(QStringLiteral("my script"));
-    OpenFilter = QStringLiteral("Only C - c|*.c");
+    m_host.State.Filters.Open = QStringLiteral("Only C - c|*.c");
     ASSERT_TRUE(QMetaObject::invokeMethod(&work(), "Form_Load"));
     EXPECT_EQ(work().cmScript()->Text(), QStringLiteral("my script"));
     EXPECT_EQ(work().mCurFile, file);

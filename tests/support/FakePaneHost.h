@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppState.h"
 #include "panes/IndexedMenuItem.h"
 #include "panes/PaneHost.h"
 
@@ -12,7 +13,8 @@ using namespace Dalvex;
 // The main window as the panes' own tests stand it in: each call goes to the
 // entry the test set, and an entry left empty does what a main window without
 // that part would do (nothing, no document, no area, no file opened, no menu
-// items, no languages, no colour chosen).
+// items, no languages, no colour chosen). Its state starts with empty
+// folders; a test sets the ones its pane reads.
 class FakePaneHost : public PaneHost
 {
 public:
@@ -36,6 +38,10 @@ public:
     IndexedMenuItem *LookupTabItems = nullptr;
     std::function<void(const QPoint &at)> PopupLookupTabsMenu;
     std::function<QStringList()> LanguageNames;
+
+    mutable AppState State;
+
+    AppState &appState() const override { return State; }
 
     PanelArea panelArea(const QString &) override { return PanelAreaOf ? PanelAreaOf() : std::nullopt; }
     QString activeDocumentFilename() override { return ActiveDocumentFilename ? ActiveDocumentFilename() : QString(); }
