@@ -18,9 +18,6 @@
 
 namespace Dalvex {
 
-QString SaveFilter;
-QStringList FilterPatterns;
-
 namespace {
 
 frmDoc *documentInSlot(DocumentHost *host, int slot)
@@ -74,22 +71,23 @@ int GetFilterIndexForExt(const QString &filter, const QString &extension)
     return 0;
 }
 
-void LoadFilterCombo(QComboBox *combo, const QString &filter)
+QStringList LoadFilterCombo(QComboBox *combo, const QString &filter)
 {
-    FilterPatterns.clear();
+    QStringList patterns;
     if (combo)
         combo->clear();
     if (filter.isEmpty())
-        return;
+        return patterns;
     const QStringList elements = filter.split(QLatin1Char('|'));
     const qsizetype pairs = (elements.size() + 1) / 2;
     for (qsizetype i = 0; i <= pairs; ++i)
-        FilterPatterns << QString();
+        patterns << QString();
     for (qsizetype i = 0; i < elements.size(); i += 2) {
         if (combo)
             combo->addItem(elements.at(i));
-        FilterPatterns[i / 2] = i + 1 < elements.size() ? elements.at(i + 1) : QString();
+        patterns[i / 2] = i + 1 < elements.size() ? elements.at(i + 1) : QString();
     }
+    return patterns;
 }
 
 bool SaveDocumentByIndex(DocumentHost *host, int slot)
@@ -143,10 +141,10 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
     if (!window)
         return false;
     Dialogs::FileDialogRequest &dialog = SharedFileDialog();
-    SaveFilter = SaveDialogFilter(host);
+    const QString filter = SaveDialogFilter(host);
     dialog.fileName.clear();
     dialog.title = QStringLiteral("Save File - ") + window->Caption();
-    dialog.filter = SaveFilter;
+    dialog.filter = filter;
     dialog.multiSelect = false;
 
     QString type = window->NewExt.toLower();
@@ -156,7 +154,7 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
     dialog.fileName = QStringLiteral("newfile");
     const int rememberedIndex = dialog.filterIndex;
     dialog.initialDir = QDir::currentPath();
-    dialog.filterIndex = GetFilterIndexForExt(SaveFilter, type.toLower());
+    dialog.filterIndex = GetFilterIndexForExt(filter, type.toLower());
 
     const std::optional<QString> chosen = Dialogs::provider().saveFile(dialog);
     if (!chosen)

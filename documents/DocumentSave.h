@@ -9,11 +9,6 @@ namespace Dalvex {
 
 class DocumentHost;
 
-// The save dialog's filter, rebuilt at the start of every Save As.
-extern QString SaveFilter;
-// The file patterns of the items of the filter box LoadFilterCombo filled last.
-extern QStringList FilterPatterns;
-
 // Saves the document of the slot of the host's document table: FTP documents
 // are uploaded, untitled ones go to Save As, others are written to their
 // file. False when the document was not saved (it then keeps its change
@@ -27,8 +22,9 @@ bool CanOpenForInput(const QString &path);
 // The 1-based number of the first filter whose description holds the
 // extension followed by " -" (lower case, anywhere in it); 0 for none.
 int GetFilterIndexForExt(const QString &filter, const QString &extension);
-// Fills the combo with the filter's descriptions and FilterPatterns with
-// the patterns that follow each.
-void LoadFilterCombo(QComboBox *combo, const QString &filter);
+// Fills the combo with the filter's descriptions; returns the patterns that
+// follow each, one per item (empty for an empty filter). The caller keeps
+// them beside its box.
+QStringList LoadFilterCombo(QComboBox *combo, const QString &filter);
 
 } // namespace Dalvex

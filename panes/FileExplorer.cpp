@@ -54,10 +54,8 @@ void FileExplorer::build()
         control->show();
 
     m_tree->SetRoot(QStringLiteral("ROOT"), QString(), false);
-    LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + m_host.appState().Filters.Open);
-    // The box keeps the patterns of its own items: other filter boxes refill
-    // the shared list.
-    m_patterns = FilterPatterns;
+    // The box keeps the patterns of its own items beside it.
+    m_patterns = LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + m_host.appState().Filters.Open);
     m_cmbMain->setCurrentIndex(0);
     connect(m_cmbMain, &QComboBox::activated, this, [this] { cmbMain_Click(); });
     connect(m_tree, &FolderFileTree::FolderChange, this,

@@ -248,9 +248,7 @@ void frmWork::Form_Load()
     m_fftLib->SetRoot(m_host.appState().Folders.Library, QStringLiteral("Library"), true, QString(), false);
     {
         const QSignalBlocker quiet(m_cmbMain);
-        LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + m_host.appState().Filters.Open);
-        // The workdesk keeps its own copy: other filter boxes refill the shared list.
-        m_patterns = FilterPatterns;
+        m_patterns = LoadFilterCombo(m_cmbMain, QStringLiteral("All Files|*.*;*|") + m_host.appState().Filters.Open);
         m_cmbMain->setCurrentIndex(0);
     }
     cmbMain_Click();

@@ -144,17 +144,16 @@ TEST(SaveDialogFilter, LoadFilterComboKeepsThePatternsOfEachDescription)
 {
     QComboBox combo;
     combo.addItem(QStringLiteral("stale"));
-    LoadFilterCombo(&combo, QStringLiteral("All|*.*|Web|*.htm;*.html|Tail"));
+    const QStringList patterns = LoadFilterCombo(&combo, QStringLiteral("All|*.*|Web|*.htm;*.html|Tail"));
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(1), QStringLiteral("Web"));
     EXPECT_EQ(combo.itemText(2), QStringLiteral("Tail"));
-    ASSERT_EQ(FilterPatterns.size(), 4);
-    EXPECT_EQ(FilterPatterns.at(0), QStringLiteral("*.*"));
-    EXPECT_EQ(FilterPatterns.at(1), QStringLiteral("*.htm;*.html"));
-    EXPECT_EQ(FilterPatterns.at(2), QString());
-    LoadFilterCombo(&combo, QString());
+    ASSERT_EQ(patterns.size(), 4);
+    EXPECT_EQ(patterns.at(0), QStringLiteral("*.*"));
+    EXPECT_EQ(patterns.at(1), QStringLiteral("*.htm;*.html"));
+    EXPECT_EQ(patterns.at(2), QString());
+    EXPECT_TRUE(LoadFilterCombo(&combo, QString()).isEmpty());
     EXPECT_EQ(combo.count(), 0);
-    EXPECT_TRUE(FilterPatterns.isEmpty());
 }
 
 TEST(SaveDialogFilter, CanOpenForInputOnlyForReadableFiles)

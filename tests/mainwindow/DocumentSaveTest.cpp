@@ -155,7 +155,6 @@ TEST_F(SaveDocuments, SavingAnUntitledDocumentAsksForANameAndMakesItTheIdentity)
     EXPECT_EQ(request.filterIndex, 3);
     EXPECT_EQ(request.filter,
               QStringLiteral("Text Document|*.txt|htm - Web Source File|*.htm|css - Style Source File|*.css"));
-    EXPECT_EQ(SaveFilter, request.filter);
     EXPECT_EQ(SharedFileDialog().filterIndex, 5);
 
     EXPECT_EQ(TestSupport::readFile(target), QByteArray("p {}"));

@@ -176,7 +176,7 @@ TEST_F(AllFilesPage, EachItemKeepsItsOwnPatternsAfterTheSharedListChanges)
 {
     FileExplorer &e = explorer();
     ASSERT_TRUE(e.aFolder()->selectNode(folder));
-    // A language reload refills the shared patterns with another list.
+    // Another filter box filled meanwhile leaves this one's patterns alone.
     QComboBox other;
     LoadFilterCombo(&other, QStringLiteral("All Files|*.*;*|Active Server - asp|*.asp|HTML - htm|*.htm;*.html"));
     choose(1);
