@@ -3,6 +3,7 @@
 
 #include "documents/DesignViewSwitch.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/designview/DesignViewControl.h"
@@ -241,20 +242,11 @@ void DocumentDesignView::showStatus(const QString &text)
         host->setStatusText(1, text);
 }
 
-namespace {
-DesignViewMaker *g_designViewMaker = nullptr;
-}
-
-QWidget *MakeDesignView()
+QWidget *MakeDesignView(DocumentHost *host)
 {
-    if (g_designViewMaker)
-        return g_designViewMaker->makeDesignView();
+    if (host)
+        return host->documentServices().makeDesignView();
     return DesignViewControl::create();
-}
-
-void setDesignViewMaker(DesignViewMaker *maker)
-{
-    g_designViewMaker = maker;
 }
 
 } // namespace Dalvex

@@ -71,19 +71,8 @@ private:
     QPointer<QWidget> m_lockedWindow;
 };
 
-// Makes the design view of a document window. The editor's is the web-engine
-// design view control; a test that runs no web engine puts a stand-in maker
-// in its place.
-class DesignViewMaker
-{
-public:
-    virtual ~DesignViewMaker() = default;
-    virtual QWidget *makeDesignView() = 0;
-};
-
-// A new design view from the stand-in maker, else the design view control.
-QWidget *MakeDesignView();
-// Puts a stand-in maker in the control's place; null puts the control back.
-void setDesignViewMaker(DesignViewMaker *maker);
+// A new design view from the host's maker (DocumentServices), else, also
+// with no host, the design view control.
+QWidget *MakeDesignView(DocumentHost *host);
 
 } // namespace Dalvex

@@ -16,6 +16,7 @@ class SystemImageList;
 
 namespace Dalvex {
 
+class DocumentServices;
 class DocumentState;
 class DocumentTable;
 class WindowSettingsTarget;
@@ -124,6 +125,8 @@ public:
     virtual void refreshWorkdeskTree() = 0;
     // The table of the documents the host holds.
     virtual DocumentTable &documentTable() = 0;
+    // The binary editor and the design view maker the documents use.
+    virtual DocumentServices &documentServices() = 0;
 
 protected:
     // The host's windows read it as gone from here on; a host calls it as

@@ -8,6 +8,7 @@
 #include "core/ShellHelpers.h"
 #include "core/TextFiles.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
@@ -17,7 +18,6 @@
 #include "platform/ShellActions.h"
 #include "platform/sourceview/SourceView.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -30,8 +30,6 @@ namespace {
 const QString kWindowLimitMessage = QStringLiteral(
     "You already have the maximum number of windows opened in Quorbel Editor. Kindly close some Windows, "
     "and try again.");
-
-QString g_binaryEditorProgram;
 
 void showWindowLimit()
 {
@@ -91,21 +89,14 @@ void unloadFailedWindow(frmDoc *window)
 
 } // namespace
 
-QString BinaryEditorProgram()
+QString BinaryEditorProgram(DocumentHost *host)
 {
-    if (!g_binaryEditorProgram.isEmpty())
-        return g_binaryEditorProgram;
-    return Paths::join({QCoreApplication::applicationDirPath(), QStringLiteral("Tarvik")});
+    return host ? host->documentServices().binaryEditorProgram() : DocumentServices().binaryEditorProgram();
 }
 
-void setBinaryEditorProgram(const QString &program)
+QString StartBinaryEditor(DocumentHost *host, const QString &fileName)
 {
-    g_binaryEditorProgram = program;
-}
-
-QString StartBinaryEditor(const QString &fileName)
-{
-    const QString program = BinaryEditorProgram();
+    const QString program = BinaryEditorProgram(host);
     if (!QFileInfo(program).isExecutable())
         return QStringLiteral("File not found: ") + program;
     QStringList arguments;
@@ -183,7 +174,7 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
                                                + QStringLiteral(" seems like a binary file. Are you sure that you "
                                                                 "need to open this file?"),
                                            vbQuestion | vbYesNo, QStringLiteral("Quorbel Editor Freeware"));
-        if (answer == vbYes && !StartBinaryEditor(path).isEmpty())
+        if (answer == vbYes && !StartBinaryEditor(host, path).isEmpty())
             ShowBinaryEditorFailure();
         return true;
     }

@@ -37,12 +37,12 @@ frmDoc *CreateNewDocument(DocumentHost *host, const QString &fileType, const QSt
 // The window already showing that file (full paths compared exactly), or null.
 frmDoc *FindOpenDocument(const QString &path);
 
-// The binary editor program beside the running program; tests may point it elsewhere.
-QString BinaryEditorProgram();
-void setBinaryEditorProgram(const QString &program);
-// Starts the binary editor, with the file when one is given. "" on success,
-// else why it could not start.
-QString StartBinaryEditor(const QString &fileName = QString());
+// The host's binary editor program (DocumentServices); with no host, the one
+// beside the running program.
+QString BinaryEditorProgram(DocumentHost *host);
+// Starts the host's binary editor, with the file when one is given. "" on
+// success, else why it could not start.
+QString StartBinaryEditor(DocumentHost *host, const QString &fileName = QString());
 // The box that says the binary editor could not be started.
 void ShowBinaryEditorFailure();
 

@@ -39,7 +39,7 @@ bool ShowShellContextMenu(DocumentHost *host, QWidget *owner, const QString &pat
             }
             return false;
         }
-        if (choice.entry == binaryEditor && !StartBinaryEditor(menu.path()).isEmpty())
+        if (choice.entry == binaryEditor && !StartBinaryEditor(host, menu.path()).isEmpty())
             ShowBinaryEditorFailure();
         return true;
     case Kind::FileAction:

@@ -215,7 +215,7 @@ QWidget *frmDoc::ensureDesignView()
 {
     if (m_dhEdit)
         return m_dhEdit;
-    m_dhEdit = MakeDesignView();
+    m_dhEdit = MakeDesignView(m_host.get());
     if (!m_dhEdit)
         return nullptr;
     m_dhEdit->setParent(widget());

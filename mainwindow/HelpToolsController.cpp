@@ -71,7 +71,7 @@ void HelpToolsController::registerCommands(CommandRegistry &registry)
 
 QString HelpToolsController::startBinaryEditor()
 {
-    return StartBinaryEditor();
+    return StartBinaryEditor(m_parts.documentWindowHost());
 }
 
 void HelpToolsController::editOptions()

@@ -12,6 +12,7 @@
 #include "mainwindow/WindowController.h"
 #include "mainwindow/WindowMenuItem.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentServices.h"
 #include "documents/DocumentState.h"
 #include "documents/DocumentTable.h"
 #include "panes/PaneHost.h"
@@ -383,6 +384,7 @@ public:
     void selectLookupLanguage(const QString &language) override;
     void refreshWorkdeskTree() override;
     DocumentTable &documentTable() override { return m_documents; }
+    DocumentServices &documentServices() override { return m_documentServices; }
     DocumentHost *documentWindowHost() override { return this; }
 
     // --- PaneHost (frmMain_panehost.cpp) --------------------------------------
@@ -676,6 +678,7 @@ private:
     std::unique_ptr<AppState> m_ownState;
     AppState &m_state;
     DocumentTable m_documents;
+    DocumentServices m_documentServices;
     FtpHost *m_ftpHost = nullptr;
     LanguageHost *m_languageHost = nullptr;
 };

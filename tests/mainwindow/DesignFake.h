@@ -1,6 +1,8 @@
 #pragma once
 
 #include "documents/DocumentDesignView.h"
+#include "documents/DocumentHost.h"
+#include "documents/DocumentServices.h"
 #include "platform/NamedMembers.h"
 #include "platform/designview/DesignViewEditing.h"
 
@@ -140,13 +142,23 @@ public:
     int menuCalls = 0;
 };
 
-// Puts stand-in design views in the web-engine control's place for as long
-// as it lives; every one it made is in `made`, in order.
+// Puts stand-in design views in the web-engine control's place in the
+// documents of the host it is installed in, for as long as it lives (or the
+// host does); every one it made is in `made`, in order.
 class FakeDesignViewMaker : public DesignViewMaker
 {
 public:
-    FakeDesignViewMaker() { setDesignViewMaker(this); }
-    ~FakeDesignViewMaker() override { setDesignViewMaker(nullptr); }
+    explicit FakeDesignViewMaker(DocumentHost *host = nullptr)
+    {
+        if (host)
+            install(*host);
+    }
+    ~FakeDesignViewMaker() override
+    {
+        DocumentHost *host = m_host.get();
+        if (host && host->documentServices().designViewMaker() == this)
+            host->documentServices().setDesignViewMaker(nullptr);
+    }
     FakeDesignViewMaker(const FakeDesignViewMaker &) = delete;
     FakeDesignViewMaker &operator=(const FakeDesignViewMaker &) = delete;
 
@@ -156,5 +168,14 @@ public:
         return made.last();
     }
 
+    void install(DocumentHost &host)
+    {
+        m_host = HeldDocumentHost(&host);
+        host.documentServices().setDesignViewMaker(this);
+    }
+
     QList<FakeDesignView *> made;
+
+private:
+    HeldDocumentHost m_host;
 };

@@ -11,6 +11,13 @@
 class DesignMenus : public DocumentsTest
 {
 protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        if (main)
+            maker.install(*main);
+    }
+
     // A web page shown in its (stand-in) design view, the design menus shown.
     FakeDesignView *designPage(const QString &name = QStringLiteral("page.htm"))
     {

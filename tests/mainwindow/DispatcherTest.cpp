@@ -124,7 +124,7 @@ TEST_F(Dispatcher, ReportedFailuresComeBackAsTextAndSkippedOnesDoNot)
 
 TEST_F(Dispatcher, InTheDesignViewEveryDispatchFirstCopiesTheDesignBack)
 {
-    FakeDesignViewMaker maker;
+    FakeDesignViewMaker maker(main);
     frmDoc *document = open(file(QStringLiteral("page.htm")));
     ASSERT_NE(document->ensureDesignView(), nullptr);
     FakeDesignView *design = maker.made.last();
@@ -160,7 +160,7 @@ TEST_F(Dispatcher, TheFocusGoesBackToTheDocumentExceptAfterTheThreeCommands)
 {
     frmDoc *document = open(file(QStringLiteral("notes.txt")));
     // No binary editor is really started.
-    setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-binary-editor")));
+    main->documentServices().setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-binary-editor")));
     // Nor an associated program: a stand-in opener says it opened the file.
     const QString opener = TestSupport::writeFile(QStringLiteral("open-ok"), "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -84,7 +84,6 @@ protected:
         QApplication::processEvents();
         startup.reset();
         ExtensionTable::clear();
-        setBinaryEditorProgram(QString());
     }
 
     // Rows of the extension table, as the language definitions add them.

@@ -87,7 +87,7 @@ public:
         opener = std::make_unique<StandInOpener>(StandInOpener::recordingArguments(opened));
         const QString probe = TestSupport::binaryDir() + QStringLiteral("/argument_probe");
         ASSERT_TRUE(QFileInfo::exists(probe));
-        setBinaryEditorProgram(probe);
+        main->documentServices().setBinaryEditorProgram(probe);
         started = TestSupport::path(QStringLiteral("started.txt"));
         qputenv("ARGUMENT_PROBE_FILE", started.toLocal8Bit());
     }
@@ -262,8 +262,8 @@ std::vector<MenuCase> menuCases()
              EXPECT_EQ(t.windowCount(), 0);
          }},
         {"BinaryEditorThatCannotStart", false, "&Edit With Binary Editor", true,
-         [](FileMenu &) {
-             setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-such-program")));
+         [](FileMenu &t) {
+             t.main->documentServices().setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-such-program")));
              TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                            QStringLiteral("Unable to load the binary editor"));
          },

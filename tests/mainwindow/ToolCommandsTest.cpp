@@ -28,12 +28,12 @@ using ToolCommands = DocumentsTest;
 
 TEST_F(ToolCommands, TheBinaryEditorThatCannotStartReportsWhyAndShowsNothing)
 {
-    setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-such-program")));
+    main->documentServices().setBinaryEditorProgram(TestSupport::path(QStringLiteral("no-such-program")));
     const QString result = main->ExecM(QStringLiteral("binary_editor"));
     EXPECT_TRUE(result.contains(QStringLiteral("no-such-program"))) << result.toStdString();
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
 
-    setBinaryEditorProgram(TestSupport::binaryDir() + QStringLiteral("/argument_probe"));
+    main->documentServices().setBinaryEditorProgram(TestSupport::binaryDir() + QStringLiteral("/argument_probe"));
     qputenv("ARGUMENT_PROBE_FILE", TestSupport::path(QStringLiteral("args.txt")).toUtf8());
     EXPECT_EQ(main->ExecM(QStringLiteral("binary_editor")), QString());
     EXPECT_TRUE(TestSupport::waitUntil([] { return QFile::exists(TestSupport::path(QStringLiteral("args.txt"))); }));

@@ -130,7 +130,7 @@ TEST_F(Toolbars, ARightClickOnABandPopsUpTheToolbarsMenu)
 
 TEST_F(Toolbars, UndoInTheDesignViewGoesToTheDesignControlAndNotTheDispatcher)
 {
-    FakeDesignViewMaker maker;
+    FakeDesignViewMaker maker(main);
     const QList<FakeDesignView *> &designs = maker.made;
     frmDoc *document = open(file(QStringLiteral("page.htm"), "<p>x</p>"));
     ASSERT_NE(document, nullptr);
