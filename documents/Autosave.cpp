@@ -2,8 +2,10 @@
 
 #include "core/Forms.h"
 #include "documents/AutosaveCopyRemover.h"
+#include "documents/AutosaveState.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
 #include "documents/LeftBehindFiles.h"
 #include "documents/frmDoc.h"
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSet>
 #include <QTemporaryFile>
 
 #include <optional>
@@ -30,31 +31,30 @@ namespace Dalvex {
 
 namespace {
 
-// While the start-up restores copies, no window writes one, so no copy that
-// is still to be restored can be replaced before it was read.
-bool g_recovering = false;
-
 const QString kRecoverQuestion = QStringLiteral(
     "The changes you made to this document was not saved properly last time. Would you like the Autosave "
     "Assistant to retreive your latest changes?");
 
-// Copies that could not be loaded. They are the only place of their text:
-// no window writes over them or deletes them.
-QSet<QString> g_heldCopies;
+// The autosave state of the host's documents; null with no host.
+AutosaveState *autosaveStateOf(DocumentHost *host)
+{
+    return host ? &host->documentServices().autosave() : nullptr;
+}
 
 // Keeps a copy that could not be loaded and tells where it lies and why it
 // was not opened.
-void holdUnloadableCopy(const QString &path, const QString &reason)
+void holdUnloadableCopy(AutosaveState *state, const QString &path, const QString &reason)
 {
-    g_heldCopies.insert(QFileInfo(path).absoluteFilePath());
+    if (state)
+        state->hold(path);
     Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
                         + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\n") + reason,
                     vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature"));
 }
 
-bool isHeld(const QString &path)
+bool isHeld(const AutosaveState *state, const QString &path)
 {
-    return !g_heldCopies.isEmpty() && g_heldCopies.contains(QFileInfo(path).absoluteFilePath());
+    return state && state->isHeld(path);
 }
 
 // The copy holds the document's text; nobody else needs to read it.
@@ -118,7 +118,8 @@ enum class CopyNeed { None, Current, Write };
 // Whether the window's copy is to be written, and where.
 CopyNeed copyNeeded(frmDoc &window, QString &path)
 {
-    if (g_recovering || !(window.Changed || window.DChanged))
+    const AutosaveState *state = autosaveStateOf(window.host());
+    if ((state && state->recovering()) || !(window.Changed || window.DChanged))
         return CopyNeed::None;
     // A window that has left the document table (it is closing) writes no
     // copy: its close has already dealt with its changes.
@@ -128,7 +129,7 @@ CopyNeed copyNeeded(frmDoc &window, QString &path)
         || table->DocumentWindows[slot] != &window)
         return CopyNeed::None;
     path = GetAutosaveFile(window);
-    if (path.isEmpty() || isHeld(path))
+    if (path.isEmpty() || isHeld(state, path))
         return CopyNeed::None;
     // The design view's text comes over first; the same text again leaves
     // the source view's revision as it was.
@@ -200,7 +201,7 @@ bool CheckAutoSave(frmDoc &window)
         // A copy that cannot be loaded is kept, and the person told where
         // it is; the document keeps the file's text.
         if (!window.rt()->OpenFile(path)) {
-            holdUnloadableCopy(path, window.rt()->LastError());
+            holdUnloadableCopy(autosaveStateOf(window.host()), path, window.rt()->LastError());
             return false;
         }
         // The text is not in the file: going back to it leaves a change.
@@ -234,7 +235,7 @@ bool DelAutosaveFile(frmDoc &window)
 {
     cancelBackgroundCopy(window);
     const QString path = GetAutosaveFile(window);
-    if (path.isEmpty() || isHeld(path))
+    if (path.isEmpty() || isHeld(autosaveStateOf(window.host()), path))
         return false;
     // The copy leaves its name at once; a worker frees a big file's blocks.
     // A copy left aside stays on the list of files beside documents until
@@ -251,6 +252,10 @@ bool DelAutosaveFile(frmDoc &window)
 
 int RecoverAutosaveFiles(DocumentHost *host)
 {
+    // With no host no window is made; the copies that cannot be loaded are
+    // still told of and kept.
+    AutosaveState noHostState;
+    AutosaveState *state = host ? autosaveStateOf(host) : &noHostState;
     // Copies a crash left while they were being deleted.
     AutosaveCopyRemover::removeLeftovers(folder());
     const QDir dir(folder());
@@ -260,7 +265,7 @@ int RecoverAutosaveFiles(DocumentHost *host)
     std::vector<std::pair<QString, QByteArray>> copies;
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
-        if (isHeld(path))
+        if (isHeld(state, path))
             continue;
         // Only a regular file is a copy; anything else in its place (a FIFO,
         // a device) is passed over before anything opens it.
@@ -272,7 +277,7 @@ int RecoverAutosaveFiles(DocumentHost *host)
         }
         // A copy the source view cannot take (too large, unreadable) stays.
         if (const QString problem = SourceView::fileLoadProblem(path); !problem.isEmpty()) {
-            holdUnloadableCopy(path, problem);
+            holdUnloadableCopy(state, path, problem);
             continue;
         }
         if (std::optional<QByteArray> bytes = RegularFile::read(path, RegularFile::kDocumentBytes))
@@ -280,12 +285,12 @@ int RecoverAutosaveFiles(DocumentHost *host)
     }
 
     std::vector<QPointer<frmDoc>> restored;
-    g_recovering = true;
+    state->setRecovering(true);
     for (const auto &[path, bytes] : copies) {
         QTemporaryFile text(
             Paths::join({ProgramFolder::path(), QStringLiteral("temp"), QStringLiteral("recover-XXXXXX")}));
         if (!text.open() || text.write(bytes) != bytes.size() || !text.flush()) {
-            holdUnloadableCopy(path, text.errorString());
+            holdUnloadableCopy(state, path, text.errorString());
             continue;
         }
         frmDoc *window = CreateNewDocument(host, QStringLiteral("Txt"), text.fileName());
@@ -293,10 +298,10 @@ int RecoverAutosaveFiles(DocumentHost *host)
             continue;
         if (const QString failure = window->rt()->LastError(); !failure.isEmpty()) {
             // Held first: the empty window's close deletes no copy of its name.
-            g_heldCopies.insert(QFileInfo(path).absoluteFilePath());
+            state->hold(path);
             window->Changed = false;
             Forms::unload(window);
-            holdUnloadableCopy(path, failure);
+            holdUnloadableCopy(state, path, failure);
             continue;
         }
         // Restored text is not in any file yet: it counts as a change, also
@@ -307,7 +312,7 @@ int RecoverAutosaveFiles(DocumentHost *host)
         restored.push_back(window);
         QFile::remove(path);
     }
-    g_recovering = false;
+    state->setRecovering(false);
     // Each restored document gets its copy under its new name at once.
     for (const QPointer<frmDoc> &window : restored) {
         if (window)

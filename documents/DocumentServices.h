@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/AutosaveState.h"
+
 #include <QString>
 
 class QWidget;
@@ -16,10 +18,11 @@ public:
     virtual QWidget *makeDesignView() = 0;
 };
 
-// The programs and makers the document windows of one main window use, held
-// by that window (DocumentHost::documentServices): which binary editor the
-// documents start, and what makes their design views. The start leaves them
-// at the editor's own; a test points them elsewhere.
+// What the document windows of one main window share, held by that window
+// (DocumentHost::documentServices): which binary editor the documents start,
+// what makes their design views, and the state of their autosave copies. The
+// start leaves the program and the maker at the editor's own; a test points
+// them elsewhere.
 class DocumentServices
 {
 public:
@@ -36,9 +39,12 @@ public:
     void setDesignViewMaker(DesignViewMaker *maker);
     DesignViewMaker *designViewMaker() const { return m_designViewMaker; }
 
+    AutosaveState &autosave() { return m_autosave; }
+
 private:
     QString m_binaryEditorProgram;
     DesignViewMaker *m_designViewMaker = nullptr;
+    AutosaveState m_autosave;
 };
 
 } // namespace Dalvex

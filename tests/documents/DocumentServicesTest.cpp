@@ -1,7 +1,11 @@
+#include "TestSupport.h"
+
+#include "documents/AutosaveState.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentServices.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -50,6 +54,24 @@ TEST(DocumentServices, TheDesignViewComesFromTheMakerSet)
     EXPECT_EQ(DocumentServices().designViewMaker(), nullptr);
     services.setDesignViewMaker(nullptr);
     EXPECT_EQ(services.designViewMaker(), nullptr);
+}
+
+TEST(AutosaveStateTest, AHeldCopyIsKnownByEveryNameOfItsPathAndOnlyInItsOwnState)
+{
+    const QString folder = TestSupport::path(QStringLiteral("held"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString copy = folder + QStringLiteral("/Untitled 1.auto");
+    AutosaveState state;
+    EXPECT_FALSE(state.isHeld(copy));
+    state.hold(folder + QStringLiteral("/../held/Untitled 1.auto"));
+    EXPECT_TRUE(state.isHeld(copy));
+    EXPECT_FALSE(state.isHeld(folder + QStringLiteral("/Untitled 2.auto")));
+    EXPECT_FALSE(AutosaveState().isHeld(copy));
+
+    EXPECT_FALSE(state.recovering());
+    state.setRecovering(true);
+    EXPECT_TRUE(state.recovering());
+    EXPECT_FALSE(AutosaveState().recovering());
 }
 
 } // namespace

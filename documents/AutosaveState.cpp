@@ -1,0 +1,17 @@
+#include "documents/AutosaveState.h"
+
+#include <QFileInfo>
+
+namespace Dalvex {
+
+void AutosaveState::hold(const QString &path)
+{
+    m_heldCopies.insert(QFileInfo(path).absoluteFilePath());
+}
+
+bool AutosaveState::isHeld(const QString &path) const
+{
+    return !m_heldCopies.isEmpty() && m_heldCopies.contains(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace Dalvex

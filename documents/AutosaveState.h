@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace Dalvex {
+
+// What the autosave copies of one main window's documents share: whether
+// the start is restoring copies (no window writes one meanwhile, so no copy
+// still to be restored is replaced before it was read), and the copies that
+// could not be loaded (the only place of their text: no window writes over
+// them or deletes them). The main window holds it (DocumentServices).
+class AutosaveState
+{
+public:
+    bool recovering() const { return m_recovering; }
+    void setRecovering(bool recovering) { m_recovering = recovering; }
+
+    // Keeps the copy: from here on no window writes over it or deletes it.
+    void hold(const QString &path);
+    bool isHeld(const QString &path) const;
+
+private:
+    bool m_recovering = false;
+    QSet<QString> m_heldCopies;
+};
+
+} // namespace Dalvex
