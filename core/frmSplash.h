@@ -19,9 +19,6 @@ public:
 
     void setInfo(const QString &text);
     QString info() const;
-    // Whether the window has been drawn since it was made: a top-level
-    // window is drawn as it is shown, and needs no second drawing then.
-    bool painted() const { return m_painted; }
     // Waits, answering window events, until the window has been drawn on the
     // screen, at most `ceilingMs`; whether it was drawn.
     bool waitUntilPainted(int ceilingMs);
