@@ -8,10 +8,17 @@
 //   cpu      the program's processor time when its window was mapped.
 // Beside them, the same program opening a one-byte file: its start-up, which
 // the open of the large file adds to.
-// The file is in the page cache for every run (written, then read once before
-// the first round; every run reads it again). The cases take turns round by
-// round; medians are shown. The program runs with a home used before, so no
-// first start is timed; the old backup is removed before every run.
+// Both moments together ("window and backup both done", the later of the
+// two) are the figure a person waits for: the file shown and its backup made.
+// Each case runs twice a round:
+//   warm  the file is in the page cache (read again before the run when any
+//         of it left);
+//   cold  the file is synced and evicted from the page cache before the run
+//         (posix_fadvise DONTNEED), as when a large file is opened for the
+//         first time; what stayed in is counted (mincore) and printed.
+// The cases take turns round by round; medians are shown. The program runs
+// with a home used before, so no first start is timed; the old copy and the
+// old backup are removed before every run.
 //
 //   xvfb-run -a bench_binaryeditor_open [rounds] [other bin folder] [MB]
 // (default 7 rounds, 100 MB); with another build's program folder its Tarvik
@@ -24,8 +31,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -80,17 +91,88 @@ private:
     QByteArray m_name;
 };
 
+// How many of the file's pages are in the page cache (mincore over a
+// mapping that touches none of them), and how many it has.
+struct Residency {
+    qint64 resident = 0;
+    qint64 pages = 0;
+};
+
+Residency residency(const QString &file)
+{
+    Residency result;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || status.st_size == 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return result;
+    }
+    const long page = sysconf(_SC_PAGESIZE);
+    result.pages = (status.st_size + page - 1) / page;
+    void *mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (mapped != MAP_FAILED) {
+        std::vector<unsigned char> in(size_t(result.pages));
+        if (::mincore(mapped, size_t(status.st_size), in.data()) == 0)
+            result.resident = std::count_if(in.begin(), in.end(), [](unsigned char p) { return (p & 1) != 0; });
+        ::munmap(mapped, size_t(status.st_size));
+    }
+    ::close(fd);
+    return result;
+}
+
+// Syncs the file and drops it from the page cache; the pages that stayed in.
+qint64 evict(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    return residency(file).resident;
+}
+
+// Reads the file into the page cache when any of it is not there.
+void warm(const QString &file)
+{
+    const Residency now = residency(file);
+    if (now.resident == now.pages)
+        return;
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly)) {
+        while (!in.read(qint64(4) << 20).isEmpty()) {}
+    }
+}
+
+struct Times {
+    std::vector<double> window, backup, both, cpu;
+};
+
 struct Case {
     QString label;
     QString program; // empty: the floor
-    std::vector<double> window, backup, cpu;
+    Times warm, cold;
     bool small = false; // opens the one-byte file
 };
 
+// The largest count of pages that stayed in the page cache after an eviction.
+qint64 g_mostStayedIn = 0;
+
+// Before a run: warm, or cold (synced and evicted).
+void prepare(const QString &file, bool cold)
+{
+    if (cold)
+        g_mostStayedIn = std::max(g_mostStayedIn, evict(file));
+    else
+        warm(file);
+}
+
 // One run of the floor: the plain copy and the plain read, to the end.
-double floorRun(const QString &file, const QString &copy)
+double floorRun(const QString &file, const QString &copy, bool cold = false)
 {
     QFile::remove(copy);
+    prepare(file, cold);
     QProcess process;
     QElapsedTimer clock;
     clock.start();
@@ -103,10 +185,11 @@ double floorRun(const QString &file, const QString &copy)
 }
 
 // One run of the program with the file: window and backup moments, processor time.
-bool programRun(MapWatch &watch, Case &c, const QString &file, const QString &home)
+bool programRun(MapWatch &watch, Case &c, const QString &file, const QString &home, bool cold = false)
 {
     const QString backup = file + QStringLiteral(".bak");
     QFile::remove(backup);
+    prepare(file, cold);
     ArrivalWatch arrival(QFileInfo(file).absolutePath(), QFileInfo(backup).fileName());
     arrival.drain();
     QProcess process;
@@ -119,9 +202,11 @@ bool programRun(MapWatch &watch, Case &c, const QString &file, const QString &ho
     process.waitForFinished(30000);
     if (!window || backupMs < 0)
         return false;
-    c.window.push_back(mappedMs);
-    c.backup.push_back(backupMs);
-    c.cpu.push_back(cpuMs);
+    Times &times = cold ? c.cold : c.warm;
+    times.window.push_back(mappedMs);
+    times.backup.push_back(backupMs);
+    times.both.push_back(std::max(mappedMs, backupMs));
+    times.cpu.push_back(cpuMs);
     return true;
 }
 
@@ -159,12 +244,12 @@ int main(int argc, char **argv)
     floorRun(file, copy); // the file read once: in the page cache
 
     std::vector<Case> cases;
-    cases.push_back({QStringLiteral("floor: cp + cat"), QString(), {}, {}, {}});
+    cases.push_back({QStringLiteral("floor: cp + cat"), QString(), {}, {}});
     cases.push_back(
-        {QStringLiteral("Tarvik"), QCoreApplication::applicationDirPath() + QStringLiteral("/Tarvik"), {}, {}, {}});
+        {QStringLiteral("Tarvik"), QCoreApplication::applicationDirPath() + QStringLiteral("/Tarvik"), {}, {}});
     if (!other.isEmpty())
-        cases.push_back({QStringLiteral("Tarvik of the other build"), other + QStringLiteral("/Tarvik"), {}, {}, {}});
-    cases.push_back({QStringLiteral("Tarvik, a one-byte file (start-up)"), cases[1].program, {}, {}, {}, true});
+        cases.push_back({QStringLiteral("Tarvik of the other build"), other + QStringLiteral("/Tarvik"), {}, {}});
+    cases.push_back({QStringLiteral("Tarvik, a one-byte file (start-up)"), cases[1].program, {}, {}, true});
     // A home per program, used once before the timed runs.
     for (std::size_t i = 1; i < cases.size(); ++i) {
         Case warmUp = cases[i];
@@ -175,26 +260,56 @@ int main(int argc, char **argv)
         }
     }
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            Case &c = cases[i];
-            if (c.program.isEmpty()) {
-                c.window.push_back(floorRun(file, copy));
-            } else if (!programRun(watch, c, c.small ? smallFile : file,
-                                   folder.filePath(QStringLiteral("home%1").arg(i)))) {
-                std::fprintf(stderr, "%s did not show its window and backup\n", qPrintable(c.program));
-                return 3;
+        for (const bool cold : {false, true}) {
+            for (std::size_t i = 0; i < cases.size(); ++i) {
+                Case &c = cases[i];
+                if (c.program.isEmpty()) {
+                    (cold ? c.cold : c.warm).window.push_back(floorRun(file, copy, cold));
+                    continue;
+                }
+                if (cold && c.small)
+                    continue; // the start-up reads one byte, cold or warm
+                if (!programRun(watch, c, c.small ? smallFile : file, folder.filePath(QStringLiteral("home%1").arg(i)),
+                                cold)) {
+                    std::fprintf(stderr, "%s did not show its window and backup\n", qPrintable(c.program));
+                    return 3;
+                }
             }
         }
         QFile::remove(copy);
     }
-    const double floor = median(cases[0].window);
+    const double floor = median(cases[0].warm.window);
     std::printf("open %d MB file (page cache warm), medians of %d rounds:\n", megabytes, rounds);
     std::printf("  floor: cp + cat %.1f ms\n", floor);
     for (std::size_t i = 1; i < cases.size(); ++i) {
-        const Case &c = cases[i];
+        const Times &t = cases[i].warm;
         std::printf("  %s: window shows the file %.1f ms (ratio to floor %.2f), backup in place %.1f ms, "
                     "processor time at the window %.1f ms\n",
-                    qPrintable(c.label), median(c.window), median(c.window) / floor, median(c.backup), median(c.cpu));
+                    qPrintable(cases[i].label), median(t.window), median(t.window) / floor, median(t.backup),
+                    median(t.cpu));
+    }
+    for (std::size_t i = 1; i < cases.size(); ++i) {
+        if (cases[i].small)
+            continue;
+        const Times &t = cases[i].warm;
+        std::printf("  %s (page cache warm): window and backup both done %.1f ms (ratio to floor %.2f)\n",
+                    qPrintable(cases[i].label), median(t.both), median(t.both) / floor);
+    }
+    const double coldFloor = median(cases[0].cold.window);
+    std::printf("open %d MB file (page cache cold: synced and evicted before every run), medians of %d rounds:\n",
+                megabytes, rounds);
+    std::printf("  pages left in the page cache after an eviction: at most %lld of %lld\n",
+                static_cast<long long>(g_mostStayedIn), static_cast<long long>(residency(file).pages));
+    std::printf("  cold floor: cp + cat %.1f ms\n", coldFloor);
+    for (std::size_t i = 1; i < cases.size(); ++i) {
+        if (cases[i].small)
+            continue;
+        const Times &t = cases[i].cold;
+        std::printf("  %s (page cache cold): window shows the file %.1f ms (ratio to floor %.2f), backup in place "
+                    "%.1f ms, window and backup both done %.1f ms (ratio to floor %.2f), processor time at the "
+                    "window %.1f ms\n",
+                    qPrintable(cases[i].label), median(t.window), median(t.window) / coldFloor, median(t.backup),
+                    median(t.both), median(t.both) / coldFloor, median(t.cpu));
     }
     return 0;
 }
