@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <utility>
 #include <unistd.h>
 
 namespace Tarvik {
@@ -40,6 +41,20 @@ void BackupCopy::start(int source, qint64 length, const QString &target)
     });
     connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
     m_thread->start();
+}
+
+void BackupCopy::takeOver(BackupCopy &other)
+{
+    if (&other == this || !other.m_thread)
+        return;
+    wait();
+    m_thread = std::exchange(other.m_thread, nullptr);
+    m_failure = std::move(other.m_failure);
+    disconnect(m_thread, &QThread::finished, &other, &BackupCopy::finished);
+    connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
+    // A copy that ended before the hand-over told only `other`.
+    if (m_thread->isFinished())
+        QMetaObject::invokeMethod(this, &BackupCopy::finished, Qt::QueuedConnection);
 }
 
 QString BackupCopy::wait()

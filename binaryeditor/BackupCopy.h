@@ -31,6 +31,9 @@ public:
     void start(int source, qint64 length, const QString &target);
     // Whether a copy was started and its end not yet taken by wait().
     bool pending() const { return m_thread != nullptr; }
+    // Takes over the copy under way of `other` (after waiting for its own):
+    // its end is then waited for and reported here, as if started here.
+    void takeOver(BackupCopy &other);
     // Waits until the copy under way has ended, and gives why it failed
     // (empty when it was made, or when no copy was under way).
     QString wait();

@@ -120,13 +120,22 @@ FileOperations::OpenResult FileOperations::open()
         return OpenResult::Abandoned;
     }
 
+    // The command line's file may have been read since the program started,
+    // its backup copied meanwhile: taken when it is this very file. It
+    // serves the first open only.
+    std::unique_ptr<FileHeadStart> headStart = std::move(m_headStart);
+    if (headStart && (headStart->path() != path || !headStart->isFileOf(file.handle(), length)))
+        headStart.reset();
+
     // The backup is copied on a worker thread while the bytes are read, and
     // may still be under way when the window shows the file. A backup that
     // cannot be made keeps the file from being changed, not from being
     // shown: edit mode and the save wait for the copy and ask for it
     // (BackupFailure).
     QString backupFailure;
-    if (s.MakeBackup) {
+    if (headStart && headStart->copiesBackup()) {
+        m_backup.takeOver(headStart->backup());
+    } else if (s.MakeBackup) {
         const int source = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
         if (source >= 0)
             m_backup.start(source, length, backupPath(path));
@@ -135,7 +144,11 @@ FileOperations::OpenResult FileOperations::open()
     }
 
     FileBytes bytes;
-    if (const int failure = FileBytes::readFrom(file.handle(), length, bytes)) {
+    // Bytes the head start could not read are read here, and a failure then
+    // is reported as any read's.
+    const bool readAhead = headStart && headStart->takeBytes(bytes) == 0;
+    headStart.reset();
+    if (const int failure = readAhead ? 0 : FileBytes::readFrom(file.handle(), length, bytes)) {
         m_backup.wait(); // of a file that is not opened
         m_questions.reportError(kOpenOperation, 57, qt_error_string(failure));
         return OpenResult::Failed;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "binaryeditor/BackupCopy.h"
+#include "binaryeditor/FileHeadStart.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace Tarvik {
 
@@ -34,6 +37,10 @@ public:
     enum class OpenResult { Opened, Abandoned, Failed };
 
     FileOperations(BinaryEditorState &state, UserQuestions &questions, FileOperationsHost &host);
+
+    // The command line's file, read since the program started; the first
+    // open takes it when it opens that file.
+    void setHeadStart(std::unique_ptr<FileHeadStart> headStart) { m_headStart = std::move(headStart); }
 
     // Opens from the pending source: entry 1 of the recent list when
     // OpenRecentDirect is set, else a pending CmdFile, else the open dialog.
@@ -70,6 +77,7 @@ private:
     UserQuestions &m_questions;
     FileOperationsHost &m_host;
     BackupCopy m_backup;
+    std::unique_ptr<FileHeadStart> m_headStart;
 };
 
 } // namespace Tarvik

@@ -87,6 +87,14 @@ QString fontValue(const QString &name, double size, bool bold, bool italic)
            + (italic ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
+bool readMakeBackup(const QString &iniPath)
+{
+    if (!BinEditor::PathExists(iniPath))
+        return true;
+    IniFile ini(iniPath, IniFile::ValueStyle::Raw);
+    return readBoolean(ini.value(kMisc, QStringLiteral("Make Backup Files")).value_or(QStringLiteral("True")), true);
+}
+
 void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
 {
     s.IniPath = s.AppDir + BinEditor::kIniName;

@@ -14,6 +14,10 @@ namespace HexSettings {
 // The recent list is pruned of files that are gone.
 void LoadHexSettings(BinaryEditorState &state, int screenWidthPixels);
 
+// Whether the settings file `iniPath` asks for backup copies ("Make Backup
+// Files"; true when the file or the value is missing). Reads only.
+bool readMakeBackup(const QString &iniPath);
+
 // Writes every setting, the recent list's six places included.
 bool SaveHexSettings(const BinaryEditorState &state);
 

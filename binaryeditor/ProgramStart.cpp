@@ -1,6 +1,7 @@
 #include "binaryeditor/ProgramStart.h"
 
 #include "binaryeditor/CommandLine.h"
+#include "binaryeditor/FileHeadStart.h"
 #include "binaryeditor/frmMain.h"
 #include "binaryeditor/frmSplash.h"
 #include "platform/AfterFirstPaint.h"
@@ -13,7 +14,15 @@ namespace Tarvik {
 ProgramStart::ProgramStart() = default;
 ProgramStart::~ProgramStart() = default;
 
-bool ProgramStart::run(const QStringList &arguments)
+std::unique_ptr<FileHeadStart> ProgramStart::beginEarly(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return FileHeadStart::begin(arguments, ProgramFolder::path());
+}
+
+bool ProgramStart::run(const QStringList &arguments, std::unique_ptr<FileHeadStart> headStart)
 {
     std::unique_ptr<frmSplash> splash;
     const bool withoutFile = CommandLine::parse(arguments).empty;
@@ -27,6 +36,7 @@ bool ProgramStart::run(const QStringList &arguments)
 
     m_window = std::make_unique<frmMain>();
     frmMain *window = m_window.get();
+    window->files().setHeadStart(std::move(headStart));
     Dialogs::setParentWindow(window);
     // Asked to end (SIGTERM): the normal close, with its questions.
     TerminationSignal::install(window, [window] { window->close(); });

@@ -1,4 +1,5 @@
 #include "binaryeditor/BinaryEditorState.h"
+#include "binaryeditor/FileHeadStart.h"
 #include "binaryeditor/ProgramStart.h"
 #include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char **argv)
 {
+    // The file named on the command line is read, and its backup copied,
+    // while the toolkit starts and the window is made.
+    std::unique_ptr<Tarvik::FileHeadStart> headStart = Tarvik::ProgramStart::beginEarly(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     // A crash says so, and where the open file's unsaved bytes were kept.
@@ -19,7 +23,7 @@ int main(int argc, char **argv)
     Dialogs::setApplicationTitle(Tarvik::BinEditor::kTitle);
 
     Tarvik::ProgramStart start;
-    if (!start.run(app.arguments().mid(1)))
+    if (!start.run(app.arguments().mid(1), std::move(headStart)))
         return Dialogs::finalExitCode(start.exitCodeAfterStartUp());
     return Dialogs::finalExitCode(app.exec());
 }
