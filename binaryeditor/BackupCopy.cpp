@@ -5,10 +5,35 @@
 #include <QThread>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <unistd.h>
 
 namespace Tarvik {
+
+struct BackupCopy::NameGate {
+    std::mutex lock;
+    std::condition_variable answered;
+    std::optional<bool> takeName;
+
+    bool wait()
+    {
+        std::unique_lock<std::mutex> held(lock);
+        answered.wait(held, [this] { return takeName.has_value(); });
+        return *takeName;
+    }
+    void answer(bool take)
+    {
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            if (!takeName)
+                takeName = take;
+        }
+        answered.notify_all();
+    }
+};
 
 BackupCopy::BackupCopy(QObject *parent) : QObject(parent) {}
 
@@ -17,9 +42,11 @@ BackupCopy::~BackupCopy()
     wait();
 }
 
-QString BackupCopy::copyNow(int source, qint64 length, const QString &target, const FileCopier::Ways &ways)
+QString BackupCopy::copyNow(int source, qint64 length, const QString &target, const FileCopier::Ways &ways,
+                            const std::function<bool()> &mayTakeName)
 {
     FileWriting::Content content;
+    content.mayTakeName = mayTakeName;
     content.size = length;
     content.writeTo = [&](int fd) { return FileCopier::copy(source, length, fd, ways); };
     int number = 0;
@@ -31,12 +58,32 @@ QString BackupCopy::copyNow(int source, qint64 length, const QString &target, co
 
 void BackupCopy::start(int source, qint64 length, const QString &target)
 {
+    startCopy(source, length, target, nullptr);
+}
+
+void BackupCopy::startHeld(int source, qint64 length, const QString &target)
+{
+    startCopy(source, length, target, std::make_shared<NameGate>());
+}
+
+void BackupCopy::release(bool takeName)
+{
+    if (m_gate)
+        m_gate->answer(takeName);
+}
+
+void BackupCopy::startCopy(int source, qint64 length, const QString &target, std::shared_ptr<NameGate> gate)
+{
     wait();
     auto failure = std::make_shared<QString>();
     m_failure = failure;
+    m_gate = gate;
     const FileCopier::Ways ways = m_ways;
-    m_thread = QThread::create([source, length, target, ways, failure] {
-        *failure = copyNow(source, length, target, ways);
+    m_thread = QThread::create([source, length, target, ways, failure, gate] {
+        std::function<bool()> mayTakeName;
+        if (gate)
+            mayTakeName = [gate] { return gate->wait(); };
+        *failure = copyNow(source, length, target, ways, mayTakeName);
         ::close(source);
     });
     connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
@@ -50,6 +97,7 @@ void BackupCopy::takeOver(BackupCopy &other)
     wait();
     m_thread = std::exchange(other.m_thread, nullptr);
     m_failure = std::move(other.m_failure);
+    m_gate = std::move(other.m_gate);
     disconnect(m_thread, &QThread::finished, &other, &BackupCopy::finished);
     connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
     // A copy that ended before the hand-over told only `other`.
@@ -61,11 +109,14 @@ QString BackupCopy::wait()
 {
     if (!m_thread)
         return QString();
+    // A held copy nobody released is not to take the name.
+    release(false);
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
     QString failure = *m_failure;
     m_failure.reset();
+    m_gate.reset();
     return failure;
 }
 

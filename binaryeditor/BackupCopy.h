@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -29,6 +30,11 @@ public:
     // `target`; the copy takes `source` and closes it when done. A copy
     // still under way is waited for first.
     void start(int source, qint64 length, const QString &target);
+    // Starts as start() does, but the copy, once made, takes the backup's
+    // name only when release(true) is called; release(false), or a wait()
+    // before either, leaves the old backup (or none) as it was.
+    void startHeld(int source, qint64 length, const QString &target);
+    void release(bool takeName);
     // Whether a copy was started and its end not yet taken by wait().
     bool pending() const { return m_thread != nullptr; }
     // Takes over the copy under way of `other` (after waiting for its own):
@@ -40,14 +46,21 @@ public:
 
     // Copies at once on the calling thread; why it failed, or empty.
     static QString copyNow(int source, qint64 length, const QString &target,
-                           const FileCopier::Ways &ways = FileCopier::Ways());
+                           const FileCopier::Ways &ways = FileCopier::Ways(),
+                           const std::function<bool()> &mayTakeName = {});
 
 signals:
     // The copy under way has ended (on the thread this object lives in).
     void finished();
 
 private:
+    // Whether a held copy may take its name: asked by the copy, answered by
+    // release().
+    struct NameGate;
+    void startCopy(int source, qint64 length, const QString &target, std::shared_ptr<NameGate> gate);
+
     FileCopier::Ways m_ways;
+    std::shared_ptr<NameGate> m_gate;
     QThread *m_thread = nullptr;
     std::shared_ptr<QString> m_failure;
 };

@@ -70,7 +70,7 @@ std::unique_ptr<FileHeadStart> FileHeadStart::begin(const QStringList &arguments
         const int source = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (source >= 0) {
             start->m_backup.setWays(ways);
-            start->m_backup.start(source, start->m_length, FileOperations::backupPath(line.path));
+            start->m_backup.startHeld(source, start->m_length, FileOperations::backupPath(line.path));
             start->m_copiesBackup = true;
         }
     }

@@ -48,7 +48,9 @@ public:
     int takeBytes(FileBytes &bytes);
 
     // Whether the backup is being copied; the copy is `backup()`, for the
-    // open to take over.
+    // open to take over. It takes the backup's name only once the open
+    // released it (BackupCopy::release): a head start that no open took
+    // leaves the old backup as it was.
     bool copiesBackup() const { return m_copiesBackup; }
     BackupCopy &backup() { return m_backup; }
 

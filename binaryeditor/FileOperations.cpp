@@ -135,6 +135,7 @@ FileOperations::OpenResult FileOperations::open()
     QString backupFailure;
     if (headStart && headStart->copiesBackup()) {
         m_backup.takeOver(headStart->backup());
+        m_backup.release(true);
     } else if (s.MakeBackup) {
         const int source = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
         if (source >= 0)

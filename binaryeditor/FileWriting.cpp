@@ -49,6 +49,11 @@ QString reasonText(const QFileDevice &file, int reason)
 // length once all bytes are written.
 bool writeInPlace(const QString &target, const Content &content, int &errorNumber, QString &description)
 {
+    if (content.mayTakeName && !content.mayTakeName()) {
+        errorNumber = errorNumberForReason(ECANCELED);
+        description = qt_error_string(ECANCELED);
+        return false;
+    }
     int failure = 0;
     // Not held up by a named pipe that nobody reads.
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -154,6 +159,12 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
     if (const int failure = checkWritten(file, content)) {
         errorNumber = errorNumberForWrite(failure);
         description = qt_error_string(failure);
+        file.cancelWriting();
+        return false;
+    }
+    if (content.mayTakeName && !content.mayTakeName()) {
+        errorNumber = errorNumberForReason(ECANCELED);
+        description = qt_error_string(ECANCELED);
         file.cancelWriting();
         return false;
     }

@@ -1,8 +1,8 @@
 // The command line's file read from the first moment of the program: its
-// backup copied before any window is made, the open taking the bytes and the
-// backup under way (its failure said with the system's reason), nothing
-// started where the open could go another way, and a file replaced since
-// the start read again.
+// bytes and its backup copied before any window is made, the open taking
+// both (the backup's failure said with the system's reason, its name taken
+// only at the open), nothing started where the open could go another way,
+// and a file replaced since the start read again.
 #include "support/TestSupport.h"
 
 #include "binaryeditor/FileHeadStart.h"
@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <latch>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,21 +66,42 @@ FileCopier::Ways gated(std::latch &gate, int reason)
 
 } // namespace
 
-TEST(FileHeadStart, TheBackupIsCopiedBeforeAnyWindowIsMade)
+TEST(FileHeadStart, TheFileIsReadBeforeAnyWindowIsMadeAndTheOpenNamesItsBackup)
 {
     const QByteArray bytes = numbered(300000);
     const QString path = TestSupport::writeFile(QStringLiteral("early.bin"), bytes);
-    const auto start = FileHeadStart::begin({path}, programFolder());
+    auto start = FileHeadStart::begin({path}, programFolder());
     ASSERT_TRUE(start);
     EXPECT_TRUE(start->copiesBackup());
     EXPECT_EQ(start->path(), path);
     EXPECT_EQ(start->length(), bytes.size());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path + QStringLiteral(".bak")) == bytes; },
-                                       TestSupport::kEventCeilingMs));
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    // The backup is copied meanwhile, but takes its name only at the open.
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
+
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    window.files().setHeadStart(std::move(start));
+    ASSERT_TRUE(window.startUp({path}));
+    EXPECT_TRUE(window.state().FileData == bytes);
+    window.files().settleBackup();
+    EXPECT_TRUE(window.state().BackupFailure.isEmpty());
+    EXPECT_TRUE(TestSupport::readFile(path + QStringLiteral(".bak")) == bytes);
+    EXPECT_TRUE(window.close());
+}
+
+TEST(FileHeadStart, AHeadStartNoOpenTookLeavesTheOldBackup)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("untaken.bin"), numbered(200000));
+    const QString backup = TestSupport::writeFile(QStringLiteral("untaken.bin.bak"), "old backup");
+    auto start = FileHeadStart::begin({path}, programFolder());
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(start->copiesBackup());
     FileBytes read;
     ASSERT_EQ(start->takeBytes(read), 0);
-    EXPECT_TRUE(read == bytes);
+    start.reset(); // the program ended before its open
+    EXPECT_EQ(TestSupport::readFile(backup), QByteArray("old backup"));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(FileHeadStart, NothingStartsWhereTheOpenCouldGoAnotherWay)
@@ -181,7 +203,10 @@ TEST_P(FileHeadStartBackup, TheOpenTakesTheCopyUnderWayAndEditModeWaitsForIt)
     EXPECT_TRUE(window.close());
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcome, FileHeadStartBackup, testing::Values(0, EIO, ENOSPC));
+INSTANTIATE_TEST_SUITE_P(Outcome, FileHeadStartBackup, testing::Values(0, EIO, ENOSPC),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == 0 ? std::string("Made") : "Errno" + std::to_string(info.param);
+                         });
 
 TEST(FileHeadStart, AFileReplacedSinceTheStartIsReadAgainAndBackedUpAsItIsNow)
 {
