@@ -17,7 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <latch>
+#include <chrono>
+#include <semaphore>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,13 +50,14 @@ bool writeSettings(const QByteArray &text)
     return ini.open(QIODevice::WriteOnly) && ini.write(text) == text.size();
 }
 
-// A way of copying that waits at the gate, then fails with `reason` (0:
-// copies).
-FileCopier::Ways gated(std::latch &gate, int reason)
+// A way of copying that waits for the gate to open (for at most the event
+// ceiling), then fails with `reason` (0: copies).
+FileCopier::Ways gated(std::binary_semaphore &gate, int reason)
 {
     FileCopier::Ways ways;
     ways.copyRange = [&gate, reason](int in, off_t *offset, int out, size_t length) -> ssize_t {
-        gate.wait();
+        if (gate.try_acquire_for(std::chrono::milliseconds(TestSupport::kEventCeilingMs)))
+            gate.release();
         if (reason == 0)
             return FileCopier::copyFileRange(in, offset, out, length);
         errno = reason;
@@ -166,7 +168,7 @@ TEST_P(FileHeadStartBackup, TheOpenTakesTheCopyUnderWayAndEditModeWaitsForIt)
     const int reason = GetParam();
     const QByteArray bytes = numbered(70000);
     const QString path = TestSupport::writeFile(QStringLiteral("taken.bin"), bytes);
-    std::latch gate(1);
+    std::binary_semaphore gate(0);
     auto start = FileHeadStart::begin({path}, programFolder(), gated(gate, reason));
     ASSERT_TRUE(start);
     ASSERT_TRUE(start->copiesBackup());
@@ -179,7 +181,7 @@ TEST_P(FileHeadStartBackup, TheOpenTakesTheCopyUnderWayAndEditModeWaitsForIt)
     // The copy is the open's own now, still held at the gate.
     EXPECT_TRUE(window.files().backupCopy().pending());
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
-    gate.count_down();
+    gate.release();
 
     if (reason != 0) {
         dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
