@@ -162,11 +162,16 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
         file.cancelWriting();
         return false;
     }
-    if (content.mayTakeName && !content.mayTakeName()) {
-        errorNumber = errorNumberForReason(ECANCELED);
-        description = qt_error_string(ECANCELED);
-        file.cancelWriting();
-        return false;
+    if (content.mayTakeName) {
+        // The bytes reach the disk while the name is waited for; the
+        // commit's own flush then finds nothing left to write.
+        const int failure = ::fsync(file.handle()) != 0 && errno != EINVAL ? errno : 0;
+        if (failure != 0 || !content.mayTakeName()) {
+            errorNumber = failure != 0 ? errorNumberForWrite(failure) : errorNumberForReason(ECANCELED);
+            description = qt_error_string(failure != 0 ? failure : ECANCELED);
+            file.cancelWriting();
+            return false;
+        }
     }
     errno = 0;
     if (file.commit())

@@ -19,9 +19,10 @@ enum class Access { Read, Write };
 struct Content {
     qint64 size = 0;
     std::function<int(int fd)> writeTo;
-    // Asked once all the bytes are in the temporary file, before it takes
-    // the name (for a file written in place: before it is written); false
-    // leaves the file as it was (ECANCELED). None: the name is taken.
+    // Asked once all the bytes are in the temporary file and on the disk,
+    // before it takes the name (for a file written in place: before it is
+    // written); false leaves the file as it was (ECANCELED). None: the name
+    // is taken.
     std::function<bool()> mayTakeName;
 };
 
