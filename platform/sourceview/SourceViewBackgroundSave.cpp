@@ -8,7 +8,7 @@
 #include <QThread>
 
 SourceViewBackgroundSave::SourceViewBackgroundSave(SourceView &view, const QString &path, QObject *parent)
-    : QObject(parent), m_view(&view), m_path(path)
+    : QObject(parent), m_view(&view), m_path(path), m_slices(this)
 {
     // Each slice is timed from the end of the last one, so that every timer
     // that came due while a slice wrote runs before the next slice (a
