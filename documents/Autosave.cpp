@@ -102,14 +102,33 @@ bool backgroundCopyRunning(const frmDoc &window)
     return copy && copy->isRunning();
 }
 
-// The copy was written: readable only by its owner, found again after a
-// crash, and current for the text's revision it holds.
+// A copy beside a document is found again after a crash only through the
+// list of files beside documents, so it goes on the list before it can be on
+// the disk: a crash (or a kill) at any moment after the copy comes into
+// place finds it listed. A copy that was listed and never came is dropped
+// from the list when its write fails, and at the next start at the latest.
+bool isListedBesideDocument(const frmDoc &window)
+{
+    return !IsUntitledDocument(&window) && !window.Ftp;
+}
+
+void noteCopyComing(const frmDoc &window, const QString &path)
+{
+    if (isListedBesideDocument(window))
+        LeftBehindFiles::noteWritten(path);
+}
+
+void noteCopyNotWritten(const frmDoc &window, const QString &path)
+{
+    if (isListedBesideDocument(window) && !QFileInfo::exists(path))
+        LeftBehindFiles::noteGone(path);
+}
+
+// The copy was written: readable only by its owner, and current for the
+// text's revision it holds.
 void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
 {
     keepPrivate(path);
-    // A copy beside a document is found again after a crash through the list.
-    if (!IsUntitledDocument(&window) && !window.Ftp)
-        LeftBehindFiles::noteWritten(path);
     window.setLastAutosaveCopy({path, revision});
 }
 
@@ -161,8 +180,11 @@ bool AutoSave(frmDoc &window)
     // failed write leaves the previous copy whole.
     SourceView &view = *window.rt();
     const quint64 revision = view.textRevision();
-    if (!view.SaveFile(path, false))
+    noteCopyComing(window, path);
+    if (!view.SaveFile(path, false)) {
+        noteCopyNotWritten(window, path);
         return false;
+    }
     noteCopyWritten(window, path, revision);
     return true;
 }
@@ -177,14 +199,18 @@ bool StartAutoSave(frmDoc &window)
     case CopyNeed::Current: return true;
     case CopyNeed::Write: break;
     }
+    noteCopyComing(window, path);
     auto *copy = new SourceViewBackgroundSave(*window.rt(), path, &window);
     QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path](bool written) {
         if (written)
             noteCopyWritten(window, path, copy->revision());
+        else
+            noteCopyNotWritten(window, path);
         copy->deleteLater();
     });
     if (!copy->start()) {
         delete copy;
+        noteCopyNotWritten(window, path);
         return false;
     }
     window.setAutosaveInBackground(copy);

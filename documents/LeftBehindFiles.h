@@ -10,9 +10,10 @@ class DocumentHost;
 // The files the editor writes beside a person's documents while they are
 // open: autosave copies ("<file>.auto") and the design view's working files
 // ("<file>.tmp"). Each one is noted in a list in the program folder for as
-// long as it exists, so that the start after a run that did not end normally
-// (a crash, a kill) finds them wherever they lie: it offers each copy back
-// with its document and removes each working file.
+// long as it exists (an autosave copy from before it is written), so that the
+// start after a run that did not end normally (a crash, a kill) finds them
+// wherever they lie: it offers each copy back with its document and removes
+// each working file.
 namespace LeftBehindFiles {
 
 // The list: "beside-documents.lst" in the program folder's "temp/autosave".

@@ -4,15 +4,20 @@
 
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
+#include "documents/LeftBehindFiles.h"
 #include "platform/ProgramFolder.h"
+#include "platform/sourceview/SourceViewBackgroundSave.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace Dalvex;
 
@@ -507,6 +512,106 @@ TEST_F(Autosaving, ACopyThatCannotBeWrittenIsPassedOverSilently)
     EXPECT_FALSE(document->AutoSave());
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
     document->Changed = false;
+}
+
+// The two ways a copy is written: the timer's tick and leaving the document
+// write it in the background, a script's AutoSave at once.
+struct CopyWriting {
+    const char *how;
+    bool (*write)(frmDoc &);
+};
+const CopyWriting kCopyWritings[] = {
+    {"in the background", [](frmDoc &window) { return Autosave::StartAutoSave(window); }},
+    {"at once", [](frmDoc &window) { return Autosave::AutoSave(window); }},
+};
+
+// Takes the list of files beside documents from the disk, on a thread of its
+// own, the moment the file comes into place: what a kill at that moment
+// would leave for the next start.
+class ListAtArrival
+{
+public:
+    explicit ListAtArrival(const QString &file) : m_file(file), m_list(LeftBehindFiles::listPath())
+    {
+        m_watcher = std::thread([this] {
+            while (!m_stop) {
+                if (QFileInfo::exists(m_file)) {
+                    m_listed = QString::fromUtf8(TestSupport::readFile(m_list)).split(QStringLiteral("\r\n"));
+                    m_seen = true;
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~ListAtArrival()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    bool seen() const { return m_seen; }
+    // Valid once seen().
+    QStringList listed() const { return m_listed; }
+
+private:
+    const QString m_file;
+    const QString m_list;
+    QStringList m_listed;
+    std::atomic<bool> m_seen{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_watcher;
+};
+
+// A copy beside a document is found after a crash only through the list of
+// files beside documents: from the moment the copy is on the disk, the list
+// on the disk names it, so a kill at that very moment still has it offered
+// at the next start.
+TEST_F(Autosaving, ACopyBesideADocumentIsListedBeforeItComesIntoPlace)
+{
+    int round = 0;
+    for (const CopyWriting &c : kCopyWritings) {
+        SCOPED_TRACE(c.how);
+        const QString path = file(QStringLiteral("work-%1/doc.txt").arg(++round), "on disk\r\n");
+        const QString copy = path + QStringLiteral(".auto");
+        frmDoc *document = open(path);
+        document->rt()->SetText(QStringLiteral("typed"));
+        QApplication::processEvents();
+        ASSERT_FALSE(QFileInfo::exists(copy));
+
+        ListAtArrival arrival(copy);
+        ASSERT_TRUE(c.write(*document));
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return arrival.seen() && document->lastAutosaveCopy().path == copy; }));
+        EXPECT_TRUE(arrival.listed().contains(QFileInfo(copy).absoluteFilePath()))
+            << arrival.listed().join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(TestSupport::readFile(copy), QByteArray("typed"));
+        EXPECT_EQ(TestSupport::readFile(path), QByteArray("on disk\r\n"));
+    }
+}
+
+// A copy that could not be written is not left on the list: the next start
+// has nothing to offer for it.
+TEST_F(Autosaving, ACopyThatCouldNotBeWrittenIsNotListed)
+{
+    int round = 0;
+    for (const CopyWriting &c : kCopyWritings) {
+        SCOPED_TRACE(c.how);
+        const QString folder = TestSupport::path(QStringLiteral("locked-%1").arg(++round));
+        const QString path = file(QStringLiteral("locked-%1/doc.txt").arg(round), "a\r\n");
+        frmDoc *document = open(path);
+        document->rt()->SetText(QStringLiteral("b"));
+        QApplication::processEvents();
+        TestSupport::LockedFolder locked(folder);
+        if (!locked.locked())
+            GTEST_SKIP() << "the folder cannot be locked here";
+        c.write(*document);
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning(); }));
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".auto")));
+        EXPECT_FALSE(LeftBehindFiles::noted().contains(path + QStringLiteral(".auto")));
+        EXPECT_FALSE(TestSupport::readFile(LeftBehindFiles::listPath()).contains("doc.txt.auto"));
+        document->Changed = false;
+    }
 }
 
 } // namespace
