@@ -11,7 +11,10 @@
 //   unchanged           the document is changed but nothing was typed since
 //                       the last copy
 //   typed               one key lands in the middle of the text before each
-//                       tick
+//                       tick: typed in the tick's own timer event, with the
+//                       events it causes handled, before the tick is timed
+//                       (its line lies far below the view: it repaints
+//                       nothing)
 //   switch away         a key typed, then another document comes forward:
 //                       leaving the changed one writes its copy (the timer
 //                       stopped)

@@ -8,9 +8,13 @@
 #include <QThread>
 
 SourceViewBackgroundSave::SourceViewBackgroundSave(SourceView &view, const QString &path, QObject *parent)
-    : QObject(parent), m_view(&view), m_path(path)
+    : QObject(parent), m_view(&view), m_path(path), m_slices(this)
 {
+    // Each slice is timed from the end of the last one, so that every timer
+    // that came due while a slice wrote runs before the next slice (a
+    // repeating timer would count from the slice's start and go first).
     m_slices.setInterval(0);
+    m_slices.setSingleShot(true);
     connect(&m_slices, &QTimer::timeout, this, &SourceViewBackgroundSave::writeSlice);
 }
 
@@ -34,8 +38,14 @@ bool SourceViewBackgroundSave::start()
         m_file.reset();
         return false;
     }
-    if (QFileInfo::exists(*target))
-        SourceView::releaseCachedPages(*target);
+    // Handing back the last copy's cached pages takes a while for a big
+    // copy (milliseconds per hundred megabytes): a thread of its own does it
+    // while the first slices are written.
+    if (QFileInfo::exists(*target)) {
+        const QString lastCopy = *target;
+        m_releaseThread = QThread::create([lastCopy] { SourceView::releaseCachedPages(lastCopy); });
+        m_releaseThread->start();
+    }
     m_writer = std::make_unique<SourceViewTextWriter>(*m_view, *m_file, m_view->fileEncoding(), kSliceBlock);
     m_running = true;
     m_slices.start();
@@ -49,7 +59,7 @@ void SourceViewBackgroundSave::writeSlice()
         return;
     }
     switch (m_writer->write(m_sliceMs)) {
-    case SourceViewTextWriter::Progress::Writing: return;
+    case SourceViewTextWriter::Progress::Writing: m_slices.start(); return;
     case SourceViewTextWriter::Progress::Failed:
         m_error = m_file->errorString();
         end(false);
@@ -67,7 +77,14 @@ void SourceViewBackgroundSave::syncInBackground()
 {
     // The file is the sync thread's alone until the thread ends.
     QSaveFile *file = m_file.get();
-    m_syncThread = QThread::create([this, file] { m_syncFailed = !file->commit(); });
+    QThread *release = m_releaseThread;
+    m_syncThread = QThread::create([this, file, release] {
+        // The last copy's pages are handed back before the new copy takes
+        // its name (they are long gone by now but for a small text).
+        if (release)
+            release->wait();
+        m_syncFailed = !file->commit();
+    });
     connect(m_syncThread, &QThread::finished, this, [this] {
         if (!m_syncThread)
             return;
@@ -99,6 +116,13 @@ void SourceViewBackgroundSave::end(bool written)
 {
     m_slices.stop();
     m_writer.reset();
+    if (m_releaseThread) {
+        // Only a copy cancelled right after its start gets here before the
+        // release has ended: a few milliseconds at most.
+        m_releaseThread->wait();
+        delete m_releaseThread;
+        m_releaseThread = nullptr;
+    }
     if (m_file && !written)
         m_file->cancelWriting();
     m_file.reset();

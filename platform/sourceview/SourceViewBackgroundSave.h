@@ -62,6 +62,8 @@ private:
     QString m_error;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<SourceViewTextWriter> m_writer;
+    // Hands back the last copy's cached pages while the text is written.
+    QThread *m_releaseThread = nullptr;
     QThread *m_syncThread = nullptr;
     bool m_syncFailed = false;
     QTimer m_slices;

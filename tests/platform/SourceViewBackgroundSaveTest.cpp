@@ -9,8 +9,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+
+#include <functional>
 
 using namespace SourceViewFixtures;
 
@@ -42,6 +45,28 @@ bool copyInBackground(SourceView &view, const QString &path, int sliceMs = Sourc
     EXPECT_TRUE(TestSupport::waitUntil([&] { return written.has_value(); }, TestSupport::kProgramCeilingMs));
     return written.value_or(false);
 }
+
+// Tells of every timer event the program delivers, with its receiver.
+class TimerEventRecorder : public QObject
+{
+public:
+    explicit TimerEventRecorder(std::function<void(QObject *)> record) : m_record(std::move(record))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TimerEventRecorder() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            m_record(receiver);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> m_record;
+};
 
 class SavedBytesTest : public SourceViewTest, public testing::WithParamInterface<SavedBytesCase>
 {};
@@ -199,6 +224,46 @@ TEST_F(SourceViewTest, ACopyInTheBackgroundThatFailsOrIsCancelledKeepsTheLastCop
         left.removeAll(QStringLiteral("filler"));
         EXPECT_EQ(left, QStringList({QStringLiteral("doc.txt.auto")}));
     }
+}
+
+// The window's timers keep their turn while a copy is written: a timer that
+// came due during a slice runs before the next slice, from the first slice on.
+TEST_F(SourceViewTest, ATimerDueDuringASliceRunsBeforeTheNextSlice)
+{
+    const QByteArray text = QByteArray("a line of a big text to copy\n").repeated(1 << 20);
+    SourceView view;
+    view.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+
+    // Every slice but the last writes for longer than the window's timer
+    // waits, so that timer is due at the end of each of them.
+    constexpr int kProbeMs = 1;
+    constexpr int kSliceMs = 3;
+    QTimer window;
+    window.setTimerType(Qt::PreciseTimer);
+    window.setInterval(kProbeMs);
+    SourceViewBackgroundSave copy(view, TestSupport::path(QStringLiteral("big.txt.auto")));
+    copy.setSliceMs(kSliceMs);
+    QString order; // "s" a slice, "w" the window's timer
+    TimerEventRecorder recorder([&](QObject *receiver) {
+        if (receiver == &window)
+            order += QLatin1Char('w');
+        else if (receiver->parent() == &copy && qobject_cast<QTimer *>(receiver))
+            order += QLatin1Char('s');
+    });
+    QEventLoop loop;
+    std::optional<bool> written;
+    QObject::connect(&copy, &SourceViewBackgroundSave::finished, [&](bool ok) {
+        written = ok;
+        loop.quit();
+    });
+    ASSERT_TRUE(copy.start());
+    window.start();
+    QTimer::singleShot(TestSupport::kProgramCeilingMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    window.stop();
+    ASSERT_TRUE(written.value_or(false));
+    ASSERT_GE(order.count(QLatin1Char('s')), 3) << "the text was written in too few slices: " << order.toStdString();
+    EXPECT_FALSE(order.contains(QStringLiteral("ss"))) << order.toStdString();
 }
 
 } // namespace
