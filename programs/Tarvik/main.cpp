@@ -2,6 +2,7 @@
 #include "binaryeditor/ProgramStart.h"
 #include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 
@@ -9,6 +10,9 @@
 
 int main(int argc, char **argv)
 {
+    // The fonts' configuration is read while the display is connected: the
+    // first window's text then finds it loaded.
+    FontConfigWarmUp::start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     // A crash says so, and where the open file's unsaved bytes were kept.
