@@ -5,6 +5,7 @@
 #include "platform/CommandLine.h"
 #include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Paths.h"
 #include "platform/PlainSeparatorStyle.h"
 #include "platform/ProgramFolder.h"
@@ -16,6 +17,9 @@
 
 int main(int argc, char **argv)
 {
+    // The fonts' configuration is read while the display is connected: the
+    // splash window's text then finds it loaded.
+    FontConfigWarmUp::start();
     // The web views (design view, browser) share their GL contexts; the
     // web engine starts when the first of them is made.
     WebEngineStart::prepare();

@@ -3,6 +3,7 @@
 #include "binaryeditor/ProgramStart.h"
 #include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 
@@ -10,6 +11,9 @@
 
 int main(int argc, char **argv)
 {
+    // The fonts' configuration is read while the display is connected: the
+    // first window's text then finds it loaded.
+    FontConfigWarmUp::start();
     // The file named on the command line is read, and its backup copied,
     // while the toolkit starts and the window is made.
     std::unique_ptr<Tarvik::FileHeadStart> headStart = Tarvik::ProgramStart::beginEarly(argc, argv);
