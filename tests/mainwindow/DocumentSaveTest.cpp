@@ -4,6 +4,7 @@
 #include "core/CommonDialog.h"
 #include "documents/DocumentSave.h"
 #include "ftp/FtpAccounts.h"
+#include "platform/sourceview/SourceViewBackgroundSave.h"
 
 #include "FtpTestServer.h"
 #include "FullDisk.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <algorithm>
 
 using namespace Dalvex;
 
@@ -275,6 +278,14 @@ TEST_F(SaveDocuments, ASaveOnAFullDiskKeepsTheFileAndNamesTheFullDisk)
         ASSERT_TRUE(documents.last());
         documents.last()->rt()->SetText(QString(cases[i].textBytes, QLatin1Char('n')));
     }
+    // Leaving a changed document writes its autosave copy in the background,
+    // beside it: the folder is compared once no copy is being written.
+    const auto copiesSettled = [&documents] {
+        return std::all_of(documents.cbegin(), documents.cend(), [](const QPointer<frmDoc> &document) {
+            return !document || !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning();
+        });
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(copiesSettled));
     disk.fill();
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
@@ -300,6 +311,7 @@ TEST_F(SaveDocuments, ASaveOnAFullDiskKeepsTheFileAndNamesTheFullDisk)
         EXPECT_TRUE(document->Changed);
         EXPECT_EQ(tabText(document), QFileInfo(path).fileName() + QStringLiteral(" *"));
         // No half-written file is left beside it.
+        ASSERT_TRUE(TestSupport::waitUntil(copiesSettled));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
         TestSupport::dialogs().clear();
     }
