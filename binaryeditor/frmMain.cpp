@@ -6,12 +6,14 @@
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/frmQuickHelp.h"
 #include "binaryeditor/frmSplash.h"
+#include "platform/DeferredIcon.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -28,8 +30,13 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setAutoRaise(true);
+    // The style's picture is read (every size it comes in) when the button
+    // is first drawn, not while the window is being made: the window is
+    // shown that much sooner, and the pictures are the style's own.
     if (text.isEmpty())
-        button->setIcon(parent->style()->standardIcon(icon));
+        button->setIcon(DeferredIcon::make([button = QPointer<QToolButton>(button), icon] {
+            return (button ? button->style() : QApplication::style())->standardIcon(icon);
+        }));
     else
         button->setText(text);
     button->setFixedSize(23, 22);
