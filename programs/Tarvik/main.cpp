@@ -26,6 +26,11 @@ int main(int argc, char **argv)
     Dialogs::installFromEnvironment();
     Dialogs::setApplicationTitle(Tarvik::BinEditor::kTitle);
 
+    // The first window's text needs the fonts' configuration: the worker
+    // reading it since the start is waited for, rather than the window's
+    // thread reading it all a second time beside it.
+    FontConfigWarmUp::waitUntilLoaded();
+
     Tarvik::ProgramStart start;
     if (!start.run(app.arguments().mid(1), std::move(headStart)))
         return Dialogs::finalExitCode(start.exitCodeAfterStartUp());
