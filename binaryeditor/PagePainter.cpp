@@ -25,19 +25,40 @@ void prepareStatic(QStaticText &text, const QString &content, const QFont &font)
 
 void PagePainter::setFont(const QFont &font)
 {
-    // Every layout of the window sets the font; the 512 cell texts are laid
-    // out again only when it changed.
-    if (m_prepared && font == m_font && font.resolveMask() == m_font.resolveMask())
+    // Every layout of the window sets the font; the cell texts are laid out
+    // again only when it changed, each when a page first shows its value.
+    if (m_fontSet && font == m_font && font.resolveMask() == m_font.resolveMask())
         return;
-    m_prepared = true;
+    m_fontSet = true;
     m_font = font;
     const QFontMetrics metrics(font);
     m_lineHeight = metrics.height();
     m_ascent = metrics.ascent();
-    for (int b = 0; b < 256; ++b) {
-        prepareStatic(m_hex[b], hexText(static_cast<unsigned char>(b)), font);
-        prepareStatic(m_chr[b], QString(cellCharacter(static_cast<unsigned char>(b))), font);
+    m_hexReady.reset();
+    m_chrReady.reset();
+}
+
+const QStaticText &PagePainter::hexCell(unsigned char value)
+{
+    if (!m_hexReady.test(value)) {
+        prepareStatic(m_hex[value], hexText(value), m_font);
+        m_hexReady.set(value);
     }
+    return m_hex[value];
+}
+
+const QStaticText &PagePainter::chrCell(unsigned char value)
+{
+    if (!m_chrReady.test(value)) {
+        prepareStatic(m_chr[value], QString(cellCharacter(value)), m_font);
+        m_chrReady.set(value);
+    }
+    return m_chr[value];
+}
+
+int PagePainter::preparedCellTexts() const
+{
+    return int(m_hexReady.count() + m_chrReady.count());
 }
 
 void PagePainter::paint(const PageContent &page, const BinaryEditorState &s, PagePictures &pictures,
@@ -87,10 +108,10 @@ void PagePainter::paintHex(const PageContent &page, const BinaryEditorState &s, 
         if (cell.highlighted) {
             p.fillRect(QRect(roundEven(x - s.CharW * 0.4), y, roundEven(s.CharW * 2.8), s.CharH), box);
             p.setPen(hiText);
-            p.drawStaticText(x, y, m_hex[cell.value]);
+            p.drawStaticText(x, y, hexCell(cell.value));
             p.setPen(fore);
         } else {
-            p.drawStaticText(x, y, m_hex[cell.value]);
+            p.drawStaticText(x, y, hexCell(cell.value));
         }
     }
     // Group separators after every fourth column.
@@ -122,10 +143,10 @@ void PagePainter::paintChr(const PageContent &page, const BinaryEditorState &s, 
         if (cell.highlighted) {
             p.fillRect(QRect(x, y, s.CharW, s.CharH), box);
             p.setPen(hiText);
-            p.drawStaticText(x, y, m_chr[cell.value]);
+            p.drawStaticText(x, y, chrCell(cell.value));
             p.setPen(fore);
         } else {
-            p.drawStaticText(x, y, m_chr[cell.value]);
+            p.drawStaticText(x, y, chrCell(cell.value));
         }
     }
 }
@@ -141,8 +162,8 @@ void PagePainter::paintBareGrid(const BinaryEditorState &s, PagePictures &pictur
         const int y = (k / s.CharsInRow) * m_lineHeight;
         const int column = k % s.CharsInRow;
         const unsigned char value = s.byteAt(n);
-        hex.drawStaticText(column * s.HexCellW, y, m_hex[value]);
-        chr.drawStaticText(column * s.ChrCellW, y, m_chr[value]);
+        hex.drawStaticText(column * s.HexCellW, y, hexCell(value));
+        chr.drawStaticText(column * s.ChrCellW, y, chrCell(value));
     }
 }
 

@@ -176,3 +176,82 @@ TEST(PageDisplay, PainterDrawsIntoThePictures)
     EXPECT_EQ(pictures.hex.pixelColor(380, 55), QColor(10, 20, 30));
     EXPECT_EQ(pictures.hex.pixelColor(1 + 4 * 24 - 3 + 1, 1 + 1), QColor(255, 255, 0));
 }
+
+namespace {
+
+PagePictures picturesFor16x4()
+{
+    PagePictures pictures;
+    pictures.hex = QImage(386, 60, QImage::Format_RGB32);
+    pictures.chr = QImage(132, 60, QImage::Format_RGB32);
+    pictures.offsets = QImage(52, 60, QImage::Format_RGB32);
+    pictures.columnHeader = QImage(386, 17, QImage::Format_RGB32);
+    return pictures;
+}
+
+} // namespace
+
+// A byte value's texts are laid out when a page first shows the value, not
+// for all 256 values when the font is set: a small file's first page lays
+// out only what it shows.
+TEST(PageDisplay, CellTextsAreLaidOutWhenAPageFirstShowsTheirValues)
+{
+    const QFont font(QStringLiteral("Monospace"), 9);
+    PagePainter painter;
+    painter.setFont(font);
+    EXPECT_EQ(painter.preparedCellTexts(), 0);
+
+    struct Step {
+        QByteArray bytes;
+        int prepared; // hex and character texts laid out after the page
+    };
+    const Step steps[] = {
+        {counting(64), 128},                                      // values 0..63
+        {counting(64), 128},                                      // the same again: nothing new
+        {QByteArray(64, '\0'), 128},                              // a value already laid out
+        {QByteArray(10, char(200)) + QByteArray(5, '\x05'), 130}, // one new value
+    };
+    PagePictures pictures = picturesFor16x4();
+    for (const Step &step : steps) {
+        BinaryEditorState s = stateWith(step.bytes, 16, 4);
+        painter.paint(buildPage(s, false, 0, 0), s, pictures, kYellow, kBlue);
+        EXPECT_EQ(painter.preparedCellTexts(), step.prepared) << step.bytes.size();
+    }
+    // The same font again keeps them; another font lays them out anew.
+    painter.setFont(font);
+    EXPECT_EQ(painter.preparedCellTexts(), 130);
+    painter.setFont(QFont(QStringLiteral("Monospace"), 12));
+    EXPECT_EQ(painter.preparedCellTexts(), 0);
+}
+
+// The page looks the same whether its values' texts were laid out for it or
+// long before, for another page.
+TEST(PageDisplay, PageLooksTheSameWhenItsTextsWereLaidOutEarlier)
+{
+    const QFont font(QStringLiteral("Monospace"), 9);
+    QByteArray mixed;
+    for (int i = 0; i < 64; ++i)
+        mixed.append(char((i * 37 + 5) & 0xFF));
+    BinaryEditorState s = stateWith(mixed, 16, 4);
+    const PageContent page = buildPage(s, true, 3, 9);
+
+    PagePainter fresh;
+    fresh.setFont(font);
+    PagePictures shownFirst = picturesFor16x4();
+    fresh.paint(page, s, shownFirst, kYellow, kBlue);
+
+    PagePainter used;
+    used.setFont(font);
+    PagePictures scratch = picturesFor16x4();
+    for (int start = 0; start < 256; start += 64) {
+        BinaryEditorState other = stateWith(counting(256).mid(start, 64), 16, 4);
+        used.paint(buildPage(other, false, 0, 0), other, scratch, kYellow, kBlue);
+    }
+    EXPECT_EQ(used.preparedCellTexts(), 512);
+    PagePictures shownLater = picturesFor16x4();
+    used.paint(page, s, shownLater, kYellow, kBlue);
+
+    EXPECT_EQ(shownFirst.hex, shownLater.hex);
+    EXPECT_EQ(shownFirst.chr, shownLater.chr);
+    EXPECT_FALSE(shownFirst.hex.isNull());
+}
