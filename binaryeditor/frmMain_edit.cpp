@@ -82,10 +82,9 @@ void frmMain::buildModePictures()
     setModePicture(2);
 
     const int x = m_cmdEditMode->x() + m_cmdEditMode->width() + 2;
-    auto picture = [this, x](const QString &name, bool on, const QString &tip) {
+    auto picture = [this, x](const QString &name, const QString &tip) {
         auto *label = new QLabel(m_headerStrip);
         label->setObjectName(name);
-        label->setPixmap(overwritePixmap(on));
         label->setToolTip(tip);
         label->setGeometry(x, 3, 22, 16);
         label->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -97,9 +96,9 @@ void frmMain::buildModePictures()
         label->hide();
         return label;
     };
-    m_imgOverWriteOn = picture(QStringLiteral("imgOverWriteOn"), true,
+    m_imgOverWriteOn = picture(QStringLiteral("imgOverWriteOn"),
                                QStringLiteral("Overwrite On (Use popup menu to change)"));
-    m_imgOverwriteOff = picture(QStringLiteral("imgOverwriteOff"), false,
+    m_imgOverwriteOff = picture(QStringLiteral("imgOverwriteOff"),
                                 QStringLiteral("Overwrite Off (Use popup menu to change)"));
     // The buttons after the pair move right to make room for the pictures.
     const int shift = 24;
@@ -122,8 +121,15 @@ bool frmMain::overwriteOn() const
 void frmMain::showOverwritePicture()
 {
     const bool shown = m_state.EditMode && m_editCell->isVisible() && m_editCell->isEnabled();
-    m_imgOverWriteOn->setVisible(shown && overwriteOn());
-    m_imgOverwriteOff->setVisible(shown && !overwriteOn());
+    // Each picture is drawn when it is first shown (in edit mode only), not
+    // while the window is made.
+    auto reveal = [](QLabel *label, bool visible, bool on) {
+        if (visible && label->pixmap().isNull())
+            label->setPixmap(overwritePixmap(on));
+        label->setVisible(visible);
+    };
+    reveal(m_imgOverWriteOn, shown && overwriteOn(), true);
+    reveal(m_imgOverwriteOff, shown && !overwriteOn(), false);
 }
 
 void frmMain::imgEdit_Click()

@@ -125,6 +125,36 @@ TEST(EditCell, OverwriteEntryFlipsTheOptionAndItsPicture)
     EXPECT_FALSE(off->isVisible());
 }
 
+// The overwrite pictures are drawn when first shown, in edit mode: none is
+// drawn while the window is made; the one shown has its picture (red for
+// overwrite, green for insert), and keeps it.
+TEST(EditCell, OverwritePicturesAreDrawnWhenFirstShown)
+{
+    OpenEditor e(countingBytes(64));
+    ASSERT_TRUE(e.started);
+    auto *on = e.child<QLabel>("imgOverWriteOn");
+    auto *off = e.child<QLabel>("imgOverwriteOff");
+    ASSERT_TRUE(on && off);
+    e.window.show();
+    EXPECT_TRUE(on->pixmap().isNull());
+    EXPECT_TRUE(off->pixmap().isNull());
+
+    e.enterEditMode(); // overwrite is on at the start
+    ASSERT_TRUE(on->isVisible());
+    EXPECT_EQ(on->pixmap().size(), QSize(22, 16));
+    EXPECT_EQ(on->pixmap().toImage().pixelColor(11, 1), QColor(200, 0, 0));
+    EXPECT_TRUE(off->pixmap().isNull());
+
+    e.window.action(QStringLiteral("mnuEditOverwrite"))->trigger();
+    ASSERT_TRUE(off->isVisible());
+    EXPECT_EQ(off->pixmap().size(), QSize(22, 16));
+    EXPECT_EQ(off->pixmap().toImage().pixelColor(11, 1), QColor(0, 128, 0));
+    const QImage onPicture = on->pixmap().toImage();
+    e.window.action(QStringLiteral("mnuEditOverwrite"))->trigger();
+    EXPECT_TRUE(on->isVisible());
+    EXPECT_EQ(on->pixmap().toImage(), onPicture);
+}
+
 namespace {
 
 struct CommitCase {
