@@ -151,13 +151,17 @@ int main(int argc, char **argv)
         BinEditor::PagePictures pictures;
         pictures.hex = QImage(window.layoutResult().hexPane.size(), QImage::Format_RGB32);
         pictures.chr = QImage(window.layoutResult().chrPane.size(), QImage::Format_RGB32);
-        gridTimes.push_back(timeMs([&] {
+        const auto bareGrids = [&] {
             for (int p = 0; p < pages; ++p) {
                 s.pageStart = 1 + p * s.mPageSize;
                 s.pageEnd = s.pageStart + s.mPageSize - 1;
                 painter.paintBareGrid(s, pictures);
             }
-        }));
+        };
+        // Once untimed: the painter lays out a value's texts when it first
+        // draws it, as the window's painter (timed above) already did.
+        bareGrids();
+        gridTimes.push_back(timeMs(bareGrids));
     }
     const double show = median(showTimes) / pages;
     const double grid = median(gridTimes) / pages;
