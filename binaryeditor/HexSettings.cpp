@@ -87,12 +87,21 @@ QString fontValue(const QString &name, double size, bool bold, bool italic)
            + (italic ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
+namespace {
+
+bool makeBackupIn(IniFile &ini)
+{
+    return readBoolean(ini.value(kMisc, QStringLiteral("Make Backup Files")).value_or(QStringLiteral("True")), true);
+}
+
+} // namespace
+
 bool readMakeBackup(const QString &iniPath)
 {
     if (!BinEditor::PathExists(iniPath))
         return true;
     IniFile ini(iniPath, IniFile::ValueStyle::Raw);
-    return readBoolean(ini.value(kMisc, QStringLiteral("Make Backup Files")).value_or(QStringLiteral("True")), true);
+    return makeBackupIn(ini);
 }
 
 void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
@@ -112,7 +121,7 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
     }
     IniFile ini(s.IniPath, IniFile::ValueStyle::Raw);
     auto misc = [&](const QString &key, const QString &fallback) { return ini.value(kMisc, key).value_or(fallback); };
-    s.MakeBackup = readBoolean(misc(QStringLiteral("Make Backup Files"), QStringLiteral("True")), true);
+    s.MakeBackup = makeBackupIn(ini);
     s.AutoSaveEnabled = readBoolean(misc(QStringLiteral("Auto Save"), QStringLiteral("True")), true);
     s.AutoSaveInterval = static_cast<std::int32_t>(
         std::clamp<long long>(readNumber(misc(QStringLiteral("Auto Save Interval"), QStringLiteral("60"))), 0,
