@@ -16,6 +16,7 @@
 #include "mainwindow/frmMain.h"
 #include "panes/frmWelcomeMain.h"
 #include "platform/DialogSeam.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 #include "webdesign/frmPic.h"
@@ -61,6 +62,10 @@ constexpr int kSplashPaintCeilingMs = 500;
 
 bool EditorStartup::showSplash()
 {
+    // The splash window's text needs the fonts' configuration: the worker
+    // reading it since the start is waited for, rather than this thread
+    // reading it all a second time beside it.
+    FontConfigWarmUp::waitUntilLoaded();
     m_splash = new frmSplash(m_state.Folders.AppData);
     Forms::add(m_splash);
     m_splash->show();
