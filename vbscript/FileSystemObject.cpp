@@ -2,6 +2,7 @@
 
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
+#include "vbscript/FileOperations.h"
 #include "vbscript/Coerce.h"
 #include "vbscript/RunClock.h"
 #include "vbscript/ScriptError.h"
@@ -102,23 +103,6 @@ Value fileObject(const QString &path, bool folder)
     return Value::object(new FileItem(QFileInfo(path).absoluteFilePath(), folder));
 }
 
-void copyOrMove(const QString &from, const QString &to, bool overwrite, bool move)
-{
-    if (!QFileInfo::exists(from))
-        raise(Err::FileNotFound);
-    QString target = to;
-    if (QFileInfo(to).isDir() || to.endsWith(u'/'))
-        target = QDir(to).filePath(fileNameOf(from));
-    if (QFileInfo::exists(target)) {
-        if (!overwrite)
-            raise(Err::FileAlreadyExists);
-        QFile::remove(target);
-    }
-    const bool ok = move ? QFile::rename(from, target) : QFile::copy(from, target);
-    if (!ok)
-        raise(Err::PermissionDenied);
-}
-
 } // namespace
 
 Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access access, const Value *)
@@ -208,15 +192,15 @@ Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access 
     }
     if (name == QLatin1String("deletefolder")) {
         const QString path = fileArg(args, argc, 0);
-        if (!QFileInfo(path).isDir())
-            raise(Err::PathNotFound);
-        if (!QDir(path).removeRecursively())
-            raise(Err::PermissionDenied);
+        FileOperations::deleteFolder(path);
         return Value();
     }
-    if (name == QLatin1String("copyfile") || name == QLatin1String("movefile")) {
-        const bool move = name == QLatin1String("movefile");
-        copyOrMove(fileArg(args, argc, 0), fileArg(args, argc, 1), move ? false : flagArg(args, argc, 2, true), move);
+    if (name == QLatin1String("copyfile")) {
+        FileOperations::copyFile(fileArg(args, argc, 0), fileArg(args, argc, 1), flagArg(args, argc, 2, true));
+        return Value();
+    }
+    if (name == QLatin1String("movefile")) {
+        FileOperations::move(fileArg(args, argc, 0), fileArg(args, argc, 1));
         return Value();
     }
     raise(Err::NoSuchMember);
@@ -477,8 +461,9 @@ Value FileItem::invoke(const QString &lowerName, Arg *args, int argc, Access acc
     if (!m_isFolder && name == QLatin1String("openastextstream"))
         return Value::object(new TextStream(m_path, TextStream::Mode(intArgOr(args, argc, 0, 1))));
     if (name == QLatin1String("delete")) {
-        const bool ok = m_isFolder ? QDir(m_path).removeRecursively() : QFile::remove(m_path);
-        if (!ok)
+        if (m_isFolder)
+            FileOperations::deleteFolder(m_path);
+        else if (!QFile::remove(m_path))
             raise(Err::PermissionDenied);
         return Value();
     }
