@@ -2,6 +2,9 @@
 #include "vbscript/BuiltinSupport.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include <locale.h>
 
 namespace vbs {
 
@@ -44,10 +47,30 @@ VBS_BUILTIN(fnCSng)
     return Value::single(x);
 }
 
+// Text just past the Currency range may read as the same Double as the
+// largest Currency; the text itself decides.
+void checkCurrencyText(const QString &text)
+{
+    QByteArray latin = text.trimmed().toLatin1();
+    latin.replace('d', 'e').replace('D', 'e');
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    char *end = nullptr;
+    const long double x = strtold_l(latin.constData(), &end, cLocale);
+    if (end == latin.constData())
+        return; // "&H..." and the like: well inside the range
+    const long double scaled = nearbyintl(x * 10000.0L);
+    if (!(scaled >= -9223372036854775808.0L && scaled <= 9223372036854775807.0L))
+        raise(Err::Overflow);
+}
+
 VBS_BUILTIN(fnCCur)
 {
     VBS_UNUSED;
-    return Value::currency(toDouble(requireNotNull(argv[0])));
+    const Value v = requireNotNull(argv[0]);
+    const double x = toDouble(v);
+    if (v.type == T::String)
+        checkCurrencyText(v.string());
+    return Value::currency(x);
 }
 VBS_BUILTIN(fnCBool)
 {
@@ -67,7 +90,7 @@ VBS_BUILTIN(fnCByte)
 VBS_BUILTIN(fnCDate)
 {
     VBS_UNUSED;
-    return Value::date(toDate(requireNotNull(argv[0])));
+    return Value::date(checkedDate(toDate(requireNotNull(argv[0])), Err::Overflow));
 }
 
 // Int and Fix keep the argument's subtype where it is a number.
@@ -147,6 +170,10 @@ VBS_BUILTIN(fnRound)
         return Value::integer(v.i);
     const double x = toDouble(v);
     const double scale = std::pow(10.0, places);
+    // A Double this large has no fraction left to round.
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    if (std::fabs(x) >= kNoFraction || !std::isfinite(x * scale))
+        return v.type == T::Date ? Value::dbl(x) : v;
     double r = roundHalfEven(x * scale) / scale;
     // Guard against the scaled value landing just beside a half.
     if (places > 0) {

@@ -211,9 +211,24 @@ QString formatNumber(double x, Value *argv, int argc, int first)
     const int leading = given(argv, argc, first + 1) ? intArg(argv[first + 1]) : -2;
     const int parens = given(argv, argc, first + 2) ? intArg(argv[first + 2]) : -2;
     const int group = given(argv, argc, first + 3) ? intArg(argv[first + 3]) : -2;
+    if (!std::isfinite(x))
+        raise(Err::Overflow);
     const double scale = std::pow(10.0, digits);
-    const double rounded = std::round(std::fabs(x) * scale) / scale;
-    QString text = QString::number(rounded, 'f', digits);
+    double rounded = std::fabs(x);
+    QString text;
+    constexpr double kFifteenDigits = 1e15;
+    if (rounded >= kFifteenDigits || !std::isfinite(rounded * scale)) {
+        // A number has fifteen significant digits; the places beyond are zeros.
+        const QString mantissa = QString::number(rounded, 'e', 14); // "d.dddddddddddddde+XXX"
+        const int exponent = mantissa.section(u'e', 1).toInt();
+        const QString significant = mantissa.left(1) + mantissa.mid(2, 14);
+        text = significant.leftJustified(exponent + 1, u'0');
+        if (digits > 0)
+            text += u'.' + QString(digits, u'0');
+    } else {
+        rounded = std::round(rounded * scale) / scale;
+        text = QString::number(rounded, 'f', digits);
+    }
     QString whole = text.section(u'.', 0, 0);
     const QString fraction = digits > 0 ? text.section(u'.', 1, 1) : QString();
     if (group != 0)
@@ -239,7 +254,10 @@ VBS_BUILTIN(fnFormatPercent)
     VBS_UNUSED;
     if (argv[0].type == T::Null)
         raise(Err::InvalidNull);
-    return Value::str(formatNumber(toDouble(argv[0]) * 100, argv, argc, 1) + u'%');
+    const double percent = toDouble(argv[0]) * 100;
+    if (!std::isfinite(percent))
+        raise(Err::Overflow);
+    return Value::str(formatNumber(percent, argv, argc, 1) + u'%');
 }
 
 VBS_BUILTIN(fnFormatCurrency)

@@ -314,9 +314,11 @@ Value toNumeric(const Value &value)
 
 double checkedDate(double serial, int errorNumber)
 {
-    constexpr double kFirstDate = -657434;    // 1 January 100
-    constexpr double kPastLastDate = 2958466; // 1 January 10000
-    if (!(serial >= kFirstDate && serial < kPastLastDate))
+    // Before 1899 the whole days count back and the fraction forward, so
+    // 1 January 100 runs from -657434 down to (not including) -657435.
+    constexpr double kBeforeFirstDate = -657435; // 31 December 99
+    constexpr double kPastLastDate = 2958466;    // 1 January 10000
+    if (!(serial > kBeforeFirstDate && serial < kPastLastDate))
         raise(errorNumber);
     return serial;
 }

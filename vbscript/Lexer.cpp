@@ -203,10 +203,12 @@ private:
                && (hex ? isxdigit(m_text[m_pos].toLatin1()) != 0 : (m_text[m_pos] >= u'0' && m_text[m_pos] <= u'7')))
             ++m_pos;
         const QString digits = m_text.mid(start, m_pos - start);
-        if (m_pos < m_text.size() && m_text[m_pos] == u'&')
-            ++m_pos; // a trailing '&' marks a Long
+        const bool longMark = m_pos < m_text.size() && m_text[m_pos] == u'&';
+        if (longMark)
+            ++m_pos; // a trailing '&' marks a Long: "&HFFFF&" is 65535, not -1
         double x = 0;
-        if (digits.isEmpty() || !parseNumber(QLatin1String(hex ? "&H" : "&O") + digits, x))
+        // The leading zero keeps a Long-marked value out of the 16-bit reading.
+        if (digits.isEmpty() || !parseNumber(QLatin1String(hex ? "&H" : "&O") + (longMark ? u'0' + digits : digits), x))
             compileError(1031, t.line, t.column);
         t.kind = Tok::Number;
         t.number = Value::fromNumber(x);

@@ -80,7 +80,7 @@ Value arithmetic(Arith op, const Value &a, const Value &b)
     if (op != Arith::Mul && (ra == RDate || rb == RDate)) {
         if (op == Arith::Sub && ra == RDate && rb == RDate)
             return Value::dbl(r);
-        return Value::date(r);
+        return Value::date(checkedDate(r, Err::Overflow));
     }
     if (!std::isfinite(r))
         raise(Err::Overflow);
@@ -187,7 +187,7 @@ Value negate(const Value &a)
     case T::Long: return fitInteger(-int64_t(x.i), RLong);
     case T::Single: return Value::single(-x.d);
     case T::Currency: return Value::currency(-x.d);
-    case T::Date: return Value::date(-x.d);
+    case T::Date: return Value::date(checkedDate(-x.d, Err::Overflow));
     default: return Value::dbl(-x.d);
     }
 }

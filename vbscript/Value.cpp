@@ -107,7 +107,13 @@ Value Value::currency(double x)
 {
     Value v;
     v.type = T::Currency;
-    v.d = std::nearbyint(x * 10000.0) / 10000.0;
+    // The range of a 64-bit count of ten-thousandths; a Double cannot tell
+    // its last digits apart, so the largest Double inside is the limit.
+    constexpr double kLargest = 922337203685477.5807;
+    const double scaled = std::nearbyint(x * 10000.0) / 10000.0;
+    if (!(scaled >= -kLargest && scaled <= kLargest))
+        raise(Err::Overflow);
+    v.d = scaled;
     return v;
 }
 
@@ -121,7 +127,7 @@ Value Value::array(ArrayRep *rep)
 
 Value Value::fromNumber(double x)
 {
-    if (x == std::floor(x) && std::fabs(x) <= 2147483647.0) {
+    if (x == std::floor(x) && x >= -2147483648.0 && x <= 2147483647.0) {
         if (x >= -32768 && x <= 32767)
             return integer(int(x));
         return longValue(int32_t(x));
