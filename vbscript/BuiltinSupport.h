@@ -1,7 +1,9 @@
 #pragma once
 
 #include "vbscript/Coerce.h"
+#include "vbscript/RunClock.h"
 #include "vbscript/Runtime.h"
+#include "vbscript/ScriptError.h"
 
 namespace vbs {
 
@@ -34,6 +36,39 @@ inline bool textMode(const Value *argv, int argc, int k)
         raise(Err::InvalidCall);
     return mode != 0;
 }
+
+// Watches a result that a built-in builds piece by piece: a string past the
+// string limit is error 14, a list past the array limit error 7, and the
+// run's time-out and memory budget are read every so often.
+class ResultGuard
+{
+public:
+    // Before a string result grows to `length` characters.
+    void growString(qsizetype length)
+    {
+        if (length > kMaxStringLength)
+            raise(14);
+        step();
+    }
+    // Before a list result grows to `count` elements.
+    void growList(qsizetype count)
+    {
+        if (count > kMaxArrayElements)
+            raise(7);
+        step();
+    }
+    void step()
+    {
+        if (++m_steps >= kStepsBetweenChecks) {
+            m_steps = 0;
+            RunClock::checkLimits();
+        }
+    }
+
+private:
+    static constexpr int kStepsBetweenChecks = 1024;
+    int m_steps = 0;
+};
 
 // Builds a one-dimensional array of the given values.
 inline Value makeArray(std::vector<Value> values)

@@ -140,10 +140,12 @@ VBS_BUILTIN(fnReplace)
     QString out;
     int pos = 0;
     int done = 0;
+    ResultGuard guard;
     while (count < 0 || done < count) {
         const int at = rest.indexOf(find, pos, cs);
         if (at < 0)
             break;
+        guard.growString(out.size() + (at - pos) + with.size());
         out += QStringView(rest).mid(pos, at - pos);
         out += with;
         pos = at + int(find.size());
@@ -170,12 +172,14 @@ VBS_BUILTIN(fnSplit)
     if (delim.isEmpty())
         return makeArray({Value::str(s)});
     int pos = 0;
+    ResultGuard guard;
     for (;;) {
         if (limit > 0 && int(parts.size()) == limit - 1)
             break;
         const int at = s.indexOf(delim, pos, cs);
         if (at < 0)
             break;
+        guard.growList(qsizetype(parts.size()) + 2);
         parts.push_back(Value::str(s.mid(pos, at - pos)));
         pos = at + int(delim.size());
     }
@@ -191,12 +195,18 @@ VBS_BUILTIN(fnJoin)
     const QString delim = given(argv, argc, 1) ? toStr(argv[1]) : QStringLiteral(" ");
     QString out;
     bool first = true;
+    ResultGuard guard;
     for (const Value &v : argv[0].a->items) {
-        if (!first)
+        if (!first) {
+            guard.growString(out.size() + delim.size());
             out += delim;
+        }
         first = false;
-        if (v.type != T::Null)
-            out += toStr(v);
+        if (v.type != T::Null) {
+            const QString item = toStr(v);
+            guard.growString(out.size() + item.size());
+            out += item;
+        }
     }
     return Value::str(std::move(out));
 }
@@ -258,6 +268,7 @@ VBS_BUILTIN(fnSpace)
         raise(Err::InvalidCall);
     if (n > kMaxStringLength)
         raise(14);
+    RunClock::reserve(qint64(n) * 2);
     return Value::str(QString(n, u' '));
 }
 
@@ -277,6 +288,7 @@ VBS_BUILTIN(fnString)
         raise(Err::InvalidCall);
     if (n > kMaxStringLength)
         raise(14);
+    RunClock::reserve(qint64(n) * 2);
     if (isNull(argv[1]))
         return Value::null();
     QChar c;
@@ -359,7 +371,9 @@ VBS_BUILTIN(fnFilter)
     const bool include = given(argv, argc, 2) ? toBool(argv[2]) : true;
     const Qt::CaseSensitivity cs = textMode(argv, argc, 3) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     std::vector<Value> out;
+    ResultGuard guard;
     for (const Value &v : argv[0].a->items) {
+        guard.step();
         const QString s = v.type == T::Null ? QString() : toStr(v);
         if (s.contains(match, cs) == include)
             out.push_back(Value::str(s));
@@ -374,15 +388,25 @@ VBS_BUILTIN(fnEscape)
     if (isNull(argv[0]))
         return Value::null();
     const QString s = toStr(argv[0]);
+    static const char16_t kHex[] = u"0123456789ABCDEF";
     QString out;
+    out.reserve(s.size());
+    ResultGuard guard;
     for (const QChar c : s) {
+        guard.growString(out.size() + 6); // "%uXXXX" at most
         const char16_t u = c.unicode();
-        if (u < 128 && (c.isLetterOrNumber() || QStringLiteral("@*_+-./").contains(c)))
+        if (u < 128 && (c.isLetterOrNumber() || QStringLiteral("@*_+-./").contains(c))) {
             out += c;
-        else if (u < 256)
-            out += u'%' + QString::number(u, 16).rightJustified(2, u'0').toUpper();
-        else
-            out += QStringLiteral("%u") + QString::number(u, 16).rightJustified(4, u'0').toUpper();
+        } else if (u < 256) {
+            out += u'%';
+            out += QChar(kHex[u >> 4]);
+            out += QChar(kHex[u & 15]);
+        } else {
+            out += u'%';
+            out += u'u';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QChar(kHex[(u >> shift) & 15]);
+        }
     }
     return Value::str(out);
 }
@@ -394,7 +418,9 @@ VBS_BUILTIN(fnUnescape)
         return Value::null();
     const QString s = toStr(argv[0]);
     QString out;
+    ResultGuard guard;
     for (int k = 0; k < s.size(); ++k) {
+        guard.step();
         bool ok = false;
         if (s[k] == u'%' && k + 5 < s.size() && s[k + 1] == u'u') {
             const int code = s.mid(k + 2, 4).toInt(&ok, 16);

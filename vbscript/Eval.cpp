@@ -232,6 +232,8 @@ Value ConcatExpr::eval(Runtime &rt)
         const Value &x = v.deref();
         switch (x.type) {
         case T::String:
+            if (out.size() + x.string().size() > kMaxStringLength)
+                raise(14);
             out += x.string();
             allNull = false;
             break;
@@ -241,10 +243,14 @@ Value ConcatExpr::eval(Runtime &rt)
             out += QString::number(x.i);
             allNull = false;
             break;
-        default:
-            out += toStr(x);
+        default: {
+            const QString text = toStr(x);
+            if (out.size() + text.size() > kMaxStringLength)
+                raise(14);
+            out += text;
             allNull = false;
             break;
+        }
         }
         if (out.size() > kMaxStringLength)
             raise(14);

@@ -78,7 +78,13 @@ Flow AssignStmt::exec(Runtime &rt)
                 if (one && x.type == T::String) {
                     single = x;
                 } else if (x.type != T::Null) {
-                    tail += toStr(x);
+                    const QString text = toStr(x);
+                    // The variable's own text comes first: their sum is what must fit.
+                    const Value *now = name->address(rt);
+                    const qsizetype head = now && now->type == T::String ? now->string().size() : 0;
+                    if (head + tail.size() + text.size() > kMaxStringLength)
+                        raise(14);
+                    tail += text;
                 }
             }
             var = name->address(rt);

@@ -1,6 +1,7 @@
 #include "vbscript/Lexer.h"
 
 #include "vbscript/Coerce.h"
+#include "vbscript/RunClock.h"
 #include "vbscript/ScriptError.h"
 
 #include <cmath>
@@ -44,6 +45,10 @@ public:
                 space = true;
                 continue;
             }
+            // Code run by Execute may be long: its reading gives way to the
+            // run's time-out and memory budget.
+            if (out.size() % kTokensBetweenChecks == 0)
+                RunClock::checkLimits();
             Token t;
             t.line = m_line;
             t.column = m_pos - m_lineStart + 1;
@@ -269,6 +274,7 @@ private:
         }
     }
 
+    static constexpr size_t kTokensBetweenChecks = 4096;
     const QString &m_text;
     int m_pos = 0;
     int m_line;

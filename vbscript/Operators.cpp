@@ -198,10 +198,12 @@ Value concat(const Value &a, const Value &b)
     if (p.type == T::Null && q.type == T::Null)
         return Value::null();
     QString text = p.type == T::Null ? QString() : toStr(p);
-    if (q.type != T::Null)
-        text += toStr(q);
-    if (text.size() > kMaxStringLength)
-        raise(14);
+    if (q.type != T::Null) {
+        const QString more = toStr(q);
+        if (text.size() + more.size() > kMaxStringLength)
+            raise(14);
+        text += more;
+    }
     return Value::str(std::move(text));
 }
 

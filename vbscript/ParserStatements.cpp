@@ -1,5 +1,6 @@
 #include "vbscript/Parser.h"
 
+#include "vbscript/RunClock.h"
 #include "vbscript/ScriptError.h"
 
 namespace vbs {
@@ -67,6 +68,7 @@ void Parser::parseBlock(Block &block, const std::function<bool()> &atEnd)
 
 void Parser::parseStatementInto(Block &block, bool singleLine)
 {
+    RunClock::checkLimits(); // a long program gives way to the run's limits
     StmtPtr s = parseStatement(singleLine);
     if (s)
         block.stmts.push_back(std::move(s));

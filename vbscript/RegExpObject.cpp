@@ -1,11 +1,28 @@
 #include "vbscript/RegExpObject.h"
 
 #include "vbscript/Coerce.h"
+#include "vbscript/RunClock.h"
 #include "vbscript/ScriptError.h"
 
 namespace vbs {
 
 namespace {
+
+constexpr int kOutOfMemory = 7;
+constexpr int kOutOfStringSpace = 14;
+// A match costs an object with its text and groups: a collection holds at
+// most 1 Mi of them.
+constexpr qsizetype kMaxMatches = qsizetype(1) << 20;
+constexpr qsizetype kStepsBetweenChecks = 1024;
+
+// Before a result grows to `length`, at its `step`th match.
+void checkResult(qsizetype length, qsizetype step)
+{
+    if (length > kMaxStringLength)
+        raise(kOutOfStringSpace);
+    if (step % kStepsBetweenChecks == 0)
+        RunClock::checkLimits();
+}
 
 QString textArg(Arg *args, int argc, int k)
 {
@@ -37,10 +54,14 @@ QString RegExpObject::replace(const QString &subject, const QString &replacement
     QString out;
     int last = 0;
     auto it = re.globalMatch(subject);
+    qsizetype steps = 0;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
+        checkResult(out.size() + (m.capturedStart() - last), ++steps);
         out += QStringView(subject).mid(last, m.capturedStart() - last);
         for (int k = 0; k < replacement.size(); ++k) {
+            if (out.size() > kMaxStringLength)
+                raise(kOutOfStringSpace);
             const QChar c = replacement[k];
             if (c != u'$' || k + 1 >= replacement.size()) {
                 out += c;
@@ -81,6 +102,7 @@ QString RegExpObject::replace(const QString &subject, const QString &replacement
         if (!m_global)
             break;
     }
+    checkResult(out.size() + (subject.size() - last), steps);
     out += QStringView(subject).mid(last);
     return out;
 }
@@ -112,6 +134,10 @@ Value RegExpObject::invoke(const QString &name, Arg *args, int argc, Access acce
         std::vector<Value> matches;
         auto it = compiled().globalMatch(subject);
         while (it.hasNext()) {
+            if (qsizetype(matches.size()) >= kMaxMatches)
+                raise(kOutOfMemory);
+            if (matches.size() % kStepsBetweenChecks == 0)
+                RunClock::checkLimits();
             matches.push_back(Value::object(new RegExpMatch(it.next())));
             if (!m_global)
                 break;

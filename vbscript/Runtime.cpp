@@ -205,6 +205,7 @@ void Runtime::checkClock()
     tick = kTicksBetweenClockReads;
     if (quitRequested || (clock && clock->expired()))
         throw ScriptStop{};
+    RunClock::checkLimits(); // the memory budget
 }
 
 double Runtime::now() const

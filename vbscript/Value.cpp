@@ -1,5 +1,6 @@
 #include "vbscript/Value.h"
 
+#include "vbscript/RunClock.h"
 #include "vbscript/ScriptError.h"
 
 #include <cmath>
@@ -125,6 +126,11 @@ Value Value::array(ArrayRep *rep)
     return v;
 }
 
+void Value::noteLargeString()
+{
+    RunClock::reserve(0);
+}
+
 Value Value::fromNumber(double x)
 {
     if (x == std::floor(x) && x >= -2147483648.0 && x <= 2147483647.0) {
@@ -161,15 +167,15 @@ long ArrayRep::offset(const int *subscripts, int count) const
 
 ArrayRep *newArray(std::vector<int> upperBounds)
 {
-    constexpr long kMaxElements = 1L << 25;
     long total = upperBounds.empty() ? 0 : 1;
     for (int b : upperBounds) {
         if (b < -1)
             raise(Err::SubscriptOutOfRange);
         total *= long(b) + 1; // b + 1 in int overflows at the largest bound
-        if (total > kMaxElements)
+        if (total > kMaxArrayElements)
             raise(7);
     }
+    RunClock::reserve(qint64(total) * qint64(sizeof(Value)));
     auto *rep = new ArrayRep;
     rep->bounds = std::move(upperBounds);
     rep->items.resize(size_t(total));
@@ -179,6 +185,7 @@ ArrayRep *newArray(std::vector<int> upperBounds)
 ArrayRep *uniqueArray(Value &v)
 {
     if (v.a->refs > 1) {
+        RunClock::reserve(qint64(v.a->items.size()) * qint64(sizeof(Value)));
         auto *copy = new ArrayRep(*v.a);
         copy->refs = 1;
         --v.a->refs;

@@ -32,8 +32,12 @@ class Object;
 struct ArrayRep;
 class Value;
 
-// The longest string a script may build (characters); longer is error 14.
-constexpr qsizetype kMaxStringLength = qsizetype(1) << 28;
+// The longest string a script may build: 64 Mi characters (128 MiB); longer
+// is error 14 "Out of string space".
+constexpr qsizetype kMaxStringLength = qsizetype(1) << 26;
+// The most elements an array (or a collection a built-in returns) may hold:
+// 16 Mi (256 MiB of values); more is error 7 "Out of memory".
+constexpr qsizetype kMaxArrayElements = qsizetype(1) << 24;
 
 // A string shared between values; the count is not atomic, runs stay on one thread.
 struct StrRep {
@@ -202,6 +206,8 @@ public:
     }
     static Value str(QString text)
     {
+        if (text.size() >= kLargeString)
+            noteLargeString();
         Value v;
         v.type = T::String;
         v.s = new StrRep(std::move(text));
@@ -227,6 +233,9 @@ public:
     }
     // The smallest of Integer, Long and Double that holds the number.
     static Value fromNumber(double x);
+    // A string this long is measured against the run's memory budget.
+    static constexpr qsizetype kLargeString = qsizetype(1) << 20;
+    static void noteLargeString();
     static Value fromInt64(int64_t n);
 
     bool isNumericType() const { return type >= T::Boolean && type <= T::Date; }
