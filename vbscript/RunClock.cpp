@@ -12,7 +12,8 @@
 #endif
 #endif
 #ifdef VBS_HEAP_FROM_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer keeps the heap itself; its run time counts the bytes.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace vbs {
