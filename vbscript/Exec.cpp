@@ -198,7 +198,7 @@ Flow ForStmt::exec(Runtime &rt)
     const auto store = [&](double x) {
         Value *slot = counter->address(rt);
         if (kind == T::Date)
-            *slot = Value::date(x);
+            *slot = Value::date(checkedDate(x, Err::Overflow));
         else if (kind == T::Single)
             *slot = Value::single(x);
         else

@@ -15,6 +15,16 @@ Sub Check(code, expected)
     AssertEqual got, expected, code
 End Sub
 
+Function DateLoopPastTheLastDay()
+    Dim d, n
+    On Error Resume Next
+    For d = CDate("12/29/9999") To CDate("12/31/9999") + 0.5
+        n = n + 1
+        If n > 10 Then Exit For
+    Next
+    DateLoopPastTheLastDay = "error " & Err.Number & " after " & n & " days"
+End Function
+
 Sub Main()
     Dim grouped
     ' Dates run from 1 January 100 to 31 December 9999.
@@ -32,6 +42,7 @@ Sub Main()
     Check "CDate(-1e15)", "error 6"
     Check "CDate(""1e15"")", "error 6"
     Check "DateAdd(""d"", 1, CDate(2958465))", "error 5"
+    AssertEqual DateLoopPastTheLastDay(), "error 6 after 3 days", "a For loop of dates past 31 December 9999"
 
     ' Currency: a 64-bit count of ten-thousandths.
     Check "CCur(""922337203685477.5808"")", "error 6"
