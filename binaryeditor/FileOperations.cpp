@@ -162,7 +162,7 @@ FileOperations::OpenResult FileOperations::open()
         deleteOwnTempFile(s.OpenFilePath);
 
     s.FileData = std::move(bytes);
-    s.FileSize = static_cast<std::int32_t>(length);
+    s.FileSize = length;
     s.FileLoaded = true;
     // The search starts again at the file's start; its text and options stay.
     s.TextCopySelStart = 0;
