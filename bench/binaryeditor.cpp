@@ -52,6 +52,7 @@ struct SilentQuestions : UserQuestions {
     void tellEmptyFile() override {}
     void tellFileNotFound() override {}
     void tellFileTooLarge() override {}
+    void tellNotAFile(const QString &, const QString &) override {}
 };
 
 // The file operations without a window: nothing typed, no status bar.

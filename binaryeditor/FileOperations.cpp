@@ -5,10 +5,12 @@
 #include "binaryeditor/RecentFiles.h"
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/UserQuestions.h"
+#include "platform/CrashTrace.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 
 namespace Tarvik {
@@ -39,15 +41,22 @@ FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &question
 
 void FileOperations::settleBackup()
 {
-    if (m_backup.pending())
-        m_state.BackupFailure = m_backup.wait();
+    if (!m_backup.pending())
+        return;
+    m_state.BackupFailure = m_backup.wait();
+    // Told as a failure of the open; the file stays open for viewing.
+    if (!m_state.BackupFailure.isEmpty() && !m_ending)
+        m_questions.reportError(kOpenOperation, m_backup.failureNumber(), m_state.BackupFailure);
 }
 
 bool FileOperations::settleUnsavedBytes()
 {
     if (!m_state.Dirty)
         return true;
-    switch (m_questions.askSaveChanges()) {
+    const UserQuestions::Answer answer = m_questions.askSaveChanges();
+    if (m_ending)
+        return false; // the program ends meanwhile, its bytes kept
+    switch (answer) {
     case UserQuestions::Answer::Cancel: return false;
     case UserQuestions::Answer::Yes: return save();
     case UserQuestions::Answer::No: return true;
@@ -64,6 +73,12 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
         return;
     QFile::remove(temp);
     m_state.OwnTempFiles.remove(temp);
+    tellCrashTrace();
+}
+
+void FileOperations::tellCrashTrace() const
+{
+    CrashTrace::setRecoveryKept(m_state.FileLoaded && m_state.OwnTempFiles.contains(tempPath(m_state.OpenFilePath)));
 }
 
 FileOperations::OpenResult FileOperations::open()
@@ -91,7 +106,11 @@ FileOperations::OpenResult FileOperations::open()
     if (path.trimmed().isEmpty())
         return OpenResult::Abandoned;
     if (!BinEditor::PathExists(path)) {
-        m_questions.tellFileNotFound();
+        const QString kind = FileWriting::irregularKind(path, true);
+        if (kind.isEmpty())
+            m_questions.tellFileNotFound();
+        else
+            m_questions.tellNotAFile(path, kind);
         return OpenResult::Abandoned;
     }
 
@@ -100,6 +119,8 @@ FileOperations::OpenResult FileOperations::open()
     if (!s.OwnTempFiles.contains(crashCopy) && BinEditor::PathExists(crashCopy)) {
         if (m_questions.askLoadCrashCopy(crashCopy))
             path = crashCopy;
+        else if (m_ending)
+            return OpenResult::Abandoned; // the copy is kept for the next start
         else
             QFile::remove(crashCopy);
     }
@@ -133,6 +154,7 @@ FileOperations::OpenResult FileOperations::open()
     // shown: edit mode and the save wait for the copy and ask for it
     // (BackupFailure).
     QString backupFailure;
+    int backupFailureNumber = 0;
     if (headStart && headStart->copiesBackup()) {
         m_backup.takeOver(headStart->backup());
         m_backup.release(true);
@@ -140,8 +162,10 @@ FileOperations::OpenResult FileOperations::open()
         const int source = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
         if (source >= 0)
             m_backup.start(source, length, backupPath(path));
-        else
+        else {
+            backupFailureNumber = FileWriting::errorNumberForWrite(errno);
             backupFailure = qt_error_string(errno);
+        }
     }
 
     FileBytes bytes;
@@ -178,6 +202,9 @@ FileOperations::OpenResult FileOperations::open()
     s.EditMode = false;
     s.BackupFailure = backupFailure;
     s.AutoSaveFailureReported = false;
+    tellCrashTrace();
+    if (!backupFailure.isEmpty())
+        m_questions.reportError(kOpenOperation, backupFailureNumber, backupFailure);
     return OpenResult::Opened;
 }
 
@@ -221,13 +248,16 @@ bool FileOperations::autoSaveTick()
     const QString temp = tempPath(s.OpenFilePath);
     int number = 0;
     QString description;
-    const bool written = FileWriting::writeWhole(temp, bufferContent(s), number, description);
+    FileWriting::Content content = bufferContent(s);
+    content.accessLike = FileWriting::accessOf(s.OpenFilePath);
+    const bool written = FileWriting::writeCopy(temp, content, number, description);
     // A copy that cannot be written is tried again after the next interval;
     // the program goes on either way. The failure is reported once, until a
     // copy is written again or another file is opened.
     s.AutoSaveTicks = 0;
     if (written) {
         s.OwnTempFiles.insert(temp);
+        tellCrashTrace();
         s.DirtySinceAutoSave = false;
         s.AutoSaveFailureReported = false;
     }
@@ -249,6 +279,36 @@ bool FileOperations::queryClose()
     settleBackup();
     deleteOwnTempFile(m_state.OpenFilePath);
     return true;
+}
+
+void FileOperations::keepUnsavedForEnd()
+{
+    BinaryEditorState &s = m_state;
+    m_ending = true;
+    m_host.storeTypedValue();
+    // The backup under way is finished, not reported: no window is shown now.
+    m_backup.wait();
+    if (!s.FileLoaded)
+        return;
+    const QString temp = tempPath(s.OpenFilePath);
+    if (!s.Dirty) {
+        deleteOwnTempFile(s.OpenFilePath);
+        return;
+    }
+    if (s.DirtySinceAutoSave || !s.OwnTempFiles.contains(temp)) {
+        FileWriting::Content content = bufferContent(s);
+        content.accessLike = FileWriting::accessOf(s.OpenFilePath);
+        int number = 0;
+        QString description;
+        if (!FileWriting::writeCopy(temp, content, number, description)) {
+            std::fprintf(stderr, "Tarvik: the unsaved bytes of %s could not be kept in %s: %s\n",
+                         qPrintable(s.OpenFilePath), qPrintable(temp), qPrintable(description));
+            return;
+        }
+    }
+    // No longer this run's own: the next open offers it.
+    s.OwnTempFiles.remove(temp);
+    s.DirtySinceAutoSave = false;
 }
 
 } // namespace Tarvik

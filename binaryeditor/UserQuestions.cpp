@@ -67,4 +67,9 @@ void DialogQuestions::tellFileTooLarge()
     Dialogs::MsgBox(kTooLarge, vbOKOnly, kTitle);
 }
 
+void DialogQuestions::tellNotAFile(const QString &path, const QString &kind)
+{
+    Dialogs::MsgBox(notAFileText(path, kind), vbOKOnly, kTitle);
+}
+
 } // namespace Tarvik

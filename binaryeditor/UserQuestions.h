@@ -25,6 +25,9 @@ public:
     virtual void tellEmptyFile() = 0;
     virtual void tellFileNotFound() = 0;
     virtual void tellFileTooLarge() = 0;
+    // The path names something that is not a file (`kind`: "a named pipe
+    // (FIFO)", "a folder", ...).
+    virtual void tellNotAFile(const QString &path, const QString &kind) = 0;
 };
 
 // The answers come from the dialog seam (message boxes and file dialogs).
@@ -39,6 +42,7 @@ public:
     void tellEmptyFile() override;
     void tellFileNotFound() override;
     void tellFileTooLarge() override;
+    void tellNotAFile(const QString &path, const QString &kind) override;
 };
 
 } // namespace Tarvik

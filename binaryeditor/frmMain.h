@@ -52,6 +52,9 @@ public:
     // keeps it up for its time when the command line is empty.
     void setSplash(std::unique_ptr<frmSplash> splash);
     bool hasEnded() const { return m_ended; }
+    // Asked to end by the system (SIGTERM): ends at once, without a
+    // question, its unsaved bytes kept in the auto-save copy.
+    void endOnSignal();
     // The start-up ended because the command line named no existing file.
     bool commandLineFileMissing() const { return m_commandLineFileMissing; }
 
