@@ -1,6 +1,7 @@
 #include "binaryeditor/FileOperations.h"
 
 #include "binaryeditor/BinaryEditorState.h"
+#include "binaryeditor/FileCopier.h"
 #include "binaryeditor/FileWriting.h"
 #include "binaryeditor/RecentFiles.h"
 #include "binaryeditor/SharedOps.h"
@@ -76,6 +77,18 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
     tellCrashTrace();
 }
 
+bool FileOperations::writeSavingMark(const QString &path)
+{
+    const QByteArray text = QByteArrayLiteral("Tarvik is writing this file in place.\n");
+    FileWriting::Content content;
+    content.size = text.size();
+    content.writeTo = [&text](int fd) { return FileCopier::writeAll(fd, text.constData(), text.size()); };
+    content.accessLike = FileWriting::accessOf(path);
+    int number = 0;
+    QString description;
+    return FileWriting::writeCopy(savingMarkPath(path), content, number, description);
+}
+
 void FileOperations::tellCrashTrace() const
 {
     CrashTrace::setRecoveryKept(m_state.FileLoaded && m_state.OwnTempFiles.contains(tempPath(m_state.OpenFilePath)));
@@ -114,9 +127,35 @@ FileOperations::OpenResult FileOperations::open()
         return OpenResult::Abandoned;
     }
 
+    // A save of this file in place that was cut short: its backup (the
+    // bytes before the save) and its auto-save copy (the changed bytes) are
+    // offered. Its backup is not replaced while the mark stays, which is
+    // until a save of the file ends whole.
+    bool keepBackup = false;
+    bool asked = false;
+    if (BinEditor::PathExists(savingMarkPath(path))) {
+        const QString backup = backupPath(path);
+        const QString temp = tempPath(path);
+        const bool hasBackup = BinEditor::PathExists(backup);
+        const bool hasTemp = !s.OwnTempFiles.contains(temp) && BinEditor::PathExists(temp);
+        asked = true;
+        if (!hasBackup && !hasTemp) {
+            m_questions.askOpenCopyAfterInterruptedSave(path, QString(), false);
+        } else if (hasBackup && m_questions.askOpenCopyAfterInterruptedSave(path, backup, true)) {
+            path = backup;
+        } else if (m_ending) {
+            return OpenResult::Abandoned;
+        } else if (hasTemp && m_questions.askOpenCopyAfterInterruptedSave(path, temp, false)) {
+            path = temp;
+        }
+        if (m_ending)
+            return OpenResult::Abandoned;
+        keepBackup = BinEditor::PathExists(savingMarkPath(path));
+    }
+
     // A crash copy of this very file, left by an earlier run.
     const QString crashCopy = tempPath(path);
-    if (!s.OwnTempFiles.contains(crashCopy) && BinEditor::PathExists(crashCopy)) {
+    if (!asked && !s.OwnTempFiles.contains(crashCopy) && BinEditor::PathExists(crashCopy)) {
         if (m_questions.askLoadCrashCopy(crashCopy))
             path = crashCopy;
         else if (m_ending)
@@ -157,8 +196,8 @@ FileOperations::OpenResult FileOperations::open()
     int backupFailureNumber = 0;
     if (headStart && headStart->copiesBackup()) {
         m_backup.takeOver(headStart->backup());
-        m_backup.release(true);
-    } else if (s.MakeBackup) {
+        m_backup.release(!keepBackup);
+    } else if (s.MakeBackup && !keepBackup) {
         const int source = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
         if (source >= 0)
             m_backup.start(source, length, backupPath(path));
@@ -221,11 +260,30 @@ bool FileOperations::save()
     const QString path = *chosen;
     int number = 0;
     QString description;
+    // A file with other names is written in place, and a write cut short
+    // would leave it neither old nor new: the changed bytes go to its
+    // auto-save copy first, then a mark beside it says a save is under way,
+    // for the next open to offer the copies. The mark goes once the file is
+    // whole.
+    bool marked = false;
+    QString ownCopy;
+    if (FileWriting::writesInPlaceForLinks(path)) {
+        const QString temp = tempPath(path);
+        FileWriting::Content copy = bufferContent(s);
+        copy.accessLike = FileWriting::accessOf(path);
+        if (FileWriting::writeCopy(temp, copy, number, description)) {
+            ownCopy = temp;
+            s.OwnTempFiles.insert(temp);
+        }
+        marked = writeSavingMark(path);
+    }
     if (!FileWriting::writeWhole(path, bufferContent(s), number, description)) {
         m_questions.reportError(kSaveOperation, number, description);
         return false;
     }
-    if (path == s.OpenFilePath)
+    if (marked)
+        QFile::remove(savingMarkPath(path));
+    if (path == s.OpenFilePath || !ownCopy.isEmpty())
         deleteOwnTempFile(path);
     s.Dirty = false;
     s.DirtySinceAutoSave = false;

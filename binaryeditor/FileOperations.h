@@ -70,6 +70,9 @@ public:
 
     static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
     static QString tempPath(const QString &path) { return path + QStringLiteral(".tmp"); }
+    // The mark beside a file with other names while it is written in place;
+    // one left behind tells the next open that the save was cut short.
+    static QString savingMarkPath(const QString &path) { return path + QStringLiteral(".saving"); }
 
     // Files of this size or more are refused.
     static constexpr qint64 kSizeLimit = qint64(2) * 1024 * 1024 * 1024;
@@ -81,6 +84,8 @@ private:
     // Tells the crash report whether the open file's changes are in an
     // auto-save copy.
     void tellCrashTrace() const;
+    // The mark is written (whole, on the disk) before a write in place.
+    static bool writeSavingMark(const QString &path);
 
     BinaryEditorState &m_state;
     UserQuestions &m_questions;

@@ -158,6 +158,15 @@ QString irregularKind(const QString &path, bool followLinks)
     return QStringLiteral("no regular file");
 }
 
+bool writesInPlaceForLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    struct stat status {};
+    return ::stat(QFile::encodeName(target).constData(), &status) == 0 && S_ISREG(status.st_mode)
+           && status.st_nlink > 1;
+}
+
 bool writeCopy(const QString &path, const Content &content, int &errorNumber, QString &description)
 {
     const QString kind = irregularKind(path, false);

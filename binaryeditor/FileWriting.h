@@ -62,6 +62,11 @@ int errorNumberForWrite(int reason);
 // are written in place.
 bool writeWhole(const QString &path, const Content &content, int &errorNumber, QString &description);
 
+// Whether writeWhole writes this existing regular file in place because it
+// has other names (hard links): a write that is cut short then leaves it
+// neither old nor new.
+bool writesInPlaceForLinks(const QString &path);
+
 // Writes a copy (a backup, an auto-save copy) as writeWhole does, but only
 // to a regular file or a new one: a named pipe, a device, a folder or a link
 // in its place is refused (error 75, the description naming what is there),

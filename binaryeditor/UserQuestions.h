@@ -28,6 +28,9 @@ public:
     // The path names something that is not a file (`kind`: "a named pipe
     // (FIFO)", "a folder", ...).
     virtual void tellNotAFile(const QString &path, const QString &kind) = 0;
+    // The last save of `path` was cut short: open `copy` (its backup, or its
+    // auto-save copy) instead? With no copy (empty), only said.
+    virtual bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) = 0;
 };
 
 // The answers come from the dialog seam (message boxes and file dialogs).
@@ -43,6 +46,7 @@ public:
     void tellFileNotFound() override;
     void tellFileTooLarge() override;
     void tellNotAFile(const QString &path, const QString &kind) override;
+    bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) override;
 };
 
 } // namespace Tarvik

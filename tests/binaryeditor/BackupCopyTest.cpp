@@ -215,6 +215,7 @@ struct Asked : UserQuestions {
     void tellFileNotFound() override {}
     void tellFileTooLarge() override {}
     void tellNotAFile(const QString &, const QString &) override {}
+    bool askOpenCopyAfterInterruptedSave(const QString &, const QString &, bool) override { return false; }
 };
 
 // The save is where the kernel's copy is let go.

@@ -217,3 +217,55 @@ TEST(NotAFile, AFifoOrAFolderIsNamedForWhatItIs)
     window.setScreenWidthForFirstRun(1024);
     EXPECT_FALSE(window.startUp({TestSupport::path(QStringLiteral("missing.bin"))}));
 }
+
+TEST(InterruptedSave, AWholeSaveOfALinkedFileLeavesNoMarkAndAMarkKeepsTheBackup)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("h.bin"), QByteArray("old bytes"));
+    const QString other = path + QStringLiteral("2");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    const QString mark = path + QStringLiteral(".saving");
+    {
+        EditorRun run;
+        ASSERT_EQ(run.openPath(path), FileOperations::OpenResult::Opened);
+        run.files.settleBackup();
+        run.state.FileData[0] = 'n';
+        run.state.FileData[1] = 'e';
+        run.state.FileData[2] = 'w';
+        run.state.Dirty = true;
+        dialogs().expect(QStringLiteral("save"), path);
+        ASSERT_TRUE(run.files.save());
+        // Both names see the new bytes; no mark and no copy of them is left.
+        EXPECT_EQ(TestSupport::readFile(other), QByteArray("new bytes"));
+        EXPECT_FALSE(QFileInfo::exists(mark));
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+        EXPECT_EQ(TestSupport::readFile(path + QStringLiteral(".bak")), QByteArray("old bytes"));
+    }
+    // A mark left by a save cut short: both copies are offered; declining
+    // both opens the file itself, and its backup (the bytes before that
+    // save) is kept, not replaced by the half-written file.
+    TestSupport::writeFile(QFileInfo(mark).fileName(), QByteArray("mark"));
+    TestSupport::writeFile(QStringLiteral("h.bin.tmp"), QByteArray("new bytes"));
+    {
+        EditorRun run;
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("load the backup instead?"));
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                         QStringLiteral("load the auto-save copy instead?"));
+        ASSERT_EQ(run.openPath(path), FileOperations::OpenResult::Opened);
+        run.files.settleBackup();
+        EXPECT_EQ(run.state.OpenFilePath, path);
+        EXPECT_TRUE(run.state.BackupFailure.isEmpty());
+        EXPECT_EQ(TestSupport::readFile(path + QStringLiteral(".bak")), QByteArray("old bytes"));
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+    }
+    // Yes to the auto-save copy opens it.
+    {
+        EditorRun run;
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("load the backup instead?"));
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
+                         QStringLiteral("load the auto-save copy instead?"));
+        ASSERT_EQ(run.openPath(path), FileOperations::OpenResult::Opened);
+        run.files.settleBackup();
+        EXPECT_EQ(run.state.OpenFilePath, path + QStringLiteral(".tmp"));
+        EXPECT_EQ(run.state.FileData, QByteArray("new bytes"));
+    }
+}

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,4 +131,73 @@ TEST(TarvikEnds, ACrashLineNamesTheAutoSaveCopyOnlyWhenThereIsOne)
         EXPECT_EQ(output.contains(QStringLiteral("auto-save copy")), changed) << output.toStdString();
         EXPECT_EQ(QFileInfo::exists(temp), changed);
     }
+}
+
+TEST(TarvikEnds, AKilledSaveOfAFileWithTwoNamesIsOfferedForRecoveryAtTheNextOpen)
+{
+    // 100 MB with a second name: written in place, which takes a while.
+    QByteArray before(100 * 1000 * 1000, 'o');
+    const QString file = TestSupport::writeFile(QStringLiteral("h.bin"), before);
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + QStringLiteral("2")).constData()),
+              0);
+    const QString mark = file + QStringLiteral(".saving");
+    TarvikOn run(file);
+    ASSERT_EQ(run.desktop.missing(), QString());
+    ASSERT_FALSE(run.window.isEmpty()) << run.tarvik.output().toStdString();
+    ASSERT_TRUE(run.treeHas(QStringLiteral("label | 100,000,000 bytes")));
+    ASSERT_TRUE(run.typeIntoFirstByte());
+    ASSERT_TRUE(
+        run.desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+s")}));
+    ASSERT_TRUE(run.treeHas(QStringLiteral("dialog | Save As")));
+    ASSERT_TRUE(
+        run.desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")}));
+    ASSERT_TRUE(run.treeHas(QStringLiteral("Do you want to replace it?")));
+    ASSERT_TRUE(run.tarvik.running());
+
+    // The save is killed as soon as its mark is there, while it writes.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(
+        ::inotify_add_watch(watch, QFile::encodeName(QFileInfo(file).path()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    ASSERT_TRUE(run.click(QStringLiteral("push button"), QStringLiteral("Yes")));
+    bool killed = false;
+    for (int round = 0; round < 1000 && !killed; ++round) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, TestSupport::kProgramCeilingMs) <= 0)
+            break;
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got && !killed;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            if (event->len > 0 && QFile::decodeName(event->name) == QFileInfo(mark).fileName()) {
+                ::kill(pid_t(run.tarvik.processId()), SIGKILL);
+                killed = true;
+            }
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    ASSERT_TRUE(killed) << run.tarvik.output().toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return run.tarvik.process().state() == QProcess::NotRunning; },
+                                       TestSupport::kProgramCeilingMs));
+    // The mark stays, with the bytes before the save in the backup and the
+    // changed bytes in the auto-save copy.
+    EXPECT_TRUE(QFileInfo::exists(mark));
+    EXPECT_TRUE(TestSupport::readFile(file + QStringLiteral(".bak")) == before);
+    QByteArray changed = before;
+    changed[0] = 'A';
+    EXPECT_TRUE(TestSupport::readFile(file + QStringLiteral(".tmp")) == changed);
+
+    // The next open says so and offers the backup; Yes opens it.
+    TarvikOn next(file, true);
+    ASSERT_TRUE(next.treeHas(QStringLiteral("The last save of this file was interrupted")));
+    ASSERT_TRUE(next.treeHas(QStringLiteral("Do you want to load the backup instead?")));
+    ASSERT_TRUE(next.click(QStringLiteral("push button"), QStringLiteral("Yes")));
+    ASSERT_FALSE(next.desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$")).isEmpty());
+    ASSERT_TRUE(next.treeHas(QStringLiteral("label | 100,000,000 bytes")));
+    ASSERT_TRUE(next.tarvik.running());
+    // The backup was not replaced by the open.
+    EXPECT_TRUE(TestSupport::readFile(file + QStringLiteral(".bak")) == before);
+    ::kill(pid_t(next.tarvik.processId()), SIGTERM);
+    EXPECT_TRUE(next.tarvik.endsCleanly());
 }
