@@ -52,6 +52,8 @@ struct SilentQuestions : UserQuestions {
     void tellEmptyFile() override {}
     void tellFileNotFound() override {}
     void tellFileTooLarge() override {}
+    void tellNotAFile(const QString &, const QString &) override {}
+    bool askOpenCopyAfterInterruptedSave(const QString &, const QString &, bool) override { return false; }
 };
 
 // The file operations without a window: nothing typed, no status bar.

@@ -43,16 +43,19 @@ BackupCopy::~BackupCopy()
 }
 
 QString BackupCopy::copyNow(int source, qint64 length, const QString &target, const FileCopier::Ways &ways,
-                            const std::function<bool()> &mayTakeName)
+                            const std::function<bool()> &mayTakeName, int *errorNumber)
 {
     FileWriting::Content content;
     content.mayTakeName = mayTakeName;
     content.size = length;
     content.writeTo = [&](int fd) { return FileCopier::copy(source, length, fd, ways); };
+    content.accessLike = FileWriting::accessOf(source);
     int number = 0;
     QString description;
-    if (FileWriting::writeWhole(target, content, number, description))
+    if (FileWriting::writeCopy(target, content, number, description))
         return QString();
+    if (errorNumber)
+        *errorNumber = number != 0 ? number : 57;
     return description.isEmpty() ? qt_error_string(EIO) : description;
 }
 
@@ -76,14 +79,16 @@ void BackupCopy::startCopy(int source, qint64 length, const QString &target, std
 {
     wait();
     auto failure = std::make_shared<QString>();
+    auto number = std::make_shared<int>(0);
     m_failure = failure;
+    m_failureNumber = number;
     m_gate = gate;
     const FileCopier::Ways ways = m_ways;
-    m_thread = QThread::create([source, length, target, ways, failure, gate] {
+    m_thread = QThread::create([source, length, target, ways, failure, number, gate] {
         std::function<bool()> mayTakeName;
         if (gate)
             mayTakeName = [gate] { return gate->wait(); };
-        *failure = copyNow(source, length, target, ways, mayTakeName);
+        *failure = copyNow(source, length, target, ways, mayTakeName, number.get());
         ::close(source);
     });
     connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
@@ -97,6 +102,7 @@ void BackupCopy::takeOver(BackupCopy &other)
     wait();
     m_thread = std::exchange(other.m_thread, nullptr);
     m_failure = std::move(other.m_failure);
+    m_failureNumber = std::move(other.m_failureNumber);
     m_gate = std::move(other.m_gate);
     disconnect(m_thread, &QThread::finished, &other, &BackupCopy::finished);
     connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
@@ -115,7 +121,9 @@ QString BackupCopy::wait()
     delete m_thread;
     m_thread = nullptr;
     QString failure = *m_failure;
+    m_lastFailureNumber = m_failureNumber ? *m_failureNumber : 0;
     m_failure.reset();
+    m_failureNumber.reset();
     m_gate.reset();
     return failure;
 }

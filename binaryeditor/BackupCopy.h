@@ -43,11 +43,15 @@ public:
     // Waits until the copy under way has ended, and gives why it failed
     // (empty when it was made, or when no copy was under way).
     QString wait();
+    // The error number of the failure wait() last gave (0 when none).
+    int failureNumber() const { return m_lastFailureNumber; }
 
     // Copies at once on the calling thread; why it failed, or empty.
+    // The copy is written only to a regular file or a new one, and is
+    // readable only by those who may read the file it copies.
     static QString copyNow(int source, qint64 length, const QString &target,
                            const FileCopier::Ways &ways = FileCopier::Ways(),
-                           const std::function<bool()> &mayTakeName = {});
+                           const std::function<bool()> &mayTakeName = {}, int *errorNumber = nullptr);
 
 signals:
     // The copy under way has ended (on the thread this object lives in).
@@ -63,6 +67,8 @@ private:
     std::shared_ptr<NameGate> m_gate;
     QThread *m_thread = nullptr;
     std::shared_ptr<QString> m_failure;
+    std::shared_ptr<int> m_failureNumber;
+    int m_lastFailureNumber = 0;
 };
 
 } // namespace Tarvik

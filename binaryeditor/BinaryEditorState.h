@@ -75,12 +75,14 @@ struct BinaryEditorState {
     std::int32_t ChosenCharsInRow = 0;
     std::int32_t ChosenCharsInCol = 0;
     std::int32_t mPageSize = 0;
-    std::int32_t pageStart = 0;
-    std::int32_t pageEnd = 0;
+    // Byte numbers and the size are counted in 64 bits: a page's arithmetic
+    // near the largest file (2 GiB less one byte) runs past 32.
+    std::int64_t pageStart = 0;
+    std::int64_t pageEnd = 0;
     QString strLineNumberFormat;
     FileBytes FileData;
     QString OpenFilePath;
-    std::int32_t FileSize = 0;
+    std::int64_t FileSize = 0;
     bool Dirty = false;
     bool DirtySinceAutoSave = false;
     bool SaveFailed = false;
@@ -135,7 +137,7 @@ struct BinaryEditorState {
     std::int32_t storedCharsInCol() const { return ChosenCharsInCol > 0 ? ChosenCharsInCol : CharsInCol; }
 
     // The byte with the 1-based number n.
-    unsigned char byteAt(std::int32_t n) const { return static_cast<unsigned char>(FileData.at(n - 1)); }
+    unsigned char byteAt(std::int64_t n) const { return static_cast<unsigned char>(FileData.at(n - 1)); }
 };
 
 } // namespace Tarvik

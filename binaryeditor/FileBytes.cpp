@@ -112,7 +112,9 @@ bool FileBytes::mapFrom(int fd, std::int64_t length, FileBytes &bytes)
     const int memoryFile = ::memfd_create("Tarvik file", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (memoryFile < 0)
         return false;
-    bool made = FileCopier::copy(fd, length, memoryFile) == 0;
+    // Laid out as zeros first: the holes of a sparse file stay holes, which
+    // take no memory until a byte of them is changed.
+    bool made = ::ftruncate(memoryFile, off_t(length)) == 0 && FileCopier::copyIntoZeros(fd, length, memoryFile) == 0;
     struct stat status {};
     made = made && ::fstat(memoryFile, &status) == 0 && status.st_size == length;
     // Its length fixed: no one (through /proc) can take pages from under the

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <memory>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarvik {
@@ -59,7 +60,48 @@ int FileCopier::copy(int in, qint64 length, int out)
 
 int FileCopier::copy(int in, qint64 length, int out, const Ways &ways)
 {
-    off_t offset = 0;
+    return copyRange(in, 0, length, out, ways);
+}
+
+int FileCopier::copyIntoZeros(int in, qint64 length, int out)
+{
+    const off_t kept = ::lseek(in, 0, SEEK_CUR);
+    int failure = 0;
+    off_t at = 0;
+    while (at < length) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // the rest of the file is a hole
+            // Holes cannot be told here: the rest is copied whole.
+            failure = ::lseek(out, at, SEEK_SET) < 0 ? errno : copyRange(in, at, length, out, Ways());
+            break;
+        }
+        if (data >= length)
+            break;
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > length)
+            hole = off_t(length);
+        if (::lseek(out, data, SEEK_SET) < 0) {
+            failure = errno;
+            break;
+        }
+        if ((failure = copyRange(in, data, hole, out, Ways())) != 0)
+            break;
+        at = hole;
+    }
+    if (kept >= 0)
+        ::lseek(in, kept, SEEK_SET);
+    // A file shortened meanwhile ended early, as a read would find.
+    struct stat status {};
+    if (failure == 0 && ::fstat(in, &status) == 0 && S_ISREG(status.st_mode) && status.st_size < length)
+        failure = EIO;
+    return failure;
+}
+
+int FileCopier::copyRange(int in, qint64 begin, qint64 length, int out, const Ways &ways)
+{
+    off_t offset = off_t(begin);
     Way way = Way::CopyRange;
     std::unique_ptr<char[]> block;
     while (offset < length) {

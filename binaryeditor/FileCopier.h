@@ -45,8 +45,18 @@ public:
     // `length` stops it with EIO.
     static int copy(int in, qint64 length, int out, const Ways &ways);
     static int copy(int in, qint64 length, int out);
+    // Copies as copy() does into `out`, a new regular file that is already
+    // `length` bytes of zeros long, at the same offsets: the holes of a
+    // sparse `in` are passed over, so they take no room in `out` either.
+    // Where the file system cannot tell holes, every byte is copied.
+    static int copyIntoZeros(int in, qint64 length, int out);
     // Writes the whole block to `out`; 0 or the reason it failed.
     static int writeAll(int out, const char *data, qint64 size);
+
+private:
+    // Copies the bytes of `in` from `begin` up to `length` (an offset) to
+    // `out` at its file offset.
+    static int copyRange(int in, qint64 begin, qint64 length, int out, const Ways &ways);
 };
 
 } // namespace Tarvik

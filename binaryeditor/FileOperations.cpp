@@ -1,14 +1,17 @@
 #include "binaryeditor/FileOperations.h"
 
 #include "binaryeditor/BinaryEditorState.h"
+#include "binaryeditor/FileCopier.h"
 #include "binaryeditor/FileWriting.h"
 #include "binaryeditor/RecentFiles.h"
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/UserQuestions.h"
+#include "platform/CrashTrace.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 
 namespace Tarvik {
@@ -39,15 +42,22 @@ FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &question
 
 void FileOperations::settleBackup()
 {
-    if (m_backup.pending())
-        m_state.BackupFailure = m_backup.wait();
+    if (!m_backup.pending())
+        return;
+    m_state.BackupFailure = m_backup.wait();
+    // Told as a failure of the open; the file stays open for viewing.
+    if (!m_state.BackupFailure.isEmpty() && !m_ending)
+        m_questions.reportError(kOpenOperation, m_backup.failureNumber(), m_state.BackupFailure);
 }
 
 bool FileOperations::settleUnsavedBytes()
 {
     if (!m_state.Dirty)
         return true;
-    switch (m_questions.askSaveChanges()) {
+    const UserQuestions::Answer answer = m_questions.askSaveChanges();
+    if (m_ending)
+        return false; // the program ends meanwhile, its bytes kept
+    switch (answer) {
     case UserQuestions::Answer::Cancel: return false;
     case UserQuestions::Answer::Yes: return save();
     case UserQuestions::Answer::No: return true;
@@ -64,6 +74,24 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
         return;
     QFile::remove(temp);
     m_state.OwnTempFiles.remove(temp);
+    tellCrashTrace();
+}
+
+bool FileOperations::writeSavingMark(const QString &path)
+{
+    const QByteArray text = QByteArrayLiteral("Tarvik is writing this file in place.\n");
+    FileWriting::Content content;
+    content.size = text.size();
+    content.writeTo = [&text](int fd) { return FileCopier::writeAll(fd, text.constData(), text.size()); };
+    content.accessLike = FileWriting::accessOf(path);
+    int number = 0;
+    QString description;
+    return FileWriting::writeCopy(savingMarkPath(path), content, number, description);
+}
+
+void FileOperations::tellCrashTrace() const
+{
+    CrashTrace::setRecoveryKept(m_state.FileLoaded && m_state.OwnTempFiles.contains(tempPath(m_state.OpenFilePath)));
 }
 
 FileOperations::OpenResult FileOperations::open()
@@ -91,15 +119,47 @@ FileOperations::OpenResult FileOperations::open()
     if (path.trimmed().isEmpty())
         return OpenResult::Abandoned;
     if (!BinEditor::PathExists(path)) {
-        m_questions.tellFileNotFound();
+        const QString kind = FileWriting::irregularKind(path, true);
+        if (kind.isEmpty())
+            m_questions.tellFileNotFound();
+        else
+            m_questions.tellNotAFile(path, kind);
         return OpenResult::Abandoned;
+    }
+
+    // A save of this file in place that was cut short: its backup (the
+    // bytes before the save) and its auto-save copy (the changed bytes) are
+    // offered. Its backup is not replaced while the mark stays, which is
+    // until a save of the file ends whole.
+    bool keepBackup = false;
+    bool asked = false;
+    if (BinEditor::PathExists(savingMarkPath(path))) {
+        const QString backup = backupPath(path);
+        const QString temp = tempPath(path);
+        const bool hasBackup = BinEditor::PathExists(backup);
+        const bool hasTemp = !s.OwnTempFiles.contains(temp) && BinEditor::PathExists(temp);
+        asked = true;
+        if (!hasBackup && !hasTemp) {
+            m_questions.askOpenCopyAfterInterruptedSave(path, QString(), false);
+        } else if (hasBackup && m_questions.askOpenCopyAfterInterruptedSave(path, backup, true)) {
+            path = backup;
+        } else if (m_ending) {
+            return OpenResult::Abandoned;
+        } else if (hasTemp && m_questions.askOpenCopyAfterInterruptedSave(path, temp, false)) {
+            path = temp;
+        }
+        if (m_ending)
+            return OpenResult::Abandoned;
+        keepBackup = BinEditor::PathExists(savingMarkPath(path));
     }
 
     // A crash copy of this very file, left by an earlier run.
     const QString crashCopy = tempPath(path);
-    if (!s.OwnTempFiles.contains(crashCopy) && BinEditor::PathExists(crashCopy)) {
+    if (!asked && !s.OwnTempFiles.contains(crashCopy) && BinEditor::PathExists(crashCopy)) {
         if (m_questions.askLoadCrashCopy(crashCopy))
             path = crashCopy;
+        else if (m_ending)
+            return OpenResult::Abandoned; // the copy is kept for the next start
         else
             QFile::remove(crashCopy);
     }
@@ -133,15 +193,18 @@ FileOperations::OpenResult FileOperations::open()
     // shown: edit mode and the save wait for the copy and ask for it
     // (BackupFailure).
     QString backupFailure;
+    int backupFailureNumber = 0;
     if (headStart && headStart->copiesBackup()) {
         m_backup.takeOver(headStart->backup());
-        m_backup.release(true);
-    } else if (s.MakeBackup) {
+        m_backup.release(!keepBackup);
+    } else if (s.MakeBackup && !keepBackup) {
         const int source = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
         if (source >= 0)
             m_backup.start(source, length, backupPath(path));
-        else
+        else {
+            backupFailureNumber = FileWriting::errorNumberForWrite(errno);
             backupFailure = qt_error_string(errno);
+        }
     }
 
     FileBytes bytes;
@@ -162,7 +225,7 @@ FileOperations::OpenResult FileOperations::open()
         deleteOwnTempFile(s.OpenFilePath);
 
     s.FileData = std::move(bytes);
-    s.FileSize = static_cast<std::int32_t>(length);
+    s.FileSize = length;
     s.FileLoaded = true;
     // The search starts again at the file's start; its text and options stay.
     s.TextCopySelStart = 0;
@@ -178,6 +241,9 @@ FileOperations::OpenResult FileOperations::open()
     s.EditMode = false;
     s.BackupFailure = backupFailure;
     s.AutoSaveFailureReported = false;
+    tellCrashTrace();
+    if (!backupFailure.isEmpty())
+        m_questions.reportError(kOpenOperation, backupFailureNumber, backupFailure);
     return OpenResult::Opened;
 }
 
@@ -194,11 +260,30 @@ bool FileOperations::save()
     const QString path = *chosen;
     int number = 0;
     QString description;
+    // A file with other names is written in place, and a write cut short
+    // would leave it neither old nor new: the changed bytes go to its
+    // auto-save copy first, then a mark beside it says a save is under way,
+    // for the next open to offer the copies. The mark goes once the file is
+    // whole.
+    bool marked = false;
+    QString ownCopy;
+    if (FileWriting::writesInPlaceForLinks(path)) {
+        const QString temp = tempPath(path);
+        FileWriting::Content copy = bufferContent(s);
+        copy.accessLike = FileWriting::accessOf(path);
+        if (FileWriting::writeCopy(temp, copy, number, description)) {
+            ownCopy = temp;
+            s.OwnTempFiles.insert(temp);
+        }
+        marked = writeSavingMark(path);
+    }
     if (!FileWriting::writeWhole(path, bufferContent(s), number, description)) {
         m_questions.reportError(kSaveOperation, number, description);
         return false;
     }
-    if (path == s.OpenFilePath)
+    if (marked)
+        QFile::remove(savingMarkPath(path));
+    if (path == s.OpenFilePath || !ownCopy.isEmpty())
         deleteOwnTempFile(path);
     s.Dirty = false;
     s.DirtySinceAutoSave = false;
@@ -221,13 +306,16 @@ bool FileOperations::autoSaveTick()
     const QString temp = tempPath(s.OpenFilePath);
     int number = 0;
     QString description;
-    const bool written = FileWriting::writeWhole(temp, bufferContent(s), number, description);
+    FileWriting::Content content = bufferContent(s);
+    content.accessLike = FileWriting::accessOf(s.OpenFilePath);
+    const bool written = FileWriting::writeCopy(temp, content, number, description);
     // A copy that cannot be written is tried again after the next interval;
     // the program goes on either way. The failure is reported once, until a
     // copy is written again or another file is opened.
     s.AutoSaveTicks = 0;
     if (written) {
         s.OwnTempFiles.insert(temp);
+        tellCrashTrace();
         s.DirtySinceAutoSave = false;
         s.AutoSaveFailureReported = false;
     }
@@ -249,6 +337,36 @@ bool FileOperations::queryClose()
     settleBackup();
     deleteOwnTempFile(m_state.OpenFilePath);
     return true;
+}
+
+void FileOperations::keepUnsavedForEnd()
+{
+    BinaryEditorState &s = m_state;
+    m_ending = true;
+    m_host.storeTypedValue();
+    // The backup under way is finished, not reported: no window is shown now.
+    m_backup.wait();
+    if (!s.FileLoaded)
+        return;
+    const QString temp = tempPath(s.OpenFilePath);
+    if (!s.Dirty) {
+        deleteOwnTempFile(s.OpenFilePath);
+        return;
+    }
+    if (s.DirtySinceAutoSave || !s.OwnTempFiles.contains(temp)) {
+        FileWriting::Content content = bufferContent(s);
+        content.accessLike = FileWriting::accessOf(s.OpenFilePath);
+        int number = 0;
+        QString description;
+        if (!FileWriting::writeCopy(temp, content, number, description)) {
+            std::fprintf(stderr, "Tarvik: the unsaved bytes of %s could not be kept in %s: %s\n",
+                         qPrintable(s.OpenFilePath), qPrintable(temp), qPrintable(description));
+            return;
+        }
+    }
+    // No longer this run's own: the next open offers it.
+    s.OwnTempFiles.remove(temp);
+    s.DirtySinceAutoSave = false;
 }
 
 } // namespace Tarvik

@@ -57,6 +57,12 @@ public:
     // The close question; false when the close is to be cancelled.
     bool queryClose();
 
+    // The program is asked to end by the system (SIGTERM, a logout): no
+    // question is asked. Unsaved bytes are written to the auto-save copy
+    // and kept there, for the next open to offer as after a crash; a
+    // question still open is answered as if cancelled.
+    void keepUnsavedForEnd();
+
     // Waits for the backup copy under way, if any, and keeps why it failed
     // (BackupFailure). The open, the save, the close and edit mode wait so.
     void settleBackup();
@@ -64,6 +70,9 @@ public:
 
     static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
     static QString tempPath(const QString &path) { return path + QStringLiteral(".tmp"); }
+    // The mark beside a file with other names while it is written in place;
+    // one left behind tells the next open that the save was cut short.
+    static QString savingMarkPath(const QString &path) { return path + QStringLiteral(".saving"); }
 
     // Files of this size or more are refused.
     static constexpr qint64 kSizeLimit = qint64(2) * 1024 * 1024 * 1024;
@@ -72,12 +81,18 @@ private:
     // Asks about unsaved bytes; false when the caller is to stop.
     bool settleUnsavedBytes();
     void deleteOwnTempFile(const QString &openPath);
+    // Tells the crash report whether the open file's changes are in an
+    // auto-save copy.
+    void tellCrashTrace() const;
+    // The mark is written (whole, on the disk) before a write in place.
+    static bool writeSavingMark(const QString &path);
 
     BinaryEditorState &m_state;
     UserQuestions &m_questions;
     FileOperationsHost &m_host;
     BackupCopy m_backup;
     std::unique_ptr<FileHeadStart> m_headStart;
+    bool m_ending = false;
 };
 
 } // namespace Tarvik

@@ -43,6 +43,19 @@ QString reasonText(const QFileDevice &file, int reason)
     return file.errorString();
 }
 
+// A copy is readable by no one who cannot read the file it copies: its
+// permissions are the file's (its owner may always read and write it), its
+// group the file's, or none when the group cannot be given.
+void limitAccess(int fd, const Content &content)
+{
+    if (!content.accessLike)
+        return;
+    mode_t mode = (content.accessLike->mode & 0777) | S_IRUSR | S_IWUSR;
+    if (::fchown(fd, uid_t(-1), content.accessLike->group) != 0)
+        mode &= ~mode_t(S_IRWXG);
+    ::fchmod(fd, mode);
+}
+
 // Writes over the file itself, so the file keeps its inode: every other
 // name of it (a hard link) sees the new bytes, its owner and mode stay, and
 // a device takes the bytes as written. A regular file is cut to the new
@@ -65,6 +78,8 @@ bool writeInPlace(const QString &target, const Content &content, int &errorNumbe
             ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         struct stat status {};
         const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+        if (regular)
+            limitAccess(fd, content);
         failure = content.writeTo(fd);
         if (failure == 0 && regular && ::ftruncate(fd, content.size) != 0)
             failure = errno;
@@ -105,6 +120,63 @@ int checkWritten(const QSaveFile &file, const Content &content)
 }
 
 } // namespace
+
+std::optional<Content::AccessLike> accessOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return Content::AccessLike{status.st_mode, status.st_gid};
+}
+
+std::optional<Content::AccessLike> accessOf(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    return Content::AccessLike{status.st_mode, status.st_gid};
+}
+
+QString irregularKind(const QString &path, bool followLinks)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
+        return QString();
+    if (S_ISREG(status.st_mode))
+        return QString();
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("a socket");
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("a symbolic link");
+    return QStringLiteral("no regular file");
+}
+
+bool writesInPlaceForLinks(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    struct stat status {};
+    return ::stat(QFile::encodeName(target).constData(), &status) == 0 && S_ISREG(status.st_mode)
+           && status.st_nlink > 1;
+}
+
+bool writeCopy(const QString &path, const Content &content, int &errorNumber, QString &description)
+{
+    const QString kind = irregularKind(path, false);
+    if (!kind.isEmpty()) {
+        errorNumber = 75; // path/file access error
+        description = QStringLiteral("%1 is %2, not a regular file; no copy is written there.").arg(path, kind);
+        return false;
+    }
+    return writeWhole(path, content, errorNumber, description);
+}
 
 int errorNumberFor(const QFileDevice &file, const QString &path, Access access, int reason)
 {
@@ -154,6 +226,7 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
         description = reasonText(file, reason);
         return false;
     }
+    limitAccess(file.handle(), content);
     // The bytes go straight to the temporary file; the commit takes them to
     // the disk before the file takes its name.
     if (const int failure = checkWritten(file, content)) {

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+#include <sys/types.h>
 
 class QFileDevice;
 
@@ -24,7 +27,25 @@ struct Content {
     // written); false leaves the file as it was (ECANCELED). None: the name
     // is taken.
     std::function<bool()> mayTakeName;
+    // For a copy of another file: the file it copies, whose readers alone
+    // may read the copy. None: the file keeps (or is made with) the usual
+    // permissions.
+    struct AccessLike {
+        mode_t mode = 0;
+        gid_t group = 0;
+    };
+    std::optional<AccessLike> accessLike;
 };
+
+// The access of the file at `path` (its permissions and group), for a copy
+// of it; none when it cannot be read.
+std::optional<Content::AccessLike> accessOf(const QString &path);
+std::optional<Content::AccessLike> accessOf(int fd);
+
+// What stands at `path` when it is there but is no regular file: "a named
+// pipe (FIFO)", "a folder", "a device", "a socket" or, when links are not
+// followed, "a symbolic link"; empty for a regular file or nothing.
+QString irregularKind(const QString &path, bool followLinks);
 
 // Error numbers as the program reports them; one cause gives one number,
 // whichever operation met it. The reason the system gave right after the
@@ -40,6 +61,17 @@ int errorNumberForWrite(int reason);
 // folder cannot take that temporary file but that itself can be written,
 // are written in place.
 bool writeWhole(const QString &path, const Content &content, int &errorNumber, QString &description);
+
+// Whether writeWhole writes this existing regular file in place because it
+// has other names (hard links): a write that is cut short then leaves it
+// neither old nor new.
+bool writesInPlaceForLinks(const QString &path);
+
+// Writes a copy (a backup, an auto-save copy) as writeWhole does, but only
+// to a regular file or a new one: a named pipe, a device, a folder or a link
+// in its place is refused (error 75, the description naming what is there),
+// so the copy neither waits for a reader nor writes through a link.
+bool writeCopy(const QString &path, const Content &content, int &errorNumber, QString &description);
 
 } // namespace FileWriting
 } // namespace Tarvik

@@ -41,14 +41,14 @@ void clampPageBounds(BinaryEditorState &s)
         s.pageEnd = s.mPageSize;
     }
     if (s.pageEnd > s.FileSize) {
-        s.pageStart = 1 + s.mPageSize * NoFraction(double(s.FileSize - 1) / s.mPageSize);
-        s.pageEnd = std::min(s.pageStart + s.mPageSize - 1, s.FileSize);
+        s.pageStart = 1 + std::int64_t(s.mPageSize) * ((s.FileSize - 1) / s.mPageSize);
+        s.pageEnd = std::min<std::int64_t>(s.pageStart + s.mPageSize - 1, s.FileSize);
     } else if (s.pageEnd < s.pageStart + s.mPageSize) {
-        s.pageEnd = std::min(s.pageStart + s.mPageSize - 1, s.FileSize);
+        s.pageEnd = std::min<std::int64_t>(s.pageStart + s.mPageSize - 1, s.FileSize);
     }
 }
 
-PageContent buildPage(BinaryEditorState &s, bool hilit, std::int32_t inStart, std::int32_t inEnd, QChar groupSeparator)
+PageContent buildPage(BinaryEditorState &s, bool hilit, std::int64_t inStart, std::int64_t inEnd, QChar groupSeparator)
 {
     clampPageBounds(s);
     PageContent page;
@@ -68,13 +68,13 @@ PageContent buildPage(BinaryEditorState &s, bool hilit, std::int32_t inStart, st
 
     if (s.CharsInRow <= 0)
         return page;
-    const std::int32_t limit = std::min(s.pageEnd, s.FileSize);
-    page.cells.reserve(std::max<std::int32_t>(0, limit - s.pageStart + 1));
+    const std::int64_t limit = std::min(s.pageEnd, s.FileSize);
+    page.cells.reserve(size_t(std::max<std::int64_t>(0, limit - s.pageStart + 1)));
     int row = 0;
-    for (std::int32_t a = s.pageStart; a <= s.pageEnd; a += s.CharsInRow, ++row) {
+    for (std::int64_t a = s.pageStart; a <= s.pageEnd; a += s.CharsInRow, ++row) {
         page.offsets << offsetText(a - 1, s.strLineNumberFormat, groupSeparator);
         for (int b = 0; b < s.CharsInRow; ++b) {
-            const std::int32_t n = a + b;
+            const std::int64_t n = a + b;
             if (n > limit)
                 break;
             PageCell cell;
@@ -89,11 +89,11 @@ PageContent buildPage(BinaryEditorState &s, bool hilit, std::int32_t inStart, st
     return page;
 }
 
-std::int32_t ByteIndexAt(const BinaryEditorState &s, double x, double y)
+std::int64_t ByteIndexAt(const BinaryEditorState &s, double x, double y)
 {
     if (s.HexRowH <= 0 || s.HexCellW <= 0)
         return 0;
-    return s.pageStart + NoFraction(y / s.HexRowH) * s.CharsInRow
+    return s.pageStart + std::int64_t(NoFraction(y / s.HexRowH)) * s.CharsInRow
            + NoFraction(std::max(x, double(s.CharW)) / s.HexCellW);
 }
 
@@ -101,7 +101,8 @@ QString HexTextAt(const BinaryEditorState &s, double x, double y)
 {
     if (s.HexRowH <= 0 || s.HexCellW <= 0)
         return QString();
-    const std::int32_t n = s.pageStart + NoFraction(y / s.HexRowH) * s.CharsInRow + NoFraction(x / s.HexCellW);
+    const std::int64_t n = s.pageStart + std::int64_t(NoFraction(y / s.HexRowH)) * s.CharsInRow
+                           + NoFraction(x / s.HexCellW);
     // Also refuse numbers before the page (or the file): no byte is there.
     if (n > s.pageEnd || n < s.pageStart || n < 1 || n > s.FileSize)
         return QString();

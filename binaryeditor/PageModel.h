@@ -16,20 +16,20 @@ namespace BinEditor {
 struct PageCell {
     int row = 0;
     int column = 0;
-    std::int32_t byteNumber = 0; // 1-based
+    std::int64_t byteNumber = 0; // 1-based
     unsigned char value = 0;
     bool highlighted = false;
 };
 
 struct PageContent {
-    std::int32_t pageStart = 0;
-    std::int32_t pageEnd = 0;
+    std::int64_t pageStart = 0;
+    std::int64_t pageEnd = 0;
     QStringList columnNumbers; // right-aligned in two characters
     QStringList offsets;       // one per row, padded to the format's length
     std::vector<PageCell> cells;
     bool hilit = false;
-    std::int32_t hiliteStart = 0;
-    std::int32_t hiliteEnd = 0;
+    std::int64_t hiliteStart = 0;
+    std::int64_t hiliteEnd = 0;
 
     QString hexAt(int row, int column) const; // "" when no cell is there
     QString charAt(int row, int column) const;
@@ -40,12 +40,12 @@ void clampPageBounds(BinaryEditorState &state);
 
 // Clamps the page bounds and lists the page's cells; a highlight range that
 // reaches outside the page highlights nothing.
-PageContent buildPage(BinaryEditorState &state, bool hilit, std::int32_t inStart, std::int32_t inEnd,
+PageContent buildPage(BinaryEditorState &state, bool hilit, std::int64_t inStart, std::int64_t inEnd,
                       QChar groupSeparator = QLatin1Char(','));
 
 // The byte number under a point of the hex pane (points left of the first
 // column count as column 0). The result may lie outside the page.
-std::int32_t ByteIndexAt(const BinaryEditorState &state, double x, double y);
+std::int64_t ByteIndexAt(const BinaryEditorState &state, double x, double y);
 // The hex text of the byte under a point; "" after the page's end or before
 // its start.
 QString HexTextAt(const BinaryEditorState &state, double x, double y);

@@ -157,8 +157,8 @@ void PagePainter::paintBareGrid(const BinaryEditorState &s, PagePictures &pictur
     pictures.chr.fill(Qt::white);
     QPainter hex(&pictures.hex);
     QPainter chr(&pictures.chr);
-    for (std::int32_t n = s.pageStart; n <= s.pageEnd; ++n) {
-        const int k = n - s.pageStart;
+    for (std::int64_t n = s.pageStart; n <= s.pageEnd; ++n) {
+        const int k = int(n - s.pageStart);
         const int y = (k / s.CharsInRow) * m_lineHeight;
         const int column = k % s.CharsInRow;
         const unsigned char value = s.byteAt(n);

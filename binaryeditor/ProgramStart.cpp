@@ -38,8 +38,9 @@ bool ProgramStart::run(const QStringList &arguments, std::unique_ptr<FileHeadSta
     frmMain *window = m_window.get();
     window->files().setHeadStart(std::move(headStart));
     Dialogs::setParentWindow(window);
-    // Asked to end (SIGTERM): the normal close, with its questions.
-    TerminationSignal::install(window, [window] { window->close(); });
+    // Asked to end (SIGTERM, a logout): no question waits for an answer;
+    // unsaved bytes stay in the auto-save copy.
+    TerminationSignal::install(window, [window] { window->endOnSignal(); });
     // A start on a file shows its window first: nothing of the program
     // folder is needed to show the file, and a first start's copying (with
     // its disk flush) would hold the window back.

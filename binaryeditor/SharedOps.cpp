@@ -29,6 +29,12 @@ bool PathExists(const QString &path)
     return true;
 }
 
+QString notAFileText(const QString &path, const QString &kind)
+{
+    return path + QStringLiteral("\r\r")
+           + QStringLiteral("This is %1, not a file; only files can be opened.").arg(kind);
+}
+
 std::int32_t NoFraction(double value)
 {
     return static_cast<std::int32_t>(std::trunc(value));

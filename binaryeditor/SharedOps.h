@@ -16,6 +16,10 @@ namespace BinEditor {
 // beginning with "." is an ordinary file too.
 bool PathExists(const QString &path);
 
+// The message for a path that names something other than a file (`kind`:
+// "a named pipe (FIFO)", "a folder", ...).
+QString notAFileText(const QString &path, const QString &kind);
+
 // The whole part of a value, cut toward zero.
 std::int32_t NoFraction(double value);
 

@@ -67,4 +67,27 @@ void DialogQuestions::tellFileTooLarge()
     Dialogs::MsgBox(kTooLarge, vbOKOnly, kTitle);
 }
 
+void DialogQuestions::tellNotAFile(const QString &path, const QString &kind)
+{
+    Dialogs::MsgBox(notAFileText(path, kind), vbOKOnly, kTitle);
+}
+
+bool DialogQuestions::askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup)
+{
+    QString text = QStringLiteral("The last save of this file was interrupted, so it may hold part of the new ")
+                   + QStringLiteral("bytes and part of the old:") + QLatin1Char('\r') + path + QLatin1Char('\r')
+                   + QLatin1Char('\r');
+    if (copy.isEmpty()) {
+        Dialogs::MsgBox(text + QStringLiteral("No backup or auto-save copy of it is there."), vbOKOnly | vbExclamation,
+                        kTitle);
+        return false;
+    }
+    text += (backup ? QStringLiteral("Its backup holds the bytes before the save:")
+                    : QStringLiteral("Its auto-save copy holds the changed bytes:"))
+            + QLatin1Char('\r') + copy + QLatin1Char('\r') + QLatin1Char('\r')
+            + (backup ? QStringLiteral("Do you want to load the backup instead?")
+                      : QStringLiteral("Do you want to load the auto-save copy instead?"));
+    return Dialogs::MsgBox(text, vbYesNo | vbExclamation, kTitle) == vbYes;
+}
+
 } // namespace Tarvik

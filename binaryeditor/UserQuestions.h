@@ -25,6 +25,12 @@ public:
     virtual void tellEmptyFile() = 0;
     virtual void tellFileNotFound() = 0;
     virtual void tellFileTooLarge() = 0;
+    // The path names something that is not a file (`kind`: "a named pipe
+    // (FIFO)", "a folder", ...).
+    virtual void tellNotAFile(const QString &path, const QString &kind) = 0;
+    // The last save of `path` was cut short: open `copy` (its backup, or its
+    // auto-save copy) instead? With no copy (empty), only said.
+    virtual bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) = 0;
 };
 
 // The answers come from the dialog seam (message boxes and file dialogs).
@@ -39,6 +45,8 @@ public:
     void tellEmptyFile() override;
     void tellFileNotFound() override;
     void tellFileTooLarge() override;
+    void tellNotAFile(const QString &path, const QString &kind) override;
+    bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) override;
 };
 
 } // namespace Tarvik

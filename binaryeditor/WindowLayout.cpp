@@ -8,7 +8,8 @@ namespace BinEditor {
 
 namespace {
 
-const QString kFullFormat = QStringLiteral("###,###,##0");
+// Wide enough for every offset of the largest file Tarvik opens.
+const QString kFullFormat = QStringLiteral("#,###,###,##0");
 
 int px(double value)
 {
@@ -38,8 +39,9 @@ QString lineNumberFormat(std::int64_t fileSize, QChar groupSeparator)
         n = 9;
     if (n < 6)
         n = 6;
-    if (n >= kFullFormat.size())
-        return kFullFormat;
+    // Up to nine digits of offset: "###,###,##0"; a tenth takes the whole.
+    if (n >= 11)
+        return formatGrouped(fileSize - 1, groupSeparator).size() > 11 ? kFullFormat : kFullFormat.right(11);
     return kFullFormat.right(n);
 }
 

@@ -52,6 +52,9 @@ public:
     // keeps it up for its time when the command line is empty.
     void setSplash(std::unique_ptr<frmSplash> splash);
     bool hasEnded() const { return m_ended; }
+    // Asked to end by the system (SIGTERM): ends at once, without a
+    // question, its unsaved bytes kept in the auto-save copy.
+    void endOnSignal();
     // The start-up ended because the command line named no existing file.
     bool commandLineFileMissing() const { return m_commandLineFileMissing; }
 
@@ -62,7 +65,7 @@ public:
     Q_INVOKABLE void AutoSaveTimer_Timer();
     Q_INVOKABLE void EnableFileCommands(bool enabled);
     Q_INVOKABLE void SetWindowSize();
-    Q_INVOKABLE void ShowPage(bool hilit, int inStart, int inEnd, int inPaint1, int inPaint2);
+    Q_INVOKABLE void ShowPage(bool hilit, qint64 inStart, qint64 inEnd, int inPaint1, int inPaint2);
     Q_INVOKABLE void cmdHelp_Click();
     Q_INVOKABLE void mnuHelpTip_Click();
     Q_INVOKABLE void mnuHelpAbout_Click();
@@ -196,7 +199,7 @@ private:
     bool editCellEvent(QEvent *event);
     bool previewKeyRelease(QObject *watched, QEvent *event);
     void placeEditCell(int row, int column);
-    void writeReadout(std::int32_t byteNumber);
+    void writeReadout(std::int64_t byteNumber);
     BinEditor::NavPosition navigationPosition() const;
     void runNavigation(BinEditor::NavOp op);
 

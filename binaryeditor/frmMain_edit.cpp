@@ -261,7 +261,7 @@ bool frmMain::CommitPendingEdit()
 void frmMain::StoreEditedByte(double x, double y)
 {
     BinaryEditorState &s = m_state;
-    const std::int32_t i = BinEditor::ByteIndexAt(s, x, y);
+    const std::int64_t i = BinEditor::ByteIndexAt(s, x, y);
     if (i < 1 || i > s.FileSize)
         return;
     const QString text = m_editCell->text().trimmed();

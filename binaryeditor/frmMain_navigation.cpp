@@ -37,8 +37,8 @@ void frmMain::runNavigation(NavOp op)
     const bool stored = step.commit && CommitPendingEdit();
     if (step.focusHexPane)
         m_hexPane->setFocus();
-    s.pageStart = static_cast<std::int32_t>(step.next.pageStart);
-    s.pageEnd = static_cast<std::int32_t>(step.next.pageEnd);
+    s.pageStart = step.next.pageStart;
+    s.pageEnd = step.next.pageEnd;
     if (s.EditMode)
         placeEditCell(int(step.next.cellRow), int(step.next.cellColumn));
     switch (step.draw) {

@@ -192,7 +192,7 @@ void frmMain::applyStatusPanels(int statusBarWidth)
     }
 }
 
-void frmMain::ShowPage(bool hilit, int inStart, int inEnd, int inPaint1, int inPaint2)
+void frmMain::ShowPage(bool hilit, qint64 inStart, qint64 inEnd, int inPaint1, int inPaint2)
 {
     BinaryEditorState &s = m_state;
     for (int panel = 3; panel <= 5; ++panel)

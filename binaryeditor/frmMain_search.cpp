@@ -79,8 +79,8 @@ void frmMain::cmdSearchOrFindNext_Click()
 void frmMain::showPageOfByte(std::int64_t byte)
 {
     BinaryEditorState &s = m_state;
-    s.pageStart = static_cast<std::int32_t>(BinEditor::pageStartOf(byte, s.mPageSize));
-    s.pageEnd = std::min(s.pageStart + s.mPageSize - 1, s.FileSize);
+    s.pageStart = BinEditor::pageStartOf(byte, s.mPageSize);
+    s.pageEnd = std::min<std::int64_t>(s.pageStart + s.mPageSize - 1, s.FileSize);
 }
 
 void frmMain::showHit(std::int64_t start, std::int64_t length)
@@ -217,7 +217,7 @@ void frmMain::mnuSearchGoTo_Click()
         showPageOfByte(byte);
     } else {
         s.pageStart = 1;
-        s.pageEnd = std::min(s.mPageSize, s.FileSize);
+        s.pageEnd = std::min<std::int64_t>(s.mPageSize, s.FileSize);
     }
     const int mark = byte >= 1 ? int(byte) : 0;
     ShowPage(true, mark, mark, BinEditor::kYellow, BinEditor::kBlue);

@@ -20,7 +20,7 @@ void frmMain::picHexDisp_MouseUp(int button, double x, double y)
     const std::int32_t column = BinEditor::NoFraction(std::max(x, double(s.CharW)) / s.HexCellW);
     if (y < 0 || row >= s.CharsInCol || column >= s.CharsInRow)
         return;
-    const std::int32_t i = s.pageStart + row * s.CharsInRow + column;
+    const std::int64_t i = s.pageStart + std::int64_t(row) * s.CharsInRow + column;
     if (i > s.pageEnd || i > s.FileSize)
         return;
     if (!s.EditMode) {
@@ -44,14 +44,14 @@ void frmMain::picChrDisp_MouseUp(int, double x, double y)
     const std::int32_t column = BinEditor::NoFraction(x / s.ChrCellW);
     if (row >= s.CharsInCol || column >= s.CharsInRow)
         return;
-    const std::int32_t i = s.pageStart + row * s.CharsInRow + column;
+    const std::int64_t i = s.pageStart + std::int64_t(row) * s.CharsInRow + column;
     if (i > s.pageEnd || i > s.FileSize)
         return;
     ShowPage(true, i, i, BinEditor::kYellow, BinEditor::kBlue);
     writeReadout(i);
 }
 
-void frmMain::writeReadout(std::int32_t byteNumber)
+void frmMain::writeReadout(std::int64_t byteNumber)
 {
     const unsigned char value = m_state.byteAt(byteNumber);
     const QString hex = BinEditor::hexText(value);

@@ -3,6 +3,7 @@
 
 #include "binaryeditor/CommandLine.h"
 #include "binaryeditor/DocumentViewer.h"
+#include "binaryeditor/FileWriting.h"
 #include "binaryeditor/HexSettings.h"
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/SharedOps.h"
@@ -66,7 +67,10 @@ bool frmMain::startUp(const QStringList &arguments)
         if (BinEditor::PathExists(s.CmdFile)) {
             cmdFileOpen_Click();
         } else {
-            Dialogs::MsgBox(BinEditor::kNotFound, vbOKOnly, BinEditor::kTitle);
+            // Something that is there but is no file is named for what it is.
+            const QString kind = FileWriting::irregularKind(s.CmdFile, true);
+            Dialogs::MsgBox(kind.isEmpty() ? BinEditor::kNotFound : BinEditor::notAFileText(s.CmdFile, kind), vbOKOnly,
+                            BinEditor::kTitle);
             s.CmdFile.clear();
             close();
             if (m_unloaded) {
@@ -145,6 +149,14 @@ void frmMain::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    unload();
+}
+
+void frmMain::endOnSignal()
+{
+    if (m_unloaded)
+        return;
+    m_files.keepUnsavedForEnd();
     unload();
 }
 

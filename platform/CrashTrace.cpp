@@ -23,7 +23,8 @@ constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, S
 // that are safe inside a signal handler (write, open, fork, exec, wait).
 struct Prepared {
     int signalNumber = 0;
-    QByteArray line;
+    QByteArray line;        // naming where the unsaved work is kept
+    QByteArray lineWithout; // naming no copy
 };
 std::array<Prepared, kFatalSignals.size()> g_lines;
 QByteArray g_logFile;
@@ -32,6 +33,7 @@ QByteArray g_pidText;
 QString g_program;
 QString g_recovery;
 volatile sig_atomic_t g_handling = 0;
+volatile sig_atomic_t g_recoveryKept = 1;
 
 const char *signalName(int signalNumber)
 {
@@ -97,7 +99,7 @@ void onFatalSignal(int signalNumber)
         const QByteArray *line = nullptr;
         for (const Prepared &prepared : g_lines)
             if (prepared.signalNumber == signalNumber)
-                line = &prepared.line;
+                line = g_recoveryKept ? &prepared.line : &prepared.lineWithout;
         if (line) {
             writeAll(STDERR_FILENO, line->constData(), size_t(line->size()));
             if (!g_logFile.isEmpty()) {
@@ -119,11 +121,26 @@ void onFatalSignal(int signalNumber)
 
 } // namespace
 
+namespace {
+
+QString lineWith(int signalNumber, const QString &recovery)
+{
+    const QString line = QStringLiteral("%1 ended unexpectedly (%2, %3).")
+                             .arg(g_program, QString::fromLatin1(signalName(signalNumber)),
+                                  QString::fromLocal8Bit(::strsignal(signalNumber)).toLower());
+    return (recovery.isEmpty() ? line : line + QLatin1Char(' ') + recovery) + QLatin1Char('\n');
+}
+
+} // namespace
+
+void setRecoveryKept(bool kept)
+{
+    g_recoveryKept = kept ? 1 : 0;
+}
+
 QString lineFor(int signalNumber)
 {
-    return QStringLiteral("%1 ended unexpectedly (%2, %3). %4\n")
-        .arg(g_program, QString::fromLatin1(signalName(signalNumber)),
-             QString::fromLocal8Bit(::strsignal(signalNumber)).toLower(), g_recovery);
+    return lineWith(signalNumber, g_recoveryKept ? g_recovery : QString());
 }
 
 void install(const QString &program, const QString &logFile, const QString &recovery)
@@ -132,7 +149,8 @@ void install(const QString &program, const QString &logFile, const QString &reco
     g_recovery = recovery;
     g_logFile = logFile.toLocal8Bit();
     for (size_t i = 0; i < kFatalSignals.size(); ++i)
-        g_lines[i] = {kFatalSignals[i], lineFor(kFatalSignals[i]).toLocal8Bit()};
+        g_lines[i] = {kFatalSignals[i], lineWith(kFatalSignals[i], recovery).toLocal8Bit(),
+                      lineWith(kFatalSignals[i], QString()).toLocal8Bit()};
     g_pidText = QByteArray::number(qint64(::getpid()));
     if (qEnvironmentVariable("DALVEX_CRASH_BACKTRACE") == QLatin1String("1"))
         g_gdb = QStandardPaths::findExecutable(QStringLiteral("gdb")).toLocal8Bit();

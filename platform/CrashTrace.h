@@ -17,6 +17,10 @@ namespace CrashTrace {
 // before it ends.
 void install(const QString &program, const QString &logFile, const QString &recovery);
 
+// Whether the unsaved work is kept where `recovery` says (at first: yes).
+// While it is not, the line names no copy. Safe to call at any time.
+void setRecoveryKept(bool kept);
+
 // The line for a signal, as the handler writes it (without the time).
 QString lineFor(int signalNumber);
 

@@ -23,6 +23,8 @@ int main(int argc, char **argv)
     CrashTrace::install(QStringLiteral("Tarvik"), Paths::join({ProgramFolder::path(), QStringLiteral("crash.log")}),
                         QStringLiteral("The unsaved changes of the open file are in its auto-save copy beside it "
                                        "(\"<name>.tmp\"); Tarvik offers it when the file is opened again."));
+    // Named only while such a copy is kept (the file operations say when).
+    CrashTrace::setRecoveryKept(false);
     Dialogs::installFromEnvironment();
     Dialogs::setApplicationTitle(Tarvik::BinEditor::kTitle);
 

@@ -119,8 +119,9 @@ TEST(BackupCopy, EveryByteArrivesForEverySizeAndEveryWay)
 
 TEST(BackupCopy, ABackupOnAnotherFileSystemIsCopiedWhole)
 {
-    // The backup's name is a link into another file system (memory), which
-    // the kernel's copy inside one file system cannot reach.
+    // The backup is on another file system (memory), which the kernel's
+    // copy inside one file system cannot reach. (A link in the backup's
+    // place is refused: the backup is written only to a regular file.)
     if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
         GTEST_SKIP() << "no /dev/shm";
     const QString elsewhere = QStringLiteral("/dev/shm/tarvik-backup-%1.bak").arg(::getpid());
@@ -130,11 +131,9 @@ TEST(BackupCopy, ABackupOnAnotherFileSystemIsCopiedWhole)
     placeholder.close();
     const QByteArray bytes = patterned(FileCopier::kBlockSize + 3);
     const QString source = TestSupport::writeFile(QStringLiteral("far.bin"), bytes);
-    ASSERT_TRUE(QFile::link(elsewhere, source + QStringLiteral(".bak")));
     OpenFile in(source);
-    EXPECT_EQ(BackupCopy::copyNow(in.fd, bytes.size(), source + QStringLiteral(".bak")), QString());
+    EXPECT_EQ(BackupCopy::copyNow(in.fd, bytes.size(), elsewhere), QString());
     EXPECT_TRUE(TestSupport::readFile(elsewhere) == bytes);
-    EXPECT_TRUE(QFileInfo(source + QStringLiteral(".bak")).isSymLink());
     QFile::remove(elsewhere);
 }
 
@@ -215,6 +214,8 @@ struct Asked : UserQuestions {
     void tellEmptyFile() override {}
     void tellFileNotFound() override {}
     void tellFileTooLarge() override {}
+    void tellNotAFile(const QString &, const QString &) override {}
+    bool askOpenCopyAfterInterruptedSave(const QString &, const QString &, bool) override { return false; }
 };
 
 // The save is where the kernel's copy is let go.
@@ -294,6 +295,8 @@ TEST(BackupCopy, EditModeWaitsForTheCopyAndRefusesWhenItFailed)
     EXPECT_TRUE(window.files().backupCopy().pending());
     gate.count_down();
 
+    // The open's report of the failed copy, then edit mode's refusal.
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cmdFileOpen_Click\r\n57     "));
     dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                      QStringLiteral("No backup copy of this file could be made:"));
     window.action(QStringLiteral("mnuEditMode"))->trigger();

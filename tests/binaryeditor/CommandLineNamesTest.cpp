@@ -44,12 +44,18 @@ TEST(CommandLineNames, AFileWhoseBackupCannotBeMadeOpensAndEditModeSaysWhy)
         }
         const qsizetype boxesBefore = dialogs().log().size();
 
+        // Shown, and the open says why no backup was made.
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cmdFileOpen_Click\r\n"));
         auto window = std::make_unique<frmMain>();
         window->setScreenWidthForFirstRun(1024);
         ASSERT_TRUE(window->startUp({path}));
         BinaryEditorState &s = window->state();
-        // Shown without a word.
-        EXPECT_EQ(dialogs().log().size(), boxesBefore) << dialogs().log().join(QLatin1Char('|')).toStdString();
+        window->files().settleBackup();
+        EXPECT_TRUE(TestSupport::waitUntil([] { return dialogs().pendingCount() == 0; }));
+        ASSERT_EQ(dialogs().log().size(), boxesBefore + 1) << dialogs().log().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dialogs().log().last().contains(c.reason ? QLatin1String(c.reason) : QLatin1String("folder"),
+                                                    Qt::CaseInsensitive))
+            << dialogs().log().last().toStdString();
         EXPECT_TRUE(s.FileLoaded);
         EXPECT_EQ(s.OpenFilePath, path);
         EXPECT_EQ(s.FileData, kBytes);
@@ -59,7 +65,7 @@ TEST(CommandLineNames, AFileWhoseBackupCannotBeMadeOpensAndEditModeSaysWhy)
         window->action(QStringLiteral("mnuEditMode"))->trigger();
         EXPECT_EQ(dialogs().pendingCount(), 0);
         EXPECT_FALSE(s.EditMode);
-        ASSERT_EQ(dialogs().log().size(), boxesBefore + 1);
+        ASSERT_EQ(dialogs().log().size(), boxesBefore + 2);
         const QString shown = dialogs().log().last();
         EXPECT_TRUE(shown.contains(path + QStringLiteral(".bak"))) << shown.toStdString();
         if (c.reason) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <csignal>
 
 namespace {
@@ -91,6 +93,62 @@ TEST(TarvikOnADesktop, ACrashIsNamedOnTheErrorOutputAndInTheLog)
         EXPECT_TRUE(log.contains(line)) << log.toStdString();
         EXPECT_EQ(TestSupport::readFile(file), QByteArray(100, 'S'));
     }
+}
+
+TEST(TarvikOnADesktop, EndReachesTheLastByteOfAFileJustUnder2GiB)
+{
+    RealDesktop &desktop = RealDesktop::shared();
+    ASSERT_EQ(desktop.missing(), QString());
+    // Sparse, all zeros but its last byte; no backup (it would write 2 GiB).
+    const qint64 size = 2147483647;
+    const QString file = TestSupport::path(QStringLiteral("large.bin"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.resize(size - 1) && out.seek(size - 1) && out.putChar('Z'));
+    }
+    TestSupport::writeFile(ProgramFolder::path() + QStringLiteral("/Tarvik.ini"),
+                           QByteArray("[Misc Settings]\r\nMake Backup Files=False\r\n"));
+    DesktopProgram tarvik(QStringLiteral("Tarvik"), {file});
+    const auto treeHas = [&](const QString &line) {
+        return TestSupport::waitUntil(
+            [&] { return desktop.accessibleTree(tarvik.processId()).join(QLatin1Char('\n')).contains(line); },
+            TestSupport::kProgramCeilingMs);
+    };
+    const auto click = [&](const QString &role, const QString &name) {
+        return TestSupport::waitUntil([&] { return desktop.click(tarvik.processId(), role, name); },
+                                      TestSupport::kProgramCeilingMs);
+    };
+    const QString window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
+    ASSERT_FALSE(window.isEmpty()) << tarvik.output().toStdString();
+    ASSERT_TRUE(treeHas(QStringLiteral("label | 2,147,483,647 bytes")));
+    const auto key = [&](const QString &keys) {
+        return desktop
+            .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                      QStringLiteral("--clearmodifiers"), keys})
+            .has_value();
+    };
+
+    // Ctrl+End and End in view mode, then in edit mode twice End: the cell
+    // stands on the last byte and shows it.
+    for (const QString &keys :
+         {QStringLiteral("ctrl+End"), QStringLiteral("End"), QStringLiteral("Home"), QStringLiteral("End")}) {
+        ASSERT_TRUE(key(keys));
+        ASSERT_TRUE(tarvik.running()) << keys.toStdString();
+    }
+    ASSERT_TRUE(click(QStringLiteral("menu item"), QStringLiteral("Edit")));
+    ASSERT_TRUE(click(QStringLiteral("menu item"), QStringLiteral("Edit Mode")));
+    ASSERT_TRUE(treeHas(QStringLiteral("label | Edit Mode")));
+    ASSERT_TRUE(tarvik.running());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(
+            desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("End")}));
+        ASSERT_TRUE(tarvik.running());
+    }
+    EXPECT_TRUE(treeHas(QStringLiteral("text |  | 5A")));
+    ASSERT_TRUE(tarvik.running());
+
+    ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+    EXPECT_TRUE(tarvik.endsCleanly());
 }
 
 } // namespace

@@ -184,6 +184,8 @@ TEST_P(FileHeadStartBackup, TheOpenTakesTheCopyUnderWayAndEditModeWaitsForIt)
     gate.release();
 
     if (reason != 0) {
+        // The open's report of the failed copy, then edit mode's refusal.
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cmdFileOpen_Click\r\n"));
         dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                          QStringLiteral("No backup copy of this file could be made:"));
     }

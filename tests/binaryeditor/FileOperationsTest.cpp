@@ -140,12 +140,14 @@ TEST(FileOpen, RefusedFilesLeaveTheOpenFileWhole)
     EXPECT_EQ(run.state.RecentFiles[1], gone); // only the recent click reordered
     EXPECT_TRUE(run.state.BackupFailure.isEmpty());
 
-    // A backup that cannot be written: the file is shown, without a word, and
-    // keeps why (edit mode refuses to change a file that has no backup).
+    // A backup that cannot be written: the file is shown, the open says why,
+    // and keeps why (edit mode refuses to change a file that has no backup).
     const QString blocked = TestSupport::writeFile(QStringLiteral("blocked.bin"), QByteArray("xy"));
     QDir().mkpath(blocked + QStringLiteral(".bak"));
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cmdFileOpen_Click\r\n75     "));
     EXPECT_EQ(run.openPath(blocked), FileOperations::OpenResult::Opened);
     run.files.settleBackup();
+    EXPECT_EQ(dialogs().pendingCount(), 0);
     EXPECT_EQ(run.state.OpenFilePath, blocked);
     EXPECT_EQ(run.state.FileData, QByteArray("xy"));
     EXPECT_FALSE(run.state.BackupFailure.isEmpty());
@@ -168,8 +170,20 @@ TEST(FileOpen, NamesAtTheLengthLimitOpenAndKeepWhyTheirBackupFailed)
         const QString path = TestSupport::writeFile(name, QByteArray("long"));
         ASSERT_TRUE(QFileInfo::exists(path)) << c.nameBytes;
         EditorRun run;
+        // Where the backup's name is too long, the open says so.
+        const qsizetype boxesBefore = dialogs().log().size();
+        const auto onUnexpected = dialogs().onUnexpected;
+        dialogs().onUnexpected = [](const QString &) {};
         EXPECT_EQ(run.openPath(path), FileOperations::OpenResult::Opened) << c.nameBytes;
         run.files.settleBackup();
+        dialogs().onUnexpected = onUnexpected;
+        const bool said = dialogs().log().size() > boxesBefore;
+        EXPECT_EQ(said, !run.state.BackupFailure.isEmpty()) << c.nameBytes;
+        if (said) {
+            EXPECT_TRUE(dialogs().log().last().contains(QStringLiteral("cmdFileOpen_Click"))
+                        && dialogs().log().last().contains(QStringLiteral("too long"), Qt::CaseInsensitive))
+                << dialogs().log().last().toStdString();
+        }
         EXPECT_EQ(run.state.OpenFilePath, path);
         EXPECT_EQ(run.state.FileData, QByteArray("long"));
         const bool backupMade = QFileInfo(path + QStringLiteral(".bak")).isFile();

@@ -110,7 +110,7 @@ TEST(WindowLayout, OffsetFormatFollowsTheFileSize)
         {1000000, "##,###,##0"},
         {9999999, "##,###,##0"},
         {10000000, "###,###,##0"},
-        {2000000000, "###,###,##0"},
+        {2000000000, "#,###,###,##0"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(lineNumberFormat(c.size), QString::fromLatin1(c.format)) << c.size;

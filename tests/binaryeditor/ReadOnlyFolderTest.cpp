@@ -54,9 +54,12 @@ TEST(ReadOnlyFolder, WithBackupsOnTheFileIsShownButNotChanged)
     LockedFolderRun run;
     if (!run.lock.locked())
         GTEST_SKIP() << "the folder cannot be locked here";
+    // Shown: the open itself is not refused, but says why no backup was made.
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cmdFileOpen_Click\r\n"));
     ASSERT_TRUE(run.start(true));
-    // Shown, without a word: the open itself is not refused.
-    EXPECT_TRUE(dialogs().log().isEmpty()) << dialogs().log().join(QLatin1Char('|')).toStdString();
+    run.window->files().settleBackup();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return dialogs().pendingCount() == 0; }));
+    EXPECT_EQ(dialogs().log().size(), 1) << dialogs().log().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(run.s().FileLoaded);
     EXPECT_EQ(run.s().OpenFilePath, run.path);
     EXPECT_EQ(run.s().FileData, kBytes);

@@ -130,8 +130,7 @@ TEST(DiskFull, TheSaveAndTheBackupNameTheFullDisk)
         const char *what;
         bool backupOnTheFullDevice;
     } cases[] = {
-        {"the save", false},
-        {"the backup at the open", true},
+        {"the save", false}, {"the backup at the open", true}, // through a link: refused, the device never written
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,6 +139,10 @@ TEST(DiskFull, TheSaveAndTheBackupNameTheFullDisk)
         if (c.backupOnTheFullDevice) {
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path + QStringLiteral(".bak")));
         }
+        if (c.backupOnTheFullDevice) {
+            dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                             QStringLiteral("cmdFileOpen_Click\r\n75     "));
+        }
         auto window = std::make_unique<frmMain>();
         window->setScreenWidthForFirstRun(1024);
         ASSERT_TRUE(window->startUp({path}));
@@ -147,6 +150,10 @@ TEST(DiskFull, TheSaveAndTheBackupNameTheFullDisk)
         const qsizetype boxesBefore = dialogs().log().size();
 
         if (c.backupOnTheFullDevice) {
+            window->files().settleBackup();
+            EXPECT_TRUE(TestSupport::waitUntil([] { return dialogs().pendingCount() == 0; }));
+            EXPECT_TRUE(dialogs().log().filter(QStringLiteral("symbolic link")).size() == 1)
+                << dialogs().log().join(QLatin1Char('|')).toStdString();
             dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                              QStringLiteral("No backup copy of this file could be made:"));
             window->action(QStringLiteral("mnuEditMode"))->trigger();
@@ -164,7 +171,9 @@ TEST(DiskFull, TheSaveAndTheBackupNameTheFullDisk)
         EXPECT_TRUE(window->isVisible());
         ASSERT_GT(dialogs().log().size(), boxesBefore);
         const QString shown = dialogs().log().last();
-        EXPECT_TRUE(shown.contains(qt_error_string(ENOSPC))) << shown.toStdString();
+        if (!c.backupOnTheFullDevice) {
+            EXPECT_TRUE(shown.contains(qt_error_string(ENOSPC))) << shown.toStdString();
+        }
         EXPECT_FALSE(shown.contains(QStringLiteral("Unknown error"))) << shown.toStdString();
         // The file itself is untouched, and the device was written, never
         // replaced by a file.
