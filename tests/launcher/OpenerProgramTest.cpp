@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 #include <unistd.h>
@@ -280,6 +281,36 @@ TEST(OpenerProgram, WhetherAWindowSystemIsThereToShowTheMessageOn)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(c.platform));
         EXPECT_EQ(Opener::FailureBox::windowSystemAvailable(env), c.available);
     }
+}
+
+// An editor that took its conversation but is stopped (as by SIGSTOP) answers
+// nothing: each attempt waits about a second, so the launcher gives up with
+// its message after its ten retries, not after minutes.
+TEST(OpenerProgram, AStoppedEditorIsGivenUpOnWithinFifteenSeconds)
+{
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
+    ASSERT_TRUE(editor.started());
+    const auto editorId = pid_t(editor.process().processId());
+    ASSERT_EQ(::kill(editorId, SIGSTOP), 0);
+    QElapsedTimer clock;
+    clock.start();
+    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"),
+                                {QStringLiteral("/home/u/two.txt")}, TestSupport::path(QStringLiteral("")),
+                                QStringLiteral(""), "msgbox | OK | A Problem occurred\n");
+    const bool ended = finished(run, 30000);
+    const qint64 elapsed = clock.elapsed();
+    ::kill(editorId, SIGCONT);
+    ASSERT_TRUE(ended) << "still waiting after 30 s";
+    EXPECT_LT(elapsed, 15500);
+    EXPECT_GE(elapsed, 9500); // the ten retries, a second apart
+    EXPECT_EQ(run.process->exitCode(), 1);
+    EXPECT_EQ(TestSupport::readFile(run.dialogLog),
+              (QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
+               + Opener::FailureMessage()
+               + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK\n"))
+                  .toUtf8());
+    // Nothing reached the editor while it was stopped.
+    EXPECT_TRUE(editor.commands().isEmpty());
 }
 
 } // namespace
