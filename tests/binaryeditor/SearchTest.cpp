@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Tarvik;
@@ -244,10 +245,6 @@ TEST(FindDialog, LoadsKeepsAndSearches)
     find->cmdFind_Click();
     EXPECT_EQ(e.s().LastFoundPos, 520);
     EXPECT_TRUE(find->isVisible());
-    // Esc and the frame do not close it.
-    QTest::keyClick(find, Qt::Key_Escape);
-    EXPECT_TRUE(find->isVisible());
-    EXPECT_FALSE(find->close());
     // Enter in the text box moves on and presses nothing.
     find->strFindText()->setFocus();
     QTest::keyClick(find->strFindText(), Qt::Key_Return);
@@ -264,6 +261,59 @@ TEST(FindDialog, LoadsKeepsAndSearches)
     e.window.cmdFind_Click();
     EXPECT_EQ(e.window.findDialog()->strFindText()->text(), QStringLiteral("11"));
     EXPECT_TRUE(e.window.findDialog()->hexOption()->isChecked());
+}
+
+// Esc and the window's close button close the dialog as "&OK" does: the
+// settings are kept and nothing is searched.
+TEST(FindDialog, EscAndTheCloseButtonCloseItAsOkDoes)
+{
+    struct Case {
+        const char *how;
+        bool escape; // else the close button (a close event)
+        bool modal;  // opened by the menu's "&Find..."
+    } cases[] = {{"Esc, modeless", true, false},
+                 {"close button, modeless", false, false},
+                 {"Esc, modal", true, true},
+                 {"close button, modal", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        OpenEditor e(withMZ());
+        ASSERT_TRUE(e.started);
+        e.window.show();
+        bool closed = false;
+        bool searched = true;
+        QString kept;
+        const auto act = [&] {
+            frmFind *find = e.window.findDialog();
+            ASSERT_NE(find, nullptr);
+            ASSERT_TRUE(find->isVisible());
+            EXPECT_TRUE(find->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            find->hexOption()->setChecked(true);
+            find->strFindText()->setText(QStringLiteral("5A"));
+            if (c.escape)
+                QTest::keyClick(find->strFindText(), Qt::Key_Escape);
+            else
+                find->close();
+            closed = !find->isVisible();
+            searched = e.s().LastFoundPos != 0;
+        };
+        if (c.modal) {
+            QTimer::singleShot(0, &e.window, act);
+            e.window.mnuSearchFind_Click(); // returns once it closed
+        } else {
+            e.window.cmdFind_Click();
+            act();
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(searched);
+        EXPECT_EQ(e.s().FindText, QStringLiteral("5A"));
+        EXPECT_EQ(e.s().FindHex, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(e.window.findDialog(), nullptr);
+        // F3 then searches with the kept settings.
+        e.window.mnuSearchFindNext_Click();
+        EXPECT_EQ(e.s().LastFoundPos, 521);
+    }
 }
 
 TEST(GoTo, EntriesAndResults)
