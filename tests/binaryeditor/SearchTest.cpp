@@ -49,8 +49,11 @@ TEST(HexSearch, TextsAndTheirResults)
         {"4D5A", 520, nullptr},
         {"4d5a", 520, nullptr},
         {"4D5", 0, "Incorrect hex value entered"},
-        {"4D 5A", 0, "Incorrect hex value entered"},
-        {"4D 5A 00", 0, "Incorrect hex value entered"},
+        {"4D 5A", 520, nullptr}, // blanks are dropped from every hex text
+        {" 4d\t5a ", 520, nullptr},
+        {"4D 5A 1", 0, "Incorrect hex value entered"},
+        {"4D 5A 00", 0, "4D5A00\r\n\r\nSearched to end."},
+        {"   ", 0, "No search text entered yet"},
         {"4G", 0, "Incorrect hex value entered"},
     };
     for (const Case &c : cases) {
@@ -83,6 +86,37 @@ TEST(HexSearch, SwitchingToHexCleansTheText)
     EXPECT_EQ(e.window.searchText(), QStringLiteral("4D5A"));
     e.window.cmdSearchOrFindNext_Click();
     EXPECT_EQ(e.s().LastFoundPos, 520);
+}
+
+// Texts with blanks typed one after another while "Hex" stays chosen, as a
+// person uses the find dialog: each is found.
+TEST(HexSearch, EveryTextWithBlanksIsFoundWhileHexStaysChosen)
+{
+    QByteArray bytes(600, char(0x11));
+    bytes[99] = char(0xFF);
+    bytes[100] = char(0xFE);
+    bytes[549] = char(0x6C);
+    bytes[550] = char(0x6C);
+    OpenEditor e(bytes);
+    ASSERT_TRUE(e.started);
+    e.window.cmdFind_Click();
+    frmFind *find = e.window.findDialog();
+    ASSERT_NE(find, nullptr);
+    find->hexOption()->setChecked(true);
+    struct Step {
+        const char *text;
+        int hit;
+    } steps[] = {{"FF FE", 100}, {"6C 6C", 550}, {"ff  fe", 100}, {"6c6c", 550}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.text);
+        find->strFindText()->setText(QLatin1String(step.text));
+        find->cmdFind_Click();
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+        EXPECT_EQ(e.s().LastFoundPos, step.hit);
+        EXPECT_EQ(e.window.lastPage().hiliteStart, step.hit);
+        EXPECT_EQ(e.window.lastPage().hiliteEnd, step.hit + 1);
+    }
+    find->cmdOK_Click();
 }
 
 TEST(HexSearch, EdgesOfTheFileAndThePage)
@@ -324,9 +358,9 @@ TEST(GoTo, EntriesAndResults)
         int marked;        // 0: nothing highlighted
         bool tooLarge;
     } cases[] = {
-        {"0", 1, 1, false},   {"1999", 1537, 2000, false}, {"2000", 513, 0, true}, {"12abc", 1, 13, false},
-        {"abc", 1, 1, false}, {"-5", 1, 0, false},         {"12.5", 1, 14, false}, {"1e999", 513, 0, true},
-        {"", 513, 0, false},  {nullptr, 513, 0, false},
+        {"0", 1, 1, false},     {"1999", 1537, 2000, false}, {" 12 ", 1, 13, false},
+        {"0012", 1, 13, false}, {"2000", 513, 0, true},      {"99999999999999999999999", 513, 0, true},
+        {"", 513, 0, false},    {nullptr, 513, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry ? c.entry : "cancel");
@@ -344,6 +378,21 @@ TEST(GoTo, EntriesAndResults)
         if (c.marked) {
             EXPECT_EQ(e.window.lastPage().hiliteStart, c.marked);
         }
+    }
+    // Whatever is not a whole decimal offset is refused with what is
+    // accepted, and the view stays where it was.
+    for (const char *entry : {"1F40", "FF", "0x10", "12abc", "abc", "-5", "+5", "12.5", "1e3", "1 2"}) {
+        SCOPED_TRACE(entry);
+        OpenEditor e(countingBytes(2000));
+        ASSERT_TRUE(e.started);
+        e.window.ShowNextPage();
+        dialogs().expect(QStringLiteral("input"), QLatin1String(entry), QStringLiteral("Byte Number"));
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                         QStringLiteral("Enter the offset as a whole decimal number from 0 to 1999."));
+        e.window.mnuSearchGoTo_Click();
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+        EXPECT_EQ(e.s().pageStart, 513);
+        EXPECT_FALSE(e.window.lastPage().hilit);
     }
     frmMain empty;
     empty.mnuSearchGoTo_Click(); // no box while no file is loaded
