@@ -214,8 +214,11 @@ TEST(TarvikOnADesktop, EveryButtonAndPictureHasAnAccessibleName)
     const auto unnamed = [&] {
         QStringList found;
         for (const QString &line : t.desktop.accessibleTree(t.tarvik.processId())) {
-            const QStringList fields = line.trimmed().split(QStringLiteral(" | "));
-            if (unnamedRoles.contains(fields.value(0)) && fields.value(1).trimmed().isEmpty())
+            // "role | name", or "role | name | text"; an empty name leaves "role |".
+            const qsizetype bar = line.indexOf(QLatin1String(" |"));
+            const QString role = line.left(bar).trimmed();
+            const QString name = line.mid(bar + 2).section(QStringLiteral(" | "), 0, 0).trimmed();
+            if (bar >= 0 && unnamedRoles.contains(role) && name.isEmpty())
                 found << line.trimmed();
         }
         return found;
