@@ -2,6 +2,9 @@
 
 #include "binaryeditor/SharedOps.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tarvik {
 
 namespace BinEditor {
@@ -10,6 +13,7 @@ namespace {
 
 // Wide enough for every offset of the largest file Tarvik opens.
 const QString kFullFormat = QStringLiteral("#,###,###,##0");
+constexpr int kLineEditMargin = 2;
 
 int px(double value)
 {
@@ -69,10 +73,11 @@ LayoutResult computeLayout(const LayoutInput &in)
 
     // Container.
     const double containerTop = in.headerStripHeight + 4;
-    const double containerHeight = hexHeight + in.headerStripHeight + charH * 0.5;
-
     const double label1Top = headerTop + charH * 0.2;
     const double paneTop = headerTop + headerHeight + 2;
+    // Tall type puts the panes' last row below the strip's allowance: the
+    // container then reaches below the panes, so every row shows whole.
+    const double containerHeight = std::max(hexHeight + in.headerStripHeight + charH * 0.5, paneTop + hexHeight + 2);
 
     // Offset column and format.
     out.strLineNumberFormat = lineNumberFormat(in.fileSize, in.groupSeparator);
@@ -96,17 +101,24 @@ LayoutResult computeLayout(const LayoutInput &in)
     out.sizeHeading = QRect(0, px(headerTop), px(offsetWidth - in.image1Width), px(headerHeight));
     out.image1 = QRect(px(hexLeft - in.image1Width), px(headerTop), in.image1Width, px(headerHeight));
 
-    // Cell metrics from the panes' final sizes.
+    // Cell metrics from the panes' final sizes. Rounded up, the cells of a
+    // character row (or the rows of a pane) would run past the pane and cut
+    // off its last characters (or its last row): then the cell is the whole
+    // pixels that fit. (A hex cell has room to spare beside its two digits.)
+    const auto cellSize = [](int paneSize, std::int32_t count) {
+        const int size = roundEven(double(paneSize) / count);
+        return size * count > paneSize ? paneSize / count : size;
+    };
     out.HexCellW = roundEven(double(out.hexPane.width()) / in.charsInRow);
-    out.HexRowH = roundEven(double(out.hexPane.height()) / in.charsInCol);
-    out.ChrCellW = roundEven(double(out.chrPane.width()) / in.charsInRow);
-    // Rounded up, the cells of a row would run past the pane and cut off its
-    // last characters: then the cell is the whole pixels that fit.
-    if (out.ChrCellW * in.charsInRow > out.chrPane.width())
-        out.ChrCellW = out.chrPane.width() / in.charsInRow;
-    out.ChrRowH = roundEven(double(out.chrPane.height()) / in.charsInCol);
+    out.HexRowH = cellSize(out.hexPane.height(), in.charsInCol);
+    out.ChrCellW = cellSize(out.chrPane.width(), in.charsInRow);
+    out.ChrRowH = cellSize(out.chrPane.height(), in.charsInCol);
 
-    out.editCell = QSize(px(in.viewTextWidth(QStringLiteral("XX"))), out.CharH);
+    // A line edit keeps 2 pixels on either side of its text and one for its
+    // caret; with less room it scrolls its first digit out of sight.
+    const int digitsWidth = int(std::ceil(in.viewTextWidth(QStringLiteral("XX"))));
+    out.editCellShift = kLineEditMargin + 1;
+    out.editCell = QSize(digitsWidth + 2 * out.editCellShift, out.CharH);
     out.outerPixels = QSize(out.container.width() + 18 + in.navFrameWidth,
                             in.statusBarHeight + out.container.top() + out.container.height() + 65);
     out.navLeft = out.container.left() + out.container.width() + 4;

@@ -45,6 +45,10 @@ struct LayoutResult {
     QRect image1;
     QRect textCopy;
     QSize editCell;
+    // Where the edit cell stands left of its column's digits: the cell is
+    // wider than the two digits by the line edit's own margins, so that both
+    // show whole, and stands that much to the left to keep them in place.
+    int editCellShift = 0;
     int navLeft = 0;
     QSize outerPixels; // the window's outer size as the layout asks for it
     // Status bar panel widths, index 1 to 6; panel 1 is left to the caller,

@@ -24,7 +24,7 @@ frmFind::frmFind(BinaryEditorState &state, frmMain &main, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Quorbel BinEditor - Find"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *label = new QLabel(QStringLiteral("Find What?"), this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -123,11 +123,20 @@ void frmFind::cmdOK_Click()
     deleteLater();
 }
 
+void frmFind::reject()
+{
+    // Esc closes it as "&OK" does: the settings kept, nothing searched.
+    if (!m_closing)
+        cmdOK_Click();
+}
+
 void frmFind::closeEvent(QCloseEvent *event)
 {
-    // Only "&OK" closes it.
-    if (!m_closing)
+    // So does the title bar's close button (or the window manager's close).
+    if (!m_closing) {
         event->ignore();
+        cmdOK_Click();
+    }
 }
 
 bool frmFind::eventFilter(QObject *watched, QEvent *event)

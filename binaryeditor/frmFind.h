@@ -14,7 +14,8 @@ struct BinaryEditorState;
 
 // The find dialog: collects the search text and options, hands them to the
 // main window's search and keeps them for its next showing when confirmed.
-// It closes only by "&OK".
+// "&OK", Esc and the title bar's close button close it alike, without a
+// search.
 class frmFind : public QDialog
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
     QCheckBox *matchCase() const { return m_matchCase; }
 
 protected:
-    void reject() override {} // Esc does not close it
+    void reject() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -6,6 +6,7 @@
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/frmQuickHelp.h"
 #include "binaryeditor/frmSplash.h"
+#include "platform/AccessibleNames.h"
 #include "platform/DeferredIcon.h"
 
 #include <QAction>
@@ -39,6 +40,10 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tip
         }));
     else
         button->setText(text);
+    // A screen reader reads the tip: a lone letter says nothing. (A button
+    // with a picture alone is named after its tip by AccessibleNames.)
+    if (!text.isEmpty())
+        button->setAccessibleName(tip);
     button->setFixedSize(23, 22);
     return button;
 }
@@ -50,6 +55,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(BinEditor::kWindowCaption);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // Picture-only buttons and pictures are read by their tips.
+    AccessibleNames::install(this);
 
     m_ownViewer = std::make_unique<QuickHelpViewer>(m_state, this);
     m_viewer = m_ownViewer.get();
@@ -325,6 +332,7 @@ void frmMain::buildPanes()
     m_image1 = new QLabel(m_container);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setPixmap(style()->standardIcon(QStyle::SP_ArrowRight).pixmap(14, 14));
+    m_image1->setAccessibleName(QStringLiteral("Column numbers"));
 }
 
 void frmMain::buildNavigation()
@@ -356,6 +364,7 @@ void frmMain::buildNavigation()
         button->setObjectName(name);
         button->setText(QLatin1String(nav.text));
         button->setToolTip(QLatin1String(nav.tip));
+        button->setAccessibleName(QLatin1String(nav.tip));
         button->setFocusPolicy(Qt::NoFocus);
         if (name == QLatin1String("cmdLeft")) {
             button->setGeometry(0, y, 51, 26);

@@ -236,7 +236,7 @@ void frmMain::placeEditCell(int row, int column)
     m_cellRow = row;
     m_cellColumn = column;
     const int border = m_hexPane->border();
-    m_editCell->move(border + column * m_state.HexCellW, border + row * m_state.HexRowH);
+    m_editCell->move(border + column * m_state.HexCellW - m_layout.editCellShift, border + row * m_state.HexRowH);
 }
 
 std::int64_t frmMain::byteUnderCell() const

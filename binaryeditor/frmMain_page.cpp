@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tarvik {
 
 namespace {
@@ -28,6 +31,21 @@ QChar localeGroupSeparator()
 }
 
 constexpr int kHeaderStripHeight = 23;
+
+// Gives a heading the font at `points`, or smaller where its text would not
+// show whole in its box (a narrow page in large type).
+void fitHeading(QLabel &heading, QFont font, double points)
+{
+    font.setPointSizeF(points);
+    const auto fits = [&heading](const QFont &candidate) {
+        const QFontMetricsF metrics(candidate);
+        return std::ceil(metrics.horizontalAdvance(heading.text())) <= heading.width()
+               && std::ceil(metrics.height()) <= heading.height();
+    };
+    while (!fits(font) && font.pointSizeF() > 1)
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() - 0.5));
+    heading.setFont(font);
+}
 
 } // namespace
 
@@ -90,14 +108,12 @@ void frmMain::SetWindowSize()
     m_hexPane->setPaneGeometry(l.hexPane);
     m_chrPane->setPaneGeometry(l.chrPane);
     m_chrHeading->setGeometry(l.chrHeading);
-    QFont headingFont = m_chrHeading->font();
-    headingFont.setPointSizeF(viewSize);
-    m_chrHeading->setFont(headingFont);
+    fitHeading(*m_chrHeading, m_chrHeading->font(), viewSize);
     m_sizeHeading->setGeometry(l.sizeHeading);
     QFont sizeFont = view;
     sizeFont.setBold(false);
     sizeFont.setItalic(false);
-    m_sizeHeading->setFont(sizeFont);
+    fitHeading(*m_sizeHeading, sizeFont, viewSize);
     m_image1->setGeometry(l.image1);
     m_editCell->setFont(view);
     m_editCell->hide();
@@ -215,9 +231,7 @@ void frmMain::ShowPage(bool hilit, qint64 inStart, qint64 inEnd, int inPaint1, i
         BinEditor::NavPosition at = navigationPosition();
         BinEditor::keepCellOnPage(at);
         placeEditCell(int(at.cellRow), int(at.cellColumn));
-        const int border = m_hexPane->border();
-        const QPoint cell = m_editCell->pos() - QPoint(border, border);
-        m_editCell->setText(BinEditor::HexTextAt(s, cell.x() + 2, cell.y() + 2));
+        m_editCell->setText(BinEditor::HexTextAt(s, m_cellColumn * s.HexCellW + 2, m_cellRow * s.HexRowH + 2));
         m_editCell->setCursorPosition(0);
         s.EditTextAtPlace = m_editCell->text();
         m_editCell->setFocus();

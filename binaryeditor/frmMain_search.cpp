@@ -2,7 +2,6 @@
 #include "binaryeditor/frmMain.h"
 
 #include "binaryeditor/ByteSearch.h"
-#include "binaryeditor/LeadingNumber.h"
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/frmFind.h"
@@ -11,7 +10,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include <cmath>
+#include <algorithm>
+#include <optional>
 
 namespace Tarvik {
 
@@ -26,6 +26,35 @@ struct BusyPointer {
 void message(const QString &text)
 {
     Dialogs::MsgBox(text, vbOKOnly, BinEditor::kTitle);
+}
+
+// A Go To entry read as an offset: decimal digits alone, blanks around them
+// allowed; nullopt for anything else. Digits beyond any file's size read as
+// the largest offset, which every file refuses as too large.
+std::optional<std::int64_t> decimalOffset(const QString &entry)
+{
+    const QString digits = entry.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = std::min<std::int64_t>(value * 10 + (c.unicode() - '0'), std::int64_t(1) << 40);
+    }
+    return value;
+}
+
+// A hex search text as it is searched for: without blanks, in upper case.
+QString cleanHexText(const QString &text)
+{
+    QString cleaned;
+    cleaned.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            cleaned += c.toUpper();
+    }
+    return cleaned;
 }
 
 } // namespace
@@ -43,10 +72,7 @@ void frmMain::setSearchHex(bool hex)
         return;
     }
     m_ckbCaseSensitive = false;
-    if (!m_txbSearch.isEmpty()) {
-        m_txbSearch.remove(QLatin1Char(' '));
-        m_txbSearch = m_txbSearch.toUpper();
-    }
+    m_txbSearch = cleanHexText(m_txbSearch);
 }
 
 void frmMain::cmdSearchFromStart_Click()
@@ -61,6 +87,10 @@ void frmMain::cmdSearchOrFindNext_Click()
 {
     if (!m_state.FileLoaded)
         return;
+    // Blanks between the pairs are welcome in every hex text, not only in
+    // one that was there when the type changed to hex.
+    if (m_searchHex)
+        m_txbSearch = cleanHexText(m_txbSearch);
     if (m_txbSearch.isEmpty()) {
         message(QStringLiteral("No search text entered yet"));
         return;
@@ -204,23 +234,27 @@ void frmMain::mnuSearchGoTo_Click()
     const std::optional<QString> entry = Dialogs::provider().inputBox(request);
     if (!entry || entry->isEmpty())
         return;
-    const std::optional<double> x = BinEditor::leadingNumber(*entry);
-    // The offset counts from 0; the byte number from 1.
-    const double i = x ? std::nearbyint(*x + 1) : 0;
-    if (!x || *x >= s.FileSize || i > s.FileSize) {
+    // The offset counts from 0, as the offset column shows; the byte number
+    // from 1. Only a whole decimal number is an offset: "1F40", "0x10" or
+    // "-5" would otherwise be read as some other place of the file.
+    const std::optional<std::int64_t> offset = decimalOffset(*entry);
+    if (!offset && s.FileSize > 0) {
+        message(QStringLiteral("Enter the offset as a whole decimal number from 0 to %1.").arg(s.FileSize - 1));
+        return;
+    }
+    if (!offset || *offset >= s.FileSize) {
         message(QStringLiteral("Entry exceeds file size"));
         return;
     }
     CommitPendingEdit();
-    const auto byte = static_cast<std::int64_t>(i);
+    const std::int64_t byte = *offset + 1;
     if (byte > s.mPageSize) {
         showPageOfByte(byte);
     } else {
         s.pageStart = 1;
         s.pageEnd = std::min<std::int64_t>(s.mPageSize, s.FileSize);
     }
-    const int mark = byte >= 1 ? int(byte) : 0;
-    ShowPage(true, mark, mark, BinEditor::kYellow, BinEditor::kBlue);
+    ShowPage(true, int(byte), int(byte), BinEditor::kYellow, BinEditor::kBlue);
 }
 
 frmFind *frmMain::findDialog() const

@@ -266,7 +266,8 @@ void frmPreferences::cmdCancel_Click()
 
 void frmPreferences::cmdExit_Click()
 {
-    cmdApply_Click();
+    // What is to be applied was applied by "&Apply": applying again would
+    // ask once more for a page that did not fit, and warn again.
     accept();
 }
 

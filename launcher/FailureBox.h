@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 // The launcher's one window, its failure message, lives in a small library
@@ -11,10 +12,15 @@ namespace Opener::FailureBox {
 // The library, in the launcher's program folder.
 QString libraryPath(const QString &programFolder);
 
+// Whether a window system is there to show the box on: the platform chosen
+// in QT_QPA_PLATFORM, else an X display (DISPLAY) or a Wayland one
+// (WAYLAND_DISPLAY). The widget toolkit ends the program when it finds none.
+bool windowSystemAvailable(const QProcessEnvironment &environment);
+
 // Writes the message to the error output and shows it as a critical box with
 // its OK button; gives what the launcher returns: exitCode, or the dialog
-// seam's code when the box was not expected. Without the library the error
-// output is all.
+// seam's code when the box was not expected. Without the library or without
+// a window system the error output is all.
 int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title, int exitCode);
 
 // The library's one entry point, looked up by this name.

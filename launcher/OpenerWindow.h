@@ -17,13 +17,19 @@
 namespace Opener {
 
 struct Settings {
+    static constexpr int kAttemptTimeoutMs = 800;
+
     QString service;
     QString topic;
     QString editorProgram;
     QStringList editorArguments;
     int retryIntervalMs = 1000;
     int failedRetriesBeforeGivingUp = 10;
-    int attemptTimeoutMs = DdeClient::kDefaultTimeoutMs;
+    // How long one attempt waits for each answer of the editor: below the
+    // retry interval, so that an editor that takes the conversation but never
+    // answers (stopped, or hung) still lets the ten retries end in about ten
+    // seconds.
+    int attemptTimeoutMs = kAttemptTimeoutMs;
     QString editorLockName;
     QString launcherLockName;
 

@@ -14,6 +14,7 @@
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Twips.h"
 #include "platform/sourceview/SourceView.h"
 #include "platform/panels/DockingPanelManager.h"
@@ -44,6 +45,8 @@ frmMain::frmMain(AppState *state, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     Forms::add(this);
+    // Picture-only buttons and pictures are read by their tips.
+    AccessibleNames::install(this);
     m_automation = new EditorAutomation(*this);
     connect(&m_documentState, &DocumentState::activeDocumentChanged, this, [this](bool documentActive, int viewMode) {
         m_documentCommands.followActiveDocument(documentActive, viewMode);

@@ -22,6 +22,8 @@ void frmMain::buildStatusBar()
     statusBar()->setObjectName(QStringLiteral("stBar"));
     m_statusPicture = new QLabel(statusBar());
     m_statusPicture->setObjectName(QStringLiteral("stBarPicture1"));
+    // The picture of the status panel, read by what the panel shows.
+    m_statusPicture->setAccessibleName(QStringLiteral("Shows Status"));
     statusBar()->addWidget(m_statusPicture);
     const char *const texts[6] = {"Welcome to Quorbel Editor", "", "Language", "CAPS", "INS", "NUM"};
     const char *const tips[6] = {"Shows Status", "Shows Cursor Position", "Shows Current Language", "", "", ""};

@@ -48,7 +48,8 @@ TEST(EndToEnd, FindGoToPreferencesAndTheNextStart)
     EXPECT_EQ(e.window.lastPage().hiliteStart, 1999);
     EXPECT_EQ(hex->picture().pixelColor(hit - QPoint(s.HexCellW, 0)), QColor(255, 255, 0));
 
-    // Preferences: 8 rows, 8 columns, the hex background from swatch 15, "E&xit".
+    // Preferences: 8 rows, 8 columns, the hex background from swatch 15,
+    // "&Apply", "E&xit".
     std::shared_ptr<bool> picked;
     const auto preferences = whenModalShown<frmPreferences>([&picked](frmPreferences &dialog) {
         dialog.cmbRows()->setCurrentText(QStringLiteral("8"));
@@ -57,6 +58,7 @@ TEST(EndToEnd, FindGoToPreferencesAndTheNextStart)
             QTest::mouseClick(picker.findChild<QLabel *>(QStringLiteral("Picture1_15")), Qt::LeftButton);
         });
         QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("txtColor1")), Qt::LeftButton);
+        dialog.cmdApply_Click();
         dialog.cmdExit_Click();
     });
     QTest::mouseClick(e.child<QToolButton>("cmdPreferences"), Qt::LeftButton);

@@ -55,7 +55,9 @@ TEST(WindowLayout, EightPixelFontGivesTheCellGrid)
     EXPECT_EQ(l.container.width(), l.chrPane.left() + 132 + 12);
     EXPECT_EQ(l.container.top(), 27);
     EXPECT_EQ(l.navLeft, l.container.left() + l.container.width() + 4);
-    EXPECT_EQ(l.editCell, QSize(16, 13));
+    // "XX" and the line edit's margins and caret: 3 pixels either side.
+    EXPECT_EQ(l.editCell, QSize(16 + 6, 13));
+    EXPECT_EQ(l.editCellShift, 3);
     EXPECT_EQ(l.panelWidths[6], 6 * 10);
     EXPECT_EQ(l.panelWidths[2], 6 * (6 + 7));
 }

@@ -6,14 +6,20 @@
 #include "binaryeditor/ByteCells.h"
 #include "binaryeditor/frmColor.h"
 #include "binaryeditor/frmPreferences.h"
+#include "binaryeditor/WindowLayout.h"
+#include "binaryeditor/PaneWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Tarvik;
 
@@ -88,9 +94,16 @@ TEST(Preferences, ApplyCancelExitAndReopen)
         EXPECT_FALSE(dialog.lblInterval()->isEnabled());
         dialog.chkAutoSave()->click();
         EXPECT_TRUE(dialog.txtInterval()->isEnabled());
-        dialog.cmbColumns()->setCurrentText(QStringLiteral("8"));
-        dialog.cmdExit_Click(); // applies and closes
+        dialog.cmbColumns()->setCurrentText(QStringLiteral("12"));
+        dialog.cmdExit_Click(); // closes and applies nothing
         EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(e.s().CharsInRow, 16);
+    }
+    {
+        frmPreferences dialog(e.s(), e.window);
+        dialog.cmbColumns()->setCurrentText(QStringLiteral("8"));
+        dialog.cmdApply_Click();
+        dialog.cmdExit_Click();
     }
     EXPECT_EQ(e.s().CharsInRow, 8);
     EXPECT_TRUE(e.window.close());
@@ -285,6 +298,7 @@ TEST(Preferences, RowsAndColumnsTakeWhatIsTypedWithoutCompletion)
             }
             rowsShown = dialog->cmbRows()->currentText();
             columnsShown = dialog->cmbColumns()->currentText();
+            dialog->cmdApply_Click();
             dialog->cmdExit_Click();
             return true;
         });
@@ -296,4 +310,122 @@ TEST(Preferences, RowsAndColumnsTakeWhatIsTypedWithoutCompletion)
         EXPECT_EQ(e.s().CharsInCol, c.rowsAfter);
         EXPECT_EQ(e.s().CharsInRow, c.columnsAfter);
     }
+}
+
+namespace {
+
+// How many pixels of the widget's picture are near the colour.
+int pixelsOf(QWidget &widget, QColor colour)
+{
+    const QImage picture = widget.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60
+                && std::abs(c.blue() - colour.blue()) < 60)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+// At every type size the dialog takes, the page's rows, its headings and the
+// edit cell's two digits show whole.
+TEST(Preferences, EveryTextShowsWholeAtEveryTypeSize)
+{
+    for (const int points : {6, 8, 9, 10, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72}) {
+        SCOPED_TRACE(points);
+        OpenEditor e(countingBytes(3000));
+        ASSERT_TRUE(e.started);
+        e.window.show();
+        {
+            frmPreferences dialog(e.s(), e.window);
+            dialog.cmbRows()->setCurrentText(QStringLiteral("16"));
+            dialog.cmbColumns()->setCurrentText(QStringLiteral("16"));
+            dialog.txtFontSize()->setText(QString::number(points));
+            // Large type may not fit the screen: the page is cut, and says so.
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                          QStringLiteral("does not fit on this screen"));
+            dialog.cmdApply_Click();
+            TestSupport::dialogs().clear();
+        }
+        const BinaryEditorState &s = e.s();
+        const BinEditor::LayoutResult &l = e.window.layoutResult();
+        // Every row of the panes lies inside the container that shows them.
+        auto *container = e.child<QWidget>("picContainer");
+        auto *hex = e.child<PaneWidget>("picHexDisp");
+        auto *chr = e.child<PaneWidget>("picChrDisp");
+        EXPECT_LE(s.HexRowH * s.CharsInCol, hex->height());
+        EXPECT_LE(s.ChrRowH * s.CharsInCol, chr->height());
+        // The last column's two digits end inside the hex pane.
+        EXPECT_LE((s.CharsInRow - 1) * s.HexCellW + s.CharW * 2, hex->width());
+        EXPECT_LE(hex->geometry().bottom(), container->height() - 1);
+        EXPECT_LE(chr->geometry().bottom(), container->height() - 1);
+        EXPECT_TRUE(container->rect().contains(l.chrHeading));
+        // The headings' texts fit their boxes.
+        for (const char *name : {"Label1", "lblFileSize"}) {
+            SCOPED_TRACE(name);
+            auto *heading = e.child<QLabel>(name);
+            const QFontMetricsF metrics(heading->font());
+            EXPECT_LE(std::ceil(metrics.horizontalAdvance(heading->text())), heading->width());
+            EXPECT_LE(std::ceil(metrics.height()), heading->height());
+            EXPECT_GE(heading->font().pointSizeF(), 1);
+        }
+        // The edit cell: "EE" shows both digits whole, wherever its caret
+        // stands (a cell too narrow scrolls the first digit out of sight).
+        e.enterEditMode();
+        QLineEdit *cell = e.cell();
+        ASSERT_TRUE(cell->isVisible());
+        const QColor ink(255, 255, 0);
+        cell->clearFocus();
+        cell->setText(QStringLiteral("E"));
+        const int one = pixelsOf(*cell, ink);
+        cell->setText(QStringLiteral("EE"));
+        cell->setCursorPosition(0);
+        const QImage caretFirst = cell->grab().toImage();
+        cell->setCursorPosition(2);
+        const QImage caretLast = cell->grab().toImage();
+        const int two = pixelsOf(*cell, ink);
+        EXPECT_GT(one, 0);
+        EXPECT_TRUE(caretFirst == caretLast) << "the digits move with the caret";
+        EXPECT_GE(two, one * 16 / 10) << "one E: " << one << ", EE: " << two;
+        // Both digits stand over the byte's own digits in the pane.
+        EXPECT_LE(cell->x(), hex->border() + e.window.cellColumn() * s.HexCellW);
+        EXPECT_GE(cell->geometry().right(),
+                  hex->border() + e.window.cellColumn() * s.HexCellW
+                      + int(QFontMetricsF(cell->font()).horizontalAdvance(QStringLiteral("EE"))) - 1);
+        cell->setText(QString());
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), QStringLiteral("changed"));
+        EXPECT_TRUE(e.window.close());
+        TestSupport::dialogs().clear();
+    }
+}
+
+// Exit closes the dialog and applies nothing: a page that did not fit is not
+// asked for again, and its warning does not come again.
+TEST(Preferences, ExitAfterApplyAppliesNothingAndWarnsNoMore)
+{
+    OpenEditor e(countingBytes(3000));
+    ASSERT_TRUE(e.started);
+    e.window.show();
+    frmPreferences dialog(e.s(), e.window);
+    dialog.cmbRows()->setCurrentText(QStringLiteral("32"));
+    dialog.cmbColumns()->setCurrentText(QStringLiteral("32"));
+    dialog.txtFontSize()->setText(QStringLiteral("24"));
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("does not fit on this screen"));
+    dialog.cmdApply_Click();
+    EXPECT_EQ(dialogs().pendingCount(), 0);
+    const qsizetype boxes = dialogs().log().size();
+    const std::int32_t rows = e.s().CharsInCol, columns = e.s().CharsInRow;
+    const double points = e.s().ViewFont.pointSizeF();
+    const QRect shown = e.window.geometry();
+    dialog.cmdExit_Click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialogs().log().size(), boxes);
+    EXPECT_EQ(e.s().CharsInCol, rows);
+    EXPECT_EQ(e.s().CharsInRow, columns);
+    EXPECT_EQ(e.s().ViewFont.pointSizeF(), points);
+    EXPECT_EQ(e.window.geometry(), shown);
 }

@@ -83,6 +83,7 @@ TEST(ReadOnlyFolder, WithBackupsOnTheFileIsShownButNotChanged)
     // Backups switched off in Preferences: the file may be changed.
     const auto preferences = whenModalShown<frmPreferences>([](frmPreferences &dialog) {
         dialog.chkBox(0)->setChecked(false);
+        dialog.cmdApply_Click();
         dialog.cmdExit_Click();
     });
     run.window->cmdPreferences_Click();

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Tarvik;
@@ -48,8 +49,11 @@ TEST(HexSearch, TextsAndTheirResults)
         {"4D5A", 520, nullptr},
         {"4d5a", 520, nullptr},
         {"4D5", 0, "Incorrect hex value entered"},
-        {"4D 5A", 0, "Incorrect hex value entered"},
-        {"4D 5A 00", 0, "Incorrect hex value entered"},
+        {"4D 5A", 520, nullptr}, // blanks are dropped from every hex text
+        {" 4d\t5a ", 520, nullptr},
+        {"4D 5A 1", 0, "Incorrect hex value entered"},
+        {"4D 5A 00", 0, "4D5A00\r\n\r\nSearched to end."},
+        {"   ", 0, "No search text entered yet"},
         {"4G", 0, "Incorrect hex value entered"},
     };
     for (const Case &c : cases) {
@@ -82,6 +86,37 @@ TEST(HexSearch, SwitchingToHexCleansTheText)
     EXPECT_EQ(e.window.searchText(), QStringLiteral("4D5A"));
     e.window.cmdSearchOrFindNext_Click();
     EXPECT_EQ(e.s().LastFoundPos, 520);
+}
+
+// Texts with blanks typed one after another while "Hex" stays chosen, as a
+// person uses the find dialog: each is found.
+TEST(HexSearch, EveryTextWithBlanksIsFoundWhileHexStaysChosen)
+{
+    QByteArray bytes(600, char(0x11));
+    bytes[99] = char(0xFF);
+    bytes[100] = char(0xFE);
+    bytes[549] = char(0x6C);
+    bytes[550] = char(0x6C);
+    OpenEditor e(bytes);
+    ASSERT_TRUE(e.started);
+    e.window.cmdFind_Click();
+    frmFind *find = e.window.findDialog();
+    ASSERT_NE(find, nullptr);
+    find->hexOption()->setChecked(true);
+    struct Step {
+        const char *text;
+        int hit;
+    } steps[] = {{"FF FE", 100}, {"6C 6C", 550}, {"ff  fe", 100}, {"6c6c", 550}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.text);
+        find->strFindText()->setText(QLatin1String(step.text));
+        find->cmdFind_Click();
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+        EXPECT_EQ(e.s().LastFoundPos, step.hit);
+        EXPECT_EQ(e.window.lastPage().hiliteStart, step.hit);
+        EXPECT_EQ(e.window.lastPage().hiliteEnd, step.hit + 1);
+    }
+    find->cmdOK_Click();
 }
 
 TEST(HexSearch, EdgesOfTheFileAndThePage)
@@ -244,10 +279,6 @@ TEST(FindDialog, LoadsKeepsAndSearches)
     find->cmdFind_Click();
     EXPECT_EQ(e.s().LastFoundPos, 520);
     EXPECT_TRUE(find->isVisible());
-    // Esc and the frame do not close it.
-    QTest::keyClick(find, Qt::Key_Escape);
-    EXPECT_TRUE(find->isVisible());
-    EXPECT_FALSE(find->close());
     // Enter in the text box moves on and presses nothing.
     find->strFindText()->setFocus();
     QTest::keyClick(find->strFindText(), Qt::Key_Return);
@@ -266,6 +297,59 @@ TEST(FindDialog, LoadsKeepsAndSearches)
     EXPECT_TRUE(e.window.findDialog()->hexOption()->isChecked());
 }
 
+// Esc and the window's close button close the dialog as "&OK" does: the
+// settings are kept and nothing is searched.
+TEST(FindDialog, EscAndTheCloseButtonCloseItAsOkDoes)
+{
+    struct Case {
+        const char *how;
+        bool escape; // else the close button (a close event)
+        bool modal;  // opened by the menu's "&Find..."
+    } cases[] = {{"Esc, modeless", true, false},
+                 {"close button, modeless", false, false},
+                 {"Esc, modal", true, true},
+                 {"close button, modal", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        OpenEditor e(withMZ());
+        ASSERT_TRUE(e.started);
+        e.window.show();
+        bool closed = false;
+        bool searched = true;
+        QString kept;
+        const auto act = [&] {
+            frmFind *find = e.window.findDialog();
+            ASSERT_NE(find, nullptr);
+            ASSERT_TRUE(find->isVisible());
+            EXPECT_TRUE(find->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            find->hexOption()->setChecked(true);
+            find->strFindText()->setText(QStringLiteral("5A"));
+            if (c.escape)
+                QTest::keyClick(find->strFindText(), Qt::Key_Escape);
+            else
+                find->close();
+            closed = !find->isVisible();
+            searched = e.s().LastFoundPos != 0;
+        };
+        if (c.modal) {
+            QTimer::singleShot(0, &e.window, act);
+            e.window.mnuSearchFind_Click(); // returns once it closed
+        } else {
+            e.window.cmdFind_Click();
+            act();
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(searched);
+        EXPECT_EQ(e.s().FindText, QStringLiteral("5A"));
+        EXPECT_EQ(e.s().FindHex, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(e.window.findDialog(), nullptr);
+        // F3 then searches with the kept settings.
+        e.window.mnuSearchFindNext_Click();
+        EXPECT_EQ(e.s().LastFoundPos, 521);
+    }
+}
+
 TEST(GoTo, EntriesAndResults)
 {
     struct Case {
@@ -274,9 +358,9 @@ TEST(GoTo, EntriesAndResults)
         int marked;        // 0: nothing highlighted
         bool tooLarge;
     } cases[] = {
-        {"0", 1, 1, false},   {"1999", 1537, 2000, false}, {"2000", 513, 0, true}, {"12abc", 1, 13, false},
-        {"abc", 1, 1, false}, {"-5", 1, 0, false},         {"12.5", 1, 14, false}, {"1e999", 513, 0, true},
-        {"", 513, 0, false},  {nullptr, 513, 0, false},
+        {"0", 1, 1, false},     {"1999", 1537, 2000, false}, {" 12 ", 1, 13, false},
+        {"0012", 1, 13, false}, {"2000", 513, 0, true},      {"99999999999999999999999", 513, 0, true},
+        {"", 513, 0, false},    {nullptr, 513, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry ? c.entry : "cancel");
@@ -294,6 +378,21 @@ TEST(GoTo, EntriesAndResults)
         if (c.marked) {
             EXPECT_EQ(e.window.lastPage().hiliteStart, c.marked);
         }
+    }
+    // Whatever is not a whole decimal offset is refused with what is
+    // accepted, and the view stays where it was.
+    for (const char *entry : {"1F40", "FF", "0x10", "12abc", "abc", "-5", "+5", "12.5", "1e3", "1 2"}) {
+        SCOPED_TRACE(entry);
+        OpenEditor e(countingBytes(2000));
+        ASSERT_TRUE(e.started);
+        e.window.ShowNextPage();
+        dialogs().expect(QStringLiteral("input"), QLatin1String(entry), QStringLiteral("Byte Number"));
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                         QStringLiteral("Enter the offset as a whole decimal number from 0 to 1999."));
+        e.window.mnuSearchGoTo_Click();
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+        EXPECT_EQ(e.s().pageStart, 513);
+        EXPECT_FALSE(e.window.lastPage().hilit);
     }
     frmMain empty;
     empty.mnuSearchGoTo_Click(); // no box while no file is loaded

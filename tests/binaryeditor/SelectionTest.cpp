@@ -135,6 +135,6 @@ TEST(PointerRelease, EditModeStoresThenMovesTheCell)
     EXPECT_EQ(e.window.lastPage().hiliteStart, 20);
     EXPECT_EQ(e.window.statusText(3), QString()); // no readout in edit mode
     EXPECT_EQ(hex->picture().pixelColor(1 + 3 * s.HexCellW, 1 + s.HexRowH), QColor(255, 0, 0));
-    // The cell is drawn over its byte.
-    EXPECT_EQ(e.cell()->pos(), QPoint(1 + 3 * s.HexCellW, 1 + s.HexRowH));
+    // The cell is drawn over its byte (its digits over the byte's digits).
+    EXPECT_EQ(e.cell()->pos(), QPoint(1 + 3 * s.HexCellW - e.window.layoutResult().editCellShift, 1 + s.HexRowH));
 }

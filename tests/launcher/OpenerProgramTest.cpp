@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 
 #include <unistd.h>
@@ -218,6 +219,98 @@ TEST(OpenerProgram, WithoutItsMessageLibraryTheMessageGoesToTheErrorOutput)
               QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
                   + QStringLiteral("\n\nCause: the editor did not answer in time."));
     EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Without any window system (no X or Wayland display, no platform chosen),
+// the message goes to the error output and the launcher ends with 1, as it
+// does without its message library; the widget toolkit does not end it.
+TEST(OpenerProgram, WithoutADisplayTheMessageGoesToTheErrorOutputAndItEndsWithOne)
+{
+    // No editor beside the launcher, so nothing can answer.
+    const QString folder = TestSupport::path(QStringLiteral("nodisplay"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(TestSupport::binaryDir() + QStringLiteral("/opener"), folder + QStringLiteral("/opener")));
+    ASSERT_TRUE(QFile::copy(Opener::FailureBox::libraryPath(TestSupport::binaryDir()),
+                            folder + QStringLiteral("/opener-messagebox.so")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                                QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DALVEX_DIALOG_SCRIPT")})
+        env.remove(name);
+    QProcess opener;
+    opener.setProcessEnvironment(env);
+    opener.setWorkingDirectory(folder);
+    opener.start(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")});
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return opener.state() == QProcess::NotRunning; }, TestSupport::kProgramCeilingMs));
+    const QString errors = QString::fromUtf8(opener.readAllStandardError()).trimmed();
+    EXPECT_EQ(opener.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(opener.exitCode(), 1) << errors.toStdString();
+    EXPECT_EQ(errors, QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
+                          + QStringLiteral("\n\nCause: no editor was found at ") + folder + QStringLiteral("/Dalvex."));
+}
+
+TEST(OpenerProgram, WhetherAWindowSystemIsThereToShowTheMessageOn)
+{
+    struct Case {
+        const char *display, *wayland, *platform;
+        bool available;
+    } cases[] = {
+        {"", "", "", false},
+        {":7", "", "", true},
+        {"", "wayland-0", "", true},
+        {"", "", "xcb", false},
+        {":7", "", "xcb", true},
+        {":7", "", "wayland", false},
+        {"", "wayland-1", "wayland-egl", true},
+        {"", "", "offscreen", true},
+        {"", "", "xcb;offscreen", false},
+        {" ", "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.display) + " | " + c.wayland + " | " + c.platform);
+        QProcessEnvironment env;
+        if (*c.display)
+            env.insert(QStringLiteral("DISPLAY"), QLatin1String(c.display));
+        if (*c.wayland)
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(c.wayland));
+        if (*c.platform)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(c.platform));
+        EXPECT_EQ(Opener::FailureBox::windowSystemAvailable(env), c.available);
+    }
+}
+
+// An editor that took its conversation but is stopped (as by SIGSTOP) answers
+// nothing: each attempt waits about a second, so the launcher gives up with
+// its message after its ten retries, not after minutes.
+TEST(OpenerProgram, AStoppedEditorIsGivenUpOnWithinFifteenSeconds)
+{
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
+    ASSERT_TRUE(editor.started());
+    const auto editorId = pid_t(editor.process().processId());
+    ASSERT_EQ(::kill(editorId, SIGSTOP), 0);
+    QElapsedTimer clock;
+    clock.start();
+    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"),
+                                {QStringLiteral("/home/u/two.txt")}, TestSupport::path(QStringLiteral("")),
+                                QStringLiteral(""), "msgbox | OK | A Problem occurred\n");
+    const bool ended = finished(run, 30000);
+    const qint64 elapsed = clock.elapsed();
+    ::kill(editorId, SIGCONT);
+    ASSERT_TRUE(ended) << "still waiting after 30 s";
+    EXPECT_LT(elapsed, 15500);
+    EXPECT_GE(elapsed, 9500); // the ten retries, a second apart
+    EXPECT_EQ(run.process->exitCode(), 1);
+    EXPECT_EQ(TestSupport::readFile(run.dialogLog),
+              (QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
+               + Opener::FailureMessage()
+               + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK\n"))
+                  .toUtf8());
+    // Nothing reached the editor while it was stopped.
+    EXPECT_TRUE(editor.commands().isEmpty());
 }
 
 } // namespace
