@@ -7,8 +7,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/sourceview/SourceView.h"
 
-#include <QPointer>
-
 namespace Dalvex {
 
 namespace {
@@ -16,22 +14,23 @@ namespace {
 static_assert(kLargestFtpDownload == SourceView::kLargestFile,
               "a download stops at the size the editor opens from disk");
 
-// The editor as the FTP client sees it; lives as long as its main window.
+// The editor as the FTP client sees it; lives as long as its main window,
+// which lets it go at the start of its own end (frmMain::~frmMain).
 class EditorFtpHost : public QObject, public FtpHost
 {
 public:
-    explicit EditorFtpHost(frmMain &main) : QObject(&main), m_main(&main) { main.setFtpHost(this); }
+    explicit EditorFtpHost(frmMain &main) : QObject(&main), m_main(main) { main.setFtpHost(this); }
     ~EditorFtpHost() override
     {
-        if (m_main && m_main->ftpHost() == this)
-            m_main->setFtpHost(nullptr);
+        if (m_main.ftpHost() == this)
+            m_main.setFtpHost(nullptr);
     }
 
     bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &ftpFileName, const QString &ftpDir,
                                const QString &ftpAccount) override
     {
         QString folder = ftpDir;
-        return Dalvex::OpenFtpDownloadedText(m_main, bytes, true, ftpFileName, folder, ftpAccount);
+        return Dalvex::OpenFtpDownloadedText(&m_main, bytes, true, ftpFileName, folder, ftpAccount);
     }
 
     bool OpenFtpLocalCopy(const QString &localCopy, const QString &ftpFileName, const QString &ftpDir,
@@ -39,14 +38,12 @@ public:
     {
         QString path = localCopy;
         QString folder = ftpDir;
-        return Dalvex::OpenDocumentFile(m_main, path, false, true, ftpFileName, &folder, ftpAccount);
+        return Dalvex::OpenDocumentFile(&m_main, path, false, true, ftpFileName, &folder, ftpAccount);
     }
 
     bool CloseUploadedDocument(int slot) override
     {
-        if (!m_main)
-            return false;
-        const DocumentTable &table = m_main->documentTable();
+        const DocumentTable &table = m_main.documentTable();
         if (slot < 0 || slot >= int(table.DocumentWindows.size()) || !table.DocumentWindows[slot])
             return false;
         frmDoc *window = table.DocumentWindows[slot];
@@ -55,20 +52,15 @@ public:
         return window->close();
     }
 
-    void UpdateViewModeMenus(bool enabled, int viewMode) override
-    {
-        if (m_main)
-            m_main->updateViewModeMenus(enabled, viewMode);
-    }
+    void UpdateViewModeMenus(bool enabled, int viewMode) override { m_main.updateViewModeMenus(enabled, viewMode); }
 
     void PutStatus(const QString &text, bool ifBreak, bool ifPrompt) override
     {
-        if (m_main)
-            m_main->putStatus(text, ifBreak, ifPrompt);
+        m_main.putStatus(text, ifBreak, ifPrompt);
     }
 
 private:
-    QPointer<frmMain> m_main;
+    frmMain &m_main;
 };
 
 } // namespace

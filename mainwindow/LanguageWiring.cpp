@@ -7,30 +7,26 @@
 #include "panes/frmWork.h"
 
 #include <QMenu>
-#include <QPointer>
 
 namespace Dalvex {
 
 namespace {
 
 // The editor as the language definitions see it; lives as long as its main
-// window.
+// window, which lets it go at the start of its own end (frmMain::~frmMain).
 class EditorLanguageHost : public QObject, public LanguageHost
 {
 public:
-    explicit EditorLanguageHost(frmMain &main) : QObject(&main), m_main(&main) { main.setLanguageHost(this); }
+    explicit EditorLanguageHost(frmMain &main) : QObject(&main), m_main(main) { main.setLanguageHost(this); }
     ~EditorLanguageHost() override
     {
-        if (m_main && m_main->languageHost() == this)
-            m_main->setLanguageHost(nullptr);
+        if (m_main.languageHost() == this)
+            m_main.setLanguageHost(nullptr);
     }
 
-    QMenu *languageMenu() override { return m_main ? m_main->findChild<QMenu *>(QStringLiteral("language")) : nullptr; }
+    QMenu *languageMenu() override { return m_main.findChild<QMenu *>(QStringLiteral("language")); }
 
-    QMenu *newDocumentMenu() override
-    {
-        return m_main ? m_main->findChild<QMenu *>(QStringLiteral("new_documenttb")) : nullptr;
-    }
+    QMenu *newDocumentMenu() override { return m_main.findChild<QMenu *>(QStringLiteral("new_documenttb")); }
 
     void reloadWorkdesk() override
     {
@@ -51,10 +47,10 @@ private:
     template <typename Pane>
     Pane *pane(const QString &panelKey) const
     {
-        return m_main ? qobject_cast<Pane *>(m_main->panelWidget(panelKey)) : nullptr;
+        return qobject_cast<Pane *>(m_main.panelWidget(panelKey));
     }
 
-    QPointer<frmMain> m_main;
+    frmMain &m_main;
 };
 
 } // namespace

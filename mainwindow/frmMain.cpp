@@ -14,6 +14,8 @@
 #include "documents/DocumentMenus.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
+#include "ftp/FtpHost.h"
+#include "languages/LanguageHost.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Twips.h"
 #include "platform/sourceview/SourceView.h"
@@ -81,6 +83,13 @@ frmMain::frmMain(AppState *state, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // The FTP and language hosts reach the editor through this window: they
+    // go now, while it is still whole, not with the children QWidget's own
+    // end deletes after this one.
+    delete m_ftpHost;
+    delete m_languageHost;
+    m_ftpHost = nullptr;
+    m_languageHost = nullptr;
     qApp->removeEventFilter(this);
     // The children that go with the window report nothing back to it.
     m_panels->detach();

@@ -32,6 +32,25 @@ int TabStrip::addTab(const QString &caption, const QString &toolTip, const QIcon
     return index + 1;
 }
 
+void TabStrip::addTabs(const QList<Tab> &tabs)
+{
+    if (tabs.isEmpty())
+        return;
+    // A bar that shows lays all its tabs out again and repaints at each tab
+    // added; one that is hidden does less (though still a layout each).
+    const bool shown = !m_bar->isHidden();
+    m_bar->hide();
+    m_selecting = true;
+    for (const Tab &tab : tabs) {
+        const int index = m_bar->addTab(tab.caption);
+        m_bar->setTabToolTip(index, tab.toolTip);
+        m_bar->setTabData(index, tab.tag);
+    }
+    m_selecting = false;
+    m_bar->setVisible(shown);
+    placeBar();
+}
+
 bool TabStrip::removeTab(int index)
 {
     if (index < 1 || index > count())

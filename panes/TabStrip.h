@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 class QTabBar;
@@ -18,6 +19,12 @@ public:
     explicit TabStrip(QWidget *parent = nullptr);
 
     int addTab(const QString &caption, const QString &toolTip, const QIcon &icon, const QString &tag = QString());
+    struct Tab {
+        QString caption, toolTip, tag;
+    };
+    // Adds many tabs (without icons) at once: the strip is placed and
+    // painted once at the end, not once per tab.
+    void addTabs(const QList<Tab> &tabs);
     bool removeTab(int index);
     int count() const;
     int selectedIndex() const;

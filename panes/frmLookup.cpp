@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -240,10 +241,7 @@ void frmLookup::LoadTagFiles()
     }
     m_lstTags->clear();
 
-    struct Tab {
-        QString caption, desc, path;
-    };
-    QList<Tab> tabs;
+    QList<TabStrip::Tab> tabs;
     const QString language = m_cmbTags->currentText();
     const QString folder = QDir(m_host.appState().Folders.Lookup).absolutePath() + QLatin1Char('/');
     for (const QString &name : lookupFiles(folder)) {
@@ -256,16 +254,30 @@ void frmLookup::LoadTagFiles()
             LoadToMenu(path, lastIndex);
         if (!match.offered)
             continue;
-        const Tab tab{header->caption, header->desc, path};
+        const TabStrip::Tab tab{header->caption, header->desc, path};
         if (header->high)
             tabs.prepend(tab);
         else
             tabs.append(tab);
     }
+    // A tab bar lays all its tabs out again at each tab added: a few hundred
+    // take a moment, thousands would hold the window for a minute.
+    if (tabs.size() > kMaxTabs) {
+        if (!m_toldTabsCut) {
+            m_toldTabsCut = true;
+            const QString told = QStringLiteral(
+                                     "The lookup folder offers %1 files for %2: the first %3 are shown as tabs.")
+                                     .arg(tabs.size())
+                                     .arg(language)
+                                     .arg(kMaxTabs);
+            // After the start, when the Output page is there to show it.
+            QTimer::singleShot(0, this, [this, told] { m_host.putStatus(told, false, false); });
+        }
+        tabs.resize(kMaxTabs);
+    }
     {
         const QSignalBlocker quiet(m_tbFiles);
-        for (const Tab &tab : tabs)
-            m_tbFiles->addTab(tab.caption, tab.desc, QIcon(), tab.path);
+        m_tbFiles->addTabs(tabs);
     }
     const bool any = !tabs.isEmpty();
     m_lstTags->setEnabled(any);

@@ -72,6 +72,10 @@ public:
     QStringList imageNames() const;
 
     static const QString kNoEntries;
+    // The most tabs the toolbox shows: of a lookup folder that offers more
+    // files for a language, the first ones ("high" files first, then by
+    // name) become tabs, and the Output page says so, once.
+    static constexpr int kMaxTabs = 500;
 
     QSize sizeHint() const override;
 
@@ -104,6 +108,7 @@ private:
     QHash<QString, QIcon> m_images;
     bool m_unloaded = false;
     bool m_loaded = false;
+    bool m_toldTabsCut = false;
     // The index of the last Insert menu item the tab set added.
     int m_lastInsertIndex = 0;
 };

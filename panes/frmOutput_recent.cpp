@@ -75,7 +75,7 @@ void frmOutput::AddRecentFile(const QString &mFilename)
     // One entry per file: its absolute, cleaned path when it exists, compared exactly.
     QString path = mFilename;
     if (const std::optional<QString> longName = GetLongFileName(mFilename))
-        path = longName->trimmed();
+        path = *longName;
     const QString name = GetPathTail(path, kSeparator);
     const QString folder = GetPathHead(path, kSeparator);
     for (int row = m_lstRec->topLevelItemCount() - 1; row >= 0; --row) {

@@ -34,9 +34,11 @@ KeyStateWatch::~KeyStateWatch()
 
 bool KeyStateWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    // A key reaches the application object, the window and the widget in
-    // turn: the first of them is enough.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    // A key reaches the window, the widget and perhaps objects within it in
+    // turn; the changes of one turn of the event loop are told once anyway.
+    // The receiver is not asked what it is: it may be one of the web
+    // engine's own objects, whose type this program cannot check.
+    if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Insert:
         case Qt::Key_CapsLock:

@@ -8,8 +8,14 @@
 #include "ProgramRun.h"
 #include "TestSupport.h"
 
+#include "core/AppState.h"
+#include "panes/frmOutput.h"
+#include "platform/ProgramFolder.h"
+
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +109,53 @@ TEST(HandOffNames, EveryArgumentReachesTheEditorAsOneExactName)
         EXPECT_TRUE(sender.dialogLog().isEmpty()) << c.what << ": " << sender.dialogLog().toStdString();
         expectEachFileArrived(editor, names.files, c.what);
     }
+}
+
+// The launcher hands over names with blanks at their ends; the recent list
+// names each file exactly as it is, so its entry opens that file again.
+TEST(HandOffNames, TheRecentListKeepsEachNameExactly)
+{
+    ASSERT_TRUE(ProgramFolder::prepare());
+    const QString recent = Dalvex::frmOutput::recentFile(Dalvex::ProgramFolders::below(ProgramFolder::path()));
+    const QStringList names = {QStringLiteral(" lead.txt"), QStringLiteral("trail.txt "),
+                               QStringLiteral("  both ends.txt  ")};
+    for (const QString &name : names)
+        TestSupport::writeFile(QStringLiteral("docs/") + name, "text\r\n");
+    // The trimmed names are files too: an entry that lost its blanks would
+    // name one of them.
+    for (const QString &name : names)
+        TestSupport::writeFile(QStringLiteral("docs/") + name.trimmed(), "other\r\n");
+    const QString folder = QDir(TestSupport::path(QStringLiteral("docs"))).canonicalPath();
+    QDir::setCurrent(folder);
+
+    ProgramRun editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")});
+    ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(editor.running());
+    ProgramRun launcher(QStringLiteral("opener"), names);
+    ASSERT_TRUE(launcher.finished());
+    EXPECT_EQ(launcher.process().exitCode(), 0) << launcher.errors().toStdString();
+
+    const auto rows = [&] {
+        QStringList found;
+        for (const QByteArray &line : TestSupport::readFile(recent).split('\n'))
+            found << QString::fromUtf8(line.left(line.indexOf('\x04', line.indexOf('\x04') + 1)));
+        return found;
+    };
+    const auto entry = [&](const QString &name) { return name + QLatin1Char('\x04') + folder; };
+    // The list is written as it changes, while the editor runs.
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const QStringList found = rows();
+            return std::all_of(names.begin(), names.end(),
+                               [&](const QString &name) { return found.contains(entry(name)); })
+                   || !editor.running();
+        },
+        TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(recent).toStdString();
+    EXPECT_TRUE(editor.running()) << editor.errors().toStdString();
+    for (const QString &name : names)
+        EXPECT_FALSE(rows().contains(entry(name.trimmed()))) << name.toStdString();
+    EXPECT_TRUE(editor.dialogLog().isEmpty()) << editor.dialogLog().toStdString();
 }
 
 // A second start whose hand-off fails says so and ends with a failure.

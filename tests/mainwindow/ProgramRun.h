@@ -2,6 +2,7 @@
 // The suite's real programs started on the test's private desktop, as the
 // tests that drive them from outside need them.
 #include "RealDesktop.h"
+#include "ChildProcesses.h"
 #include "TestSupport.h"
 
 #include "platform/dde/DdeClient.h"
@@ -32,6 +33,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setStandardErrorFile(m_errFile);
         m_process.setStandardOutputFile(QProcess::nullDevice());
+        TestSupport::endWithThisProgram(m_process);
         m_process.start(QDir::isAbsolutePath(program) ? program
                                                       : TestSupport::binaryDir() + QStringLiteral("/") + program,
                         arguments);

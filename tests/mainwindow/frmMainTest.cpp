@@ -10,12 +10,14 @@
 #include "documents/DocumentOpen.h"
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
+#include "ftp/FtpHost.h"
 #include "ftp/frmUpload.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/EditorStartup.h"
 #include "mainwindow/LanguageWiring.h"
 #include "platform/sourceview/SourceView.h"
 #include "languages/ExtensionTable.h"
+#include "languages/LanguageHost.h"
 #include "panes/frmLookup.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
@@ -171,6 +173,34 @@ TEST_F(MainWindowLife, TheFirstLoadSizesTheAssistantPanelOnce)
     const int expected = Twips::toPixels(2100, QApplication::primaryScreen()->logicalDotsPerInchY());
     EXPECT_NEAR(first, expected, 12);
     EXPECT_GT(std::abs(later - expected), 12);
+}
+
+TEST_F(MainWindowLife, TheHostsThatReachTheWindowGoWhileItIsStillTheMainWindow)
+{
+    // The FTP and language hosts call the window as a main window up to
+    // their last moment; once the window's own end has passed, what is left
+    // of it is a plain widget that must not be reached that way any more.
+    frmMain *window = loadShipped();
+    ASSERT_NE(window, nullptr);
+    QObject *asObject = window;
+    struct Host {
+        const char *name;
+        QObject *object;
+    };
+    const Host hosts[] = {{"FTP host", dynamic_cast<QObject *>(window->ftpHost())},
+                          {"language host", dynamic_cast<QObject *>(window->languageHost())}};
+    QStringList wentWhole;
+    for (const Host &host : hosts) {
+        ASSERT_NE(host.object, nullptr) << host.name;
+        ASSERT_EQ(host.object->parent(), asObject) << host.name;
+        QObject::connect(host.object, &QObject::destroyed, [&wentWhole, asObject, name = host.name] {
+            if (qobject_cast<frmMain *>(asObject))
+                wentWhole << QString::fromLatin1(name);
+        });
+    }
+    unloadShipped();
+    ASSERT_TRUE(shipped.isNull());
+    EXPECT_EQ(wentWhole, QStringList({QStringLiteral("FTP host"), QStringLiteral("language host")}));
 }
 
 TEST_F(MainWindowLife, TheAutosaveTimerFollowsTheSetting)

@@ -43,4 +43,19 @@ TEST(KeyStateWatch, TheLockAndInsertKeysTellOfAChangeOnce)
     EXPECT_FALSE(watch.watchesDesktop());
 }
 
+// A key typed into a web page ends at objects of the web engine's own, not
+// widgets: a lock key there is noticed too, and the receiver is not asked
+// what it is.
+TEST(KeyStateWatch, ALockKeyForAnObjectThatIsNoWidgetIsNoticed)
+{
+    QObject receiver;
+    KeyStateWatch watch;
+    QSignalSpy changes(&watch, &KeyStateWatch::changed);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(&receiver, &press);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return changes.count() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), 1);
+}
+
 } // namespace

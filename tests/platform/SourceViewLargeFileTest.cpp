@@ -214,6 +214,9 @@ TEST_F(SourceViewTest, TheHeapsUsualRulesReturnAfterALargeLoad)
 // Closing a large file gives its memory back to the system.
 TEST_F(SourceViewTest, ClosingALargeFileGivesItsMemoryBack)
 {
+    // The address sanitizer's allocator keeps freed memory in quarantine.
+    if (!kTunedHeap)
+        GTEST_SKIP() << "another allocator";
     const QByteArray bytes = largeText("int a = 1;\n").repeated(6);
     const QString path = TestSupport::writeFile(QStringLiteral("large.c"), bytes);
     const qint64 before = statusKilobytes("VmRSS:");

@@ -1,5 +1,6 @@
 #include "FakeEditor.h"
 
+#include "ChildProcesses.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@ FakeEditor::FakeEditor(const QStringList &options)
     : m_process(std::make_unique<QProcess>()), m_logPath(path(QStringLiteral("fake-editor.log")))
 {
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    endWithThisProgram(*m_process);
     m_process->start(binaryDir() + QStringLiteral("/fake_editor"),
                      QStringList{QStringLiteral("--log"), m_logPath} + options);
     QByteArray output;

@@ -1,4 +1,5 @@
 #include "FtpTestServer.h"
+#include "ChildProcesses.h"
 #include "TestSupport.h"
 
 #include <QDeadlineTimer>
@@ -113,6 +114,9 @@ FtpTestServer::FtpTestServer(const Options &options) : m_options(options)
     for (int attempt = 0; attempt < 5 && !m_running; ++attempt) {
         m_port = freePort();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The server ends with the test program, however that ends: else
+        // it would hold the test runner's output (its error channel) open.
+        TestSupport::endWithThisProgram(m_process);
         m_process.start(python, {script, QString::number(m_port), m_root.path(), user(), password(),
                                  QString::number(options.bytesPerSecond),
                                  options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), options.certificate,

@@ -1,5 +1,6 @@
 #include "RealDesktop.h"
 
+#include "ChildProcesses.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ RealDesktop::RealDesktop()
         }
     }
     // Xvfb picks a free display number and writes it to descriptor 1.
+    TestSupport::endWithThisProgram(m_xvfb);
     m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
@@ -81,6 +83,7 @@ RealDesktop::RealDesktop()
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     m_bus.setProcessEnvironment(env);
+    TestSupport::endWithThisProgram(m_bus);
     m_bus.start(bus, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     m_busAddress = firstLine(m_bus, TestSupport::kProgramCeilingMs);
     if (m_busAddress.isEmpty()) {
@@ -92,6 +95,7 @@ RealDesktop::RealDesktop()
     m_windowManager.setProcessEnvironment(environment());
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    TestSupport::endWithThisProgram(m_windowManager);
     m_windowManager.start(windowManager, {QStringLiteral("--sm-disable")});
     if (!waitForWindowManager())
         m_missing = QStringLiteral("the window manager did not start");
@@ -256,6 +260,7 @@ DesktopProgram::DesktopProgram(const QString &program, const QStringList &argume
         env.insert(key, extra.value(key));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    TestSupport::endWithThisProgram(m_process);
     m_process.start(QDir::isAbsolutePath(program) ? program : TestSupport::binaryDir() + QStringLiteral("/") + program,
                     arguments);
     if (m_process.waitForStarted(TestSupport::kProgramCeilingMs))

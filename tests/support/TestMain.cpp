@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "ChildProcesses.h"
+
 #include "RealDesktop.h"
 
 #include "platform/DialogSeam.h"
@@ -12,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -157,6 +162,18 @@ QByteArray readFile(const QString &path)
 QString binaryDir()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+void endWithThisProgram(QProcess &process)
+{
+    const pid_t testProgram = ::getpid();
+    process.setChildProcessModifier([testProgram] {
+        // Runs in the child before the program starts: only calls that are
+        // safe after a fork. The test program may have ended meanwhile.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != testProgram)
+            ::_exit(127);
+    });
 }
 
 } // namespace TestSupport
