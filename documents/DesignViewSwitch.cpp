@@ -65,7 +65,9 @@ void DesignViewSwitch::connectDesignView()
     });
     connect(view, &DesignViewControl::ShowContextMenu, this, &DesignViewSwitch::showContextMenu);
     connect(view, &DesignViewControl::ContextMenuAction, this, &DesignViewSwitch::contextMenuAction);
-    connect(view, &DesignViewControl::MouseDown, this, [this] { markDesignChange(); });
+    // A key may change the page before the page can say so, so it marks the
+    // document at once; a click only moves the caret or the selection: what
+    // it changes (a drag, a command) is marked when the page reports it.
     connect(view, &DesignViewControl::KeyPress, this, [this] { markDesignChange(); });
     connect(view, &DesignViewControl::GotFocus, this, &DesignViewSwitch::designFocused);
     connect(view, &DesignViewControl::ChangesNotApplied, this,
@@ -108,17 +110,8 @@ void DesignViewSwitch::toSource()
     if (m_doc.designInitialized()) {
         // Only a design edit replaces the user's own source with the engine's
         // writing of it; an unedited visit leaves every byte as it was.
-        if (m_doc.dChanged()) {
-            DesignViewControl *view = m_doc.designView();
-            const std::optional<QString> html = view ? view->DocumentHTML() : std::nullopt;
-            if (html) {
-                QString text = *html;
-                text.replace(kEngineGenerator, switchBackGenerator());
-                m_doc.setSourceText(text);
-                m_doc.setChanged(true);
-                m_doc.setCaptionMark(true);
-            }
-        }
+        if (designEdited())
+            takeDesignText(switchBackGenerator());
     } else {
         m_doc.sourceChanged();
     }
@@ -178,19 +171,37 @@ bool DesignViewSwitch::writeDesignFile()
     return true;
 }
 
-void DesignViewSwitch::UpdateText()
+bool DesignViewSwitch::designEdited() const
 {
-    if (!m_doc.dChanged() || m_switchFailed)
-        return;
+    if (m_doc.dChanged())
+        return true;
+    const DesignViewControl *view = m_doc.designView();
+    return view && view->IsDirty();
+}
+
+void DesignViewSwitch::takeDesignText(const QString &generator)
+{
     DesignViewControl *view = m_doc.designView();
     const std::optional<QString> html = view ? view->DocumentHTML() : std::nullopt;
     if (!html)
         return;
     QString text = *html;
-    text.replace(kEngineGenerator, updateTextGenerator());
+    text.replace(kEngineGenerator, generator);
+    const QString before = m_doc.sourceText();
     m_doc.setSourceText(text);
+    // The page reads as the source already does (nothing was edited, or the
+    // edits are in it already): nothing to save on its account.
+    if (m_doc.sourceText() == before)
+        return;
     m_doc.setChanged(true);
     m_doc.setCaptionMark(true);
+}
+
+void DesignViewSwitch::UpdateText()
+{
+    if (!m_doc.dChanged() || m_switchFailed)
+        return;
+    takeDesignText(updateTextGenerator());
 }
 
 bool DesignViewSwitch::DHUndo()

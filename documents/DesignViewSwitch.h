@@ -64,6 +64,13 @@ private:
     bool writeDesignFile();
     void fail(const QString &message);
     void markDesignChange();
+    // Whether the design view may hold a change the source lacks: a key was
+    // typed, or the page reports an edit (one made with the mouse alone that
+    // the switch overtook).
+    bool designEdited() const;
+    // Puts the design view's text into the source view, its generator text
+    // replaced; the document is marked changed only when the text differs.
+    void takeDesignText(const QString &generator);
 
     DesignDocument &m_doc;
     bool m_switchFailed = false;

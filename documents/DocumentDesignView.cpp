@@ -9,7 +9,9 @@
 #include "platform/designview/DesignViewControl.h"
 #include "platform/sourceview/SourceView.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -68,6 +70,29 @@ bool DocumentDesignView::switchToSelectedTab()
     if (!makeSwitch()) {
         selectViewTab(1);
         return false;
+    }
+    // A tab chosen while the design view waits for its page (through the
+    // accessibility bus, which that wait delivers) would read the page inside
+    // the wait, where the read cannot wait in turn: the switch runs once the
+    // wait is over, for the tab chosen then.
+    DesignViewControl *view = designView();
+    if (view && view->isWaiting()) {
+        if (!m_switchPending) {
+            m_switchPending = true;
+            QObject::connect(
+                view, &DesignViewControl::WaitEnded, &m_window,
+                [this] {
+                    m_switchPending = false;
+                    // The keys the wait held back reach the page before it is
+                    // read (and not the source view after the switch).
+                    const QPointer<frmDoc> window(&m_window);
+                    QCoreApplication::processEvents();
+                    if (window && m_window.tabMain()->currentIndex() != m_window.ViewMode)
+                        switchToSelectedTab();
+                },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        return true;
     }
     m_switch->tabMain_Click(tab);
     return true;

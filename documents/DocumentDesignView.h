@@ -69,6 +69,7 @@ private:
     frmDoc &m_window;
     std::unique_ptr<DesignViewSwitch> m_switch;
     QPointer<QWidget> m_lockedWindow;
+    bool m_switchPending = false; // a tab chosen during a wait of the design view
 };
 
 // A new design view from the host's maker (DocumentServices), else, also

@@ -544,6 +544,16 @@ bool frmDoc::rt_MouseUp(int button, int shift, int, int)
     return false;
 }
 
+void frmDoc::setViewMode(int mode)
+{
+    if ((mode == ViewModeEdit || mode == ViewModeDesign) && !m_tabMain->isHidden()) {
+        if (m_tabMain->currentIndex() != mode)
+            m_tabMain->setCurrentIndex(mode); // runs the switch
+        return;
+    }
+    ViewMode = mode;
+}
+
 bool frmDoc::tabMain_Click()
 {
     return designSide().switchToSelectedTab();

@@ -30,7 +30,7 @@ class frmDoc : public QMdiSubWindow
     Q_PROPERTY(int gIndex MEMBER gIndex)
     Q_PROPERTY(bool Changed MEMBER Changed)
     Q_PROPERTY(bool DChanged MEMBER DChanged)
-    Q_PROPERTY(int ViewMode MEMBER ViewMode)
+    Q_PROPERTY(int ViewMode READ viewMode WRITE setViewMode)
     Q_PROPERTY(QString NewExt MEMBER NewExt)
     Q_PROPERTY(int NewCount MEMBER NewCount)
     Q_PROPERTY(bool Ftp MEMBER Ftp)
@@ -74,6 +74,11 @@ public:
     // The main window that holds the document; null once it is taken apart
     // (and for a window made without one).
     DocumentHost *host() const { return m_host.get(); }
+
+    int viewMode() const { return ViewMode; }
+    // A script that sets the view mode of a web page changes its view tab, so
+    // the switch runs as for a click on the tab (and design edits come along).
+    void setViewMode(int mode);
 
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }

@@ -226,13 +226,16 @@ std::optional<qsizetype> SourceMerge::boundary(int token, Edge edge) const
                && HtmlTokens::isBlank(QStringView(m_original).mid(t.start, t.end - t.start));
     };
     // A token of the engine's writing that the original lacks is taken for
-    // one the engine added (an implied tag) only when it is a tag; moved or
-    // rewritten text leaves the place uncertain.
-    auto isTag = [&](int k) {
-        const Kind kind = m_loadedTokens[size_t(k)].kind;
-        return kind == Kind::StartTag || kind == Kind::EndTag;
+    // one the engine added only when it is a tag (an implied one) or blanks
+    // (the line ends after the body's and the page's end tags, which the
+    // engine moves into the body); moved or rewritten text leaves the place
+    // uncertain.
+    auto engineOwn = [&](int k) {
+        const Token &t = m_loadedTokens[size_t(k)];
+        return t.kind == Kind::StartTag || t.kind == Kind::EndTag
+               || (t.kind == Kind::Text && HtmlTokens::isBlank(QStringView(m_loaded).mid(t.start, t.end - t.start)));
     };
-    if ((!leftRead && !isTag(left)) || (!rightRead && !isTag(token)))
+    if ((!leftRead && !engineOwn(left)) || (!rightRead && !engineOwn(token)))
         return std::nullopt;
     if (leftRead && rightRead) {
         for (int j = oL + 1; j < oR; ++j)

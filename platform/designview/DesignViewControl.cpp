@@ -110,6 +110,11 @@ bool DesignViewControl::Busy() const
     return false;
 }
 
+bool DesignViewControl::isWaiting() const
+{
+    return false;
+}
+
 std::optional<QString> DesignViewControl::DocumentHTML()
 {
     return std::nullopt;

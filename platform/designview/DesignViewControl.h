@@ -90,6 +90,11 @@ public:
     // True once a load has completed in this control.
     virtual bool isLoaded() const;
     virtual bool Busy() const;
+    // True while the control waits (bounded) for its page. The wait's event
+    // loop holds the mouse and the keys back but delivers the rest (timers,
+    // the accessibility bus): what needs the page's writing and arrives then
+    // waits for WaitEnded.
+    virtual bool isWaiting() const;
 
     // The page's text as it stands now: the text the page was loaded from
     // with the changes made in the design view; nullopt until a load has
@@ -147,6 +152,8 @@ signals:
     // DocumentHTML() kept the file's own text where these changes were made
     // (they would have moved server code); each as the design view wrote it.
     void ChangesNotApplied(const QStringList &changes);
+    // The wait isWaiting() told of is over.
+    void WaitEnded();
 
 protected:
     // The control without a web engine (create() makes the engine's own).

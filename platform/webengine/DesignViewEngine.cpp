@@ -389,6 +389,7 @@ bool DesignViewEngine::waitUntil(const std::function<bool()> &done, int timeoutM
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     m_waiting = false;
+    emit WaitEnded();
     return done();
 }
 

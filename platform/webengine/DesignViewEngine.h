@@ -36,6 +36,7 @@ public:
     TextCodec::Encoding documentEncoding() const override { return m_encoding; }
     bool isLoaded() const override { return m_loaded; }
     bool Busy() const override { return m_loading; }
+    bool isWaiting() const override { return m_waiting; }
 
     std::optional<QString> DocumentHTML() override;
     std::optional<QString> EngineHTML() override;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -195,6 +196,28 @@ TEST_F(DesignViewSwitchTest, UpdateTextBringsKeysTypedJustBeforeIntoTheSource)
     EXPECT_TRUE(doc->text.contains(QStringLiteral("Now Hello <?php echo $name; ?>"))) << doc->text.toStdString();
     EXPECT_EQ(doc->mode, 1);
     EXPECT_TRUE(doc->isDChanged);
+}
+
+// A click only moves the caret: the document stays unmarked, and coming
+// back to the source changes nothing.
+TEST_F(DesignViewSwitchTest, AClickThatChangesNothingLeavesTheDocumentUnmarked)
+{
+    openPage(kPhpPage);
+    toDesign();
+    s_view->SetFocus();
+    QWidget *input = s_view->view()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    QSignalSpy downs(s_view, &DesignViewControl::MouseDown);
+    QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(40, 12));
+    ASSERT_EQ(downs.count(), 1);
+    ASSERT_TRUE(s_view->Refresh()); // the page has taken the click in
+    EXPECT_FALSE(doc->isDChanged);
+    EXPECT_FALSE(doc->mark);
+    EXPECT_FALSE(doc->isChanged);
+    toSource();
+    EXPECT_EQ(doc->text, QString::fromUtf8(kPhpPage));
+    EXPECT_FALSE(doc->isChanged);
+    EXPECT_FALSE(doc->mark);
 }
 
 TEST_F(DesignViewSwitchTest, UpdateTextWithoutADesignChangeDoesNothing)

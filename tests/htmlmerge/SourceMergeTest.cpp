@@ -271,6 +271,70 @@ TEST(SourceMerge, PutsOnlyTheChangesIntoTheOriginal)
     }
 }
 
+namespace {
+
+// A page that ends "</P>\r\n</BODY>\r\n</HTML>\r\n": the engine puts the line
+// ends after the body's and the page's end tags into the body, before its end.
+struct EndPageRow {
+    const char *name;
+    const char *original;
+    const char *loaded;
+};
+
+const EndPageRow kEndPageRows[] = {
+    {"CR LF, upper case",
+     "<HTML>\r\n<HEAD>\r\n<TITLE>End</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<P>First</P>\r\n<P>Last</P>\r\n</BODY>\r\n"
+     "</HTML>\r\n",
+     "<html><head>\n<title>End</title>\n</head>\n<body>\n<p>First</p>\n<p>Last</p>\n\n\n</body></html>\n"},
+    {"LF, lower case",
+     "<!DOCTYPE html>\n<html>\n<head>\n<title>End</title>\n</head>\n<body>\n<p>First</p>\n<p>Last</p>\n</body>\n"
+     "</html>\n",
+     "<!DOCTYPE html>\n<html><head>\n<title>End</title>\n</head>\n<body>\n<p>First</p>\n<p>Last</p>\n\n\n</body></"
+     "html>\n"},
+    {"CR LF, no line end at the end", "<html>\r\n<body>\r\n<p>First</p>\r\n<p>Last</p>\r\n</body>\r\n</html>",
+     "<html><head></head><body>\n<p>First</p>\n<p>Last</p>\n\n</body></html>\n"},
+};
+
+// The edits made with the caret at the end of the last paragraph: what the
+// engine writes in, and where (after the paragraph's text or after its end).
+struct EndEditRow {
+    const char *name;
+    const char *written;
+    bool afterParagraph;
+};
+
+const EndEditRow kEndEditRows[] = {
+    {"a paragraph typed after Enter", "<p>New para</p>", true},
+    {"a snippet pasted", "<b>snippet</b>", false},
+    {"a table inserted", "<table><tbody><tr><td>&nbsp;</td><td>&nbsp;</td></tr></tbody></table>", true},
+};
+
+// Where the edit goes in a writing: at the end of the last paragraph's text,
+// or after that paragraph's end tag.
+QString withEdit(const QString &page, const EndEditRow &edit)
+{
+    const qsizetype text = page.lastIndexOf(QLatin1String("Last")) + 4;
+    const qsizetype at = edit.afterParagraph ? text + 4 : text;
+    return page.left(at) + QString::fromUtf8(edit.written) + page.mid(at);
+}
+
+} // namespace
+
+TEST(SourceMerge, AnEditAtTheEndOfTheBodyPutsInOnlyItsOwnBytes)
+{
+    for (const EndPageRow &page : kEndPageRows) {
+        for (const EndEditRow &edit : kEndEditRows) {
+            SourceMerge merge;
+            const QString original = QString::fromUtf8(page.original);
+            merge.reset(original, QString::fromUtf8(page.loaded));
+            const SourceMerge::Result result = merge.apply(withEdit(QString::fromUtf8(page.loaded), edit));
+            EXPECT_EQ(result.text.toStdString(), withEdit(original, edit).toStdString())
+                << page.name << ", " << edit.name;
+            EXPECT_TRUE(result.kept.isEmpty()) << page.name << ", " << edit.name;
+        }
+    }
+}
+
 TEST(SourceMerge, RepeatedMergesStartFromTheOriginalEachTime)
 {
     SourceMerge merge;

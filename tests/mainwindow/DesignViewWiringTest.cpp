@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "mainwindow/EditorStartup.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -283,4 +284,58 @@ TEST_F(DesignViewWiring, AChangeThatCannotBePlacedIsReportedAndTheFileKept)
         QStringLiteral("Design view: the source was kept where a change would have moved server code: ")))
         << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral("Moved"))) << status.toStdString();
+}
+
+// A script that sets "ViewMode" changes the view tab as a click on it does:
+// the design view's edits come along, and back.
+TEST_F(DesignViewWiring, AScriptsViewModeChangesTheViewTabWithTheEdits)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    toDesign(document);
+    typeInto(designView(document), QStringLiteral("#p"), QStringLiteral("Set "));
+    ASSERT_TRUE(document->setProperty("ViewMode", 0));
+    EXPECT_EQ(document->ViewMode, 0);
+    EXPECT_EQ(document->tabMain()->currentIndex(), 0);
+    EXPECT_TRUE(document->rt()->isVisibleTo(document));
+    const QString source = document->rt()->Text();
+    EXPECT_TRUE(source.contains(QStringLiteral("Set Hello <?php echo $name; ?>"))) << source.toStdString();
+    EXPECT_TRUE(document->Changed);
+
+    ASSERT_TRUE(document->setProperty("ViewMode", 1));
+    ASSERT_TRUE(designView(document)->waitForDocumentComplete(TestSupport::kProgramCeilingMs));
+    EXPECT_EQ(document->ViewMode, 1);
+    EXPECT_EQ(document->tabMain()->currentIndex(), 1);
+    EXPECT_TRUE(document->dhEdit()->isVisibleTo(document));
+    EXPECT_EQ(document->property("ViewMode").toInt(), 1);
+}
+
+// A screen reader chooses the view tab through its accessible action, which
+// arrives over the accessibility bus inside whatever wait of the design view
+// runs then (such a wait holds back only the mouse and the keys): the keys
+// typed before still come along.
+TEST_F(DesignViewWiring, AViewTabChosenThroughItsAccessibleActionDuringAWaitTakesTheEdits)
+{
+    frmDoc *document = open(file(QStringLiteral("shop.php"), kPage));
+    toDesign(document);
+    DesignViewControl *view = designView(document);
+    typeInto(view, QStringLiteral("#p"), QStringLiteral("Read "));
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(document->tabMain());
+    ASSERT_NE(tabs, nullptr);
+    QAccessibleInterface *editTab = tabs->child(0);
+    ASSERT_NE(editTab, nullptr);
+    ASSERT_NE(editTab->actionInterface(), nullptr);
+    ASSERT_EQ(editTab->text(QAccessible::Name), QStringLiteral("Edit"));
+    bool pressed = false;
+    QTimer::singleShot(0, view, [&] {
+        ASSERT_TRUE(view->isWaiting());
+        editTab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        pressed = true;
+    });
+    view->Refresh(); // a wait for the page, as the toolbar's refresh after a key has
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return document->ViewMode == 0; }, TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(document->rt()->isVisibleTo(document));
+    const QString source = document->rt()->Text();
+    EXPECT_TRUE(source.contains(QStringLiteral("Read Hello <?php echo $name; ?>"))) << source.toStdString();
+    EXPECT_TRUE(document->Changed);
 }

@@ -222,6 +222,17 @@ bool RealDesktop::click(qint64 processId, const QString &role, const QString &na
         .has_value();
 }
 
+bool RealDesktop::doAction(qint64 processId, const QString &role, const QString &name, const QString &action) const
+{
+    QProcess actor;
+    actor.setProcessEnvironment(environment());
+    actor.start(QStringLiteral("/usr/bin/python3"),
+                {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId),
+                 QStringLiteral("--do"), role, name, action});
+    return actor.waitForFinished(TestSupport::kProgramCeilingMs) && actor.exitStatus() == QProcess::NormalExit
+           && actor.exitCode() == 0;
+}
+
 int RealDesktop::countColour(const QImage &picture, QColor colour, int tolerance, QRect within)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);

@@ -60,6 +60,10 @@ public:
     // Clicks the middle of the program's first showing object with the role
     // and name, as a person with a mouse would; false when there is none.
     bool click(qint64 processId, const QString &role, const QString &name) const;
+    // Runs the action of the program's first showing object with the role and
+    // name through the accessibility bus, as a screen reader does (no mouse,
+    // no key); false when there is no such object or it has no such action.
+    bool doAction(qint64 processId, const QString &role, const QString &name, const QString &action) const;
 
     // The shared desktop of this test program, made on first use.
     static RealDesktop &shared();

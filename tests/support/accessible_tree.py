@@ -10,6 +10,12 @@
 #                                          "x y width height" on the screen of the
 #                                          first showing object with that role and
 #                                          name; exit code 1 when there is none
+#   accessible_tree.py PID --do ROLE NAME ACTION
+#                                          runs the action (its name compared
+#                                          without regard to case) of the first
+#                                          showing object with that role and name,
+#                                          as a screen reader does; exit code 1
+#                                          when there is no such object or action
 import sys
 import warnings
 
@@ -59,22 +65,51 @@ def application(pid):
     return None
 
 
+def first_showing(root, role, name):
+    for _, node in showing_nodes(root, 0, [0]):
+        try:
+            if node.get_role_name() == role and (node.get_name() or "") == name:
+                return node
+        except GLib.Error:
+            continue
+    return None
+
+
+def do_action(node, wanted):
+    """Runs the node's action of that name; False when it has none."""
+    action = node.get_action_iface()
+    if action is None:
+        return False
+    names = [Atspi.Action.get_action_name(action, i) for i in range(Atspi.Action.get_n_actions(action))]
+    for index, name in enumerate(names):
+        if name.lower() == wanted.lower():
+            return Atspi.Action.do_action(action, index)
+    print("no action", wanted, "among", names, file=sys.stderr)
+    return False
+
+
 def main():
     pid = int(sys.argv[1])
     root = application(pid)
     if root is None:
         return 0 if len(sys.argv) == 2 else 1
     if len(sys.argv) == 5 and sys.argv[2] == "--find":
-        role, name = sys.argv[3], sys.argv[4]
-        for _, node in showing_nodes(root, 0, [0]):
-            try:
-                if node.get_role_name() == role and (node.get_name() or "") == name:
-                    box = node.get_extents(Atspi.CoordType.SCREEN)
-                    print(box.x, box.y, box.width, box.height)
-                    return 0
-            except GLib.Error:
-                continue
-        return 1
+        node = first_showing(root, sys.argv[3], sys.argv[4])
+        if node is None:
+            return 1
+        try:
+            box = node.get_extents(Atspi.CoordType.SCREEN)
+        except GLib.Error:
+            return 1
+        print(box.x, box.y, box.width, box.height)
+        return 0
+    if len(sys.argv) == 6 and sys.argv[2] == "--do":
+        node = first_showing(root, sys.argv[3], sys.argv[4])
+        try:
+            return 0 if node is not None and do_action(node, sys.argv[5]) else 1
+        except GLib.Error as error:
+            print(error, file=sys.stderr)
+            return 1
     for depth, node in showing_nodes(root, 0, [0]):
         try:
             line = "  " * depth + node.get_role_name() + " | " + (node.get_name() or "")
