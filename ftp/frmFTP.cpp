@@ -383,14 +383,22 @@ void frmFTP::ListDir(const QString &dirGiven)
     const FtpSession::Result result = RunFtpWork(
         [session, pattern, &entries] { return session->list(pattern, entries); });
     --m_busy;
-    if (!result.ok) {
+    const FtpSession::Limits limits = session->limits();
+    if (!result.ok && !result.listingTooLarge) {
         // A listing that failed leaves the rows that were shown. The cause
         // goes to the assistant pane; a server that refused the listing has
-        // said why there, and one that cannot be reached gets the listing's
-        // own not-connected message (not the upload's).
+        // said why there, one that sent it too slowly is told so, and one
+        // that cannot be reached gets the listing's own not-connected
+        // message (not the upload's).
         if (!m_cancelled && result.error != FtpErrors::kOperationCancelled) {
             WriteFtpErrorReport(*m_host, result.error, QStringLiteral("ListDir"), result.response);
-            if (result.error != FtpErrors::kExtendedError)
+            if (result.error == FtpErrors::kTimeout)
+                Dialogs::MsgBox(QStringLiteral("The listing of the folder was stopped: the server sent it too slowly "
+                                               "(less than %1 bytes a second for %2 seconds).")
+                                    .arg(limits.lowSpeedBytes)
+                                    .arg(limits.lowSpeedSeconds),
+                                vbCritical, kError);
+            else if (result.error != FtpErrors::kExtendedError)
                 Dialogs::MsgBox(QString::fromUtf8(kNotConnectedForListing), vbCritical, kError);
         }
     } else {
@@ -417,6 +425,17 @@ void frmFTP::ListDir(const QString &dirGiven)
         }
     }
     updateDirLabel();
+    if (result.listingTooLarge && !m_cancelled) {
+        // The folder holds more than the browser takes in: what came until
+        // the limit is shown, and the person is told why the rest is not.
+        WriteFtpErrorReport(*m_host, result.error, QStringLiteral("ListDir"), result.response);
+        Dialogs::MsgBox(QStringLiteral("The listing of the folder was stopped at %1 entries (or %2 MB): the "
+                                       "folder holds more than the browser shows. The entries received until "
+                                       "then are listed; use the Filter to list fewer.")
+                            .arg(limits.listingLines)
+                            .arg(double(limits.listingBytes) / (1 << 20), 0, 'g', 3),
+                        vbExclamation, kError);
+    }
 }
 
 void frmFTP::tvMain_NodeClick(QTreeWidgetItem *node)

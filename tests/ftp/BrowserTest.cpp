@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -370,6 +371,112 @@ TEST_F(SlowBrowser, ClosingTheWindowCancelsTheDownloadAndEndsTheSession)
     TestSupport::whenTrue([this] { return browser->progress().value() > 0; }, [this] { browser->reject(); });
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.opened.empty());
+    EXPECT_FALSE(browser->transferRunning());
+    EXPECT_FALSE(FtpConnected());
+    EXPECT_FALSE(browser->isVisible());
+}
+
+// Cancels a listing that is still running after the ceiling, and tells
+// whether it had to.
+std::shared_ptr<bool> cancelAfterCeiling(frmFTP *browser, int ms)
+{
+    auto hung = std::make_shared<bool>(false);
+    QTimer::singleShot(ms, browser, [browser, hung] {
+        if (browser->transferRunning()) {
+            *hung = true;
+            browser->cmdCancel_Click();
+        }
+    });
+    return hung;
+}
+
+// A server whose folder listings never end.
+class EndlessListingBrowser : public Browser
+{
+    FtpTestServer::Options options() const override
+    {
+        FtpTestServer::Options endless;
+        endless.listing = QStringLiteral("endless");
+        return endless;
+    }
+};
+
+TEST_F(EndlessListingBrowser, AListingWithoutEndStopsWithAMessageAndTheBrowserStaysUsable)
+{
+    const FtpSession::Limits limits = FtpSession::defaultLimits();
+    TestSupport::dialogs().expect(
+        QStringLiteral("msgbox"), QStringLiteral("OK"),
+        QStringLiteral("The listing of the folder was stopped at %1 entries").arg(limits.listingLines));
+    const auto hung = cancelAfterCeiling(browser, TestSupport::kProgramCeilingMs);
+    browser->cmdConnect_Click();
+    ASSERT_FALSE(*hung) << "the listing did not end";
+    ASSERT_TRUE(FtpConnected());
+    EXPECT_FALSE(browser->transferRunning());
+    // What came until the limit is listed.
+    const int rows = browser->lstMain->topLevelItemCount();
+    EXPECT_GT(rows, 0);
+    EXPECT_LE(rows, limits.listingLines);
+    EXPECT_EQ(browser->lstMain->topLevelItem(0)->text(0), QStringLiteral("file000000001.txt"));
+    EXPECT_EQ(browser->lblDir->text(), QStringLiteral("work : /"));
+    ASSERT_NE(browser->nodeByKey(QStringLiteral("/")), nullptr);
+    EXPECT_TRUE(recorders.output.join(QLatin1Char('\n')).contains(QStringLiteral("was stopped")));
+    // The browser goes on working: a refresh stops the same way.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("The listing of the folder was stopped"));
+    browser->RefreshView();
+    EXPECT_TRUE(FtpConnected());
+    EXPECT_GT(browser->lstMain->topLevelItemCount(), 0);
+}
+
+// A server that sends its folder listings one byte at a time, without end.
+class DrippedListingBrowser : public Browser
+{
+    FtpTestServer::Options options() const override
+    {
+        FtpTestServer::Options dripped;
+        dripped.listing = QStringLiteral("dripped");
+        dripped.dripMs = 300;
+        return dripped;
+    }
+};
+
+TEST_F(DrippedListingBrowser, ATricklingListingTimesOutWithAMessage)
+{
+    const FtpSession::Limits saved = FtpSession::defaultLimits();
+    FtpSession::Limits low = saved;
+    low.lowSpeedBytes = 256;
+    low.lowSpeedSeconds = 2;
+    FtpSession::setDefaultLimits(low);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("The listing of the folder was stopped: the server sent it too "
+                                                 "slowly (less than 256 bytes a second for 2 seconds)."));
+    QElapsedTimer clock;
+    clock.start();
+    const auto hung = cancelAfterCeiling(browser, TestSupport::kProgramCeilingMs);
+    browser->cmdConnect_Click();
+    const qint64 took = clock.elapsed();
+    FtpSession::setDefaultLimits(saved);
+    ASSERT_FALSE(*hung) << "the listing did not time out";
+    EXPECT_LT(took, 30000);
+    EXPECT_TRUE(FtpConnected());
+    EXPECT_FALSE(browser->transferRunning());
+    EXPECT_EQ(browser->lblDir->text(), QStringLiteral("work : /"));
+}
+
+TEST_F(DrippedListingBrowser, CloseCancelsATricklingListingAtOnce)
+{
+    // The real limits: only Close ends the listing within the test.
+    ASSERT_GE(FtpSession::defaultLimits().lowSpeedSeconds, 30);
+    browser->show();
+    QElapsedTimer clock;
+    TestSupport::whenTrue([this] { return FtpConnected() && browser->transferRunning(); },
+                          [this, &clock] {
+                              clock.start();
+                              browser->cmdCancel_Click();
+                          });
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_FALSE(browser->transferRunning());
     EXPECT_FALSE(FtpConnected());
     EXPECT_FALSE(browser->isVisible());
