@@ -329,6 +329,13 @@ bool frmFTP::connectSession(ConnectMessages messages)
     if (!result.ok) {
         if (m_cancelled)
             return false;
+        // A server that refused the login says so in its reply (530): the
+        // message tells the person what to change.
+        const QString response = result.response.trimmed();
+        const QString refused = response.startsWith(QLatin1String("530"))
+                                    ? QStringLiteral("\n\nThe server refused the user name or password (")
+                                          + response.section(QLatin1Char('\n'), 0, 0).trimmed() + QStringLiteral(").")
+                                    : QString();
         if (result.error == FtpErrors::kInvalidUrl || result.error == FtpErrors::kInternalError)
             Dialogs::MsgBox(browser ? QStringLiteral("Unable to connect to the server.")
                                     : QStringLiteral("Unable to connect. Make sure that you opened a valid "
@@ -339,9 +346,11 @@ bool frmFTP::connectSession(ConnectMessages messages)
                                                      "the Internet, and you provided a valid FTP destination, "
                                                      "username and password. Use the 'Accounts' button to "
                                                      "manage FTP accounts")
+                                          + refused
                                     : QStringLiteral("Unable to connect. Make sure that you are connected to "
                                                      "the Internet, you selected a valid account, and your "
-                                                     "session is still active."),
+                                                     "session is still active.")
+                                          + refused,
                             vbCritical, kError);
         return false;
     }
@@ -363,6 +372,14 @@ void frmFTP::cmdConnect_Click()
         ListDir(QString());
         for (const char *key : {"create", "rename", "delete"})
             toolbarButton(QString::fromLatin1(key))->setEnabled(true);
+    } else if (!FtpConnected()) {
+        // The session that was open ended with the failed login: its folders
+        // and files no longer belong to any connection.
+        m_rootDir.clear();
+        tvMain->clear();
+        lstMain->clear();
+        txtFile->clear();
+        lblDir->clear();
     }
     QApplication::restoreOverrideCursor();
     finishPendingUnload();

@@ -275,6 +275,49 @@ TEST_F(Browser, ConnectFailuresShowTheFixedBoxesAndNoReport)
     EXPECT_TRUE(recorders.opened.empty());
 }
 
+TEST_F(Browser, AFailedLoginClearsTheViewAndSaysWhenThePasswordWasRefused)
+{
+    server->writeFile(QStringLiteral("page.htm"), "<p>\n");
+    QDir().mkpath(server->path(QStringLiteral("sub")));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("second"), QStringLiteral("127.0.0.1"), server->user(),
+                                   QStringLiteral("wrong"), false, server->port()));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("gone"), QStringLiteral("127.0.0.1"), server->user(),
+                                   server->password(), false, FtpTestServer::refusedPort()));
+    const QString caseE = QStringLiteral(
+        "Unable to connect. Make sure that you are connected to the Internet, and you provided a "
+        "valid FTP destination, username and password. Use the 'Accounts' button to manage FTP "
+        "accounts");
+    const QString refused = QStringLiteral("The server refused the user name or password (530");
+    for (const QString &account : {QStringLiteral("second"), QStringLiteral("gone")}) {
+        browser->cboAccount->clear();
+        browser->cboAccount->addItems({QStringLiteral("work"), QStringLiteral("second"), QStringLiteral("gone")});
+        browser->cboAccount->setCurrentText(QStringLiteral("work"));
+        browser->cmdConnect_Click();
+        ASSERT_TRUE(FtpConnected());
+        ASSERT_EQ(browser->lstMain->topLevelItemCount(), 1);
+        ASSERT_EQ(browser->lblDir->text(), QStringLiteral("work : /"));
+        browser->lstMain->setCurrentItem(browser->lstMain->topLevelItem(0));
+        browser->lstMain_Click();
+
+        // The other account fails to log in: nothing of the first server stays.
+        browser->cboAccount->setCurrentText(account);
+        const qsizetype shown = TestSupport::dialogs().log().size();
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), caseE);
+        browser->cmdConnect_Click();
+        EXPECT_FALSE(FtpConnected());
+        EXPECT_EQ(browser->lstMain->topLevelItemCount(), 0) << account.toStdString();
+        EXPECT_EQ(browser->tvMain->topLevelItemCount(), 0);
+        EXPECT_EQ(browser->lblDir->text(), QString());
+        EXPECT_EQ(browser->txtFile->text(), QString());
+        EXPECT_EQ(browser->RootDir(), QString());
+        ASSERT_GT(TestSupport::dialogs().log().size(), shown);
+        const QString box = TestSupport::dialogs().log().mid(shown).join(QLatin1Char('\n'));
+        // Only a server that refused the login is said to have refused it.
+        EXPECT_EQ(box.contains(refused), account == QLatin1String("second")) << box.toStdString();
+        EXPECT_FALSE(box.contains(server->password()));
+    }
+}
+
 TEST_F(Browser, SavesTheDocumentAndRebindsIt)
 {
     browser->cmdConnect_Click();
