@@ -423,7 +423,10 @@ void frmFTP::ListDir(const QString &dirGiven)
         for (const FtpListing::Entry &entry : entries) {
             if (!entry.isFolder()) {
                 QTreeWidgetItem *row = lstMain->addItem(entry.name);
-                row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+                // The editor's picture of the file's type; a key the list
+                // holds no picture for gets the plain page.
+                if (!lstMain->setItemSmallIcon(row, m_host->FileIcon(entry.name)))
+                    lstMain->setItemSmallIcon(row, 1);
                 row->setText(1, QString::number(entry.size));
                 row->setText(2, FileTimeToLocalDate(entry.created));
                 row->setText(3, FileTimeToLocalDate(entry.modified));

@@ -4,6 +4,7 @@
 
 #include "ftp/FtpAccounts.h"
 #include "ftp/frmFTP.h"
+#include "ftp/FtpFileIcons.h"
 #include "ftp/modEncrypt.h"
 #include "platform/ListView.h"
 
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -316,6 +319,42 @@ TEST_F(Browser, AFailedLoginClearsTheViewAndSaysWhenThePasswordWasRefused)
         EXPECT_EQ(box.contains(refused), account == QLatin1String("second")) << box.toStdString();
         EXPECT_FALSE(box.contains(server->password()));
     }
+}
+
+TEST_F(Browser, EachFileShowsThePictureOfItsType)
+{
+    for (const char *name : {"page.html", "logo.png", "main.cpp", "notes.txt", "more.txt", "Makefile"})
+        server->writeFile(QString::fromLatin1(name), "x\n");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    ASSERT_EQ(browser->lstMain->topLevelItemCount(), 6);
+    QHash<QString, QImage> pictures;
+    for (int i = 0; i < browser->lstMain->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = browser->lstMain->topLevelItem(i);
+        const QString name = row->text(0);
+        // The key is the editor's, asked for by the file's name.
+        EXPECT_TRUE(recorders.iconsAsked.contains(name)) << name.toStdString();
+        EXPECT_EQ(ListView::itemSmallIcon(row).toString(), recorders.FileIcon(name)) << name.toStdString();
+        ASSERT_FALSE(row->icon(0).isNull()) << name.toStdString();
+        pictures.insert(name, row->icon(0).pixmap(16, 16).toImage());
+    }
+    // One picture per type: different types look different, files of one
+    // type alike.
+    EXPECT_EQ(pictures[QStringLiteral("notes.txt")], pictures[QStringLiteral("more.txt")]);
+    EXPECT_EQ(pictures[QStringLiteral("notes.txt")], pictures[QStringLiteral("Makefile")]);
+    const QStringList distinct = {QStringLiteral("page.html"), QStringLiteral("logo.png"), QStringLiteral("main.cpp"),
+                                  QStringLiteral("notes.txt")};
+    for (const QString &a : distinct) {
+        for (const QString &b : distinct) {
+            if (a != b) {
+                EXPECT_NE(pictures[a], pictures[b]) << a.toStdString() << " " << b.toStdString();
+            }
+        }
+    }
+    // The list holds a picture for every key the editor gives.
+    for (const QString &key : FtpFileIcons::keys())
+        EXPECT_TRUE(browser->imlNavigate.icon(key).has_value()) << key.toStdString();
+    EXPECT_EQ(browser->imlNavigate.count(), 21);
 }
 
 TEST_F(Browser, SavesTheDocumentAndRebindsIt)

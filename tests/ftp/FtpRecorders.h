@@ -46,6 +46,20 @@ struct FtpRecorders : public FtpHost {
         return true;
     }
     void UpdateViewModeMenus(bool, int) override { ++menuSwitches; }
+    // The editor's picture keys for a few types; the names asked for are kept.
+    QString FileIcon(const QString &fileName) const override
+    {
+        iconsAsked.append(fileName);
+        const QString lower = fileName.toLower();
+        if (lower.endsWith(QStringLiteral(".html")) || lower.endsWith(QStringLiteral(".htm")))
+            return QStringLiteral("HTM");
+        if (lower.endsWith(QStringLiteral(".png")) || lower.endsWith(QStringLiteral(".gif")))
+            return QStringLiteral("Image");
+        if (lower.endsWith(QStringLiteral(".cpp")) || lower.endsWith(QStringLiteral(".c")))
+            return QStringLiteral("c/c++");
+        return QStringLiteral("text");
+    }
+    mutable QStringList iconsAsked;
     void PutStatus(const QString &text, bool ifBreak, bool ifPrompt) override
     {
         if (ifBreak && ifPrompt)
