@@ -232,7 +232,7 @@ bool frmFTP::UploadFtpFile(const QString &name)
     target.remove(QLatin1Char('"'));
     // As the save of an FTP-bound document: a temporary name first, renamed
     // over the file when the transfer completed.
-    FtpSafeUpload upload(*session, target, bytes);
+    FtpSafeUpload upload(*session, target, bytes, m_sessionAccount);
     ++m_busy;
     const FtpSession::Result result = RunFtpWork([this, &upload] { return upload.run(m_progressMutex, m_progress); },
                                                  [this] { showProgress(QString()); });
@@ -242,13 +242,19 @@ bool frmFTP::UploadFtpFile(const QString &name)
     if (!result.ok) {
         if (m_cancelled)
             return false;
-        // The document stays open and changed; nothing was rebound.
+        // The document stays open and changed; nothing was rebound. A
+        // temporary file the server kept is named, so it can be deleted.
+        const QString left = upload.leftTemporaryMessage();
+        if (!left.isEmpty())
+            m_host->PutStatus(left, true, true);
+        const QString more = left.isEmpty() ? QString() : QStringLiteral("\n\n") + left;
         if (progress().value() == 0 || result.error == FtpErrors::kExtendedError)
             Dialogs::MsgBox(QStringLiteral("Unable to upload file. Kindly make sure that your account is "
-                                           "valid, and you have required permissions."),
+                                           "valid, and you have required permissions.")
+                                + more,
                             vbCritical, kError);
         else
-            Dialogs::MsgBox(QStringLiteral("Error placing file"), vbCritical, kError);
+            Dialogs::MsgBox(QStringLiteral("Error placing file") + more, vbCritical, kError);
         return false;
     }
     {
