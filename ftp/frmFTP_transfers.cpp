@@ -18,6 +18,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace Dalvex {
 
 namespace {
@@ -135,7 +137,9 @@ std::optional<QString> frmFTP::DownloadFtpFile(const QString &name)
     // from disk: the download is never held in memory as a whole.
     const QString copyPath = PrepareFtpTempCopy(m_sessionAccount, GetFtpCurrentDir(), name);
     QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly)) {
+    // The copy of a person's file is theirs alone to read (0600), from its
+    // first byte on.
+    if (!copy.open(QIODevice::WriteOnly) || ::fchmod(copy.handle(), S_IRUSR | S_IWUSR) != 0) {
         restore();
         Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + copy.errorString(),
                         vbCritical | vbOKOnly, kError);

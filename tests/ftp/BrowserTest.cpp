@@ -27,6 +27,8 @@
 
 #include <ctime>
 
+#include <sys/stat.h>
+
 using namespace Dalvex;
 
 namespace {
@@ -355,6 +357,26 @@ TEST_F(Browser, EachFileShowsThePictureOfItsType)
     for (const QString &key : FtpFileIcons::keys())
         EXPECT_TRUE(browser->imlNavigate.icon(key).has_value()) << key.toStdString();
     EXPECT_EQ(browser->imlNavigate.count(), 21);
+}
+
+TEST_F(Browser, LocalCopiesOfRemoteFilesAreReadableByTheirOwnerOnly)
+{
+    server->writeFile(QStringLiteral("secret.txt"), "mine\n");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    browser->txtFile->setText(QStringLiteral("secret.txt"));
+    browser->cmdOpen_Click();
+    ASSERT_EQ(recorders.localCopies.size(), 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(recorders.localCopies[0]).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    // Also when a copy from before was there with a wider mode.
+    QFile::setPermissions(recorders.localCopies[0], QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                        | QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
+    browser->cmdOpen_Click();
+    ASSERT_EQ(recorders.localCopies.size(), 2);
+    ASSERT_EQ(::stat(QFile::encodeName(recorders.localCopies[1]).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST_F(Browser, SavesTheDocumentAndRebindsIt)

@@ -24,6 +24,7 @@ struct FtpRecorders : public FtpHost {
     std::vector<int> closed;
     int menuSwitches = 0;
     QStringList output;
+    QStringList localCopies;
 
     bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &name, const QString &dir,
                                const QString &account) override
@@ -34,6 +35,7 @@ struct FtpRecorders : public FtpHost {
     bool OpenFtpLocalCopy(const QString &localCopy, const QString &name, const QString &dir,
                           const QString &account) override
     {
+        localCopies.append(localCopy);
         QFile copy(localCopy);
         if (!copy.open(QIODevice::ReadOnly))
             return false;
