@@ -49,6 +49,7 @@ public:
     bool CloseUploadedDocument(int) override { return false; }
     void UpdateViewModeMenus(bool, int) override {}
     void PutStatus(const QString &, bool, bool) override {}
+    QString FileIcon(const QString &) const override { return QStringLiteral("text"); }
 };
 
 void makeFiles(const QString &folder, int count)

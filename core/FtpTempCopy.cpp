@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace Dalvex {
 
 namespace {
@@ -92,7 +94,9 @@ QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, con
 {
     const QString path = PrepareFtpTempCopy(ftpAccount, ftpDir, ftpFileName);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // The copy of a person's file is theirs alone to read (0600).
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0
+        || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return QString();

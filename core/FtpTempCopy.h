@@ -33,7 +33,7 @@ QString FtpTempCopyPath(const QString &ftpAccount, const QString &ftpDir, const 
 QString PrepareFtpTempCopy(const QString &ftpAccount, const QString &ftpDir, const QString &ftpFileName);
 
 // Writes the bytes, exactly, to the local copy's path (folders made as
-// needed, mode 0700) and returns the path; "" with `error` set when the copy
+// needed, mode 0700; the file mode 0600) and returns the path; "" with `error` set when the copy
 // cannot be written.
 QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, const QString &ftpDir,
                          const QString &ftpFileName, QString *error = nullptr);

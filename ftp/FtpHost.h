@@ -39,6 +39,11 @@ public:
 
     // Appends a line to the assistant pane's output box.
     virtual void PutStatus(const QString &text, bool ifBreak, bool ifPrompt) = 0;
+
+    // The picture key of a file's type by its name (the main window's
+    // FileIcon): "HTM", "ASP", "Image", "c/c++", "text" and the others of
+    // FtpFileIcons::keys().
+    virtual QString FileIcon(const QString &fileName) const = 0;
 };
 
 // The caption of an FTP-bound document: "FTP - ", the account, the remote

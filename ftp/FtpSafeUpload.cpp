@@ -2,9 +2,11 @@
 
 #include "platform/ftp/FtpErrors.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <mutex>
 
 namespace Dalvex {
 
@@ -18,6 +20,19 @@ QString temporaryNameFor(const QString &name)
     return name.left(cut) + QLatin1Char('.') + name.mid(cut) + QStringLiteral(".upload-") + tag;
 }
 
+// The temporary files that failed uploads left on their servers, by the
+// document they were meant for.
+struct LeftCopies {
+    std::mutex mutex;
+    QHash<QString, QStringList> byDocument;
+};
+
+LeftCopies &leftCopies()
+{
+    static LeftCopies copies;
+    return copies;
+}
+
 FtpSession::Result failure(int error, const QString &response)
 {
     FtpSession::Result result;
@@ -28,9 +43,22 @@ FtpSession::Result failure(int error, const QString &response)
 
 } // namespace
 
-FtpSafeUpload::FtpSafeUpload(FtpSession &session, const QString &name, const QByteArray &bytes)
-    : m_session(session), m_name(name), m_bytes(bytes), m_temporary(temporaryNameFor(name))
+FtpSafeUpload::FtpSafeUpload(FtpSession &session, const QString &name, const QByteArray &bytes, const QString &account)
+    : m_session(session),
+      m_name(name),
+      m_bytes(bytes),
+      m_temporary(temporaryNameFor(name)),
+      m_document(account + QLatin1Char('\n') + session.absolutePath(name))
 {
+}
+
+QString FtpSafeUpload::leftTemporaryMessage() const
+{
+    if (m_left.isEmpty())
+        return QString();
+    return QStringLiteral("The incomplete copy \"") + m_left
+           + QStringLiteral("\" could not be removed from the server; please delete it there (the next successful "
+                            "save of this document removes it too).");
 }
 
 QList<qint64> FtpSafeUpload::storedSizes(const QByteArray &bytes)
@@ -99,8 +127,10 @@ FtpSession::Result FtpSafeUpload::run(const FtpSession::Progress &progress, cons
     }
 
     const FtpSession::Result renamed = m_session.rename(m_temporary, m_name);
-    if (renamed.ok)
+    if (renamed.ok) {
+        removeEarlierLeftCopies();
         return renamed;
+    }
     removeTemporary();
     if (renamed.error != FtpErrors::kExtendedError)
         return renamed; // the connection went: the target was not touched
@@ -119,12 +149,59 @@ FtpSession::Result FtpSafeUpload::direct(const FtpSession::Progress &progress, c
     // is reported by its own failure.
     if (!result.ok)
         m_note.clear();
+    else
+        removeEarlierLeftCopies();
     return result;
 }
 
 void FtpSafeUpload::removeTemporary()
 {
-    m_session.removeFile(m_temporary);
+    const QString path = m_session.absolutePath(m_temporary);
+    const FtpSession::Result removed = m_session.removeFile(path);
+    if (removed.ok)
+        return;
+    // The server's refusal of a file that is not there (nothing was
+    // stored under the name) leaves nothing behind; a connection that went
+    // may have left the part sent.
+    if (removed.error == FtpErrors::kExtendedError) {
+        qint64 size = -1;
+        QDateTime modified;
+        if (!m_session.fileInfo(path, size, modified).ok)
+            return;
+    }
+    m_left = path;
+    LeftCopies &copies = leftCopies();
+    std::lock_guard lock(copies.mutex);
+    QStringList &left = copies.byDocument[m_document];
+    if (!left.contains(path))
+        left.append(path);
+}
+
+void FtpSafeUpload::removeEarlierLeftCopies()
+{
+    LeftCopies &copies = leftCopies();
+    QStringList earlier;
+    {
+        std::lock_guard lock(copies.mutex);
+        earlier = copies.byDocument.take(m_document);
+    }
+    QStringList still;
+    for (const QString &path : earlier) {
+        const FtpSession::Result removed = m_session.removeFile(path);
+        qint64 size = -1;
+        QDateTime modified;
+        // Gone either way once the server no longer finds it.
+        if (!removed.ok && m_session.fileInfo(path, size, modified).ok)
+            still.append(path);
+    }
+    if (still.isEmpty())
+        return;
+    std::lock_guard lock(copies.mutex);
+    QStringList &left = copies.byDocument[m_document];
+    for (const QString &path : still) {
+        if (!left.contains(path))
+            left.append(path);
+    }
 }
 
 } // namespace Dalvex

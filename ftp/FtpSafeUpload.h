@@ -18,6 +18,11 @@ namespace Dalvex {
 // A failed transfer leaves the target untouched and removes its temporary
 // file where the server still lets it.
 //
+// A temporary file that cannot be removed after a failed transfer (the
+// connection went) is named by `leftTemporary`, for the message, and
+// remembered for the document (its account and remote path): the next
+// successful upload of that document removes it.
+//
 // Where the server refuses the temporary name (before any byte was sent) or
 // the rename, the bytes are written to the target directly, as a plain
 // upload does, and `note` says so for the assistant pane.
@@ -29,7 +34,10 @@ class FtpSafeUpload
 public:
     using Restart = std::function<void()>;
 
-    FtpSafeUpload(FtpSession &session, const QString &name, const QByteArray &bytes);
+    // `account` names the account of the document (with the remote path,
+    // what a later upload of the same document is known by).
+    FtpSafeUpload(FtpSession &session, const QString &name, const QByteArray &bytes,
+                  const QString &account = QString());
 
     FtpSession::Result run(const FtpSession::Progress &progress, const Restart &restart = {});
     // As run, keeping a window's progress (guarded by its mutex) up to date:
@@ -41,6 +49,12 @@ public:
     QString note() const { return m_note; }
     // The temporary name the upload used (for tests and messages).
     QString temporaryName() const { return m_temporary; }
+    // The absolute remote path of the temporary file a failed upload could
+    // not remove; "" when none was left.
+    QString leftTemporary() const { return m_left; }
+    // The sentence that names the left temporary file for a message; "" when
+    // none was left.
+    QString leftTemporaryMessage() const;
 
     // The sizes the server may hold for bytes sent in the ASCII type: with
     // CR LF line ends, or with its own single-character line ends.
@@ -49,12 +63,15 @@ public:
 private:
     FtpSession::Result direct(const FtpSession::Progress &progress, const Restart &restart);
     void removeTemporary();
+    void removeEarlierLeftCopies();
 
     FtpSession &m_session;
     QString m_name;
     const QByteArray &m_bytes;
     QString m_temporary;
     QString m_note;
+    QString m_document; // the account and the target's absolute path
+    QString m_left;
 };
 
 } // namespace Dalvex

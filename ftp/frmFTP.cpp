@@ -329,6 +329,13 @@ bool frmFTP::connectSession(ConnectMessages messages)
     if (!result.ok) {
         if (m_cancelled)
             return false;
+        // A server that refused the login says so in its reply (530): the
+        // message tells the person what to change.
+        const QString response = result.response.trimmed();
+        const QString refused = response.startsWith(QLatin1String("530"))
+                                    ? QStringLiteral("\n\nThe server refused the user name or password (")
+                                          + response.section(QLatin1Char('\n'), 0, 0).trimmed() + QStringLiteral(").")
+                                    : QString();
         if (result.error == FtpErrors::kInvalidUrl || result.error == FtpErrors::kInternalError)
             Dialogs::MsgBox(browser ? QStringLiteral("Unable to connect to the server.")
                                     : QStringLiteral("Unable to connect. Make sure that you opened a valid "
@@ -339,9 +346,11 @@ bool frmFTP::connectSession(ConnectMessages messages)
                                                      "the Internet, and you provided a valid FTP destination, "
                                                      "username and password. Use the 'Accounts' button to "
                                                      "manage FTP accounts")
+                                          + refused
                                     : QStringLiteral("Unable to connect. Make sure that you are connected to "
                                                      "the Internet, you selected a valid account, and your "
-                                                     "session is still active."),
+                                                     "session is still active.")
+                                          + refused,
                             vbCritical, kError);
         return false;
     }
@@ -363,6 +372,14 @@ void frmFTP::cmdConnect_Click()
         ListDir(QString());
         for (const char *key : {"create", "rename", "delete"})
             toolbarButton(QString::fromLatin1(key))->setEnabled(true);
+    } else if (!FtpConnected()) {
+        // The session that was open ended with the failed login: its folders
+        // and files no longer belong to any connection.
+        m_rootDir.clear();
+        tvMain->clear();
+        lstMain->clear();
+        txtFile->clear();
+        lblDir->clear();
     }
     QApplication::restoreOverrideCursor();
     finishPendingUnload();
@@ -383,14 +400,22 @@ void frmFTP::ListDir(const QString &dirGiven)
     const FtpSession::Result result = RunFtpWork(
         [session, pattern, &entries] { return session->list(pattern, entries); });
     --m_busy;
-    if (!result.ok) {
+    const FtpSession::Limits limits = session->limits();
+    if (!result.ok && !result.listingTooLarge) {
         // A listing that failed leaves the rows that were shown. The cause
         // goes to the assistant pane; a server that refused the listing has
-        // said why there, and one that cannot be reached gets the listing's
-        // own not-connected message (not the upload's).
+        // said why there, one that sent it too slowly is told so, and one
+        // that cannot be reached gets the listing's own not-connected
+        // message (not the upload's).
         if (!m_cancelled && result.error != FtpErrors::kOperationCancelled) {
             WriteFtpErrorReport(*m_host, result.error, QStringLiteral("ListDir"), result.response);
-            if (result.error != FtpErrors::kExtendedError)
+            if (result.error == FtpErrors::kTimeout)
+                Dialogs::MsgBox(QStringLiteral("The listing of the folder was stopped: the server sent it too slowly "
+                                               "(less than %1 bytes a second for %2 seconds).")
+                                    .arg(limits.lowSpeedBytes)
+                                    .arg(limits.lowSpeedSeconds),
+                                vbCritical, kError);
+            else if (result.error != FtpErrors::kExtendedError)
                 Dialogs::MsgBox(QString::fromUtf8(kNotConnectedForListing), vbCritical, kError);
         }
     } else {
@@ -398,7 +423,10 @@ void frmFTP::ListDir(const QString &dirGiven)
         for (const FtpListing::Entry &entry : entries) {
             if (!entry.isFolder()) {
                 QTreeWidgetItem *row = lstMain->addItem(entry.name);
-                row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+                // The editor's picture of the file's type; a key the list
+                // holds no picture for gets the plain page.
+                if (!lstMain->setItemSmallIcon(row, m_host->FileIcon(entry.name)))
+                    lstMain->setItemSmallIcon(row, 1);
                 row->setText(1, QString::number(entry.size));
                 row->setText(2, FileTimeToLocalDate(entry.created));
                 row->setText(3, FileTimeToLocalDate(entry.modified));
@@ -417,6 +445,17 @@ void frmFTP::ListDir(const QString &dirGiven)
         }
     }
     updateDirLabel();
+    if (result.listingTooLarge && !m_cancelled) {
+        // The folder holds more than the browser takes in: what came until
+        // the limit is shown, and the person is told why the rest is not.
+        WriteFtpErrorReport(*m_host, result.error, QStringLiteral("ListDir"), result.response);
+        Dialogs::MsgBox(QStringLiteral("The listing of the folder was stopped at %1 entries (or %2 MB): the "
+                                       "folder holds more than the browser shows. The entries received until "
+                                       "then are listed; use the Filter to list fewer.")
+                            .arg(limits.listingLines)
+                            .arg(double(limits.listingBytes) / (1 << 20), 0, 'g', 3),
+                        vbExclamation, kError);
+    }
 }
 
 void frmFTP::tvMain_NodeClick(QTreeWidgetItem *node)

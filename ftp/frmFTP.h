@@ -3,6 +3,7 @@
 #include "ftp/FtpAccounts.h"
 #include "ftp/FtpHost.h"
 #include "ftp/modFTP.h"
+#include "platform/ImageList.h"
 
 #include <QDialog>
 
@@ -107,6 +108,8 @@ public:
     QPushButton *cmdCancel = nullptr;
     QCheckBox *chkClose = nullptr;
     QLabel *lblDir = nullptr;
+    // The pictures of the tree and the list (FtpFileIcons).
+    ImageList imlNavigate;
     QWidget *imgSplitter = nullptr;
     QWidget *picSplitter = nullptr;
 

@@ -1,5 +1,7 @@
 #include "ftp/frmFTP.h"
 
+#include "ftp/FtpFileIcons.h"
+
 #include "platform/ListView.h"
 #include "platform/Twips.h"
 
@@ -42,6 +44,8 @@ QWidget *frmFTP::buildSplitArea()
     lstMain->setColumns({QStringLiteral("Filename"), QStringLiteral("Size"), QStringLiteral("Date Created"),
                          QStringLiteral("Date Modified")});
     lstMain->setRootIsDecorated(false);
+    FtpFileIcons::fill(imlNavigate);
+    lstMain->setSmallIcons(&imlNavigate);
 
     // The splitter lies over the panes' facing edges and draws nothing.
     imgSplitter = new QWidget(m_splitArea);

@@ -18,6 +18,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace Dalvex {
 
 namespace {
@@ -135,7 +137,9 @@ std::optional<QString> frmFTP::DownloadFtpFile(const QString &name)
     // from disk: the download is never held in memory as a whole.
     const QString copyPath = PrepareFtpTempCopy(m_sessionAccount, GetFtpCurrentDir(), name);
     QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly)) {
+    // The copy of a person's file is theirs alone to read (0600), from its
+    // first byte on.
+    if (!copy.open(QIODevice::WriteOnly) || ::fchmod(copy.handle(), S_IRUSR | S_IWUSR) != 0) {
         restore();
         Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + copy.errorString(),
                         vbCritical | vbOKOnly, kError);
@@ -232,7 +236,7 @@ bool frmFTP::UploadFtpFile(const QString &name)
     target.remove(QLatin1Char('"'));
     // As the save of an FTP-bound document: a temporary name first, renamed
     // over the file when the transfer completed.
-    FtpSafeUpload upload(*session, target, bytes);
+    FtpSafeUpload upload(*session, target, bytes, m_sessionAccount);
     ++m_busy;
     const FtpSession::Result result = RunFtpWork([this, &upload] { return upload.run(m_progressMutex, m_progress); },
                                                  [this] { showProgress(QString()); });
@@ -242,13 +246,19 @@ bool frmFTP::UploadFtpFile(const QString &name)
     if (!result.ok) {
         if (m_cancelled)
             return false;
-        // The document stays open and changed; nothing was rebound.
+        // The document stays open and changed; nothing was rebound. A
+        // temporary file the server kept is named, so it can be deleted.
+        const QString left = upload.leftTemporaryMessage();
+        if (!left.isEmpty())
+            m_host->PutStatus(left, true, true);
+        const QString more = left.isEmpty() ? QString() : QStringLiteral("\n\n") + left;
         if (progress().value() == 0 || result.error == FtpErrors::kExtendedError)
             Dialogs::MsgBox(QStringLiteral("Unable to upload file. Kindly make sure that your account is "
-                                           "valid, and you have required permissions."),
+                                           "valid, and you have required permissions.")
+                                + more,
                             vbCritical, kError);
         else
-            Dialogs::MsgBox(QStringLiteral("Error placing file"), vbCritical, kError);
+            Dialogs::MsgBox(QStringLiteral("Error placing file") + more, vbCritical, kError);
         return false;
     }
     {

@@ -140,7 +140,7 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
     // The document goes to a temporary name and is renamed over the file
     // when it arrived whole, so a broken transfer leaves the server's file
     // as it was.
-    FtpSafeUpload upload(*session, file, bytes);
+    FtpSafeUpload upload(*session, file, bytes, account);
     const FtpSession::Result sent = RunFtpWork(
         [this, &upload] { return upload.run(m_progressMutex, m_progress); },
         [this] {
@@ -157,7 +157,7 @@ bool frmUpload::PutFile(const QString &file, const QByteArray &bytes, const QStr
     if (!sent.ok) {
         const int error = m_cancelled ? FtpErrors::kOperationCancelled : sent.error;
         if (!m_cancelled)
-            ReportFtpError(m_host, error, kContext, sent.response);
+            ReportFtpError(m_host, error, kContext, sent.response, upload.leftTemporaryMessage());
         return false;
     }
     {

@@ -75,11 +75,15 @@ void WriteFtpErrorReport(FtpHost &output, int errorNumber, const QString &contex
     output.PutStatus(line, true, true);
 }
 
-void ReportFtpError(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse)
+void ReportFtpError(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse,
+                    const QString &addendum)
 {
     WriteFtpErrorReport(output, errorNumber, context, serverResponse);
+    if (!addendum.isEmpty())
+        output.PutStatus(addendum, true, true);
     Dialogs::MsgBox(QStringLiteral("An error has occurred while trying to upload the file. Kindly see "
-                                   "the output window for details"),
+                                   "the output window for details")
+                        + (addendum.isEmpty() ? QString() : QStringLiteral("\n\n") + addendum),
                     vbInformation, AppTitle);
 }
 

@@ -35,8 +35,11 @@ QString FileTimeToLocalDate(const QDateTime &utc);
 // time, and the report line to the assistant pane, then shows one message
 // box (the lines go to the host's assistant pane). The report line is the context, " error code: ", the number,
 // " Message: " and the number's text; for the server's own refusal (12003)
-// it is the server's reply alone.
-void ReportFtpError(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse);
+// it is the server's reply alone. A non-empty `addendum` (what the person
+// should still know, such as a file left on the server) is written as one
+// more line and closes the message box's text.
+void ReportFtpError(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse,
+                    const QString &addendum = QString());
 // The error report's lines in the assistant pane, without the message box
 // (for callers that show a box of their own).
 void WriteFtpErrorReport(FtpHost &output, int errorNumber, const QString &context, const QString &serverResponse);

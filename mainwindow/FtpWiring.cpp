@@ -59,6 +59,11 @@ public:
         m_main.putStatus(text, ifBreak, ifPrompt);
     }
 
+    QString FileIcon(const QString &fileName) const override
+    {
+        return m_main ? m_main->FileIcon(fileName) : QStringLiteral("text");
+    }
+
 private:
     frmMain &m_main;
 };

@@ -35,6 +35,8 @@ public:
     virtual QString lastResponse() const = 0;
     virtual void abort() = 0;
     virtual void setCaFile(const QString &path) = 0;
+    virtual void setLimits(const FtpSession::Limits &limits) = 0;
+    virtual FtpSession::Limits limits() const = 0;
     virtual QString absolutePath(const QString &name) const = 0;
 };
 

@@ -15,10 +15,45 @@ FtpSession::Result failure(int error, const QString &response = QString())
 
 } // namespace
 
+namespace {
+
+std::mutex &defaultLimitsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+FtpSession::Limits &defaultLimitsValue()
+{
+    static FtpSession::Limits limits;
+    return limits;
+}
+
+} // namespace
+
+FtpSession::Limits FtpSession::defaultLimits()
+{
+    std::lock_guard lock(defaultLimitsMutex());
+    return defaultLimitsValue();
+}
+
+void FtpSession::setDefaultLimits(const Limits &limits)
+{
+    std::lock_guard lock(defaultLimitsMutex());
+    defaultLimitsValue() = limits;
+}
+
 FtpSession::FtpSession()
 {
     if (const FtpLibrary::Makers *makers = FtpLibrary::makers())
         d.reset(makers->session());
+    if (d)
+        d->setLimits(defaultLimits());
+}
+
+FtpSession::Limits FtpSession::limits() const
+{
+    return d ? d->limits() : defaultLimits();
 }
 
 FtpSession::~FtpSession() = default;

@@ -43,8 +43,27 @@ public:
         int error = 0; // the system error number (FtpErrors), 0 on success
         int curlCode = 0;
         QString response; // the server's last reply when the operation ended
+        // A listing that passed the limits' size was stopped there; the
+        // entries of its complete lines until then are given.
+        bool listingTooLarge = false;
         explicit operator bool() const { return ok; }
     };
+
+    // What keeps a listing or a transfer from running without end. A folder
+    // listing stops (listingTooLarge) once its reply passes `listingBytes`
+    // or `listingLines` lines; a listing or transfer that moves less than
+    // `lowSpeedBytes` a second for `lowSpeedSeconds` seconds stops as timed
+    // out (kTimeout).
+    struct Limits {
+        qint64 listingBytes = qint64(8) << 20;
+        qint64 listingLines = 50000;
+        int lowSpeedBytes = 1024;
+        int lowSpeedSeconds = 60;
+    };
+    // The limits new sessions start with; a test may lower them.
+    static Limits defaultLimits();
+    static void setDefaultLimits(const Limits &limits);
+    Limits limits() const;
 
     // Bytes as they arrive; false stops the download (cancelled).
     using Sink = std::function<bool(const char *data, qint64 size)>;
@@ -70,6 +89,7 @@ public:
     Result changeDirectory(const QString &path);
 
     // The entries of the current folder that match the wildcard pattern.
+    // A reply larger than the limits allow is cut off (listingTooLarge).
     Result list(const QString &pattern, std::vector<FtpListing::Entry> &entries);
     // Size and modified time of one file (size -1, time invalid when unknown).
     Result fileInfo(const QString &name, qint64 &size, QDateTime &modified);

@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -82,6 +83,7 @@ struct CurlFtpEngine::Private {
     QString currentDir;
     QString lastResponse;
     QString caFile;
+    FtpSession::Limits limits;
 
     CURL *curl = nullptr;
     std::atomic<bool> abortFlag{false};
@@ -95,6 +97,12 @@ struct CurlFtpEngine::Private {
     const Sink *sink = nullptr;
     const Progress *progress = nullptr;
     QByteArray *body = nullptr;
+    // A listing's reply stops at these (0: no limit); `bodyOverLimit` tells
+    // that it did.
+    qint64 bodyBytesLimit = 0;
+    qint64 bodyLinesLimit = 0;
+    qint64 bodyLines = 0;
+    bool bodyOverLimit = false;
     const QByteArray *source = nullptr;
     qsizetype sourceOffset = 0;
 
@@ -149,8 +157,16 @@ struct CurlFtpEngine::Private {
         const size_t total = size * count;
         if (d->abortFlag)
             return 0;
-        if (d->body)
+        if (d->body) {
+            const qint64 lines = d->bodyLines + qint64(std::count(data, data + total, '\n'));
+            if ((d->bodyBytesLimit > 0 && qint64(d->body->size()) + qint64(total) > d->bodyBytesLimit)
+                || (d->bodyLinesLimit > 0 && lines > d->bodyLinesLimit)) {
+                d->bodyOverLimit = true;
+                return 0;
+            }
+            d->bodyLines = lines;
             d->body->append(data, qsizetype(total));
+        }
         if (d->sink && *d->sink && !(*d->sink)(data, qint64(total)))
             return 0;
         if (d->progress && *d->progress)
@@ -208,8 +224,17 @@ struct CurlFtpEngine::Private {
         sink = nullptr;
         progress = nullptr;
         body = nullptr;
+        bodyBytesLimit = 0;
+        bodyLinesLimit = 0;
+        bodyLines = 0;
+        bodyOverLimit = false;
         source = nullptr;
         sourceOffset = 0;
+        FtpSession::Limits now;
+        {
+            std::lock_guard lock(state);
+            now = limits;
+        }
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
@@ -217,8 +242,10 @@ struct CurlFtpEngine::Private {
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
         curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+        // A transfer that trickles (even a byte at a time) ends as timed out
+        // once it moves less than the minimum rate for the given time.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(std::max(1, now.lowSpeedBytes)));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, now.lowSpeedSeconds)));
         curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Private::onHeader);
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
@@ -375,6 +402,18 @@ void CurlFtpEngine::setCaFile(const QString &path)
     d->caFile = path;
 }
 
+void CurlFtpEngine::setLimits(const FtpSession::Limits &limits)
+{
+    std::lock_guard lock(d->state);
+    d->limits = limits;
+}
+
+FtpSession::Limits CurlFtpEngine::limits() const
+{
+    std::lock_guard lock(d->state);
+    return d->limits;
+}
+
 QString CurlFtpEngine::absolutePath(const QString &name) const
 {
     if (name.startsWith(QLatin1Char('/')))
@@ -418,31 +457,50 @@ FtpSession::Result CurlFtpEngine::list(const QString &pattern, std::vector<FtpLi
     std::lock_guard run(d->run);
     d->abortFlag = false;
     const QByteArray url = dir.isEmpty() ? d->baseUrl() : d->baseUrl() + encodedPath(dir) + '/';
+    const FtpSession::Limits limits = this->limits();
     QByteArray body;
+    const auto prepareListing = [&] {
+        body.clear();
+        d->prepare();
+        d->body = &body;
+        d->bodyBytesLimit = limits.listingBytes;
+        d->bodyLinesLimit = limits.listingLines;
+    };
     Result result;
     bool usedMlsd = false;
     if (!d->noMlsd) {
-        d->prepare();
-        d->body = &body;
+        prepareListing();
         curl_easy_setopt(d->curl, CURLOPT_CUSTOMREQUEST, "MLSD");
         result = d->perform(url);
         usedMlsd = true;
         // A server that does not know MLSD answers 500 to 504.
-        if (!result.ok && result.response.size() >= 3 && result.response.startsWith(QLatin1Char('5'))
-            && result.response.at(1) == QLatin1Char('0')) {
+        if (!result.ok && !d->bodyOverLimit && result.response.size() >= 3
+            && result.response.startsWith(QLatin1Char('5')) && result.response.at(1) == QLatin1Char('0')) {
             d->noMlsd = true;
             usedMlsd = false;
         }
     }
     if (!usedMlsd) {
-        body.clear();
-        d->prepare();
-        d->body = &body;
+        prepareListing();
         result = d->perform(url);
     }
     d->body = nullptr;
-    if (!result.ok)
+    const bool tooLarge = d->bodyOverLimit;
+    d->bodyOverLimit = false;
+    if (tooLarge) {
+        // The reply was cut off: its complete lines are given, and the
+        // caller is told why the rest is missing.
+        body.truncate(body.lastIndexOf('\n') + 1);
+        result.ok = false;
+        result.error = FtpErrors::kExtendedError;
+        result.listingTooLarge = true;
+        result.response = QStringLiteral("The listing of \"%1\" was stopped after %2 MB or %3 entries.")
+                              .arg(dir.isEmpty() ? QStringLiteral("/") : dir)
+                              .arg(limits.listingBytes >> 20)
+                              .arg(limits.listingLines);
+    } else if (!result.ok) {
         return result;
+    }
     const std::vector<FtpListing::Entry> all = usedMlsd ? FtpListing::parseMlsd(body)
                                                         : FtpListing::parseList(body, QDateTime::currentDateTimeUtc());
     for (const FtpListing::Entry &entry : all) {

@@ -34,6 +34,8 @@ public:
     QString lastResponse() const override;
     void abort() override;
     void setCaFile(const QString &path) override;
+    void setLimits(const FtpSession::Limits &limits) override;
+    FtpSession::Limits limits() const override;
     QString absolutePath(const QString &name) const override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "ftp/FtpAccounts.h"
 #include "ftp/frmFTP.h"
+#include "ftp/FtpFileIcons.h"
 #include "ftp/modEncrypt.h"
 #include "platform/ListView.h"
 
@@ -11,6 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+
+#include <sys/stat.h>
 
 using namespace Dalvex;
 
@@ -274,6 +280,105 @@ TEST_F(Browser, ConnectFailuresShowTheFixedBoxesAndNoReport)
     EXPECT_TRUE(recorders.opened.empty());
 }
 
+TEST_F(Browser, AFailedLoginClearsTheViewAndSaysWhenThePasswordWasRefused)
+{
+    server->writeFile(QStringLiteral("page.htm"), "<p>\n");
+    QDir().mkpath(server->path(QStringLiteral("sub")));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("second"), QStringLiteral("127.0.0.1"), server->user(),
+                                   QStringLiteral("wrong"), false, server->port()));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("gone"), QStringLiteral("127.0.0.1"), server->user(),
+                                   server->password(), false, FtpTestServer::refusedPort()));
+    const QString caseE = QStringLiteral(
+        "Unable to connect. Make sure that you are connected to the Internet, and you provided a "
+        "valid FTP destination, username and password. Use the 'Accounts' button to manage FTP "
+        "accounts");
+    const QString refused = QStringLiteral("The server refused the user name or password (530");
+    for (const QString &account : {QStringLiteral("second"), QStringLiteral("gone")}) {
+        browser->cboAccount->clear();
+        browser->cboAccount->addItems({QStringLiteral("work"), QStringLiteral("second"), QStringLiteral("gone")});
+        browser->cboAccount->setCurrentText(QStringLiteral("work"));
+        browser->cmdConnect_Click();
+        ASSERT_TRUE(FtpConnected());
+        ASSERT_EQ(browser->lstMain->topLevelItemCount(), 1);
+        ASSERT_EQ(browser->lblDir->text(), QStringLiteral("work : /"));
+        browser->lstMain->setCurrentItem(browser->lstMain->topLevelItem(0));
+        browser->lstMain_Click();
+
+        // The other account fails to log in: nothing of the first server stays.
+        browser->cboAccount->setCurrentText(account);
+        const qsizetype shown = TestSupport::dialogs().log().size();
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), caseE);
+        browser->cmdConnect_Click();
+        EXPECT_FALSE(FtpConnected());
+        EXPECT_EQ(browser->lstMain->topLevelItemCount(), 0) << account.toStdString();
+        EXPECT_EQ(browser->tvMain->topLevelItemCount(), 0);
+        EXPECT_EQ(browser->lblDir->text(), QString());
+        EXPECT_EQ(browser->txtFile->text(), QString());
+        EXPECT_EQ(browser->RootDir(), QString());
+        ASSERT_GT(TestSupport::dialogs().log().size(), shown);
+        const QString box = TestSupport::dialogs().log().mid(shown).join(QLatin1Char('\n'));
+        // Only a server that refused the login is said to have refused it.
+        EXPECT_EQ(box.contains(refused), account == QLatin1String("second")) << box.toStdString();
+        EXPECT_FALSE(box.contains(server->password()));
+    }
+}
+
+TEST_F(Browser, EachFileShowsThePictureOfItsType)
+{
+    for (const char *name : {"page.html", "logo.png", "main.cpp", "notes.txt", "more.txt", "Makefile"})
+        server->writeFile(QString::fromLatin1(name), "x\n");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    ASSERT_EQ(browser->lstMain->topLevelItemCount(), 6);
+    QHash<QString, QImage> pictures;
+    for (int i = 0; i < browser->lstMain->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = browser->lstMain->topLevelItem(i);
+        const QString name = row->text(0);
+        // The key is the editor's, asked for by the file's name.
+        EXPECT_TRUE(recorders.iconsAsked.contains(name)) << name.toStdString();
+        EXPECT_EQ(ListView::itemSmallIcon(row).toString(), recorders.FileIcon(name)) << name.toStdString();
+        ASSERT_FALSE(row->icon(0).isNull()) << name.toStdString();
+        pictures.insert(name, row->icon(0).pixmap(16, 16).toImage());
+    }
+    // One picture per type: different types look different, files of one
+    // type alike.
+    EXPECT_EQ(pictures[QStringLiteral("notes.txt")], pictures[QStringLiteral("more.txt")]);
+    EXPECT_EQ(pictures[QStringLiteral("notes.txt")], pictures[QStringLiteral("Makefile")]);
+    const QStringList distinct = {QStringLiteral("page.html"), QStringLiteral("logo.png"), QStringLiteral("main.cpp"),
+                                  QStringLiteral("notes.txt")};
+    for (const QString &a : distinct) {
+        for (const QString &b : distinct) {
+            if (a != b) {
+                EXPECT_NE(pictures[a], pictures[b]) << a.toStdString() << " " << b.toStdString();
+            }
+        }
+    }
+    // The list holds a picture for every key the editor gives.
+    for (const QString &key : FtpFileIcons::keys())
+        EXPECT_TRUE(browser->imlNavigate.icon(key).has_value()) << key.toStdString();
+    EXPECT_EQ(browser->imlNavigate.count(), 21);
+}
+
+TEST_F(Browser, LocalCopiesOfRemoteFilesAreReadableByTheirOwnerOnly)
+{
+    server->writeFile(QStringLiteral("secret.txt"), "mine\n");
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(FtpConnected());
+    browser->txtFile->setText(QStringLiteral("secret.txt"));
+    browser->cmdOpen_Click();
+    ASSERT_EQ(recorders.localCopies.size(), 1);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(recorders.localCopies[0]).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    // Also when a copy from before was there with a wider mode.
+    QFile::setPermissions(recorders.localCopies[0], QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                        | QFile::ReadOther | QFile::ReadUser | QFile::WriteUser);
+    browser->cmdOpen_Click();
+    ASSERT_EQ(recorders.localCopies.size(), 2);
+    ASSERT_EQ(::stat(QFile::encodeName(recorders.localCopies[1]).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
 TEST_F(Browser, SavesTheDocumentAndRebindsIt)
 {
     browser->cmdConnect_Click();
@@ -370,6 +475,112 @@ TEST_F(SlowBrowser, ClosingTheWindowCancelsTheDownloadAndEndsTheSession)
     TestSupport::whenTrue([this] { return browser->progress().value() > 0; }, [this] { browser->reject(); });
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.opened.empty());
+    EXPECT_FALSE(browser->transferRunning());
+    EXPECT_FALSE(FtpConnected());
+    EXPECT_FALSE(browser->isVisible());
+}
+
+// Cancels a listing that is still running after the ceiling, and tells
+// whether it had to.
+std::shared_ptr<bool> cancelAfterCeiling(frmFTP *browser, int ms)
+{
+    auto hung = std::make_shared<bool>(false);
+    QTimer::singleShot(ms, browser, [browser, hung] {
+        if (browser->transferRunning()) {
+            *hung = true;
+            browser->cmdCancel_Click();
+        }
+    });
+    return hung;
+}
+
+// A server whose folder listings never end.
+class EndlessListingBrowser : public Browser
+{
+    FtpTestServer::Options options() const override
+    {
+        FtpTestServer::Options endless;
+        endless.listing = QStringLiteral("endless");
+        return endless;
+    }
+};
+
+TEST_F(EndlessListingBrowser, AListingWithoutEndStopsWithAMessageAndTheBrowserStaysUsable)
+{
+    const FtpSession::Limits limits = FtpSession::defaultLimits();
+    TestSupport::dialogs().expect(
+        QStringLiteral("msgbox"), QStringLiteral("OK"),
+        QStringLiteral("The listing of the folder was stopped at %1 entries").arg(limits.listingLines));
+    const auto hung = cancelAfterCeiling(browser, TestSupport::kProgramCeilingMs);
+    browser->cmdConnect_Click();
+    ASSERT_FALSE(*hung) << "the listing did not end";
+    ASSERT_TRUE(FtpConnected());
+    EXPECT_FALSE(browser->transferRunning());
+    // What came until the limit is listed.
+    const int rows = browser->lstMain->topLevelItemCount();
+    EXPECT_GT(rows, 0);
+    EXPECT_LE(rows, limits.listingLines);
+    EXPECT_EQ(browser->lstMain->topLevelItem(0)->text(0), QStringLiteral("file000000001.txt"));
+    EXPECT_EQ(browser->lblDir->text(), QStringLiteral("work : /"));
+    ASSERT_NE(browser->nodeByKey(QStringLiteral("/")), nullptr);
+    EXPECT_TRUE(recorders.output.join(QLatin1Char('\n')).contains(QStringLiteral("was stopped")));
+    // The browser goes on working: a refresh stops the same way.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("The listing of the folder was stopped"));
+    browser->RefreshView();
+    EXPECT_TRUE(FtpConnected());
+    EXPECT_GT(browser->lstMain->topLevelItemCount(), 0);
+}
+
+// A server that sends its folder listings one byte at a time, without end.
+class DrippedListingBrowser : public Browser
+{
+    FtpTestServer::Options options() const override
+    {
+        FtpTestServer::Options dripped;
+        dripped.listing = QStringLiteral("dripped");
+        dripped.dripMs = 300;
+        return dripped;
+    }
+};
+
+TEST_F(DrippedListingBrowser, ATricklingListingTimesOutWithAMessage)
+{
+    const FtpSession::Limits saved = FtpSession::defaultLimits();
+    FtpSession::Limits low = saved;
+    low.lowSpeedBytes = 256;
+    low.lowSpeedSeconds = 2;
+    FtpSession::setDefaultLimits(low);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("The listing of the folder was stopped: the server sent it too "
+                                                 "slowly (less than 256 bytes a second for 2 seconds)."));
+    QElapsedTimer clock;
+    clock.start();
+    const auto hung = cancelAfterCeiling(browser, TestSupport::kProgramCeilingMs);
+    browser->cmdConnect_Click();
+    const qint64 took = clock.elapsed();
+    FtpSession::setDefaultLimits(saved);
+    ASSERT_FALSE(*hung) << "the listing did not time out";
+    EXPECT_LT(took, 30000);
+    EXPECT_TRUE(FtpConnected());
+    EXPECT_FALSE(browser->transferRunning());
+    EXPECT_EQ(browser->lblDir->text(), QStringLiteral("work : /"));
+}
+
+TEST_F(DrippedListingBrowser, CloseCancelsATricklingListingAtOnce)
+{
+    // The real limits: only Close ends the listing within the test.
+    ASSERT_GE(FtpSession::defaultLimits().lowSpeedSeconds, 30);
+    browser->show();
+    QElapsedTimer clock;
+    TestSupport::whenTrue([this] { return FtpConnected() && browser->transferRunning(); },
+                          [this, &clock] {
+                              clock.start();
+                              browser->cmdCancel_Click();
+                          });
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_FALSE(browser->transferRunning());
     EXPECT_FALSE(FtpConnected());
     EXPECT_FALSE(browser->isVisible());

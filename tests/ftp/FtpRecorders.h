@@ -24,6 +24,7 @@ struct FtpRecorders : public FtpHost {
     std::vector<int> closed;
     int menuSwitches = 0;
     QStringList output;
+    QStringList localCopies;
 
     bool OpenFtpDownloadedText(const QByteArray &bytes, const QString &name, const QString &dir,
                                const QString &account) override
@@ -34,6 +35,7 @@ struct FtpRecorders : public FtpHost {
     bool OpenFtpLocalCopy(const QString &localCopy, const QString &name, const QString &dir,
                           const QString &account) override
     {
+        localCopies.append(localCopy);
         QFile copy(localCopy);
         if (!copy.open(QIODevice::ReadOnly))
             return false;
@@ -46,6 +48,20 @@ struct FtpRecorders : public FtpHost {
         return true;
     }
     void UpdateViewModeMenus(bool, int) override { ++menuSwitches; }
+    // The editor's picture keys for a few types; the names asked for are kept.
+    QString FileIcon(const QString &fileName) const override
+    {
+        iconsAsked.append(fileName);
+        const QString lower = fileName.toLower();
+        if (lower.endsWith(QStringLiteral(".html")) || lower.endsWith(QStringLiteral(".htm")))
+            return QStringLiteral("HTM");
+        if (lower.endsWith(QStringLiteral(".png")) || lower.endsWith(QStringLiteral(".gif")))
+            return QStringLiteral("Image");
+        if (lower.endsWith(QStringLiteral(".cpp")) || lower.endsWith(QStringLiteral(".c")))
+            return QStringLiteral("c/c++");
+        return QStringLiteral("text");
+    }
+    mutable QStringList iconsAsked;
     void PutStatus(const QString &text, bool ifBreak, bool ifPrompt) override
     {
         if (ifBreak && ifPrompt)

@@ -1,6 +1,7 @@
 #include "FtpRecorders.h"
 #include "TestSupport.h"
 
+#include "core/FtpTempCopy.h"
 #include "ftp/modFTP.h"
 #include "platform/ProgramFolder.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Dalvex;
 
@@ -76,6 +79,29 @@ TEST(TransferProgress, GrowsWithBlocksAndEndsAtTheRealEnd)
     EXPECT_EQ(huge.percent(), 50);
     EXPECT_GT(huge.barMaximum(), 0);
     EXPECT_NEAR(double(huge.barValue()) / huge.barMaximum(), 0.5, 0.001);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FtpTempCopy, TheCopyOfADownloadedTextIsReadableByItsOwnerOnly)
+{
+    QString error;
+    const QString path = WriteFtpTempCopy("text\n", QStringLiteral("work"), QStringLiteral("/web"),
+                                          QStringLiteral("page.htm"), &error);
+    ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    // Written again over a copy that others could read, it is private again.
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                                | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_EQ(WriteFtpTempCopy("again\n", QStringLiteral("work"), QStringLiteral("/web"), QStringLiteral("page.htm")),
+              path);
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(TestSupport::readFile(path), "again\n");
 }
 
 } // namespace

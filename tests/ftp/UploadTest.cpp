@@ -180,8 +180,43 @@ TEST_F(SlowUpload, DroppedConnectionFailsTheUpload)
     TestSupport::whenTrue(bytesFlow, [this] { server->kill(); });
     EXPECT_FALSE(UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("big.txt"),
                                    QByteArray(4 * 1024 * 1024, 'y'), QStringLiteral("/web")));
-    ASSERT_EQ(recorders.output.size(), 3);
+    // The report, and the line that names the temporary file left behind.
+    ASSERT_EQ(recorders.output.size(), 4);
+    EXPECT_TRUE(recorders.output[3].contains(QStringLiteral("could not be removed")));
     EXPECT_FALSE(FtpConnected());
+}
+
+// The temporary files of uploads in a server folder.
+QStringList temporaryFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.upload-*")}, QDir::Files | QDir::Hidden);
+}
+
+TEST_F(SlowUpload, ATemporaryFileLeftByABrokenSaveIsNamedAndTheNextSaveRemovesIt)
+{
+    const QString box = QStringLiteral("An error has occurred while trying to upload the file. Kindly see the output "
+                                       "window for details\n\nThe incomplete copy \"/web/.big.txt.upload-");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), box);
+    TestSupport::whenTrue(bytesFlow, [this] { server->kill(); });
+    EXPECT_FALSE(UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("big.txt"),
+                                   QByteArray(4 * 1024 * 1024, 'y'), QStringLiteral("/web")));
+    // The partial copy is on the server, under the name the message gives.
+    const QStringList left = temporaryFiles(server->path(QStringLiteral("web")));
+    ASSERT_EQ(left.size(), 1);
+    const QString named = recorders.output.join(QLatin1Char('\n'));
+    EXPECT_TRUE(named.contains(QStringLiteral("\"/web/") + left[0] + QLatin1Char('"'))) << named.toStdString();
+    EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("web/big.txt"))));
+
+    // The server comes back: the next save of the document removes it.
+    ASSERT_TRUE(server->restart());
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
+                                   server->password(), false, server->port()));
+    recorders.output.clear();
+    EXPECT_TRUE(UploadFtpDocument(recorders, QStringLiteral("work"), QStringLiteral("big.txt"), "whole\n",
+                                  QStringLiteral("/web")));
+    EXPECT_EQ(server->readFile(QStringLiteral("web/big.txt")), "whole\n");
+    EXPECT_EQ(temporaryFiles(server->path(QStringLiteral("web"))), QStringList());
+    EXPECT_TRUE(recorders.output.isEmpty());
 }
 
 TEST_F(SlowUpload, CancelledUploadFailsQuietly)

@@ -17,6 +17,7 @@
 #include "mainwindow/frmMain.h"
 #include "panes/OutputBox.h"
 #include "panes/frmOutput.h"
+#include "platform/ListView.h"
 #include "platform/ProgramFolder.h"
 #include "platform/sourceview/SourceView.h"
 
@@ -27,6 +28,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -336,6 +339,78 @@ TEST_F(FtpTransfers, TwoRemoteFilesNeverShareALocalCopy)
     EXPECT_EQ(texts, QStringList({QStringLiteral("deepest\n"), QStringLiteral("inner\n"), QStringLiteral("top\n")}));
     copies.removeDuplicates();
     EXPECT_EQ(copies.size(), 3);
+}
+
+// A save that the server's end broke off names the temporary file it left
+// there; the next save of the document removes it.
+TEST_F(FtpTransfers, ATemporaryFileLeftByABrokenSaveIsNamedAndRemovedByTheNextSave)
+{
+    if (!startServer(slowServer()))
+        GTEST_SKIP() << server->why().toStdString();
+    server->writeFile(QStringLiteral("big50.txt"), "old\n");
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    openRemote(QStringLiteral("big50.txt"));
+    ASSERT_TRUE(editorRunning());
+    frmDoc *document = activeDocument();
+    ASSERT_NE(document, nullptr);
+    document->rt()->SetText(bigText());
+    document->Changed = true;
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QString::fromUtf8(kUploadBox)
+                                      + QStringLiteral(" for details\n\nThe incomplete copy \"/.big50.txt.upload-"));
+    TestSupport::whenTrue(uploadBytesFlow, [this] { server->kill(); });
+    main->ExecM(QStringLiteral("&Save Document"));
+    ASSERT_TRUE(editorRunning());
+    EXPECT_TRUE(document->Changed);
+    const QStringList left = serverFiles().filter(QStringLiteral(".upload-"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(paneText().contains(QStringLiteral("\"/") + left[0] + QStringLiteral("\" could not be removed")));
+
+    ASSERT_TRUE(server->restart());
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server->user(),
+                                   server->password(), false, server->port()));
+    document->rt()->SetText(QStringLiteral("short\n"));
+    document->Changed = true;
+    main->ExecM(QStringLiteral("&Save Document"));
+    ASSERT_TRUE(editorRunning());
+    EXPECT_FALSE(document->Changed);
+    EXPECT_EQ(server->readFile(QStringLiteral("big50.txt")), "short\n");
+    EXPECT_EQ(serverFiles(), QStringList({QStringLiteral("big50.txt")}));
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+    document->Changed = false;
+    document->close();
+}
+
+// The browser's file list shows each file with the editor's picture of its
+// type.
+TEST_F(FtpTransfers, TheBrowsersFilesShowTheEditorsPictureOfTheirType)
+{
+    if (!startServer())
+        GTEST_SKIP() << server->why().toStdString();
+    for (const char *name : {"index.HTML", "photo.jpeg", "prog.c", "readme.txt", "script.jsp"})
+        server->writeFile(QString::fromLatin1(name), "x\n");
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    ASSERT_EQ(browser->lstMain->topLevelItemCount(), 5);
+    QHash<QString, QString> keys;
+    QHash<QString, QImage> pictures;
+    for (int i = 0; i < browser->lstMain->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = browser->lstMain->topLevelItem(i);
+        keys.insert(row->text(0), ListView::itemSmallIcon(row).toString());
+        pictures.insert(row->text(0), row->icon(0).pixmap(16, 16).toImage());
+    }
+    EXPECT_EQ(keys.value(QStringLiteral("index.HTML")), QStringLiteral("HTM"));
+    EXPECT_EQ(keys.value(QStringLiteral("photo.jpeg")), QStringLiteral("Image"));
+    EXPECT_EQ(keys.value(QStringLiteral("prog.c")), QStringLiteral("c/c++"));
+    EXPECT_EQ(keys.value(QStringLiteral("readme.txt")), QStringLiteral("text"));
+    EXPECT_EQ(keys.value(QStringLiteral("script.jsp")), QStringLiteral("ASP"));
+    for (auto a = keys.cbegin(); a != keys.cend(); ++a) {
+        EXPECT_EQ(a.value(), main->FileIcon(a.key()));
+        for (auto b = keys.cbegin(); b != keys.cend(); ++b) {
+            if (a.key() != b.key()) {
+                EXPECT_NE(pictures.value(a.key()), pictures.value(b.key())) << a.key().toStdString();
+            }
+        }
+    }
 }
 
 // A refresh after the server went away shows the listing's own message; the

@@ -5,11 +5,16 @@
 #include "platform/ftp/FtpSession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -21,6 +26,43 @@ using TestSupport::FtpTestServer;
         if (!(server).running())                                                                                       \
             GTEST_SKIP() << (server).why().toStdString();                                                              \
     } while (false)
+
+// Lists the session's folder on a thread of its own; nothing when the listing
+// has not ended within the ceiling (it is then cancelled).
+std::optional<FtpSession::Result> listWithin(FtpSession &session, std::vector<FtpListing::Entry> &entries,
+                                             int ceilingMs)
+{
+    std::optional<FtpSession::Result> result;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::thread worker([&] {
+        const FtpSession::Result r = session.list(QStringLiteral("*.*"), entries);
+        std::lock_guard lock(mutex);
+        result = r;
+        ended.notify_all();
+    });
+    bool finished = false;
+    {
+        std::unique_lock lock(mutex);
+        finished = ended.wait_for(lock, std::chrono::milliseconds(ceilingMs), [&] { return result.has_value(); });
+    }
+    if (!finished)
+        session.abort();
+    worker.join();
+    if (!finished)
+        return std::nullopt;
+    return result;
+}
+
+// Lowers the limits of the sessions made while it lives.
+struct LoweredLimits {
+    explicit LoweredLimits(const FtpSession::Limits &limits) : saved(FtpSession::defaultLimits())
+    {
+        FtpSession::setDefaultLimits(limits);
+    }
+    ~LoweredLimits() { FtpSession::setDefaultLimits(saved); }
+    FtpSession::Limits saved;
+};
 
 QByteArray download(FtpSession &session, const QString &name, FtpSession::Result *result = nullptr)
 {
@@ -293,3 +335,61 @@ TEST(FtpSession, SecuresTheConnectionWhenTheServerOffersTls)
 }
 
 } // namespace
+
+TEST(FtpSession, AListingThatNeverEndsStopsAtItsLimitAndTheSessionGoesOn)
+{
+    const FtpSession::Limits limits;
+    EXPECT_EQ(FtpSession::defaultLimits().listingLines, limits.listingLines);
+    for (const bool mlsd : {true, false}) {
+        FtpTestServer::Options options;
+        options.mlsd = mlsd;
+        options.listing = QStringLiteral("endless");
+        FtpTestServer server(options);
+        REQUIRE_SERVER(server);
+        QDir().mkpath(server.path(QStringLiteral("sub")));
+        FtpSession session;
+        ASSERT_TRUE(session.open(QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password()).ok);
+        std::vector<FtpListing::Entry> entries;
+        const auto listed = listWithin(session, entries, TestSupport::kProgramCeilingMs);
+        ASSERT_TRUE(listed.has_value()) << "mlsd " << mlsd << ": the listing did not end";
+        EXPECT_FALSE(listed->ok);
+        EXPECT_TRUE(listed->listingTooLarge);
+        EXPECT_EQ(listed->error, FtpErrors::kExtendedError);
+        EXPECT_TRUE(listed->response.contains(QStringLiteral("was stopped"))) << listed->response.toStdString();
+        // The complete lines received until the limit are given, no more.
+        EXPECT_LE(qint64(entries.size()), limits.listingLines);
+        EXPECT_GT(qint64(entries.size()), limits.listingLines / 2);
+        EXPECT_EQ(entries.front().name, QStringLiteral("file000000001.txt"));
+        EXPECT_EQ(entries.back().name, QStringLiteral("file%1.txt").arg(entries.size(), 9, 10, QLatin1Char('0')));
+        // The session goes on serving the next request.
+        EXPECT_TRUE(session.changeDirectory(QStringLiteral("sub")).ok);
+        EXPECT_EQ(session.currentDirectory(), QStringLiteral("/sub"));
+    }
+}
+
+TEST(FtpSession, AListingDrippedByteByByteTimesOutAtTheMinimumRate)
+{
+    FtpSession::Limits low;
+    low.lowSpeedBytes = 256;
+    low.lowSpeedSeconds = 2;
+    const LoweredLimits lowered(low);
+    FtpTestServer::Options options;
+    options.listing = QStringLiteral("dripped");
+    options.dripMs = 300;
+    FtpTestServer server(options);
+    REQUIRE_SERVER(server);
+    FtpSession session;
+    ASSERT_TRUE(session.open(QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password()).ok);
+    EXPECT_EQ(session.limits().lowSpeedSeconds, 2);
+    std::vector<FtpListing::Entry> entries;
+    QElapsedTimer clock;
+    clock.start();
+    const auto listed = listWithin(session, entries, 60000);
+    ASSERT_TRUE(listed.has_value()) << "a listing dripped byte by byte did not time out";
+    EXPECT_FALSE(listed->ok);
+    EXPECT_EQ(listed->error, FtpErrors::kTimeout);
+    EXPECT_FALSE(listed->listingTooLarge);
+    EXPECT_LT(clock.elapsed(), 30000);
+    // The session stays usable.
+    EXPECT_TRUE(session.changeDirectory(QStringLiteral("/")).ok);
+}

@@ -14,25 +14,63 @@ namespace TestSupport {
 namespace {
 
 const char kScript[] = R"PY(
-import errno, logging, os, re, sys
+import errno, logging, os, re, sys, time
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-port, root, user, password, limit, mlsd, cert, perm, refuse, endless = sys.argv[1:11]
+port, root, user, password, limit, mlsd, cert, perm, refuse, endless, listing, drip = sys.argv[1:13]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm=perm)
 base = FTPHandler
 if cert:
     from pyftpdlib.handlers import TLS_FTPHandler
     base = TLS_FTPHandler
+def listing_line(machine, n):
+    if machine:
+        return b'type=file;size=%d;modify=20240101120000; file%09d.txt\r\n' % (n, n)
+    return b'-rw-r--r-- 1 owner group %d Jan 01 12:00 file%09d.txt\r\n' % (n, n)
+class EndlessListing:
+    def __init__(self, machine):
+        self.machine = machine
+        self.n = 0
+    def more(self):
+        lines = []
+        for _ in range(500):
+            self.n += 1
+            lines.append(listing_line(self.machine, self.n))
+        return b''.join(lines)
+class DrippedListing:
+    def __init__(self, machine):
+        self.machine = machine
+        self.line = b''
+        self.n = 0
+    def more(self):
+        time.sleep(float(drip) / 1000.0)
+        if not self.line:
+            self.n += 1
+            self.line = listing_line(self.machine, self.n)
+        byte, self.line = self.line[:1], self.line[1:]
+        return byte
 class Handler(base):
     def ftp_STOR(self, file, mode='w'):
         if refuse and re.search(refuse, os.path.basename(file)):
             self.respond('553 Refused by the test server.')
             return
         return base.ftp_STOR(self, file, mode)
+    def scripted_listing(self, path, machine, cmd):
+        producer = EndlessListing(machine) if listing == 'endless' else DrippedListing(machine)
+        self.push_dtp_data(producer, isproducer=True, cmd=cmd)
+        return path
+    def ftp_MLSD(self, path):
+        if listing:
+            return self.scripted_listing(path, True, 'MLSD')
+        return base.ftp_MLSD(self, path)
+    def ftp_LIST(self, path):
+        if listing:
+            return self.scripted_listing(path, False, 'LIST')
+        return base.ftp_LIST(self, path)
 class Endless:
     name = 'endless'
     closed = False
@@ -111,16 +149,24 @@ FtpTestServer::FtpTestServer(const Options &options) : m_options(options)
     file.close();
     if (!options.endlessFile.isEmpty())
         writeFile(options.endlessFile, "the server sends this file without end\n");
+    m_python = python;
+    m_script = script;
+    launch(0);
+}
+
+void FtpTestServer::launch(int port)
+{
     for (int attempt = 0; attempt < 5 && !m_running; ++attempt) {
-        m_port = freePort();
+        m_port = attempt == 0 && port > 0 ? port : freePort();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The server ends with the test program, however that ends: else
         // it would hold the test runner's output (its error channel) open.
         TestSupport::endWithThisProgram(m_process);
-        m_process.start(python, {script, QString::number(m_port), m_root.path(), user(), password(),
-                                 QString::number(options.bytesPerSecond),
-                                 options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), options.certificate,
-                                 options.permissions, options.refuseStoreOf, options.endlessFile});
+        m_process.start(m_python, {m_script, QString::number(m_port), m_root.path(), user(), password(),
+                                   QString::number(m_options.bytesPerSecond),
+                                   m_options.mlsd ? QStringLiteral("1") : QStringLiteral("0"), m_options.certificate,
+                                   m_options.permissions, m_options.refuseStoreOf, m_options.endlessFile,
+                                   m_options.listing, QString::number(m_options.dripMs)});
         if (!m_process.waitForStarted(TestSupport::kProgramCeilingMs))
             continue;
         const QDeadlineTimer deadline(TestSupport::kProgramCeilingMs);
@@ -138,6 +184,16 @@ FtpTestServer::FtpTestServer(const Options &options) : m_options(options)
     }
     if (!m_running)
         m_why = QStringLiteral("the FTP server did not answer");
+}
+
+bool FtpTestServer::restart()
+{
+    kill();
+    m_running = false;
+    if (m_python.isEmpty())
+        return false;
+    launch(m_port);
+    return m_running;
 }
 
 FtpTestServer::~FtpTestServer()

@@ -26,6 +26,11 @@ public:
         // A file of this name in the root that the server sends without end,
         // and whose size it does not tell.
         QString endlessFile;
+        // How every folder listing (MLSD and LIST) is sent: "" as the folder
+        // holds; "endless": made-up file lines without end; "dripped": such
+        // lines one byte every `dripMs` milliseconds, without end.
+        QString listing;
+        int dripMs = 900;
     };
 
     FtpTestServer();
@@ -49,12 +54,19 @@ public:
 
     // Ends the server at once (a dropped connection for the client).
     void kill();
+    // Starts the server again over the same root, on the same port where it
+    // is still free (port() tells); false when it does not answer.
+    bool restart();
 
     // A port on 127.0.0.1 that nothing listens on.
     static int refusedPort();
 
 private:
+    void launch(int port);
+
     Options m_options;
+    QString m_python;
+    QString m_script;
     QTemporaryDir m_root;
     QTemporaryDir m_scriptDir;
     QProcess m_process;
