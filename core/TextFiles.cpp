@@ -1,6 +1,7 @@
 #include "core/TextFiles.h"
 
 #include "core/AppState.h"
+#include "platform/OwnerOnlySaveFile.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
@@ -113,6 +114,26 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
     // Flushed before the commit: a commit whose own flush fails (a full
     // disk) still puts the short file in the old one's place.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+bool WriteOwnerOnlyFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        return false;
+    QString why;
+    if (!RegularFile::mayReplace(path, &why)) {
+        RegularFile::reportPassedOver(path, why);
+        return false;
+    }
+    OwnerOnlySaveFile file(path);
+    if (!file.open())
+        return false;
+    if (file.file().write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit();
         return false;

@@ -42,6 +42,9 @@ std::optional<QString> ReadDecodedFile(const QString &path, qint64 maxBytes = Re
 // Writes the bytes through a temporary file in the same folder that replaces
 // the target only once complete; false (old file untouched) on any failure.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
+// As WriteFileAtomically, for a copy of a person's file: the new file is
+// readable by its owner alone from the moment it is made.
+bool WriteOwnerOnlyFileAtomically(const QString &path, const QByteArray &bytes);
 
 // The file's lines, each followed by CR LF; "" when it cannot be read, is not
 // a regular file or is larger than RegularFile::kDocumentBytes.

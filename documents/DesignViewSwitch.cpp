@@ -165,7 +165,8 @@ bool DesignViewSwitch::writeDesignFile()
 {
     QString text = m_doc.sourceText();
     text.replace(kDesignViewGeneratorTag, ProgramGeneratorTag(), Qt::CaseSensitive);
-    if (!WriteFileAtomically(designFilePath(), TextCodec::encode(text, m_doc.encoding())))
+    // The working file copies the person's page: no one else may read it.
+    if (!WriteOwnerOnlyFileAtomically(designFilePath(), TextCodec::encode(text, m_doc.encoding())))
         return false;
     m_doc.designCopyWritten();
     return true;

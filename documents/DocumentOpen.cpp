@@ -10,6 +10,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
+#include "documents/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
@@ -200,6 +201,9 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
         window->Ftp = false;
     }
 
+    // Taken before the read: a file that changes while it is read counts as
+    // changed by someone else when it is saved.
+    const FileStamp stamp = FileStamp::of(path);
     if (!window->rt()->OpenFile(path)) {
         const QString reason = window->rt()->LastError();
         unloadFailedWindow(window);
@@ -207,6 +211,7 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
         return false;
     }
     window->Filename = path;
+    window->setFileStamp(stamp);
     window->Changed = false;
     window->setSavePointHoldsFileText(true);
     window->CheckAutoSave();

@@ -7,6 +7,7 @@
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentTable.h"
+#include "documents/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/sourceview/SourceView.h"
@@ -47,6 +48,45 @@ void showSaveFailure(const QString &reason)
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n\r\n") + reason;
     Dialogs::MsgBox(text, vbCritical | vbOKOnly, AppTitle);
+}
+
+// A file that another program changed since the editor read or wrote it is
+// written over only when the person says so.
+bool mayWriteOver(const frmDoc &window)
+{
+    if (!window.fileChangedElsewhere())
+        return true;
+    const int answer = Dialogs::MsgBox(
+        QStringLiteral("The file ") + window.Filename
+            + QStringLiteral(" has been changed by another program since it was opened or last saved here. Would "
+                             "you like to replace it with your version?"),
+        vbExclamation | vbYesNo | vbDefaultButton2, QStringLiteral("File Changed"));
+    return answer == vbYes;
+}
+
+// A text that its file's encoding cannot hold is written in UTF-8 only when
+// the person says so; the document keeps that encoding from then on.
+bool mayChangeEncoding(frmDoc &window, const QString &fileName)
+{
+    const std::optional<QString> character = window.rt()->firstCharacterOutsideEncoding();
+    if (!character)
+        return true;
+    const int answer = Dialogs::MsgBox(
+        QStringLiteral("The file ") + fileName
+            + QStringLiteral(" is written in the Windows-1252 encoding, which has no place for the character \"")
+            + *character
+            + QStringLiteral("\" in your text. Would you like to save the file in the UTF-8 encoding instead?"),
+        vbExclamation | vbYesNo | vbDefaultButton2, QStringLiteral("Change Encoding?"));
+    if (answer != vbYes)
+        return false;
+    window.rt()->setFileEncoding(TextCodec::Encoding::Utf8);
+    return true;
+}
+
+// The file as the editor has just written it.
+void noteFileWritten(frmDoc &window)
+{
+    window.setFileStamp(FileStamp::of(window.Filename));
 }
 
 } // namespace
@@ -99,6 +139,8 @@ bool SaveDocumentByIndex(DocumentHost *host, int slot)
         window->UpdateText();
 
     if (window->Ftp) {
+        if (!mayChangeEncoding(*window, window->FTPFileName))
+            return false;
         // Until it went up, the document stays changed.
         if (!host || !host->uploadDocument(*window))
             return false;
@@ -107,6 +149,7 @@ bool SaveDocumentByIndex(DocumentHost *host, int slot)
         reloadDesignView(*window);
         if (!window->rt()->SaveFile(window->Filename, true))
             return false;
+        noteFileWritten(*window);
         window->setSavePointHoldsFileText(true);
         window->SetCaption(false);
         return true;
@@ -120,10 +163,13 @@ bool SaveDocumentByIndex(DocumentHost *host, int slot)
         return saved;
     }
 
+    if (!mayWriteOver(*window) || !mayChangeEncoding(*window, window->Filename))
+        return false;
     if (!window->rt()->SaveFile(window->Filename, true)) {
         showSaveFailure(window->rt()->LastError());
         return false;
     }
+    noteFileWritten(*window);
     window->setSavePointHoldsFileText(true);
     window->DelAutosaveFile();
     window->Changed = false;
@@ -171,6 +217,8 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
             return SaveDocumentAsByIndex(host, slot);
     }
 
+    if (!mayChangeEncoding(*window, name))
+        return false;
     const bool written = window->rt()->SaveFile(name, true);
     window->NewExt.clear();
     if (!written) {
@@ -185,6 +233,7 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
     window->DelAutosaveFile();
     window->setCaptionText(name);
     window->Filename = name;
+    noteFileWritten(*window);
     window->rt()->SetLanguage(GetLanguageForFile(host, name));
     window->Changed = false;
     window->DChanged = false;

@@ -497,9 +497,13 @@ void frmDoc::sourceTextChanged()
         m_savePointHoldsFileText = false;
     if (m_savePointHoldsFileText && !m_rt->IsModified()) {
         // Undo or redo back to the text last loaded from or saved to the
-        // file leaves nothing to save: the mark follows the save point.
+        // file leaves nothing to save: the mark follows the save point, and
+        // the autosave copy of the undone text goes (a crash would bring
+        // the undone text back).
         Changed = false;
         SetCaption(DChanged);
+        if (!DChanged)
+            DelAutosaveFile();
         return;
     }
     rt_Change();
@@ -587,6 +591,14 @@ bool frmDoc::DHRedo()
 {
     DesignViewSwitch *viewSwitch = designSide().viewSwitch();
     return viewSwitch && viewSwitch->DHRedo();
+}
+
+bool frmDoc::fileChangedElsewhere() const
+{
+    if (!m_fileStamp.isKnown())
+        return false;
+    const FileStamp now = FileStamp::of(Filename);
+    return now.isKnown() && now != m_fileStamp;
 }
 
 void frmDoc::setWroteDesignCopy(bool wrote)

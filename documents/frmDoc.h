@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentHost.h"
+#include "documents/FileStamp.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
 #include <QMdiSubWindow>
@@ -113,6 +114,14 @@ public:
     // the save point take the change mark off.
     void setSavePointHoldsFileText(bool holds) { m_savePointHoldsFileText = holds; }
     bool savePointHoldsFileText() const { return m_savePointHoldsFileText; }
+    // The stamp of the document's file when the editor last read or wrote
+    // it (unknown for a document without a file).
+    void setFileStamp(const FileStamp &stamp) { m_fileStamp = stamp; }
+    const FileStamp &fileStamp() const { return m_fileStamp; }
+    // The file was changed by someone else since the editor last read or
+    // wrote it: it is there, and its stamp is not the one noted then. A file
+    // that is gone (or was never read) counts as unchanged.
+    bool fileChangedElsewhere() const;
     // The design view wrote `Filename` + ".tmp"; only then does the window
     // delete that file again.
     // The file is noted beside the document while it is there (see LeftBehindFiles).
@@ -196,6 +205,7 @@ private:
     std::unique_ptr<DocumentDesignView> m_design;
     bool m_wroteDesignCopy = false;
     bool m_savePointHoldsFileText = true;
+    FileStamp m_fileStamp;
     AutosaveCopy m_lastAutosaveCopy;
     QPointer<SourceViewBackgroundSave> m_autosaveInBackground;
     bool m_unloaded = false;

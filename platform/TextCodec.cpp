@@ -156,6 +156,13 @@ QString fromWindows1252(const QByteArray &bytes)
     return out;
 }
 
+bool inWindows1252(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return true;
+    return std::find(kHighControls.begin(), kHighControls.end(), codePoint) != kHighControls.end();
+}
+
 QByteArray toWindows1252(const QString &text)
 {
     QByteArray out;

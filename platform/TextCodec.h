@@ -46,5 +46,7 @@ QByteArray encode(const QString &text, Encoding encoding);
 // hold become '?'; the five unassigned bytes map to the C1 controls.
 QString fromWindows1252(const QByteArray &bytes);
 QByteArray toWindows1252(const QString &text);
+// Whether Windows-1252 has a byte for the code point.
+bool inWindows1252(char32_t codePoint);
 
 } // namespace TextCodec

@@ -243,7 +243,8 @@ public:
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     // The text goes to a temporary file renamed over the old file, so a
     // failed write leaves the old file whole; only Save and Save As, in a
-    // folder that takes no new file, write the file in place instead.
+    // folder that takes no new file, write the file in place instead. A copy
+    // is readable by its owner alone from the moment it is made.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
     // The file a save of `path` writes (a link's target), or nothing when it
     // cannot be written (no name, a folder, a read-only file) with the
@@ -254,6 +255,13 @@ public:
     static void releaseCachedPages(const QString &path);
     QString LastError() const { return m_lastError; }
     TextCodec::Encoding fileEncoding() const { return m_encoding; }
+    // The encoding the next Save writes (and an upload encodes) the text in.
+    void setFileEncoding(TextCodec::Encoding encoding) { m_encoding = encoding; }
+    // The first character of the text that the file's encoding cannot hold
+    // (a Windows-1252 file's text gaining a character outside that code
+    // page), or nothing when the encoding holds all of it. Read a block at a
+    // time from the control's buffer.
+    std::optional<QString> firstCharacterOutsideEncoding();
     Q_INVOKABLE bool IsModified() const;
     // Goes up with every insertion and deletion of text (typing, undo, a
     // file loaded, the whole text set), never down: two equal readings mean
@@ -320,6 +328,8 @@ private:
     // Reads the open file into the empty control block by block; the
     // encoding it was read with, or nothing on a read failure.
     std::optional<TextCodec::Encoding> appendFileText(QFile &file);
+    // SaveFile's autosave copy, written to its final target.
+    bool saveCopy(const QString &target);
     // Makes room in the control's table of lines for `lines` more and leaves
     // a placeholder line end that the text goes in front of; false when the
     // file is too small to need it.

@@ -1,10 +1,10 @@
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
+#include "platform/OwnerOnlySaveFile.h"
 #include "platform/sourceview/SourceView.h"
 #include "platform/sourceview/SourceViewTextWriter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 SourceViewBackgroundSave::SourceViewBackgroundSave(SourceView &view, const QString &path, QObject *parent)
@@ -30,10 +30,10 @@ bool SourceViewBackgroundSave::start()
     const std::optional<QString> target = SourceView::saveTarget(m_path, &m_error);
     if (!target)
         return false;
-    m_file = std::make_unique<QSaveFile>(*target);
     // Never written in place: the last copy stays whole until the new one is.
-    m_file->setDirectWriteFallback(false);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Only its owner may read it, from the moment it is made.
+    m_file = std::make_unique<OwnerOnlySaveFile>(*target);
+    if (!m_file->open()) {
         m_error = m_file->errorString();
         m_file.reset();
         return false;
@@ -46,7 +46,7 @@ bool SourceViewBackgroundSave::start()
         m_releaseThread = QThread::create([lastCopy] { SourceView::releaseCachedPages(lastCopy); });
         m_releaseThread->start();
     }
-    m_writer = std::make_unique<SourceViewTextWriter>(*m_view, *m_file, m_view->fileEncoding(), kSliceBlock);
+    m_writer = std::make_unique<SourceViewTextWriter>(*m_view, m_file->file(), m_view->fileEncoding(), kSliceBlock);
     m_running = true;
     m_slices.start();
     return true;
@@ -76,7 +76,7 @@ void SourceViewBackgroundSave::writeSlice()
 void SourceViewBackgroundSave::syncInBackground()
 {
     // The file is the sync thread's alone until the thread ends.
-    QSaveFile *file = m_file.get();
+    OwnerOnlySaveFile *file = m_file.get();
     QThread *release = m_releaseThread;
     m_syncThread = QThread::create([this, file, release] {
         // The last copy's pages are handed back before the new copy takes

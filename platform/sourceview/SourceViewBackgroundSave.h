@@ -2,9 +2,9 @@
 
 // Writes a copy of a source view's text to a file without holding up the
 // window (the autosave copy of a big file): the text goes into a temporary
-// file beside the copy a slice at a time between the window's events,
-// following the edits made meanwhile; then a thread of its own syncs it to
-// the disk and renames it over the copy. A copy that fails or is cancelled
+// file beside the copy, readable by its owner alone, a slice at a time
+// between the window's events, following the edits made meanwhile; then a
+// thread of its own syncs it to the disk and renames it over the copy. A copy that fails or is cancelled
 // leaves the last copy as it was. One object writes one copy, once.
 #include "platform/TextCodec.h"
 
@@ -15,7 +15,7 @@
 
 #include <memory>
 
-class QSaveFile;
+class OwnerOnlySaveFile;
 class QThread;
 class SourceView;
 class SourceViewTextWriter;
@@ -60,7 +60,7 @@ private:
     QPointer<SourceView> m_view;
     QString m_path;
     QString m_error;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<OwnerOnlySaveFile> m_file;
     std::unique_ptr<SourceViewTextWriter> m_writer;
     // Hands back the last copy's cached pages while the text is written.
     QThread *m_releaseThread = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/OwnerOnlySaveFile.h"
 #include "platform/sourceview/LargeBlockHeap.h"
 #include "platform/sourceview/SourceViewTextWriter.h"
 
@@ -333,18 +334,63 @@ void SourceView::releaseCachedPages(const QString &path)
     ::close(handle);
 }
 
+std::optional<QString> SourceView::firstCharacterOutsideEncoding()
+{
+    if (m_encoding != TextCodec::Encoding::Windows1252)
+        return std::nullopt;
+    // The buffer holds UTF-8: only the sequences of bytes above 127 need a
+    // look, eight plain bytes are passed over at a time. A block ends before
+    // a sequence it holds only the start of; the next block begins with it.
+    const qint64 length = SendScintilla(SCI_GETLENGTH);
+    qint64 at = 0;
+    while (at < length) {
+        const qint64 size = std::min(kFileBlock, length - at);
+        const auto *block = reinterpret_cast<const unsigned char *>(SendScintilla(SCI_GETRANGEPOINTER, at, size));
+        if (!block)
+            return std::nullopt;
+        qint64 i = 0;
+        while (i < size) {
+            if (i + 8 <= size) {
+                quint64 eight;
+                std::memcpy(&eight, block + i, sizeof eight);
+                if ((eight & 0x8080808080808080ULL) == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            const unsigned char lead = block[i];
+            if (lead < 0x80) {
+                ++i;
+                continue;
+            }
+            const qint64 sequence = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (i + sequence > size && at + size < length)
+                break;
+            const QString character = QString::fromUtf8(reinterpret_cast<const char *>(block + i),
+                                                        std::min(sequence, size - i));
+            const QList<uint> codePoints = character.toUcs4();
+            const char32_t codePoint = codePoints.isEmpty() ? 0xFFFD : char32_t(codePoints.first());
+            if (!TextCodec::inWindows1252(codePoint))
+                return character;
+            i += sequence;
+        }
+        at += i;
+    }
+    return std::nullopt;
+}
+
 bool SourceView::SaveFile(const QString &path, bool explicitSave)
 {
     const std::optional<QString> target = saveTarget(path, &m_lastError);
     if (!target)
         return false;
+    if (!explicitSave)
+        return saveCopy(*target);
     const QFileInfo info(*target);
     const bool existed = info.exists();
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
     QSaveFile file(*target);
-    // An autosave copy is never written in place: its last version stays
-    // whole until the new one is complete.
-    file.setDirectWriteFallback(explicitSave);
+    file.setDirectWriteFallback(true);
     // Unbuffered: the text goes from the control's buffer to the file in
     // large blocks, with no copy in between.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -365,10 +411,35 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     if (existed)
         QFile::setPermissions(*target, permissions);
     m_lastError.clear();
-    if (explicitSave) {
-        m_encoding = writer.encoding();
-        SendScintilla(SCI_SETSAVEPOINT);
+    m_encoding = writer.encoding();
+    SendScintilla(SCI_SETSAVEPOINT);
+    return true;
+}
+
+bool SourceView::saveCopy(const QString &target)
+{
+    // A copy is never written in place: its last version stays whole until
+    // the new one is complete. Only its owner may read it, from the start.
+    const bool existed = QFileInfo::exists(target);
+    OwnerOnlySaveFile copy(target);
+    if (!copy.open()) {
+        m_lastError = copy.errorString();
+        return false;
     }
+    if (existed)
+        releaseCachedPages(target);
+    SourceViewTextWriter writer(*this, copy.file(), m_encoding, kFileBlock);
+    if (writer.write() != SourceViewTextWriter::Progress::Finished || !copy.file().flush()) {
+        m_lastError = writeFailureReason(copy.file());
+        copy.cancelWriting();
+        copy.commit();
+        return false;
+    }
+    if (!copy.commit()) {
+        m_lastError = copy.errorString();
+        return false;
+    }
+    m_lastError.clear();
     return true;
 }
 

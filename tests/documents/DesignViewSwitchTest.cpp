@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Dalvex;
 
 namespace {
@@ -156,6 +158,26 @@ TEST_F(DesignViewSwitchTest, SwitchWritesTheDesignFileAndLoadsIt)
     EXPECT_TRUE(doc->initialized);
     EXPECT_EQ(s_view->CurrentDocumentPath(), doc->file + QStringLiteral(".tmp"));
     EXPECT_FALSE(doc->isDChanged);
+}
+
+// The working file copies the person's page: no one else may read it, from
+// the moment it is made, whatever the page allows and the umask lets through.
+TEST_F(DesignViewSwitchTest, TheDesignFileIsNeverMoreReadableThanThePage)
+{
+    const mode_t oldMask = ::umask(022);
+    for (const mode_t pageMode : {mode_t(0600), mode_t(0640), mode_t(0644)}) {
+        SCOPED_TRACE(QString::number(pageMode, 8).toStdString());
+        openPage(kPhpPage, QStringLiteral("site-%1/index.php").arg(pageMode, 0, 8));
+        ASSERT_EQ(::chmod(QFile::encodeName(doc->file).constData(), pageMode), 0);
+        toDesign();
+        ASSERT_EQ(doc->mode, 1);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(doc->file + QStringLiteral(".tmp")).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & ~pageMode & 0777, mode_t(0))
+            << "the design file has mode " << QString::number(status.st_mode & 0777, 8).toStdString();
+        toSource();
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(DesignViewSwitchTest, AnUneditedVisitLeavesTheSourceAlone)

@@ -144,6 +144,43 @@ TEST_F(SourceViewTest, AWindows1252FileGainingOtherCharactersIsSavedAsUtf8)
     EXPECT_EQ(view.fileEncoding(), TextCodec::Encoding::Utf8);
 }
 
+// What a Windows-1252 file's text holds beyond its code page is found
+// wherever it stands, a character across two blocks of the buffer included;
+// the code page's own characters (the euro sign, curly quotes) are in it.
+TEST_F(SourceViewTest, TheFirstCharacterOutsideAWindows1252FilesCodePageIsFound)
+{
+    const QByteArray filler(SourceView::kFileBlock - 1, 'a');
+    struct Case {
+        const char *what;
+        QString inserted;
+        qint64 at; // where it goes in the file's text
+        std::optional<QString> outside;
+    } cases[] = {
+        {"nothing typed", QString(), 0, std::nullopt},
+        {"euro and quotes", QStringLiteral("\u20ac \u201cq\u201d \u0178"), 0, std::nullopt},
+        {"a CJK character", QStringLiteral("x\u4e2dy\u00e9"), 3, QStringLiteral("\u4e2d")},
+        {"across the block boundary", QStringLiteral("\u4e2d"), SourceView::kFileBlock - 2, QStringLiteral("\u4e2d")},
+        {"outside the basic plane", QStringLiteral("\U0001F600"), SourceView::kFileBlock - 1,
+         QStringLiteral("\U0001F600")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = TestSupport::writeFile(QStringLiteral("w1252.txt"), filler + "\xe9" + filler + "\xe9");
+        SourceView view;
+        ASSERT_TRUE(view.OpenFile(path));
+        ASSERT_EQ(view.fileEncoding(), TextCodec::Encoding::Windows1252);
+        EXPECT_EQ(view.firstCharacterOutsideEncoding(), std::nullopt);
+        if (!c.inserted.isEmpty())
+            view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(c.at),
+                               c.inserted.toUtf8().constData());
+        EXPECT_EQ(view.firstCharacterOutsideEncoding(), c.outside);
+    }
+    // A UTF-8 file holds every character.
+    SourceView utf8;
+    utf8.SetText(QStringLiteral("\u4e2d"));
+    EXPECT_EQ(utf8.firstCharacterOutsideEncoding(), std::nullopt);
+}
+
 TEST_F(SourceViewTest, FailedOpensAndSavesReportAndKeepTheFile)
 {
     SourceView view;
