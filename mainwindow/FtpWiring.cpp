@@ -61,7 +61,7 @@ public:
 
     QString FileIcon(const QString &fileName) const override
     {
-        return m_main ? m_main->FileIcon(fileName) : QStringLiteral("text");
+        return m_main.FileIcon(fileName);
     }
 
 private:
