@@ -59,7 +59,12 @@ TEST(DesktopWebAsRoot, WebPagesShowAndTheEditorStaysUpWhateverTheSandboxVariable
             unset << kDisableSandbox;
         DesktopProgram editor(QStringLiteral("Dalvex"), c.withPage ? QStringList{page} : QStringList{}, extra, unset);
         // The environment the editor was started with, as the system keeps it.
-        const QByteArray started = TestSupport::readFile(QStringLiteral("/proc/%1/environ").arg(editor.processId()));
+        // (The system fills it in as the program starts.)
+        QByteArray started;
+        TestSupport::waitUntil([&] {
+            started = TestSupport::readFile(QStringLiteral("/proc/%1/environ").arg(editor.processId()));
+            return !started.isEmpty();
+        });
         ASSERT_FALSE(started.isEmpty());
         const QList<QByteArray> variables = started.split('\0');
         EXPECT_EQ(
@@ -96,10 +101,26 @@ TEST(DesktopWebAsRoot, WebPagesShowAndTheEditorStaysUpWhateverTheSandboxVariable
         const QString output = editor.output();
         EXPECT_EQ(output.count(kSandboxLine), c.sandboxLine ? 1 : 0) << output.toStdString();
         EXPECT_FALSE(output.contains(QStringLiteral("Running as root without"))) << output.toStdString();
-        // The editor is ended here (nothing it holds is needed) and the next
-        // case starts with no window of it left.
-        editor.process().kill();
-        ASSERT_TRUE(editor.process().waitForFinished(TestSupport::kProgramCeilingMs));
+        if (c.withPage && !c.variableSet) {
+            // The typed line would be asked about: the last case ends it here.
+            editor.process().kill();
+            ASSERT_TRUE(editor.process().waitForFinished(TestSupport::kProgramCeilingMs));
+        } else {
+            if (!c.withPage) {
+                ASSERT_TRUE(desktop.xdotool(
+                    {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")}));
+                EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kWelcomeTitle); }));
+            }
+            // Closed as a person closes it, so that the web engine's
+            // processes end with it before the next case starts the editor.
+            const QString mainWindow = desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs);
+            ASSERT_TRUE(
+                desktop
+                    .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow,
+                              QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")})
+                    .has_value());
+            EXPECT_TRUE(editor.endsCleanly());
+        }
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
     }
 }
