@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Dalvex {
 
@@ -152,6 +155,51 @@ frmSplash::frmSplash(const QString &appDataFolder, QWidget *parent)
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // Each window of the program that shows is looked at: a question must
+    // not open beneath this one.
+    qApp->installEventFilter(this);
+}
+
+bool frmSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == this && type == QEvent::Close) {
+        // Closed for good: nothing brings it back.
+        qApp->removeEventFilter(this);
+        m_asideFor.clear();
+        m_aside = false;
+    } else if ((type == QEvent::Show || type == QEvent::Hide) && watched != this && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        if (window->isWindow()) {
+            if (type == QEvent::Show && window->windowModality() != Qt::NonModal)
+                stepAsideFor(window);
+            else if (type == QEvent::Hide)
+                comeBackAfter(window);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The question is shown after this: hidden first, the splash never covers it,
+// on any desktop.
+void frmSplash::stepAsideFor(QWidget *window)
+{
+    std::erase_if(m_asideFor, [](const QPointer<QWidget> &open) { return open.isNull(); });
+    if (std::find(m_asideFor.begin(), m_asideFor.end(), window) == m_asideFor.end())
+        m_asideFor.emplace_back(window);
+    if (!m_aside && isVisible()) {
+        m_aside = true;
+        hide();
+    }
+}
+
+void frmSplash::comeBackAfter(QWidget *window)
+{
+    std::erase_if(m_asideFor, [window](const QPointer<QWidget> &open) { return open.isNull() || open == window; });
+    if (m_aside && m_asideFor.empty()) {
+        m_aside = false;
+        show();
+    }
 }
 
 void frmSplash::setInfo(const QString &text)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 
@@ -8,7 +11,9 @@ namespace Dalvex {
 
 // The splash window shown while the editor starts: a white, borderless
 // window in the middle of the screen whose progress line the main window's
-// load rewrites stage by stage.
+// load rewrites stage by stage. It stays above the other windows, except while
+// a question of the start (a modal window of the program) waits for an
+// answer: then it steps aside, and comes back once the question is answered.
 class frmSplash : public QWidget
 {
     Q_OBJECT
@@ -31,9 +36,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void stepAsideFor(QWidget *window);
+    void comeBackAfter(QWidget *window);
+
     bool m_painted = false;
+    // The questions it stepped aside for, still open.
+    std::vector<QPointer<QWidget>> m_asideFor;
+    bool m_aside = false;
     QLabel *m_imgHead;
     QLabel *m_lblInfo;
 };

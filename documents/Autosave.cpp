@@ -217,12 +217,29 @@ bool StartAutoSave(frmDoc &window)
     return true;
 }
 
+namespace {
+
+// The document as the person knows it: its file's path, or the untitled
+// document's name.
+QString documentName(const frmDoc &window)
+{
+    if (!IsUntitledDocument(&window) && !window.Filename.isEmpty())
+        return QDir::toNativeSeparators(window.Filename);
+    QString name = window.Caption();
+    name.remove(QLatin1Char('>'));
+    return name.trimmed();
+}
+
+} // namespace
+
 bool CheckAutoSave(frmDoc &window)
 {
     const QString path = GetAutosaveFile(window);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    const int answer = Dialogs::MsgBox(kRecoverQuestion, vbQuestion | vbYesNo, QStringLiteral("Autosave Feature"));
+    // The question names its document: after a crash several come in a row.
+    const int answer = Dialogs::MsgBox(kRecoverQuestion + QStringLiteral("\r\n\r\n") + documentName(window),
+                                       vbQuestion | vbYesNo, QStringLiteral("Autosave Feature"));
     if (answer == vbYes) {
         // A copy that cannot be loaded is kept, and the person told where
         // it is; the document keeps the file's text.

@@ -1,12 +1,16 @@
 #include "platform/WebEngineStart.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QSurfaceFormat>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 // Qt's own setter of the context that all shared contexts share with, the one
 // that the application object and the web engine fill in when it is empty.
@@ -18,6 +22,8 @@ QT_END_NAMESPACE
 namespace WebEngineStart {
 
 namespace {
+
+constexpr const char *kDisableSandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
 
 QOpenGLContext *g_deferred = nullptr;
 bool g_started = false;
@@ -44,8 +50,34 @@ void prepare()
     qt_gl_set_global_share_context(g_deferred);
 }
 
+bool sandboxMustBeSwitchedOff(bool root, bool disableVariableSet, const QByteArray &chromiumFlags)
+{
+    if (!root || disableVariableSet)
+        return false;
+    const QList<QByteArray> flags = chromiumFlags.simplified().split(' ');
+    return !flags.contains(QByteArrayLiteral("--no-sandbox"));
+}
+
+bool switchSandboxOffForRoot()
+{
+    static bool decided = false;
+    if (decided)
+        return false;
+    decided = true;
+    // The engine refuses the real user root (the check it makes itself).
+    if (!sandboxMustBeSwitchedOff(::getuid() == 0, qEnvironmentVariableIsSet(kDisableSandboxVariable),
+                                  qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")))
+        return false;
+    // Read by the web engine when it starts, and handed on to its processes.
+    qputenv(kDisableSandboxVariable, "1");
+    std::fprintf(stderr, "Web pages are shown without the web engine's sandbox: the program runs as root, "
+                         "where the web engine would not start with it.\n");
+    return true;
+}
+
 void ensureStarted()
 {
+    switchSandboxOffForRoot();
     if (!g_deferred || g_started)
         return;
     g_started = true;

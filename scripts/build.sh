@@ -1,5 +1,7 @@
 #!/bin/sh
-# Configures and builds the suite into ./build (or $BUILD_DIR).
+# Configures and builds the suite into ./build (or $BUILD_DIR): everything, or
+# only the targets named as arguments (suite_programs: the programs and what
+# they load, without the tests and benchmarks).
 set -eu
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -25,4 +27,8 @@ fi
 # the link fails on its missing vtable until the step is forced; tried on a
 # two-file project: the build fails without this line and passes with it.
 find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
+if [ "$#" -gt 0 ]; then
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}" --target "$@"
+else
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
+fi

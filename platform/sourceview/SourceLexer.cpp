@@ -338,15 +338,20 @@ void SourceLexer::stylePlain(int start, int length, const char *text)
         long lineEnd = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1);
         if (lineEnd <= lineStart || lineEnd > end)
             lineEnd = end;
-        if (lineEnd - lineStart > kShownStretch) {
-            const bool holdsStretch = m_shownStart >= lineStart && m_shownStart < lineEnd;
+        // The line's end (CR, LF) is never hidden: with the characters
+        // before it hidden as well, the control would take the caret past
+        // it, and End would land on the next line.
+        const long textEnd = std::clamp(long(view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line)),
+                                        lineStart, lineEnd);
+        if (textEnd - lineStart > kShownStretch) {
+            const bool holdsStretch = m_shownStart >= lineStart && m_shownStart < textEnd;
             const long from = characterStart(holdsStretch ? m_shownStart : lineStart, lineStart);
-            const long to = characterStart(std::min(lineEnd, from + kShownStretch), from);
+            const long to = characterStart(std::min(textEnd, from + kShownStretch), from);
             styleShown(shownFrom, lineStart);
             styleHidden(lineStart, from);
             styleShown(from, to);
-            styleHidden(to, lineEnd);
-            shownFrom = lineEnd;
+            styleHidden(to, textEnd);
+            shownFrom = textEnd;
         }
         lineStart = lineEnd;
     }

@@ -388,6 +388,11 @@ TEST_F(Autosaving, OpeningAFileWithACopyOffersItAndDeletesItAfterEitherAnswer)
         EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
         EXPECT_TRUE(TestSupport::dialogs().log().last().contains(
             QStringLiteral("title=Autosave Feature | icon=32 | buttons=4")));
+        // The question names its document on a line of its own (the log
+        // writes line breaks as \r and \n).
+        EXPECT_TRUE(TestSupport::dialogs().log().last().contains(
+            QStringLiteral("retreive your latest changes?\\r\\n\\r\\n") + path + QStringLiteral(" | answer=")))
+            << TestSupport::dialogs().log().last().toStdString();
         EXPECT_EQ(document->rt()->Text(), QString::fromLatin1(c.text));
         EXPECT_EQ(document->Changed, c.changed);
         EXPECT_EQ(tabText(document).endsWith(QLatin1String(" *")), c.changed);

@@ -237,14 +237,15 @@ TEST(EditorProcess, TerminationKeepsTheChangesAndEndsWhateverIsOpen)
         // whose text the script takes back; without one, the welcome dialog.
         bool withFile;
         const char *script;
-        // The dialog log shows this once the case stands.
+        // The dialog log shows this once the case stands (the question
+        // ends in the name of its document).
         const char *standing;
         // A missing file is handed over, whose message box then stays open.
         bool handOver;
     } cases[] = {
-        {"nothing open", true, "msgbox | Yes | retreive\n", "retreive your latest changes? | answer=Yes", false},
+        {"nothing open", true, "msgbox | Yes | retreive\n", "report.txt | answer=Yes", false},
         {"a message box open", true, "msgbox | Yes | retreive\nmsgbox | Show | Unable to open\n",
-         "retreive your latest changes? | answer=Yes", true},
+         "report.txt | answer=Yes", true},
         {"the welcome dialog open", false, "form | Show | Welcome To\n", "Welcome To", false},
     };
     // No tick of the autosave timer writes a copy: what is there at the end,

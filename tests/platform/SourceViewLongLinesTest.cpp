@@ -201,4 +201,107 @@ TEST_F(SourceViewTest, ColumnsOnALongLineCountCharactersWhereverTheCaretGoes)
     }
 }
 
+// A line of `bytes` bytes ending in "tail", then "second line"; a line of
+// the long-line limit further down puts the file in the long-line mode.
+struct LineLength {
+    long bytes;
+    bool longLineBelow;
+};
+
+// End, Find and Go To land on the line they were asked for: the caret's line
+// and column are checked, and where a typed character goes.
+void checkEndFindAndGoTo(std::initializer_list<LineLength> lengths)
+{
+    const long limit = long(SourceView::kLongLineBytes);
+    enum class Move { End, Find, GoToTheLine, GoToTheLineAfter };
+    struct Case {
+        const char *name;
+        Move move;
+    } cases[] = {
+        {"End", Move::End},
+        {"Find", Move::Find},
+        {"Go To the line", Move::GoToTheLine},
+        {"Go To the line after", Move::GoToTheLineAfter},
+    };
+    SourceView view;
+    view.resize(600, 300);
+    view.show();
+    for (const LineLength &l : lengths) {
+        const long length = l.bytes;
+        // The line ends in "tail", which Find looks for.
+        QByteArray bytes = QByteArray(length - 4, 'x') + "tail\nsecond line\n";
+        if (l.longLineBelow)
+            bytes += QByteArray(limit, 'y') + "\n";
+        const QString path = TestSupport::writeFile(QStringLiteral("long.txt"), bytes);
+        ASSERT_TRUE(view.OpenFile(path)) << length;
+        ASSERT_EQ(view.longLineMode(), length >= limit || l.longLineBelow) << length;
+        view.setFocus();
+        for (const Case &c : cases) {
+            const std::string what = std::string(c.name) + " on a line of " + std::to_string(length) + " bytes";
+            QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+            // As a person sees it: the view drawn, and so its text styled,
+            // past the line before the move.
+            view.viewport()->update();
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                return view.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) > length;
+            })) << what;
+            int line = 0;
+            int column = 0;
+            QByteArray expected;
+            switch (c.move) {
+            case Move::End:
+                QTest::keyClick(&view, Qt::Key_End);
+                column = int(length);
+                expected = bytes.left(length) + "W" + bytes.mid(length);
+                break;
+            case Move::Find:
+                SourceViewSearch::current() = SourceViewSearch();
+                SourceViewSearch::current().text = QStringLiteral("tail");
+                ASSERT_TRUE(view.ExecuteCmd(SourceView::CmdFindNext)) << what;
+                column = int(length);
+                // The found word is selected: the typed character takes its place.
+                expected = bytes.left(length - 4) + "W" + bytes.mid(length);
+                break;
+            case Move::GoToTheLine:
+                // From the line after back to the long one.
+                view.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, length + 3);
+                ASSERT_TRUE(view.ExecuteCmd(SourceView::CmdGotoLine, 0)) << what;
+                expected = "W" + bytes;
+                break;
+            case Move::GoToTheLineAfter:
+                ASSERT_TRUE(view.ExecuteCmd(SourceView::CmdGotoLine, 1)) << what;
+                line = 1;
+                expected = bytes.left(length + 1) + "W" + bytes.mid(length + 1);
+                break;
+            }
+            // Drawn before the check, as a person sees it.
+            QApplication::processEvents();
+            const SourceRange caret = view.GetSel(false);
+            EXPECT_EQ(caret.endLine, line) << what;
+            EXPECT_EQ(caret.endColumn, column) << what;
+            QTest::keyClicks(&view, QStringLiteral("W"));
+            EXPECT_TRUE(view.documentBytes() == expected)
+                << what << ": W went to byte " << view.documentBytes().indexOf('W');
+            view.Undo();
+            ASSERT_TRUE(view.documentBytes() == bytes) << what;
+        }
+    }
+}
+
+// Below and above the shown stretch, in a file that a line of a megabyte
+// puts in the long-line mode, and a line longer than the stretch in a file
+// without the mode.
+TEST_F(SourceViewTest, EndFindAndGoToLandOnTheLineAskedForAroundTheShownStretch)
+{
+    const long stretch = SourceLexer::kShownStretch;
+    checkEndFindAndGoTo({{300000, false}, {stretch - 1, true}, {stretch + 1, true}});
+}
+
+// Around the long-line limit and far beyond it.
+TEST_F(SourceViewTest, EndFindAndGoToLandOnTheLineAskedForAroundTheLongLineLimit)
+{
+    const long limit = long(SourceView::kLongLineBytes);
+    checkEndFindAndGoTo({{limit - 1, true}, {limit, false}, {2000000, false}});
+}
+
 } // namespace

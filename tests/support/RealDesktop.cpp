@@ -263,12 +263,15 @@ void RealDesktop::endShared()
     g_shared.reset();
 }
 
-DesktopProgram::DesktopProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &extra)
+DesktopProgram::DesktopProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &extra,
+                               const QStringList &unset)
     : m_name(QFileInfo(program).fileName())
 {
     QProcessEnvironment env = RealDesktop::shared().environment();
     for (const QString &key : extra.keys())
         env.insert(key, extra.value(key));
+    for (const QString &key : unset)
+        env.remove(key);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     TestSupport::endWithThisProgram(m_process);

@@ -86,9 +86,11 @@ private:
 class DesktopProgram
 {
 public:
-    // A program named without a folder is the one the build made.
+    // A program named without a folder is the one the build made. Its
+    // environment is the desktop's with `extra` added and the variables
+    // named in `unset` taken away.
     DesktopProgram(const QString &program, const QStringList &arguments,
-                   const QProcessEnvironment &extra = QProcessEnvironment());
+                   const QProcessEnvironment &extra = QProcessEnvironment(), const QStringList &unset = {});
     ~DesktopProgram();
 
     // Success while the program runs; else a failure that names how it ended
