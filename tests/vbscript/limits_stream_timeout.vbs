@@ -1,6 +1,7 @@
-' vbsrun-timeout: 200
-' vbsrun-expect: timed out
-' Reading all of an endless stream is a long read: the time-out ends it.
+' vbsrun-timeout: 60000
+' vbsrun-expect: Out of string space
+' Reading all of an endless stream ends at the longest string a script may
+' hold, well before its time-out.
 Sub Main()
     Dim fso, f, s
     Set fso = CreateObject("Scripting.FileSystemObject")
