@@ -1,6 +1,7 @@
 // The built editor's design view on the test desktop: what reaches the file
 // when the view tab changes by another way than the mouse, and what a plain
 // click does to the document's change mark.
+#include "EditorOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
@@ -18,64 +19,9 @@ const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></he
                          "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
                          "<P>Second</P>\n</body>\n</html>\n";
 
-class DesktopDesignView : public testing::Test
+class DesktopDesignView : public EditorOnDesktop
 {
 protected:
-    RealDesktop &desktop = RealDesktop::shared();
-
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
-
-    QString window(const QString &title, DesktopProgram &program)
-    {
-        const QString id = desktop.waitForWindow(title, TestSupport::kProgramCeilingMs);
-        EXPECT_FALSE(id.isEmpty()) << "no window " << title.toStdString() << " showed; "
-                                   << (program.running() ? "the program runs" : program.output().toStdString());
-        return id;
-    }
-
-    bool screenShows(QColor colour, int least = 2000)
-    {
-        return TestSupport::waitUntil(
-            [&] { return RealDesktop::countColour(desktop.grab(QStringLiteral("0")), colour) >= least; },
-            TestSupport::kProgramCeilingMs);
-    }
-
-    bool key(const QString &keys)
-    {
-        return desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}).has_value();
-    }
-
-    bool type(const QString &text)
-    {
-        return desktop.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
-            .has_value();
-    }
-
-    bool click(DesktopProgram &program, const QString &role, const QString &name)
-    {
-        return TestSupport::waitUntil([&] { return desktop.click(program.processId(), role, name); },
-                                      TestSupport::kProgramCeilingMs);
-    }
-
-    bool treeHas(DesktopProgram &program, const QString &line)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return std::any_of(tree.begin(), tree.end(),
-                                   [&](const QString &entry) { return entry.contains(line); });
-            },
-            TestSupport::kProgramCeilingMs);
-    }
-
-    bool close(const QString &windowId)
-    {
-        return desktop
-            .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId, QStringLiteral("key"),
-                      QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")})
-            .has_value();
-    }
-
     // The page in the design view, and a click into its first paragraph.
     void designViewWithCaret(DesktopProgram &editor)
     {

@@ -2,6 +2,7 @@
 // xcb platform, a window manager, the accessibility bus): what a person sees
 // and does, checked through the screen's pixels and the accessible tree, and
 // after every step that the editor is still running.
+#include "EditorOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
@@ -32,71 +33,6 @@ QString pinkPage(const QString &name)
                                         "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
                                         "<!-- kept as it is -->\n<P>Second</P>\n</body>\n</html>\n");
 }
-
-// The editor on the shared desktop, with its main window.
-class EditorOnDesktop : public testing::Test
-{
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
-
-    // Waits for a window; its id ("" when it never showed).
-    QString window(const QString &title, DesktopProgram &program)
-    {
-        const QString id = desktop.waitForWindow(title, TestSupport::kProgramCeilingMs);
-        EXPECT_FALSE(id.isEmpty()) << "no window " << title.toStdString() << " showed; "
-                                   << (program.running() ? "the program runs" : program.output().toStdString());
-        return id;
-    }
-
-    // Waits until the screen shows at least `least` pixels of the colour.
-    bool screenShows(QColor colour, int least = 2000)
-    {
-        return TestSupport::waitUntil(
-            [&] { return RealDesktop::countColour(desktop.grab(QStringLiteral("0")), colour) >= least; },
-            TestSupport::kProgramCeilingMs);
-    }
-
-    bool key(const QString &keys)
-    {
-        return desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}).has_value();
-    }
-
-    bool type(const QString &text)
-    {
-        return desktop.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
-            .has_value();
-    }
-
-    // Clicks an object of the program's accessible tree, once it shows.
-    bool click(DesktopProgram &program, const QString &role, const QString &name)
-    {
-        return TestSupport::waitUntil([&] { return desktop.click(program.processId(), role, name); },
-                                      TestSupport::kProgramCeilingMs);
-    }
-
-    // Waits until a line of the program's accessible tree holds the text.
-    bool treeHas(DesktopProgram &program, const QString &line)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return std::any_of(tree.begin(), tree.end(),
-                                   [&](const QString &entry) { return entry.contains(line); });
-            },
-            TestSupport::kProgramCeilingMs);
-    }
-
-    // Closes a window as a person does (the window manager's Alt+F4).
-    bool close(const QString &windowId)
-    {
-        return desktop
-            .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId, QStringLiteral("key"),
-                      QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")})
-            .has_value();
-    }
-};
 
 using DesktopWebStart = EditorOnDesktop;
 using DesktopWebPages = EditorOnDesktop;

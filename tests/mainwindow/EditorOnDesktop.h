@@ -1,0 +1,79 @@
+#pragma once
+
+// The built editor on the shared test desktop: waiting for its windows, what
+// the screen shows, keys and clicks as a person gives them.
+#include "RealDesktop.h"
+#include "TestSupport.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// The editor on the shared desktop, with its main window.
+class EditorOnDesktop : public testing::Test
+{
+protected:
+    RealDesktop &desktop = RealDesktop::shared();
+
+    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
+
+    // Waits for a window; its id ("" when it never showed).
+    QString window(const QString &title, DesktopProgram &program)
+    {
+        const QString id = desktop.waitForWindow(title, TestSupport::kProgramCeilingMs);
+        EXPECT_FALSE(id.isEmpty()) << "no window " << title.toStdString() << " showed; "
+                                   << (program.running() ? "the program runs" : program.output().toStdString());
+        return id;
+    }
+
+    // Waits until the screen shows at least `least` pixels of the colour.
+    bool screenShows(QColor colour, int least = 2000)
+    {
+        return TestSupport::waitUntil(
+            [&] { return RealDesktop::countColour(desktop.grab(QStringLiteral("0")), colour) >= least; },
+            TestSupport::kProgramCeilingMs);
+    }
+
+    bool key(const QString &keys)
+    {
+        return desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}).has_value();
+    }
+
+    bool type(const QString &text)
+    {
+        return desktop.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
+            .has_value();
+    }
+
+    // Clicks an object of the program's accessible tree, once it shows.
+    bool click(DesktopProgram &program, const QString &role, const QString &name)
+    {
+        return TestSupport::waitUntil([&] { return desktop.click(program.processId(), role, name); },
+                                      TestSupport::kProgramCeilingMs);
+    }
+
+    // Waits until a line of the program's accessible tree holds the text.
+    bool treeHas(DesktopProgram &program, const QString &line)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                const QStringList tree = desktop.accessibleTree(program.processId());
+                return std::any_of(tree.begin(), tree.end(),
+                                   [&](const QString &entry) { return entry.contains(line); });
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
+    // Closes a window as a person does (the window manager's Alt+F4).
+    bool close(const QString &windowId)
+    {
+        return desktop
+            .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId, QStringLiteral("key"),
+                      QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")})
+            .has_value();
+    }
+};
