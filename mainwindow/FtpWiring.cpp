@@ -59,10 +59,7 @@ public:
         m_main.putStatus(text, ifBreak, ifPrompt);
     }
 
-    QString FileIcon(const QString &fileName) const override
-    {
-        return m_main.FileIcon(fileName);
-    }
+    QString FileIcon(const QString &fileName) const override { return m_main.FileIcon(fileName); }
 
 private:
     frmMain &m_main;
@@ -72,6 +69,9 @@ private:
 
 void InstallFtpServices(frmMain &main)
 {
+    // A second installation replaces the first, which would otherwise stay
+    // behind as a child that outlives the window's own end.
+    delete main.ftpHost();
     new EditorFtpHost(main);
 }
 

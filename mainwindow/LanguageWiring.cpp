@@ -57,6 +57,9 @@ private:
 
 void InstallLanguageServices(frmMain &main)
 {
+    // A second installation replaces the first, which would otherwise stay
+    // behind as a child that outlives the window's own end.
+    delete main.languageHost();
     new EditorLanguageHost(main);
 }
 

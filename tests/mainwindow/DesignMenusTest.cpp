@@ -356,12 +356,13 @@ TEST_F(DesignMenus, DesignerGridAndDetailsReachEveryDocumentWindow)
 
     // With no window the items do not show: their handlers are called
     // directly; with windows the items are clicked.
-    auto click = [&](const Option &option) {
-        QAction *action = item(option.item);
+    frmMain *window = main;
+    auto click = [window](const Option &option) {
+        QAction *action = window->menuItem(QString::fromLatin1(option.item));
         if (action->isVisible())
             action->trigger();
         else
-            ((*main).*option.handler)();
+            (window->*option.handler)();
     };
 
     // No window: the mark flips, nothing else happens.
