@@ -1,6 +1,7 @@
 // Saving in the built editor on a desktop as a person has one: keys typed
 // through the X server, the editor's own message boxes answered by keys, and
 // after every step a check that the editor is still running.
+#include "EditorOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
@@ -14,32 +15,9 @@
 
 namespace {
 
-class SavingOnDesktop : public testing::Test
+class SavingOnDesktop : public EditorOnDesktop
 {
 protected:
-    RealDesktop &desktop = RealDesktop::shared();
-
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
-
-    QString window(const QString &title, DesktopProgram &program)
-    {
-        const QString id = desktop.waitForWindow(title, TestSupport::kProgramCeilingMs);
-        EXPECT_FALSE(id.isEmpty()) << "no window " << title.toStdString() << " showed; "
-                                   << (program.running() ? "the program runs" : program.output().toStdString());
-        return id;
-    }
-
-    bool key(const QString &keys)
-    {
-        return desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}).has_value();
-    }
-
-    bool type(const QString &text)
-    {
-        return desktop.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
-            .has_value();
-    }
-
     bool gone(const QString &title)
     {
         return TestSupport::waitUntil([&] { return !desktop.hasWindow(title); }, TestSupport::kProgramCeilingMs);
@@ -49,18 +27,6 @@ protected:
     {
         return TestSupport::waitUntil([&] { return TestSupport::readFile(path) == bytes; },
                                       TestSupport::kProgramCeilingMs);
-    }
-
-    // Waits until a line of the program's accessible tree holds the text.
-    bool treeHas(DesktopProgram &program, const QString &line)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return std::any_of(tree.begin(), tree.end(),
-                                   [&](const QString &entry) { return entry.contains(line); });
-            },
-            TestSupport::kProgramCeilingMs);
     }
 
     // Types a character the keyboard map lacks (xdotool maps a spare key
