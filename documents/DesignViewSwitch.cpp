@@ -165,8 +165,15 @@ bool DesignViewSwitch::writeDesignFile()
 {
     QString text = m_doc.sourceText();
     text.replace(kDesignViewGeneratorTag, ProgramGeneratorTag(), Qt::CaseSensitive);
-    // The working file copies the person's page: no one else may read it.
-    if (!WriteOwnerOnlyFileAtomically(designFilePath(), TextCodec::encode(text, m_doc.encoding())))
+    // The working file copies the person's page: no one else may read it. The
+    // design view reads it back as the text it is, so it is written in the
+    // document's own encoding only where that reads back as this very text (a
+    // character the encoding has no place for, or Windows-1252 bytes that read
+    // as UTF-8, would come back changed, edits and all): else in UTF-8, marked.
+    QByteArray bytes = TextCodec::encode(text, m_doc.encoding());
+    if (TextCodec::decodeText(bytes) != text)
+        bytes = TextCodec::encode(text, TextCodec::Encoding::Utf8WithBom);
+    if (!WriteOwnerOnlyFileAtomically(designFilePath(), bytes))
         return false;
     m_doc.designCopyWritten();
     return true;

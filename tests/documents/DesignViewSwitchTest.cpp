@@ -331,6 +331,33 @@ TEST_F(DesignViewSwitchTest, TheDesignFileKeepsTheDocumentsEncoding)
         << doc->text.toStdString();
 }
 
+// A Windows-1252 document may hold text the encoding cannot write (typed in
+// the source view; the save asks about it), or bytes that happen to read as
+// UTF-8: an edit in the design view gives back every character as it was.
+TEST_F(DesignViewSwitchTest, AnEditInTheDesignViewKeepsWhatTheDocumentsEncodingCannotWrite)
+{
+    struct Case {
+        const char *name;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"a character outside Windows-1252", QString::fromUtf8("æ¼¢å­ â¬ cafÃ©")},
+        {"Windows-1252 text whose bytes read as UTF-8", QString::fromUtf8("ÃÂ© cafÃ©")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage("<html><body><p id=\"p\">caf\xe9</p></body></html>", QStringLiteral("latin.html"));
+        ASSERT_EQ(doc->textEncoding, TextCodec::Encoding::Windows1252);
+        doc->text = QStringLiteral("<html><body><p id=\"p\">") + c.kept + QStringLiteral("</p></body></html>");
+        toDesign();
+        ASSERT_EQ(doc->mode, 1);
+        typeIntoDesign(QStringLiteral("#p"), QStringLiteral("x"));
+        toSource();
+        EXPECT_TRUE(doc->text.contains(QStringLiteral("x") + c.kept)) << doc->text.toStdString();
+        EXPECT_EQ(doc->textEncoding, TextCodec::Encoding::Windows1252);
+    }
+}
+
 TEST_F(DesignViewSwitchTest, PreviewButtonsRunTheirCommands)
 {
     viewSwitch->tbMain_ButtonClick(1);
