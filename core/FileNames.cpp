@@ -1,5 +1,7 @@
 #include "core/FileNames.h"
 
+#include "platform/NativeFileInfo.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,7 +14,7 @@ std::optional<QString> ExistingAbsolutePath(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QFileInfo info(path);
+    const NativeFileInfo info(path);
     if (!info.exists())
         return std::nullopt;
     return QDir::cleanPath(info.absoluteFilePath());

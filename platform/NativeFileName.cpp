@@ -177,6 +177,18 @@ bool holdsEscapes(QStringView name)
     return false;
 }
 
+QString shown(const QString &name)
+{
+    return holdsEscapes(name) ? QFile::decodeName(encode(name)) : name;
+}
+
+bool remove(const QString &path)
+{
+    if (!holdsEscapes(path))
+        return QFile::remove(path);
+    return ::unlink(encode(path).constData()) == 0;
+}
+
 QString resolved(const QString &path)
 {
     if (!path.contains(QChar(kReplacement)) || entryThere(path))

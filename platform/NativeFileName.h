@@ -29,6 +29,10 @@ QByteArray encode(QStringView name);
 // Whether the name holds an escaped byte (and so must not go through Qt).
 bool holdsEscapes(QStringView name);
 
+// The name as Qt shows it (each escaped byte as U+FFFD): how lists that are
+// stored as text (recent files) keep it, for `resolved` to find it again.
+QString shown(const QString &name);
+
 // The name of an existing file for a name as Qt's own listings give it (file
 // dialogs, file trees), with U+FFFD in place of each byte that is not UTF-8:
 // where no file has that name, each part of the path that holds U+FFFD is
@@ -36,6 +40,9 @@ bool holdsEscapes(QStringView name);
 // and that entry's escaped name is taken. Any other name is returned as it
 // is, and so is a name that matches no entry or more than one.
 QString resolved(const QString &path);
+
+// Removes the file as QFile::remove would.
+bool remove(const QString &path);
 
 // The process's current folder, without loss ("" when it is unknown).
 QString currentFolder();

@@ -8,7 +8,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -61,6 +67,46 @@ inline QList<QByteArray> entries(const QByteArray &relative = QByteArray())
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Makes `process` (not yet started) hand its program the bytes of every
+// argument, also where they are not UTF-8: QProcess would turn those into
+// U+FFFD. The program is started all the same by QProcess::start(program,
+// arguments), which sets up its channels, folder and waiting; at the last
+// step the child starts the program itself with the arguments' bytes.
+inline void passArgumentBytes(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    if (std::none_of(arguments.begin(), arguments.end(),
+                     [](const QString &argument) { return NativeFileName::holdsEscapes(argument); }))
+        return;
+    struct Exec {
+        std::vector<QByteArray> words;
+        std::vector<QByteArray> environment;
+        std::vector<char *> argv;
+        std::vector<char *> envp;
+    };
+    auto exec = std::make_shared<Exec>();
+    exec->words.push_back(QFile::encodeName(program));
+    for (const QString &argument : arguments)
+        exec->words.push_back(NativeFileName::encode(argument));
+    const QProcessEnvironment environment = process.processEnvironment().isEmpty()
+                                                ? QProcessEnvironment::systemEnvironment()
+                                                : process.processEnvironment();
+    for (const QString &entry : environment.toStringList())
+        exec->environment.push_back(entry.toLocal8Bit());
+    for (QByteArray &word : exec->words)
+        exec->argv.push_back(word.data());
+    exec->argv.push_back(nullptr);
+    for (QByteArray &entry : exec->environment)
+        exec->envp.push_back(entry.data());
+    exec->envp.push_back(nullptr);
+    const std::function<void()> before = process.childProcessModifier();
+    process.setChildProcessModifier([before, exec] {
+        if (before)
+            before();
+        ::execve(exec->argv[0], exec->argv.data(), exec->envp.data());
+        ::_exit(127);
+    });
 }
 
 // Removes every file and folder of the test folder whose name is not UTF-8
