@@ -231,7 +231,7 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
 
     if (!fromFtp) {
         if (host)
-            host->addRecentFile(NativeFileName::shown(path));
+            host->addRecentFile(path);
     }
     // The new window's source view takes the focus and with it its language;
     // a frame without the keyboard focus (hidden, in the background) gets it

@@ -39,7 +39,7 @@ void reloadDesignView(frmDoc &window)
 void addRecentFile(DocumentHost *host, const QString &path)
 {
     if (host)
-        host->addRecentFile(NativeFileName::shown(path));
+        host->addRecentFile(path);
 }
 
 // The message names the system's reason after its own text.
