@@ -123,7 +123,7 @@ int AutosaveCopyRemover::removeLeftovers(const QString &folder)
     const QStringList names = dir.entryList({QLatin1Char('*') + kAsideMark + QLatin1Char('*')},
                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (isAsideName(name) && QFile::remove(dir.filePath(name)))
+        if (isAsideName(name) && NativeFileName::remove(NativeFileName::resolved(dir.filePath(name))))
             ++count;
     }
     return count;
