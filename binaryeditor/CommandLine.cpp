@@ -1,5 +1,8 @@
 #include "binaryeditor/CommandLine.h"
 
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,13 +14,13 @@ namespace {
 QString absolute(const QString &path)
 {
     if (!path.isEmpty() && QFileInfo(path).isRelative())
-        return QDir::current().absoluteFilePath(path);
+        return QDir::cleanPath(NativeFileName::currentFolder() + QLatin1Char('/') + path);
     return path;
 }
 
 bool namesAFile(const QString &argument)
 {
-    return !argument.isEmpty() && QFileInfo(absolute(argument)).isFile();
+    return !argument.isEmpty() && NativeFileInfo(absolute(argument)).isFile();
 }
 
 } // namespace

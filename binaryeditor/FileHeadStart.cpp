@@ -5,6 +5,7 @@
 #include "binaryeditor/FileOperations.h"
 #include "binaryeditor/HexSettings.h"
 #include "binaryeditor/SharedOps.h"
+#include "platform/NativeFileName.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ namespace {
 // when it cannot be opened or is no regular file.
 int openRegularFile(const QString &path, struct stat &status)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(NativeFileName::encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return -1;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

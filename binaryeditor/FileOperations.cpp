@@ -7,6 +7,7 @@
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/UserQuestions.h"
 #include "platform/CrashTrace.h"
+#include "platform/NativeFileName.h"
 
 #include <QFile>
 
@@ -72,7 +73,7 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
     const QString temp = tempPath(openPath);
     if (!m_state.OwnTempFiles.contains(temp))
         return;
-    QFile::remove(temp);
+    NativeFileName::remove(temp);
     m_state.OwnTempFiles.remove(temp);
     tellCrashTrace();
 }
@@ -118,6 +119,9 @@ FileOperations::OpenResult FileOperations::open()
     }
     if (path.trimmed().isEmpty())
         return OpenResult::Abandoned;
+    // The file dialog and the recent list show a name that is not UTF-8 with
+    // U+FFFD: the file it stands for is opened.
+    path = NativeFileName::resolved(path);
     if (!BinEditor::PathExists(path)) {
         const QString kind = FileWriting::irregularKind(path, true);
         if (kind.isEmpty())
@@ -161,13 +165,14 @@ FileOperations::OpenResult FileOperations::open()
         else if (m_ending)
             return OpenResult::Abandoned; // the copy is kept for the next start
         else
-            QFile::remove(crashCopy);
+            NativeFileName::remove(crashCopy);
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString why;
+    if (!NativeFileName::open(file, path, QIODevice::ReadOnly, &why)) {
         m_questions.reportError(kOpenOperation, FileWriting::errorNumberFor(file, path, FileWriting::Access::Read),
-                                file.errorString());
+                                why);
         return OpenResult::Failed;
     }
     const qint64 length = file.size();
@@ -232,7 +237,7 @@ FileOperations::OpenResult FileOperations::open()
     s.TextCopySelLength = 0;
     s.LastFoundPos = 0;
     if (!s.NoRecent)
-        RecentFiles::addToTop(s.RecentFiles, path);
+        RecentFiles::addToTop(s.RecentFiles, NativeFileName::shown(path));
     s.OpenFilePath = path;
     s.pageStart = 1;
     s.pageEnd = s.mPageSize;
@@ -257,7 +262,7 @@ bool FileOperations::save()
     const auto chosen = m_questions.chooseSavePath(s.OpenFilePath);
     if (!chosen || chosen->isEmpty())
         return false;
-    const QString path = *chosen;
+    const QString path = NativeFileName::resolved(*chosen);
     int number = 0;
     QString description;
     // A file with other names is written in place, and a write cut short
@@ -282,7 +287,7 @@ bool FileOperations::save()
         return false;
     }
     if (marked)
-        QFile::remove(savingMarkPath(path));
+        NativeFileName::remove(savingMarkPath(path));
     if (path == s.OpenFilePath || !ownCopy.isEmpty())
         deleteOwnTempFile(path);
     s.Dirty = false;

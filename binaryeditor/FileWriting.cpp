@@ -1,5 +1,9 @@
 #include "binaryeditor/FileWriting.h"
 
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
+#include "platform/OwnerOnlySaveFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,7 +19,7 @@ namespace {
 
 bool userMay(const QString &path, int mode)
 {
-    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+    return ::access(NativeFileName::encode(path).constData(), mode) == 0;
 }
 
 // The error number for a reason the system gave (an errno value).
@@ -69,7 +73,7 @@ bool writeInPlace(const QString &target, const Content &content, int &errorNumbe
     }
     int failure = 0;
     // Not held up by a named pipe that nobody reads.
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(NativeFileName::encode(target).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         failure = errno;
     } else {
@@ -102,7 +106,7 @@ bool writeInPlace(const QString &target, const Content &content, int &errorNumbe
 bool keepsItsInode(const QString &target)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(target).constData(), &status) != 0 || S_ISDIR(status.st_mode))
+    if (::stat(NativeFileName::encode(target).constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
     return !S_ISREG(status.st_mode) || status.st_nlink > 1;
 }
@@ -119,12 +123,55 @@ int checkWritten(const QSaveFile &file, const Content &content)
     return status.st_size == content.size ? 0 : EIO;
 }
 
+// writeWhole for a name that Qt cannot spell (NativeFileName): the same
+// steps, through a new file made by the name's bytes.
+bool writeWholeByName(const QString &path, const QString &target, const Content &content, int &errorNumber,
+                      QString &description)
+{
+    OwnerOnlySaveFile file(target);
+    errno = 0;
+    if (!file.open()) {
+        const int reason = errno;
+        if (NativeFileInfo(target).isFile() && userMay(target, W_OK))
+            return writeInPlace(target, content, errorNumber, description);
+        errorNumber = errorNumberFor(file.file(), path, Access::Write, reason);
+        description = file.errorString();
+        return false;
+    }
+    const int handle = file.file().handle();
+    limitAccess(handle, content);
+    int failure = content.writeTo(handle);
+    struct stat status {};
+    if (failure == 0)
+        failure = ::fstat(handle, &status) != 0 ? errno : status.st_size == content.size ? 0 : EIO;
+    if (failure == 0 && content.mayTakeName) {
+        failure = ::fsync(handle) != 0 && errno != EINVAL ? errno : 0;
+        if (failure == 0 && !content.mayTakeName()) {
+            errorNumber = errorNumberForReason(ECANCELED);
+            description = qt_error_string(ECANCELED);
+            return false; // the new file goes with `file`
+        }
+    }
+    if (failure != 0) {
+        errorNumber = errorNumberForWrite(failure);
+        description = qt_error_string(failure);
+        return false;
+    }
+    errno = 0;
+    if (file.commit())
+        return true;
+    const int reason = errno;
+    errorNumber = errorNumberFor(file.file(), path, Access::Write, reason);
+    description = file.errorString();
+    return false;
+}
+
 } // namespace
 
 std::optional<Content::AccessLike> accessOf(const QString &path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(NativeFileName::encode(path).constData(), &status) != 0)
         return std::nullopt;
     return Content::AccessLike{status.st_mode, status.st_gid};
 }
@@ -140,7 +187,7 @@ std::optional<Content::AccessLike> accessOf(int fd)
 QString irregularKind(const QString &path, bool followLinks)
 {
     struct stat status {};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = NativeFileName::encode(path);
     if ((followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
         return QString();
     if (S_ISREG(status.st_mode))
@@ -160,10 +207,10 @@ QString irregularKind(const QString &path, bool followLinks)
 
 bool writesInPlaceForLinks(const QString &path)
 {
-    const QFileInfo info(path);
+    const NativeFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     struct stat status {};
-    return ::stat(QFile::encodeName(target).constData(), &status) == 0 && S_ISREG(status.st_mode)
+    return ::stat(NativeFileName::encode(target).constData(), &status) == 0 && S_ISREG(status.st_mode)
            && status.st_nlink > 1;
 }
 
@@ -189,9 +236,9 @@ int errorNumberFor(const QFileDevice &file, const QString &path, Access access, 
     }
     if (reason == ENOSPC || reason == EDQUOT)
         return 61;
-    const QFileInfo info(path);
+    const NativeFileInfo info(path);
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir())
+    if (!NativeFileInfo(folder).isDir())
         return 76; // path not found
     if (access == Access::Read) {
         if (!info.exists())
@@ -212,10 +259,12 @@ int errorNumberForWrite(int reason)
 bool writeWhole(const QString &path, const Content &content, int &errorNumber, QString &description)
 {
     // Through a link, the file it points to is written; the link stays.
-    const QFileInfo info(path);
+    const NativeFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     if (keepsItsInode(target))
         return writeInPlace(target, content, errorNumber, description);
+    if (NativeFileName::holdsEscapes(target))
+        return writeWholeByName(path, target, content, errorNumber, description);
     QSaveFile file(target);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

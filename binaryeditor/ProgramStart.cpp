@@ -5,6 +5,7 @@
 #include "binaryeditor/frmMain.h"
 #include "binaryeditor/frmSplash.h"
 #include "platform/AfterFirstPaint.h"
+#include "platform/CommandLine.h"
 #include "platform/DialogSeam.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignal.h"
@@ -16,10 +17,7 @@ ProgramStart::~ProgramStart() = default;
 
 std::unique_ptr<FileHeadStart> ProgramStart::beginEarly(int argc, char **argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return FileHeadStart::begin(arguments, ProgramFolder::path());
+    return FileHeadStart::begin(::CommandLine::arguments(argc, argv), ProgramFolder::path());
 }
 
 bool ProgramStart::run(const QStringList &arguments, std::unique_ptr<FileHeadStart> headStart)

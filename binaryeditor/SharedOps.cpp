@@ -2,6 +2,8 @@
 
 #include "binaryeditor/BinaryEditorState.h"
 #include "platform/DialogSeam.h"
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFileInfo>
@@ -21,7 +23,9 @@ bool PathExists(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
+    // A name as the file dialog or an older list shows it (U+FFFD for bytes
+    // that are not UTF-8) counts for the file it shows.
+    const NativeFileInfo info(NativeFileName::resolved(path));
     if (!info.exists() || !info.isFile())
         return false;
     // Hidden files of the other desktop had an attribute; here only the file

@@ -1,5 +1,8 @@
 #include "core/FileNames.h"
 
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,7 +15,9 @@ std::optional<QString> ExistingAbsolutePath(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QFileInfo info(path);
+    // A name as Qt's listings show it (U+FFFD for bytes that are not UTF-8)
+    // is the file it stands for.
+    const NativeFileInfo info(NativeFileName::resolved(path));
     if (!info.exists())
         return std::nullopt;
     return QDir::cleanPath(info.absoluteFilePath());

@@ -15,6 +15,7 @@
 #include "platform/RegularFile.h"
 #include "platform/sourceview/SourceView.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
+#include "platform/NativeFileInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ bool isHeld(const AutosaveState *state, const QString &path)
 // The copy holds the document's text; nobody else needs to read it.
 void keepPrivate(const QString &path)
 {
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    NativeFileInfo::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -120,7 +121,7 @@ void noteCopyComing(const frmDoc &window, const QString &path)
 
 void noteCopyNotWritten(const frmDoc &window, const QString &path)
 {
-    if (isListedBesideDocument(window) && !QFileInfo::exists(path))
+    if (isListedBesideDocument(window) && !NativeFileInfo(path).exists())
         LeftBehindFiles::noteGone(path);
 }
 
@@ -157,7 +158,7 @@ CopyNeed copyNeeded(frmDoc &window, QString &path)
     // A copy of this very text is still there: writing a big file again on
     // every tick would hold up typing for nothing.
     const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
-    if (last.path == path && last.revision == window.rt()->textRevision() && QFileInfo(path).isFile())
+    if (last.path == path && last.revision == window.rt()->textRevision() && NativeFileInfo(path).isFile())
         return CopyNeed::Current;
     QDir().mkpath(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
     QDir().mkpath(folder());
@@ -235,7 +236,7 @@ QString documentName(const frmDoc &window)
 bool CheckAutoSave(frmDoc &window)
 {
     const QString path = GetAutosaveFile(window);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !NativeFileInfo(path).isFile())
         return false;
     // The question names its document: after a crash several come in a row.
     const int answer = Dialogs::MsgBox(kRecoverQuestion + QStringLiteral("\r\n\r\n") + documentName(window),
@@ -267,7 +268,7 @@ void followRemovals()
     following = true;
     QObject::connect(&AutosaveCopyRemover::instance(), &AutosaveCopyRemover::removed,
                      [](const QString &aside, bool deleted) {
-                         if (deleted || !QFileInfo::exists(aside))
+                         if (deleted || !NativeFileInfo(aside).exists())
                              LeftBehindFiles::noteGone(aside);
                      });
 }
@@ -288,7 +289,7 @@ bool DelAutosaveFile(frmDoc &window)
     const bool removed = AutosaveCopyRemover::instance().remove(path, &aside);
     if (!aside.isEmpty())
         LeftBehindFiles::noteRenamed(path, aside);
-    else if (!QFileInfo::exists(path))
+    else if (!NativeFileInfo(path).exists())
         LeftBehindFiles::noteGone(path);
     return removed;
 }

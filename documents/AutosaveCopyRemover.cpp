@@ -1,5 +1,8 @@
 #include "documents/AutosaveCopyRemover.h"
 
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,14 +25,14 @@ const QString kAsideMark = QStringLiteral(".auto.deleting-");
 // Renames without replacing a file that has the new name.
 bool renameNoReplace(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray source = NativeFileName::encode(from);
+    const QByteArray target = NativeFileName::encode(to);
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system that cannot refuse to replace: the name is checked first.
-    QFileInfo existing(to);
+    const NativeFileInfo existing(to);
     if (existing.exists() || existing.isSymLink()) {
         errno = EEXIST;
         return false;
@@ -42,10 +45,10 @@ bool renameNoReplace(const QString &from, const QString &to)
 QString asideName(const QString &path, int attempt)
 {
     static std::atomic<quint64> counter{0};
-    const QFileInfo info(path);
-    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".deleting-")
-                               + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
-                               + QString::number(++counter) + (attempt > 0 ? QString::number(attempt) : QString()));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return path.left(slash + 1) + QLatin1Char('.') + path.mid(slash + 1) + QStringLiteral(".deleting-")
+           + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(++counter)
+           + (attempt > 0 ? QString::number(attempt) : QString());
 }
 
 } // namespace
@@ -71,7 +74,7 @@ bool AutosaveCopyRemover::remove(const QString &path, QString *aside)
 {
     if (aside)
         aside->clear();
-    const QFileInfo info(path);
+    const NativeFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return false;
     QString renamed;
@@ -83,14 +86,14 @@ bool AutosaveCopyRemover::remove(const QString &path, QString *aside)
             break;
     }
     if (renamed.isEmpty())
-        return QFile::remove(path);
+        return NativeFileName::remove(path);
     if (aside)
         *aside = renamed;
     ++m_underWay;
     const std::function<bool(const QString &)> deleteFile = m_deleteFile;
     QPointer<AutosaveCopyRemover> self(this);
     m_workers->start([this, self, deleteFile, renamed] {
-        const bool deleted = deleteFile ? deleteFile(renamed) : QFile::remove(renamed);
+        const bool deleted = deleteFile ? deleteFile(renamed) : NativeFileName::remove(renamed);
         QMetaObject::invokeMethod(
             this,
             [this, self, renamed, deleted] {
@@ -120,7 +123,7 @@ int AutosaveCopyRemover::removeLeftovers(const QString &folder)
     const QStringList names = dir.entryList({QLatin1Char('*') + kAsideMark + QLatin1Char('*')},
                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (isAsideName(name) && QFile::remove(dir.filePath(name)))
+        if (isAsideName(name) && NativeFileName::remove(NativeFileName::resolved(dir.filePath(name))))
             ++count;
     }
     return count;

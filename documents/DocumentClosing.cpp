@@ -7,6 +7,7 @@
 #include "documents/ViewMode.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
+#include "platform/NativeFileName.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ void Unloading(frmDoc &window)
         }
     }
     if (window.wroteDesignCopy() && !window.Filename.isEmpty()) {
-        QFile::remove(window.Filename + QStringLiteral(".tmp"));
+        NativeFileName::remove(window.Filename + QStringLiteral(".tmp"));
         window.setWroteDesignCopy(false);
     }
     QWidget *main = host ? host->hostWindow() : nullptr;

@@ -13,6 +13,8 @@
 #include "documents/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 #include "platform/Paths.h"
 #include "platform/PictureLoader.h"
 #include "platform/ProgramFolder.h"
@@ -137,7 +139,11 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
 {
     if (GetPathTail(path, QStringLiteral("/")).isEmpty() || GetPathTail(path, QStringLiteral("\\")).isEmpty())
         return false;
-    if (!QFileInfo(path).isFile()) {
+    // A name that is not UTF-8 comes from the file dialogs, the file trees
+    // and the lists with U+FFFD in place of its bytes: the file it stands
+    // for is opened.
+    path = NativeFileName::resolved(path);
+    if (!NativeFileInfo(path).isFile()) {
         ReportUnableToOpen(path);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "documents/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
+#include "platform/NativeFileName.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QComboBox>
@@ -93,8 +94,8 @@ void noteFileWritten(frmDoc &window)
 
 bool CanOpenForInput(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!NativeFileName::open(file, path, QIODevice::ReadOnly))
         return false;
     file.close();
     return true;
@@ -227,7 +228,7 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
     }
     window->setSavePointHoldsFileText(true);
     if (!window->Filename.isEmpty() && window->wroteDesignCopy()) {
-        QFile::remove(window->Filename + QStringLiteral(".tmp"));
+        NativeFileName::remove(window->Filename + QStringLiteral(".tmp"));
         window->setWroteDesignCopy(false);
     }
     window->DelAutosaveFile();

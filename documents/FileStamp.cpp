@@ -1,6 +1,6 @@
 #include "documents/FileStamp.h"
 
-#include <QFile>
+#include "platform/NativeFileName.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@ FileStamp FileStamp::of(const QString &path)
 {
     FileStamp stamp;
     struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (path.isEmpty() || ::stat(NativeFileName::encode(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return stamp;
     stamp.m_known = true;
     stamp.m_size = qint64(status.st_size);

@@ -4,6 +4,8 @@
 #include "documents/AutosaveCopyRemover.h"
 #include "documents/DocumentOpen.h"
 #include "platform/DialogSeam.h"
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 
@@ -42,7 +44,9 @@ QStringList &loaded()
         QFile list(path);
         if (list.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : list.readAll().split('\n')) {
-                const QString name = QString::fromUtf8(line).remove(QLatin1Char('\r'));
+                // Names keep their bytes, also those that are not UTF-8: the
+                // files are removed by these names.
+                const QString name = NativeFileName::decode(line).remove(QLatin1Char('\r'));
                 if (!name.isEmpty() && !files.paths.contains(name))
                     files.paths << name;
             }
@@ -58,7 +62,8 @@ void store(const QStringList &paths)
         return;
     }
     QDir().mkpath(QFileInfo(listPath()).absolutePath());
-    WriteFileAtomically(listPath(), (paths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    WriteFileAtomically(listPath(),
+                        NativeFileName::encode(paths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 QString absolute(const QString &path)
@@ -123,16 +128,16 @@ int recover(DocumentHost *host)
         if (path.endsWith(kWorkingFileEnding) || AutosaveCopyRemover::isAsideName(QFileInfo(path).fileName())) {
             // A working file is only ever a copy of its document's text; a
             // copy set aside was on its way out.
-            QFile::remove(path);
+            NativeFileName::remove(path);
             noteGone(path);
             continue;
         }
-        if (!path.endsWith(kCopyEnding) || !QFileInfo(path).isFile()) {
+        if (!path.endsWith(kCopyEnding) || !NativeFileInfo(path).isFile()) {
             noteGone(path);
             continue;
         }
         QString document = path.chopped(kCopyEnding.size());
-        if (!QFileInfo(document).isFile()) {
+        if (!NativeFileInfo(document).isFile()) {
             Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
                                 + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\nIts document ")
                                 + document + QStringLiteral(" is no longer there."),
@@ -143,7 +148,7 @@ int recover(DocumentHost *host)
         // Opening the document offers its copy; either answer removes it.
         if (OpenDocumentFile(host, document))
             ++opened;
-        if (!QFileInfo::exists(path))
+        if (!NativeFileInfo(path).exists())
             noteGone(path);
     }
     return opened;

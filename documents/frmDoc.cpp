@@ -22,6 +22,8 @@
 #include "platform/designview/DesignViewEditing.h"
 #include "platform/explorer/SystemImageList.h"
 #include "platform/sourceview/SourceView.h"
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -609,7 +611,7 @@ void frmDoc::setWroteDesignCopy(bool wrote)
     const QString workingFile = Filename + QStringLiteral(".tmp");
     if (wrote)
         LeftBehindFiles::noteWritten(workingFile);
-    else if (!QFileInfo::exists(workingFile))
+    else if (!NativeFileInfo(workingFile).exists())
         LeftBehindFiles::noteGone(workingFile);
 }
 
@@ -655,7 +657,7 @@ void frmDoc::Form_Unload()
     if (tab >= 0)
         m_host.get()->fileTabStrip()->removeTab(tab);
     if (m_wroteDesignCopy && !Filename.isEmpty()) {
-        QFile::remove(Filename + QStringLiteral(".tmp"));
+        NativeFileName::remove(Filename + QStringLiteral(".tmp"));
         setWroteDesignCopy(false);
     }
     const int s = slot();

@@ -4,6 +4,8 @@
 #include "mainwindow/DdeCommandTarget.h"
 #include "platform/dde/EditorLink.h"
 #include "platform/dde/PeerCredentials.h"
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,13 +69,13 @@ QString DdeCommandServer::resolveRelativeName(const QString &name, const QString
     if (name.isEmpty() || folder.isEmpty() || QDir::isAbsolutePath(name))
         return name;
     const QString candidate = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
-    return QFileInfo(candidate).isFile() ? candidate : name;
+    return NativeFileInfo(candidate).isFile() ? candidate : name;
 }
 
 QString DdeCommandServer::openName(const QString &command, const QString &folder)
 {
     const QString asSent = resolveRelativeName(command.mid(3), folder);
-    if (!asSent.isEmpty() && QFileInfo(asSent).isFile())
+    if (!asSent.isEmpty() && NativeFileInfo(asSent).isFile())
         return asSent;
     return resolveRelativeName(parse(command).argument, folder);
 }
@@ -91,7 +93,7 @@ void DdeCommandServer::linkExecute(const QString &command, const QString &sender
     const Command parsed = parse(command);
     switch (parsed.kind) {
     case Kind::Open: {
-        const QString folder = senderFolder.isEmpty() ? QDir::currentPath() : senderFolder;
+        const QString folder = senderFolder.isEmpty() ? NativeFileName::currentFolder() : senderFolder;
         const QString name = openName(command, folder);
         if (m_state.AppReady) {
             if (m_target)

@@ -10,6 +10,7 @@
 #include "panes/frmWork.h"
 #include "platform/DialogSeam.h"
 #include "platform/ListView.h"
+#include "platform/NativeFileName.h"
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QDir>
@@ -76,6 +77,9 @@ void frmOutput::AddRecentFile(const QString &mFilename)
     QString path = mFilename;
     if (const std::optional<QString> longName = GetLongFileName(mFilename))
         path = *longName;
+    // The list is kept as text: a name that is not UTF-8 is kept as Qt shows
+    // it, which leads back to the file when it is opened.
+    path = NativeFileName::shown(path);
     const QString name = GetPathTail(path, kSeparator);
     const QString folder = GetPathHead(path, kSeparator);
     for (int row = m_lstRec->topLevelItemCount() - 1; row >= 0; --row) {

@@ -1,5 +1,7 @@
 #include "platform/CommandLine.h"
 
+#include "platform/NativeFileName.h"
+
 #include <QDir>
 
 namespace CommandLine {
@@ -21,9 +23,17 @@ QStringList fileNames(const QStringList &arguments, const QString &currentFolder
     return names;
 }
 
+QStringList arguments(int argc, char **argv)
+{
+    QStringList list;
+    for (int i = 1; i < argc; ++i)
+        list << NativeFileName::decode(QByteArrayView(argv[i]));
+    return list;
+}
+
 QStringList fileNames(const QStringList &arguments)
 {
-    return fileNames(arguments, QDir::currentPath());
+    return fileNames(arguments, NativeFileName::currentFolder());
 }
 
 QString join(const QStringList &arguments)
@@ -42,7 +52,7 @@ QString withAbsoluteName(const QString &commandLine, const QString &currentFolde
 
 QString fromArguments(const QStringList &arguments)
 {
-    return withAbsoluteName(join(arguments), QDir::currentPath());
+    return withAbsoluteName(join(arguments), NativeFileName::currentFolder());
 }
 
 } // namespace CommandLine

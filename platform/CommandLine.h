@@ -15,6 +15,12 @@
 // by single blanks, never split again.
 namespace CommandLine {
 
+// The program's arguments (argv[1] on) as the system gave them: each one's
+// bytes kept, also where they are not UTF-8 (QCoreApplication::arguments()
+// turns such bytes into U+FFFD, which names no file). Taken after the
+// application object has removed its own options.
+QStringList arguments(int argc, char **argv);
+
 // One argument as a file name: a relative name joined to `currentFolder`
 // (its "." and ".." resolved); an absolute or empty name unchanged.
 QString absoluteName(const QString &name, const QString &currentFolder);

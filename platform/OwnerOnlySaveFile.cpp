@@ -1,5 +1,7 @@
 #include "platform/OwnerOnlySaveFile.h"
 
+#include "platform/NativeFileName.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,14 +28,14 @@ bool OwnerOnlySaveFile::open()
     }
     // Beside the target, so that the rename stays within one file system; the
     // name never ends as the target's does.
-    QByteArray pattern = QFile::encodeName(m_target) + ".XXXXXX";
+    QByteArray pattern = NativeFileName::encode(m_target) + ".XXXXXX";
     // Made with mode 0600 whatever the umask allows.
     const int handle = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (handle < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    m_newName = QFile::decodeName(pattern);
+    m_newName = NativeFileName::decode(pattern);
     if (!m_file.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         m_error = m_file.errorString();
         ::close(handle);
@@ -65,7 +67,7 @@ bool OwnerOnlySaveFile::commit()
         return false;
     }
     m_file.close();
-    if (::rename(QFile::encodeName(m_newName).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (::rename(NativeFileName::encode(m_newName).constData(), NativeFileName::encode(m_target).constData()) != 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         discard();
         return false;
@@ -86,7 +88,7 @@ void OwnerOnlySaveFile::discard()
     if (m_file.isOpen())
         m_file.close();
     if (!m_newName.isEmpty()) {
-        ::unlink(QFile::encodeName(m_newName).constData());
+        ::unlink(NativeFileName::encode(m_newName).constData());
         m_newName.clear();
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/PictureLoader.h"
 
+#include "platform/NativeFileName.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -112,17 +114,18 @@ Format formatOf(const QByteArray &head)
 
 Format formatOfFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!NativeFileName::open(file, path, QIODevice::ReadOnly))
         return Format::None;
     return formatOf(file.read(kHeadSize));
 }
 
 QImage load(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
+    QFile file;
+    QString why;
+    if (!NativeFileName::open(file, path, QIODevice::ReadOnly, &why)) {
+        setError(error, why);
         return QImage();
     }
     const Format format = formatOf(file.read(kHeadSize));

@@ -1,5 +1,6 @@
 #include "platform/QtDialogProvider.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/WholeNameFileDialog.h"
 
 #include <QColorDialog>
@@ -54,8 +55,9 @@ WholeNameFileDialog *makeFileDialog(const Dialogs::FileDialogRequest &request)
         const int index = std::clamp(request.filterIndex, 1, int(filters.size())) - 1;
         dialog->selectNameFilter(filters.at(index));
     }
+    // A name that is not UTF-8 shows as the dialog's own list shows it.
     if (!request.fileName.isEmpty())
-        dialog->selectFile(request.fileName);
+        dialog->selectFile(NativeFileName::shown(request.fileName));
     return dialog;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/NativeFileName.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -56,7 +58,7 @@ int openDescriptor(const QString &path, QIODevice::OpenMode mode, QString &why, 
     why.clear();
     if (path.isEmpty())
         return -1;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = NativeFileName::encode(path);
     const int flags = openFlags(mode);
     int fd = -1;
     do {
@@ -183,7 +185,7 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
 bool mayReplace(const QString &path, QString *why)
 {
     struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(NativeFileName::encode(path).constData(), &info) != 0)
         return errno == ENOENT; // nothing there, or a link that leads nowhere
     if (S_ISREG(info.st_mode))
         return true;

@@ -1,5 +1,7 @@
 #include "platform/ShellActions.h"
 
+#include "platform/NativeFileName.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -131,9 +133,10 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
 {
     if (program.isEmpty())
         return false;
-    std::vector<QByteArray> words{QFile::encodeName(program)};
+    // File names go as their bytes, also those that are not UTF-8.
+    std::vector<QByteArray> words{NativeFileName::encode(program)};
     for (const QString &argument : arguments)
-        words.push_back(QFile::encodeName(argument));
+        words.push_back(NativeFileName::encode(argument));
     std::vector<char *> argv;
     for (QByteArray &word : words)
         argv.push_back(word.data());
@@ -142,7 +145,7 @@ bool startProgram(const QString &program, const QStringList &arguments, const QS
     // posix_spawn shares the editor's memory with the child until it runs the
     // program (no pages are marked to be copied), and reports a program that
     // cannot run.
-    const SpawnSettings settings(QFile::encodeName(workingDirectory), streams);
+    const SpawnSettings settings(NativeFileName::encode(workingDirectory), streams);
     pid_t child = 0;
     const int error = words.front().contains('/') ? posix_spawn(&child, argv.front(), settings.actions(),
                                                                 settings.attributes(), argv.data(), environ)

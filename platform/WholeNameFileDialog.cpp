@@ -1,5 +1,8 @@
 #include "platform/WholeNameFileDialog.h"
 
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +49,8 @@ void WholeNameFileDialog::accept()
     const QString path = wholeTypedPath();
     if (path.isEmpty()) {
         m_chosen.clear();
-        QFileDialog::accept();
+        if (!acceptByteNames())
+            QFileDialog::accept();
         return;
     }
     const QFileInfo info(path);
@@ -70,6 +74,36 @@ void WholeNameFileDialog::accept()
     }
     m_chosen = QStringList{path};
     QDialog::accept();
+}
+
+bool WholeNameFileDialog::acceptByteNames()
+{
+    const QStringList selected = selectedFiles();
+    QStringList files;
+    bool standsForAnother = false;
+    for (const QString &name : selected) {
+        const QString file = NativeFileName::resolved(name);
+        if (file != name)
+            standsForAnother = true;
+        else if (acceptMode() == AcceptOpen && !QFileInfo::exists(name))
+            return false; // Qt tells the file is not there
+        files << file;
+    }
+    if (!standsForAnother || files.isEmpty())
+        return false;
+    if (acceptMode() == AcceptSave && NativeFileInfo(files.first()).isDir())
+        return false;
+    if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite)) {
+        const auto answer = QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(selected.first()).fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return true;
+    }
+    m_chosen = files;
+    QDialog::accept();
+    return true;
 }
 
 QStringList WholeNameFileDialog::chosenFiles() const

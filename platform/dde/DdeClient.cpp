@@ -1,5 +1,6 @@
 #include "platform/dde/DdeClient.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/dde/DdeWire.h"
 #include "platform/dde/PeerCredentials.h"
 #include "platform/dde/RuntimeFolder.h"
@@ -118,7 +119,8 @@ bool DdeClient::execute(const QString &command)
             return fail(Error::Lost, QStringLiteral("no conversation is open"));
         return false;
     }
-    const QByteArray utf8 = command.toUtf8();
+    // File names travel as their bytes, also those that are not UTF-8.
+    const QByteArray utf8 = NativeFileName::encode(command);
     if (quint32(utf8.size()) > DdeWire::kMaxCommandBytes)
         return fail(Error::TooLong, QStringLiteral("%1 bytes").arg(utf8.size()));
 

@@ -1,5 +1,6 @@
 #include "platform/dde/DdeServer.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/dde/DdeWire.h"
 #include "platform/dde/PeerCredentials.h"
 #include "platform/dde/RuntimeFolder.h"
@@ -75,7 +76,7 @@ private:
             if (m_socket->bytesAvailable() < DdeWire::kHeaderSize + qint64(size))
                 break;
             m_socket->skip(DdeWire::kHeaderSize);
-            const QString command = QString::fromUtf8(m_socket->read(size));
+            const QString command = NativeFileName::decode(m_socket->read(size));
             m_socket->queue(QByteArray(1, DdeWire::kAccepted));
             QPointer<DdeServer> server(m_server);
             emit server->executeReceived(command, m_peerPid);

@@ -7,7 +7,8 @@
 //
 //  - When a conversation opens, the server greets the client with kGreeting.
 //  - Each execute command travels as a 4-byte big-endian length followed by
-//    that many bytes of UTF-8 text.
+//    that many bytes of UTF-8 text; the file names in it keep their bytes,
+//    also those that are not UTF-8 (NativeFileName's escapes).
 //  - The server answers each command, in order, with one byte: kAccepted, or
 //    kRefused for a command longer than kMaxCommandBytes (after which the
 //    server ends the conversation).

@@ -1,9 +1,12 @@
 #include "platform/dde/PeerCredentials.h"
 
+#include "platform/NativeFileName.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace PeerCredentials {
 
@@ -27,8 +30,14 @@ QString currentFolderOf(pid_t pid)
 {
     if (pid <= 0)
         return QString();
-    const QString link = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
-    return link;
+    // The folder's name keeps its bytes, also where they are not UTF-8.
+    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/cwd";
+    QByteArray folder(4096, Qt::Uninitialized);
+    const ssize_t length = ::readlink(link.constData(), folder.data(), size_t(folder.size()));
+    if (length <= 0 || length >= folder.size())
+        return QString();
+    folder.truncate(length);
+    return NativeFileName::decode(folder);
 }
 
 } // namespace PeerCredentials

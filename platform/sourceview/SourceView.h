@@ -7,6 +7,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -328,8 +329,10 @@ private:
     // Reads the open file into the empty control block by block; the
     // encoding it was read with, or nothing on a read failure.
     std::optional<TextCodec::Encoding> appendFileText(QFile &file);
-    // SaveFile's autosave copy, written to its final target.
-    bool saveCopy(const QString &target);
+    // SaveFile's autosave copy, written to its final target. With
+    // `permissions`, the document itself (under a name Qt cannot spell),
+    // given those permissions and taking the encoding it was written in.
+    bool saveCopy(const QString &target, std::optional<QFile::Permissions> permissions = std::nullopt);
     // Makes room in the control's table of lines for `lines` more and leaves
     // a placeholder line end that the text goes in front of; false when the
     // file is too small to need it.

@@ -1,10 +1,10 @@
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
+#include "platform/NativeFileInfo.h"
 #include "platform/OwnerOnlySaveFile.h"
 #include "platform/sourceview/SourceView.h"
 #include "platform/sourceview/SourceViewTextWriter.h"
 
-#include <QFileInfo>
 #include <QThread>
 
 SourceViewBackgroundSave::SourceViewBackgroundSave(SourceView &view, const QString &path, QObject *parent)
@@ -41,7 +41,7 @@ bool SourceViewBackgroundSave::start()
     // Handing back the last copy's cached pages takes a while for a big
     // copy (milliseconds per hundred megabytes): a thread of its own does it
     // while the first slices are written.
-    if (QFileInfo::exists(*target)) {
+    if (NativeFileInfo(*target).exists()) {
         const QString lastCopy = *target;
         m_releaseThread = QThread::create([lastCopy] { SourceView::releaseCachedPages(lastCopy); });
         m_releaseThread->start();

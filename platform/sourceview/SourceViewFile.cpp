@@ -2,6 +2,8 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
 #include "platform/sourceview/LargeBlockHeap.h"
 #include "platform/sourceview/SourceViewTextWriter.h"
@@ -55,14 +57,15 @@ QString writeFailureReason(const QFileDevice &file)
 
 QString SourceView::fileLoadProblem(const QString &path)
 {
-    const qint64 size = QFileInfo(path).size();
+    const qint64 size = NativeFileInfo(path).size();
     if (size > kLargestFile)
         return tr("The file is too large for the editor (%1 MB; the editor opens files of up to %2 MB).")
             .arg((size + (1 << 20) - 1) >> 20)
             .arg(kLargestFile >> 20);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+    QFile file;
+    QString why;
+    if (!NativeFileName::open(file, path, QIODevice::ReadOnly, &why))
+        return why;
     return QString();
 }
 
@@ -72,11 +75,9 @@ bool SourceView::OpenFile(const QString &path)
         m_lastError = problem;
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_lastError = file.errorString();
+    QFile file;
+    if (!NativeFileName::open(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered, &m_lastError))
         return false;
-    }
 
     // The text goes in as bytes: no conversion, NUL bytes included, and no
     // undo step that would keep a second copy of the file. Assistive
@@ -304,11 +305,11 @@ std::optional<QString> SourceView::saveTarget(const QString &path, QString *erro
         return std::nullopt;
     }
     // Write through a symbolic link to the file it names.
-    QFileInfo info(path);
+    NativeFileInfo info(path);
     QString target = path;
     if (info.isSymLink()) {
         target = info.symLinkTarget();
-        info = QFileInfo(target);
+        info = NativeFileInfo(target);
     }
     // A file without its owner's write permission counts as read-only, also for root.
     const bool readOnly = info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
@@ -325,7 +326,7 @@ void SourceView::releaseCachedPages(const QString &path)
     // the new text is written, so that the new text takes pages the system
     // already holds instead of reclaiming others (as writing over the file in
     // place would). The file on the disk is not touched.
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int handle = ::open(NativeFileName::encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (handle < 0)
         return;
     struct stat status {};
@@ -386,9 +387,16 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
         return false;
     if (!explicitSave)
         return saveCopy(*target);
-    const QFileInfo info(*target);
+    const NativeFileInfo info(*target);
     const bool existed = info.exists();
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
+    // A name that Qt cannot spell is written the same way, through its bytes.
+    if (NativeFileName::holdsEscapes(*target)) {
+        if (!saveCopy(*target, existed ? permissions : NativeFileInfo::newFilePermissions()))
+            return false;
+        SendScintilla(SCI_SETSAVEPOINT);
+        return true;
+    }
     QSaveFile file(*target);
     file.setDirectWriteFallback(true);
     // Unbuffered: the text goes from the control's buffer to the file in
@@ -416,11 +424,11 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     return true;
 }
 
-bool SourceView::saveCopy(const QString &target)
+bool SourceView::saveCopy(const QString &target, std::optional<QFile::Permissions> permissions)
 {
     // A copy is never written in place: its last version stays whole until
     // the new one is complete. Only its owner may read it, from the start.
-    const bool existed = QFileInfo::exists(target);
+    const bool existed = NativeFileInfo(target).exists();
     OwnerOnlySaveFile copy(target);
     if (!copy.open()) {
         m_lastError = copy.errorString();
@@ -435,11 +443,16 @@ bool SourceView::saveCopy(const QString &target)
         copy.commit();
         return false;
     }
+    // A document keeps the permissions it had.
+    if (permissions)
+        NativeFileInfo::setPermissions(copy.newFileName(), *permissions);
     if (!copy.commit()) {
         m_lastError = copy.errorString();
         return false;
     }
     m_lastError.clear();
+    if (permissions)
+        m_encoding = writer.encoding();
     return true;
 }
 

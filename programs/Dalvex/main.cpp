@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     // that hands its files over leaves it alone.
     Dalvex::EditorStartup startup(Dalvex::EditorStartup::ProgramFolderSetUp::DuringStart);
     running = &startup;
-    switch (Dalvex::Main(CommandLine::fileNames(app.arguments().mid(1)), startup)) {
+    switch (Dalvex::Main(CommandLine::fileNames(CommandLine::arguments(argc, argv)), startup)) {
     case Dalvex::StartOutcome::Running: {
         started = true;
         if (endRequested || TerminationSignal::requested()) {

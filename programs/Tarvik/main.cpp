@@ -1,6 +1,7 @@
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/FileHeadStart.h"
 #include "binaryeditor/ProgramStart.h"
+#include "platform/CommandLine.h"
 #include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
 #include "platform/FontConfigWarmUp.h"
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     FontConfigWarmUp::waitUntilLoaded();
 
     Tarvik::ProgramStart start;
-    if (!start.run(app.arguments().mid(1), std::move(headStart)))
+    if (!start.run(CommandLine::arguments(argc, argv), std::move(headStart)))
         return Dialogs::finalExitCode(start.exitCodeAfterStartUp());
     return Dialogs::finalExitCode(app.exec());
 }

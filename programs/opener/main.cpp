@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("opener"));
     // Every argument is one file name, handed over exactly as given.
-    QStringList texts = CommandLine::fileNames(app->arguments().mid(1));
+    QStringList texts = CommandLine::fileNames(CommandLine::arguments(argc, argv));
     if (texts.isEmpty())
         texts << QString();
     const Opener::Settings settings = Opener::Settings::defaults();

@@ -1,3 +1,4 @@
+#include "support/NativeNames.h"
 #include "support/TestSupport.h"
 
 #include "binaryeditor/BinaryEditorState.h"
@@ -422,4 +423,37 @@ TEST(FileSave, WritesThroughALink)
     ASSERT_TRUE(run.files.save());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(TestSupport::readFile(target), QByteArray("zbc"));
+}
+
+// A file whose name is not UTF-8: the recent list and the file dialogs give
+// its name as Qt shows it (U+FFFD for the byte); it opens that very file,
+// keeps its place in the list, and a save writes into it, not into a file
+// whose name only looks like it.
+TEST(FileOpen, ANameAsListsAndDialogsShowItOpensAndSavesTheFileItStandsFor)
+{
+    const NativeNames::Cleanup cleanup;
+    const QString path = NativeNames::writeFile("work/caf\xE9.bin", allByteValues());
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(NativeNames::writeFile("work/caf?.bin", "other").isEmpty());
+    const QString shown = QFile::decodeName(NativeNames::home() + "/work/caf\xE9.bin");
+    ASSERT_NE(shown, path);
+
+    EditorRun run;
+    run.state.RecentFiles[1] = shown;
+    run.state.OpenRecentDirect = true;
+    ASSERT_EQ(run.files.open(), FileOperations::OpenResult::Opened);
+    run.files.settleBackup();
+    EXPECT_EQ(run.state.OpenFilePath, path);
+    EXPECT_EQ(run.state.FileData, allByteValues());
+    EXPECT_EQ(run.state.RecentFiles[1], shown);
+    EXPECT_EQ(NativeNames::readFile("work/caf\xE9.bin.bak"), allByteValues());
+
+    run.change(1, 'A');
+    dialogs().expect(QStringLiteral("save"), shown);
+    ASSERT_TRUE(run.files.save());
+    QByteArray expected = allByteValues();
+    expected[0] = 'A';
+    EXPECT_EQ(NativeNames::readFile("work/caf\xE9.bin"), expected);
+    EXPECT_EQ(NativeNames::readFile("work/caf?.bin"), QByteArray("other"));
+    EXPECT_EQ(NativeNames::entries("work"), QList<QByteArray>({"caf?.bin", "caf\xE9.bin", "caf\xE9.bin.bak"}));
 }

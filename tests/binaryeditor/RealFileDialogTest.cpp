@@ -2,6 +2,7 @@
 // a person uses them, with file names that hold double quotes and blanks.
 #include "EditorFixture.h"
 
+#include "NativeNames.h"
 #include "RealDialogs.h"
 
 #include <QDialogButtonBox>
@@ -12,6 +13,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace Tarvik;
 
@@ -117,4 +121,40 @@ TEST(RealFileDialogs, SeveralQuotedNamesStillChooseSeveralFiles)
     real.then(acceptFileDialog(QStringLiteral("say \"hi\".bin")));
     EXPECT_EQ(Dialogs::provider().openFile(request), QStringList({quoted}));
     EXPECT_TRUE(real.unexpected().isEmpty()) << real.unexpected().join(QLatin1Char('|')).toStdString();
+}
+
+// A file whose name is not UTF-8 shows in the dialogs with U+FFFD for the
+// byte: chosen in the Open dialog by that name, it opens; saved on the name
+// the Save dialog proposes, it is asked about and written, as any file.
+TEST(RealFileDialogs, ANameThatIsNotUtf8IsChosenAsTheDialogShowsIt)
+{
+    const NativeNames::Cleanup cleanup;
+    const QString path = NativeNames::writeFile("work/caf\xE9.bin", "0123456789");
+    ASSERT_FALSE(path.isEmpty());
+    const QString shown = QFile::decodeName(NativeNames::home() + "/work/caf\xE9.bin");
+    OpenEditor e(QByteArray("other"), 16, 32, QStringLiteral("other.bin"));
+    ASSERT_TRUE(e.started);
+    e.window.show();
+    RealDialogs real;
+    real.then(acceptFileDialog(shown));
+    e.child<QToolButton>("cmdFileOpen")->click();
+    ASSERT_EQ(real.stepsLeft(), 0);
+    ASSERT_EQ(e.s().OpenFilePath, path) << real.unexpected().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(e.s().FileData, QByteArray("0123456789"));
+
+    e.enterEditMode();
+    e.type(QStringLiteral("41"));
+    real.then(acceptFileDialog());
+    real.then(answerYes(QStringLiteral("already exists")));
+    e.window.action(QStringLiteral("mnuFileSave"))->trigger();
+    EXPECT_EQ(real.stepsLeft(), 0);
+    EXPECT_TRUE(real.unexpected().isEmpty()) << real.unexpected().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(NativeNames::readFile("work/caf\xE9.bin"), QByteArray("A123456789"));
+    EXPECT_FALSE(e.s().SaveFailed);
+    const QList<QByteArray> beside = NativeNames::entries("work");
+    // Beside the file only its backup, under its own name.
+    QList<QByteArray> named;
+    std::copy_if(beside.begin(), beside.end(), std::back_inserter(named),
+                 [](const QByteArray &name) { return name.startsWith("caf"); });
+    EXPECT_EQ(named, QList<QByteArray>({"caf\xE9.bin", "caf\xE9.bin.bak"})) << beside.join(' ').toStdString();
 }

@@ -1,6 +1,7 @@
 // Autosave copies: where they lie, when they are written, offered back when a
 // file is opened, and restored at start-up after a crash.
 #include "DocumentFixture.h"
+#include "NativeNames.h"
 
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
@@ -617,6 +618,46 @@ TEST_F(Autosaving, ACopyThatCouldNotBeWrittenIsNotListed)
         EXPECT_FALSE(TestSupport::readFile(LeftBehindFiles::listPath()).contains("doc.txt.auto"));
         document->Changed = false;
     }
+}
+
+// After a crash, the list of files beside documents leads to the files of a
+// document whose name is not UTF-8, and to no other: its working file goes
+// (a file whose name only looks like it stays), its autosave copy is offered.
+TEST_F(Autosaving, TheFilesBesideADocumentWhoseNameIsNotUtf8AreFoundAfterACrash)
+{
+    const NativeNames::Cleanup cleanup;
+    const QString document = NativeNames::writeFile("work/caf\xE9.txt", "from the file");
+    const QString copy = NativeNames::writeFile("work/caf\xE9.txt.auto", "from the copy");
+    const QString working = NativeNames::writeFile("work/caf\xE9.txt.tmp", "design copy");
+    ASSERT_FALSE(document.isEmpty() || copy.isEmpty() || working.isEmpty());
+    // Names a lossy list would give them.
+    const QList<QByteArray> lookalikes = {"caf?.txt.tmp", "caf\xEF\xBF\xBD.txt.tmp", "caf?.txt.auto"};
+    for (const QByteArray &name : lookalikes)
+        ASSERT_FALSE(NativeNames::writeFile("work/" + name, "someone else's").isEmpty());
+    LeftBehindFiles::noteWritten(working);
+    LeftBehindFiles::noteWritten(copy);
+    ASSERT_EQ(LeftBehindFiles::noted().size(), 2);
+
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
+                                  QStringLiteral("Would you like the Autosave Assistant"));
+    EXPECT_EQ(LeftBehindFiles::recover(main), 1);
+    auto *opened = qobject_cast<frmDoc *>(main->activeChild());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Filename, document);
+    EXPECT_EQ(opened->rt()->Text(), QStringLiteral("from the copy"));
+    const QList<QByteArray> left = NativeNames::entries("work");
+    EXPECT_FALSE(left.contains("caf\xE9.txt.tmp"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !NativeNames::entries("work").contains("caf\xE9.txt.auto"); }));
+    for (const QByteArray &name : lookalikes) {
+        EXPECT_TRUE(left.contains(name)) << name.constData();
+        EXPECT_EQ(NativeNames::readFile("work/" + name), QByteArray("someone else's"));
+    }
+    EXPECT_EQ(NativeNames::readFile("work/caf\xE9.txt"), QByteArray("from the file"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return LeftBehindFiles::noted().isEmpty(); }))
+        << LeftBehindFiles::noted().join(QLatin1Char(' ')).toStdString();
+    opened->Changed = false;
+    opened->close();
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include "platform/CommandLine.h"
+#include "platform/NativeFileName.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -70,3 +72,22 @@ TEST(CommandLine, FromArgumentsUsesTheCurrentFolder)
 }
 
 } // namespace
+
+TEST(CommandLine, ArgumentsKeepBytesThatAreNotUtf8)
+{
+    // As the system hands them over: a Latin-1 name, a UTF-8 one, a blank.
+    QByteArray latin("caf\xE9.txt");
+    QByteArray utf8("caf\xC3\xA9.txt");
+    QByteArray program("Dalvex");
+    QByteArray blank(" ");
+    char *argv[] = {program.data(), latin.data(), utf8.data(), blank.data(), nullptr};
+    const QStringList arguments = CommandLine::arguments(4, argv);
+    ASSERT_EQ(arguments.size(), 3);
+    EXPECT_EQ(NativeFileName::encode(arguments.at(0)), latin);
+    EXPECT_EQ(arguments.at(1), QString::fromUtf8(utf8));
+    EXPECT_EQ(arguments.at(2), QStringLiteral(" "));
+    // Made absolute against the current folder, the name keeps its byte.
+    const QStringList names = CommandLine::fileNames(arguments);
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(NativeFileName::encode(names.at(0)), QFile::encodeName(QDir::currentPath()) + '/' + latin);
+}

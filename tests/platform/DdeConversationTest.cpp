@@ -1,6 +1,7 @@
 #include "FakeEditor.h"
 #include "TestSupport.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/DdeRetry.h"
 #include "platform/dde/DdeServer.h"
@@ -70,8 +71,13 @@ TEST(DdeConversation, CommandsArriveExactlyAsSentAndInOrder)
 
     DdeClient client;
     ASSERT_TRUE(client.open(kService, kTopic)) << client.errorString().toStdString();
-    const QStringList sent = {QStringLiteral("op:\"/tmp/a file.txt\""), QStringLiteral("st:\tindented "),
-                              QStringLiteral("sn:"), QStringLiteral(" op:x"), QStringLiteral("Grüße €")};
+    // A file name that is not UTF-8 (Latin-1 "café") keeps its byte.
+    const QStringList sent = {QStringLiteral("op:\"/tmp/a file.txt\""),
+                              QStringLiteral("st:\tindented "),
+                              QStringLiteral("sn:"),
+                              QStringLiteral(" op:x"),
+                              QStringLiteral("Grüße €"),
+                              NativeFileName::decode("op:/tmp/caf\xE9.txt")};
     for (const QString &command : sent)
         EXPECT_TRUE(client.execute(command)) << client.errorString().toStdString();
     client.close();

@@ -1,6 +1,7 @@
 #include "RealDesktop.h"
 
 #include "ChildProcesses.h"
+#include "NativeNames.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -275,8 +276,11 @@ DesktopProgram::DesktopProgram(const QString &program, const QStringList &argume
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     TestSupport::endWithThisProgram(m_process);
-    m_process.start(QDir::isAbsolutePath(program) ? program : TestSupport::binaryDir() + QStringLiteral("/") + program,
-                    arguments);
+    const QString path = QDir::isAbsolutePath(program) ? program
+                                                       : TestSupport::binaryDir() + QStringLiteral("/") + program;
+    // File names that are not UTF-8 reach the program as their bytes.
+    NativeNames::passArgumentBytes(m_process, path, arguments);
+    m_process.start(path, arguments);
     if (m_process.waitForStarted(TestSupport::kProgramCeilingMs))
         m_processId = m_process.processId();
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+#include <QStringView>
+
+class QFile;
+
+// File names on Linux are bytes, and not every name is UTF-8 (a name written
+// by an older program in Latin-1, say). Qt turns each byte that is not UTF-8
+// into U+FFFD and cannot give it back, so such a file cannot be reached by
+// its QString name.
+//
+// Here a name's bytes become text without loss: valid UTF-8 reads as usual,
+// and each byte that is not part of valid UTF-8 becomes the lone surrogate
+// U+DC80 + (byte - 0x80) (a "surrogate escape"); encoding gives the byte back.
+// A name that holds such escapes reaches its file only through the calls
+// below (and the suite's own file helpers built on them), never through
+// QFile, QFileInfo, QDir or QSaveFile.
+namespace NativeFileName {
+
+// The bytes of a name as text, bytes that are not UTF-8 escaped.
+QString decode(QByteArrayView bytes);
+// The bytes of a name; escapes become their bytes again. Other lone
+// surrogates (which no decoded name holds) become "?".
+QByteArray encode(QStringView name);
+// Whether the name holds an escaped byte (and so must not go through Qt).
+bool holdsEscapes(QStringView name);
+
+// The name as Qt shows it (each escaped byte as U+FFFD): how lists that are
+// stored as text (recent files) keep it, for `resolved` to find it again.
+QString shown(const QString &name);
+
+// The name of an existing file for a name as Qt's own listings give it (file
+// dialogs, file trees), with U+FFFD in place of each byte that is not UTF-8:
+// where no file has that name, each part of the path that holds U+FFFD is
+// looked up in its folder, as the one entry whose name Qt shows that way,
+// and that entry's escaped name is taken. Any other name is returned as it
+// is, and so is a name that matches no entry or more than one.
+QString resolved(const QString &path);
+
+// Removes the file as QFile::remove would.
+bool remove(const QString &path);
+
+// The process's current folder, without loss ("" when it is unknown).
+QString currentFolder();
+
+// Opens the file at `path` into `file` as QFile::open would (no checks on its
+// kind: the callers that need them use RegularFile). A name without escapes
+// is opened by QFile itself, a name with escapes through its bytes. On
+// failure `why` (when given) tells why.
+bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why = nullptr);
+
+} // namespace NativeFileName

@@ -1,0 +1,168 @@
+// File names are bytes: a name that is not UTF-8 turns into text and back
+// without loss, and the name Qt's own listings show for it (U+FFFD for each
+// byte that is not UTF-8) leads back to the file.
+#include "NativeNames.h"
+#include "TestSupport.h"
+
+#include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
+#include "platform/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct NameCase {
+    const char *name;
+    QByteArray bytes;
+    QString text; // the decoded name
+};
+
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QString units(std::initializer_list<char16_t> list)
+{
+    QString text;
+    for (char16_t unit : list)
+        text += QChar(unit);
+    return text;
+}
+
+class NativeFileNameCases : public testing::TestWithParam<NameCase>
+{};
+
+TEST_P(NativeFileNameCases, DecodesEscapingEveryByteThatIsNotUtf8AndEncodesBack)
+{
+    const NameCase &c = GetParam();
+    const QString text = NativeFileName::decode(c.bytes);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(NativeFileName::encode(text), c.bytes);
+    EXPECT_EQ(NativeFileName::holdsEscapes(text), text != QString::fromUtf8(c.bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NativeFileNameCases,
+    testing::Values(
+        NameCase{"Ascii", QByteArray("notes.txt"), QStringLiteral("notes.txt")},
+        NameCase{"Utf8", QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80.txt"),
+                 QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80.txt")},
+        NameCase{"Latin1Byte", QByteArray("caf\xE9.txt"),
+                 QStringLiteral("caf") + units({0xDCE9}) + QStringLiteral(".txt")},
+        NameCase{"TwoLatin1Bytes", QByteArray("\xE9\xE8"), units({0xDCE9, 0xDCE8})},
+        NameCase{"LoneContinuation", QByteArray("a\x80z"), units({u'a', 0xDC80, u'z'})},
+        NameCase{"TruncatedAtTheEnd", QByteArray("a\xE2\x82"), units({u'a', 0xDCE2, 0xDC82})},
+        NameCase{"TruncatedBeforeAscii", QByteArray("\xF0\x9F\x98x"), units({0xDCF0, 0xDC9F, 0xDC98, u'x'})},
+        NameCase{"OverlongSlash", QByteArray("\xC0\xAF"), units({0xDCC0, 0xDCAF})},
+        NameCase{"OverlongThreeBytes", QByteArray("\xE0\x80\xAF"), units({0xDCE0, 0xDC80, 0xDCAF})},
+        NameCase{"EncodedSurrogate", QByteArray("\xED\xB3\xA9"), units({0xDCED, 0xDCB3, 0xDCA9})},
+        NameCase{"PastTheLastCodePoint", QByteArray("\xF4\x90\x80\x80"), units({0xDCF4, 0xDC90, 0xDC80, 0xDC80})},
+        NameCase{"ByteFF", QByteArray("\xFF"), units({0xDCFF})}, NameCase{"Empty", QByteArray(), QString()}),
+    [](const testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
+
+TEST(NativeFileName, TextThatHoldsNoEscapeEncodesAsUtf8)
+{
+    // A real U+DCxx given in a name is not one of ours unless it is one of
+    // the 128 escapes; other lone surrogates cannot be spelled.
+    EXPECT_EQ(NativeFileName::encode(units({u'a', 0xD800, u'b'})), QByteArray("a?b"));
+    EXPECT_EQ(NativeFileName::encode(units({0xDC7F})), QByteArray("?"));
+    EXPECT_EQ(NativeFileName::encode(QString::fromUtf8("\xEF\xBF\xBD")), QByteArray("\xEF\xBF\xBD"));
+    EXPECT_FALSE(NativeFileName::holdsEscapes(QString::fromUtf8("\xF0\x9F\x98\x80")));
+}
+
+TEST(NativeFileName, EveryByteRoundTrips)
+{
+    for (int first = 0x01; first <= 0xFF; ++first) {
+        for (int second = 0x01; second <= 0xFF; second += 7) {
+            const QByteArray bytes = QByteArray("x") + char(first) + char(second) + "\xE2\x82";
+            ASSERT_EQ(NativeFileName::encode(NativeFileName::decode(bytes)), bytes) << first << " " << second;
+        }
+    }
+}
+
+TEST(NativeFileName, OpensReadsAndTellsOfAFileByItsEscapedName)
+{
+    const NativeNames::Cleanup cleanup;
+    const QString path = NativeNames::writeFile("caf\xE9.txt", "latin");
+    ASSERT_FALSE(path.isEmpty());
+    QFile file;
+    ASSERT_TRUE(NativeFileName::open(file, path, QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("latin"));
+    const NativeFileInfo info(path);
+    EXPECT_TRUE(info.exists());
+    EXPECT_TRUE(info.isFile());
+    EXPECT_EQ(info.size(), 5);
+    EXPECT_TRUE(info.permissions() & QFileDevice::ReadOwner);
+    EXPECT_EQ(RegularFile::read(path, 100), QByteArray("latin"));
+
+    // What Qt makes of the name reaches no file.
+    EXPECT_FALSE(QFile::exists(path));
+    const QString missing = NativeFileName::decode(QFile::encodeName(TestSupport::home()) + "/caf\xE8.txt");
+    QString why;
+    EXPECT_FALSE(NativeFileName::open(file, missing, QIODevice::ReadOnly, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(NativeFileInfo(missing).exists());
+}
+
+struct ResolveCase {
+    const char *name;
+    QList<QByteArray> files; // made in the test's folder
+    QByteArray asked;        // relative to it, as Qt's listing shows it
+    QByteArray found;        // relative, bytes; empty: the name asked is kept
+};
+
+void PrintTo(const ResolveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NativeFileNameResolve : public testing::TestWithParam<ResolveCase>
+{};
+
+TEST_P(NativeFileNameResolve, FindsTheOneEntryQtShowsUnderTheName)
+{
+    const ResolveCase &c = GetParam();
+    const NativeNames::Cleanup cleanup;
+    const QByteArray home = QFile::encodeName(TestSupport::home());
+    for (const QByteArray &file : c.files) {
+        if (file.endsWith('/')) {
+            ASSERT_EQ(::mkdir((home + '/' + file).constData(), 0755), 0);
+            continue;
+        }
+        ASSERT_FALSE(NativeNames::writeFile(file, "x").isEmpty()) << file.constData();
+    }
+    const QString asked = QFile::decodeName(home + '/' + c.asked);
+    const QString found = NativeFileName::resolved(asked);
+    if (c.found.isEmpty())
+        EXPECT_EQ(found, asked);
+    else
+        EXPECT_EQ(NativeFileName::encode(found), home + '/' + c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NativeFileNameResolve,
+    testing::Values(ResolveCase{"Latin1Name", {"caf\xE9.txt", "cafe.txt"}, "caf\xE9.txt", "caf\xE9.txt"},
+                    ResolveCase{"InAFolderNotUtf8", {"d\xE9/", "d\xE9/n\xF6te"}, "d\xE9/n\xF6te", "d\xE9/n\xF6te"},
+                    ResolveCase{
+                        "FolderOnlyNotUtf8", {"d\xE9/", "d\xE9/plain.txt"}, "d\xE9/plain.txt", "d\xE9/plain.txt"},
+                    // Two names Qt shows alike: neither is taken.
+                    ResolveCase{"Ambiguous", {"caf\xE9.txt", "caf\xE8.txt"}, "caf\xE9.txt", ""},
+                    ResolveCase{"NoSuchEntry", {"other.txt"}, "caf\xE9.txt", ""},
+                    // A name that truly holds U+FFFD is its own file.
+                    ResolveCase{"RealReplacementCharacter",
+                                {"caf\xEF\xBF\xBD.txt", "caf\xE9.txt"},
+                                "caf\xEF\xBF\xBD.txt",
+                                "caf\xEF\xBF\xBD.txt"},
+                    ResolveCase{"PlainName", {"plain.txt"}, "plain.txt", "plain.txt"}),
+    [](const testing::TestParamInfo<ResolveCase> &info) { return std::string(info.param.name); });
+
+} // namespace
