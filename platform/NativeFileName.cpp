@@ -208,6 +208,13 @@ QString resolved(const QString &path)
     return entryThere(whole) ? whole : path;
 }
 
+QUrl fileUrl(const QString &path)
+{
+    if (!holdsEscapes(path))
+        return QUrl::fromLocalFile(path);
+    return QUrl::fromEncoded(QByteArray("file://") + encode(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
 QString currentFolder()
 {
     QByteArray buffer(PATH_MAX, Qt::Uninitialized);

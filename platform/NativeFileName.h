@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 
 class QFile;
 
@@ -43,6 +44,11 @@ QString resolved(const QString &path);
 
 // Removes the file as QFile::remove would.
 bool remove(const QString &path);
+
+// The file address ("file://...") of a path, the bytes of an escaped name
+// percent-encoded as they are (the web engine opens such an address by those
+// bytes).
+QUrl fileUrl(const QString &path);
 
 // The process's current folder, without loss ("" when it is unknown).
 QString currentFolder();

@@ -1,6 +1,7 @@
 #include "webdesign/PreviewAddress.h"
 
 #include "core/TextFiles.h"
+#include "platform/NativeFileName.h"
 
 namespace Dalvex {
 
@@ -16,9 +17,11 @@ QUrl PreviewAddress(const QString &documentPath)
 {
     const QString base = PreviewBaseAddress(documentPath);
     if (base.isEmpty())
-        return QUrl::fromLocalFile(documentPath);
+        return NativeFileName::fileUrl(documentPath);
+    // The name's own bytes, which need not be UTF-8.
     const QString name = GetPathTail(documentPath, QStringLiteral("/"));
-    return QUrl::fromUserInput(base + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(name)));
+    return QUrl::fromUserInput(base + QLatin1Char('/')
+                               + QString::fromLatin1(NativeFileName::encode(name).toPercentEncoding()));
 }
 
 } // namespace Dalvex

@@ -1,6 +1,7 @@
 #include "platform/webengine/DesignViewEngine.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/NativeFileName.h"
 #include "platform/webengine/WebEngineReady.h"
 #include "platform/webengine/DesignChannelHost.h"
 #include "platform/webengine/DesignPage.h"
@@ -213,8 +214,9 @@ bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
 
 bool DesignViewEngine::LoadDocument(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // By the name's own bytes: a page's name need not be UTF-8.
+    QFile file;
+    if (path.isEmpty() || !NativeFileName::open(file, path, QIODevice::ReadOnly))
         return false;
     const TextCodec::DecodedText decoded = TextCodec::decode(file.readAll());
     QString masked;

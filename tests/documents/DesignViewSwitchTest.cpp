@@ -1,3 +1,4 @@
+#include "NativeNames.h"
 #include "TestSupport.h"
 #include "documents/DesignDocument.h"
 #include "documents/DesignViewSwitch.h"
@@ -356,6 +357,20 @@ TEST_F(DesignViewSwitchTest, AnEditInTheDesignViewKeepsWhatTheDocumentsEncodingC
         EXPECT_TRUE(doc->text.contains(QStringLiteral("x") + c.kept)) << doc->text.toStdString();
         EXPECT_EQ(doc->textEncoding, TextCodec::Encoding::Windows1252);
     }
+}
+
+// A page whose file name is not UTF-8 shows in the design view, and its edits
+// come back.
+TEST_F(DesignViewSwitchTest, APageWhoseNameIsNotUtf8ShowsInTheDesignView)
+{
+    doc->file = NativeNames::writeFile("caf\xe9.html", "<html><body><p id=\"p\">text</p></body></html>");
+    ASSERT_FALSE(doc->file.isEmpty());
+    doc->text = QStringLiteral("<html><body><p id=\"p\">text</p></body></html>");
+    toDesign();
+    ASSERT_EQ(doc->mode, 1);
+    typeIntoDesign(QStringLiteral("#p"), QStringLiteral("x"));
+    toSource();
+    EXPECT_TRUE(doc->text.contains(QStringLiteral("xtext"))) << doc->text.toStdString();
 }
 
 TEST_F(DesignViewSwitchTest, PreviewButtonsRunTheirCommands)

@@ -1,7 +1,9 @@
+#include "NativeNames.h"
 #include "TestSupport.h"
 
 #include "webdesign/PreviewAddress.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,21 @@ TEST(PreviewAddress, AWebInfBaseGivesTheBaseAndTheEncodedNameElseTheFileAddress)
             EXPECT_EQ(address.toLocalFile(), document) << label.toStdString();
         }
     }
+}
+
+// A name that is not UTF-8 is addressed by its own bytes, on the disk and on
+// the server of a "web.inf".
+TEST(PreviewAddress, ANameThatIsNotUtf8IsAddressedByItsBytes)
+{
+    ASSERT_TRUE(QDir(TestSupport::home()).mkpath(QStringLiteral("plain")));
+    ASSERT_TRUE(QDir(TestSupport::home()).mkpath(QStringLiteral("served")));
+    const QString plain = NativeNames::writeFile("plain/caf\xe9 1.html", "<p>x</p>");
+    const QString served = NativeNames::writeFile("served/caf\xe9 1.html", "<p>x</p>");
+    TestSupport::writeFile(TestSupport::home() + QStringLiteral("/served/web.inf"), "http://localhost/site");
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_EQ(PreviewAddress(plain).toEncoded(),
+              "file://" + NativeNames::home().toPercentEncoding("/") + "/plain/caf%E9%201.html");
+    EXPECT_EQ(PreviewAddress(served).toEncoded(), "http://localhost/site/caf%E9%201.html");
 }
 
 TEST(PreviewAddress, AWebInfServesOnlyItsOwnFolder)
