@@ -1,3 +1,26 @@
+# Precompiled headers: the Qt, standard and test headers most of our files
+# include are parsed once for each target instead of once for each file (they
+# are about half of a file's compile time). Each target uses one of the lists
+# below, by what it links: CORE (Qt Core only), WIDGETS (Qt Widgets), EDITOR
+# (Widgets and the editing control), TESTS (the test programs).
+option(SUITE_PRECOMPILED_HEADERS "Parse the common headers once for each target" ON)
+set(SUITE_PCH_CORE <algorithm> <array> <cerrno> <cmath> <cstring> <functional> <memory> <optional> <vector>
+                   <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList>
+                   <QObject> <QPointer> <QRegularExpression> <QSet> <QString> <QStringList> <QTimer> <QVariant>)
+set(SUITE_PCH_WIDGETS ${SUITE_PCH_CORE}
+                      <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QKeyEvent> <QLabel>
+                      <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu> <QMouseEvent> <QPainter> <QPushButton> <QScreen>
+                      <QStyle> <QToolBar> <QVBoxLayout> <QWidget>)
+set(SUITE_PCH_EDITOR ${SUITE_PCH_WIDGETS} <Qsci/qsciscintilla.h>)
+set(SUITE_PCH_TESTS ${SUITE_PCH_EDITOR} <gtest/gtest.h> <QElapsedTimer> <QProcess> <QSignalSpy> <QTest>)
+
+# suite_precompiled_headers(<target> <CORE|WIDGETS|EDITOR|TESTS>)
+function(suite_precompiled_headers target list)
+  if(SUITE_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${SUITE_PCH_${list}})
+  endif()
+endfunction()
+
 # suite_strict_strings(<target>): no silent conversion between QString and
 # 8-bit text or from QString to QUrl; text says its encoding where it is made.
 function(suite_strict_strings target)
@@ -30,16 +53,21 @@ function(suite_offer_headers target)
   file(MAKE_DIRECTORY ${_root})
 endfunction()
 
-# suite_library(<name> SOURCES <files...> DEPS <libs...>)
+# suite_library(<name> [HEADERS <list>] SOURCES <files...> DEPS <libs...>)
 # A static library of ours from the files listed (relative to the current
-# folder). It offers its own headers and links what it may use (DEPS); the
+# folder), its common headers precompiled from the list named (EDITOR unless
+# given). It offers its own headers and links what it may use (DEPS); the
 # headers of a library of ours reach it only through DEPS. <name>_headers
 # offers the same headers, with those of its DEPS, and links nothing of ours:
 # for the libraries a program loads later, which take our code from the
 # program.
 function(suite_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "HEADERS" "DEPS;SOURCES" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(NOT ARG_HEADERS)
+    set(ARG_HEADERS EDITOR)
+  endif()
+  suite_precompiled_headers(${name} ${ARG_HEADERS})
   suite_offer_headers(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SUITE_INCLUDE_ROOT}/${name})
   suite_strict_strings(${name})
@@ -76,6 +104,7 @@ endfunction()
 function(suite_tests lib)
   set(target tests_${lib})
   add_executable(${target} ${ARGN})
+  suite_precompiled_headers(${target} TESTS)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
   suite_strict_strings(${target})
   target_link_libraries(${target} PRIVATE testsupport ${lib})
