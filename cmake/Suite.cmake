@@ -1,23 +1,32 @@
 # Precompiled headers: the Qt, standard and test headers most of our files
-# include are parsed once for each target instead of once for each file (they
-# are about half of a file's compile time). Each target uses one of the lists
-# below, by what it links: CORE (Qt Core only), WIDGETS (Qt Widgets), EDITOR
-# (Widgets and the editing control), TESTS (the test programs).
-option(SUITE_PRECOMPILED_HEADERS "Parse the common headers once for each target" ON)
+# include are parsed once instead of once for each file (they are about half
+# of a file's compile time). There are three lists, by what a target links:
+# CORE (Qt Core only), WIDGETS (Qt Widgets and the editing control) and TESTS
+# (the test programs). The first target of each list precompiles it, and the
+# others take that one: their compile flags are the same (a precompiled
+# header that does not fit is an error under -Winvalid-pch), and one file of
+# a few hundred megabytes serves them all.
+option(SUITE_PRECOMPILED_HEADERS "Parse the common headers once" ON)
 set(SUITE_PCH_CORE <algorithm> <array> <cerrno> <cmath> <cstring> <functional> <memory> <optional> <vector>
                    <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList>
                    <QObject> <QPointer> <QRegularExpression> <QSet> <QString> <QStringList> <QTimer> <QVariant>)
 set(SUITE_PCH_WIDGETS ${SUITE_PCH_CORE}
                       <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QKeyEvent> <QLabel>
                       <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu> <QMouseEvent> <QPainter> <QPushButton> <QScreen>
-                      <QStyle> <QToolBar> <QVBoxLayout> <QWidget>)
-set(SUITE_PCH_EDITOR ${SUITE_PCH_WIDGETS} <Qsci/qsciscintilla.h>)
-set(SUITE_PCH_TESTS ${SUITE_PCH_EDITOR} <gtest/gtest.h> <QElapsedTimer> <QProcess> <QSignalSpy> <QTest>)
+                      <QStyle> <QToolBar> <QVBoxLayout> <QWidget> <Qsci/qsciscintilla.h>)
+set(SUITE_PCH_TESTS ${SUITE_PCH_WIDGETS} <gtest/gtest.h> <QElapsedTimer> <QProcess> <QSignalSpy> <QTest>)
 
-# suite_precompiled_headers(<target> <CORE|WIDGETS|EDITOR|TESTS>)
+# suite_precompiled_headers(<target> <CORE|WIDGETS|TESTS>)
 function(suite_precompiled_headers target list)
-  if(SUITE_PRECOMPILED_HEADERS)
+  if(NOT SUITE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  get_property(_maker GLOBAL PROPERTY SUITE_PCH_MAKER_${list})
+  if(_maker)
+    target_precompile_headers(${target} REUSE_FROM ${_maker})
+  else()
     target_precompile_headers(${target} PRIVATE ${SUITE_PCH_${list}})
+    set_property(GLOBAL PROPERTY SUITE_PCH_MAKER_${list} ${target})
   endif()
 endfunction()
 
@@ -55,7 +64,7 @@ endfunction()
 
 # suite_library(<name> [HEADERS <list>] SOURCES <files...> DEPS <libs...>)
 # A static library of ours from the files listed (relative to the current
-# folder), its common headers precompiled from the list named (EDITOR unless
+# folder), its common headers precompiled from the list named (WIDGETS unless
 # given). It offers its own headers and links what it may use (DEPS); the
 # headers of a library of ours reach it only through DEPS. <name>_headers
 # offers the same headers, with those of its DEPS, and links nothing of ours:
@@ -65,7 +74,7 @@ function(suite_library name)
   cmake_parse_arguments(ARG "" "HEADERS" "DEPS;SOURCES" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   if(NOT ARG_HEADERS)
-    set(ARG_HEADERS EDITOR)
+    set(ARG_HEADERS WIDGETS)
   endif()
   suite_precompiled_headers(${name} ${ARG_HEADERS})
   suite_offer_headers(${name} ${ARG_SOURCES})
