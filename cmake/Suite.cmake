@@ -1,3 +1,35 @@
+# Precompiled headers: the Qt, standard and test headers most of our files
+# include are parsed once instead of once for each file (they are about half
+# of a file's compile time). There are three lists, by what a target links:
+# CORE (Qt Core only), WIDGETS (Qt Widgets and the editing control) and TESTS
+# (the test programs). The first target of each list precompiles it, and the
+# others take that one: their compile flags are the same (a precompiled
+# header that does not fit is an error under -Winvalid-pch), and one file of
+# a few hundred megabytes serves them all.
+option(SUITE_PRECOMPILED_HEADERS "Parse the common headers once" ON)
+set(SUITE_PCH_CORE <algorithm> <array> <cerrno> <cmath> <cstring> <functional> <memory> <optional> <vector>
+                   <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList>
+                   <QObject> <QPointer> <QRegularExpression> <QSet> <QString> <QStringList> <QTimer> <QVariant>)
+set(SUITE_PCH_WIDGETS ${SUITE_PCH_CORE}
+                      <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QKeyEvent> <QLabel>
+                      <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu> <QMouseEvent> <QPainter> <QPushButton> <QScreen>
+                      <QStyle> <QToolBar> <QVBoxLayout> <QWidget> <Qsci/qsciscintilla.h>)
+set(SUITE_PCH_TESTS ${SUITE_PCH_WIDGETS} <gtest/gtest.h> <QElapsedTimer> <QProcess> <QSignalSpy> <QTest>)
+
+# suite_precompiled_headers(<target> <CORE|WIDGETS|TESTS>)
+function(suite_precompiled_headers target list)
+  if(NOT SUITE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  get_property(_maker GLOBAL PROPERTY SUITE_PCH_MAKER_${list})
+  if(_maker)
+    target_precompile_headers(${target} REUSE_FROM ${_maker})
+  else()
+    target_precompile_headers(${target} PRIVATE ${SUITE_PCH_${list}})
+    set_property(GLOBAL PROPERTY SUITE_PCH_MAKER_${list} ${target})
+  endif()
+endfunction()
+
 # suite_strict_strings(<target>): no silent conversion between QString and
 # 8-bit text or from QString to QUrl; text says its encoding where it is made.
 function(suite_strict_strings target)
@@ -30,16 +62,21 @@ function(suite_offer_headers target)
   file(MAKE_DIRECTORY ${_root})
 endfunction()
 
-# suite_library(<name> SOURCES <files...> DEPS <libs...>)
+# suite_library(<name> [HEADERS <list>] SOURCES <files...> DEPS <libs...>)
 # A static library of ours from the files listed (relative to the current
-# folder). It offers its own headers and links what it may use (DEPS); the
+# folder), its common headers precompiled from the list named (WIDGETS unless
+# given). It offers its own headers and links what it may use (DEPS); the
 # headers of a library of ours reach it only through DEPS. <name>_headers
 # offers the same headers, with those of its DEPS, and links nothing of ours:
 # for the libraries a program loads later, which take our code from the
 # program.
 function(suite_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "HEADERS" "DEPS;SOURCES" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(NOT ARG_HEADERS)
+    set(ARG_HEADERS WIDGETS)
+  endif()
+  suite_precompiled_headers(${name} ${ARG_HEADERS})
   suite_offer_headers(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${SUITE_INCLUDE_ROOT}/${name})
   suite_strict_strings(${name})
@@ -76,6 +113,7 @@ endfunction()
 function(suite_tests lib)
   set(target tests_${lib})
   add_executable(${target} ${ARGN})
+  suite_precompiled_headers(${target} TESTS)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_OUTPUT_DIR})
   suite_strict_strings(${target})
   target_link_libraries(${target} PRIVATE testsupport ${lib})

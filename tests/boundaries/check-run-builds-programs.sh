@@ -40,9 +40,16 @@ grep -q '^Dalvex page.html$' "$log" || fail "run.sh did not start the editor wit
 if grep '^cmake -S' "$log" | grep -q 'BUILD_TESTING=OFF'; then
     fail "run.sh turned the tests off in the build folder"
 fi
+# The test command compiles with warnings as errors: were the programs built
+# otherwise, it would compile every one of them again.
+grep '^cmake -S' "$log" | grep -q -- '-DSUITE_WARNINGS_AS_ERRORS=ON' ||
+    fail "run.sh compiled the programs with other flags than test.sh, which would compile them again"
 
 : >"$log"
 PATH="$work/stand-ins:$PATH" JOBS=2 sh "$work/tree/scripts/test.sh" >/dev/null
+if grep '^cmake -S' "$log" | grep -q -- '-DSUITE_WARNINGS_AS_ERRORS=OFF'; then
+    fail "test.sh compiled with other flags than run.sh"
+fi
 grep -q '^cmake -S \. -B build .*-DBUILD_TESTING=ON' "$log" ||
     fail "test.sh did not turn the tests on in the build folder run.sh made"
 grep -q '^cmake --build build --parallel 2$' "$log" || fail "test.sh did not build everything"

@@ -8,18 +8,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+// QSpontaneKeyEvent: marks an event as one from the window system.
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace Dalvex;
-
-// Marks an event as one from the window system (the name the event class
-// grants this to).
-class QSpontaneKeyEvent
-{
-public:
-    static void setSpontaneous(QEvent *event) { event->setSpontaneous(); }
-};
 
 namespace {
 

@@ -13,6 +13,8 @@ using namespace Dalvex;
 namespace {
 
 using namespace LookupFile;
+// Not the X display type that Qt's application header names.
+using LookupFile::Display;
 
 QString writeLookup(const QString &name, const QByteArray &bytes)
 {
