@@ -226,15 +226,8 @@ QString currentFolder()
     return decode(QByteArrayView(buffer.constData()));
 }
 
-bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why)
+int openFlags(QIODevice::OpenMode mode)
 {
-    if (!holdsEscapes(path)) {
-        file.setFileName(path);
-        const bool opened = file.open(mode);
-        if (!opened && why)
-            *why = file.errorString();
-        return opened;
-    }
     int flags = O_CLOEXEC;
     const bool reads = mode & QIODevice::ReadOnly;
     const bool writes = (mode & QIODevice::WriteOnly) || (mode & QIODevice::Append);
@@ -248,6 +241,19 @@ bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *w
         flags |= O_APPEND;
     else if (writes && (!reads || (mode & QIODevice::Truncate)))
         flags |= O_TRUNC;
+    return flags;
+}
+
+bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why)
+{
+    if (!holdsEscapes(path)) {
+        file.setFileName(path);
+        const bool opened = file.open(mode);
+        if (!opened && why)
+            *why = file.errorString();
+        return opened;
+    }
+    const int flags = openFlags(mode);
     int fd = -1;
     do {
         fd = ::open(encode(path).constData(), flags, 0666);

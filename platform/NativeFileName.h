@@ -53,6 +53,10 @@ QUrl fileUrl(const QString &path);
 // The process's current folder, without loss ("" when it is unknown).
 QString currentFolder();
 
+// The flags of open(2) for a QIODevice open mode (close-on-exec; writing
+// creates a missing file, WriteOnly without Append truncates).
+int openFlags(QIODevice::OpenMode mode);
+
 // Opens the file at `path` into `file` as QFile::open would (no checks on its
 // kind: the callers that need them use RegularFile). A name without escapes
 // is opened by QFile itself, a name with escapes through its bytes. On

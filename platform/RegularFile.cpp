@@ -21,20 +21,7 @@ namespace {
 
 int openFlags(QIODevice::OpenMode mode)
 {
-    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const bool reads = mode & QIODevice::ReadOnly;
-    const bool writes = (mode & QIODevice::WriteOnly) || (mode & QIODevice::Append);
-    if (reads && writes)
-        flags |= O_RDWR | O_CREAT;
-    else if (writes)
-        flags |= O_WRONLY | O_CREAT;
-    else
-        flags |= O_RDONLY;
-    if (mode & QIODevice::Append)
-        flags |= O_APPEND;
-    else if (writes && (!reads || (mode & QIODevice::Truncate)))
-        flags |= O_TRUNC;
-    return flags;
+    return NativeFileName::openFlags(mode) | O_NOCTTY | O_NONBLOCK;
 }
 
 QString describe(const struct stat &info)
