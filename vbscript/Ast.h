@@ -135,12 +135,17 @@ struct NameExpr : Expr {
     void resolveLate(Runtime &rt, bool forWrite);
 };
 
-// object.member [args]; `object` is null inside With for ".member".
+// Chains of members and indexes (y.a.a(1).b ...) lean left as deep as they
+// are long: they are destroyed without recursion, and each level they are
+// evaluated asks the stack guard for room.
+
+// object.member [args]; inside With, ".member" applies to a WithRefExpr.
 struct MemberExpr : Expr {
     ExprPtr object;
     QString name;
     QString lower;
     ArgList args;
+    ~MemberExpr() override;
     Value eval(Runtime &rt) override;
     void assign(Runtime &rt, Value value, bool isSet) override;
     void callStatement(Runtime &rt) override;
@@ -150,6 +155,7 @@ struct MemberExpr : Expr {
 struct IndexExpr : Expr {
     ExprPtr target;
     ArgList args;
+    ~IndexExpr() override;
     Value eval(Runtime &rt) override;
     void assign(Runtime &rt, Value value, bool isSet) override;
 };

@@ -198,7 +198,7 @@ enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour,
 
 Interval intervalOf(const Value &v)
 {
-    const QString s = toStr(v).toLower();
+    const QString s = caseMapped(toStr(v), false);
     if (s == QLatin1String("yyyy"))
         return Interval::Year;
     if (s == QLatin1String("q"))

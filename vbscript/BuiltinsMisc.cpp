@@ -200,13 +200,18 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
+// The most digits FormatNumber, FormatCurrency and FormatPercent give after
+// the point; more is error 5. A Double holds about 17 significant digits, so
+// every place past these would be a zero.
+constexpr int kMostFormatDigits = 255;
+
 // FormatNumber and friends: digits after the point, leading zero, parentheses, grouping.
 QString formatNumber(double x, Value *argv, int argc, int first)
 {
     int digits = given(argv, argc, first) ? intArg(argv[first]) : -1;
     if (digits == -1)
         digits = 2;
-    if (digits < 0)
+    if (digits < 0 || digits > kMostFormatDigits)
         raise(Err::InvalidCall);
     const int leading = given(argv, argc, first + 1) ? intArg(argv[first + 1]) : -2;
     const int parens = given(argv, argc, first + 2) ? intArg(argv[first + 2]) : -2;

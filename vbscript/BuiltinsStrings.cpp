@@ -216,7 +216,7 @@ VBS_BUILTIN(fnUCase)
     VBS_UNUSED;
     if (isNull(argv[0]))
         return Value::null();
-    return Value::str(toStr(argv[0]).toUpper());
+    return Value::str(caseMapped(toStr(argv[0]), true));
 }
 
 VBS_BUILTIN(fnLCase)
@@ -224,7 +224,7 @@ VBS_BUILTIN(fnLCase)
     VBS_UNUSED;
     if (isNull(argv[0]))
         return Value::null();
-    return Value::str(toStr(argv[0]).toLower());
+    return Value::str(caseMapped(toStr(argv[0]), false));
 }
 
 enum class TrimSide { Both, Left, Right };

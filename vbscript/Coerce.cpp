@@ -1,5 +1,6 @@
 #include "vbscript/Coerce.h"
 
+#include "vbscript/RunClock.h"
 #include "vbscript/ScriptError.h"
 
 #include <QRegularExpression>
@@ -446,6 +447,35 @@ QString typeName(const Value &value)
     case T::Ref: return QStringLiteral("Empty");
     }
     return QString();
+}
+
+QString caseMapped(const QString &text, bool upper)
+{
+    const auto mapped = [upper](char32_t c) { return upper ? QChar::toUpper(c) : QChar::toLower(c); };
+    QString out(text.size(), Qt::Uninitialized);
+    const char16_t *from = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    const qsizetype n = text.size();
+    constexpr qsizetype kCharactersBetweenChecks = 64 * 1024;
+    for (qsizetype k = 0; k < n; ++k) {
+        if (k % kCharactersBetweenChecks == 0)
+            RunClock::checkLimits();
+        const char16_t c = from[k];
+        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(from[k + 1])) {
+            // A character beyond the first plane keeps its two halves only
+            // when its other case lies beyond the first plane too.
+            const char32_t whole = QChar::surrogateToUcs4(c, from[k + 1]);
+            const char32_t other = mapped(whole);
+            const char32_t kept = QChar::requiresSurrogates(other) ? other : whole;
+            to[k] = QChar::highSurrogate(kept);
+            to[k + 1] = QChar::lowSurrogate(kept);
+            ++k;
+            continue;
+        }
+        const char32_t other = mapped(c);
+        to[k] = QChar::requiresSurrogates(other) ? c : char16_t(other);
+    }
+    return out;
 }
 
 } // namespace vbs

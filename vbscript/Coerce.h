@@ -25,6 +25,13 @@ double toDate(const Value &v);
 // text becomes Double; Null stays Null.
 Value toNumeric(const Value &v);
 
+// The text in upper (or lower) case as UCase and LCase give it: each
+// character mapped to its own case, one character for one ("ß" has no
+// capital of its own and stays "ß", where a full case mapping would make it
+// "SS"). The result is as long as the text, built in one pass that gives way
+// to the time-out.
+QString caseMapped(const QString &text, bool upper);
+
 // Round half to even, as the language's integer conversions do.
 double roundHalfEven(double x);
 

@@ -28,7 +28,7 @@ QString Dictionary::keyOf(const Value &key) const
 {
     const Value &k = key.deref();
     switch (k.type) {
-    case T::String: return u's' + (m_textCompare ? k.string().toLower() : k.string());
+    case T::String: return u's' + (m_textCompare ? caseMapped(k.string(), false) : k.string());
     case T::Object: return QStringLiteral("o%1").arg(quintptr(k.o));
     case T::Empty: return QStringLiteral("e");
     case T::Null: raise(Err::InvalidNull);

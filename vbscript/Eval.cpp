@@ -458,8 +458,11 @@ void NameExpr::callStatement(Runtime &rt)
 
 namespace {
 
+// A chain of members and indexes (y.a.b(1).c ...) leans left as deep as it
+// is long; each level evaluates the one below it, so each asks for stack.
 Value objectOf(Runtime &rt, Expr &e)
 {
+    checkStack();
     Value v = e.eval(rt);
     if (v.type == T::Ref)
         v = *v.r;
@@ -470,7 +473,41 @@ Value objectOf(Runtime &rt, Expr &e)
     return v;
 }
 
+// The expression a member or index applies to; null for any other node.
+ExprPtr *chainLink(Expr *e)
+{
+    if (auto *member = dynamic_cast<MemberExpr *>(e))
+        return &member->object;
+    if (auto *index = dynamic_cast<IndexExpr *>(e))
+        return &index->target;
+    return nullptr;
+}
+
+// Frees the chain below a node one level at a time: each node goes with its
+// link already taken away, so no destructor runs more than one level deep.
+void releaseChain(ExprPtr &link)
+{
+    ExprPtr rest = std::move(link);
+    while (rest) {
+        ExprPtr *below = chainLink(rest.get());
+        if (!below)
+            return;
+        ExprPtr next = std::move(*below);
+        rest = std::move(next);
+    }
+}
+
 } // namespace
+
+MemberExpr::~MemberExpr()
+{
+    releaseChain(object);
+}
+
+IndexExpr::~IndexExpr()
+{
+    releaseChain(target);
+}
 
 Value MemberExpr::eval(Runtime &rt)
 {
@@ -495,12 +532,14 @@ void MemberExpr::callStatement(Runtime &rt)
 
 Value IndexExpr::eval(Runtime &rt)
 {
+    checkStack();
     Value v = target->eval(rt);
     return applyArgs(rt, v, args);
 }
 
 void IndexExpr::assign(Runtime &rt, Value value, bool isSet)
 {
+    checkStack();
     if (Value *var = target->address(rt)) {
         assignWithArgs(rt, *var, args, std::move(value), isSet);
         return;

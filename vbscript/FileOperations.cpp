@@ -118,14 +118,6 @@ QString targetPath(const QString &from, const QString &to)
     return folder ? to + u'/' + nameOf(from) : to;
 }
 
-int errorForWrite(int error)
-{
-    if (error == ENOSPC || error == EDQUOT)
-        return kDiskFull;
-    if (error == EACCES || error == EPERM || error == EROFS)
-        return Err::PermissionDenied;
-    return kDeviceError;
-}
 
 // Renames without replacing what is there; EEXIST when something is.
 int renameNoReplace(const char *from, const char *to)
@@ -160,7 +152,7 @@ void copyContents(int in, int out)
             if (put < 0) {
                 if (errno == EINTR)
                     continue;
-                raise(errorForWrite(errno));
+                raise(writeErrorNumber(errno));
             }
             done += put;
         }
@@ -203,6 +195,15 @@ bool removeEntry(int parent, const char *name)
 
 } // namespace
 
+int writeErrorNumber(int error)
+{
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return kDiskFull;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return Err::PermissionDenied;
+    return kDeviceError;
+}
+
 void copyFile(const QString &from, const QString &to, bool overwrite)
 {
     struct stat source;
@@ -244,12 +245,12 @@ void copyFile(const QString &from, const QString &to, bool overwrite)
             pending = std::make_unique<PendingFile>(path);
             out = std::make_unique<Descriptor>(fd);
         } else if (errno != EEXIST || attempt > 100) {
-            raise(errno == ENOENT || errno == ENOTDIR ? Err::PathNotFound : errorForWrite(errno));
+            raise(errno == ENOENT || errno == ENOTDIR ? Err::PathNotFound : writeErrorNumber(errno));
         }
     }
     copyContents(in.get(), out->get());
     if (out->closeNow() != 0)
-        raise(errorForWrite(errno));
+        raise(writeErrorNumber(errno));
     const QByteArray targetName = QFile::encodeName(target);
     if (overwrite) {
         if (::rename(pending->path(), targetName.constData()) != 0)

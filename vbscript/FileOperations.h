@@ -19,6 +19,11 @@ void move(const QString &from, const QString &to);
 // folder it points to, and the folders that links inside point to, stay.
 void deleteFolder(const QString &path);
 
+// The script error for a failed write or close with the system's `error`:
+// 61 "Disk full" when the disk, the quota or the file size limit has no
+// room left, 70 when writing is not allowed, else 57 "Device I/O error".
+int writeErrorNumber(int error);
+
 } // namespace FileOperations
 
 } // namespace vbs

@@ -12,8 +12,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -40,9 +43,14 @@ QString localPath(QString path)
     return path;
 }
 
+// A path a script names, taken as GetAbsolutePathName gives it: absolute,
+// with "." and ".." resolved by name. So "work/link/.." is "work" for every
+// member, wherever the link leads, and no member reaches a file or folder
+// the name does not name. A trailing "/" stays (it says a folder is meant).
 QString fileArg(Arg *args, int argc, int k)
 {
-    return localPath(pathArg(args, argc, k));
+    const QString path = localPath(pathArg(args, argc, k));
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
 bool flagArg(Arg *args, int argc, int k, bool fallback)
@@ -228,12 +236,20 @@ TextStream::TextStream(const QString &path, Mode mode) : m_mode(mode), m_file(st
                                                          : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!RegularFile::openWithoutWaiting(*m_file, path, how, m_regular))
         raise(QFileInfo(QFileInfo(path).absolutePath()).isDir() ? Err::PermissionDenied : Err::PathNotFound);
+    // The stream writes through a descriptor of its own, so that each write
+    // and the close answer for themselves.
+    m_out = ::fcntl(m_file->handle(), F_DUPFD_CLOEXEC, 0);
+    m_file->close();
+    if (m_out < 0)
+        raise(Err::PermissionDenied);
 }
 
 TextStream::~TextStream()
 {
     if (m_file->isOpen())
         m_file->close();
+    if (m_out >= 0)
+        ::close(m_out);
 }
 
 void TextStream::requireMode(bool reading) const
@@ -245,8 +261,56 @@ void TextStream::requireMode(bool reading) const
 void TextStream::write(const QString &text)
 {
     requireMode(false);
-    if (m_file->write(text.toUtf8()) < 0)
-        raise(57);
+    writeBytes(text.toUtf8());
+}
+
+void TextStream::writeBytes(QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(m_out, bytes.data() + done, size_t(bytes.size() - done));
+        if (put >= 0) {
+            done += put;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            raise(FileOperations::writeErrorNumber(errno));
+        // A FIFO or a device that is not ready: wait for it a little at a
+        // time, the time-out read between waits.
+        if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
+            throw ScriptStop{};
+        pollfd ready = {m_out, POLLOUT, 0};
+        constexpr int kWaitSliceMs = 50;
+        ::poll(&ready, 1, kWaitSliceMs);
+    }
+}
+
+void TextStream::writeBlankLines(qint64 count)
+{
+    requireMode(false);
+    // Written a piece at a time, the memory bounded by the piece and the
+    // time-out read between pieces, however many lines are asked for.
+    constexpr qint64 kLinesAtOnce = 32 * 1024;
+    const QByteArray piece = QByteArray("\r\n").repeated(std::clamp<qint64>(count, 0, kLinesAtOnce));
+    for (qint64 left = count; left > 0;) {
+        RunClock::checkLimits();
+        const qint64 lines = std::min(left, kLinesAtOnce);
+        writeBytes(QByteArrayView(piece).first(2 * lines));
+        left -= lines;
+    }
+}
+
+void TextStream::closeWriting()
+{
+    if (m_out < 0)
+        return;
+    const int fd = std::exchange(m_out, -1);
+    // The descriptor is gone whatever close says (EINTR included); only a
+    // real failure is the script's error.
+    if (::close(fd) != 0 && errno != EINTR)
+        raise(FileOperations::writeErrorNumber(errno));
 }
 
 bool TextStream::fill()
@@ -357,6 +421,7 @@ Value TextStream::invoke(const QString &name, Arg *args, int argc, Access access
         if (m_file->isOpen())
             m_file->close();
         m_closed = true;
+        closeWriting();
         return Value();
     }
     if (name == QLatin1String("write")) {
@@ -368,10 +433,7 @@ Value TextStream::invoke(const QString &name, Arg *args, int argc, Access access
         return Value();
     }
     if (name == QLatin1String("writeblanklines")) {
-        QString lines;
-        for (int k = intArgOr(args, argc, 0, 0); k > 0; --k)
-            lines += QStringLiteral("\r\n");
-        write(lines);
+        writeBlankLines(intArgOr(args, argc, 0, 0));
         return Value();
     }
     if (name == QLatin1String("line"))

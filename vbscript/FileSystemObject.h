@@ -29,7 +29,13 @@ public:
     Value invoke(const QString &lowerName, Arg *args, int argc, Access access, const Value *assigned) override;
 
 private:
+    // Writing: every Write goes to the file at once, so the Write (or the
+    // Close) that fails raises the file's error (61 on a full disk) instead
+    // of a buffer losing the text later without a word.
     void write(const QString &text);
+    void writeBytes(QByteArrayView bytes);
+    void writeBlankLines(qint64 count);
+    void closeWriting();
     void requireMode(bool reading) const;
     // Reading: the file is read as the script asks for text, a piece at a
     // time, so an endless or huge stream (a device, a pipe) costs only what
@@ -40,7 +46,8 @@ private:
     void compact();
 
     Mode m_mode;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QFile> m_file; // reading
+    int m_out = -1;                // writing: the open file's descriptor
     QString m_text; // the text read and not yet taken, from m_pos
     qsizetype m_pos = 0;
     int m_line = 1;

@@ -106,8 +106,12 @@ Value add(const Value &a, const Value &b)
         const int64_t r = int64_t(p.i) + q.i;
         return r >= INT32_MIN && r <= INT32_MAX ? Value::longValue(int32_t(r)) : Value::dbl(double(r));
     }
-    if (p.type == T::String && q.type == T::String)
+    if (p.type == T::String && q.type == T::String) {
+        // Joining two strings with "+" makes as long a string as "&" does.
+        if (p.string().size() + q.string().size() > kMaxStringLength)
+            raise(14);
         return Value::str(p.string() + q.string());
+    }
     if (p.type == T::Object || q.type == T::Object)
         return add(scalar(p), scalar(q));
     return arithmetic(Arith::Add, p, q);

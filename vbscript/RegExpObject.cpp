@@ -3,6 +3,7 @@
 #include "vbscript/Coerce.h"
 #include "vbscript/RunClock.h"
 #include "vbscript/ScriptError.h"
+#include "vbscript/StackGuard.h"
 
 namespace vbs {
 
@@ -14,6 +15,20 @@ constexpr int kOutOfStringSpace = 14;
 // most 1 Mi of them.
 constexpr qsizetype kMaxMatches = qsizetype(1) << 20;
 constexpr qsizetype kStepsBetweenChecks = 1024;
+// The regular expression library compiles a pattern by recursion, a level
+// per group; at its deepest (250 groups, its own limit) it takes about
+// 190 KiB of stack. A pattern is compiled only with this much left.
+constexpr size_t kStackForPatterns = 320 * 1024;
+
+// The library gives up a search that takes too many steps (the pattern
+// backtracks without end on this text) or too much memory; it then answers
+// neither match nor no match. The script gets error 28 "Out of stack space",
+// the engine's error for work that ran out of room, never a wrong answer.
+void requireAnswer(bool answered)
+{
+    if (!answered)
+        raise(Err::OutOfStack);
+}
 
 // Before a result grows to `length`, at its `step`th match.
 void checkResult(qsizetype length, qsizetype step)
@@ -36,6 +51,7 @@ QString textArg(Arg *args, int argc, int k)
 
 QRegularExpression RegExpObject::compiled() const
 {
+    requireStack(kStackForPatterns);
     QRegularExpression::PatternOptions options;
     if (m_ignoreCase)
         options |= QRegularExpression::CaseInsensitiveOption;
@@ -102,6 +118,8 @@ QString RegExpObject::replace(const QString &subject, const QString &replacement
         if (!m_global)
             break;
     }
+    // The iterator has looked for the match after the last one taken.
+    requireAnswer((!m_global && steps > 0) || it.isValid());
     checkResult(out.size() + (subject.size() - last), steps);
     out += QStringView(subject).mid(last);
     return out;
@@ -125,8 +143,11 @@ Value RegExpObject::invoke(const QString &name, Arg *args, int argc, Access acce
     }
     if (put)
         raise(Err::NoSuchMember);
-    if (name == QLatin1String("test"))
-        return Value::boolean(compiled().match(textArg(args, argc, 0)).hasMatch());
+    if (name == QLatin1String("test")) {
+        const QRegularExpressionMatch m = compiled().match(textArg(args, argc, 0));
+        requireAnswer(m.isValid());
+        return Value::boolean(m.hasMatch());
+    }
     if (name == QLatin1String("replace"))
         return Value::str(replace(textArg(args, argc, 0), textArg(args, argc, 1)));
     if (name == QLatin1String("execute")) {
@@ -142,6 +163,8 @@ Value RegExpObject::invoke(const QString &name, Arg *args, int argc, Access acce
             if (!m_global)
                 break;
         }
+        // The iterator has looked for the match after the last one taken.
+        requireAnswer((!m_global && !matches.empty()) || it.isValid());
         return Value::object(new ValueList(QStringLiteral("IMatchCollection2"), std::move(matches)));
     }
     raise(Err::NoSuchMember);

@@ -1,5 +1,6 @@
 // Copies, moves and deletions of the file-system object, run by the real
 // script runner on real files, hard links, symbolic links and FIFOs.
+#include "ScriptRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -82,6 +83,10 @@ void makeFolder(const QString &w)
     ASSERT_EQ(::symlink("../a.txt", name("sub/alias").constData()), 0);
     ASSERT_EQ(::link(name("sub/a.txt").constData(), name("sub/hard.txt").constData()), 0);
     ASSERT_EQ(::mkfifo(name("pipe").constData(), 0644), 0);
+    // "walk/link/.." names "walk", though the link leads into "outside".
+    ASSERT_TRUE(QDir().mkpath(w + QStringLiteral("/walk")));
+    writeWithMode(w + QStringLiteral("/walk/w.txt"), "walk", 0644);
+    ASSERT_EQ(::symlink("../outside/inner", name("walk/link").constData()), 0);
 }
 
 void expectOutsideWhole(const QString &w)
@@ -107,25 +112,10 @@ TEST_P(FileOperations, LeaveEveryFileTheScriptDidNotAskToChange)
                                 "End Sub\n";
     const QString file = TestSupport::writeFile(QStringLiteral("operation.vbs"), script);
 
-    const mode_t oldMask = ::umask(022);
-    QProcess runner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    runner.setProcessEnvironment(env);
-    runner.setWorkingDirectory(w);
-    runner.start(TestSupport::binaryDir() + QStringLiteral("/vbsrun"), {file});
-    const bool started = runner.waitForStarted(TestSupport::kProgramCeilingMs);
-    ::umask(oldMask);
-    ASSERT_TRUE(started);
-    const bool ended = runner.waitForFinished(TestSupport::kProgramCeilingMs);
-    if (!ended) {
-        runner.kill();
-        runner.waitForFinished(TestSupport::kProgramCeilingMs);
-    }
-    ASSERT_TRUE(ended) << "the script runner did not end";
-    const QString output = QString::fromUtf8(runner.readAllStandardOutput() + runner.readAllStandardError());
-    EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(output.trimmed(), QString::fromUtf8(c.expected));
+    const ScriptRun run = runWithVbsrun(file, w);
+    ASSERT_TRUE(run.ended) << "the script runner did not end";
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(run.output, QString::fromUtf8(c.expected));
     c.check(w);
 }
 
@@ -216,7 +206,47 @@ INSTANTIATE_TEST_SUITE_P(
                               EXPECT_TRUE(isLink(w + QStringLiteral("/link")));
                           }},
         FileOperationCase{"DeleteFolderThatIsNoFolder", "fso.DeleteFolder \"a.txt\"", "error 76",
-                          [](const QString &w) { EXPECT_EQ(contentsOf(w + QStringLiteral("/a.txt")), "top"); }}),
+                          [](const QString &w) { EXPECT_EQ(contentsOf(w + QStringLiteral("/a.txt")), "top"); }},
+        // A name that goes up ("..") after a link means what it says, as
+        // GetAbsolutePathName gives it: the folder holding the link, never
+        // the folder above where the link leads.
+        FileOperationCase{"DeleteFolderUpFromALink",
+                          "WScript.Echo fso.GetAbsolutePathName(\"walk/link/..\") = fso.GetAbsolutePathName(\"walk\")\n"
+                          "    fso.DeleteFolder \"walk/link/..\"",
+                          "True\nerror 0",
+                          [](const QString &w) {
+                              EXPECT_FALSE(exists(w + QStringLiteral("/walk")));
+                              expectOutsideWhole(w);
+                              EXPECT_EQ(contentsOf(w + QStringLiteral("/a.txt")), "top");
+                          }},
+        FileOperationCase{"DeleteFileUpFromALink", "fso.DeleteFile \"walk/link/../x.txt\"", "error 53",
+                          [](const QString &w) {
+                              EXPECT_EQ(contentsOf(w + QStringLiteral("/walk/w.txt")), "walk");
+                              expectOutsideWhole(w);
+                          }},
+        FileOperationCase{"MoveFileUpFromALink", "fso.MoveFile \"walk/link/../x.txt\", \"moved.txt\"", "error 53",
+                          [](const QString &w) {
+                              EXPECT_FALSE(exists(w + QStringLiteral("/moved.txt")));
+                              expectOutsideWhole(w);
+                          }},
+        FileOperationCase{"CopyFileUpFromALink", "fso.CopyFile \"a.txt\", \"walk/link/../x.txt\"", "error 0",
+                          [](const QString &w) {
+                              EXPECT_EQ(contentsOf(w + QStringLiteral("/walk/x.txt")), "top");
+                              expectOutsideWhole(w);
+                          }},
+        FileOperationCase{"WriteTextFileUpFromALink",
+                          "fso.CreateTextFile(\"walk/link/../x.txt\").Write \"new\"\n"
+                          "    fso.OpenTextFile(\"walk/link/../x.txt\", 8).Write \" more\"",
+                          "error 0",
+                          [](const QString &w) {
+                              EXPECT_EQ(contentsOf(w + QStringLiteral("/walk/x.txt")), "new more");
+                              expectOutsideWhole(w);
+                          }},
+        FileOperationCase{"DeleteOfTheFolderObjectUpFromALink", "fso.GetFolder(\"walk/link/..\").Delete", "error 0",
+                          [](const QString &w) {
+                              EXPECT_FALSE(exists(w + QStringLiteral("/walk")));
+                              expectOutsideWhole(w);
+                          }}),
     [](const testing::TestParamInfo<FileOperationCase> &info) { return std::string(info.param.name); });
 
 } // namespace
