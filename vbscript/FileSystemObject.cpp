@@ -111,6 +111,17 @@ Value fileObject(const QString &path, bool folder)
     return Value::object(new FileItem(QFileInfo(path).absoluteFilePath(), folder));
 }
 
+// Waits a little for a FIFO or a device that is not ready to read or write
+// (`events`), the script's time-out read before each wait.
+void waitForDevice(int fd, short events)
+{
+    if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
+        throw ScriptStop{};
+    pollfd ready = {fd, events, 0};
+    constexpr int kWaitSliceMs = 50;
+    ::poll(&ready, 1, kWaitSliceMs);
+}
+
 } // namespace
 
 Value FileSystemObject::invoke(const QString &name, Arg *args, int argc, Access access, const Value *)
@@ -277,13 +288,7 @@ void TextStream::writeBytes(QByteArrayView bytes)
             continue;
         if (errno != EAGAIN)
             raise(FileOperations::writeErrorNumber(errno));
-        // A FIFO or a device that is not ready: wait for it a little at a
-        // time, the time-out read between waits.
-        if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
-            throw ScriptStop{};
-        pollfd ready = {m_out, POLLOUT, 0};
-        constexpr int kWaitSliceMs = 50;
-        ::poll(&ready, 1, kWaitSliceMs);
+        waitForDevice(m_out, POLLOUT); // a FIFO or a device not ready yet
     }
 }
 
@@ -388,11 +393,7 @@ QByteArray TextStream::readPiece(qint64 most)
         }
         if (errno != EINTR && errno != EAGAIN)
             return QByteArray();
-        if (RunClock *clock = RunClock::innermost(); clock && clock->expired())
-            throw ScriptStop{};
-        pollfd ready = {fd, POLLIN, 0};
-        constexpr int kWaitSliceMs = 50;
-        ::poll(&ready, 1, kWaitSliceMs);
+        waitForDevice(fd, POLLIN);
     }
 }
 

@@ -33,6 +33,15 @@ QString workFolder()
     return w;
 }
 
+// The run ended by itself (never by a signal) with this output and exit code.
+void expectEnd(const ScriptRun &run, const QString &output, int exitCode)
+{
+    ASSERT_TRUE(run.ended) << "the script runner did not end";
+    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output.left(2000).toStdString();
+    EXPECT_EQ(run.output, output);
+    EXPECT_EQ(run.exitCode, exitCode);
+}
+
 // ---------------------------------------------------------------- a full disk
 
 struct FullDiskCase {
@@ -71,11 +80,7 @@ TEST_P(TextStreamsOnAFullDisk, TheWriteThatFailsReportsTheFullDisk)
     const QString file = TestSupport::writeFile(QStringLiteral("disk.vbs"), script);
     ScriptRunLimits limits;
     limits.fileSize = c.fileSizeLimit;
-    const ScriptRun run = runWithVbsrun(file, w, limits);
-    ASSERT_TRUE(run.ended) << "the script runner did not end";
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, QString::fromUtf8(c.expected));
+    expectEnd(runWithVbsrun(file, w, limits), QString::fromUtf8(c.expected), 0);
     c.check(w);
 }
 
@@ -151,24 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- blank lines
 
+// A script that writes blank lines by the billion into `target`.
+QString blankLinesScript(const QString &name, const char *target, const char *directives)
+{
+    return TestSupport::writeFile(name, QByteArray(directives)
+                                            + "Sub Main()\n"
+                                              "    Dim fso, t\n"
+                                              "    Set fso = CreateObject(\"Scripting.FileSystemObject\")\n"
+                                              "    Set t = fso.OpenTextFile(\""
+                                            + target
+                                            + "\", 2)\n"
+                                              "    t.WriteBlankLines 2147483647\n"
+                                              "    WScript.Echo \"all written\"\n"
+                                              "End Sub\n");
+}
+
+constexpr qint64 kMostKiB = 512 * 1024;
+
 // A flood of blank lines is written as it goes, in no more memory than a few
 // of them take.
 TEST(ScriptLimits, BlankLinesByTheBillionTakeLittleMemory)
 {
-    const QString file = TestSupport::writeFile(QStringLiteral("blank.vbs"),
-                                                "Sub Main()\n"
-                                                "    Dim fso, t\n"
-                                                "    Set fso = CreateObject(\"Scripting.FileSystemObject\")\n"
-                                                "    Set t = fso.OpenTextFile(\"/dev/null\", 2)\n"
-                                                "    t.WriteBlankLines 2147483647\n"
-                                                "    WScript.Echo \"all written\"\n"
-                                                "End Sub\n");
-    const ScriptRun run = runWithVbsrun(file, workFolder());
-    ASSERT_TRUE(run.ended) << "the script runner did not end";
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
-    EXPECT_EQ(run.output, QStringLiteral("all written"));
-    EXPECT_EQ(run.exitCode, 0);
-    constexpr qint64 kMostKiB = 512 * 1024;
+    const ScriptRun run = runWithVbsrun(blankLinesScript(QStringLiteral("blank.vbs"), "/dev/null", ""), workFolder());
+    expectEnd(run, QStringLiteral("all written"), 0);
     EXPECT_LT(run.peakKiB, kMostKiB) << "the runner held " << run.peakKiB << " KiB";
 }
 
@@ -181,22 +191,10 @@ TEST(ScriptLimits, BlankLinesForAFullPipeGiveWayToTheTimeOut)
     // Held open for reading, never read: the pipe fills and stays full.
     const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    const QString file = TestSupport::writeFile(QStringLiteral("pipe.vbs"),
-                                                "' vbsrun-timeout: 1500\n"
-                                                "Sub Main()\n"
-                                                "    Dim fso, t\n"
-                                                "    Set fso = CreateObject(\"Scripting.FileSystemObject\")\n"
-                                                "    Set t = fso.OpenTextFile(\"pipe\", 2)\n"
-                                                "    t.WriteBlankLines 2147483647\n"
-                                                "    WScript.Echo \"all written\"\n"
-                                                "End Sub\n");
-    const ScriptRun run = runWithVbsrun(file, w);
+    const ScriptRun run =
+        runWithVbsrun(blankLinesScript(QStringLiteral("pipe.vbs"), "pipe", "' vbsrun-timeout: 1500\n"), w);
     ::close(reader);
-    ASSERT_TRUE(run.ended) << "the script runner did not end";
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit);
-    EXPECT_EQ(run.output, QStringLiteral("pipe.vbs: timed out"));
-    EXPECT_EQ(run.exitCode, 1);
-    constexpr qint64 kMostKiB = 512 * 1024;
+    expectEnd(run, QStringLiteral("pipe.vbs: timed out"), 1);
     EXPECT_LT(run.peakKiB, kMostKiB) << "the runner held " << run.peakKiB << " KiB";
 }
 
@@ -225,11 +223,7 @@ TEST_P(DeepChains, EndInOutOfStackSpaceNeverInACrash)
     const QString file = TestSupport::writeFile(QStringLiteral("chain.vbs"), c.script());
     ScriptRunLimits limits;
     limits.stack = 8 << 20; // the usual stack
-    const ScriptRun run = runWithVbsrun(file, workFolder(), limits);
-    ASSERT_TRUE(run.ended) << "the script runner did not end";
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output.left(2000).toStdString();
-    EXPECT_EQ(run.output, QString::fromUtf8(c.expected));
-    EXPECT_EQ(run.exitCode, c.exitCode);
+    expectEnd(runWithVbsrun(file, workFolder(), limits), QString::fromUtf8(c.expected), c.exitCode);
 }
 
 const QByteArray kDictionary = "Set y = CreateObject(\"Scripting.Dictionary\")\n";
@@ -317,11 +311,7 @@ TEST(ScriptLimits, APatternNearTheRecursionFloorOfASmallStackIsOutOfStackSpace)
                                                 "WScript.Echo re.Test(\"a\")\n");
     ScriptRunLimits limits;
     limits.stack = 512 * 1024;
-    const ScriptRun run = runWithVbsrun(file, workFolder(), limits);
-    ASSERT_TRUE(run.ended) << "the script runner did not end";
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << run.output.left(2000).toStdString();
-    EXPECT_EQ(run.output, QStringLiteral("error 28\nTrue"));
-    EXPECT_EQ(run.exitCode, 0);
+    expectEnd(runWithVbsrun(file, workFolder(), limits), QStringLiteral("error 28\nTrue"), 0);
 }
 
 } // namespace
