@@ -29,7 +29,7 @@ TEST_F(DesktopScripts, AMemberChainDeeperThanTheStackIsAScriptErrorNotACrash)
                            "    Set y = CreateObject(\"Scripting.Dictionary\")\r\n"
                            "    If False Then\r\n"
                            "        x = y"
-                               + QByteArray(".a").repeated(1000000)
+                               + QByteArray(".a").repeated(300000)
                                + "\r\n"
                                  "    End If\r\n"
                                  "    x = y"

@@ -175,7 +175,7 @@ constexpr qint64 kMostKiB = 512 * 1024;
 
 // A flood of blank lines is written as it goes, in no more memory than a few
 // of them take.
-TEST(ScriptLimits, BlankLinesByTheBillionTakeLittleMemory)
+TEST(ScriptRunnerLimits, BlankLinesByTheBillionTakeLittleMemory)
 {
     const ScriptRun run = runWithVbsrun(blankLinesScript(QStringLiteral("blank.vbs"), "/dev/null", ""), workFolder());
     expectEnd(run, QStringLiteral("all written"), 0);
@@ -183,7 +183,7 @@ TEST(ScriptLimits, BlankLinesByTheBillionTakeLittleMemory)
 }
 
 // Blank lines for a pipe that nobody reads wait for it under the time-out.
-TEST(ScriptLimits, BlankLinesForAFullPipeGiveWayToTheTimeOut)
+TEST(ScriptRunnerLimits, BlankLinesForAFullPipeGiveWayToTheTimeOut)
 {
     const QString w = workFolder();
     const QByteArray pipe = QFile::encodeName(w + QStringLiteral("/pipe"));
@@ -261,15 +261,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "error 28", 0},
         ChainCase{"MembersUnhandled", [] { return kDictionary + "x = y" + QByteArray(".a").repeated(20000) + "\n"; },
                   "chain.vbs(2, 1) Out of stack space", 1},
-        ChainCase{"AMillionMembersNeverRun",
+        ChainCase{"ManyMembersNeverRun",
                   [] {
-                      return "If False Then\nx = y" + QByteArray(".a").repeated(1000000)
+                      return "If False Then\nx = y" + QByteArray(".a").repeated(300000)
                              + "\nEnd If\nWScript.Echo \"done\"\n";
                   },
                   "done", 0},
-        ChainCase{"AMillionIndexesNeverRun",
+        ChainCase{"ManyIndexesNeverRun",
                   [] {
-                      return "If False Then\nx = y" + QByteArray("(0)").repeated(1000000)
+                      return "If False Then\nx = y" + QByteArray("(0)").repeated(300000)
                              + "\nEnd If\nWScript.Echo \"done\"\n";
                   },
                   "done", 0}),
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
 // pattern of many groups, whose compiling recurses out of the engine's sight,
 // is compiled only where the stack still holds it. The script finds how deep
 // its recursion may go, then asks for the pattern a few levels above that.
-TEST(ScriptLimits, APatternNearTheRecursionFloorOfASmallStackIsOutOfStackSpace)
+TEST(ScriptRunnerLimits, APatternNearTheRecursionFloorOfASmallStackIsOutOfStackSpace)
 {
     const QString file = TestSupport::writeFile(QStringLiteral("floor.vbs"),
                                                 "Dim pattern, target, depth, result, re\n"

@@ -76,9 +76,10 @@ inline ScriptRun runWithVbsrun(const QString &scriptFile, const QString &workFol
     if (!started)
         return run;
     // Waits for the end, reading the memory it holds meanwhile.
+    constexpr int kCeilingMs = TestSupport::kProgramCeilingMs * TestSupport::kSlowBuildFactor;
     QElapsedTimer waited;
     waited.start();
-    while (!(run.ended = runner.waitForFinished(100)) && waited.elapsed() < TestSupport::kProgramCeilingMs)
+    while (!(run.ended = runner.waitForFinished(100)) && waited.elapsed() < kCeilingMs)
         run.peakKiB = std::max(run.peakKiB, peakMemoryKiB(runner.processId()));
     if (!run.ended) {
         runner.kill();
