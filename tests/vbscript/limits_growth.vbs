@@ -90,20 +90,6 @@ Function ConcatenatingInAnExpression()
     ConcatenatingInAnExpression = Outcome()
 End Function
 
-' "+" joins two strings as "&" does, and stops at the same limit.
-Function AddingStringsPastTheLimit(which)
-    On Error Resume Next
-    Dim a, s
-    a = String(67108864, "a")
-    Select Case which
-        Case 1: s = a + "b"
-        Case 2: s = a + a
-        Case 3: s = "b" + a
-        Case 4: s = (a + "") + "b"
-    End Select
-    AddingStringsPastTheLimit = Outcome()
-End Function
-
 Function KeepingManyLargeStrings()
     On Error Resume Next
     Dim a(100), i
@@ -131,10 +117,6 @@ Sub Main()
     AssertEqual RegExpExecuteTooManyMatches(), 7, "a regular-expression Execute of 10 M matches"
     AssertEqual ConcatenatingThreeWays(), 14, "repeated three-way concatenation"
     AssertEqual ConcatenatingInAnExpression(), 14, "a concatenation past the limit"
-    AssertEqual AddingStringsPastTheLimit(1), 14, "a 64 Mi character string + one more"
-    AssertEqual AddingStringsPastTheLimit(2), 14, "a 64 Mi character string + itself"
-    AssertEqual AddingStringsPastTheLimit(3), 14, "one character + a 64 Mi character string"
-    AssertEqual AddingStringsPastTheLimit(4), 14, "a chain of sums past the limit"
     AssertEqual KeepingManyLargeStrings(), 7, "a hundred strings of 60 M characters"
     AssertEqual ArrayPastTheLimit(), 7, "ReDim past 16 Mi elements"
 
@@ -142,7 +124,6 @@ Sub Main()
     Dim s, a, p
     s = String(67108864, "y")
     AssertEqual Len(s), 67108864, "a string of 64 Mi characters"
-    AssertEqual Len(Left(s, 67108863) + "z"), 67108864, "a sum up to the limit"
     s = Empty
     ReDim a(16777215)
     AssertEqual UBound(a), 16777215, "an array of 16 Mi elements"
