@@ -45,6 +45,18 @@ testing::AssertionResult killAtTheFirstWrite(const QString &file, DesktopProgram
     return testing::AssertionSuccess();
 }
 
+// Whether the program has the file open (the copy of its backup reads it).
+bool holdsOpen(qint64 processId, const QString &file)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(processId));
+    const QStringList entries = descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (QFileInfo(descriptors.filePath(entry)).symLinkTarget() == file)
+            return true;
+    }
+    return false;
+}
+
 // A folder that its owner cannot write for as long as it lives.
 struct ReadOnlyFolder {
     QString folder;
@@ -112,8 +124,11 @@ TEST(TarvikTornSave, TheNextOpenByAnyNameSaysThatTheSaveWasCutShort)
         torn.close();
         const bool backupBefore = QFileInfo::exists(openedAgain + QStringLiteral(".bak"));
 
-        // The next open says so, by whichever name.
-        ScriptedRun next(QStringLiteral("open%1").arg(n), openedAgain, c.nextOpen);
+        // The next open says so, by whichever name; then the Go To box, asked
+        // for once the backup copy begun at the start has ended, shows that
+        // no other box came.
+        ScriptedRun next(QStringLiteral("open%1").arg(n), openedAgain,
+                         c.nextOpen + "input | <cancel> | Byte Number\n");
         ASSERT_FALSE(next.window.isEmpty()) << next.tarvik->output().toStdString();
         EXPECT_TRUE(TestSupport::waitUntil(
             [&] { return next.shown().count(QStringLiteral("msgbox |")) == c.nextOpen.count("msgbox |"); },
@@ -121,6 +136,13 @@ TEST(TarvikTornSave, TheNextOpenByAnyNameSaysThatTheSaveWasCutShort)
             << next.shown().toStdString();
         EXPECT_TRUE(next.shown().contains(QStringLiteral("The last save of this file was interrupted")))
             << next.shown().toStdString();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !holdsOpen(next.tarvik->processId(), openedAgain); },
+                                           TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(next.keys({QStringLiteral("alt+s"), QStringLiteral("g")}));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return next.shown().contains(QStringLiteral("input |")); },
+                                           TestSupport::kProgramCeilingMs))
+            << next.shown().toStdString();
+        EXPECT_FALSE(next.shown().contains(QStringLiteral("UNEXPECTED"))) << next.shown().toStdString();
         ASSERT_TRUE(next.tarvik->running());
         // No backup of the torn bytes was made.
         EXPECT_EQ(QFileInfo::exists(openedAgain + QStringLiteral(".bak")), backupBefore);
