@@ -58,13 +58,6 @@ TEST(TarvikTwoWindows, ASecondWindowLeavesTheFirstOnesLiveAutoSaveCopyAlone)
     }
 
     // A's lock died with it: the next open offers the copy, and Yes opens it.
-    TarvikOn next(file, true);
-    ASSERT_TRUE(next.treeHas(QStringLiteral("did not shutdown")));
-    ASSERT_TRUE(next.click(QStringLiteral("push button"), QStringLiteral("Yes")));
-    ASSERT_FALSE(next.desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$")).isEmpty());
-    ASSERT_TRUE(next.treeHas(QStringLiteral("label | 3,000 bytes")));
-    ASSERT_TRUE(next.tarvik.running());
-    ::kill(pid_t(next.tarvik.processId()), SIGTERM);
-    EXPECT_TRUE(next.tarvik.endsCleanly());
+    expectCrashCopyOfferedAndOpened(file, QStringLiteral("3,000 bytes"));
     EXPECT_EQ(TestSupport::readFile(file), before);
 }

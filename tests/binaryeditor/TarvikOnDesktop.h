@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include <csignal>
 #include <sys/stat.h>
 
 struct TarvikOn {
@@ -119,6 +120,23 @@ struct ScriptedRun {
                && status.st_uid != 0;
     }
 };
+
+// The next start on `file` offers its auto-save copy as left by a crash; Yes
+// opens it (its size shown as `sizeLabel`, "3,000 bytes"); the program then
+// ends on SIGTERM, the file as it was.
+inline void expectCrashCopyOfferedAndOpened(const QString &file, const QString &sizeLabel)
+{
+    const QByteArray bytes = TestSupport::readFile(file);
+    TarvikOn next(file, true);
+    ASSERT_TRUE(next.treeHas(QStringLiteral("did not shutdown")));
+    ASSERT_TRUE(next.click(QStringLiteral("push button"), QStringLiteral("Yes")));
+    ASSERT_FALSE(next.desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$")).isEmpty());
+    ASSERT_TRUE(next.treeHas(QStringLiteral("label | ") + sizeLabel));
+    ASSERT_TRUE(next.tarvik.running());
+    ::kill(pid_t(next.tarvik.processId()), SIGTERM);
+    EXPECT_TRUE(next.tarvik.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(file), bytes);
+}
 
 // Writes the binary editor's settings file with these lines of its
 // "Misc Settings".
