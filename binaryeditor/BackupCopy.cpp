@@ -24,6 +24,12 @@ struct BackupCopy::NameGate {
         answered.wait(held, [this] { return takeName.has_value(); });
         return *takeName;
     }
+    // The copy was told not to take the name: it was not wanted.
+    bool refused()
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        return takeName.has_value() && !*takeName;
+    }
     void answer(bool take)
     {
         {
@@ -90,6 +96,12 @@ void BackupCopy::startCopy(int source, qint64 length, const QString &target, std
             mayTakeName = [gate] { return gate->wait(); };
         *failure = copyNow(source, length, target, ways, mayTakeName, number.get());
         ::close(source);
+        // A held copy let go without its name is no failure: no backup was
+        // wanted after all.
+        if (gate && gate->refused()) {
+            failure->clear();
+            *number = 0;
+        }
     });
     connect(m_thread, &QThread::finished, this, &BackupCopy::finished);
     m_thread->start();

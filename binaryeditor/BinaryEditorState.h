@@ -1,9 +1,11 @@
 #pragma once
 
 #include "binaryeditor/FileBytes.h"
+#include "platform/FileStamp.h"
 
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -103,6 +105,14 @@ struct BinaryEditorState {
     // Crash copies ("<file>.tmp") this run wrote itself: never offered for
     // recovery, deleted once their changes are saved or dropped.
     QSet<QString> OwnTempFiles;
+
+    // The files as this run last read or wrote them (the open file, and the
+    // files saved since it was opened): a save over one whose stamp is no
+    // longer this asks first, for another program changed it meanwhile.
+    QHash<QString, FileStamp> FileStamps;
+    // The person was told that another window edits the open file and owns
+    // its auto-save copy.
+    bool EditedElsewhereTold = false;
 
     // Why the open file's backup could not be made (empty when it was made
     // or not asked for): edit mode is refused while backups are asked for.

@@ -1,7 +1,6 @@
 #include "binaryeditor/FileOperations.h"
 
 #include "binaryeditor/BinaryEditorState.h"
-#include "binaryeditor/FileCopier.h"
 #include "binaryeditor/FileWriting.h"
 #include "binaryeditor/RecentFiles.h"
 #include "binaryeditor/SharedOps.h"
@@ -14,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace Tarvik {
 
@@ -74,20 +74,33 @@ void FileOperations::deleteOwnTempFile(const QString &openPath)
     if (!m_state.OwnTempFiles.contains(temp))
         return;
     NativeFileName::remove(temp);
+    m_locks.release(temp);
     m_state.OwnTempFiles.remove(temp);
     tellCrashTrace();
 }
 
-bool FileOperations::writeSavingMark(const QString &path)
+bool FileOperations::writeOwnCopy(const QString &temp, const QString &original, int &number, QString &description)
 {
-    const QByteArray text = QByteArrayLiteral("Tarvik is writing this file in place.\n");
-    FileWriting::Content content;
-    content.size = text.size();
-    content.writeTo = [&text](int fd) { return FileCopier::writeAll(fd, text.constData(), text.size()); };
-    content.accessLike = FileWriting::accessOf(path);
-    int number = 0;
-    QString description;
-    return FileWriting::writeCopy(savingMarkPath(path), content, number, description);
+    if (m_locks.heldByAnother(temp)) {
+        number = 75; // path/file access error
+        description = QStringLiteral("%1 is the auto-save copy of another window that edits the file.").arg(temp);
+        return false;
+    }
+    FileWriting::Content content = bufferContent(m_state);
+    content.accessLike = FileWriting::accessOf(original);
+    content.whenWritten = [this, &temp](int fd) { m_locks.hold(temp, fd); };
+    const bool written = FileWriting::writeCopy(temp, content, number, description);
+    m_locks.tidy(temp);
+    if (written) {
+        m_state.OwnTempFiles.insert(temp);
+        tellCrashTrace();
+    }
+    return written;
+}
+
+bool FileOperations::editedElsewhere(const QString &path, const SavingMarks::Found &marks) const
+{
+    return marks.live || m_locks.heldByAnother(tempPath(path));
 }
 
 void FileOperations::tellCrashTrace() const
@@ -131,15 +144,28 @@ FileOperations::OpenResult FileOperations::open()
         return OpenResult::Abandoned;
     }
 
-    // A save of this file in place that was cut short: its backup (the
-    // bytes before the save) and its auto-save copy (the changed bytes) are
-    // offered. Its backup is not replaced while the mark stays, which is
-    // until a save of the file ends whole.
+    // Another window edits this file: its auto-save copy and the mark of
+    // its save are its own, neither offered nor deleted here. A save it
+    // writes now leaves the backup as it is.
     bool keepBackup = false;
     bool asked = false;
-    if (BinEditor::PathExists(savingMarkPath(path))) {
-        const QString backup = backupPath(path);
-        const QString temp = tempPath(path);
+    const SavingMarks::Found marks = m_marks.find(path);
+    const bool elsewhere = editedElsewhere(path, marks);
+    if (elsewhere) {
+        m_questions.tellEditedElsewhere(path, tempPath(path));
+        if (m_ending)
+            return OpenResult::Abandoned;
+        asked = true;
+        keepBackup = marks.live;
+    }
+    // A save of this file in place that was cut short, found by any of its
+    // names: its backup (the bytes before the save) and its auto-save copy
+    // (the changed bytes), named after the name it was saved by, are
+    // offered. Its backup is not replaced while the mark stays, which is
+    // until a save of the file ends whole.
+    if (!elsewhere && marks.any()) {
+        const QString backup = backupPath(marks.savedPath);
+        const QString temp = tempPath(marks.savedPath);
         const bool hasBackup = BinEditor::PathExists(backup);
         const bool hasTemp = !s.OwnTempFiles.contains(temp) && BinEditor::PathExists(temp);
         asked = true;
@@ -154,7 +180,7 @@ FileOperations::OpenResult FileOperations::open()
         }
         if (m_ending)
             return OpenResult::Abandoned;
-        keepBackup = BinEditor::PathExists(savingMarkPath(path));
+        keepBackup = m_marks.find(path).any();
     }
 
     // A crash copy of this very file, left by an earlier run.
@@ -176,6 +202,7 @@ FileOperations::OpenResult FileOperations::open()
         return OpenResult::Failed;
     }
     const qint64 length = file.size();
+    const FileStamp stamp = FileStamp::of(file.handle());
     if (length == 0) {
         m_questions.tellEmptyFile();
         return OpenResult::Abandoned;
@@ -246,6 +273,9 @@ FileOperations::OpenResult FileOperations::open()
     s.EditMode = false;
     s.BackupFailure = backupFailure;
     s.AutoSaveFailureReported = false;
+    s.FileStamps.clear();
+    s.FileStamps.insert(path, stamp);
+    s.EditedElsewhereTold = elsewhere;
     tellCrashTrace();
     if (!backupFailure.isEmpty())
         m_questions.reportError(kOpenOperation, backupFailureNumber, backupFailure);
@@ -259,35 +289,46 @@ bool FileOperations::save()
     // The file is not written while its backup is being copied from it.
     settleBackup();
     s.SaveFailed = true;
+    // Looking without changing: nothing writes the file.
+    if (s.ViewOnly)
+        return false;
     const auto chosen = m_questions.chooseSavePath(s.OpenFilePath);
     if (!chosen || chosen->isEmpty())
         return false;
     const QString path = NativeFileName::resolved(*chosen);
+    // What another program wrote to the file since it was read or written
+    // here is written over only when the person says so.
+    const auto known = s.FileStamps.constFind(path);
+    if (known != s.FileStamps.constEnd() && known->isKnown()) {
+        const FileStamp now = FileStamp::of(path);
+        if (now.isKnown() && now != *known && !m_questions.askReplaceChangedFile(path))
+            return false;
+    }
     int number = 0;
     QString description;
-    // A file with other names is written in place, and a write cut short
-    // would leave it neither old nor new: the changed bytes go to its
-    // auto-save copy first, then a mark beside it says a save is under way,
-    // for the next open to offer the copies. The mark goes once the file is
-    // whole.
-    bool marked = false;
+    // A file written in place (it has other names, or its folder takes no
+    // new file) is neither old nor new while it is written: the changed
+    // bytes go to its auto-save copy first, then marks say a save is under
+    // way, for the next open to offer the copies. The marks (and those of an
+    // earlier save that was cut short) go once the file is whole.
+    const SavingMarks::Found interrupted = m_marks.find(path);
+    SavingMarks::Found written;
     QString ownCopy;
-    if (FileWriting::writesInPlaceForLinks(path)) {
-        const QString temp = tempPath(path);
-        FileWriting::Content copy = bufferContent(s);
-        copy.accessLike = FileWriting::accessOf(path);
-        if (FileWriting::writeCopy(temp, copy, number, description)) {
-            ownCopy = temp;
-            s.OwnTempFiles.insert(temp);
-        }
-        marked = writeSavingMark(path);
-    }
-    if (!FileWriting::writeWhole(path, bufferContent(s), number, description)) {
+    FileWriting::Content content = bufferContent(s);
+    content.beforeInPlace = [&](const struct stat &status) {
+        int copyNumber = 0;
+        QString copyFailure;
+        if (writeOwnCopy(tempPath(path), path, copyNumber, copyFailure))
+            ownCopy = tempPath(path);
+        m_marks.write(path, status, written);
+    };
+    if (!FileWriting::writeWhole(path, content, number, description)) {
         m_questions.reportError(kSaveOperation, number, description);
         return false;
     }
-    if (marked)
-        NativeFileName::remove(savingMarkPath(path));
+    m_marks.remove(written);
+    m_marks.remove(interrupted);
+    s.FileStamps.insert(path, FileStamp::of(path));
     if (path == s.OpenFilePath || !ownCopy.isEmpty())
         deleteOwnTempFile(path);
     s.Dirty = false;
@@ -307,20 +348,25 @@ bool FileOperations::autoSaveTick()
     m_host.storeTypedValue();
     if (!s.DirtySinceAutoSave)
         return false;
-    m_host.autoSaveStarting();
     const QString temp = tempPath(s.OpenFilePath);
+    // Another window's copy of this file is left alone; that is said once.
+    if (m_locks.heldByAnother(temp)) {
+        s.AutoSaveTicks = 0;
+        if (!s.EditedElsewhereTold) {
+            s.EditedElsewhereTold = true;
+            m_questions.tellEditedElsewhere(s.OpenFilePath, temp);
+        }
+        return false;
+    }
+    m_host.autoSaveStarting();
     int number = 0;
     QString description;
-    FileWriting::Content content = bufferContent(s);
-    content.accessLike = FileWriting::accessOf(s.OpenFilePath);
-    const bool written = FileWriting::writeCopy(temp, content, number, description);
+    const bool written = writeOwnCopy(temp, s.OpenFilePath, number, description);
     // A copy that cannot be written is tried again after the next interval;
     // the program goes on either way. The failure is reported once, until a
     // copy is written again or another file is opened.
     s.AutoSaveTicks = 0;
     if (written) {
-        s.OwnTempFiles.insert(temp);
-        tellCrashTrace();
         s.DirtySinceAutoSave = false;
         s.AutoSaveFailureReported = false;
     }
@@ -359,11 +405,9 @@ void FileOperations::keepUnsavedForEnd()
         return;
     }
     if (s.DirtySinceAutoSave || !s.OwnTempFiles.contains(temp)) {
-        FileWriting::Content content = bufferContent(s);
-        content.accessLike = FileWriting::accessOf(s.OpenFilePath);
         int number = 0;
         QString description;
-        if (!FileWriting::writeCopy(temp, content, number, description)) {
+        if (!writeOwnCopy(temp, s.OpenFilePath, number, description)) {
             std::fprintf(stderr, "Tarvik: the unsaved bytes of %s could not be kept in %s: %s\n",
                          qPrintable(s.OpenFilePath), qPrintable(temp), qPrintable(description));
             return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "binaryeditor/BackupCopy.h"
+#include "binaryeditor/CopyLocks.h"
 #include "binaryeditor/FileHeadStart.h"
+#include "binaryeditor/SavingMarks.h"
 
 #include <QString>
 
@@ -47,7 +49,10 @@ public:
     OpenResult open();
 
     // Writes the buffer to the path the save dialog gives. False when
-    // cancelled or failed (SaveFailed stays set).
+    // cancelled or failed (SaveFailed stays set), and at once in view-only
+    // mode, where nothing writes the file. A file that another program
+    // changed since it was read or written here is written over only when
+    // the person says so.
     bool save();
 
     // One tick of the one-second auto-save timer; true when it wrote the
@@ -70,9 +75,9 @@ public:
 
     static QString backupPath(const QString &path) { return path + QStringLiteral(".bak"); }
     static QString tempPath(const QString &path) { return path + QStringLiteral(".tmp"); }
-    // The mark beside a file with other names while it is written in place;
-    // one left behind tells the next open that the save was cut short.
-    static QString savingMarkPath(const QString &path) { return path + QStringLiteral(".saving"); }
+    // The mark beside a file while it is written in place; one left behind
+    // tells the next open that the save was cut short (see SavingMarks).
+    static QString savingMarkPath(const QString &path) { return SavingMarks::besidePath(path); }
 
     // Files of this size or more are refused.
     static constexpr qint64 kSizeLimit = qint64(2) * 1024 * 1024 * 1024;
@@ -84,13 +89,20 @@ private:
     // Tells the crash report whether the open file's changes are in an
     // auto-save copy.
     void tellCrashTrace() const;
-    // The mark is written (whole, on the disk) before a write in place.
-    static bool writeSavingMark(const QString &path);
+    // Writes the buffer to the auto-save copy `temp` of `original`, as this
+    // run's own copy (locked, see CopyLocks); a copy that another running
+    // window owns is left alone (false).
+    bool writeOwnCopy(const QString &temp, const QString &original, int &number, QString &description);
+    // Another window edits the file at `path` now: it holds its auto-save
+    // copy or the mark of its save.
+    bool editedElsewhere(const QString &path, const SavingMarks::Found &marks) const;
 
     BinaryEditorState &m_state;
     UserQuestions &m_questions;
     FileOperationsHost &m_host;
     BackupCopy m_backup;
+    CopyLocks m_locks;
+    SavingMarks m_marks{m_locks};
     std::unique_ptr<FileHeadStart> m_headStart;
     bool m_ending = false;
 };

@@ -60,6 +60,35 @@ void limitAccess(int fd, const Content &content)
     ::fchmod(fd, mode);
 }
 
+// The new file that is to replace `old` gets its mode, owner and group.
+// False (the mode given all the same) when the owner or group could not be
+// given: the user may not give them.
+bool giveAttributesOf(int fd, const struct stat &old)
+{
+    struct stat made {};
+    bool kept = ::fstat(fd, &made) == 0;
+    if (kept && (made.st_uid != old.st_uid || made.st_gid != old.st_gid))
+        kept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    // After the owner: a change of owner takes away the set-id bits.
+    ::fchmod(fd, old.st_mode & 07777);
+    return kept;
+}
+
+// What a file written anew over `target` is to keep of it: whether it
+// replaces a regular file, and that file's status.
+struct Replaced {
+    bool regular = false;
+    struct stat status {};
+};
+
+Replaced replacedFile(const QString &target)
+{
+    Replaced replaced;
+    replaced.regular = ::stat(NativeFileName::encode(target).constData(), &replaced.status) == 0
+                       && S_ISREG(replaced.status.st_mode);
+    return replaced;
+}
+
 // Writes over the file itself, so the file keeps its inode: every other
 // name of it (a hard link) sees the new bytes, its owner and mode stay, and
 // a device takes the bytes as written. A regular file is cut to the new
@@ -84,12 +113,16 @@ bool writeInPlace(const QString &target, const Content &content, int &errorNumbe
         const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
         if (regular)
             limitAccess(fd, content);
+        if (regular && content.beforeInPlace)
+            content.beforeInPlace(status);
         failure = content.writeTo(fd);
         if (failure == 0 && regular && ::ftruncate(fd, content.size) != 0)
             failure = errno;
         // Some file systems report a full disk only here.
         if (failure == 0 && regular && ::fsync(fd) != 0 && errno != EINVAL)
             failure = errno;
+        if (failure == 0 && content.whenWritten)
+            content.whenWritten(fd);
         if (::close(fd) != 0 && failure == 0 && errno != EINTR)
             failure = errno;
     }
@@ -128,6 +161,13 @@ int checkWritten(const QSaveFile &file, const Content &content)
 bool writeWholeByName(const QString &path, const QString &target, const Content &content, int &errorNumber,
                       QString &description)
 {
+    const Replaced replaced = replacedFile(target);
+    // As QSaveFile does: a file the user may not write is not replaced.
+    if (replaced.regular && !content.accessLike && !userMay(target, W_OK)) {
+        errorNumber = errorNumberForReason(EACCES);
+        description = qt_error_string(EACCES);
+        return false;
+    }
     OwnerOnlySaveFile file(target);
     errno = 0;
     if (!file.open()) {
@@ -140,6 +180,12 @@ bool writeWholeByName(const QString &path, const QString &target, const Content 
     }
     const int handle = file.file().handle();
     limitAccess(handle, content);
+    // A file whose owner or group the user may not give is written in
+    // place, which keeps them.
+    if (!content.accessLike && replaced.regular && !giveAttributesOf(handle, replaced.status)) {
+        file.cancelWriting();
+        return writeInPlace(target, content, errorNumber, description);
+    }
     int failure = content.writeTo(handle);
     struct stat status {};
     if (failure == 0)
@@ -157,6 +203,8 @@ bool writeWholeByName(const QString &path, const QString &target, const Content 
         description = qt_error_string(failure);
         return false;
     }
+    if (content.whenWritten)
+        content.whenWritten(handle);
     errno = 0;
     if (file.commit())
         return true;
@@ -265,6 +313,7 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
         return writeInPlace(target, content, errorNumber, description);
     if (NativeFileName::holdsEscapes(target))
         return writeWholeByName(path, target, content, errorNumber, description);
+    const Replaced replaced = replacedFile(target);
     QSaveFile file(target);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -276,6 +325,12 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
         return false;
     }
     limitAccess(file.handle(), content);
+    // A file whose owner or group the user may not give is written in
+    // place, which keeps them.
+    if (!content.accessLike && replaced.regular && !giveAttributesOf(file.handle(), replaced.status)) {
+        file.cancelWriting();
+        return writeInPlace(target, content, errorNumber, description);
+    }
     // The bytes go straight to the temporary file; the commit takes them to
     // the disk before the file takes its name.
     if (const int failure = checkWritten(file, content)) {
@@ -295,6 +350,8 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
             return false;
         }
     }
+    if (content.whenWritten)
+        content.whenWritten(file.handle());
     errno = 0;
     if (file.commit())
         return true;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class QFileDevice;
@@ -35,6 +36,14 @@ struct Content {
         gid_t group = 0;
     };
     std::optional<AccessLike> accessLike;
+    // Called with the descriptor of the file that takes the name, once all
+    // the bytes are in it and before it takes the name (for a file written
+    // in place: once they are written). None: nothing.
+    std::function<void(int fd)> whenWritten;
+    // Called before a regular file is written in place, with its status:
+    // a write cut short from here on leaves it neither old nor new. None:
+    // nothing.
+    std::function<void(const struct stat &status)> beforeInPlace;
 };
 
 // The access of the file at `path` (its permissions and group), for a copy
@@ -59,7 +68,10 @@ int errorNumberForWrite(int reason);
 // its name once every byte reached the disk, so a failed write leaves the
 // old file whole. A file with other names, a device, and a file whose
 // folder cannot take that temporary file but that itself can be written,
-// are written in place.
+// are written in place. A file written anew keeps the mode, owner and group
+// of the file it replaces (unless it is a copy, see accessLike); one whose
+// owner or group the user may not give is written in place instead, which
+// keeps them.
 bool writeWhole(const QString &path, const Content &content, int &errorNumber, QString &description);
 
 // Whether writeWhole writes this existing regular file in place because it

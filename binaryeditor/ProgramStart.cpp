@@ -36,9 +36,9 @@ bool ProgramStart::run(const QStringList &arguments, std::unique_ptr<FileHeadSta
     frmMain *window = m_window.get();
     window->files().setHeadStart(std::move(headStart));
     Dialogs::setParentWindow(window);
-    // Asked to end (SIGTERM, a logout): no question waits for an answer;
-    // unsaved bytes stay in the auto-save copy.
-    TerminationSignal::install(window, [window] { window->endOnSignal(); });
+    // Asked to end (SIGTERM, a logout), or its terminal gone (SIGHUP): no
+    // question waits for an answer; unsaved bytes stay in the auto-save copy.
+    TerminationSignal::install(window, [window] { window->endOnSignal(); }, TerminationSignal::Hangup::AsTerminate);
     // A start on a file shows its window first: nothing of the program
     // folder is needed to show the file, and a first start's copying (with
     // its disk flush) would hold the window back.

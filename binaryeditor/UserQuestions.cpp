@@ -90,4 +90,22 @@ bool DialogQuestions::askOpenCopyAfterInterruptedSave(const QString &path, const
     return Dialogs::MsgBox(text, vbYesNo | vbExclamation, kTitle) == vbYes;
 }
 
+bool DialogQuestions::askReplaceChangedFile(const QString &path)
+{
+    const QString text = QStringLiteral("The file ") + path
+                         + QStringLiteral(" has been changed by another program since it was opened or last saved "
+                                          "here. Would you like to replace it with your version?");
+    return Dialogs::MsgBox(text, vbExclamation | vbYesNo | vbDefaultButton2, kTitle) == vbYes;
+}
+
+void DialogQuestions::tellEditedElsewhere(const QString &path, const QString &copy)
+{
+    const QString text = QStringLiteral("This file is being edited in another window:") + QLatin1Char('\r') + path
+                         + QLatin1Char('\r') + QLatin1Char('\r')
+                         + QStringLiteral("Its auto-save copy belongs to that window and is left as it is:")
+                         + QLatin1Char('\r') + copy + QLatin1Char('\r') + QLatin1Char('\r')
+                         + QStringLiteral("Changes made here have no auto-save copy while that window keeps one.");
+    Dialogs::MsgBox(text, vbOKOnly | vbExclamation, kTitle);
+}
+
 } // namespace Tarvik

@@ -31,6 +31,12 @@ public:
     // The last save of `path` was cut short: open `copy` (its backup, or its
     // auto-save copy) instead? With no copy (empty), only said.
     virtual bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) = 0;
+    // The file was changed by another program since it was read or last
+    // written here: write over it all the same?
+    virtual bool askReplaceChangedFile(const QString &path) = 0;
+    // Another window of the program edits the file and owns its auto-save
+    // copy `copy`, which this one leaves alone.
+    virtual void tellEditedElsewhere(const QString &path, const QString &copy) = 0;
 };
 
 // The answers come from the dialog seam (message boxes and file dialogs).
@@ -47,6 +53,8 @@ public:
     void tellFileTooLarge() override;
     void tellNotAFile(const QString &path, const QString &kind) override;
     bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) override;
+    bool askReplaceChangedFile(const QString &path) override;
+    void tellEditedElsewhere(const QString &path, const QString &copy) override;
 };
 
 } // namespace Tarvik

@@ -63,6 +63,11 @@ void frmMain::EnableFileCommands(bool enabled)
         m_imgEdit->setEnabled(false);
         setModePicture(2);
     }
+    // Looking without changing: no way of the menu writes the file.
+    for (const char *save : {"mnuFileSave", "mnuFileSaveAs"}) {
+        if (QAction *entry = action(QLatin1String(save)))
+            entry->setEnabled(!m_state.ViewOnly);
+    }
     if (!m_state.EditMode) {
         m_cmdLeft->setEnabled(false);
         m_cmdRight->setEnabled(false);

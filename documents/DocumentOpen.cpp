@@ -10,7 +10,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
-#include "documents/FileStamp.h"
+#include "platform/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/NativeFileInfo.h"

@@ -7,7 +7,7 @@
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentTable.h"
-#include "documents/FileStamp.h"
+#include "platform/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/NativeFileName.h"

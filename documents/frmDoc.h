@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/DocumentHost.h"
-#include "documents/FileStamp.h"
+#include "platform/FileStamp.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
 #include <QMdiSubWindow>

@@ -22,9 +22,18 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_pair[0], &byte, 1);
 }
 
+// Handles the signal unless the program was started with it ignored.
+void handleUnlessIgnored(int signal, const struct sigaction &action)
+{
+    struct sigaction inherited = {};
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+        return;
+    ::sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
-bool install(QObject *owner, std::function<void()> onTerminate)
+bool install(QObject *owner, std::function<void()> onTerminate, Hangup hangup)
 {
     if (g_pair[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pair) != 0)
@@ -46,6 +55,8 @@ bool install(QObject *owner, std::function<void()> onTerminate)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    if (hangup == Hangup::AsTerminate)
+        handleUnlessIgnored(SIGHUP, action);
     return true;
 }
 

@@ -216,6 +216,8 @@ struct Asked : UserQuestions {
     void tellFileTooLarge() override {}
     void tellNotAFile(const QString &, const QString &) override {}
     bool askOpenCopyAfterInterruptedSave(const QString &, const QString &, bool) override { return false; }
+    bool askReplaceChangedFile(const QString &) override { return false; }
+    void tellEditedElsewhere(const QString &, const QString &) override {}
 };
 
 // The save is where the kernel's copy is let go.

@@ -2,10 +2,7 @@
 // than by its own close: asked by the system (SIGTERM, a logout) while its
 // question waits, and by a crash, whose line names an auto-save copy only
 // when there is one.
-#include "support/RealDesktop.h"
-#include "support/TestSupport.h"
-
-#include "platform/ProgramFolder.h"
+#include "TarvikOnDesktop.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,54 +12,6 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
-
-namespace {
-
-struct TarvikOn {
-    RealDesktop &desktop = RealDesktop::shared();
-    DesktopProgram tarvik;
-    QString window;
-
-    // The main window is waited for unless a question comes first.
-    explicit TarvikOn(const QString &file, bool questionFirst = false) : tarvik(QStringLiteral("Tarvik"), {file})
-    {
-        if (!questionFirst)
-            window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
-    }
-    bool treeHas(const QString &line)
-    {
-        return TestSupport::waitUntil(
-            [&] { return desktop.accessibleTree(tarvik.processId()).join(QLatin1Char('\n')).contains(line); },
-            TestSupport::kProgramCeilingMs);
-    }
-    bool click(const QString &role, const QString &name)
-    {
-        return TestSupport::waitUntil([&] { return desktop.click(tarvik.processId(), role, name); },
-                                      TestSupport::kProgramCeilingMs);
-    }
-    // Edit mode, then "41" typed into the first byte's cell.
-    testing::AssertionResult typeIntoFirstByte()
-    {
-        if (!click(QStringLiteral("menu item"), QStringLiteral("Edit"))
-            || !click(QStringLiteral("menu item"), QStringLiteral("Edit Mode"))
-            || !treeHas(QStringLiteral("label | Edit Mode")))
-            return testing::AssertionFailure() << "no edit mode";
-        if (!desktop.xdotool(
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("41")}))
-            return testing::AssertionFailure() << "no typing";
-        if (!treeHas(QStringLiteral("text |  | 41")))
-            return testing::AssertionFailure() << "not typed";
-        return tarvik.running();
-    }
-};
-
-void writeSettings(const QByteArray &misc)
-{
-    TestSupport::writeFile(ProgramFolder::path() + QStringLiteral("/Tarvik.ini"),
-                           QByteArray("[Misc Settings]\r\n") + misc);
-}
-
-} // namespace
 
 TEST(TarvikEnds, SigtermWhileTheChangedQuestionIsOpenEndsAndKeepsTheBytesForTheNextOpen)
 {
@@ -91,20 +40,13 @@ TEST(TarvikEnds, SigtermWhileTheChangedQuestionIsOpenEndsAndKeepsTheBytesForTheN
     EXPECT_EQ(TestSupport::readFile(temp), changed);
 
     // The next open offers it as after a crash; Yes opens it.
-    TarvikOn next(file, true);
-    ASSERT_TRUE(next.treeHas(QStringLiteral("did not shutdown")));
-    ASSERT_TRUE(next.click(QStringLiteral("push button"), QStringLiteral("Yes")));
-    ASSERT_FALSE(next.desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$")).isEmpty());
-    ASSERT_TRUE(next.treeHas(QStringLiteral("label | 3,000 bytes")));
-    ASSERT_TRUE(next.tarvik.running());
-    ::kill(pid_t(next.tarvik.processId()), SIGTERM);
-    EXPECT_TRUE(next.tarvik.endsCleanly());
+    expectCrashCopyOfferedAndOpened(file, QStringLiteral("3,000 bytes"));
     EXPECT_EQ(TestSupport::readFile(file), before);
 }
 
 TEST(TarvikEnds, ACrashLineNamesTheAutoSaveCopyOnlyWhenThereIsOne)
 {
-    writeSettings("Auto Save Interval=1\r\n");
+    writeTarvikSettings("Auto Save Interval=1\r\n");
     const QString file = TestSupport::writeFile(QStringLiteral("record.bin"), QByteArray(100, 'S'));
     const QString temp = file + QStringLiteral(".tmp");
     for (const bool changed : {false, true}) {
@@ -200,4 +142,33 @@ TEST(TarvikEnds, AKilledSaveOfAFileWithTwoNamesIsOfferedForRecoveryAtTheNextOpen
     EXPECT_TRUE(TestSupport::readFile(file + QStringLiteral(".bak")) == before);
     ::kill(pid_t(next.tarvik.processId()), SIGTERM);
     EXPECT_TRUE(next.tarvik.endsCleanly());
+}
+
+TEST(TarvikEnds, AHangupATermAndAnInterruptEachEndItAndKeepTheUnsavedBytes)
+{
+    const QByteArray before(3000, 'S');
+    QByteArray changed = before;
+    changed[0] = 'A';
+    struct Case {
+        const char *what;
+        int signal;
+    } cases[] = {
+        {"SIGHUP: its terminal closed, its ssh link dropped", SIGHUP},
+        {"SIGTERM", SIGTERM},
+        {"SIGINT", SIGINT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = TestSupport::writeFile(QStringLiteral("signal%1.bin").arg(c.signal), before);
+        TarvikOn run(file);
+        ASSERT_EQ(run.desktop.missing(), QString());
+        ASSERT_FALSE(run.window.isEmpty()) << run.tarvik.output().toStdString();
+        ASSERT_TRUE(run.treeHas(QStringLiteral("label | 3,000 bytes")));
+        // Typed, not yet stored by leaving the cell: the end stores it.
+        ASSERT_TRUE(run.typeIntoFirstByte());
+        ::kill(pid_t(run.tarvik.processId()), c.signal);
+        EXPECT_TRUE(run.tarvik.endsCleanly());
+        EXPECT_EQ(TestSupport::readFile(file), before);
+        EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".tmp")), changed);
+    }
 }

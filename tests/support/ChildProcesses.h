@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 class QProcess;
 
 namespace TestSupport {
@@ -8,5 +10,9 @@ namespace TestSupport {
 // however the test program ends (a crash, a kill, a sanitizer's stop): a
 // server left behind would hold the test runner's output open.
 void endWithThisProgram(QProcess &process);
+
+// The same, and the program runs as the user and group given (as root, to
+// start it as an ordinary user), with no supplementary groups.
+void endWithThisProgram(QProcess &process, uid_t user, gid_t group);
 
 } // namespace TestSupport

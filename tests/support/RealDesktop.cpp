@@ -265,17 +265,26 @@ void RealDesktop::endShared()
 }
 
 DesktopProgram::DesktopProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &extra,
-                               const QStringList &unset)
+                               const QStringList &unset, std::optional<std::pair<uid_t, gid_t>> runAs)
     : m_name(QFileInfo(program).fileName())
 {
     QProcessEnvironment env = RealDesktop::shared().environment();
+    if (runAs) {
+        // The buses admit their own user only; a bus address that leads
+        // nowhere keeps the program from starting a bus of its own.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    }
     for (const QString &key : extra.keys())
         env.insert(key, extra.value(key));
     for (const QString &key : unset)
         env.remove(key);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    TestSupport::endWithThisProgram(m_process);
+    if (runAs)
+        TestSupport::endWithThisProgram(m_process, runAs->first, runAs->second);
+    else
+        TestSupport::endWithThisProgram(m_process);
     const QString path = QDir::isAbsolutePath(program) ? program
                                                        : TestSupport::binaryDir() + QStringLiteral("/") + program;
     // File names that are not UTF-8 reach the program as their bytes.

@@ -12,6 +12,9 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+
+#include <sys/types.h>
 
 // A private desktop for the tests that start the built programs, as a person
 // has one: an X display (Xvfb) driven through the xcb platform, a window
@@ -88,9 +91,12 @@ class DesktopProgram
 public:
     // A program named without a folder is the one the build made. Its
     // environment is the desktop's with `extra` added and the variables
-    // named in `unset` taken away.
+    // named in `unset` taken away. With `runAs` (a user and group) it runs
+    // as that user (the tests run as root), who cannot reach the desktop's
+    // buses: it is started without them.
     DesktopProgram(const QString &program, const QStringList &arguments,
-                   const QProcessEnvironment &extra = QProcessEnvironment(), const QStringList &unset = {});
+                   const QProcessEnvironment &extra = QProcessEnvironment(), const QStringList &unset = {},
+                   std::optional<std::pair<uid_t, gid_t>> runAs = std::nullopt);
     ~DesktopProgram();
 
     // Success while the program runs; else a failure that names how it ended

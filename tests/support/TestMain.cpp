@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <csignal>
+#include <grp.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -173,6 +174,21 @@ void endWithThisProgram(QProcess &process)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != testProgram)
             ::_exit(127);
+    });
+}
+
+void endWithThisProgram(QProcess &process, uid_t user, gid_t group)
+{
+    const pid_t testProgram = ::getpid();
+    process.setChildProcessModifier([testProgram, user, group] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != testProgram)
+            ::_exit(127);
+        // The group first: once the user is changed, the group can no longer be.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+            ::_exit(126);
+        // A change of user takes away the parent-death signal.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
 }
 

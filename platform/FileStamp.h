@@ -3,27 +3,29 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace Dalvex {
+struct stat;
 
-// What the editor knows of a document's file from the last time it read or
-// wrote it: its size and the time of its last change (to the nanosecond).
-// A file whose stamp differs from the one taken then was changed by someone
-// else meanwhile.
+// What a program knows of a file from the last time it read or wrote it: its
+// size and the time of its last change (to the nanosecond). A file whose
+// stamp differs from the one taken then was changed by someone else
+// meanwhile.
 class FileStamp
 {
 public:
     // The stamp of the file (through a symbolic link, of the file it names);
     // an unknown stamp when there is no regular file.
     static FileStamp of(const QString &path);
+    // The stamp of the open file.
+    static FileStamp of(int fd);
 
     bool isKnown() const { return m_known; }
     bool operator==(const FileStamp &other) const = default;
 
 private:
+    static FileStamp fromStatus(const struct stat &status);
+
     bool m_known = false;
     qint64 m_size = 0;
     qint64 m_modifiedSeconds = 0;
     qint64 m_modifiedNanoseconds = 0;
 };
-
-} // namespace Dalvex

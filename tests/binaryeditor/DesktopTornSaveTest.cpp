@@ -1,0 +1,153 @@
+// A save of the built binary editor that writes its file in place, killed
+// (kill -9) while it writes, run as an ordinary user: the next open says that
+// the save was cut short, whichever name of the file it opens, and makes no
+// backup of the torn bytes.
+#include "TarvikOnDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Waits until the file is first written, then kills the program at once.
+testing::AssertionResult killAtTheFirstWrite(const QString &file, DesktopProgram &program,
+                                             const std::function<bool()> &startTheSave)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_MODIFY) < 0)
+        return testing::AssertionFailure() << "no watch";
+    if (!startTheSave()) {
+        ::close(watch);
+        return testing::AssertionFailure() << "the save could not be started";
+    }
+    pollfd ready{watch, POLLIN, 0};
+    const bool written = ::poll(&ready, 1, TestSupport::kProgramCeilingMs) > 0;
+    if (written)
+        ::kill(pid_t(program.processId()), SIGKILL);
+    ::close(watch);
+    if (!written)
+        return testing::AssertionFailure() << "the file was never written; " << program.output().toStdString();
+    if (!TestSupport::waitUntil([&] { return program.process().state() == QProcess::NotRunning; },
+                                TestSupport::kProgramCeilingMs))
+        return testing::AssertionFailure() << "not ended";
+    return testing::AssertionSuccess();
+}
+
+// Whether the program has the file open (the copy of its backup reads it).
+bool holdsOpen(qint64 processId, const QString &file)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(processId));
+    const QStringList entries = descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (QFileInfo(descriptors.filePath(entry)).symLinkTarget() == file)
+            return true;
+    }
+    return false;
+}
+
+// A folder that its owner cannot write for as long as it lives.
+struct ReadOnlyFolder {
+    QString folder;
+    explicit ReadOnlyFolder(const QString &path) : folder(path)
+    {
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+    }
+    ~ReadOnlyFolder() { ::chmod(QFile::encodeName(folder).constData(), 0755); }
+};
+
+} // namespace
+
+TEST(TarvikTornSave, TheNextOpenByAnyNameSaysThatTheSaveWasCutShort)
+{
+    if (!OrdinaryUser::available())
+        GTEST_SKIP() << "no ordinary user to run the editor as";
+    struct Case {
+        const char *what;
+        bool readOnlyFolder; // the folder takes no new file: saved in place
+        bool secondName;     // a second hard link: saved in place, opened again by it
+        QByteArray settings;
+        QByteArray nextOpen; // the script of the next open
+    } cases[] = {
+        {"one name, in a folder its owner cannot write, backups off", true, false,
+         "Make Backup Files=False\r\n",
+         "msgbox | OK | No backup or auto-save copy of it is there.\n"},
+        {"two names, opened again by the other", false, true, "",
+         "msgbox | No | Do you want to load the backup instead?\n"
+         "msgbox | No | Do you want to load the auto-save copy instead?\n"},
+    };
+    const QByteArray before(64 * 1000 * 1000, 'o');
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        writeTarvikSettings(c.settings);
+        const QString folder = TestSupport::path(QStringLiteral("case%1").arg(n));
+        const QString file = TestSupport::writeFile(QStringLiteral("case%1/h.bin").arg(n), before);
+        QString openedAgain = file;
+        if (c.secondName) {
+            openedAgain = folder + QStringLiteral("/h2.bin");
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(openedAgain).constData()), 0);
+        }
+        std::unique_ptr<ReadOnlyFolder> locked;
+        if (c.readOnlyFolder)
+            locked = std::make_unique<ReadOnlyFolder>(folder);
+        {
+            ScriptedRun run(QStringLiteral("save%1").arg(n), file, "save | " + file.toUtf8() + "\n");
+            ASSERT_EQ(run.desktop.missing(), QString());
+            ASSERT_FALSE(run.window.isEmpty()) << run.tarvik->output().toStdString();
+            ASSERT_TRUE(run.tarvik->running());
+            ASSERT_TRUE(run.ordinary());
+            // Edit > Edit Mode, "41" over the first byte, Ctrl+S; killed as
+            // soon as the save writes the file.
+            ASSERT_TRUE(killAtTheFirstWrite(file, *run.tarvik, [&] {
+                return run.keys({QStringLiteral("alt+e"), QStringLiteral("e"), QStringLiteral("4"), QStringLiteral("1"),
+                                 QStringLiteral("ctrl+s")});
+            }));
+            EXPECT_TRUE(run.shown().startsWith(QStringLiteral("save |"))) << run.shown().toStdString();
+        }
+        // Torn: its first byte is new.
+        QFile torn(file);
+        ASSERT_TRUE(torn.open(QIODevice::ReadOnly));
+        ASSERT_EQ(torn.read(1), QByteArray("A"));
+        torn.close();
+        const bool backupBefore = QFileInfo::exists(openedAgain + QStringLiteral(".bak"));
+
+        // The next open says so, by whichever name; then the Go To box, asked
+        // for once the backup copy begun at the start has ended, shows that
+        // no other box came.
+        ScriptedRun next(QStringLiteral("open%1").arg(n), openedAgain,
+                         c.nextOpen + "input | <cancel> | Byte Number\n");
+        ASSERT_FALSE(next.window.isEmpty()) << next.tarvik->output().toStdString();
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] { return next.shown().count(QStringLiteral("msgbox |")) == c.nextOpen.count("msgbox |"); },
+            TestSupport::kProgramCeilingMs))
+            << next.shown().toStdString();
+        EXPECT_TRUE(next.shown().contains(QStringLiteral("The last save of this file was interrupted")))
+            << next.shown().toStdString();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !holdsOpen(next.tarvik->processId(), openedAgain); },
+                                           TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(next.keys({QStringLiteral("alt+s"), QStringLiteral("g")}));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return next.shown().contains(QStringLiteral("input |")); },
+                                           TestSupport::kProgramCeilingMs))
+            << next.shown().toStdString();
+        EXPECT_FALSE(next.shown().contains(QStringLiteral("UNEXPECTED"))) << next.shown().toStdString();
+        ASSERT_TRUE(next.tarvik->running());
+        // No backup of the torn bytes was made.
+        EXPECT_EQ(QFileInfo::exists(openedAgain + QStringLiteral(".bak")), backupBefore);
+        ::kill(pid_t(next.tarvik->processId()), SIGTERM);
+        EXPECT_TRUE(next.tarvik->endsCleanly());
+        EXPECT_EQ(QFileInfo::exists(openedAgain + QStringLiteral(".bak")), backupBefore);
+    }
+}

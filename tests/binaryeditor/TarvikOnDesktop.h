@@ -1,0 +1,147 @@
+#pragma once
+
+// The built binary editor on the test desktop, driven as a person drives it:
+// through its accessible objects (clicks, the tree a screen reader reads)
+// and keys.
+#include "support/OrdinaryUser.h"
+#include "support/RealDesktop.h"
+#include "support/TestSupport.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <csignal>
+#include <sys/stat.h>
+
+struct TarvikOn {
+    RealDesktop &desktop = RealDesktop::shared();
+    DesktopProgram tarvik;
+    QString window;
+
+    // The main window is waited for unless a question comes first.
+    explicit TarvikOn(const QString &file, bool questionFirst = false)
+        : TarvikOn(QStringList{file}, questionFirst)
+    {
+    }
+    explicit TarvikOn(const QStringList &arguments, bool questionFirst = false) : tarvik(QStringLiteral("Tarvik"), arguments)
+    {
+        if (!questionFirst)
+            window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
+    }
+    bool treeHas(const QString &line)
+    {
+        return TestSupport::waitUntil(
+            [&] { return desktop.accessibleTree(tarvik.processId()).join(QLatin1Char('\n')).contains(line); },
+            TestSupport::kProgramCeilingMs);
+    }
+    bool click(const QString &role, const QString &name)
+    {
+        return TestSupport::waitUntil([&] { return desktop.click(tarvik.processId(), role, name); },
+                                      TestSupport::kProgramCeilingMs);
+    }
+    bool key(const QString &keys)
+    {
+        return desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}).has_value();
+    }
+    // Edit mode, then "41" typed into the first byte's cell.
+    testing::AssertionResult typeIntoFirstByte()
+    {
+        if (!click(QStringLiteral("menu item"), QStringLiteral("Edit"))
+            || !click(QStringLiteral("menu item"), QStringLiteral("Edit Mode"))
+            || !treeHas(QStringLiteral("label | Edit Mode")))
+            return testing::AssertionFailure() << "no edit mode";
+        if (!desktop.xdotool(
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("41")}))
+            return testing::AssertionFailure() << "no typing";
+        if (!treeHas(QStringLiteral("text |  | 41")))
+            return testing::AssertionFailure() << "not typed";
+        return tarvik.running();
+    }
+    // Ctrl+S, the name proposed (the file's own) taken, and Yes to the
+    // question whether to replace it.
+    testing::AssertionResult saveOverTheFile()
+    {
+        if (!key(QStringLiteral("ctrl+s")) || !treeHas(QStringLiteral("dialog | Save As")))
+            return testing::AssertionFailure() << "no Save As dialog";
+        if (!key(QStringLiteral("Return")) || !treeHas(QStringLiteral("Do you want to replace it?")))
+            return testing::AssertionFailure() << "no question whether to replace the file";
+        if (!click(QStringLiteral("push button"), QStringLiteral("Yes")))
+            return testing::AssertionFailure() << "no Yes";
+        return tarvik.running();
+    }
+};
+
+// The built editor run as an ordinary user, its boxes answered by a script
+// and logged; such a user cannot reach the desktop's accessibility bus, so it
+// is driven by keys alone.
+struct ScriptedRun {
+    RealDesktop &desktop = RealDesktop::shared();
+    QString log;
+    std::unique_ptr<DesktopProgram> tarvik;
+    QString window;
+
+    ScriptedRun(const QString &name, const QString &file, const QByteArray &script)
+    {
+        const QString scriptPath = TestSupport::writeFile(name + QStringLiteral(".txt"), script);
+        log = TestSupport::path(name + QStringLiteral(".log"));
+        OrdinaryUser::handOverHome();
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), scriptPath);
+        env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
+        std::optional<std::pair<uid_t, gid_t>> runAs;
+        if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo())
+            runAs = std::pair{ids->user, ids->group};
+        tarvik = std::make_unique<DesktopProgram>(QStringLiteral("Tarvik"), QStringList{file}, env, QStringList{},
+                                                  runAs);
+        window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
+    }
+    bool keys(const QStringList &keys)
+    {
+        for (const QString &key : keys) {
+            if (!desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}))
+                return false;
+        }
+        return true;
+    }
+    QString shown() const { return QString::fromUtf8(TestSupport::readFile(log)); }
+    // Whether it runs as an ordinary user (not root).
+    bool ordinary() const
+    {
+        struct stat status {};
+        return ::stat(QStringLiteral("/proc/%1").arg(tarvik->processId()).toLatin1().constData(), &status) == 0
+               && status.st_uid != 0;
+    }
+};
+
+// The next start on `file` offers its auto-save copy as left by a crash; Yes
+// opens it (its size shown as `sizeLabel`, "3,000 bytes"); the program then
+// ends on SIGTERM, the file as it was.
+inline void expectCrashCopyOfferedAndOpened(const QString &file, const QString &sizeLabel)
+{
+    const QByteArray bytes = TestSupport::readFile(file);
+    TarvikOn next(file, true);
+    ASSERT_TRUE(next.treeHas(QStringLiteral("did not shutdown")));
+    ASSERT_TRUE(next.click(QStringLiteral("push button"), QStringLiteral("Yes")));
+    ASSERT_FALSE(next.desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$")).isEmpty());
+    ASSERT_TRUE(next.treeHas(QStringLiteral("label | ") + sizeLabel));
+    ASSERT_TRUE(next.tarvik.running());
+    ::kill(pid_t(next.tarvik.processId()), SIGTERM);
+    EXPECT_TRUE(next.tarvik.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(file), bytes);
+}
+
+// Writes the binary editor's settings file with these lines of its
+// "Misc Settings".
+inline void writeTarvikSettings(const QByteArray &misc)
+{
+    TestSupport::writeFile(ProgramFolder::path() + QStringLiteral("/Tarvik.ini"),
+                           QByteArray("[Misc Settings]\r\n") + misc);
+}
