@@ -168,6 +168,7 @@ private:
     void storeTypedValue() override;
     void autoSaveStarting() override;
     void autoSaveFinished() override;
+    void openFileRenamed() override;
 
     void buildMenus();
     void buildToolbarStrip();
