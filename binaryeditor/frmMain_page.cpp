@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
@@ -83,7 +84,9 @@ void frmMain::SetWindowSize()
     input.fileSize = s.FileSize;
     input.groupSeparator = localeGroupSeparator();
     input.viewTextWidth = [&viewMetrics](const QString &text) { return viewMetrics.horizontalAdvance(text); };
-    input.viewTextHeight = viewMetrics.height();
+    // Rows are whole pixels high and take the whole line of the type, as
+    // the page draws it: no row runs into the next or past the pane.
+    input.viewTextHeight = std::max<double>(std::ceil(viewMetrics.height()), QFontMetrics(view).height());
     // Status texts get the frame of their panel on top of the text.
     input.statusTextWidth = [&statusMetrics](const QString &text) { return statusMetrics.horizontalAdvance(text) + 8; };
     input.headerStripHeight = kHeaderStripHeight;
