@@ -239,6 +239,17 @@ void frmMain::ShowPage(bool hilit, qint64 inStart, qint64 inEnd, int inPaint1, i
         s.EditTextAtPlace = m_editCell->text();
         m_editCell->setFocus();
     }
+    // What the panes show, for a screen reader.
+    QString shown;
+    if (s.FileLoaded && s.FileSize > 0) {
+        const QChar group = localeGroupSeparator();
+        shown = QStringLiteral("Bytes %1 to %2 of %3")
+                    .arg(BinEditor::formatGrouped(s.pageStart, group),
+                         BinEditor::formatGrouped(std::min<std::int64_t>(s.pageEnd, s.FileSize), group),
+                         BinEditor::formatGrouped(s.FileSize, group));
+    }
+    m_hexPane->setAccessibleDescription(shown);
+    m_chrPane->setAccessibleDescription(shown);
     m_hexPane->update();
     m_chrPane->update();
     m_offsetColumn->update();
