@@ -50,7 +50,7 @@ struct TarvikOn {
         if (!desktop.xdotool(
                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("41")}))
             return testing::AssertionFailure() << "no typing";
-        if (!treeHas(QStringLiteral("text |  | 41")))
+        if (!treeHas(QStringLiteral("text | Byte value in hex | 41")))
             return testing::AssertionFailure() << "not typed";
         return tarvik.running();
     }
