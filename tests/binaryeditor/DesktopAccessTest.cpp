@@ -2,8 +2,7 @@
 // desktop (the accessibility bus): the byte panes, the edit cell and the
 // Preferences colour boxes are named and act; a full cell that takes no digit
 // says why; and at a large type size the last row of the page shows whole.
-#include "support/RealDesktop.h"
-#include "support/TestSupport.h"
+#include "TarvikDesktop.h"
 
 #include "platform/ProgramFolder.h"
 
@@ -12,37 +11,6 @@
 #include <csignal>
 
 namespace {
-
-struct TarvikOn {
-    RealDesktop &desktop = RealDesktop::shared();
-    DesktopProgram tarvik;
-    QString window;
-
-    explicit TarvikOn(const QString &file) : tarvik(QStringLiteral("Tarvik"), {file})
-    {
-        window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
-    }
-    QString tree() { return desktop.accessibleTree(tarvik.processId()).join(QLatin1Char('\n')); }
-    bool treeHas(const QString &line)
-    {
-        return TestSupport::waitUntil([&] { return tree().contains(line); }, TestSupport::kProgramCeilingMs);
-    }
-    bool click(const QString &role, const QString &name)
-    {
-        return TestSupport::waitUntil([&] { return desktop.click(tarvik.processId(), role, name); },
-                                      TestSupport::kProgramCeilingMs);
-    }
-    // The role of the first object with this name, as the tree reads it.
-    QString roleOf(const QString &name)
-    {
-        for (const QString &line : desktop.accessibleTree(tarvik.processId())) {
-            const QStringList parts = line.trimmed().split(QStringLiteral(" | "));
-            if (parts.size() >= 2 && parts.at(1) == name)
-                return parts.at(0);
-        }
-        return QString();
-    }
-};
 
 bool isInk(QRgb pixel)
 {
@@ -54,7 +22,7 @@ bool isInk(QRgb pixel)
 TEST(TarvikAccess, ThePanesTheCellAndTheColorBoxesAreNamedAndAFullCellSaysWhy)
 {
     const QString file = TestSupport::writeFile(QStringLiteral("named.bin"), QByteArray(3000, 'S'));
-    TarvikOn run(file);
+    TarvikDesktop run(file);
     ASSERT_EQ(run.desktop.missing(), QString());
     ASSERT_FALSE(run.window.isEmpty()) << run.tarvik.output().toStdString();
     ASSERT_TRUE(run.treeHas(QStringLiteral("| Hex display")));
@@ -72,8 +40,7 @@ TEST(TarvikAccess, ThePanesTheCellAndTheColorBoxesAreNamedAndAFullCellSaysWhy)
     ASSERT_TRUE(run.click(QStringLiteral("menu item"), QStringLiteral("Edit")));
     ASSERT_TRUE(run.click(QStringLiteral("menu item"), QStringLiteral("Overwrite in edit")));
     ASSERT_TRUE(run.tarvik.running());
-    ASSERT_TRUE(run.desktop.xdotool(
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("7")}));
+    ASSERT_TRUE(run.type(QStringLiteral("7")));
     EXPECT_TRUE(run.treeHas(QStringLiteral("\"Overwrite in edit\" is off: delete or select a digit first.")))
         << run.tree().toStdString();
     EXPECT_TRUE(run.treeHas(QStringLiteral("text | Byte value in hex | 53")));
@@ -105,7 +72,7 @@ TEST(TarvikAccess, AtALargeTypeSizeTheLastRowShownIsWhole)
                            "[Misc Settings]\r\nChars In Row=12\r\nNum of Rows=20\r\n"
                            "[Font Settings]\r\nFont =Courier New, 24, 0, 0\r\n");
     const QString file = TestSupport::writeFile(QStringLiteral("large.bin"), QByteArray(5000, char(0x88)));
-    TarvikOn run(file);
+    TarvikDesktop run(file);
     ASSERT_EQ(run.desktop.missing(), QString());
     ASSERT_FALSE(run.window.isEmpty()) << run.tarvik.output().toStdString();
     ASSERT_TRUE(run.treeHas(QStringLiteral("| Hex display")));
