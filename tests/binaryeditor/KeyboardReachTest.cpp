@@ -7,6 +7,7 @@
 #include "binaryeditor/frmPreferences.h"
 #include "support/ModalAnswer.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSet>
 #include <gtest/gtest.h>
