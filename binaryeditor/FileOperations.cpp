@@ -264,7 +264,7 @@ FileOperations::OpenResult FileOperations::open()
     s.TextCopySelLength = 0;
     s.LastFoundPos = 0;
     if (!s.NoRecent)
-        RecentFiles::addToTop(s.RecentFiles, NativeFileName::shown(path));
+        RecentFiles::addToTop(s.RecentFiles, path);
     s.OpenFilePath = path;
     s.pageStart = 1;
     s.pageEnd = s.mPageSize;
@@ -331,6 +331,8 @@ bool FileOperations::save()
     s.FileStamps.insert(path, FileStamp::of(path));
     if (path == s.OpenFilePath || !ownCopy.isEmpty())
         deleteOwnTempFile(path);
+    if (path != s.OpenFilePath)
+        takeSavedName(path);
     s.Dirty = false;
     s.DirtySinceAutoSave = false;
     s.SaveFailed = false;
@@ -416,6 +418,23 @@ void FileOperations::keepUnsavedForEnd()
     // No longer this run's own: the next open offers it.
     s.OwnTempFiles.remove(temp);
     s.DirtySinceAutoSave = false;
+}
+
+void FileOperations::takeSavedName(const QString &path)
+{
+    BinaryEditorState &s = m_state;
+    // The saved file holds every change, so the file that was open is left
+    // as it was kept: later saves, auto-saves and the close address the new
+    // file, and the crash copy of the old one made in this run goes.
+    deleteOwnTempFile(s.OpenFilePath);
+    s.OpenFilePath = path;
+    if (!s.NoRecent)
+        RecentFiles::addToTop(s.RecentFiles, path);
+    // A backup of the old file that failed does not keep the new one from
+    // being changed.
+    s.BackupFailure.clear();
+    tellCrashTrace();
+    m_host.openFileRenamed();
 }
 
 } // namespace Tarvik

@@ -25,6 +25,9 @@ public:
     // Called around the writing of the crash copy (status text, sound).
     virtual void autoSaveStarting() = 0;
     virtual void autoSaveFinished() = 0;
+    // A save under another name made that file the open one (OpenFilePath
+    // and the recent list name it now): the window shows its name.
+    virtual void openFileRenamed() {}
 
 protected:
     ~FileOperationsHost() = default;
@@ -85,6 +88,8 @@ public:
 private:
     // Asks about unsaved bytes; false when the caller is to stop.
     bool settleUnsavedBytes();
+    // After a save under another name: that file is the open one from now.
+    void takeSavedName(const QString &path);
     void deleteOwnTempFile(const QString &openPath);
     // Tells the crash report whether the open file's changes are in an
     // auto-save copy.

@@ -7,6 +7,7 @@
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/WindowLayout.h"
 #include "platform/IniFile.h"
+#include "platform/NativeFileName.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -100,7 +101,7 @@ bool readMakeBackup(const QString &iniPath)
 {
     if (!BinEditor::PathExists(iniPath))
         return true;
-    IniFile ini(iniPath, IniFile::ValueStyle::Raw);
+    IniFile ini(iniPath, IniFile::ValueStyle::Escaped);
     return makeBackupIn(ini);
 }
 
@@ -119,7 +120,11 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
         s.setPageShape(choice.charsInRow, choice.charsInCol);
         defaultFontSize = choice.fontSize;
     }
-    IniFile ini(s.IniPath, IniFile::ValueStyle::Raw);
+    // A value that a plain line would not keep (a file name with a line
+    // break, blanks at its end, bytes that are not UTF-8) is written quoted
+    // with escapes; every other value, so every ordinary name, stands as
+    // plain text as it always did.
+    IniFile ini(s.IniPath, IniFile::ValueStyle::Escaped);
     auto misc = [&](const QString &key, const QString &fallback) { return ini.value(kMisc, key).value_or(fallback); };
     s.MakeBackup = makeBackupIn(ini);
     s.AutoSaveEnabled = readBoolean(misc(QStringLiteral("Auto Save"), QStringLiteral("True")), true);
@@ -164,13 +169,15 @@ void LoadHexSettings(BinaryEditorState &s, int screenWidthPixels)
     s.ViewFont = font;
 
     for (int n = 1; n <= BinEditor::kRecentCount; ++n)
-        s.RecentFiles[n] = ini.value(kRecent, recentKey(n)).value_or(QString());
+        // An older list wrote a name that is not UTF-8 as Qt shows it: the
+        // file it stands for is taken.
+        s.RecentFiles[n] = NativeFileName::resolved(ini.value(kRecent, recentKey(n)).value_or(QString()));
     RecentFiles::prune(s.RecentFiles, &BinEditor::PathExists);
 }
 
 bool SaveHexSettings(const BinaryEditorState &s)
 {
-    IniFile ini(s.IniPath.isEmpty() ? s.AppDir + BinEditor::kIniName : s.IniPath, IniFile::ValueStyle::Raw);
+    IniFile ini(s.IniPath.isEmpty() ? s.AppDir + BinEditor::kIniName : s.IniPath, IniFile::ValueStyle::Escaped);
     bool ok = true;
     auto put = [&](const QString &section, const QString &key, const QString &value) {
         ok = ini.setValue(section, key, value) && ok;

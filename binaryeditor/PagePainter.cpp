@@ -32,7 +32,6 @@ void PagePainter::setFont(const QFont &font)
     m_fontSet = true;
     m_font = font;
     const QFontMetrics metrics(font);
-    m_lineHeight = metrics.height();
     m_ascent = metrics.ascent();
     m_hexReady.reset();
     m_chrReady.reset();
@@ -80,7 +79,7 @@ void PagePainter::paint(const PageContent &page, const BinaryEditorState &s, Pag
         p.setFont(m_font);
         p.setPen(QColor(128, 128, 128));
         for (int r = 0; r < page.offsets.size(); ++r)
-            p.drawText(QPointF(0, 2 + r * m_lineHeight + m_ascent), page.offsets.at(r));
+            p.drawText(QPointF(0, 2 + r * s.HexRowH + m_ascent), page.offsets.at(r));
     }
     paintHex(page, s, pictures.hex, boxColor, textColor);
     paintChr(page, s, pictures.chr, boxColor, textColor);
@@ -104,7 +103,9 @@ void PagePainter::paintHex(const PageContent &page, const BinaryEditorState &s, 
     p.setPen(fore);
     for (const PageCell &cell : page.cells) {
         const int x = cell.column * s.HexCellW;
-        const int y = cell.row * m_lineHeight;
+        // Rows stand at the layout's row height, as the edit cell and the
+        // pointer find them.
+        const int y = cell.row * s.HexRowH;
         if (cell.highlighted) {
             p.fillRect(QRect(roundEven(x - s.CharW * 0.4), y, roundEven(s.CharW * 2.8), s.CharH), box);
             p.setPen(hiText);
@@ -139,7 +140,7 @@ void PagePainter::paintChr(const PageContent &page, const BinaryEditorState &s, 
     p.setPen(fore);
     for (const PageCell &cell : page.cells) {
         const int x = cell.column * s.ChrCellW;
-        const int y = cell.row * m_lineHeight;
+        const int y = cell.row * s.ChrRowH;
         if (cell.highlighted) {
             p.fillRect(QRect(x, y, s.CharW, s.CharH), box);
             p.setPen(hiText);
@@ -159,7 +160,7 @@ void PagePainter::paintBareGrid(const BinaryEditorState &s, PagePictures &pictur
     QPainter chr(&pictures.chr);
     for (std::int64_t n = s.pageStart; n <= s.pageEnd; ++n) {
         const int k = int(n - s.pageStart);
-        const int y = (k / s.CharsInRow) * m_lineHeight;
+        const int y = (k / s.CharsInRow) * s.HexRowH;
         const int column = k % s.CharsInRow;
         const unsigned char value = s.byteAt(n);
         hex.drawStaticText(column * s.HexCellW, y, hexCell(value));

@@ -56,7 +56,6 @@ private:
 
     QFont m_font;
     bool m_fontSet = false;
-    int m_lineHeight = 0;
     int m_ascent = 0;
     std::array<QStaticText, 256> m_hex;
     std::array<QStaticText, 256> m_chr;

@@ -24,6 +24,12 @@ void PaneWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
+    // Reached by Tab: a dotted line inside the edge shows where the keys go.
+    if (hasFocus()) {
+        QPen pen(Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect().adjusted(m_border + 1, m_border + 1, -m_border - 2, -m_border - 2));
+    }
 }
 
 void PaneWidget::mouseReleaseEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #include "binaryeditor/RecentFiles.h"
 
+#include "platform/NativeFileName.h"
+
 namespace Tarvik {
 
 namespace RecentFiles {
@@ -21,14 +23,25 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
+// Whether a place names the path: the path itself, or (in a list an older
+// version wrote) the path as Qt shows it, U+FFFD for each byte that is not
+// UTF-8.
+bool standsFor(const QString &entry, const QString &path)
+{
+    return !entry.isEmpty()
+           && (entry == path || (NativeFileName::holdsEscapes(path) && entry == NativeFileName::shown(path)));
+}
+
 } // namespace
 
 void addToTop(List &list, const QString &path)
 {
-    if (list[1] == path)
+    if (standsFor(list[1], path)) {
+        list[1] = path;
         return;
+    }
     for (int i = 2; i <= kPlaces;) {
-        if (!list[i].isEmpty() && list[i] == path)
+        if (standsFor(list[i], path))
             removeAt(list, i); // the entry that moved up is checked next
         else
             ++i;

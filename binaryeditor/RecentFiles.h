@@ -13,7 +13,9 @@ namespace RecentFiles {
 using List = std::array<QString, 7>;
 
 // Puts the path at place 1; a copy of it further down is removed and the
-// rest close up. Nothing changes when place 1 already holds it.
+// rest close up. Nothing moves when place 1 already holds it. Paths are kept
+// exactly, a name that is not UTF-8 with its own bytes (NativeFileName.h);
+// a place that holds such a name as Qt shows it takes the exact name.
 void addToTop(List &list, const QString &path);
 
 // Removes the entries whose files are gone, walking from place 1 and stopping

@@ -69,7 +69,9 @@ LayoutResult computeLayout(const LayoutInput &in)
     // Column header and hex pane height.
     const double headerTop = 4;
     const double headerHeight = charH + 4;
-    const double hexHeight = charH * in.charsInCol + charH * 0.25;
+    // Below the last row: a quarter of a row, and at least the pane's frame
+    // (a line above and below the rows) and a free line.
+    const double hexHeight = charH * in.charsInCol + std::max(charH * 0.25, 3.0);
 
     // Container.
     const double containerTop = in.headerStripHeight + 4;

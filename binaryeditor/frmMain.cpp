@@ -304,6 +304,12 @@ void frmMain::buildPanes()
     m_hexPane->setObjectName(QStringLiteral("picHexDisp"));
     m_chrPane = new PaneWidget(0, m_container);
     m_chrPane->setObjectName(QStringLiteral("picChrDisp"));
+    // A screen reader names the panes, and Tab reaches them: a key released
+    // there moves through the file as anywhere in the window.
+    m_hexPane->setAccessibleName(QStringLiteral("Hex display"));
+    m_chrPane->setAccessibleName(QStringLiteral("Character display"));
+    m_hexPane->setFocusPolicy(Qt::StrongFocus);
+    m_chrPane->setFocusPolicy(Qt::StrongFocus);
     connect(m_hexPane, &PaneWidget::released, this,
             [this](int button, double x, double y) { picHexDisp_MouseUp(button, x, y); });
     connect(m_chrPane, &PaneWidget::released, this,
@@ -311,6 +317,7 @@ void frmMain::buildPanes()
 
     m_editCell = new QLineEdit(m_hexPane);
     m_editCell->setObjectName(QStringLiteral("txbEdit"));
+    m_editCell->setAccessibleName(QStringLiteral("Byte value in hex"));
     m_editCell->setMaxLength(2);
     m_editCell->setFrame(false);
     m_editCell->setAlignment(Qt::AlignCenter);
@@ -365,7 +372,8 @@ void frmMain::buildNavigation()
         button->setText(QLatin1String(nav.text));
         button->setToolTip(QLatin1String(nav.tip));
         button->setAccessibleName(QLatin1String(nav.tip));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, not taken by a click: the edit cell keeps the focus.
+        button->setFocusPolicy(Qt::TabFocus);
         if (name == QLatin1String("cmdLeft")) {
             button->setGeometry(0, y, 51, 26);
             m_cmdLeft = button;

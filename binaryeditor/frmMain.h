@@ -168,6 +168,7 @@ private:
     void storeTypedValue() override;
     void autoSaveStarting() override;
     void autoSaveFinished() override;
+    void openFileRenamed() override;
 
     void buildMenus();
     void buildToolbarStrip();
@@ -197,6 +198,11 @@ private:
     // its backup could not be made.
     bool refuseEditWithoutBackup();
     bool editCellEvent(QEvent *event);
+    // With "Overwrite in edit" off a full cell takes no digit: the status
+    // bar says why (and a screen reader hears it) until the cell takes a key
+    // or moves.
+    void tellCellIsFull();
+    void clearCellIsFullMessage();
     bool previewKeyRelease(QObject *watched, QEvent *event);
     void placeEditCell(int row, int column);
     void writeReadout(std::int64_t byteNumber);
@@ -260,6 +266,8 @@ private:
     std::array<QAction *, 7> m_recentActions{};
     QAction *m_mnuEditMode = nullptr;
     QAction *m_mnuOverwrite = nullptr;
+    bool m_cellFullShown = false;
+    QString m_panel1BeforeCellFull;
     int m_cellRow = 0;
     int m_cellColumn = 0;
     // The key release being handled, so its way up through the parents does

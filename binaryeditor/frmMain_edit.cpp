@@ -24,6 +24,8 @@ namespace {
 
 const QString kEditTip = QStringLiteral("Edit Mode is on.  Toggle View/Edit Mode.");
 const QString kViewTip = QStringLiteral("View Mode is on.  Toggle View/Edit Mode.");
+const QString kCellFullText = QStringLiteral(
+    "The cell holds two digits and \"Overwrite in edit\" is off: delete or select a digit first.");
 
 // The program's own small pictures, drawn once.
 QPixmap modePixmap(int which)
@@ -276,8 +278,30 @@ void frmMain::StoreEditedByte(double x, double y)
     s.DirtySinceAutoSave = true;
 }
 
+void frmMain::tellCellIsFull()
+{
+    QApplication::beep();
+    if (m_cellFullShown)
+        return;
+    m_cellFullShown = true;
+    m_panel1BeforeCellFull = m_panels[1]->text();
+    m_panels[1]->setText(kCellFullText);
+    m_editCell->setAccessibleDescription(kCellFullText);
+}
+
+void frmMain::clearCellIsFullMessage()
+{
+    if (!m_cellFullShown)
+        return;
+    m_cellFullShown = false;
+    if (m_panels[1]->text() == kCellFullText)
+        m_panels[1]->setText(m_panel1BeforeCellFull);
+    m_editCell->setAccessibleDescription(QString());
+}
+
 void frmMain::finishEditMove()
 {
+    clearCellIsFullMessage();
     BinaryEditorState &s = m_state;
     if (!s.EditMode || !s.FileLoaded)
         return;
@@ -310,6 +334,8 @@ bool frmMain::editCellEvent(QEvent *event)
             return true;
         if (key->key() == Qt::Key_Backspace)
             return false; // the text box's own behaviour
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false; // on to the next control
         const QString text = key->text();
         if (text.isEmpty() || key->key() == Qt::Key_Delete)
             return false; // caret keys, Delete and the like
@@ -326,6 +352,13 @@ bool frmMain::editCellEvent(QEvent *event)
         const int filtered = FilterHexKey(code);
         if (filtered == 0 || !isHexDigit(filtered))
             return true;
+        if (!overwriteOn() && !m_editCell->hasSelectedText() && m_editCell->text().size() >= m_editCell->maxLength()) {
+            // The cell is full and the digit would go nowhere: said, not
+            // dropped without a word.
+            tellCellIsFull();
+            return true;
+        }
+        clearCellIsFullMessage();
         if (overwriteOn()) {
             int end = m_editCell->hasSelectedText()
                           ? m_editCell->selectionStart() + int(m_editCell->selectedText().size())

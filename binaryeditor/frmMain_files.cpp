@@ -3,6 +3,7 @@
 
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/RecentFiles.h"
+#include "platform/NativeFileName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +89,14 @@ void frmMain::cmdSave_Click()
         m_hexPane->setFocus();
 }
 
+void frmMain::openFileRenamed()
+{
+    // After Save As: the status bar and the recent list name the new file.
+    m_panels[1]->setToolTip(m_state.OpenFilePath);
+    applyStatusPanels(m_central->width());
+    refreshRecentMenu();
+}
+
 void frmMain::mnuFileRecent_Click(int index)
 {
     if (index < 1 || index > BinEditor::kRecentCount)
@@ -105,8 +114,13 @@ void frmMain::refreshRecentMenu()
     for (int i = 1; i <= BinEditor::kRecentCount; ++i) {
         const QString &path = m_state.RecentFiles[i];
         QAction *entry = m_recentActions[i];
-        // "&" in a path is shown, not taken as a mnemonic.
-        QString caption = path;
+        // "&" in a path is shown, not taken as a mnemonic; a byte that is
+        // not UTF-8 and a line break show as U+FFFD.
+        QString caption = NativeFileName::shown(path);
+        for (QChar &ch : caption) {
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+                ch = QChar(QChar::ReplacementCharacter);
+        }
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         entry->setText(path.isEmpty() ? QStringLiteral(" ") : caption);
         entry->setVisible(i == 1 || !path.isEmpty());

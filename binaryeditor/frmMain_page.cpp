@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
@@ -83,7 +84,9 @@ void frmMain::SetWindowSize()
     input.fileSize = s.FileSize;
     input.groupSeparator = localeGroupSeparator();
     input.viewTextWidth = [&viewMetrics](const QString &text) { return viewMetrics.horizontalAdvance(text); };
-    input.viewTextHeight = viewMetrics.height();
+    // Rows are whole pixels high and take the whole line of the type, as
+    // the page draws it: no row runs into the next or past the pane.
+    input.viewTextHeight = std::max<double>(std::ceil(viewMetrics.height()), QFontMetrics(view).height());
     // Status texts get the frame of their panel on top of the text.
     input.statusTextWidth = [&statusMetrics](const QString &text) { return statusMetrics.horizontalAdvance(text) + 8; };
     input.headerStripHeight = kHeaderStripHeight;
@@ -236,6 +239,17 @@ void frmMain::ShowPage(bool hilit, qint64 inStart, qint64 inEnd, int inPaint1, i
         s.EditTextAtPlace = m_editCell->text();
         m_editCell->setFocus();
     }
+    // What the panes show, for a screen reader.
+    QString shown;
+    if (s.FileLoaded && s.FileSize > 0) {
+        const QChar group = localeGroupSeparator();
+        shown = QStringLiteral("Bytes %1 to %2 of %3")
+                    .arg(BinEditor::formatGrouped(s.pageStart, group),
+                         BinEditor::formatGrouped(std::min<std::int64_t>(s.pageEnd, s.FileSize), group),
+                         BinEditor::formatGrouped(s.FileSize, group));
+    }
+    m_hexPane->setAccessibleDescription(shown);
+    m_chrPane->setAccessibleDescription(shown);
     m_hexPane->update();
     m_chrPane->update();
     m_offsetColumn->update();

@@ -13,6 +13,9 @@ namespace Tarvik {
 
 void frmMain::cmdPreferences_Click()
 {
+    // A value typed into the cell is stored first: the redraw after the
+    // dialog refills the cell from its byte.
+    storeTypedValue();
     frmPreferences dialog(m_state, *this);
     dialog.exec();
     redrawAfterPreferences();

@@ -26,6 +26,8 @@ void frmMain::cmdPrintPage_Click()
 {
     if (!m_state.FileLoaded)
         return;
+    // The page printed holds the value typed into the cell.
+    storeTypedValue();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrintRange(QPrinter::AllPages);
     if (!Dialogs::provider().print(printer, QStringLiteral("Print"), false))

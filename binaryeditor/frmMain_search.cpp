@@ -192,6 +192,7 @@ frmFind *frmMain::loadFindDialog()
 
 void frmMain::mnuSearchFind_Click()
 {
+    storeTypedValue();
     frmFind *dialog = loadFindDialog();
     if (dialog->isVisible()) {
         dialog->raise();
@@ -203,6 +204,7 @@ void frmMain::mnuSearchFind_Click()
 
 void frmMain::cmdFind_Click()
 {
+    storeTypedValue();
     frmFind *dialog = loadFindDialog();
     dialog->show();
     dialog->raise();
@@ -224,6 +226,7 @@ void frmMain::mnuSearchGoTo_Click()
     BinaryEditorState &s = m_state;
     if (!s.FileLoaded)
         return;
+    storeTypedValue();
     // The Go To box: "Go To" on Enter, "Cancel" on Esc.
     Dialogs::InputBoxRequest request;
     request.prompt = QStringLiteral("Byte Number");

@@ -182,6 +182,8 @@ void frmMain::unload()
 
 void frmMain::cmdHelp_Click()
 {
+    // Every window the program opens over the page finds a typed value stored.
+    storeTypedValue();
     if (m_state.FileLoaded)
         m_hexPane->setFocus();
     const QString path = m_state.AppDir + BinEditor::kReadmePath;
@@ -194,6 +196,7 @@ void frmMain::cmdHelp_Click()
 
 void frmMain::mnuHelpTip_Click()
 {
+    storeTypedValue();
     if (m_tipWindow) {
         m_tipWindow->raise();
         m_tipWindow->activateWindow();
@@ -206,6 +209,7 @@ void frmMain::mnuHelpTip_Click()
 
 void frmMain::mnuHelpAbout_Click()
 {
+    storeTypedValue();
     frmAbout about(m_state, *m_viewer, this);
     about.exec();
 }

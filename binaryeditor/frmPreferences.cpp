@@ -16,7 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,27 +28,33 @@ namespace Tarvik {
 
 namespace {
 
-// A colour box: a click picks its colour.
-class ColorBox : public QLabel
+// A colour box: shows its colour; a click, or Space when Tab has reached it,
+// picks the colour. A screen reader reads it as a button named for the
+// colour it sets.
+class ColorBox : public QPushButton
 {
 public:
-    ColorBox(frmPreferences &dialog, int index, QWidget *parent) : QLabel(parent), m_dialog(dialog), m_index(index)
+    ColorBox(frmPreferences &dialog, int index, const QString &name, QWidget *parent) : QPushButton(parent)
     {
         setFixedSize(40, 20);
-        setFrameShape(QFrame::Box);
-        setAutoFillBackground(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(name);
+        setToolTip(name);
+        connect(this, &QPushButton::clicked, this, [&dialog, index] { dialog.txtColor_Click(index); });
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        if (event->button() == Qt::LeftButton)
-            m_dialog.txtColor_Click(m_index);
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (hasFocus()) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            p.drawRect(rect().adjusted(1, 1, -2, -2));
+        }
     }
-
-private:
-    frmPreferences &m_dialog;
-    int m_index;
 };
 
 // A whole number the person typed, half to even; nullopt when too large.
@@ -107,7 +113,11 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialo
             const int index = f * 2 + k;
             grid->addWidget(new QLabel(k == 0 ? QStringLiteral("Foreground") : QStringLiteral("Background"), frame), k,
                             0);
-            auto *box = new ColorBox(*this, index, frame);
+            auto *box = new ColorBox(
+                *this, index,
+                QLatin1String(frames[f])
+                    + (k == 0 ? QStringLiteral(" foreground color") : QStringLiteral(" background color")),
+                frame);
             box->setObjectName(QStringLiteral("txtColor%1").arg(index));
             m_colorBoxes[index] = box;
             grid->addWidget(box, k, 1);

@@ -50,7 +50,7 @@ private:
     BinaryEditorState &m_state;
     frmMain &m_main;
     std::array<std::int32_t, 4> m_colors{};
-    std::array<QLabel *, 4> m_colorBoxes{};
+    std::array<QWidget *, 4> m_colorBoxes{};
     std::array<QCheckBox *, 4> m_chkBox{};
     QCheckBox *m_autoSave = nullptr;
     QLineEdit *m_interval = nullptr;

@@ -17,10 +17,21 @@ QString libraryPath(const QString &programFolder);
 // (WAYLAND_DISPLAY). The widget toolkit ends the program when it finds none.
 bool windowSystemAvailable(const QProcessEnvironment &environment);
 
+// Whether the X server that DISPLAY names takes a connection now (a stale
+// DISPLAY of an ended ssh session names one that is gone).
+bool xServerAnswers(const QString &display);
+
+// Whether a box shown now would be seen and answered: a window system is
+// there, the X server it needs answers, and its screen is one a person looks
+// at (not Qt's offscreen or minimal platforms, unless the dialog seam's
+// script answers the box).
+bool messageCanBeShown(const QProcessEnvironment &environment);
+
 // Writes the message to the error output and shows it as a critical box with
 // its OK button; gives what the launcher returns: exitCode, or the dialog
-// seam's code when the box was not expected. Without the library or without
-// a window system the error output is all.
+// seam's code when the box was not expected. Without the library, or where
+// the box could not be shown or seen (messageCanBeShown), the error output
+// is all.
 int show(int &argc, char **argv, const QString &programFolder, const QString &text, const QString &title, int exitCode);
 
 // The library's one entry point, looked up by this name.

@@ -90,8 +90,32 @@ void frmMain::Form_Load()
 
 void frmMain::continueAfterFailedAttempt()
 {
+    if (lastRefusalIsFinal()) {
+        giveUp();
+        return;
+    }
     timMain.start();
     startEditorIfFirst();
+}
+
+void frmMain::continueAfterFailedAttempt(const Attempt &first)
+{
+    m_lastAttempt = first;
+    continueAfterFailedAttempt();
+}
+
+bool frmMain::lastRefusalIsFinal() const
+{
+    // The length of a command is the length of its name: the next attempt
+    // would be turned away the same way.
+    return m_lastAttempt.error == DdeClient::Error::TooLong;
+}
+
+void frmMain::giveUp()
+{
+    m_done = true;
+    emit failureMessageDue(FailureMessage() + QStringLiteral("\n\n") + failureCauseText(), m_settings.service);
+    finish(1);
 }
 
 void frmMain::startEditorIfFirst()
@@ -150,11 +174,8 @@ void frmMain::timMain_Timer()
         return;
     }
     ++m_openRetryCount;
-    if (m_openRetryCount == m_settings.failedRetriesBeforeGivingUp) {
-        m_done = true;
-        emit failureMessageDue(FailureMessage() + QStringLiteral("\n\n") + failureCauseText(), m_settings.service);
-        finish(1);
-    }
+    if (m_openRetryCount == m_settings.failedRetriesBeforeGivingUp || lastRefusalIsFinal())
+        giveUp();
 }
 
 void frmMain::finish(int exitCode)

@@ -13,7 +13,8 @@
 // answers, the first launcher starts the editor (unless one is already
 // running or starting, as its instance lock tells) and every launcher tries
 // again once a second; after ten failed retries it shows one message, with
-// the cause it knows, and ends.
+// the cause it knows, and ends. A refusal that cannot change (a command too
+// long to hand over) ends it at once, with the same message.
 namespace Opener {
 
 struct Settings {
@@ -78,9 +79,12 @@ public:
     // The first attempt; the rest follows from the retry clock.
     void Form_Load();
     // What the load does after a failed first attempt: start the retry clock
-    // and, in the first launcher, the editor. For a caller that made the
-    // first attempt itself (HandOffOnce) before it had a window system.
+    // and, in the first launcher, the editor; or, after a refusal that no
+    // retry can change (a command too long), give up at once. For a caller
+    // that made the first attempt itself (HandOffOnce) before it had a window
+    // system, with that attempt.
     void continueAfterFailedAttempt();
+    void continueAfterFailedAttempt(const Attempt &first);
 
     // One hand-off attempt, needing no more than a QCoreApplication: sends
     // "op:" and each text in order over one conversation and takes every
@@ -109,6 +113,9 @@ private:
     bool attempt();
     void timMain_Timer();
     void startEditorIfFirst();
+    // The last attempt failed in a way every retry would repeat.
+    bool lastRefusalIsFinal() const;
+    void giveUp();
     void finish(int exitCode);
 
     QStringList m_texts;

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
@@ -22,11 +23,23 @@ QString folded(const QString &name)
     return name.trimmed().toCaseFolded();
 }
 
+// The surrogate escapes of bytes 80 to FF (NativeFileName.h).
+constexpr char16_t kFirstByteEscape = 0xDC80;
+
+bool isByteEscape(QChar ch)
+{
+    return ch.unicode() >= kFirstByteEscape && ch.unicode() <= kFirstByteEscape + 0x7F;
+}
+
 bool needsQuoting(const QString &value)
 {
     if (value.isEmpty())
         return false;
     if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || value.contains(QChar(0)))
+        return true;
+    // A byte of a file name that is not UTF-8 (held as its surrogate escape,
+    // NativeFileName.h) has no text of its own to be written as.
+    if (NativeFileName::holdsEscapes(value))
         return true;
     if (value.front().isSpace() || value.back().isSpace())
         return true;
@@ -46,7 +59,11 @@ QString escape(const QString &value)
         case '\n': out += QStringLiteral("\\n"); break;
         case '\t': out += QStringLiteral("\\t"); break;
         case 0: out += QStringLiteral("\\0"); break;
-        default: out += ch;
+        default:
+            if (isByteEscape(ch))
+                out += QStringLiteral("\\x%1").arg(ch.unicode() - kFirstByteEscape + 0x80, 2, 16, QLatin1Char('0'));
+            else
+                out += ch;
         }
     }
     out += QLatin1Char('"');
@@ -69,6 +86,18 @@ QString unescape(const QString &inner)
         case 'n': out += QLatin1Char('\n'); break;
         case 't': out += QLatin1Char('\t'); break;
         case '0': out += QChar(0); break;
+        case 'x': {
+            // "\xHH": a byte of a name that is not UTF-8, 80 to FF.
+            bool ok = false;
+            const int byte = inner.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok && i + 2 < inner.size() && byte >= 0x80 && byte <= 0xFF) {
+                out += QChar(char16_t(kFirstByteEscape + byte - 0x80));
+                i += 2;
+            } else {
+                out += next;
+            }
+            break;
+        }
         default: out += next; break;
         }
     }

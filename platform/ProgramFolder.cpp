@@ -1,14 +1,17 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/EarlierShippedFiles.h"
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QHash>
 #include <QSet>
 
 namespace ProgramFolder {
@@ -51,22 +54,74 @@ QString seededListName()
 
 namespace {
 
-// The names in the list of copied files of the folder `to`, in their order.
-QStringList copiedNames(const QString &to)
+// The list of copied files: one line per file, its path below the folder,
+// then (since the list keeps it) a tab and the SHA-256 of the content that
+// was copied, in hex. A line of a name alone, as older lists hold, still
+// reads: nothing is known of what was copied then.
+struct CopiedFile {
+    QString name;
+    QByteArray sha256; // empty when not known
+};
+
+QList<CopiedFile> copiedFiles(const QString &to)
 {
-    QStringList order;
-    QSet<QString> copied;
+    QList<CopiedFile> files;
+    QSet<QString> seen;
     if (const std::optional<QByteArray> list = RegularFile::read(Paths::join({to, seededListName()}),
                                                                  RegularFile::kTextBytes)) {
         for (const QByteArray &line : list->split('\n')) {
-            const QString name = QString::fromUtf8(line).trimmed();
-            if (!name.isEmpty() && !copied.contains(name)) {
-                copied.insert(name);
-                order << name;
+            CopiedFile file;
+            const qsizetype tab = line.lastIndexOf('\t');
+            const QByteArray hash = tab < 0 ? QByteArray() : line.mid(tab + 1).trimmed();
+            if (hash.size() == 64 && QByteArray::fromHex(hash).size() == 32) {
+                file.name = QString::fromUtf8(line.left(tab)).trimmed();
+                file.sha256 = hash.toLower();
+            } else {
+                file.name = QString::fromUtf8(line).trimmed();
+            }
+            if (!file.name.isEmpty() && !seen.contains(file.name)) {
+                seen.insert(file.name);
+                files << file;
             }
         }
     }
-    return order;
+    return files;
+}
+
+// The names in the list of copied files of the folder `to`, in their order.
+QStringList copiedNames(const QString &to)
+{
+    QStringList names;
+    for (const CopiedFile &file : copiedFiles(to))
+        names << file.name;
+    return names;
+}
+
+// The content's SHA-256 in hex; empty when the file cannot be read.
+QByteArray contentHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QByteArray();
+    return hash.result().toHex();
+}
+
+// Puts the shipped file in place of the folder's copy, whole or not at all.
+bool replaceCopy(const QString &shipped, const QString &target)
+{
+    if (!RegularFile::mayReplace(target))
+        return false;
+    const std::optional<QByteArray> content = RegularFile::read(shipped, RegularFile::kTextBytes);
+    if (!content)
+        return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*content) != content->size() || !file.commit())
+        return false;
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
 
 } // namespace
@@ -74,9 +129,12 @@ QStringList copiedNames(const QString &to)
 int seed(const QString &from, const QString &to)
 {
     const QString listPath = Paths::join({to, seededListName()});
-    QStringList order = copiedNames(to);
-    QSet<QString> copied(order.cbegin(), order.cend());
+    QList<CopiedFile> list = copiedFiles(to);
+    QHash<QString, qsizetype> place;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        place.insert(list.at(i).name, i);
     int count = 0;
+    bool listChanged = false;
     const QDir source(from);
     QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QStringList found;
@@ -84,25 +142,62 @@ int seed(const QString &from, const QString &to)
         found << source.relativeFilePath(it.next());
     found.sort();
     for (const QString &relative : found) {
-        if (copied.contains(relative))
-            continue;
+        const QString shippedFile = Paths::join({from, relative});
         const QString target = Paths::join({to, relative});
+        const QByteArray shippedHash = contentHash(shippedFile);
+        if (place.contains(relative)) {
+            CopiedFile &copied = list[place.value(relative)];
+            // Deleted by the person: it stays deleted. Up to date: nothing.
+            if (copied.sha256 == shippedHash || !QFileInfo::exists(target))
+                continue;
+            const QByteArray targetHash = contentHash(target);
+            if (targetHash.isEmpty() || shippedHash.isEmpty())
+                continue;
+            if (targetHash == shippedHash) {
+                copied.sha256 = shippedHash;
+                listChanged = true;
+                continue;
+            }
+            // Still what an earlier version copied, so never changed by the
+            // person: the new version takes its place. A file the person
+            // changed is kept as it is.
+            const bool unchanged = copied.sha256.isEmpty() ? EarlierShippedFiles::holds(relative, targetHash)
+                                                           : targetHash == copied.sha256;
+            if (unchanged && replaceCopy(shippedFile, target)) {
+                copied.sha256 = shippedHash;
+                listChanged = true;
+                ++count;
+            }
+            continue;
+        }
         QDir().mkpath(QFileInfo(target).absolutePath());
         // A file already there (made by the user) is kept as it is.
-        if (!QFileInfo::exists(target) && !FileCopy::toNewFile(Paths::join({from, relative}), target))
-            continue;
+        CopiedFile copied{relative, QByteArray()};
+        if (!QFileInfo::exists(target)) {
+            if (!FileCopy::toNewFile(shippedFile, target))
+                continue;
+            copied.sha256 = shippedHash;
+        }
         // A FIFO or a device there (or a link to one) keeps its mode.
         if (RegularFile::mayReplace(target))
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        copied.insert(relative);
-        order << relative;
+        place.insert(relative, list.size());
+        list << copied;
+        listChanged = true;
         ++count;
     }
-    if (count > 0 && RegularFile::mayReplace(listPath)) {
-        QSaveFile list(listPath);
-        if (list.open(QIODevice::WriteOnly)) {
-            list.write(order.join(QLatin1Char('\n')).toUtf8() + '\n');
-            list.commit();
+    if (listChanged && RegularFile::mayReplace(listPath)) {
+        QByteArray text;
+        for (const CopiedFile &file : list) {
+            text += file.name.toUtf8();
+            if (!file.sha256.isEmpty())
+                text += '\t' + file.sha256;
+            text += '\n';
+        }
+        QSaveFile file(listPath);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text);
+            file.commit();
         }
     }
     return count;

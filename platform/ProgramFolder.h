@@ -35,8 +35,11 @@ bool makeFolders();
 // sample the user deleted stays deleted. False when the folder cannot be made.
 bool prepare();
 
-// Copies from `from` into `to` every file not named in the list kept in `to`;
-// returns the number of files copied.
+// Copies from `from` into `to` every file not named in the list kept in `to`,
+// and brings up to date every copy the person never changed (still the
+// content that was copied, as the list keeps it, or that an earlier version
+// shipped); returns the number of files copied or brought up to date. A copy
+// the person changed or deleted is left as it is.
 int seed(const QString &from, const QString &to);
 
 // The name of the list of copied files inside the program folder.

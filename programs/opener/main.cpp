@@ -21,7 +21,8 @@ int main(int argc, char **argv)
     if (texts.isEmpty())
         texts << QString();
     const Opener::Settings settings = Opener::Settings::defaults();
-    if (Opener::frmMain::HandOffOnce(texts, settings).delivered())
+    const Opener::Attempt first = Opener::frmMain::HandOffOnce(texts, settings);
+    if (first.delivered())
         return 0;
 
     Opener::frmMain opener(texts, settings);
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
     QObject::connect(&opener, &Opener::frmMain::failureMessageDue,
                      [&](const QString &text, const QString &title) { failure.emplace(text, title); });
     QObject::connect(&opener, &Opener::frmMain::finished, app.get(), &QCoreApplication::exit, Qt::QueuedConnection);
-    QTimer::singleShot(0, &opener, &Opener::frmMain::continueAfterFailedAttempt);
+    QTimer::singleShot(0, &opener, [&opener, &first] { opener.continueAfterFailedAttempt(first); });
     const int exitCode = app->exec();
     if (!failure)
         return exitCode;

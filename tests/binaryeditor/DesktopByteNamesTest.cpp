@@ -50,7 +50,7 @@ TEST(TarvikByteNames, AFileWhoseNameIsNotUtf8OpensAndSavesIntoItself)
     ASSERT_TRUE(tarvik.running());
     ASSERT_TRUE(desktop.xdotool(
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("41")}));
-    ASSERT_TRUE(treeHas(QStringLiteral("text |  | 41")));
+    ASSERT_TRUE(treeHas(QStringLiteral("text | Byte value in hex | 41")));
     ASSERT_TRUE(tarvik.running());
 
     // Ctrl+S proposes the file's own name, and asks before replacing it.

@@ -48,7 +48,7 @@ TEST(TarvikOnADesktop, AByteTypedInEditModeIsSavedToTheFile)
     ASSERT_TRUE(tarvik.running());
     ASSERT_TRUE(desktop.xdotool(
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("41")}));
-    ASSERT_TRUE(treeHas(QStringLiteral("text |  | 41")));
+    ASSERT_TRUE(treeHas(QStringLiteral("text | Byte value in hex | 41")));
     ASSERT_TRUE(tarvik.running());
 
     // Ctrl+S asks for the name (the file's own), then whether to replace it.
@@ -144,7 +144,7 @@ TEST(TarvikOnADesktop, EndReachesTheLastByteOfAFileJustUnder2GiB)
             desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("End")}));
         ASSERT_TRUE(tarvik.running());
     }
-    EXPECT_TRUE(treeHas(QStringLiteral("text |  | 5A")));
+    EXPECT_TRUE(treeHas(QStringLiteral("text | Byte value in hex | 5A")));
     ASSERT_TRUE(tarvik.running());
 
     ASSERT_TRUE(key(QStringLiteral("alt+F4")));

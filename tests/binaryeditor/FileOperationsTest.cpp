@@ -425,10 +425,11 @@ TEST(FileSave, WritesThroughALink)
     EXPECT_EQ(TestSupport::readFile(target), QByteArray("zbc"));
 }
 
-// A file whose name is not UTF-8: the recent list and the file dialogs give
-// its name as Qt shows it (U+FFFD for the byte); it opens that very file,
-// keeps its place in the list, and a save writes into it, not into a file
-// whose name only looks like it.
+// A file whose name is not UTF-8: the recent list (as an older version wrote
+// it) and the file dialogs give its name as Qt shows it (U+FFFD for the
+// byte); it opens that very file, keeps its place in the list, now under its
+// exact name, and a save writes into it, not into a file whose name only
+// looks like it.
 TEST(FileOpen, ANameAsListsAndDialogsShowItOpensAndSavesTheFileItStandsFor)
 {
     const NativeNames::Cleanup cleanup;
@@ -445,7 +446,8 @@ TEST(FileOpen, ANameAsListsAndDialogsShowItOpensAndSavesTheFileItStandsFor)
     run.files.settleBackup();
     EXPECT_EQ(run.state.OpenFilePath, path);
     EXPECT_EQ(run.state.FileData, allByteValues());
-    EXPECT_EQ(run.state.RecentFiles[1], shown);
+    EXPECT_EQ(run.state.RecentFiles[1], path);
+    EXPECT_TRUE(run.state.RecentFiles[2].isEmpty());
     EXPECT_EQ(NativeNames::readFile("work/caf\xE9.bin.bak"), allByteValues());
 
     run.change(1, 'A');

@@ -57,7 +57,7 @@ TEST(EndToEnd, FindGoToPreferencesAndTheNextStart)
         picked = whenModalShown<frmColor>([](frmColor &picker) {
             QTest::mouseClick(picker.findChild<QLabel *>(QStringLiteral("Picture1_15")), Qt::LeftButton);
         });
-        QTest::mouseClick(dialog.findChild<QLabel *>(QStringLiteral("txtColor1")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("txtColor1")), Qt::LeftButton);
         dialog.cmdApply_Click();
         dialog.cmdExit_Click();
     });

@@ -117,7 +117,8 @@ TEST(PagePrint, PrintsTheOpenFilesPathToOnePdfPage)
 {
     OpenEditor e(countingBytes(100));
     ASSERT_TRUE(e.started);
-    // A save to another name and a cancelled open leave the open file's path.
+    // A save to another name makes that file the open one; a cancelled open
+    // leaves it so.
     const QString other = TestSupport::path(QStringLiteral("elsewhere.bin"));
     dialogs().expect(QStringLiteral("save"), other);
     e.window.cmdSave_Click();
@@ -132,7 +133,7 @@ TEST(PagePrint, PrintsTheOpenFilesPathToOnePdfPage)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
-    EXPECT_EQ(e.s().OpenFilePath, e.path);
+    EXPECT_EQ(e.s().OpenFilePath, other);
 }
 
 TEST(PagePrint, AJobThatCannotStartIsReported)

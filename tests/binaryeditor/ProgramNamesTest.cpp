@@ -79,7 +79,11 @@ TEST(TarvikProgramNames, EachArgumentIsOneNameAsGiven)
         EXPECT_TRUE(run.dialogLog().trimmed().isEmpty()) << run.dialogLog().toStdString();
         const QString settings = QString::fromUtf8(
             TestSupport::readFile(qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/Tarvik.ini")));
-        EXPECT_TRUE(settings.contains(QStringLiteral("1.=") + file)) << settings.toStdString();
+        // A name ending in a blank is written quoted, so that the next start
+        // reads the blank back; any other name stands as it is.
+        const QString stored = file.endsWith(QLatin1Char(' ')) ? QLatin1Char('"') + file + QLatin1Char('"') : file;
+        EXPECT_TRUE(settings.contains(QStringLiteral("1.=") + stored + QStringLiteral("\r\n")))
+            << settings.toStdString();
     }
 }
 

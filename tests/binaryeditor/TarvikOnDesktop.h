@@ -35,20 +35,46 @@ struct TarvikOn {
         if (!questionFirst)
             window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
     }
-    bool treeHas(const QString &line)
+    QString tree() const { return desktop.accessibleTree(tarvik.processId()).join(QLatin1Char('\n')); }
+    bool treeHas(const QString &line) const
     {
-        return TestSupport::waitUntil(
-            [&] { return desktop.accessibleTree(tarvik.processId()).join(QLatin1Char('\n')).contains(line); },
-            TestSupport::kProgramCeilingMs);
+        return TestSupport::waitUntil([&] { return tree().contains(line); }, TestSupport::kProgramCeilingMs);
     }
-    bool click(const QString &role, const QString &name)
+    bool treeLacks(const QString &line) const
+    {
+        return TestSupport::waitUntil([&] { return !tree().contains(line); }, TestSupport::kProgramCeilingMs);
+    }
+    bool click(const QString &role, const QString &name) const
     {
         return TestSupport::waitUntil([&] { return desktop.click(tarvik.processId(), role, name); },
                                       TestSupport::kProgramCeilingMs);
     }
-    bool key(const QString &keys)
+    bool key(const QString &keys) const
     {
         return desktop.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}).has_value();
+    }
+    bool type(const QString &text) const
+    {
+        return desktop.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
+            .has_value();
+    }
+    // A key to the main window, raised first (Alt+F4 closes it).
+    bool keyToWindow(const QString &keys) const
+    {
+        return desktop
+            .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                      QStringLiteral("--clearmodifiers"), keys})
+            .has_value();
+    }
+    // The role of the first object with this name, as the tree reads it.
+    QString roleOf(const QString &name) const
+    {
+        for (const QString &line : desktop.accessibleTree(tarvik.processId())) {
+            const QStringList parts = line.trimmed().split(QStringLiteral(" | "));
+            if (parts.size() >= 2 && parts.at(1) == name)
+                return parts.at(0);
+        }
+        return QString();
     }
     // Edit mode, then "41" typed into the first byte's cell.
     testing::AssertionResult typeIntoFirstByte()
@@ -60,7 +86,7 @@ struct TarvikOn {
         if (!desktop.xdotool(
                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("41")}))
             return testing::AssertionFailure() << "no typing";
-        if (!treeHas(QStringLiteral("text |  | 41")))
+        if (!treeHas(QStringLiteral("text | Byte value in hex | 41")))
             return testing::AssertionFailure() << "not typed";
         return tarvik.running();
     }

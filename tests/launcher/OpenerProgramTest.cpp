@@ -314,3 +314,102 @@ TEST(OpenerProgram, AStoppedEditorIsGivenUpOnWithinFifteenSeconds)
 }
 
 } // namespace
+
+namespace {
+
+// A display number that no X server serves on this machine.
+QString displayNobodyServes()
+{
+    for (int number = 6000; number < 7000; ++number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+            && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            && !Opener::FailureBox::xServerAnswers(QStringLiteral(":%1").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
+    return QString();
+}
+
+// Where a box could not be shown (a DISPLAY whose X server is gone, as after
+// an ended ssh session) or nobody would see it (Qt's offscreen screen), the
+// launcher ends as it does without any display: the message on the error
+// output, exit status 1. It neither aborts in the widget toolkit nor waits
+// for ever on an unseen box.
+TEST(OpenerProgram, WhereNoBoxCanBeSeenTheMessageGoesToTheErrorOutputAndItEndsWithOne)
+{
+    const QString stale = displayNobodyServes();
+    ASSERT_FALSE(stale.isEmpty());
+    struct Case {
+        const char *what;
+        QString display, platform;
+    } cases[] = {
+        {"a DISPLAY whose X server is gone", stale, QString()},
+        {"the xcb platform on a DISPLAY whose X server is gone", stale, QStringLiteral("xcb")},
+        {"the offscreen platform without a display", QString(), QStringLiteral("offscreen")},
+    };
+    int installs = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // No editor beside the launcher, so nothing can answer.
+        const QString folder = TestSupport::path(QStringLiteral("unseen-%1").arg(++installs));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(
+            QFile::copy(TestSupport::binaryDir() + QStringLiteral("/opener"), folder + QStringLiteral("/opener")));
+        ASSERT_TRUE(QFile::copy(Opener::FailureBox::libraryPath(TestSupport::binaryDir()),
+                                folder + QStringLiteral("/opener-messagebox.so")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &name :
+             {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM"),
+              QStringLiteral("DALVEX_DIALOG_SCRIPT"), QStringLiteral("DALVEX_DIALOG_LOG")})
+            env.remove(name);
+        if (!c.display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), c.display);
+        if (!c.platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        QProcess opener;
+        opener.setProcessEnvironment(env);
+        opener.setWorkingDirectory(folder);
+        opener.start(folder + QStringLiteral("/opener"), {QStringLiteral("/home/u/a.txt")});
+        const bool ended = TestSupport::waitUntil([&] { return opener.state() == QProcess::NotRunning; },
+                                                  TestSupport::kProgramCeilingMs);
+        if (!ended) {
+            opener.kill();
+            opener.waitForFinished();
+        }
+        const QString errors = QString::fromUtf8(opener.readAllStandardError()).trimmed();
+        ASSERT_TRUE(ended) << "still waiting; " << errors.toStdString();
+        EXPECT_EQ(opener.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(opener.exitCode(), 1) << errors.toStdString();
+        EXPECT_EQ(errors, QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
+                              + QStringLiteral("\n\nCause: no editor was found at ") + folder
+                              + QStringLiteral("/Dalvex."));
+    }
+}
+
+// A name too long to hand over is refused the same way at every attempt: the
+// launcher says so at once instead of retrying for ten seconds.
+TEST(OpenerProgram, ACommandTooLongToHandOverIsGivenUpOnAtOnce)
+{
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
+    ASSERT_TRUE(editor.started());
+    const QString name = QStringLiteral("/home/u/") + QString(40000, QLatin1Char('n'));
+    QElapsedTimer clock;
+    clock.start();
+    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"), {name},
+                                TestSupport::path(QStringLiteral("")), QStringLiteral(""),
+                                "msgbox | OK | A Problem occurred\n");
+    ASSERT_TRUE(finished(run, TestSupport::kProgramCeilingMs));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process->exitCode(), 1);
+    // Ten retries would take ten seconds at the least.
+    EXPECT_LT(elapsed, 8000);
+    const QString cause = QStringLiteral("Cause: the editor did not take the file (the command is too long: %1 bytes).")
+                              .arg(QStringLiteral("op:").size() + name.size());
+    EXPECT_EQ(TestSupport::readFile(run.dialogLog),
+              (QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
+               + Opener::FailureMessage() + QStringLiteral("\\n\\n") + cause + QStringLiteral(" | answer=OK\n"))
+                  .toUtf8());
+    EXPECT_TRUE(editor.commands().isEmpty());
+}
+
+} // namespace

@@ -91,3 +91,80 @@ TEST(ProgramFolder, CopiesAreWholePrivateAndLeaveNothingBehind)
 }
 
 } // namespace
+
+namespace {
+
+// A copy the person never changed is brought up to date at the next start:
+// one whose content is still what the list says was copied, and, in a folder
+// whose list keeps names alone (written by an earlier version), one whose
+// content is what an earlier version shipped. A copy the person changed or
+// deleted stays as it is, and a list of either kind still reads.
+TEST(ProgramFolder, CopiesThePersonNeverChangedAreBroughtUpToDate)
+{
+    const QString readme = QStringLiteral("docs/binedit/Tarvik_Readme.htm");
+    const QByteArray earlierReadme = TestSupport::readFile(QStringLiteral(PROGRAM_FOLDER_FIXTURES)
+                                                           + QStringLiteral("/Tarvik_Readme-earlier.htm"));
+    ASSERT_TRUE(earlierReadme.contains("act yet"));
+    struct Case {
+        const char *what;
+        QByteArray before;   // the folder's copy before the start
+        QByteArray listLine; // the list's line for it ("" = the list of this version, kept by a first seed)
+        QByteArray person;   // what the person made of the copy before the start ("" = nothing; "-" = deleted)
+        bool updated;
+    } cases[] = {
+        {"unchanged since this version copied it", "version 1", "", "", true},
+        {"changed by the person after this version copied it", "version 1", "", "my own text", false},
+        {"deleted by the person", "version 1", "", "-", false},
+        {"an earlier version's readme, its list of names alone", earlierReadme, "docs/binedit/Tarvik_Readme.htm", "",
+         true},
+        {"an earlier version's readme changed by the person, its list of names alone", earlierReadme,
+         "docs/binedit/Tarvik_Readme.htm", "my notes", false},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shipped = TestSupport::path(QStringLiteral("shipped-%1").arg(++round));
+        const QString target = TestSupport::path(QStringLiteral("target-%1").arg(round));
+        const QString copy = target + QLatin1Char('/') + readme;
+        TestSupport::writeFile(shipped + QLatin1Char('/') + readme, c.before);
+        TestSupport::writeFile(shipped + QStringLiteral("/language/c.qel2"), "c");
+        QDir().mkpath(target);
+        if (c.listLine.isEmpty()) {
+            ASSERT_EQ(ProgramFolder::seed(shipped, target), 2);
+        } else {
+            TestSupport::writeFile(copy, c.before);
+            TestSupport::writeFile(target + QStringLiteral("/language/c.qel2"), "c");
+            TestSupport::writeFile(target + QLatin1Char('/') + ProgramFolder::seededListName(),
+                                   c.listLine + "\nlanguage/c.qel2\n");
+        }
+        ASSERT_EQ(TestSupport::readFile(copy), c.before);
+        if (c.person == "-")
+            ASSERT_TRUE(QFile::remove(copy));
+        else if (!c.person.isEmpty())
+            TestSupport::writeFile(copy, c.person);
+
+        // The new version ships a new readme.
+        const QByteArray current = "<p>The readme of this version.</p>\n";
+        TestSupport::writeFile(shipped + QLatin1Char('/') + readme, current);
+        EXPECT_EQ(ProgramFolder::seed(shipped, target), c.updated ? 1 : 0);
+        if (c.person == "-")
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        else
+            EXPECT_EQ(TestSupport::readFile(copy), c.updated ? current : c.person);
+        EXPECT_EQ(TestSupport::readFile(target + QStringLiteral("/language/c.qel2")), QByteArray("c"));
+        if (c.updated) {
+            EXPECT_EQ(QFile::permissions(copy) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        // Once brought up to date (or left), the next start changes nothing.
+        EXPECT_EQ(ProgramFolder::seed(shipped, target), 0);
+        // A person's change after the update is kept.
+        if (c.updated) {
+            TestSupport::writeFile(copy, "changed after the update");
+            TestSupport::writeFile(shipped + QLatin1Char('/') + readme, "<p>A later readme.</p>\n");
+            EXPECT_EQ(ProgramFolder::seed(shipped, target), 0);
+            EXPECT_EQ(TestSupport::readFile(copy), QByteArray("changed after the update"));
+        }
+    }
+}
+
+} // namespace
