@@ -191,15 +191,16 @@ void DesignViewSwitch::takeDesignText(const QString &generator)
     const std::optional<QString> html = view ? view->DocumentHTML() : std::nullopt;
     if (!html)
         return;
-    // The page holds nothing new since its text was last taken: the source
-    // keeps what was done to it since (a script's or a command's change).
-    if (m_taken && *m_taken == *html)
+    const QString before = m_doc.sourceText();
+    // The page holds nothing new since its text was last taken, and the
+    // source was changed since (a script's or a command's change): the
+    // source keeps that change.
+    if (m_taken && m_taken->page == *html && m_taken->source != before)
         return;
-    m_taken = html;
     QString text = *html;
     text.replace(kEngineGenerator, generator);
-    const QString before = m_doc.sourceText();
     m_doc.setSourceText(text);
+    m_taken = Taken{*html, m_doc.sourceText()};
     // The page reads as the source already does (nothing was edited, or the
     // edits are in it already): nothing to save on its account.
     if (m_doc.sourceText() == before)

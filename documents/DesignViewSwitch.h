@@ -79,9 +79,13 @@ private:
 
     DesignDocument &m_doc;
     bool m_switchFailed = false;
-    // The design view's text as it last went into the source (none since
-    // the page was loaded).
-    std::optional<QString> m_taken;
+    // The design view's text as it last went into the source, and the
+    // source it made (none since the page was loaded).
+    struct Taken {
+        QString page;
+        QString source;
+    };
+    std::optional<Taken> m_taken;
 };
 
 } // namespace Dalvex

@@ -50,6 +50,16 @@ protected:
             TestSupport::kProgramCeilingMs);
     }
 
+    // Ctrl+S, and the file then holds exactly the bytes expected.
+    void savesWithCtrlS(DesktopProgram &editor, const QString &path, const QByteArray &expected)
+    {
+        ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; },
+                                           TestSupport::kProgramCeilingMs))
+            << TestSupport::readFile(path).toStdString();
+        ASSERT_TRUE(editor.running());
+    }
+
     // The person's pause between two steps of a case.
     bool pause(int ms)
     {
@@ -76,13 +86,9 @@ TEST_F(DesktopDesignView, AWordTypedGoesAlongWhenTheViewTabChangesThroughItsAcce
                                  QStringLiteral("press")));
     ASSERT_TRUE(editor.running());
     EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there added</p>")));
-    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
     QByteArray expected = kPage;
     expected.replace("Hello there</p>", "Hello there added</p>");
-    EXPECT_TRUE(
-        TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; }, TestSupport::kProgramCeilingMs))
-        << TestSupport::readFile(path).toStdString();
-    ASSERT_TRUE(editor.running());
+    ASSERT_NO_FATAL_FAILURE(savesWithCtrlS(editor, path, expected));
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
 }
@@ -187,14 +193,11 @@ TEST_F(DesktopDesignView, AScriptOverAPendingDesignEditKeepsBothTheEditAndItsOwn
                                  QStringLiteral("press")));
     ASSERT_TRUE(editor.running());
     EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there added</p>\\n<P>Second</P>\\n")));
-    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
-    const QByteArray expected = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
-                                "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there added</p>\n"
-                                "<P>Second</P>\n</body>\n</html>\n";
-    EXPECT_TRUE(
-        TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; }, TestSupport::kProgramCeilingMs))
-        << TestSupport::readFile(path).toStdString();
-    ASSERT_TRUE(editor.running());
+    ASSERT_NO_FATAL_FAILURE(
+        savesWithCtrlS(editor, path,
+                       "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
+                       "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there added</p>\n"
+                       "<P>Second</P>\n</body>\n</html>\n"));
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
 }
