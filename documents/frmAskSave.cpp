@@ -42,14 +42,14 @@ QList<frmDoc *> changedDocumentWindows(bool visibleOnly)
     return out;
 }
 
-// Every document shown in its design view brings the edits made there into
-// its text first, however recent: a document changed only there is asked
-// about and saved with them.
+// Every document edited in its design view brings those edits into its text
+// first, however recent: a document changed only there is asked about and
+// saved with them.
 void takeDesignEdits()
 {
     for (QWidget *window : Forms::loaded()) {
         auto *document = qobject_cast<frmDoc *>(window);
-        if (document && IsDocumentWindow(document) && document->ViewMode == ViewModeDesign)
+        if (document && IsDocumentWindow(document) && document->ViewMode == ViewModeDesign && document->DChanged)
             document->UpdateText();
     }
 }
