@@ -107,14 +107,12 @@ void DesignViewSwitch::toSource()
         m_doc.lockWindowUpdate(false);
         return;
     }
-    if (m_doc.designInitialized()) {
-        // Only a design edit replaces the user's own source with the engine's
-        // writing of it; an unedited visit leaves every byte as it was.
-        if (designEdited())
-            takeDesignText(switchBackGenerator());
-    } else {
-        m_doc.sourceChanged();
-    }
+    // Only a design edit replaces the user's own source with the engine's
+    // writing of it; an unedited visit leaves every byte as it was, and so
+    // does a visit left before the page had loaded: nothing of the text
+    // changed, so nothing marks the document changed.
+    if (m_doc.designInitialized() && designEdited())
+        takeDesignText(switchBackGenerator());
     m_doc.formResize();
     m_doc.lockWindowUpdate(false);
     m_doc.enableAllHtmlButtons();
@@ -147,7 +145,7 @@ void DesignViewSwitch::toDesign()
         m_doc.formActivate();
     } else if (!writeDesignFile()) {
         fail(kCantCreateMessage);
-    } else if (!m_doc.designView() || !m_doc.designView()->LoadDocument(designFilePath())) {
+    } else if (!loadDesignFile()) {
         // Also where a server block could not be kept: the switch is refused
         // rather than losing it.
         fail(kCantLoadMessage);
@@ -193,10 +191,16 @@ void DesignViewSwitch::takeDesignText(const QString &generator)
     const std::optional<QString> html = view ? view->DocumentHTML() : std::nullopt;
     if (!html)
         return;
+    const QString before = m_doc.sourceText();
+    // The page holds nothing new since its text was last taken, and the
+    // source was changed since (a script's or a command's change): the
+    // source keeps that change.
+    if (m_taken && m_taken->page == *html && m_taken->source != before)
+        return;
     QString text = *html;
     text.replace(kEngineGenerator, generator);
-    const QString before = m_doc.sourceText();
     m_doc.setSourceText(text);
+    m_taken = Taken{*html, m_doc.sourceText()};
     // The page reads as the source already does (nothing was edited, or the
     // edits are in it already): nothing to save on its account.
     if (m_doc.sourceText() == before)
@@ -234,14 +238,20 @@ void DesignViewSwitch::tbMain_ButtonClick(int buttonIndex)
     }
 }
 
-bool DesignViewSwitch::ReloadAfterSave()
+bool DesignViewSwitch::loadDesignFile()
 {
     DesignViewControl *view = m_doc.designView();
-    if (!view || m_doc.viewMode() != ViewModeDesign || m_switchFailed)
+    m_taken.reset();
+    return view && view->LoadDocument(designFilePath());
+}
+
+bool DesignViewSwitch::ReloadAfterSave()
+{
+    if (!m_doc.designView() || m_doc.viewMode() != ViewModeDesign || m_switchFailed)
         return false;
     if (!writeDesignFile())
         return false;
-    const bool reloaded = view->Reload();
+    const bool reloaded = loadDesignFile();
     m_doc.setDChanged(false);
     return reloaded;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace Dalvex {
 
 class DesignDocument;
@@ -42,8 +44,9 @@ public:
     bool DHRedo();
     // The preview toolbar: button 1 "Preview Now", button 3 "Save && Preview".
     void tbMain_ButtonClick(int buttonIndex);
-    // After a save in the design view: the design file is rewritten from the
-    // saved source and the design view shows it again.
+    // After a save in the design view, or a script's or a command's change
+    // of the source there: the design file is rewritten from the source and
+    // the design view shows it again, with no edit pending.
     bool ReloadAfterSave();
 
     bool designSwitchFailed() const { return m_switchFailed; }
@@ -62,6 +65,8 @@ private:
     void toSource();
     void toDesign();
     bool writeDesignFile();
+    // Loads the design file into the design view; nothing of it taken yet.
+    bool loadDesignFile();
     void fail(const QString &message);
     void markDesignChange();
     // Whether the design view may hold a change the source lacks: a key was
@@ -74,6 +79,13 @@ private:
 
     DesignDocument &m_doc;
     bool m_switchFailed = false;
+    // The design view's text as it last went into the source, and the
+    // source it made (none since the page was loaded).
+    struct Taken {
+        QString page;
+        QString source;
+    };
+    std::optional<Taken> m_taken;
 };
 
 } // namespace Dalvex

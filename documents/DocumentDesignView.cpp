@@ -75,22 +75,14 @@ bool DocumentDesignView::switchToSelectedTab()
     // accessibility bus, which that wait delivers) would read the page inside
     // the wait, where the read cannot wait in turn: the switch runs once the
     // wait is over, for the tab chosen then.
-    DesignViewControl *view = designView();
-    if (view && view->isWaiting()) {
+    if (designView() && designView()->isWaiting()) {
         if (!m_switchPending) {
             m_switchPending = true;
-            QObject::connect(
-                view, &DesignViewControl::WaitEnded, &m_window,
-                [this] {
-                    m_switchPending = false;
-                    // The keys the wait held back reach the page before it is
-                    // read (and not the source view after the switch).
-                    const QPointer<frmDoc> window(&m_window);
-                    QCoreApplication::processEvents();
-                    if (window && m_window.tabMain()->currentIndex() != m_window.ViewMode)
-                        switchToSelectedTab();
-                },
-                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            runAfterWait([this] {
+                m_switchPending = false;
+                if (m_window.tabMain()->currentIndex() != m_window.ViewMode)
+                    switchToSelectedTab();
+            });
         }
         return true;
     }
@@ -98,8 +90,35 @@ bool DocumentDesignView::switchToSelectedTab()
     return true;
 }
 
+bool DocumentDesignView::runAfterWait(std::function<void()> action)
+{
+    DesignViewControl *view = designView();
+    if (!view || !view->isWaiting())
+        return false;
+    const QPointer<frmDoc> window(&m_window);
+    QObject::connect(
+        view, &DesignViewControl::WaitEnded, &m_window,
+        [window, action = std::move(action)] {
+            // The keys the wait held back reach the page first.
+            QCoreApplication::processEvents();
+            if (window)
+                action();
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return true;
+}
+
+void DocumentDesignView::showSourceChange()
+{
+    if (m_switch)
+        m_switch->ReloadAfterSave();
+}
+
 bool DocumentDesignView::previewButton(int button)
 {
+    // "Save && Preview" pressed during a wait saves once the page can be read.
+    if (runAfterWait([this, button] { previewButton(button); }))
+        return true;
     if (m_switch) {
         m_switch->tbMain_ButtonClick(button);
         return true;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Dalvex {
@@ -29,6 +30,15 @@ public:
     bool switchToSelectedTab();
     // The preview toolbar's buttons (1 "Preview Now", 3 "Save && Preview").
     bool previewButton(int button);
+    // Whether the design view is waiting for its page now. A menu item or a
+    // button pressed through the accessibility bus arrives inside that wait,
+    // where the page cannot be read: the action is then run once the wait is
+    // over and the keys it held back have reached the page (if this window
+    // is still there), so that it finds every edit made before it.
+    bool runAfterWait(std::function<void()> action);
+    // The source changed while the design view shows (a script set it): the
+    // design view shows the new text, with no edit of the old one pending.
+    void showSourceChange();
 
     QString filename() const override;
     bool isUntitled() const override;

@@ -4,6 +4,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/DocumentSave.h"
 #include "documents/DocumentTable.h"
+#include "documents/ViewMode.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
 #include "platform/ListView.h"
@@ -39,6 +40,18 @@ QList<frmDoc *> changedDocumentWindows(bool visibleOnly)
             out << document;
     }
     return out;
+}
+
+// Every document edited in its design view brings those edits into its text
+// first, however recent: a document changed only there is asked about and
+// saved with them.
+void takeDesignEdits()
+{
+    for (QWidget *window : Forms::loaded()) {
+        auto *document = qobject_cast<frmDoc *>(window);
+        if (document && IsDocumentWindow(document) && document->ViewMode == ViewModeDesign && document->DChanged)
+            document->UpdateText();
+    }
 }
 
 } // namespace
@@ -130,6 +143,7 @@ int frmAskSave::listChangedDocuments()
 
 int frmAskSave::AskSave(DocumentHost *host)
 {
+    takeDesignEdits();
     frmAskSave dialog(host);
     if (dialog.listChangedDocuments() == 0)
         return kYes;

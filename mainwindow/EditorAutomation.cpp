@@ -1,6 +1,7 @@
 #include "mainwindow/EditorAutomation.h"
 
 #include "core/Forms.h"
+#include "documents/DocumentDesignView.h"
 #include "documents/DocumentOpen.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/frmMain.h"
@@ -166,14 +167,25 @@ void EditorAutomation::insertText(const QString &text)
 QString EditorAutomation::activeText()
 {
     frmDoc *document = activeDocument();
-    return document && document->rt() ? document->rt()->Text() : QString();
+    if (!document || !document->rt())
+        return QString();
+    // A script reads the text with the design view's edits in it, however
+    // recent: its own change then starts from them.
+    if (document->ViewMode == 1)
+        document->UpdateText();
+    return document->rt()->Text();
 }
 
 void EditorAutomation::setActiveText(const QString &text)
 {
     frmDoc *document = activeDocument();
-    if (document && document->rt())
-        document->rt()->SetText(text);
+    if (!document || !document->rt())
+        return;
+    document->rt()->SetText(text);
+    // The design view shows the new text and holds no edit of the old one,
+    // which a later switch to the source view would put back.
+    if (document->ViewMode == 1)
+        document->designSide().showSourceChange();
 }
 
 void EditorAutomation::showDesignView()

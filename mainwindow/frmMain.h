@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class DockingPanel;
@@ -55,6 +56,7 @@ class EditorAutomation;
 class HelpToolsController;
 class RunLanguageController;
 class HtmlToolbar;
+class LastMousePress;
 class MenuElements;
 class frmDoc;
 class frmLookup;
@@ -571,6 +573,10 @@ private:
     // view's text went into the source view; then the entry (none: no
     // command) with the focus given back where the entry wants it.
     int bringDesignTextUp();
+    // A menu item or button pressed while the active document's design view
+    // waits for its page (through the accessibility bus) runs once the wait
+    // is over: true when the action was put off so.
+    bool runAfterDesignWait(std::function<void()> action);
     QString dispatch(const Command *command, int viewMode);
     QString runEntry(const Command &command, int viewMode);
     void refocusActiveChild();
@@ -656,6 +662,8 @@ private:
     bool m_endRequested = false;
     // Rounds the end waited for a modal window that would not close.
     int m_endRounds = 0;
+    // Keeps the platform from holding on to a mouse press whose window went.
+    LastMousePress *m_lastPress = nullptr;
     // Closes the window once no modal window is left open.
     void finishEndOnRequest();
     // What the documents publish, and the items and buttons that follow it.

@@ -2,6 +2,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/Forms.h"
+#include "documents/DocumentDesignView.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandNames.h"
 #include "mainwindow/CommandRegistry.h"
@@ -24,6 +25,10 @@ QString frmMain::ExecM(const QString &menuText, QString *withoutFullStops)
 
 QString frmMain::ExecEntry(const Command *command)
 {
+    // Put off, the command reports nothing: a menu item or a button, whose
+    // press has no answer to give.
+    if (runAfterDesignWait([this, command] { ExecEntry(command); }))
+        return QString();
     SkipNextCommand = false;
     const QString result = dispatch(command, bringDesignTextUp());
     SkipNextCommand = true;
@@ -53,6 +58,12 @@ int frmMain::bringDesignTextUp()
     if (viewMode == 1)
         document->UpdateText();
     return viewMode;
+}
+
+bool frmMain::runAfterDesignWait(std::function<void()> action)
+{
+    auto *document = qobject_cast<frmDoc *>(activeChild());
+    return document && document->designSide().runAfterWait(std::move(action));
 }
 
 QString frmMain::dispatch(const Command *command, int viewMode)

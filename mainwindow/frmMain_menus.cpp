@@ -141,6 +141,13 @@ void frmMain::buildMenus()
 
 void frmMain::menuItemClicked(QAction *item)
 {
+    // A script, too, finds every edit made in the design view before it.
+    const QPointer<QAction> pressed(item);
+    if (runAfterDesignWait([this, pressed] {
+            if (pressed)
+                menuItemClicked(pressed);
+        }))
+        return;
     const MenuEntry *entry = entryOf(item);
     // An element another part added to an indexed item (the languages of the
     // Language menu) takes the route of element 0, as loaded elements do.

@@ -1,11 +1,13 @@
 // The built editor's design view on the test desktop: what reaches the file
-// when the view tab changes by another way than the mouse, and what a plain
-// click does to the document's change mark.
+// when the view tab changes by another way than the mouse, when a save or a
+// script is started through the accessibility bus right after typing, and
+// what a plain click or a quick visit does to the document's change mark.
 #include "EditorOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,35 @@ protected:
                                      QString::number(page->y() + 17), QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(editor.running());
     }
+
+    // Waits until the program's accessible tree has no line holding the text.
+    bool treeLacks(DesktopProgram &program, const QString &text)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                const QStringList tree = desktop.accessibleTree(program.processId());
+                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
+                    return line.contains(text);
+                });
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
+    // Ctrl+S, and the file then holds exactly the bytes expected.
+    void savesWithCtrlS(DesktopProgram &editor, const QString &path, const QByteArray &expected)
+    {
+        ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; },
+                                           TestSupport::kProgramCeilingMs))
+            << TestSupport::readFile(path).toStdString();
+        ASSERT_TRUE(editor.running());
+    }
+
+    // The person's pause between two steps of a case.
+    bool pause(int ms)
+    {
+        return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();
+    }
 };
 
 } // namespace
@@ -55,13 +86,9 @@ TEST_F(DesktopDesignView, AWordTypedGoesAlongWhenTheViewTabChangesThroughItsAcce
                                  QStringLiteral("press")));
     ASSERT_TRUE(editor.running());
     EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there added</p>")));
-    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
     QByteArray expected = kPage;
     expected.replace("Hello there</p>", "Hello there added</p>");
-    EXPECT_TRUE(
-        TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; }, TestSupport::kProgramCeilingMs))
-        << TestSupport::readFile(path).toStdString();
-    ASSERT_TRUE(editor.running());
+    ASSERT_NO_FATAL_FAILURE(savesWithCtrlS(editor, path, expected));
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
 }
@@ -87,5 +114,162 @@ TEST_F(DesktopDesignView, APlainClickLeavesTheDocumentUnchanged)
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
     EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
+
+// A screen reader saves through the accessible action of File > Save Document
+// or of the toolbar's Save button, without a key or a click, at once or a
+// moment after the last key: the file holds every word typed in the design
+// view, the document is unmarked and the design view still shows the word.
+TEST_F(DesktopDesignView, ASaveThroughTheAccessibilityBusKeepsTheWordJustTyped)
+{
+    const struct {
+        const char *what;
+        const char *role;
+        const char *name;
+        int pauseMs;
+    } cases[] = {
+        {"the menu item at once", "menu item", "Save Document", 0},
+        {"the menu item after 0.3 s", "menu item", "Save Document", 300},
+        {"the toolbar button after 0.8 s", "push button", "Save", 800},
+        {"the menu item after 1.5 s", "menu item", "Save Document", 1500},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("save%1.html").arg(++round);
+        const QString path = TestSupport::writeFile(name, kPage);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QStringLiteral("save%1\\.html").arg(round), editor).isEmpty());
+        ASSERT_NO_FATAL_FAILURE(designViewWithCaret(editor));
+        ASSERT_TRUE(key(QStringLiteral("End")));
+        ASSERT_TRUE(type(QStringLiteral(" added")));
+        ASSERT_TRUE(pause(c.pauseMs));
+        ASSERT_TRUE(desktop.doActionOnAny(editor.processId(), QString::fromLatin1(c.role), QString::fromLatin1(c.name),
+                                          QStringLiteral("press")));
+        ASSERT_TRUE(editor.running());
+        QByteArray expected = kPage;
+        expected.replace("Hello there</p>", "Hello there added</p>");
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; },
+                                           TestSupport::kProgramCeilingMs))
+            << TestSupport::readFile(path).toStdString();
+        ASSERT_TRUE(editor.running());
+        EXPECT_TRUE(treeLacks(editor, name + QStringLiteral(" *")));
+        // The design view shows the saved page, word and all: the source view
+        // gets it back unchanged.
+        ASSERT_TRUE(desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Edit"),
+                                     QStringLiteral("press")));
+        EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there added</p>")));
+        ASSERT_TRUE(editor.running());
+        // Nothing is left to save: the editor ends without a question.
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+        EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
+        EXPECT_EQ(TestSupport::readFile(path), expected);
+    }
+}
+
+// A script run from the Plug-ins menu through its accessible action over a
+// word just typed in the design view: the script works on the text with the
+// word in it, and its change stands after the switch to the source view.
+TEST_F(DesktopDesignView, AScriptOverAPendingDesignEditKeepsBothTheEditAndItsOwnChange)
+{
+    const QByteArray blanks = "<!DOCTYPE html>  \n<html>\t\n<head><title>Tabs</title></head> \n"
+                              "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>   \n"
+                              "<P>Second</P>\t \n</body>\n</html>\n";
+    const QString path = TestSupport::writeFile(QStringLiteral("blanks.html"), blanks);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    ASSERT_FALSE(window(QStringLiteral("blanks\\.html"), editor).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(designViewWithCaret(editor));
+    ASSERT_TRUE(key(QStringLiteral("End")));
+    ASSERT_TRUE(type(QStringLiteral(" added")));
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | blanks.html *")));
+    ASSERT_TRUE(editor.running());
+
+    ASSERT_TRUE(desktop.doActionOnAny(editor.processId(), QStringLiteral("menu item"),
+                                      QStringLiteral("2 Remove Trailing Blanks Script"), QStringLiteral("press")));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Edit"),
+                                 QStringLiteral("press")));
+    ASSERT_TRUE(editor.running());
+    EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there added</p>\\n<P>Second</P>\\n")));
+    ASSERT_NO_FATAL_FAILURE(
+        savesWithCtrlS(editor, path,
+                       "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
+                       "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there added</p>\n"
+                       "<P>Second</P>\n</body>\n</html>\n"));
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+}
+
+// The Design tab and then the Edit tab clicked 50 ms apart, before the page
+// has loaded, the first time and after a first visit: nothing of the text
+// changed, so the document stays unmarked and closes without a question.
+// (The first web view in the main window remakes the window, which loses a
+// click that comes meanwhile: a preview has shown one before, as it would
+// for a person who previewed the page first.)
+TEST_F(DesktopDesignView, DesignThenEditAtOnceLeavesTheDocumentUnmarked)
+{
+    for (const bool visitedBefore : {false, true}) {
+        SCOPED_TRACE(visitedBefore ? "after a first visit" : "the first visit");
+        const QString name = visitedBefore ? QStringLiteral("again.html") : QStringLiteral("quick.html");
+        const QString path = TestSupport::writeFile(name, kPage);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QRegularExpression::escape(name), editor).isEmpty());
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
+        if (visitedBefore) {
+            ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+            ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+            ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Edit")));
+        } else {
+            ASSERT_TRUE(desktop.doAction(editor.processId(), QStringLiteral("push button"),
+                                         QStringLiteral("Preview Now"), QStringLiteral("press")));
+            ASSERT_TRUE(screenShows(kPagePink)) << "the preview never showed the page";
+            ASSERT_TRUE(click(editor, QStringLiteral("page tab"), name));
+        }
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there</p>\\n<P>Second</P>")));
+        ASSERT_TRUE(editor.running());
+        const std::optional<QRect> design
+            = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"));
+        const std::optional<QRect> edit
+            = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Edit"));
+        ASSERT_TRUE(design && edit);
+        ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(design->center().x()),
+                                     QString::number(design->center().y()), QStringLiteral("click"),
+                                     QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.05"),
+                                     QStringLiteral("mousemove"), QString::number(edit->center().x()),
+                                     QString::number(edit->center().y()), QStringLiteral("click"),
+                                     QStringLiteral("1")}));
+        ASSERT_TRUE(editor.running());
+        // Back in the source view, its text as it was.
+        EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there</p>\\n<P>Second</P>")));
+        EXPECT_TRUE(treeLacks(editor, name + QStringLiteral(" *")));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs / 2));
+        EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
+        EXPECT_EQ(TestSupport::readFile(path), kPage);
+    }
+}
+
+// A real click on the Design tab remakes the main window while the button is
+// down (the first web view in it); closing right after, with Alt+F4, ends
+// the editor cleanly, round after round. (Under the address sanitizer a
+// platform left pointing at the window that went crashes as it closes.)
+TEST_F(DesktopDesignView, ClosingRightAfterAClickOnTheDesignTabEndsCleanly)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("closing.html"), kPage);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QStringLiteral("closing\\.html"), editor).isEmpty());
+        ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+        ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+        EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
+    }
     EXPECT_EQ(TestSupport::readFile(path), kPage);
 }

@@ -225,11 +225,23 @@ bool RealDesktop::click(qint64 processId, const QString &role, const QString &na
 
 bool RealDesktop::doAction(qint64 processId, const QString &role, const QString &name, const QString &action) const
 {
+    return runAccessibleAction(processId, QStringLiteral("--do"), role, name, action);
+}
+
+bool RealDesktop::doActionOnAny(qint64 processId, const QString &role, const QString &name,
+                                const QString &action) const
+{
+    return runAccessibleAction(processId, QStringLiteral("--do-any"), role, name, action);
+}
+
+bool RealDesktop::runAccessibleAction(qint64 processId, const QString &which, const QString &role,
+                                      const QString &name, const QString &action) const
+{
     QProcess actor;
     actor.setProcessEnvironment(environment());
     actor.start(QStringLiteral("/usr/bin/python3"),
-                {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId),
-                 QStringLiteral("--do"), role, name, action});
+                {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId), which,
+                 role, name, action});
     return actor.waitForFinished(TestSupport::kProgramCeilingMs) && actor.exitStatus() == QProcess::NormalExit
            && actor.exitCode() == 0;
 }

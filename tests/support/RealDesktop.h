@@ -67,6 +67,9 @@ public:
     // name through the accessibility bus, as a screen reader does (no mouse,
     // no key); false when there is no such object or it has no such action.
     bool doAction(qint64 processId, const QString &role, const QString &name, const QString &action) const;
+    // The same for the program's first object with the role and name whether
+    // it shows or not: an item of a closed menu, as a screen reader reaches it.
+    bool doActionOnAny(qint64 processId, const QString &role, const QString &name, const QString &action) const;
 
     // The shared desktop of this test program, made on first use.
     static RealDesktop &shared();
@@ -75,6 +78,9 @@ public:
 
 private:
     bool waitForWindowManager();
+    // accessible_tree.py's action of that kind ("--do", "--do-any").
+    bool runAccessibleAction(qint64 processId, const QString &which, const QString &role, const QString &name,
+                             const QString &action) const;
 
     QTemporaryDir m_runtime;
     QString m_missing;

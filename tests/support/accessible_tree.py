@@ -16,6 +16,11 @@
 #                                          showing object with that role and name,
 #                                          as a screen reader does; exit code 1
 #                                          when there is no such object or action
+#   accessible_tree.py PID --do-any ROLE NAME ACTION
+#                                          the same for the first object with that
+#                                          role and name whether it shows or not
+#                                          (an item of a closed menu), as a screen
+#                                          reader reaches it through the tree
 import sys
 import warnings
 
@@ -36,19 +41,20 @@ def text_of(node):
     return Atspi.Text.get_text(text, 0, min(count, 300)).replace("\n", "\\n")
 
 
-def showing_nodes(node, depth, seen):
-    """Yields (depth, node) for the node and every showing object below it."""
+def showing_nodes(node, depth, seen, hidden_too=False):
+    """Yields (depth, node) for the node and every showing object below it
+    (every object below it with hidden_too)."""
     if seen[0] >= LIMIT:
         return
     try:
-        if depth > 1 and not node.get_state_set().contains(Atspi.StateType.SHOWING):
+        if depth > 1 and not hidden_too and not node.get_state_set().contains(Atspi.StateType.SHOWING):
             return
         seen[0] += 1
         yield depth, node
         for index in range(node.get_child_count()):
             child = node.get_child_at_index(index)
             if child is not None:
-                yield from showing_nodes(child, depth + 1, seen)
+                yield from showing_nodes(child, depth + 1, seen, hidden_too)
     except GLib.Error:
         return
 
@@ -65,8 +71,8 @@ def application(pid):
     return None
 
 
-def first_showing(root, role, name):
-    for _, node in showing_nodes(root, 0, [0]):
+def first_showing(root, role, name, hidden_too=False):
+    for _, node in showing_nodes(root, 0, [0], hidden_too):
         try:
             if node.get_role_name() == role and (node.get_name() or "") == name:
                 return node
@@ -103,8 +109,8 @@ def main():
             return 1
         print(box.x, box.y, box.width, box.height)
         return 0
-    if len(sys.argv) == 6 and sys.argv[2] == "--do":
-        node = first_showing(root, sys.argv[3], sys.argv[4])
+    if len(sys.argv) == 6 and sys.argv[2] in ("--do", "--do-any"):
+        node = first_showing(root, sys.argv[3], sys.argv[4], sys.argv[2] == "--do-any")
         try:
             return 0 if node is not None and do_action(node, sys.argv[5]) else 1
         except GLib.Error as error:
