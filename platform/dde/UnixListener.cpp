@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -108,6 +109,9 @@ UnixStream *UnixListener::nextPendingConnection()
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
             // The connection stays waiting and the socket readable: without
             // taking it, the event loop would call again at once, for ever.
+            // (The error comes also when none waits: then nothing is done.)
+            if (!connectionWaits())
+                break;
             if (!askedForRoom) {
                 askedForRoom = true;
                 QPointer<UnixListener> alive(this);
@@ -125,6 +129,12 @@ UnixStream *UnixListener::nextPendingConnection()
         break;
     }
     return nullptr;
+}
+
+bool UnixListener::connectionWaits() const
+{
+    pollfd entry{m_descriptor, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN);
 }
 
 UnixListener::Drop UnixListener::dropOneWithTheReserve()

@@ -42,6 +42,7 @@ signals:
     void droppedConnection();
 
 private:
+    bool connectionWaits() const;
     enum class Drop { Dropped, NoneWaiting, NoReserve };
     // Takes the waiting connection with the descriptor kept in reserve and
     // ends it.
