@@ -41,6 +41,24 @@ protected:
         return TestSupport::waitUntil([&] { return desktop.doAction(editor.processId(), role, name, action); },
                                       TestSupport::kProgramCeilingMs);
     }
+
+    // Chooses the pane list's entry (`row` counted from 0, the list starting
+    // on the first): Down from entry to entry, each showing its heading, or
+    // the entry's own accessible action.
+    void choosePane(DesktopProgram &editor, Means means, const QStringList &entries, int row)
+    {
+        for (int at = 1; means == Means::Keys && at <= row; ++at) {
+            ASSERT_TRUE(key(QStringLiteral("Down")));
+            ASSERT_TRUE(editor.running());
+            ASSERT_TRUE(treeHas(editor, QStringLiteral("label | ") + entries.at(at)));
+        }
+        if (means == Means::AccessibleActions) {
+            ASSERT_TRUE(act(editor, QStringLiteral("list item"), entries.at(row), QStringLiteral("Toggle")));
+        }
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("label | ") + entries.at(row)));
+    }
+    const QStringList panes{QStringLiteral("Welcome"), QStringLiteral("New Project"), QStringLiteral("New File")};
 };
 
 // "New File" chosen in the pane list: the heading and the page follow, and OK
@@ -51,16 +69,7 @@ TEST_F(DesktopWelcome, TheNewFilePaneChosenWithoutAMouseShowsAndOkMakesADocument
         SCOPED_TRACE(c.name);
         DesktopProgram editor(QStringLiteral("Dalvex"), {});
         ASSERT_NO_FATAL_FAILURE(startWithTheWelcomeDialog(editor));
-        if (c.means == Means::Keys) {
-            ASSERT_TRUE(key(QStringLiteral("Down")));
-            ASSERT_TRUE(treeHas(editor, QStringLiteral("label | New Project")));
-            ASSERT_TRUE(editor.running());
-            ASSERT_TRUE(key(QStringLiteral("Down")));
-        } else {
-            ASSERT_TRUE(act(editor, QStringLiteral("list item"), QStringLiteral("New File"), QStringLiteral("Toggle")));
-        }
-        ASSERT_TRUE(editor.running());
-        EXPECT_TRUE(treeHas(editor, QStringLiteral("label | New File")));
+        ASSERT_NO_FATAL_FAILURE(choosePane(editor, c.means, panes, 2));
         EXPECT_TRUE(treeHas(editor, QStringLiteral("Text Document")));
         if (c.means == Means::Keys) {
             // Back from the pane list past Cancel to OK, and press it.
@@ -89,14 +98,7 @@ TEST_F(DesktopWelcome, ATemplateChosenWithoutAMouseShowsItsDescriptionAndOkMakes
         SCOPED_TRACE(c.name);
         DesktopProgram editor(QStringLiteral("Dalvex"), {});
         ASSERT_NO_FATAL_FAILURE(startWithTheWelcomeDialog(editor));
-        if (c.means == Means::Keys) {
-            ASSERT_TRUE(key(QStringLiteral("Down")));
-        } else {
-            ASSERT_TRUE(
-                act(editor, QStringLiteral("list item"), QStringLiteral("New Project"), QStringLiteral("Toggle")));
-        }
-        ASSERT_TRUE(editor.running());
-        ASSERT_TRUE(treeHas(editor, QStringLiteral("label | New Project")));
+        ASSERT_NO_FATAL_FAILURE(choosePane(editor, c.means, panes, 1));
         ASSERT_TRUE(treeHas(editor, QStringLiteral("A console program in C++")));
         if (c.means == Means::Keys) {
             // From the pane list past the four links to the template list.
