@@ -1,18 +1,22 @@
 // What one client (or many) may hold of the conversation server: unread
 // input, conversations, descriptors. Past each limit the server ends what
 // is too much and keeps answering the others.
+#include "FakeEditor.h"
 #include "TestSupport.h"
 
 #include "platform/console/ConsoleHelper.h"
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/DdeServer.h"
 #include "platform/dde/DdeWire.h"
+#include "platform/dde/EditorLink.h"
+#include "platform/dde/RuntimeFolder.h"
 #include "platform/dde/UnixListener.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -275,58 +279,58 @@ TEST(DdeLimits, WithNoDescriptorLeftWaitingConnectionsAreEndedWithoutSpinning)
     EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:after")), DdeClient::Error::None);
 }
 
-// With every descriptor in use, a new conversation takes the place of the
-// one silent the longest: the server keeps answering.
+// With every descriptor of the editor in use, connections are still taken:
+// each new one is ended at once while the others spoke just now, and takes
+// the place of the one silent the longest once they have been silent a
+// moment, so the editor keeps answering. (The editor is a process of its
+// own: the sanitizers of this one need descriptors of their own.)
 TEST(DdeLimits, WithNoDescriptorLeftANewConversationTakesThePlaceOfASilentOne)
 {
-    DdeServer server(kService, kTopic);
-    server.setIdleTimeout(TestSupport::kEventCeilingMs * 3, 0);
-    ASSERT_TRUE(server.listen());
-    const int silent = connectRaw(server.socketPath());
-    ASSERT_GE(silent, 0);
-    RawEnd silentEnd;
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        silentEnd.take(silent);
-        return silentEnd.received.size() >= DdeWire::kGreetingSize;
-    }));
-    ASSERT_EQ(server.conversationCount(), 1);
-    // The new client's socket is made while there is room; every other
-    // descriptor is then taken.
-    const int fresh = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ASSERT_GE(fresh, 0);
+    TestSupport::FakeEditor editor({QStringLiteral("--serve")});
+    ASSERT_TRUE(editor.started());
+    const pid_t pid = pid_t(editor.process().processId());
+    const QString socket = RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic());
+    const int inUse = int(
+        QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &old), 0);
     rlimit tight = old;
-    tight.rlim_cur = rlim_t(descriptorsInUse() + 8);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-    QList<int> taken;
-    for (int fd; (fd = ::dup(0)) >= 0;)
-        taken << fd;
-    const QByteArray native = QFile::encodeName(server.socketPath());
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    const bool connected = ::connect(fresh, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
-    RawEnd freshEnd;
-    const bool greeted = TestSupport::waitUntil([&] {
-        freshEnd.take(fresh);
-        silentEnd.take(silent);
-        return freshEnd.received.size() >= DdeWire::kGreetingSize || freshEnd.ended;
-    });
-    for (int fd : taken)
-        ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &old);
-    ASSERT_TRUE(connected);
-    EXPECT_TRUE(greeted);
-    EXPECT_EQ(freshEnd.received, QByteArray(DdeWire::kGreeting, DdeWire::kGreetingSize));
-    EXPECT_FALSE(freshEnd.ended);
+    tight.rlim_cur = rlim_t(inUse + 6);
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &tight, nullptr), 0);
+
+    QList<int> held;
+    for (int i = 0; i < 30; ++i) {
+        held << connectRaw(socket);
+        ASSERT_GE(held.last(), 0);
+    }
+    QList<RawEnd> ends(held.size());
+    // Every connection is answered or ended at once: none is left waiting.
     EXPECT_TRUE(TestSupport::waitUntil([&] {
-        silentEnd.take(silent);
-        return silentEnd.ended;
+        int settled = 0;
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            ends[i].take(held[i]);
+            settled += ends[i].ended || ends[i].received.size() >= DdeWire::kGreetingSize ? 1 : 0;
+        }
+        return settled == held.size();
     }));
-    EXPECT_EQ(server.conversationCount(), 1);
-    ::close(fresh);
-    ::close(silent);
+    const auto ended = std::count_if(ends.begin(), ends.end(), [](const RawEnd &end) { return end.ended; });
+    EXPECT_GE(ended, 20);
+    // A new conversation is answered, in the place of a silent one.
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("sn:new"),
+                                          1000)
+                   == DdeClient::Error::None;
+        },
+        TestSupport::kEventCeilingMs));
+    EXPECT_EQ(editor.process().state(), QProcess::Running);
+    // With descriptors again, it goes on as before (its log needs one).
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &old, nullptr), 0);
+    EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("sn:after")),
+              DdeClient::Error::None);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().contains(QStringLiteral("sn:after")); }));
+    for (int fd : held)
+        ::close(fd);
 }
 
 // The console helper keeps one conversation for a whole run; when the editor
