@@ -286,6 +286,12 @@ TEST(DdeLimits, WithNoDescriptorLeftWaitingConnectionsAreEndedWithoutSpinning)
 // own: the sanitizers of this one need descriptors of their own.)
 TEST(DdeLimits, WithNoDescriptorLeftANewConversationTakesThePlaceOfASilentOne)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open a pipe (to test whether memory can be
+    // read): in a process without a descriptor to spare they report a fault
+    // that is not there. The in-process test above covers this build.
+    GTEST_SKIP() << "an editor with no descriptor left cannot run under the sanitizers";
+#endif
     TestSupport::FakeEditor editor({QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
     const pid_t pid = pid_t(editor.process().processId());
@@ -322,7 +328,8 @@ TEST(DdeLimits, WithNoDescriptorLeftANewConversationTakesThePlaceOfASilentOne)
                                           1000)
                    == DdeClient::Error::None;
         },
-        TestSupport::kEventCeilingMs));
+        TestSupport::kEventCeilingMs))
+        << editor.process().readAllStandardError().toStdString();
     EXPECT_EQ(editor.process().state(), QProcess::Running);
     // With descriptors again, it goes on as before (its log needs one).
     ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &old, nullptr), 0);
