@@ -2,6 +2,7 @@
 
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,8 +51,11 @@ QStringList CopyTemplateFiles(const QString &templateFolder, const QString &proj
     QStringList missing;
     if (templateFolder.isEmpty())
         return missing;
-    // System entries (on Linux: a link that leads nowhere, a device) are
-    // listed too, so a file that cannot be copied is named, not skipped.
+    // System entries (on Linux: a link that leads nowhere, a FIFO, a device)
+    // are listed too, so a file that is not copied is named, not skipped
+    // without a word. Only regular files are copied, up to the size of a
+    // document: a FIFO would hold the window for ever and a link to an
+    // endless device would fill the disk.
     const QFileInfoList files
         = QDir(templateFolder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &file : files) {
@@ -62,8 +66,9 @@ QStringList CopyTemplateFiles(const QString &templateFolder, const QString &proj
         const QString target = Paths::join({projectFolder, name});
         if (QFileInfo::exists(target))
             QFile::remove(target);
-        if (!FileCopy::toNewFile(file.filePath(), target))
-            missing << name;
+        QString why;
+        if (!FileCopy::toNewFile(file.filePath(), target, &why, RegularFile::kDocumentBytes))
+            missing << (why.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, why));
     }
     return missing;
 }

@@ -21,7 +21,8 @@ QList<ProjectTemplate> ListProjectTemplates(const QString &templatesFolder);
 QString TemplateInfoFile(const QString &templateFolder);
 // Copies every file directly in the template, but for dot-files, "info.txt"
 // and "icon.ico", into the project folder, replacing files of the same name.
-// Gives the names that could not be copied.
+// Only regular files up to a document's size are copied. Gives the names that
+// were not copied, each followed by why in brackets when that is known.
 QStringList CopyTemplateFiles(const QString &templateFolder, const QString &projectFolder);
 
 } // namespace Dalvex

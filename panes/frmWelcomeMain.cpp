@@ -85,6 +85,8 @@ frmWelcomeMain::frmWelcomeMain(PaneHost &host, QWidget *parent) : QDialog(parent
     m_lstFiles = new ListView(m_picHome);
     m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
     m_lstFiles->setColumns({tr("Document Type")});
+    // One document is made: one type is chosen at a time.
+    m_lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
     m_picHome->addWidget(m_lstFiles);
     connect(m_lstFiles, &QTreeWidget::itemDoubleClicked, this, [this] { createSelectedDocument(); });
 
@@ -120,6 +122,13 @@ void frmWelcomeMain::buildLeftColumn()
     place(m_lstPane, 120, 420, 2760, 1080);
     connect(m_lstPane, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { choosePane(m_lstPane->row(item) + 1); });
+    // However the entry is chosen (the arrow keys, a screen reader's action,
+    // a click), its page shows; the focus stays in the list, so the keys go on.
+    connect(m_lstPane, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> chosen = m_lstPane->selectedItems();
+        if (!chosen.isEmpty())
+            showPane(m_lstPane->row(chosen.constFirst()) + 1);
+    });
 
     heading(tr(" Other Tasks"), 1620);
     const QStringList captions = {tr("Open Document"), tr("Open From FTP"), tr("Open Project Folder"),
@@ -268,13 +277,20 @@ void frmWelcomeMain::LoadFiles()
 
 void frmWelcomeMain::choosePane(int pane)
 {
-    if (pane < 1 || pane > m_picHome->count())
+    if (!showPane(pane))
         return;
+    if (pane == NewProjectPane && isActiveWindow())
+        m_txtName->setFocus();
+}
+
+bool frmWelcomeMain::showPane(int pane)
+{
+    if (pane < 1 || pane > m_picHome->count())
+        return false;
     m_picHome->setCurrentIndex(pane - 1);
     if (QListWidgetItem *entry = m_lstPane->item(pane - 1))
         m_lblPane->setText(entry->text());
-    if (pane == NewProjectPane && isActiveWindow())
-        m_txtName->setFocus();
+    return true;
 }
 
 int frmWelcomeMain::currentPane() const
@@ -316,7 +332,10 @@ void frmWelcomeMain::runCommand(int command)
 
 void frmWelcomeMain::createSelectedDocument()
 {
-    QTreeWidgetItem *row = m_lstFiles->currentItem();
+    // The selected type, also when a screen reader selected it without
+    // moving the current row.
+    const QList<QTreeWidgetItem *> selected = m_lstFiles->selectedItems();
+    QTreeWidgetItem *row = selected.isEmpty() ? m_lstFiles->currentItem() : selected.constFirst();
     if (!row)
         return;
     const QString tag = row->data(0, kDocTypeTagRole).toString();

@@ -106,6 +106,10 @@ private:
     void buildProjectPage(QWidget *page);
     void buildButtons();
     void showTemplateInfo(const QListWidgetItem *item);
+    // The template OK makes a project from: the selected one, else the current one.
+    QListWidgetItem *chosenTemplate() const;
+    // Shows the pane's page and its heading; false for no such pane.
+    bool showPane(int pane);
     // Closes the dialog for good; `then` runs once it is closed.
     void finish(std::function<void()> then = {});
     // A scripted answer in place of the user: Cancel, OK, "OK <pane>".

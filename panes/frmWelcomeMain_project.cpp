@@ -58,6 +58,9 @@ void frmWelcomeMain::buildProjectPage(QWidget *page)
     place(m_lstNew, 0, 0, 6780, 2520);
     m_lstNew->installEventFilter(this);
     connect(m_lstNew, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { showTemplateInfo(item); });
+    // A template chosen by the arrow keys or a screen reader's action shows
+    // its description as a click does.
+    connect(m_lstNew, &QListWidget::itemSelectionChanged, this, [this] { showTemplateInfo(chosenTemplate()); });
     connect(m_lstNew, &QListWidget::itemDoubleClicked, this, [this] { runCommand(CreateProjectCommand); });
 
     m_txtInfo = new QPlainTextEdit(page);
@@ -103,6 +106,12 @@ void frmWelcomeMain::LoadFolders()
         folder = defaultProjectFolder();
     m_txtFolder->setText(folder);
     m_txtName->setText(QStringLiteral("NewProject"));
+}
+
+QListWidgetItem *frmWelcomeMain::chosenTemplate() const
+{
+    const QList<QListWidgetItem *> selected = m_lstNew->selectedItems();
+    return selected.isEmpty() ? m_lstNew->currentItem() : selected.constFirst();
 }
 
 void frmWelcomeMain::showTemplateInfo(const QListWidgetItem *item)
@@ -154,7 +163,7 @@ bool frmWelcomeMain::CreateProject()
     }
 
     QStringList missing;
-    if (QListWidgetItem *chosen = m_lstNew->currentItem())
+    if (QListWidgetItem *chosen = chosenTemplate())
         missing = CopyTemplateFiles(chosen->data(Qt::UserRole).toString(), path);
     if (!m_txtUrl->text().trimmed().isEmpty()) {
         QString address = m_txtUrl->text();

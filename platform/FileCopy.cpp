@@ -4,22 +4,52 @@
 
 namespace FileCopy {
 
-bool toNewFile(const QString &from, const QString &to)
+namespace {
+
+QString tooLarge(qint64 maxBytes)
 {
-    QFile source(from);
+    return QStringLiteral("larger than %1 MB").arg(maxBytes / RegularFile::kMiB);
+}
+
+// Copies the open source into the new file; "" when all of it arrived.
+QString copyInto(QFile &source, const QString &to, qint64 maxBytes)
+{
+    if (source.size() > maxBytes)
+        return tooLarge(maxBytes);
     QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    bool whole = true;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return target.errorString();
+    QString why;
     char block[64 * 1024];
-    for (qint64 got; whole && (got = source.read(block, sizeof block)) != 0;)
-        whole = got > 0 && target.write(block, got) == got;
-    target.close();
-    if (!whole || target.error() != QFileDevice::NoError) {
-        target.remove();
-        return false;
+    qint64 left = maxBytes;
+    for (qint64 got; why.isEmpty() && (got = source.read(block, sizeof block)) != 0;) {
+        left -= got;
+        if (got < 0)
+            why = source.errorString();
+        else if (left < 0) // it grew while it was copied
+            why = tooLarge(maxBytes);
+        else if (target.write(block, got) != got)
+            why = target.errorString();
     }
-    return true;
+    target.close();
+    if (why.isEmpty() && target.error() != QFileDevice::NoError)
+        why = target.errorString();
+    if (!why.isEmpty())
+        target.remove();
+    return why;
+}
+
+} // namespace
+
+bool toNewFile(const QString &from, const QString &to, QString *why, qint64 maxBytes)
+{
+    QFile source;
+    QString reason;
+    const bool copied = RegularFile::open(source, from, QIODevice::ReadOnly, &reason)
+                        && (reason = copyInto(source, to, maxBytes)).isEmpty();
+    if (why)
+        *why = reason;
+    return copied;
 }
 
 } // namespace FileCopy

@@ -1,6 +1,6 @@
 #include "platform/PictureLoader.h"
 
-#include "platform/NativeFileName.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -115,7 +115,7 @@ Format formatOf(const QByteArray &head)
 Format formatOfFile(const QString &path)
 {
     QFile file;
-    if (!NativeFileName::open(file, path, QIODevice::ReadOnly))
+    if (!RegularFile::open(file, path, QIODevice::ReadOnly))
         return Format::None;
     return formatOf(file.read(kHeadSize));
 }
@@ -124,8 +124,8 @@ QImage load(const QString &path, QString *error)
 {
     QFile file;
     QString why;
-    if (!NativeFileName::open(file, path, QIODevice::ReadOnly, &why)) {
-        setError(error, why);
+    if (!RegularFile::open(file, path, QIODevice::ReadOnly, &why)) {
+        setError(error, why.isEmpty() ? QStringLiteral("No such file or directory") : why);
         return QImage();
     }
     const Format format = formatOf(file.read(kHeadSize));

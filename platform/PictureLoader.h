@@ -9,7 +9,9 @@
 // binary raster formats count: PNG, JPEG, GIF, BMP and ICO/CUR. A file is
 // judged by its content, never by its name; text that some image readers
 // also take (SVG, XPM, XBM, the plain PBM/PGM/PPM forms) is no picture, so a
-// document never turns into a picture because of its first bytes.
+// document never turns into a picture because of its first bytes. Pictures
+// are read from regular files only: a FIFO or a device named as a picture
+// (also through a link) is no picture, and is never waited for.
 namespace PictureLoader {
 
 enum class Format { None, Png, Jpeg, Gif, Bmp, Ico, Cur };

@@ -246,10 +246,33 @@ bool EditorSink::takeAnswers(bool wait)
     return true;
 }
 
+namespace {
+
+// Whether the editor ended the conversation (it ends one that stays silent
+// too long); what it answered before stays readable.
+bool editorHungUp(int fd)
+{
+    pollfd entry{fd, POLLIN, 0};
+    if (::poll(&entry, 1, 0) <= 0)
+        return false;
+    if (entry.revents & (POLLHUP | POLLERR))
+        return true;
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+} // namespace
+
 bool EditorSink::send(const QString &command)
 {
     if (m_failed)
         return false;
+    // After a long silence of the command the editor may have ended the
+    // conversation: with every answer taken, a new one goes on.
+    if (m_fd >= 0 && m_held.isEmpty() && takeAnswers(false) && m_outstanding == 0 && editorHungUp(m_fd)) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     if (m_fd < 0 && !open()) {
         m_failed = true;
         return false;

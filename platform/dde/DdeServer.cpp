@@ -7,9 +7,12 @@
 #include "platform/dde/UnixListener.h"
 #include "platform/dde/UnixStream.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -47,16 +50,35 @@ public:
     Conversation(DdeServer *server, UnixStream *socket, qint64 peerPid)
         : QObject(server), m_server(server), m_socket(socket), m_peerPid(peerPid)
     {
+        m_silence.start();
+        server->m_conversations.append(this);
         socket->setParent(this);
+        socket->setReceiveLimit(DdeWire::kMaxUnreadBytes);
         connect(socket, &UnixStream::readyRead, this, &Conversation::readCommands);
         connect(socket, &UnixStream::disconnected, this, &Conversation::finish);
         socket->write(QByteArray::fromRawData(DdeWire::kGreeting, DdeWire::kGreetingSize));
         socket->flush();
     }
 
+    ~Conversation() override { m_server->forget(this); }
+
+    // Whether a command of it is being handled (a message box may be open).
+    bool isBusy() const { return m_busy; }
+    bool isEnding() const { return m_closed; }
+    qint64 silentMs() const { return m_silence.elapsed(); }
+
+    // Ends the conversation now; it goes once its handling returned.
+    void end()
+    {
+        if (m_socket)
+            m_socket->abort();
+        finish();
+    }
+
 private:
     void readCommands()
     {
+        m_silence.restart();
         if (m_busy)
             return;
         m_busy = true;
@@ -95,6 +117,10 @@ private:
 
     void finish()
     {
+        if (m_closed)
+            return;
+        if (m_socket && m_socket->overflowed())
+            m_server->conversationRefused();
         m_closed = true;
         if (!m_busy)
             deleteLater();
@@ -103,6 +129,7 @@ private:
     DdeServer *m_server;
     QPointer<UnixStream> m_socket;
     qint64 m_peerPid;
+    QElapsedTimer m_silence;
     bool m_busy = false;
     bool m_closed = false;
 };
@@ -115,6 +142,15 @@ DdeServer::DdeServer(const QString &service, const QString &topic, QObject *pare
 DdeServer::~DdeServer()
 {
     close();
+    // The conversations go before the members they tell of their end.
+    const QList<Conversation *> conversations = m_conversations;
+    qDeleteAll(conversations);
+}
+
+void DdeServer::setIdleTimeout(int ms, int replaceAfterMs)
+{
+    m_idleTimeoutMs = ms;
+    m_replaceAfterMs = replaceAfterMs;
 }
 
 bool DdeServer::listen()
@@ -148,6 +184,13 @@ bool DdeServer::listen()
     }
     m_server = server;
     connect(m_server, &UnixListener::newConnection, this, &DdeServer::acceptPending);
+    connect(m_server, &UnixListener::droppedConnection, this, &DdeServer::conversationRefused);
+    // With no descriptor left, a new conversation takes the place of the one
+    // silent the longest, as past the cap.
+    connect(m_server, &UnixListener::descriptorsRunOut, this,
+            [this] { endIfSilentLongEnough(silentLongest(nullptr)); });
+    m_idleCheck = new QTimer(this);
+    connect(m_idleCheck, &QTimer::timeout, this, &DdeServer::endIdleConversations);
     return true;
 }
 
@@ -172,12 +215,63 @@ void DdeServer::acceptPending()
         if (!socket)
             break;
         const auto peer = PeerCredentials::ofSocket(socket->descriptor());
-        if (!PeerCredentials::isPermitted(peer, m_permittedUid)) {
+        if (!PeerCredentials::isPermitted(peer, m_permittedUid) || !makeRoom()) {
             ++m_refused;
             socket->abort();
             socket->deleteLater();
             continue;
         }
         new Conversation(this, socket, peer->pid);
+        if (m_idleCheck && !m_idleCheck->isActive())
+            m_idleCheck->start(std::clamp(m_idleTimeoutMs / 4, 10, 1000));
     }
+}
+
+DdeServer::Conversation *DdeServer::silentLongest(int *open) const
+{
+    int count = 0;
+    Conversation *longest = nullptr;
+    for (Conversation *conversation : std::as_const(m_conversations)) {
+        // One that is ending already holds no place.
+        if (conversation->isEnding())
+            continue;
+        ++count;
+        if (!conversation->isBusy() && (!longest || conversation->silentMs() > longest->silentMs()))
+            longest = conversation;
+    }
+    if (open)
+        *open = count;
+    return longest;
+}
+
+bool DdeServer::endIfSilentLongEnough(Conversation *conversation)
+{
+    if (!conversation || conversation->silentMs() < m_replaceAfterMs)
+        return false;
+    ++m_refused;
+    conversation->end();
+    return true;
+}
+
+bool DdeServer::makeRoom()
+{
+    int open = 0;
+    Conversation *longest = silentLongest(&open);
+    return open < m_maxConversations || endIfSilentLongEnough(longest);
+}
+
+void DdeServer::endIdleConversations()
+{
+    const QList<Conversation *> conversations = m_conversations;
+    for (Conversation *conversation : conversations) {
+        if (!conversation->isEnding() && !conversation->isBusy() && conversation->silentMs() >= m_idleTimeoutMs)
+            conversation->end();
+    }
+    if (m_conversations.isEmpty())
+        m_idleCheck->stop();
+}
+
+void DdeServer::forget(Conversation *conversation)
+{
+    m_conversations.removeOne(conversation);
 }

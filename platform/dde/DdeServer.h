@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <sys/types.h>
 
+class QTimer;
 class UnixListener;
 
 // The server side of a conversation: a window opens it under a service and a
@@ -17,6 +19,15 @@ class UnixListener;
 //
 // The socket lies in the user's private runtime folder; a peer that runs as
 // another user is turned away before it can send anything.
+//
+// What a conversation may hold of the server is bounded, so that a client
+// that misbehaves (or many of them) never stops the server answering the
+// others: a conversation that sends more than it may have unread
+// (DdeWire::kMaxUnreadBytes) is ended; one that stays silent for the idle
+// time is ended; at most a cap of conversations is open at once, and a new
+// one past it takes the place of the one silent the longest (or, when every
+// one spoke just now, is turned away). The same holds when the process has
+// no descriptor left for a new one.
 class DdeServer : public QObject
 {
     Q_OBJECT
@@ -40,8 +51,17 @@ public:
     // The user whose peers are served: the running user unless set.
     void setPermittedUid(uid_t uid) { m_permittedUid = uid; }
 
-    // Conversations turned away so far (another user, or a command too long).
+    // Conversations turned away or ended so far (another user, a command too
+    // long, too much unread, no room for it).
     int refusedCount() const { return m_refused; }
+
+    static constexpr int kDefaultMaxConversations = 64;
+    static constexpr int kDefaultIdleTimeoutMs = 5 * 60 * 1000;
+    // A conversation silent for less than this keeps its place.
+    static constexpr int kDefaultReplaceAfterMs = 1000;
+    void setMaxConversations(int count) { m_maxConversations = count; }
+    void setIdleTimeout(int ms, int replaceAfterMs = kDefaultReplaceAfterMs);
+    int conversationCount() const { return int(m_conversations.size()); }
 
 signals:
     // One execute command, exactly as sent; `peerPid` is the sender's process.
@@ -51,6 +71,15 @@ private:
     class Conversation;
     void acceptPending();
     void conversationRefused() { ++m_refused; }
+    // Makes room for one more conversation; false when there is none.
+    bool makeRoom();
+    // The conversation silent the longest that is not being handled; `open`
+    // gets how many are open.
+    Conversation *silentLongest(int *open) const;
+    // Ends it when it has been silent long enough to give its place.
+    bool endIfSilentLongEnough(Conversation *conversation);
+    void endIdleConversations();
+    void forget(Conversation *conversation);
 
     QString m_service;
     QString m_topic;
@@ -59,4 +88,9 @@ private:
     UnixListener *m_server = nullptr;
     uid_t m_permittedUid;
     int m_refused = 0;
+    int m_maxConversations = kDefaultMaxConversations;
+    int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
+    int m_replaceAfterMs = kDefaultReplaceAfterMs;
+    QList<Conversation *> m_conversations;
+    QTimer *m_idleCheck = nullptr;
 };

@@ -12,7 +12,9 @@
 //  - The server answers each command, in order, with one byte: kAccepted, or
 //    kRefused for a command longer than kMaxCommandBytes (after which the
 //    server ends the conversation).
-//  - The client ends the conversation by closing the socket.
+//  - The client ends the conversation by closing the socket. The server ends
+//    one that sent more than kMaxUnreadBytes it has not read yet, and one
+//    that stays silent past its idle time.
 namespace DdeWire {
 
 inline constexpr char kGreeting[] = "DDE/1\n";
@@ -21,6 +23,12 @@ inline constexpr char kAccepted = 'A';
 inline constexpr char kRefused = 'R';
 inline constexpr quint32 kMaxCommandBytes = 32 * 1024;
 inline constexpr qsizetype kHeaderSize = 4;
+// A client may send this many commands before it waits for their answers.
+inline constexpr int kMaxUnansweredCommands = 256;
+// What one conversation may have sent and the server not read yet (while a
+// command of it is being handled): that many commands of the longest kind.
+// A conversation past it is ended.
+inline constexpr qint64 kMaxUnreadBytes = qint64(kMaxUnansweredCommands) * (kHeaderSize + kMaxCommandBytes);
 
 inline QByteArray frame(const QByteArray &utf8)
 {

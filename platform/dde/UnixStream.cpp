@@ -91,6 +91,12 @@ void UnixStream::receive()
     for (;;) {
         const ssize_t count = ::recv(m_descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
         if (count > 0) {
+            if (m_receiveLimit >= 0 && m_received.size() + count > m_receiveLimit) {
+                m_overflowed = true;
+                m_received = QByteArray();
+                ended = true;
+                break;
+            }
             m_received.append(buffer, qsizetype(count));
             arrived = true;
             continue;
@@ -101,7 +107,7 @@ void UnixStream::receive()
         break;
     }
     QPointer<UnixStream> alive(this);
-    if (arrived)
+    if (arrived && !m_overflowed)
         emit readyRead();
     if (alive && ended && m_descriptor >= 0) {
         closeNow();

@@ -38,6 +38,12 @@ public:
     bool isConnected() const { return m_descriptor >= 0; }
     int descriptor() const { return m_descriptor; }
 
+    // At most this much may wait unread (none by default): what arrives past
+    // it ends the connection at once, what was waiting is dropped and
+    // overflowed() tells of it.
+    void setReceiveLimit(qint64 bytes) { m_receiveLimit = bytes; }
+    bool overflowed() const { return m_overflowed; }
+
     // What has arrived and is not read yet (also after the peer hung up).
     qint64 bytesAvailable() const { return m_received.size(); }
     QByteArray peek(qint64 count) const { return m_received.left(count); }
@@ -72,5 +78,7 @@ private:
     QSocketNotifier *m_writable = nullptr;
     QByteArray m_received;
     QByteArray m_unsent;
+    qint64 m_receiveLimit = -1;
+    bool m_overflowed = false;
     bool m_closeWhenSent = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/sourceview/SourceViewFindDialog.h"
 
+#include "platform/sourceview/SearchExpression.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QCheckBox>
@@ -128,23 +129,39 @@ void SourceViewFindDialog::storeSearch()
         m_find->insertItem(0, search.text);
 }
 
+QString SourceViewFindDialog::expressionProblem() const
+{
+    const SourceViewSearch &search = SourceViewSearch::current();
+    return search.regularExpression ? SearchExpression::problem(search.text) : QString();
+}
+
 bool SourceViewFindDialog::findNext()
 {
     storeSearch();
-    m_status->clear();
+    m_status->setText(expressionProblem());
+    if (!m_status->text().isEmpty())
+        return false;
     return m_view->findAgain(!SourceViewSearch::current().upwards);
 }
 
 bool SourceViewFindDialog::replace()
 {
     storeSearch();
-    m_status->clear();
+    m_status->setText(expressionProblem());
+    if (!m_status->text().isEmpty())
+        return false;
     return m_view->replaceCurrent();
 }
 
 int SourceViewFindDialog::replaceAll()
 {
     storeSearch();
+    // An expression the engine cannot take finds nothing: that is no "0
+    // replaced", the person is told what is wrong with it.
+    if (const QString problem = expressionProblem(); !problem.isEmpty()) {
+        m_status->setText(problem + QLatin1Char(' ') + tr("Nothing was replaced."));
+        return 0;
+    }
     const int count = m_view->replaceAll();
     m_status->setText(tr("%n occurrence(s) replaced.", nullptr, count));
     return count;

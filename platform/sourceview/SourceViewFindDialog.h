@@ -48,6 +48,8 @@ public slots:
 
 private:
     void storeSearch();
+    // Why the search's regular expression cannot be searched for ("" when it can).
+    QString expressionProblem() const;
 
     SourceView *m_view;
     bool m_replace;

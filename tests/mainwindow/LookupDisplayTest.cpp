@@ -2,6 +2,12 @@
 // placements on the drawn list, the chooser without an "HTML" language and
 // the position kept from one load to the next.
 #include "LookupToolboxFixture.h"
+#include "SpecialFiles.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -122,6 +128,65 @@ TEST_F(LookupReload, TheNextLoadRestoresThePositionTheUnloadStored)
     EXPECT_EQ(again->cmbTags()->currentIndex(), position);
     EXPECT_EQ(again->cmbTags()->currentText(), QStringLiteral("CSS"));
     EXPECT_EQ(again->tbFiles()->caption(1), QStringLiteral("Sheets"));
+}
+
+} // namespace
+
+namespace {
+
+// A lookup file whose background picture is a FIFO, and one whose entry's
+// icon is a FIFO (named directly and through a link).
+class LookupFifoPictures : public LookupToolboxTest
+{
+protected:
+    QMap<QString, QByteArray> lookupFiles() const override
+    {
+        return {{QStringLiteral("p1.luk"),
+                 crlf({QStringLiteral("/pname=Background"), QStringLiteral("/plang=html"),
+                       QStringLiteral("/ppicture=") + fifo(QStringLiteral("back.png")), QStringLiteral("/b First"),
+                       QStringLiteral("one"), QStringLiteral("/end")})},
+                {QStringLiteral("p2.luk"),
+                 crlf({QStringLiteral("/pname=Icon"), QStringLiteral("/plang=html"),
+                       QStringLiteral("/picon=\"") + fifo(QStringLiteral("icon.png")) + QLatin1Char('"'),
+                       QStringLiteral("/b Second"), QStringLiteral("two"), QStringLiteral("/end")})},
+                {QStringLiteral("p3.luk"),
+                 crlf({QStringLiteral("/pname=Linked"), QStringLiteral("/plang=html"),
+                       QStringLiteral("/ppicture=") + fifo(QStringLiteral("linked.png")),
+                       QStringLiteral("/picon=") + fifo(QStringLiteral("linked.png")), QStringLiteral("/b Third"),
+                       QStringLiteral("three"), QStringLiteral("/end")})}};
+    }
+    static QString fifo(const QString &name) { return TestSupport::path(QStringLiteral("pictures/") + name); }
+};
+
+// Choosing each tab reads its pictures: a FIFO in a picture's place is no
+// picture, never waited for; the entries show and the window goes on.
+TEST_F(LookupFifoPictures, AFifoNamedAsAPictureOrAnIconIsPassedOver)
+{
+    for (const char *name : {"back.png", "icon.png", "far.png"})
+        ASSERT_TRUE(SpecialFiles::makeFifo(fifo(QString::fromLatin1(name))));
+    ASSERT_TRUE(QFile::link(fifo(QStringLiteral("far.png")), fifo(QStringLiteral("linked.png"))));
+    std::vector<std::unique_ptr<SpecialFiles::FifoRelease>> releases;
+    for (const char *name : {"back.png", "icon.png", "far.png"})
+        releases.push_back(
+            std::make_unique<SpecialFiles::FifoRelease>(fifo(QString::fromLatin1(name)), std::chrono::seconds(20)));
+    QElapsedTimer took;
+    took.start();
+    lookup->show();
+    choose(QStringLiteral("HTML"));
+    ASSERT_EQ(tabCaptions(),
+              (QStringList{QStringLiteral("Background"), QStringLiteral("Icon"), QStringLiteral("Linked")}));
+    const struct {
+        int tab;
+        const char *entry;
+    } cases[] = {{1, "  First"}, {2, "  Second"}, {3, "  Third"}, {1, "  First"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        lookup->tbFiles()->select(c.tab);
+        EXPECT_EQ(entryTexts(), QStringList{QString::fromLatin1(c.entry)});
+    }
+    EXPECT_LT(took.elapsed(), 15000);
+    for (const auto &release : releases)
+        EXPECT_FALSE(release->released()) << "the window waited on a FIFO";
 }
 
 } // namespace

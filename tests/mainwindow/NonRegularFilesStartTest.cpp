@@ -3,6 +3,7 @@
 // binary editor start, pass each over with one line on stderr, keep their
 // memory and end on SIGTERM.
 #include "ProgramRun.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 
 #include "platform/ProgramFolder.h"
@@ -35,18 +36,6 @@ void PrintTo(const SpecialFilesCase &c, std::ostream *os)
     *os << c.name;
 }
 
-// An endless device of the test's own where one can be made (as root), so
-// that a fault can never reach /dev/zero itself; else /dev/zero, which only
-// root could replace.
-QString endlessDevice()
-{
-    const QString node = TestSupport::path(QStringLiteral("devices/zero"));
-    QDir().mkpath(QFileInfo(node).absolutePath());
-    if (QFileInfo::exists(node) || ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
-        return node;
-    return QStringLiteral("/dev/zero");
-}
-
 bool isDevice(const QString &path)
 {
     struct stat info = {};
@@ -58,7 +47,7 @@ bool makeSpecial(const QString &path, Special special)
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (special == Special::Fifo)
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    return QFile::link(endlessDevice(), path);
+    return QFile::link(SpecialFiles::endlessDevice(), path);
 }
 
 // The resident memory of a running program in kB, from its status file.
@@ -125,7 +114,7 @@ TEST_P(SpecialFilesStart, EachIsPassedOverWithOneLineAndTheProgramRunsAndEnds)
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     // Nothing was written where a link leads.
     if (c.special == Special::EndlessDeviceLink) {
-        EXPECT_TRUE(isDevice(endlessDevice()));
+        EXPECT_TRUE(isDevice(SpecialFiles::endlessDevice()));
     }
     for (const QString &path : paths)
         EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString();

@@ -3,6 +3,7 @@
 #include "FakePaneHost.h"
 #include "TestSupport.h"
 #include "ModalAnswer.h"
+#include "SpecialFiles.h"
 
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
@@ -13,10 +14,12 @@
 #include "panes/frmWelcomeMain.h"
 #include "panes/frmWork.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/explorer/FolderFileTree.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +33,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <chrono>
 
 #include <sys/stat.h>
 
@@ -310,6 +315,47 @@ TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
     EXPECT_EQ(work->fftMain()->CurrentFolder(), project + QStringLiteral("/"));
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("icon=64")))
         << TestSupport::dialogs().log().last().toStdString();
+    EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=New Project")));
+}
+
+// A template that holds a FIFO, a link to an endless device or a file larger
+// than a document may be: each is passed over at once and named with why;
+// the regular files are copied and the project is made.
+TEST_F(NewProjectPane, OnlyRegularFilesOfADocumentsSizeAreCopiedAndTheOthersAreNamed)
+{
+    const QString basic = workHost.State.Folders.Templates + QStringLiteral("/Basic/");
+    ASSERT_TRUE(SpecialFiles::makeFifo(basic + QStringLiteral("pipe.txt")));
+    ASSERT_TRUE(QFile::link(SpecialFiles::endlessDevice(), basic + QStringLiteral("zero.txt")));
+    ASSERT_TRUE(SpecialFiles::makeFifo(TestSupport::path(QStringLiteral("far-pipe"))));
+    ASSERT_TRUE(QFile::link(TestSupport::path(QStringLiteral("far-pipe")), basic + QStringLiteral("linked-pipe.txt")));
+    QFile big(basic + QStringLiteral("big.txt"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(RegularFile::kDocumentBytes + 1)); // sparse: takes no room
+    big.close();
+
+    const SpecialFiles::FileSizeLimit limit(64 * RegularFile::kMiB);
+    const SpecialFiles::FifoRelease pipe(basic + QStringLiteral("pipe.txt"), std::chrono::seconds(20));
+    const SpecialFiles::FifoRelease linked(TestSupport::path(QStringLiteral("far-pipe")), std::chrono::seconds(20));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("The project was created, but these files could not be written:\r\n"
+                                                 "big.txt (larger than 1024 MB)\r\n"
+                                                 "linked-pipe.txt (a named pipe, not a regular file)\r\n"
+                                                 "pipe.txt (a named pipe, not a regular file)\r\n"
+                                                 "zero.txt (a device, not a regular file)"));
+    QElapsedTimer took;
+    took.start();
+    withPane([&](frmWelcomeMain &shown) {
+        shown.lstNew()->setCurrentRow(0);
+        shown.txtFolder()->setText(TestSupport::path(QStringLiteral("projects")));
+        shown.cmdOK_Click();
+    });
+    EXPECT_LT(took.elapsed(), 15000);
+    EXPECT_FALSE(pipe.released()) << "the copy waited on the FIFO";
+    EXPECT_FALSE(linked.released()) << "the copy waited on the FIFO behind the link";
+    const QString project = TestSupport::path(QStringLiteral("projects/NewProject/"));
+    EXPECT_EQ(TestSupport::readFile(project + QStringLiteral("main.txt")), QByteArray("basic"));
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("main.txt")});
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=New Project")));
 }
 

@@ -191,3 +191,59 @@ TEST_F(SourceViewTest, AReplaceAllInsideARunningOneDoesNothing)
 }
 
 } // namespace
+
+// Replace All of a regular expression that the engine cannot take says so,
+// and where, instead of "0 occurrence(s) replaced."; the text stays as it was.
+TEST_F(SourceViewTest, ReplaceAllOfAnInvalidExpressionSaysWhereItIsWrongAndReplacesNothing)
+{
+    struct Case {
+        const char *expression;
+        int character; // counted from 1
+    };
+    const Case cases[] = {
+        {"(", 1},      {"[a-", 3},    {"al)pha", 3},
+        {"*alpha", 1}, {"a{2,1}", 6}, {"(?<=l)pha", 9}, // a form of the other engine only: the end is named
+    };
+    const QString text = QStringLiteral("alpha (beta) [a-z] alpha\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression);
+        QMainWindow host;
+        auto *view = new SourceView(&host);
+        host.setCentralWidget(view);
+        view->SetText(text);
+        view->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        ASSERT_TRUE(view->ExecuteCmd(SourceView::CmdFindReplace));
+        SourceViewFindDialog *dialog = view->findDialog();
+        ASSERT_TRUE(dialog);
+        dialog->setFindText(QString::fromUtf8(c.expression));
+        dialog->setReplaceText(QStringLiteral("X"));
+        dialog->setOptions(false, false, true, false);
+        EXPECT_EQ(dialog->replaceAll(), 0);
+        const QString status = dialog->statusText();
+        EXPECT_TRUE(
+            status.startsWith(QStringLiteral("The regular expression is invalid at character %1: ").arg(c.character)))
+            << status.toStdString();
+        EXPECT_TRUE(status.endsWith(QStringLiteral(". Nothing was replaced."))) << status.toStdString();
+        EXPECT_FALSE(status.contains(QStringLiteral("occurrence"))) << status.toStdString();
+        EXPECT_TRUE(view->Text() == text);
+        EXPECT_FALSE(view->CanUndo());
+        // Find Next of it says the same, and asks nothing.
+        EXPECT_FALSE(dialog->findNext());
+        EXPECT_TRUE(dialog->statusText().startsWith(QStringLiteral("The regular expression is invalid")));
+        dialog->close();
+    }
+    // A valid expression still replaces.
+    QMainWindow host;
+    auto *view = new SourceView(&host);
+    host.setCentralWidget(view);
+    view->SetText(text);
+    ASSERT_TRUE(view->ExecuteCmd(SourceView::CmdFindReplace));
+    SourceViewFindDialog *dialog = view->findDialog();
+    ASSERT_TRUE(dialog);
+    dialog->setFindText(QStringLiteral("al(p)ha"));
+    dialog->setReplaceText(QStringLiteral("X"));
+    dialog->setOptions(false, false, true, false);
+    EXPECT_EQ(dialog->replaceAll(), 2);
+    EXPECT_EQ(dialog->statusText(), QStringLiteral("2 occurrence(s) replaced."));
+    EXPECT_EQ(view->Text(), QStringLiteral("X (beta) [a-z] X\n"));
+}
