@@ -14,12 +14,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -584,6 +586,33 @@ TEST_F(DrippedListingBrowser, CloseCancelsATricklingListingAtOnce)
     EXPECT_FALSE(browser->transferRunning());
     EXPECT_FALSE(FtpConnected());
     EXPECT_FALSE(browser->isVisible());
+}
+
+// Close ends a login that waits for a server that never greets, at once: the
+// session that is logging in is not yet the browser's, and the Close reaches
+// it all the same.
+TEST_F(Browser, CloseEndsALoginThatTheServerNeverAnswers)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("silent"), QStringLiteral("127.0.0.1"), server->user(),
+                                   server->password(), false, silent.serverPort()));
+    browser->cboAccount->addItem(QStringLiteral("silent"));
+    browser->cboAccount->setCurrentText(QStringLiteral("silent"));
+    browser->show();
+    QElapsedTimer clock;
+    TestSupport::whenTrue([this] { return browser->transferRunning(); },
+                          [this, &clock] {
+                              clock.start();
+                              browser->cmdCancel_Click();
+                          });
+    browser->cmdConnect_Click();
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(browser->transferRunning());
+    EXPECT_FALSE(FtpConnected());
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
 }
 
 } // namespace
