@@ -72,6 +72,10 @@ public:
 
 private:
     bool waitForWindowManager();
+    // How the window manager's start numbered `attempt` ended (`hung`: it
+    // still ran, but managed nothing), with what it wrote to its error output
+    // (kept in `errorsFile`).
+    QString windowManagerEnd(int attempt, bool hung, const QString &errorsFile);
 
     QTemporaryDir m_runtime;
     QString m_missing;
