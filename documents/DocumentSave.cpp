@@ -92,6 +92,11 @@ void noteFileWritten(frmDoc &window)
 
 } // namespace
 
+bool MayChangeEncoding(frmDoc &window, const QString &fileName)
+{
+    return mayChangeEncoding(window, fileName);
+}
+
 bool CanOpenForInput(const QString &path)
 {
     QFile file;

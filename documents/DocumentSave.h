@@ -8,6 +8,7 @@ class QComboBox;
 namespace Dalvex {
 
 class DocumentHost;
+class frmDoc;
 
 // Saves the document of the slot of the host's document table: FTP documents
 // are uploaded, untitled ones go to Save As, others are written to their
@@ -16,6 +17,12 @@ class DocumentHost;
 bool SaveDocumentByIndex(DocumentHost *host, int slot);
 // Save As for the document of the slot. False when cancelled or not written.
 bool SaveDocumentAsByIndex(DocumentHost *host, int slot);
+// The question every save asks before it writes a document whose file
+// encoding has no place for a character of its text, for a save under
+// `fileName` anywhere (a server too): true when the text may be written, in
+// UTF-8 after the person said Yes (the document keeps that encoding from then
+// on); false after No, when nothing is to be written.
+bool MayChangeEncoding(frmDoc &window, const QString &fileName);
 
 // The file can be opened for reading.
 bool CanOpenForInput(const QString &path);

@@ -29,6 +29,13 @@ public:
                                   const QString &ftpAccount)
         = 0;
 
+    // The text of the document of a slot is about to go to the server under
+    // `ftpFileName` as `bytes` (its text in its file's encoding). Where that
+    // encoding has no place for a character of the text, the person is asked,
+    // as a save to disk asks, whether to write UTF-8 instead: Yes puts the
+    // text in UTF-8 into `bytes`; No returns false, and nothing goes up.
+    virtual bool MayUploadDocumentText(int slot, const QString &ftpFileName, QByteArray &bytes) = 0;
+
     // The document of a slot was written to its server: marks it unchanged
     // (source and design view) and closes its window.
     virtual bool CloseUploadedDocument(int slot) = 0;

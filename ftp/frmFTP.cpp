@@ -322,10 +322,12 @@ bool frmFTP::connectSession(ConnectMessages messages)
     const QString user = m_remoteUser;
     const QString password = m_remotePassword;
     m_remotePassword.clear();
+    m_loggingIn = session;
     ++m_busy;
     const FtpSession::Result result = RunFtpWork(
         [session, host, port, user, password] { return session->open(host, port, user, password); });
     --m_busy;
+    m_loggingIn.reset();
     if (!result.ok) {
         if (m_cancelled)
             return false;
@@ -516,6 +518,8 @@ void frmFTP::done(int result)
         m_unloadPending = true;
         if (const auto session = FtpClientSession())
             session->abort();
+        if (m_loggingIn)
+            m_loggingIn->abort();
         QDialog::done(result);
         return;
     }

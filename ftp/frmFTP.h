@@ -8,7 +8,7 @@
 #include <QDialog>
 
 #include <functional>
-
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -179,6 +179,9 @@ private:
     QString m_remotePassword;
     QString m_remoteAccount;
     QString m_sessionAccount; // the account the open session logged in with
+    // The session that is logging in, until it is the browser's: Close ends
+    // its login as it ends any other operation.
+    std::shared_ptr<FtpSession> m_loggingIn;
     QString m_rootDir;
     bool m_loaded = false;
     int m_busy = 0;

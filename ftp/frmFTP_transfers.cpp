@@ -211,7 +211,7 @@ bool frmFTP::UploadFtpFile(const QString &name)
         Dialogs::MsgBox(QStringLiteral("Error: Not connected to a server."), vbCritical, kError);
         return false;
     }
-    const QByteArray bytes = SaveString;
+    QByteArray bytes = SaveString;
     {
         std::lock_guard lock(m_progressMutex);
         m_progress = TransferProgress();
@@ -234,6 +234,11 @@ bool frmFTP::UploadFtpFile(const QString &name)
 
     QString target = name;
     target.remove(QLatin1Char('"'));
+    // A text its file's encoding cannot hold goes up only in UTF-8, after the
+    // person agreed, as on a save to disk; on No nothing goes up and the
+    // document stays as it is.
+    if (!m_host->MayUploadDocumentText(ActiveDocIndex, target, bytes))
+        return false;
     // As the save of an FTP-bound document: a temporary name first, renamed
     // over the file when the transfer completed.
     FtpSafeUpload upload(*session, target, bytes, m_sessionAccount);

@@ -1,10 +1,12 @@
 #include "mainwindow/FtpWiring.h"
 
 #include "documents/DocumentOpen.h"
+#include "documents/DocumentSave.h"
 #include "documents/DocumentTable.h"
 #include "documents/frmDoc.h"
 #include "ftp/FtpClient.h"
 #include "mainwindow/frmMain.h"
+#include "platform/TextCodec.h"
 #include "platform/sourceview/SourceView.h"
 
 namespace Dalvex {
@@ -41,12 +43,24 @@ public:
         return Dalvex::OpenDocumentFile(&m_main, path, false, true, ftpFileName, &folder, ftpAccount);
     }
 
+    bool MayUploadDocumentText(int slot, const QString &ftpFileName, QByteArray &bytes) override
+    {
+        frmDoc *window = document(slot);
+        if (!window)
+            return true;
+        const TextCodec::Encoding before = window->rt()->fileEncoding();
+        if (!MayChangeEncoding(*window, ftpFileName))
+            return false;
+        if (window->rt()->fileEncoding() != before)
+            bytes = TextCodec::encode(window->rt()->Text(), window->rt()->fileEncoding());
+        return true;
+    }
+
     bool CloseUploadedDocument(int slot) override
     {
-        const DocumentTable &table = m_main.documentTable();
-        if (slot < 0 || slot >= int(table.DocumentWindows.size()) || !table.DocumentWindows[slot])
+        frmDoc *window = document(slot);
+        if (!window)
             return false;
-        frmDoc *window = table.DocumentWindows[slot];
         window->Changed = false;
         window->DChanged = false;
         return window->close();
@@ -62,6 +76,15 @@ public:
     QString FileIcon(const QString &fileName) const override { return m_main.FileIcon(fileName); }
 
 private:
+    // The document window of a slot of the table; null for none.
+    frmDoc *document(int slot) const
+    {
+        const DocumentTable &table = m_main.documentTable();
+        if (slot < 0 || slot >= int(table.DocumentWindows.size()))
+            return nullptr;
+        return table.DocumentWindows[slot];
+    }
+
     frmMain &m_main;
 };
 

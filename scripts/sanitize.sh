@@ -14,13 +14,16 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # Without precompiled headers: this build also shows that every file includes
 # what it uses, which the precompiled headers of the other builds would hide.
+# Warnings are errors, as in CI, also in a build folder made before: code that
+# the sanitizers switch off must leave no warning behind either.
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_C_FLAGS="$FLAGS" \
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-        -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DSUITE_PRECOMPILED_HEADERS=OFF
+        -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DSUITE_PRECOMPILED_HEADERS=OFF \
+        -DSUITE_WARNINGS_AS_ERRORS=ON
 else
-    cmake -S . -B "$BUILD_DIR" -DSUITE_PRECOMPILED_HEADERS=OFF >/dev/null
+    cmake -S . -B "$BUILD_DIR" -DSUITE_PRECOMPILED_HEADERS=OFF -DSUITE_WARNINGS_AS_ERRORS=ON >/dev/null
 fi
 find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"

@@ -26,7 +26,10 @@ class Engine;
 //
 // Every operation blocks until it is over and may run on any thread; the
 // session lets one operation run at a time, so a second one waits its turn.
-// `abort()` (any thread) ends the running transfer as cancelled.
+// `abort()` (any thread) ends the running operation as cancelled; when none
+// runs, it ends the next one as soon as it begins (an operation that its
+// caller has set off on another thread may not have begun yet), so an abort
+// is never lost. Each abort ends one operation.
 //
 // Transfers use the ASCII type: downloads arrive with the local line end (LF)
 // for the wire's CR LF; uploads go out with CR LF for every line end, whether

@@ -296,6 +296,27 @@ struct CurlFtpEngine::Private {
         result.error = error;
         return result;
     }
+
+    // One operation's turn on the session, under the run lock. An abort ends
+    // the operation that runs when it comes; one that comes while none runs
+    // was meant for the operation its caller has just set off, which has not
+    // yet begun, and ends that one as soon as it begins. Either way the
+    // operation it ended spends it.
+    class Turn
+    {
+    public:
+        explicit Turn(Private &d) : m_d(d), m_lock(d.run), m_aborted(d.abortFlag) {}
+        ~Turn() { m_d.abortFlag = false; }
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+        // An abort came before the operation began: it ends at once.
+        bool aborted() const { return m_aborted; }
+
+    private:
+        Private &m_d;
+        std::lock_guard<std::mutex> m_lock;
+        bool m_aborted;
+    };
 };
 
 CurlFtpEngine::CurlFtpEngine() : d(std::make_unique<Private>()) {}
@@ -309,8 +330,9 @@ CurlFtpEngine::~CurlFtpEngine()
 FtpSession::Result CurlFtpEngine::open(const QString &host, int port, const QString &user, const QString &password)
 {
     close();
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
+    const Private::Turn turn(*d);
+    if (turn.aborted())
+        return Private::failure(FtpErrors::kOperationCancelled);
     const QString trimmedHost = host.trimmed();
     if (trimmedHost.isEmpty() || holdsLineBreakOrNul(user) || holdsLineBreakOrNul(password)
         || trimmedHost.contains(QRegularExpression(QStringLiteral("[\\s/?#@\\\\]"))))
@@ -431,8 +453,9 @@ FtpSession::Result CurlFtpEngine::changeDirectory(const QString &path)
     if (path.isEmpty() || holdsLineBreakOrNul(path))
         return Private::failure(FtpErrors::kInvalidUrl);
     const QString target = absolutePath(path);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
+    const Private::Turn turn(*d);
+    if (turn.aborted())
+        return Private::failure(FtpErrors::kOperationCancelled);
     d->prepare();
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
     Result result = d->perform(d->baseUrl() + encodedPath(target) + '/', nullptr, curl_slist_append(nullptr, "PWD"));
@@ -454,8 +477,9 @@ FtpSession::Result CurlFtpEngine::list(const QString &pattern, std::vector<FtpLi
     if (!isOpen())
         return Private::failure(FtpErrors::kInvalidHandle);
     const QString dir = currentDirectory();
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
+    const Private::Turn turn(*d);
+    if (turn.aborted())
+        return Private::failure(FtpErrors::kOperationCancelled);
     const QByteArray url = dir.isEmpty() ? d->baseUrl() : d->baseUrl() + encodedPath(dir) + '/';
     const FtpSession::Limits limits = this->limits();
     QByteArray body;
@@ -519,8 +543,9 @@ FtpSession::Result CurlFtpEngine::fileInfo(const QString &name, qint64 &size, QD
     if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || holdsLineBreakOrNul(name))
         return Private::failure(FtpErrors::kInvalidUrl);
     const QString path = absolutePath(name);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
+    const Private::Turn turn(*d);
+    if (turn.aborted())
+        return Private::failure(FtpErrors::kOperationCancelled);
     d->prepare();
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(d->curl, CURLOPT_FILETIME, 1L);
@@ -544,8 +569,9 @@ FtpSession::Result CurlFtpEngine::download(const QString &name, const Sink &sink
     if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || holdsLineBreakOrNul(name))
         return Private::failure(FtpErrors::kInvalidUrl);
     const QString path = absolutePath(name);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
+    const Private::Turn turn(*d);
+    if (turn.aborted())
+        return Private::failure(FtpErrors::kOperationCancelled);
     d->prepare();
     d->sink = &sink;
     d->progress = &progress;
@@ -564,8 +590,9 @@ FtpSession::Result CurlFtpEngine::upload(const QString &name, const QByteArray &
     if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || holdsLineBreakOrNul(name))
         return Private::failure(FtpErrors::kInvalidUrl);
     const QString path = absolutePath(name);
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
+    const Private::Turn turn(*d);
+    if (turn.aborted())
+        return Private::failure(FtpErrors::kOperationCancelled);
     d->prepare();
     d->source = &bytes;
     d->progress = &progress;
@@ -627,8 +654,9 @@ FtpSession::Result CurlFtpEngine::runQuoted(const QStringList &commands, bool go
         if (holdsLineBreakOrNul(command))
             return Private::failure(FtpErrors::kInvalidUrl);
     }
-    std::lock_guard run(d->run);
-    d->abortFlag = false;
+    const Private::Turn turn(*d);
+    if (turn.aborted())
+        return Private::failure(FtpErrors::kOperationCancelled);
     d->prepare();
     curl_slist *list = nullptr;
     // A leading "*" lets the library go on when the server refuses a command.

@@ -11,11 +11,13 @@
 #include <sys/mman.h>
 #endif
 
+#ifdef LARGE_BLOCK_HEAP_TUNES_MALLOC
 namespace {
 
 int g_holds = 0;
 
 } // namespace
+#endif
 
 void LargeBlockHeap::hold(bool on)
 {

@@ -14,18 +14,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QHostAddress>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -80,6 +83,21 @@ protected:
             if (names.contains(row->text(0)))
                 row->setSelected(true);
         }
+    }
+
+    // Shows the browser, connects, and presses Close as soon as `working`
+    // holds; how long the connect went on after the Close, in milliseconds
+    // (-1 when Close was never pressed).
+    qint64 closeOnceWorking(const std::function<bool()> &working)
+    {
+        browser->show();
+        QElapsedTimer clock;
+        TestSupport::whenTrue(working, [this, &clock] {
+            clock.start();
+            browser->cmdCancel_Click();
+        });
+        browser->cmdConnect_Click();
+        return clock.isValid() ? clock.elapsed() : -1;
     }
 
     std::unique_ptr<FtpTestServer> server;
@@ -389,6 +407,8 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
     browser->txtFile->setText(QStringLiteral("new page.htm"));
     browser->cmdOpen_Click();
     EXPECT_EQ(server->readFile(QStringLiteral("new page.htm")), "saved\ntext\n");
+    EXPECT_EQ(recorders.uploadSlotsAsked, std::vector<int>({7}));
+    EXPECT_EQ(recorders.uploadsAsked, QStringList({QStringLiteral("new page.htm")}));
     EXPECT_EQ(recorders.closed, std::vector<int>({7}));
     ASSERT_EQ(recorders.opened.size(), 1u);
     EXPECT_EQ(recorders.opened[0].bytes, "saved\r\ntext\n");
@@ -431,6 +451,35 @@ TEST_F(Browser, SavesTheDocumentAndRebindsIt)
                                   QStringLiteral("Unable to upload file. Kindly make sure"));
     browser->cmdOpen_Click();
     EXPECT_TRUE(recorders.closed.empty());
+}
+
+// The editor has the last word on the text that goes up: it may send it in
+// another encoding (the document then opens from what went up), or hold it
+// back, and then nothing is sent and the document stays as it was.
+TEST_F(Browser, TheEditorSaysInWhichBytesATextGoesUpOrHoldsItBack)
+{
+    browser->cmdOpen->setText(QStringLiteral("&Save"));
+    browser->SaveString = "caf\xe9 ?\n";
+    browser->ActiveDocIndex = 4;
+    recorders.uploadsRefused = true;
+    browser->txtFile->setText(QStringLiteral("held.txt"));
+    browser->cmdOpen_Click();
+    EXPECT_EQ(recorders.uploadsAsked, QStringList({QStringLiteral("held.txt")}));
+    EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("held.txt"))));
+    EXPECT_TRUE(recorders.closed.empty());
+    EXPECT_TRUE(recorders.opened.empty());
+
+    browser = frmFTP::instance(recorders);
+    browser->cmdOpen->setText(QStringLiteral("&Save"));
+    browser->SaveString = "caf\xe9 ?\n";
+    recorders.uploadsRefused = false;
+    recorders.uploadedInstead = "caf\xc3\xa9 \xe6\xbc\xa2\n";
+    browser->txtFile->setText(QStringLiteral("sent.txt"));
+    browser->cmdOpen_Click();
+    EXPECT_EQ(server->readFile(QStringLiteral("sent.txt")), "caf\xc3\xa9 \xe6\xbc\xa2\n");
+    EXPECT_EQ(recorders.closed, std::vector<int>({4}));
+    ASSERT_EQ(recorders.opened.size(), 1u);
+    EXPECT_EQ(recorders.opened[0].bytes, "caf\xc3\xa9 \xe6\xbc\xa2\n");
 }
 
 class SlowBrowser : public Browser
@@ -571,19 +620,32 @@ TEST_F(DrippedListingBrowser, CloseCancelsATricklingListingAtOnce)
 {
     // The real limits: only Close ends the listing within the test.
     ASSERT_GE(FtpSession::defaultLimits().lowSpeedSeconds, 30);
-    browser->show();
-    QElapsedTimer clock;
-    TestSupport::whenTrue([this] { return FtpConnected() && browser->transferRunning(); },
-                          [this, &clock] {
-                              clock.start();
-                              browser->cmdCancel_Click();
-                          });
-    browser->cmdConnect_Click();
-    ASSERT_TRUE(clock.isValid());
-    EXPECT_LT(clock.elapsed(), 10000);
+    const qint64 took = closeOnceWorking([this] { return FtpConnected() && browser->transferRunning(); });
+    ASSERT_GE(took, 0) << "Close was never pressed";
+    EXPECT_LT(took, 10000);
     EXPECT_FALSE(browser->transferRunning());
     EXPECT_FALSE(FtpConnected());
     EXPECT_FALSE(browser->isVisible());
+}
+
+// Close ends a login that waits for a server that never greets, at once: the
+// session that is logging in is not yet the browser's, and the Close reaches
+// it all the same.
+TEST_F(Browser, CloseEndsALoginThatTheServerNeverAnswers)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(WriteAccountRecord(QStringLiteral("silent"), QStringLiteral("127.0.0.1"), server->user(),
+                                   server->password(), false, silent.serverPort()));
+    browser->cboAccount->addItem(QStringLiteral("silent"));
+    browser->cboAccount->setCurrentText(QStringLiteral("silent"));
+    const qint64 took = closeOnceWorking([this] { return browser->transferRunning(); });
+    ASSERT_GE(took, 0) << "Close was never pressed";
+    EXPECT_LT(took, 10000);
+    EXPECT_FALSE(browser->transferRunning());
+    EXPECT_FALSE(FtpConnected());
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
 }
 
 } // namespace

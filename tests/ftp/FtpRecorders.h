@@ -42,6 +42,21 @@ struct FtpRecorders : public FtpHost {
         opened.push_back({copy.readAll(), name, dir, account});
         return true;
     }
+    // The slots and names that uploads asked about. The text goes up as it
+    // is, or as `uploadedInstead` holds it when that is set; not at all while
+    // `uploadsRefused`.
+    std::vector<int> uploadSlotsAsked;
+    QStringList uploadsAsked;
+    QByteArray uploadedInstead;
+    bool uploadsRefused = false;
+    bool MayUploadDocumentText(int slot, const QString &name, QByteArray &bytes) override
+    {
+        uploadSlotsAsked.push_back(slot);
+        uploadsAsked.append(name);
+        if (!uploadedInstead.isEmpty())
+            bytes = uploadedInstead;
+        return !uploadsRefused;
+    }
     bool CloseUploadedDocument(int slot) override
     {
         closed.push_back(slot);

@@ -1,5 +1,6 @@
 // The editor's FTP transfers as a person meets them, through the editor's own
-// start-up: a save that breaks off leaves the server's file whole, a download
+// start-up: a save that breaks off leaves the server's file whole, Save To
+// FTP asks before it changes a document's encoding, a download
 // stops at the size the editor opens, two remote files open as two
 // documents, and a listing that fails says so with the listing's message.
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include "panes/frmOutput.h"
 #include "platform/ListView.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextCodec.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -379,6 +381,82 @@ TEST_F(FtpTransfers, ATemporaryFileLeftByABrokenSaveIsNamedAndRemovedByTheNextSa
     EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
     document->Changed = false;
     document->close();
+}
+
+// Save To FTP of a text that its file's encoding (Windows-1252) has no place
+// for asks the question a save to disk asks: Yes sends the text in UTF-8 and
+// the FTP document that replaces the local one shows it; No sends nothing and
+// leaves the document, its text and its encoding as they were. The local
+// file is not written either way.
+TEST_F(FtpTransfers, SaveToFtpAsksBeforeItChangesTheEncoding)
+{
+    const QString typed = QStringLiteral("\u6f22\u5b57");
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        const QString account = yes ? QStringLiteral("yes") : QStringLiteral("no");
+        if (!startServer({}, account))
+            GTEST_SKIP() << server->why().toStdString();
+        const QByteArray before("caf\xe9\r\n");
+        const QString path = TestSupport::writeFile(QStringLiteral("page-%1.txt").arg(account), before);
+        ASSERT_TRUE(startup.openDocumentFile(path));
+        QPointer<frmDoc> document = activeDocument();
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->rt()->fileEncoding(), TextCodec::Encoding::Windows1252);
+        document->rt()->SetCaretPos(1, 0);
+        document->rt()->SetSelText(typed);
+        QApplication::processEvents();
+        ASSERT_TRUE(document->Changed);
+        const QString text = QStringLiteral("caf\u00e9\r\n") + typed;
+        const int documents = documentCount();
+
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), yes ? QStringLiteral("Yes") : QStringLiteral("No"),
+                                      QStringLiteral("Windows-1252 encoding, which has no place"));
+        TestSupport::whenTrue(
+            [] {
+                frmFTP *shown = frmFTP::existing();
+                return shown && shown->isVisible();
+            },
+            [account] {
+                frmFTP *shown = frmFTP::existing();
+                if (shown->cboAccount->findText(account) < 0)
+                    shown->cboAccount->addItem(account);
+                shown->cboAccount->setCurrentText(account);
+                shown->txtFile->setText(QStringLiteral("page.txt"));
+                shown->cmdOpen_Click();
+            });
+        main->ExecM(QStringLiteral("Save &To FTP"));
+        ASSERT_TRUE(editorRunning());
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        ASSERT_FALSE(frmFTP::existing() && frmFTP::existing()->isVisible());
+        EXPECT_EQ(TestSupport::readFile(path), before);
+        if (yes) {
+            const QStringList log = TestSupport::dialogs().log();
+            const QString question = log.isEmpty() ? QString() : log.last();
+            EXPECT_TRUE(question.contains(QStringLiteral("The file page.txt is written"))) << question.toStdString();
+            EXPECT_TRUE(question.contains(QStringLiteral("\"\u6f22\""))) << question.toStdString();
+            EXPECT_EQ(server->readFile(QStringLiteral("page.txt")), QByteArray("caf\xc3\xa9\n\xe6\xbc\xa2\xe5\xad\x97"));
+            EXPECT_TRUE(!document || !document->isVisible()) << "the local document stayed open beside the FTP one";
+            EXPECT_EQ(documentCount(), documents);
+            frmDoc *uploaded = activeDocument();
+            ASSERT_NE(uploaded, nullptr);
+            EXPECT_TRUE(uploaded->Ftp);
+            EXPECT_EQ(uploaded->FTPFileName, QStringLiteral("page.txt"));
+            EXPECT_EQ(uploaded->rt()->Text(), text);
+            EXPECT_FALSE(uploaded->Changed);
+            uploaded->close();
+        } else {
+            EXPECT_FALSE(QFile::exists(server->path(QStringLiteral("page.txt"))));
+            ASSERT_TRUE(document) << "the document closed without its text going anywhere";
+            EXPECT_EQ(documentCount(), documents);
+            EXPECT_TRUE(document->Changed);
+            EXPECT_FALSE(document->Ftp);
+            EXPECT_EQ(document->rt()->Text(), text);
+            EXPECT_EQ(document->rt()->fileEncoding(), TextCodec::Encoding::Windows1252);
+            document->Changed = false;
+            document->close();
+        }
+        QApplication::processEvents();
+    }
 }
 
 // The browser's file list shows each file with the editor's picture of its

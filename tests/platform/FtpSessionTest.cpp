@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -27,16 +28,16 @@ using TestSupport::FtpTestServer;
             GTEST_SKIP() << (server).why().toStdString();                                                              \
     } while (false)
 
-// Lists the session's folder on a thread of its own; nothing when the listing
+// Runs one operation of the session on a thread of its own; nothing when it
 // has not ended within the ceiling (it is then cancelled).
-std::optional<FtpSession::Result> listWithin(FtpSession &session, std::vector<FtpListing::Entry> &entries,
-                                             int ceilingMs)
+std::optional<FtpSession::Result> runWithin(FtpSession &session, const std::function<FtpSession::Result()> &operation,
+                                            int ceilingMs)
 {
     std::optional<FtpSession::Result> result;
     std::mutex mutex;
     std::condition_variable ended;
     std::thread worker([&] {
-        const FtpSession::Result r = session.list(QStringLiteral("*.*"), entries);
+        const FtpSession::Result r = operation();
         std::lock_guard lock(mutex);
         result = r;
         ended.notify_all();
@@ -52,6 +53,14 @@ std::optional<FtpSession::Result> listWithin(FtpSession &session, std::vector<Ft
     if (!finished)
         return std::nullopt;
     return result;
+}
+
+// Lists the session's folder on a thread of its own; nothing when the listing
+// has not ended within the ceiling (it is then cancelled).
+std::optional<FtpSession::Result> listWithin(FtpSession &session, std::vector<FtpListing::Entry> &entries,
+                                             int ceilingMs)
+{
+    return runWithin(session, [&] { return session.list(QStringLiteral("*.*"), entries); }, ceilingMs);
 }
 
 // Lowers the limits of the sessions made while it lives.
@@ -277,6 +286,78 @@ TEST(FtpSession, AbortEndsARunningTransferAsCancelled)
     // The session goes on serving the next request.
     server.writeFile(QStringLiteral("small.txt"), "ok\n");
     EXPECT_EQ(download(session, QStringLiteral("small.txt")), "ok\n");
+}
+
+// An abort that comes before an operation has begun (its caller set it off on
+// another thread, which has not reached it yet) ends that operation as soon
+// as it begins, whatever the operation; the abort is spent with it, and the
+// next operation runs.
+TEST(FtpSession, AnAbortBeforeAnOperationBeginsEndsItAtOnce)
+{
+    // The real limits: only the abort ends the trickling listing in time.
+    ASSERT_GE(FtpSession::defaultLimits().lowSpeedSeconds, 30);
+    FtpTestServer::Options options;
+    options.listing = QStringLiteral("dripped");
+    options.dripMs = 300;
+    FtpTestServer server(options);
+    REQUIRE_SERVER(server);
+    server.writeFile(QStringLiteral("kept.txt"), "kept\n");
+    QDir().mkpath(server.path(QStringLiteral("sub")));
+    FtpSession session;
+    const auto login = [&] {
+        return session.open(QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password());
+    };
+    std::vector<FtpListing::Entry> entries;
+    QByteArray received;
+    qint64 size = -1;
+    QDateTime modified;
+    struct Case {
+        const char *what;
+        std::function<FtpSession::Result()> operation;
+        std::function<bool()> untouched; // the operation did nothing
+    };
+    const Case cases[] = {
+        {"a login", login, [&] { return !session.isOpen(); }},
+        {"a listing that the server trickles",
+         [&] { return session.list(QStringLiteral("*.*"), entries); }, [&] { return entries.empty(); }},
+        {"a download",
+         [&] {
+             return session.download(QStringLiteral("kept.txt"), [&](const char *data, qint64 bytes) {
+                 received.append(data, bytes);
+                 return true;
+             });
+         },
+         [&] { return received.isEmpty(); }},
+        {"an upload", [&] { return session.upload(QStringLiteral("new.txt"), "new\n"); },
+         [&] { return !QFileInfo::exists(server.path(QStringLiteral("new.txt"))); }},
+        {"a size", [&] { return session.fileInfo(QStringLiteral("kept.txt"), size, modified); },
+         [&] { return size == -1; }},
+        {"a change of folder", [&] { return session.changeDirectory(QStringLiteral("sub")); },
+         [&] { return session.currentDirectory() == QStringLiteral("/"); }},
+        {"a new folder", [&] { return session.makeDirectory(QStringLiteral("made")); },
+         [&] { return !QFileInfo::exists(server.path(QStringLiteral("made"))); }},
+        {"a rename", [&] { return session.rename(QStringLiteral("kept.txt"), QStringLiteral("renamed.txt")); },
+         [&] { return QFileInfo::exists(server.path(QStringLiteral("kept.txt"))); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        session.abort();
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = runWithin(session, c.operation, 10000);
+        ASSERT_TRUE(result.has_value()) << "the operation ran on past the abort that came before it";
+        EXPECT_FALSE(result->ok);
+        EXPECT_EQ(result->error, FtpErrors::kOperationCancelled);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(c.untouched());
+        // The abort is spent: the session serves the next request.
+        if (!session.isOpen()) {
+            ASSERT_TRUE(login().ok);
+        }
+        qint64 keptSize = -1;
+        EXPECT_TRUE(session.fileInfo(QStringLiteral("kept.txt"), keptSize, modified).ok);
+        EXPECT_EQ(keptSize, 5);
+    }
 }
 
 TEST(FtpSession, SecondTransferOnTheSameSessionWaitsItsTurn)

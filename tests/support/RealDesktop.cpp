@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -93,13 +94,44 @@ RealDesktop::RealDesktop()
         return;
     }
 
-    m_windowManager.setProcessEnvironment(environment());
-    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    // Now and then, on a busy machine, the window manager ends at once; it is
+    // started once more before the desktop counts as failed, and what it
+    // wrote each time goes into the failure.
     TestSupport::endWithThisProgram(m_windowManager);
-    m_windowManager.start(windowManager, {QStringLiteral("--sm-disable")});
-    if (!waitForWindowManager())
-        m_missing = QStringLiteral("the window manager did not start");
+    QString failures;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const QString errors = m_runtime.filePath(QStringLiteral("window-manager-%1.err").arg(attempt));
+        m_windowManager.setProcessEnvironment(environment());
+        m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+        m_windowManager.setStandardErrorFile(errors);
+        m_windowManager.start(windowManager, {QStringLiteral("--sm-disable")});
+        if (waitForWindowManager())
+            return;
+        const bool hung = m_windowManager.state() != QProcess::NotRunning;
+        stop(m_windowManager);
+        failures += QStringLiteral("\n") + windowManagerEnd(attempt, hung, errors);
+    }
+    m_missing = QStringLiteral("the window manager did not start (") + windowManager
+                + QStringLiteral(", started twice):") + failures;
+}
+
+QString RealDesktop::windowManagerEnd(int attempt, bool hung, const QString &errorsFile)
+{
+    QString how;
+    if (hung)
+        how = QStringLiteral("ran without managing the screen within %1 ms and was stopped")
+                  .arg(TestSupport::kProgramCeilingMs);
+    else if (m_windowManager.error() == QProcess::FailedToStart)
+        how = QStringLiteral("did not start: ") + m_windowManager.errorString();
+    else if (m_windowManager.exitStatus() == QProcess::CrashExit)
+        how = QStringLiteral("ended by ") + signalName(m_windowManager.exitCode());
+    else
+        how = QStringLiteral("ended with exit code %1").arg(m_windowManager.exitCode());
+    QFile errors(errorsFile);
+    const QString written = errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()).trimmed()
+                                                             : QString();
+    return QStringLiteral("start %1 %2; its error output: ").arg(attempt).arg(how)
+           + (written.isEmpty() ? QStringLiteral("(none)") : written);
 }
 
 RealDesktop::~RealDesktop()

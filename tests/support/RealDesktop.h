@@ -81,6 +81,10 @@ private:
     // accessible_tree.py's action of that kind ("--do", "--do-any").
     bool runAccessibleAction(qint64 processId, const QString &which, const QString &role, const QString &name,
                              const QString &action) const;
+    // How the window manager's start numbered `attempt` ended (`hung`: it
+    // still ran, but managed nothing), with what it wrote to its error output
+    // (kept in `errorsFile`).
+    QString windowManagerEnd(int attempt, bool hung, const QString &errorsFile);
 
     QTemporaryDir m_runtime;
     QString m_missing;
