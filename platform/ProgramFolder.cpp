@@ -3,12 +3,12 @@
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
+#include "platform/WholeFileWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace ProgramFolder {
@@ -98,13 +98,8 @@ int seed(const QString &from, const QString &to)
         order << relative;
         ++count;
     }
-    if (count > 0 && RegularFile::mayReplace(listPath)) {
-        QSaveFile list(listPath);
-        if (list.open(QIODevice::WriteOnly)) {
-            list.write(order.join(QLatin1Char('\n')).toUtf8() + '\n');
-            list.commit();
-        }
-    }
+    if (count > 0 && RegularFile::mayReplace(listPath))
+        WholeFileWriter::writeFile(listPath, order.join(QLatin1Char('\n')).toUtf8() + '\n');
     return count;
 }
 
