@@ -88,15 +88,8 @@ bool WholeFileWriter::write(const char *data, qint64 size)
         return false;
     if (!m_device)
         return fail(QStringLiteral("The file is not open."));
-    // A write cut short (the file size limit reached half way) tells no
-    // error of its own: the rest is written again, and that write fails with
-    // the system's reason.
-    for (qint64 done = 0; done < size;) {
-        const qint64 written = m_device->write(data + done, size - done);
-        if (written <= 0)
-            return fail(failureReason(*m_device));
-        done += written;
-    }
+    if (!writeAll(*m_device, data, size))
+        return fail(failureReason(*m_device));
     return true;
 }
 
@@ -154,6 +147,17 @@ bool WholeFileWriter::writeFile(const QString &path, const QByteArray &bytes, QS
     if (!written && error)
         *error = writer.errorString();
     return written;
+}
+
+bool WholeFileWriter::writeAll(QFileDevice &file, const char *data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const qint64 written = file.write(data + done, size - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
 
 QString WholeFileWriter::failureReason(const QFileDevice &file)

@@ -55,6 +55,12 @@ public:
     static bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                           Readers readers = Readers::AsBefore);
 
+    // Writes all of the bytes to an unbuffered file; false when they did not
+    // all arrive. A write cut short (the file size limit reached half way)
+    // tells no error of its own: the rest is written again, and that write
+    // fails with the system's reason, which failureReason then gives.
+    static bool writeAll(QFileDevice &file, const char *data, qint64 size);
+
     // Why a write to `file` failed, as a person reads it: a full disk is
     // named as such.
     static QString failureReason(const QFileDevice &file);
