@@ -1,13 +1,11 @@
 #include "core/FtpTempCopy.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/WholeFileWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 namespace Dalvex {
 
@@ -93,12 +91,11 @@ QString WriteFtpTempCopy(const QByteArray &bytes, const QString &ftpAccount, con
                          const QString &ftpFileName, QString *error)
 {
     const QString path = PrepareFtpTempCopy(ftpAccount, ftpDir, ftpFileName);
-    QSaveFile file(path);
     // The copy of a person's file is theirs alone to read (0600).
-    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0
-        || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString why;
+    if (!WholeFileWriter::writeFile(path, bytes, &why, WholeFileWriter::Readers::OwnerOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return QString();
     }
     return path;

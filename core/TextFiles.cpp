@@ -1,13 +1,12 @@
 #include "core/TextFiles.h"
 
 #include "core/AppState.h"
-#include "platform/OwnerOnlySaveFile.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
+#include "platform/WholeFileWriter.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QSaveFile>
 
 namespace Dalvex {
 
@@ -108,17 +107,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
         RegularFile::reportPassedOver(path, why);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Flushed before the commit: a commit whose own flush fails (a full
-    // disk) still puts the short file in the old one's place.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return WholeFileWriter::writeFile(path, bytes);
 }
 
 bool WriteOwnerOnlyFileAtomically(const QString &path, const QByteArray &bytes)
@@ -130,15 +119,7 @@ bool WriteOwnerOnlyFileAtomically(const QString &path, const QByteArray &bytes)
         RegularFile::reportPassedOver(path, why);
         return false;
     }
-    OwnerOnlySaveFile file(path);
-    if (!file.open())
-        return false;
-    if (file.file().write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return WholeFileWriter::writeFile(path, bytes, nullptr, WholeFileWriter::Readers::OwnerOnly);
 }
 
 QString ReadTextFile(const QString &path)

@@ -4,12 +4,12 @@
 #include "ftp/modEncrypt.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextCodec.h"
+#include "platform/WholeFileWriter.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace Dalvex {
@@ -134,13 +134,10 @@ bool WriteAccountRecord(const QString &accountName, const QString &host, const Q
     const QString path = AccountFilePath(accountName);
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("A folder named %1 stands where the account file goes.").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(record) != record.size() || !file.commit())
-        return fail(file.errorString());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Readable by its owner alone (0600) from its first byte on.
+    QString why;
+    if (!WholeFileWriter::writeFile(path, record, &why, WholeFileWriter::Readers::OwnerOnly))
+        return fail(why);
     return true;
 }
 

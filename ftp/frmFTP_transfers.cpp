@@ -6,6 +6,7 @@
 #include "ftp/FtpSafeUpload.h"
 #include "ftp/FtpWork.h"
 #include "platform/DialogSeam.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/ftp/FtpErrors.h"
 
 #include <QApplication>
@@ -14,11 +15,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <atomic>
-
-#include <sys/stat.h>
 
 namespace Dalvex {
 
@@ -136,10 +134,11 @@ std::optional<QString> frmFTP::DownloadFtpFile(const QString &name)
     // The bytes go straight to the local copy, which the editor then opens
     // from disk: the download is never held in memory as a whole.
     const QString copyPath = PrepareFtpTempCopy(m_sessionAccount, GetFtpCurrentDir(), name);
-    QSaveFile copy(copyPath);
     // The copy of a person's file is theirs alone to read (0600), from its
-    // first byte on.
-    if (!copy.open(QIODevice::WriteOnly) || ::fchmod(copy.handle(), S_IRUSR | S_IWUSR) != 0) {
+    // first byte on. It takes the copy's name only once every byte is on
+    // the disk: a download cut short (a full disk) opens nothing.
+    WholeFileWriter copy(copyPath, WholeFileWriter::Readers::OwnerOnly);
+    if (!copy.open()) {
         restore();
         Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + copy.errorString(),
                         vbCritical | vbOKOnly, kError);
@@ -160,7 +159,7 @@ std::optional<QString> frmFTP::DownloadFtpFile(const QString &name)
                         overLimit = true;
                         return false;
                     }
-                    if (copy.write(data, bytes) != bytes) {
+                    if (!copy.write(data, bytes)) {
                         writeFailed = true;
                         return false;
                     }
@@ -175,22 +174,21 @@ std::optional<QString> frmFTP::DownloadFtpFile(const QString &name)
     --m_busy;
     restore();
     if (m_cancelled) {
-        copy.cancelWriting();
+        copy.cancel();
         return std::nullopt;
     }
     if (overLimit) {
-        copy.cancelWriting();
+        copy.cancel();
         refuse(tooLarge);
         return std::nullopt;
     }
     if (!result.ok && !writeFailed) {
-        copy.cancelWriting();
+        copy.cancel();
         refuse(QStringLiteral("Unable to open the requested file from the FTP server."));
         return std::nullopt;
     }
     if (writeFailed || !copy.commit()) {
         const QString why = copy.errorString();
-        copy.cancelWriting();
         Dialogs::MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + why,
                         vbCritical | vbOKOnly, kError);
         return std::nullopt;

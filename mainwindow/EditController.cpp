@@ -16,6 +16,7 @@
 #include "panes/frmDir.h"
 #include "panes/frmWork.h"
 #include "platform/DialogSeam.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/designview/DesignCommands.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/sourceview/SourceView.h"
@@ -25,7 +26,6 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace Dalvex {
@@ -102,11 +102,10 @@ void EditController::exportToLibrary(bool selection)
     // An empty folder or name means the user cancelled.
     if (folder.isEmpty() || name.trimmed().isEmpty())
         return;
-    QSaveFile file(libraryFilePath(folder, name));
-    const bool written = file.open(QIODevice::WriteOnly) && file.write((text + QStringLiteral("\r\n")).toUtf8()) >= 0
-                         && file.commit();
-    if (!written) {
-        Dialogs::MsgBox(kExportFailed, vbInformation, AppTitle);
+    // The message names the system's reason after its own text.
+    QString why;
+    if (!WholeFileWriter::writeFile(libraryFilePath(folder, name), (text + QStringLiteral("\r\n")).toUtf8(), &why)) {
+        Dialogs::MsgBox(kExportFailed + QStringLiteral("\r\n\r\n") + why, vbInformation, AppTitle);
         return;
     }
     frmWork *work = m_window.workdesk();

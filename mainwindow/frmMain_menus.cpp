@@ -9,6 +9,7 @@
 #include "mainwindow/MenuTable.h"
 #include "mainwindow/PluginMenu.h"
 #include "mainwindow/ScriptMenus.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -25,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 namespace Dalvex {
@@ -382,12 +382,10 @@ void frmMain::SaveListBox(QObject *theList, const QString &directory)
     auto *list = qobject_cast<QListWidget *>(theList);
     if (!list)
         return;
-    QSaveFile file(directory);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    QString lines;
     for (int i = 0; i < list->count(); ++i)
-        file.write((list->item(i)->text() + QStringLiteral("\r\n")).toUtf8());
-    file.commit();
+        lines += list->item(i)->text() + QStringLiteral("\r\n");
+    WholeFileWriter::writeFile(directory, lines.toUtf8());
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

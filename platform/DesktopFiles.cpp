@@ -3,13 +3,13 @@
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
 #include "platform/ShellActions.h"
+#include "platform/WholeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QXmlStreamWriter>
@@ -185,11 +185,7 @@ WriteResult writeIfChanged(const QString &path, const QByteArray &bytes)
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !RegularFile::mayReplace(path))
         return WriteResult::Failed;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteResult::Failed;
-    file.write(bytes);
-    return file.commit() ? WriteResult::Written : WriteResult::Failed;
+    return WholeFileWriter::writeFile(path, bytes) ? WriteResult::Written : WriteResult::Failed;
 }
 
 bool publishMimePackage(const QString &packageName, const QList<MimeTypeDefinition> &types)

@@ -3,11 +3,11 @@
 #include "platform/NativeFileName.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
+#include "platform/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -224,13 +224,7 @@ bool IniFile::save()
         }
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.write(out.toUtf8());
-        written = file.commit();
-    }
-    if (!written) {
+    if (!WholeFileWriter::writeFile(m_path, out.toUtf8())) {
         m_loaded = false; // read the file again: our lines are not on disk
         return false;
     }

@@ -4,13 +4,13 @@
 #include "platform/FileCopy.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
+#include "platform/WholeFileWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QHash>
 #include <QSet>
 
@@ -194,11 +194,7 @@ int seed(const QString &from, const QString &to)
                 text += '\t' + file.sha256;
             text += '\n';
         }
-        QSaveFile file(listPath);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text);
-            file.commit();
-        }
+        WholeFileWriter::writeFile(listPath, text);
     }
     return count;
 }

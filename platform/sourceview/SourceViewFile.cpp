@@ -5,6 +5,7 @@
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/sourceview/LargeBlockHeap.h"
 #include "platform/sourceview/SourceViewTextWriter.h"
 
@@ -41,16 +42,6 @@ std::optional<QsciScintilla::EolMode> lineEndsOf(const QByteArray &bytes)
     if (at >= 0)
         return QsciScintilla::EolUnix;
     return std::nullopt;
-}
-
-// Why a write failed, in the words a person needs: a full disk is named.
-QString writeFailureReason(const QFileDevice &file)
-{
-    // The file engine reports a write that found no room (ENOSPC) as a
-    // resource error.
-    if (file.error() == QFileDevice::ResourceError)
-        return SourceView::tr("The disk is full (%1).").arg(file.errorString());
-    return file.errorString();
 }
 
 } // namespace
@@ -412,7 +403,7 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     SourceViewTextWriter writer(*this, file, m_encoding, kFileBlock);
     // The commit syncs the file to the disk once and renames it over the old one.
     if (writer.write() != SourceViewTextWriter::Progress::Finished || !file.flush() || !file.commit()) {
-        m_lastError = writeFailureReason(file);
+        m_lastError = WholeFileWriter::failureReason(file);
         file.cancelWriting();
         return false;
     }
@@ -438,7 +429,7 @@ bool SourceView::saveCopy(const QString &target, std::optional<QFile::Permission
         releaseCachedPages(target);
     SourceViewTextWriter writer(*this, copy.file(), m_encoding, kFileBlock);
     if (writer.write() != SourceViewTextWriter::Progress::Finished || !copy.file().flush()) {
-        m_lastError = writeFailureReason(copy.file());
+        m_lastError = WholeFileWriter::failureReason(copy.file());
         copy.cancelWriting();
         copy.commit();
         return false;

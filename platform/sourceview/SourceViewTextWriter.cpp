@@ -1,5 +1,6 @@
 #include "platform/sourceview/SourceViewTextWriter.h"
 
+#include "platform/WholeFileWriter.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QFileDevice>
@@ -148,7 +149,7 @@ bool SourceViewTextWriter::writeBlock()
 
 bool SourceViewTextWriter::writeBytes(const char *data, qint64 size)
 {
-    if (m_file.write(data, size) != size)
+    if (!WholeFileWriter::writeAll(m_file, data, size))
         return false;
     m_fileOffset += size;
     m_fileEnd = std::max(m_fileEnd, m_fileOffset);

@@ -2,6 +2,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/NativeFileName.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/webengine/WebEngineReady.h"
 #include "platform/webengine/DesignChannelHost.h"
 #include "platform/webengine/DesignPage.h"
@@ -228,12 +229,9 @@ bool DesignViewEngine::LoadDocument(const QString &path)
     if (!m_copies.isValid())
         return false;
     const QString copy = QDir(m_copies.path()).filePath(QStringLiteral("page-%1.html").arg(m_pageNumber + 1));
-    {
-        QFile out(copy);
-        const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + withBase(masked, QFileInfo(path).absolutePath()).toUtf8();
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-            return false;
-    }
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + withBase(masked, QFileInfo(path).absolutePath()).toUtf8();
+    if (!WholeFileWriter::writeFile(copy, bytes))
+        return false;
     if (!m_copyPath.isEmpty())
         QFile::remove(m_copyPath);
     m_copyPath = copy;

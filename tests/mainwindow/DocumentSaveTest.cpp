@@ -317,6 +317,59 @@ TEST_F(SaveDocuments, ASaveOnAFullDiskKeepsTheFileAndNamesTheFullDisk)
     }
 }
 
+// The same without the right to mount: the file size limit stands for a disk
+// with 4 KB of room. A save whose text does not fit keeps the file, names the
+// reason after the message's own text and leaves the document changed.
+TEST_F(SaveDocuments, ASaveThatDoesNotFitKeepsTheFileAndSaysWhy)
+{
+    struct Case {
+        const char *name;
+        int textBytes;
+        bool saveAs;
+    } cases[] = {
+        {"a text cut short in its first block", 20 * 1024, false},
+        {"a text of many blocks", 3 * 1024 * 1024, false},
+        {"Save As under a new name", 20 * 1024, true},
+    };
+    const QByteArray old = "the old text\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = TestSupport::path(
+            QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QString path = TestSupport::writeFile(folder + QStringLiteral("/doc.txt"), old);
+        QPointer<frmDoc> document = open(path);
+        ASSERT_TRUE(document);
+        document->rt()->SetText(QString(c.textBytes, QLatin1Char('n')));
+        ASSERT_TRUE(TestSupport::waitUntil([&document] {
+            return !document || !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning();
+        }));
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        main->mdiArea()->setActiveSubWindow(document);
+        if (c.saveAs)
+            TestSupport::dialogs().expect(QStringLiteral("save"), folder + QStringLiteral("/renamed.txt"));
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("Unable to save the file. Path/File access error"));
+        {
+            FileSizeLimit room(4096);
+            ASSERT_TRUE(room.set());
+            main->ExecM(QString::fromLatin1(c.saveAs ? "save_document_as" : "save_document"));
+        }
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        const QString told = TestSupport::dialogs().log().value(TestSupport::dialogs().log().size() - 1);
+        EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
+        EXPECT_EQ(TestSupport::readFile(path), old);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->Filename, path);
+        EXPECT_TRUE(document->Changed);
+        // No half-written file is left beside it.
+        ASSERT_TRUE(TestSupport::waitUntil([&document] {
+            return !document || !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning();
+        }));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        TestSupport::dialogs().clear();
+    }
+}
+
 TEST_F(SaveDocuments, SaveAsDeletesOnlyTheDesignCopyThisWindowWrote)
 {
     const QString path = file(QStringLiteral("page.htm"), "<p>");

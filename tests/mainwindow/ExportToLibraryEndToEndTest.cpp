@@ -1,5 +1,6 @@
 // The Edit menu's export commands in the editor as `main` starts it: the text
 // lands in the library folder and the workdesk's library tree shows it.
+#include "FullDisk.h"
 #include "ModalAnswer.h"
 #include "StartedEditor.h"
 #include "TestSupport.h"
@@ -101,6 +102,30 @@ TEST_F(ExportToLibrary, TheSelectionAndTheWholeFileLandInTheLibraryAndItsTree)
     ASSERT_NE(work, nullptr);
     EXPECT_TRUE(work->fftLib()->selectNode(picked));
     EXPECT_TRUE(work->fftLib()->selectNode(whole));
+}
+
+// An export that the disk cannot take keeps the library file of that name as
+// it was and says why after the message's own text.
+TEST_F(ExportToLibrary, AnExportOnAFullDiskKeepsTheLibraryFile)
+{
+    QString path = TestSupport::writeFile(QStringLiteral("source.txt"), "new words\r\n");
+    ASSERT_TRUE(OpenDocumentFile(main, path));
+    const QString kept = QDir(startup->appState().Folders.Library).filePath(QStringLiteral("kept.txt"));
+    TestSupport::writeFile(kept, "the library's text\r\n");
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to export the file."));
+    {
+        FileSizeLimit full(0);
+        ASSERT_TRUE(full.set());
+        chooseAndAnswer(QStringLiteral("mnuExportFile"), QStringLiteral("kept"));
+    }
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+    const QString told = TestSupport::dialogs().log().value(TestSupport::dialogs().log().size() - 1);
+    EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
+    EXPECT_EQ(TestSupport::readFile(kept), QByteArray("the library's text\r\n"));
+    EXPECT_EQ(
+        QDir(startup->appState().Folders.Library).entryList({QStringLiteral("kept.txt*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("kept.txt")});
 }
 
 TEST_F(ExportToLibrary, TheDialogShowsEveryTextWhole)

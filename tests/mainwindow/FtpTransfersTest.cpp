@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "FtpTestServer.h"
+#include "FullDisk.h"
 #include "core/Forms.h"
 #include "core/Startup.h"
 #include "documents/DocumentTable.h"
@@ -313,6 +314,45 @@ TEST_F(FtpTransfers, ADownloadStopsAtTheSizeTheEditorOpens)
         EXPECT_EQ(localCopies(), QStringList());
         EXPECT_LT(peakResidentBytes() - peakBefore, SourceView::kLargestFile / 2);
     }
+}
+
+// A download that the disk cannot hold whole (8 KB of room for the local
+// copy of a 12,744-byte file) is an error that names the reason: no document
+// opens, so none is bound to the server's file to be saved back over it
+// short, and no part of the copy is left.
+TEST_F(FtpTransfers, ADownloadCutShortByAFullDiskOpensNothing)
+{
+    if (!startServer())
+        GTEST_SKIP() << server->why().toStdString();
+    QByteArray text;
+    for (int line = 1; text.size() < 12744; ++line)
+        text += "<p>line " + QByteArray::number(line) + " of the remote page</p>\n";
+    text.truncate(12744);
+    server->writeFile(QStringLiteral("page.html"), text);
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    const int documents = documentCount();
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to download the file to the temporary folder."));
+    {
+        FileSizeLimit room(8192);
+        ASSERT_TRUE(room.set());
+        openRemote(QStringLiteral("page.html"));
+    }
+    ASSERT_TRUE(editorRunning());
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+    const QString told = TestSupport::dialogs().log().value(TestSupport::dialogs().log().size() - 1);
+    EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
+    EXPECT_EQ(documentCount(), documents);
+    for (const QPointer<frmDoc> &window : main->documentTable().DocumentWindows)
+        EXPECT_FALSE(window && window->Ftp) << window->Filename.toStdString();
+    EXPECT_EQ(localCopies(), QStringList());
+    EXPECT_EQ(server->readFile(QStringLiteral("page.html")), text);
+
+    // With room again the same file opens whole.
+    openRemote(QStringLiteral("page.html"));
+    ASSERT_EQ(documentCount(), documents + 1);
+    ASSERT_TRUE(activeDocument());
+    EXPECT_EQ(activeDocument()->rt()->Text().toUtf8(), text);
 }
 
 // Two remote files with the same last name, in two folders, open as two

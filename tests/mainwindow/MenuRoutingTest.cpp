@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "FullDisk.h"
 #include "StandInOpener.h"
 
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenuBar>
@@ -385,6 +387,25 @@ TEST_F(ScriptEntryPoints, SaveListBoxWritesEveryEntryAsALine)
     // A folder that does not exist: nothing written, nothing raised.
     main->SaveListBox(&list, TestSupport::path(QStringLiteral("no/such/list.txt")));
     EXPECT_FALSE(QFile::exists(TestSupport::path(QStringLiteral("no/such/list.txt"))));
+}
+
+// On a full disk (in a child of the test) the old list stays whole and the
+// failure is told on stderr.
+TEST_F(ScriptEntryPoints, SaveListBoxOnAFullDiskKeepsTheOldList)
+{
+    QListWidget list;
+    list.addItems({QStringLiteral("first"), QStringLiteral("second entry")});
+    const QString target = TestSupport::writeFile(QStringLiteral("lists/list.txt"), "the old list\r\n");
+    const LimitedRun run = runWithFileSizeLimit(0, [&] {
+        main->SaveListBox(&list, target);
+        return 0;
+    });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(TestSupport::readFile(target), QByteArray("the old list\r\n"));
+    EXPECT_EQ(QDir(TestSupport::path(QStringLiteral("lists"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("list.txt")});
+    EXPECT_TRUE(run.errors.contains(QFile::encodeName(target) + " not written: File too large"))
+        << run.errors.toStdString();
 }
 
 TEST_F(ScriptEntryPoints, RefreshPanelKeepsThePanelsStateAndVisibility)
