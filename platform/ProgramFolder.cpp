@@ -117,8 +117,7 @@ bool replaceCopy(const QString &shipped, const QString &target)
     const std::optional<QByteArray> content = RegularFile::read(shipped, RegularFile::kTextBytes);
     if (!content)
         return false;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*content) != content->size() || !file.commit())
+    if (!WholeFileWriter::writeFile(target, *content))
         return false;
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return true;
