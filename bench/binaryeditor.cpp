@@ -54,6 +54,8 @@ struct SilentQuestions : UserQuestions {
     void tellFileTooLarge() override {}
     void tellNotAFile(const QString &, const QString &) override {}
     bool askOpenCopyAfterInterruptedSave(const QString &, const QString &, bool) override { return false; }
+    bool askReplaceChangedFile(const QString &) override { return false; }
+    void tellEditedElsewhere(const QString &, const QString &) override {}
 };
 
 // The file operations without a window: nothing typed, no status bar.
