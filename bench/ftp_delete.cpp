@@ -46,6 +46,7 @@ public:
         return false;
     }
     bool OpenFtpLocalCopy(const QString &, const QString &, const QString &, const QString &) override { return false; }
+    bool MayUploadDocumentText(int, const QString &, QByteArray &) override { return true; }
     bool CloseUploadedDocument(int) override { return false; }
     void UpdateViewModeMenus(bool, int) override {}
     void PutStatus(const QString &, bool, bool) override {}
