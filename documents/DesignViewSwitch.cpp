@@ -89,6 +89,10 @@ void DesignViewSwitch::tabMain_Click(int selectedTab)
 {
     m_doc.lockWindowUpdate(true);
     m_doc.setViewMode(selectedTab - 1);
+    // Leaving the design view, its edits are taken while the page still
+    // shows: a hidden page drops the keys still on their way to it.
+    if (selectedTab == 1)
+        takeEditsBeforeLeaving();
     m_doc.showViews(false, false);
     if (selectedTab == 1)
         toSource();
@@ -107,15 +111,20 @@ void DesignViewSwitch::toSource()
         m_doc.lockWindowUpdate(false);
         return;
     }
+    m_doc.formResize();
+    m_doc.lockWindowUpdate(false);
+    m_doc.enableAllHtmlButtons();
+}
+
+void DesignViewSwitch::takeEditsBeforeLeaving()
+{
+    // Back from a switch that failed, the design view never held the page.
     // Only a design edit replaces the user's own source with the engine's
     // writing of it; an unedited visit leaves every byte as it was, and so
     // does a visit left before the page had loaded: nothing of the text
     // changed, so nothing marks the document changed.
-    if (m_doc.designInitialized() && designEdited())
+    if (!m_switchFailed && m_doc.designInitialized() && designEdited())
         takeDesignText(switchBackGenerator());
-    m_doc.formResize();
-    m_doc.lockWindowUpdate(false);
-    m_doc.enableAllHtmlButtons();
 }
 
 void DesignViewSwitch::fail(const QString &message)

@@ -62,6 +62,8 @@ signals:
 
 private:
     void connectDesignView();
+    // Brings the design view's edits into the source before it is left.
+    void takeEditsBeforeLeaving();
     void toSource();
     void toDesign();
     bool writeDesignFile();

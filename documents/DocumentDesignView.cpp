@@ -5,6 +5,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
+#include "documents/ViewMode.h"
 #include "documents/frmDoc.h"
 #include "platform/designview/DesignViewControl.h"
 #include "platform/sourceview/SourceView.h"
@@ -66,7 +67,7 @@ void DocumentDesignView::tellMainWindow(void (DocumentHost::*handler)(QObject *w
 
 bool DocumentDesignView::switchToSelectedTab()
 {
-    const int tab = m_window.tabMain()->currentIndex() + 1;
+    int tab = m_window.tabMain()->currentIndex() + 1;
     if (!makeSwitch()) {
         selectViewTab(1);
         return false;
@@ -86,7 +87,32 @@ bool DocumentDesignView::switchToSelectedTab()
         }
         return true;
     }
+    // Leaving the design view for a tab chosen through the accessibility bus,
+    // whose press can overtake keys typed before it: those keys reach the
+    // page first, so that the switch takes them along.
+    if (tab == 1 && m_window.ViewMode == ViewModeDesign && !m_takingHeldKeys) {
+        if (!letHeldKeysReachThePage())
+            return true;
+        // A tab chosen among those keys has been dealt with already.
+        if (m_window.tabMain()->currentIndex() == m_window.ViewMode)
+            return true;
+        tab = m_window.tabMain()->currentIndex() + 1;
+    }
     m_switch->tabMain_Click(tab);
+    return true;
+}
+
+bool DocumentDesignView::letHeldKeysReachThePage()
+{
+    if (m_window.ViewMode != ViewModeDesign || m_takingHeldKeys)
+        return true;
+    const QPointer<frmDoc> window(&m_window);
+    m_takingHeldKeys = true;
+    // Input only: no other press of the accessibility bus runs meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    if (!window)
+        return false;
+    m_takingHeldKeys = false;
     return true;
 }
 

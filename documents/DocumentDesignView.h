@@ -36,6 +36,11 @@ public:
     // over and the keys it held back have reached the page (if this window
     // is still there), so that it finds every edit made before it.
     bool runAfterWait(std::function<void()> action);
+    // A press through the accessibility bus can overtake keys typed in the
+    // design view before it: the keys already on their way are let in first,
+    // so that the press finds them in the page. False when this window was
+    // closed meanwhile.
+    bool letHeldKeysReachThePage();
     // The source changed while the design view shows (a script set it): the
     // design view shows the new text, with no edit of the old one pending.
     void showSourceChange();
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<DesignViewSwitch> m_switch;
     QPointer<QWidget> m_lockedWindow;
     bool m_switchPending = false; // a tab chosen during a wait of the design view
+    bool m_takingHeldKeys = false; // keys held before a switch are reaching the page
 };
 
 // A new design view from the host's maker (DocumentServices), else, also

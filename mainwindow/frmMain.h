@@ -576,6 +576,9 @@ private:
     // A menu item or button pressed while the active document's design view
     // waits for its page (through the accessibility bus) runs once the wait
     // is over: true when the action was put off so.
+    // Keys typed in the active document's design view before a press that
+    // overtook them (through the accessibility bus) reach the page first.
+    void letHeldKeysIn();
     bool runAfterDesignWait(std::function<void()> action);
     QString dispatch(const Command *command, int viewMode);
     QString runEntry(const Command &command, int viewMode);

@@ -29,6 +29,7 @@ QString frmMain::ExecEntry(const Command *command)
     // press has no answer to give.
     if (runAfterDesignWait([this, command] { ExecEntry(command); }))
         return QString();
+    letHeldKeysIn();
     SkipNextCommand = false;
     const QString result = dispatch(command, bringDesignTextUp());
     SkipNextCommand = true;
@@ -58,6 +59,12 @@ int frmMain::bringDesignTextUp()
     if (viewMode == 1)
         document->UpdateText();
     return viewMode;
+}
+
+void frmMain::letHeldKeysIn()
+{
+    if (auto *document = qobject_cast<frmDoc *>(activeChild()))
+        document->designSide().letHeldKeysReachThePage();
 }
 
 bool frmMain::runAfterDesignWait(std::function<void()> action)

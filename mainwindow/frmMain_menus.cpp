@@ -148,6 +148,9 @@ void frmMain::menuItemClicked(QAction *item)
                 menuItemClicked(pressed);
         }))
         return;
+    letHeldKeysIn();
+    if (!pressed)
+        return;
     const MenuEntry *entry = entryOf(item);
     // An element another part added to an indexed item (the languages of the
     // Language menu) takes the route of element 0, as loaded elements do.
