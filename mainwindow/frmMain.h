@@ -577,6 +577,8 @@ private:
     // waits for its page (through the accessibility bus) runs once the wait
     // is over: true when the action was put off so.
     bool runAfterDesignWait(std::function<void()> action);
+    // Whether the active document's design view is waiting for its page now.
+    bool activeDesignWaits();
     QString dispatch(const Command *command, int viewMode);
     QString runEntry(const Command &command, int viewMode);
     void refocusActiveChild();
