@@ -358,6 +358,8 @@ TEST_F(DesignViewWiring, ACommandOrAnAutosaveTickDuringAWaitTakesTheWordsTypedBe
         {"tick.php", [](frmMain *main) { ASSERT_TRUE(QMetaObject::invokeMethod(&main->timAutosave(), "timeout")); },
          [](const frmDoc *document) { return document->Filename + QStringLiteral(".auto"); }},
     };
+    // The only tick is the one given inside the wait.
+    main->timAutosave().stop();
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
         frmDoc *document = open(file(QString::fromLatin1(way.name), kPage));
@@ -383,6 +385,8 @@ TEST_F(DesignViewWiring, ACommandOrAnAutosaveTickDuringAWaitTakesTheWordsTypedBe
             TestSupport::kProgramCeilingMs))
             << text.toStdString();
         expectEveryBlock(text);
-        EXPECT_TRUE(document->rt()->Text().contains(QStringLiteral("Read Hello"))) << document->rt()->Text().toStdString();
+        EXPECT_TRUE(document->rt()->Text().contains(QStringLiteral("Read Hello")))
+            << document->rt()->Text().toStdString();
+        document->DChanged = false;
     }
 }
