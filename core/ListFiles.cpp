@@ -4,6 +4,7 @@
 
 #include "core/TextFiles.h"
 #include "platform/ListView.h"
+#include "platform/NativeFileName.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
@@ -106,6 +107,11 @@ bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons, b
                     list->setItemGhosted(item, true);
             }
         }
+
+        if (columns + 2 < fields.size()) {
+            if (const std::optional<QString> file = NativeFileName::fromPercentText(fields.at(columns + 2)))
+                list->setItemFileName(item, *file);
+        }
     }
     if (cut)
         *cut = shortened;
@@ -143,6 +149,8 @@ bool SaveListViewToFile(const QString &path, const ListView *list)
         const QVariant icon = ListView::itemSmallIcon(item);
         fields.append(icon.isValid() ? EncodeField(icon.toString()) : QString());
         fields.append(ListView::itemChecked(item) ? QStringLiteral("-1") : QStringLiteral("0"));
+        if (const QString file = ListView::itemFileName(item); !file.isEmpty())
+            fields.append(NativeFileName::toPercentText(file));
         text += fields.join(kFieldSeparator);
         text += kCrLf;
     }

@@ -8,7 +8,11 @@ class ListView;
 // "recent.dat"): one row per line, ending CR LF; fields separated by the
 // character 4: the row's text, its n-1 sub-items (line breaks written as
 // "%/%/"), its small icon (position or key, empty when none) and its check
-// state ("-1" or "0"). Blank lines are skipped on reading.
+// state ("-1" or "0"). A row that stands for a file its texts cannot spell (a
+// name that is not UTF-8, ListView::setItemFileName) has one field more: that
+// file's name with its bytes percent-encoded (NativeFileName::toPercentText);
+// readers that know only the fields before pass it over. Blank lines are
+// skipped on reading.
 
 namespace Dalvex {
 

@@ -3,6 +3,7 @@
 #include "core/Forms.h"
 #include "documents/AutosaveCopyRemover.h"
 #include "documents/AutosaveState.h"
+#include "documents/DocumentDesignView.h"
 #include "documents/DocumentOpen.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentServices.h"
@@ -193,6 +194,11 @@ bool AutoSave(frmDoc &window)
 bool StartAutoSave(frmDoc &window)
 {
     if (backgroundCopyRunning(window))
+        return true;
+    // While the design view waits for its page (the tick came inside that
+    // wait) the edits it has not given yet cannot be read: the copy is made
+    // once the wait is over, with them.
+    if (window.ViewMode == 1 && window.designSide().runAfterWait([&window] { StartAutoSave(window); }))
         return true;
     QString path;
     switch (copyNeeded(window, path)) {

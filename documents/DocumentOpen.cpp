@@ -122,6 +122,13 @@ void ReportUnableToOpen(const QString &path, const QString &reason)
                     vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
 }
 
+QString Utf16FileNotice(const QString &name)
+{
+    return QStringLiteral("The file ") + name
+           + QStringLiteral(" is in UTF-16, which the editor does not read: it is shown byte for byte, as it is "
+                            "stored, and saving writes those bytes back unchanged.");
+}
+
 frmDoc *FindOpenDocument(const QString &path)
 {
     for (QWidget *window : Forms::loaded()) {
@@ -240,6 +247,8 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
         window->focusView();
     if (window->rt()->Language().isEmpty())
         window->rt()->SetAutoIndentMode(SourceView::IndentOff);
+    if (window->rt()->fileMarkedUtf16())
+        Dialogs::MsgBox(Utf16FileNotice(fromFtp ? remoteName : path), vbInformation | vbOKOnly, AppTitle);
     return true;
 }
 

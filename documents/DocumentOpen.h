@@ -22,6 +22,11 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly = fals
 // for the reason given (too large, no permission, a read error).
 void ReportUnableToOpen(const QString &path, const QString &reason = QString());
 
+// What the open tells of a file that starts with a UTF-16 byte-order mark
+// (once, as it opens): the editor does not read UTF-16, so the file shows its
+// bytes as they are, and a save writes them back unchanged.
+QString Utf16FileNotice(const QString &name);
+
 // Writes a downloaded file byte for byte to its temporary copy (a folder per
 // account and remote folder below the temp folder) and opens it as an FTP
 // document. `downloaded` false is a failed download; empty bytes that were

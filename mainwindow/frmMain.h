@@ -580,6 +580,8 @@ private:
     // overtook them (through the accessibility bus) reach the page first.
     void letHeldKeysIn();
     bool runAfterDesignWait(std::function<void()> action);
+    // Whether the active document's design view is waiting for its page now.
+    bool activeDesignWaits();
     QString dispatch(const Command *command, int viewMode);
     QString runEntry(const Command &command, int viewMode);
     void refocusActiveChild();

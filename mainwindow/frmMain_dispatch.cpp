@@ -6,6 +6,7 @@
 #include "documents/frmDoc.h"
 #include "mainwindow/CommandNames.h"
 #include "mainwindow/CommandRegistry.h"
+#include "platform/designview/DesignViewControl.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -38,7 +39,14 @@ QString frmMain::ExecEntry(const Command *command)
 
 QString frmMain::ExecCmd(const QString &menuText, QString *withoutFullStops)
 {
-    const int viewMode = bringDesignTextUp();
+    // A command that comes in while the design view waits for its page (from
+    // a plug-in, a script or a timer that the wait lets run) cannot read the
+    // page there: the edits not yet taken would be missing from what it
+    // reads, and a save would even show the page again without them. It runs
+    // once the wait is over, as a menu item pressed then does, and so reports
+    // nothing.
+    const bool designWaits = activeDesignWaits();
+    const int viewMode = designWaits ? 0 : bringDesignTextUp();
     if (withoutFullStops)
         *withoutFullStops = menuText;
     if (SkipNextCommand) {
@@ -49,7 +57,10 @@ QString frmMain::ExecCmd(const QString &menuText, QString *withoutFullStops)
     const QString name = NormaliseCommandName(text);
     if (withoutFullStops)
         *withoutFullStops = text;
-    return dispatch(m_commands->find(name), viewMode);
+    const Command *command = m_commands->find(name);
+    if (designWaits && runAfterDesignWait([this, command] { ExecEntry(command); }))
+        return QString();
+    return dispatch(command, viewMode);
 }
 
 int frmMain::bringDesignTextUp()
@@ -65,6 +76,13 @@ void frmMain::letHeldKeysIn()
 {
     if (auto *document = qobject_cast<frmDoc *>(activeChild()))
         document->designSide().letHeldKeysReachThePage();
+}
+
+bool frmMain::activeDesignWaits()
+{
+    auto *document = qobject_cast<frmDoc *>(activeChild());
+    const DesignViewControl *view = document ? document->designSide().designView() : nullptr;
+    return view && view->isWaiting();
 }
 
 bool frmMain::runAfterDesignWait(std::function<void()> action)

@@ -151,7 +151,12 @@ private:
     // The project tree of the workdesk, whose icons the Recent list shows.
     FolderFileTree *projectTree() const;
     void setRecentIcon(QTreeWidgetItem *entry, FolderFileTree *tree);
+    // The file of a Recent entry: the name's own bytes where the entry keeps
+    // them, else its folder and name.
     static QString recentPath(const QTreeWidgetItem *entry);
+    // Whether a Recent entry whose texts show `path` stands for that very
+    // file (`path` exact, a name that is not UTF-8 with its own bytes).
+    static bool standsFor(const QTreeWidgetItem *entry, const QString &path);
     void openRecentEntry();
     using EditorAction = void (PaneHost::*)(const QString &action, QTreeWidgetItem *row);
     void listDblClick(ListView *list, EditorAction editor);

@@ -67,6 +67,8 @@ FolderFileTree *frmOutput::projectTree() const
 
 QString frmOutput::recentPath(const QTreeWidgetItem *entry)
 {
+    if (const QString file = ListView::itemFileName(entry); !file.isEmpty())
+        return file;
     return entry->text(1) + kSeparator + entry->text(0);
 }
 
@@ -77,20 +79,37 @@ void frmOutput::AddRecentFile(const QString &mFilename)
     QString path = mFilename;
     if (const std::optional<QString> longName = GetLongFileName(mFilename))
         path = *longName;
-    // The list is kept as text: a name that is not UTF-8 is kept as Qt shows
-    // it, which leads back to the file when it is opened.
-    path = NativeFileName::shown(path);
-    const QString name = GetPathTail(path, kSeparator);
-    const QString folder = GetPathHead(path, kSeparator);
+    // A name that is not UTF-8 is shown as Qt shows it, and the entry keeps
+    // the name's own bytes beside its texts: two names that differ only in
+    // such a byte stay two entries, each leading to its own file.
+    const bool spelledByBytes = NativeFileName::holdsEscapes(path);
+    const QString shown = NativeFileName::shown(path);
+    const QString name = GetPathTail(shown, kSeparator);
+    const QString folder = GetPathHead(shown, kSeparator);
     for (int row = m_lstRec->topLevelItemCount() - 1; row >= 0; --row) {
         const QTreeWidgetItem *entry = m_lstRec->topLevelItem(row);
-        if (entry->text(0) == name && entry->text(1) == folder)
+        if (entry->text(0) == name && entry->text(1) == folder && standsFor(entry, path))
             delete entry;
     }
     QTreeWidgetItem *entry = m_lstRec->insertItem(0, name);
     entry->setText(1, folder);
     entry->setText(2, ListTimeStamp::now());
+    if (spelledByBytes)
+        m_lstRec->setItemFileName(entry, path);
     SetIcons(1);
+}
+
+bool frmOutput::standsFor(const QTreeWidgetItem *entry, const QString &path)
+{
+    const QString file = ListView::itemFileName(entry);
+    if (!file.isEmpty())
+        return file == path;
+    // The texts (which the caller compared) spell the path.
+    if (!NativeFileName::holdsEscapes(path))
+        return true;
+    // An entry written before names kept their bytes holds the name as Qt
+    // shows it: it stands for the one file that is shown so.
+    return NativeFileName::resolved(recentPath(entry)) == path;
 }
 
 void frmOutput::SetIcons(int Index)
@@ -108,7 +127,10 @@ void frmOutput::SetIcons(int Index)
     ExistingFiles files(filesPerFolder);
     for (int row = m_lstRec->topLevelItemCount() - 1; row >= 0; --row) {
         const QTreeWidgetItem *entry = m_lstRec->topLevelItem(row);
-        if (!files.exists(entry->text(1), entry->text(0)))
+        const QString file = ListView::itemFileName(entry);
+        const bool exists = file.isEmpty() ? files.exists(entry->text(1), entry->text(0))
+                                           : !GetLongFileName(file).value_or(QString()).isEmpty();
+        if (!exists)
             delete entry;
     }
     // Each file type's icon is asked for once; the list is drawn again once

@@ -11,6 +11,7 @@ namespace {
 constexpr int kIconReferenceRole = Qt::UserRole + 1;
 constexpr int kCheckedRole = Qt::UserRole + 2;
 constexpr int kGhostedRole = Qt::UserRole + 3;
+constexpr int kFileNameRole = Qt::UserRole + 4;
 } // namespace
 
 ListView::ListView(QWidget *parent) : QTreeWidget(parent)
@@ -121,6 +122,17 @@ bool ListView::setItemSmallIcon(QTreeWidgetItem *item, const QVariant &reference
 QVariant ListView::itemSmallIcon(const QTreeWidgetItem *item)
 {
     return item ? item->data(0, kIconReferenceRole) : QVariant();
+}
+
+void ListView::setItemFileName(QTreeWidgetItem *item, const QString &path)
+{
+    if (item)
+        item->setData(0, kFileNameRole, path.isEmpty() ? QVariant() : QVariant(path));
+}
+
+QString ListView::itemFileName(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kFileNameRole).toString() : QString();
 }
 
 void ListView::setItemChecked(QTreeWidgetItem *item, bool checked)

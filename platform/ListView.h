@@ -37,6 +37,12 @@ public:
     // The position or key the item's icon was set with; invalid when none.
     static QVariant itemSmallIcon(const QTreeWidgetItem *item);
 
+    // The file a row stands for, where its texts cannot spell the name: a
+    // name that is not UTF-8, held with its own bytes (NativeFileName.h)
+    // while the texts show it as Qt does. "" when the row has none.
+    void setItemFileName(QTreeWidgetItem *item, const QString &path);
+    static QString itemFileName(const QTreeWidgetItem *item);
+
     void setItemChecked(QTreeWidgetItem *item, bool checked);
     static bool itemChecked(const QTreeWidgetItem *item);
 

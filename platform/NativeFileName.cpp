@@ -182,6 +182,42 @@ QString shown(const QString &name)
     return holdsEscapes(name) ? QFile::decodeName(encode(name)) : name;
 }
 
+QString toPercentText(QStringView name)
+{
+    return QString::fromLatin1(encode(name).toPercentEncoding("/"));
+}
+
+std::optional<QString> fromPercentText(QStringView text)
+{
+    const auto hexDigit = [](char16_t unit) {
+        if (unit >= '0' && unit <= '9')
+            return int(unit - '0');
+        if (unit >= 'A' && unit <= 'F')
+            return int(unit - 'A' + 10);
+        if (unit >= 'a' && unit <= 'f')
+            return int(unit - 'a' + 10);
+        return -1;
+    };
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit >= 0x80)
+            return std::nullopt;
+        if (unit != '%') {
+            bytes += char(unit);
+            continue;
+        }
+        const int high = i + 2 < text.size() ? hexDigit(text.at(i + 1).unicode()) : -1;
+        const int low = i + 2 < text.size() ? hexDigit(text.at(i + 2).unicode()) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes += char(high * 16 + low);
+        i += 2;
+    }
+    return decode(bytes);
+}
+
 bool remove(const QString &path)
 {
     if (!holdsEscapes(path))

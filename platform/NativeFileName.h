@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <optional>
+
 class QFile;
 
 // File names on Linux are bytes, and not every name is UTF-8 (a name written
@@ -30,8 +32,9 @@ QByteArray encode(QStringView name);
 // Whether the name holds an escaped byte (and so must not go through Qt).
 bool holdsEscapes(QStringView name);
 
-// The name as Qt shows it (each escaped byte as U+FFFD): how lists that are
-// stored as text (recent files) keep it, for `resolved` to find it again.
+// The name as Qt shows it (each escaped byte as U+FFFD): how lists show it
+// (the recent files keep the name's own bytes beside it), and how lists of
+// older versions kept it, for `resolved` to find it again.
 QString shown(const QString &name);
 
 // The name of an existing file for a name as Qt's own listings give it (file
@@ -41,6 +44,15 @@ QString shown(const QString &name);
 // and that entry's escaped name is taken. Any other name is returned as it
 // is, and so is a name that matches no entry or more than one.
 QString resolved(const QString &path);
+
+// A name as plain text for the files that keep names as text (the recent
+// list): each of its bytes percent-encoded except letters, digits, "-._~"
+// and "/", so the text is ASCII and holds no separator of its file. The
+// name comes back from it by `fromPercentText`; nothing when the text is not
+// such a writing (a "%" not followed by two hex digits, or anything beyond
+// ASCII).
+QString toPercentText(QStringView name);
+std::optional<QString> fromPercentText(QStringView text);
 
 // Removes the file as QFile::remove would.
 bool remove(const QString &path);

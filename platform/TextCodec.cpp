@@ -127,6 +127,11 @@ DecodedText decode(const QByteArray &bytes)
     return {fromWindows1252(bytes), Encoding::Windows1252};
 }
 
+bool startsWithUtf16ByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith(QByteArrayView("\xFF\xFE", 2)) || bytes.startsWith(QByteArrayView("\xFE\xFF", 2));
+}
+
 QString decodeText(const QByteArray &bytes)
 {
     return decode(bytes).text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // How the suite turns bytes into text and back.
@@ -41,6 +42,11 @@ DecodedText decode(const QByteArray &bytes);
 QString decodeText(const QByteArray &bytes);
 
 QByteArray encode(const QString &text, Encoding encoding);
+
+// Whether the bytes start with a UTF-16 byte-order mark (FF FE or FE FF).
+// Such a text is not read as UTF-16: it is not valid UTF-8, so it reads as
+// Windows-1252, byte for byte, and is written back the same way.
+bool startsWithUtf16ByteOrderMark(QByteArrayView bytes);
 
 // Windows-1252 through our own table. Characters that the code page does not
 // hold become '?'; the five unassigned bytes map to the C1 controls.

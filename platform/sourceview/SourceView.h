@@ -256,6 +256,9 @@ public:
     static void releaseCachedPages(const QString &path);
     QString LastError() const { return m_lastError; }
     TextCodec::Encoding fileEncoding() const { return m_encoding; }
+    // Whether the file the view last opened starts with a UTF-16 byte-order
+    // mark: its text is then shown byte for byte (see TextCodec).
+    bool fileMarkedUtf16() const { return m_fileMarkedUtf16; }
     // The encoding the next Save writes (and an upload encodes) the text in.
     void setFileEncoding(TextCodec::Encoding encoding) { m_encoding = encoding; }
     // The first character of the text that the file's encoding cannot hold
@@ -428,6 +431,7 @@ private:
     QString m_printOutputFile;
     bool m_printCancelled = false;
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
+    bool m_fileMarkedUtf16 = false;
     QPointer<SourceViewFindDialog> m_findDialog;
     int m_replaceAllSliceMs = kReplaceAllSliceMs;
     bool m_replacingAll = false;

@@ -232,7 +232,10 @@ std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
     bool first = true;
     bool bom = false;
     bool placeholder = prepare(size);
+    m_fileMarkedUtf16 = false;
     const bool read = appendBlocks(file, block, [&](const char *data, qint64 length) {
+        if (first)
+            m_fileMarkedUtf16 = TextCodec::startsWithUtf16ByteOrderMark(QByteArrayView(data, length));
         if (first && length >= kUtf8Bom.size()
             && std::memcmp(data, kUtf8Bom.constData(), size_t(kUtf8Bom.size())) == 0) {
             bom = true;

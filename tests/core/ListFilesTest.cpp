@@ -3,6 +3,7 @@
 #include "core/ListFiles.h"
 #include "platform/ImageList.h"
 #include "platform/ListView.h"
+#include "platform/NativeFileName.h"
 
 #include <QPixmap>
 #include <QTreeWidgetItem>
@@ -262,6 +263,47 @@ TEST(ListFiles, RecentListWithoutIconsAndMissingFiles)
     // An empty list writes an empty file.
     ASSERT_TRUE(SaveListViewToFile(path, &recent));
     EXPECT_EQ(TestSupport::readFile(path), QByteArray());
+}
+
+// A row that stands for a file whose name is not UTF-8 keeps that name's
+// bytes in one field more; the rows before it and rows without such a name
+// keep the list format as it always was.
+TEST(ListFiles, ARowKeepsTheBytesOfItsFileNameInAFieldOfItsOwn)
+{
+    const QString acute = NativeFileName::decode("/home/u/caf\xE9.txt");
+    const QString grave = NativeFileName::decode("/home/u/caf\xE8.txt");
+    const QString shown = QString::fromUtf8("caf\xEF\xBF\xBD.txt");
+    ListView recent;
+    recent.setColumns({QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
+    for (const QString &file : {acute, grave}) {
+        QTreeWidgetItem *item = recent.addItem(shown);
+        item->setText(1, QStringLiteral("/home/u"));
+        item->setText(2, QStringLiteral("today"));
+        recent.setItemFileName(item, file);
+    }
+    recent.addItem(QStringLiteral("plain.txt"))->setText(1, QStringLiteral("/home/u"));
+    const QString path = TestSupport::path(QStringLiteral("recent.dat"));
+    ASSERT_TRUE(SaveListViewToFile(path, &recent));
+    EXPECT_EQ(TestSupport::readFile(path),
+              Line({shown, QStringLiteral("/home/u"), QStringLiteral("today"), QString(), QStringLiteral("0"),
+                    QStringLiteral("/home/u/caf%E9.txt")})
+                  + Line({shown, QStringLiteral("/home/u"), QStringLiteral("today"), QString(), QStringLiteral("0"),
+                          QStringLiteral("/home/u/caf%E8.txt")})
+                  + Line({QStringLiteral("plain.txt"), QStringLiteral("/home/u"), QString(), QString(),
+                          QStringLiteral("0")}));
+
+    ListView loaded;
+    loaded.setColumns({QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
+    ASSERT_TRUE(LoadListViewFromFile(path, &loaded, false));
+    ASSERT_EQ(loaded.topLevelItemCount(), 3);
+    EXPECT_EQ(ListView::itemFileName(loaded.topLevelItem(0)), acute);
+    EXPECT_EQ(ListView::itemFileName(loaded.topLevelItem(1)), grave);
+    EXPECT_EQ(ListView::itemFileName(loaded.topLevelItem(2)), QString());
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(loaded.topLevelItem(row)->text(0), shown);
+        EXPECT_EQ(loaded.topLevelItem(row)->text(1), QStringLiteral("/home/u"));
+        EXPECT_EQ(loaded.topLevelItem(row)->text(2), QStringLiteral("today"));
+    }
 }
 
 TEST(ListFiles, NoTextCanSplitARowOrShiftItsFields)

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+
 using namespace Dalvex;
 
 TEST_F(DesignViewWiring, TheDesignTabShowsThePageAndTheToolbarBoldsIt)
@@ -338,4 +340,53 @@ TEST_F(DesignViewWiring, AViewTabChosenThroughItsAccessibleActionDuringAWaitTake
     const QString source = document->rt()->Text();
     EXPECT_TRUE(source.contains(QStringLiteral("Read Hello <?php echo $name; ?>"))) << source.toStdString();
     EXPECT_TRUE(document->Changed);
+}
+
+// A command that comes in while the design view waits for its page (a
+// plug-in's or a script's, through ExecM), and an autosave tick that the
+// wait lets run, find every word typed before them: they run once the wait
+// is over, and what they write holds the words.
+TEST_F(DesignViewWiring, ACommandOrAnAutosaveTickDuringAWaitTakesTheWordsTypedBefore)
+{
+    const struct {
+        const char *name;
+        std::function<void(frmMain *)> during;
+        std::function<QString(const frmDoc *)> written;
+    } ways[] = {
+        {"save.php", [](frmMain *main) { EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString()); },
+         [](const frmDoc *document) { return document->Filename; }},
+        {"tick.php", [](frmMain *main) { ASSERT_TRUE(QMetaObject::invokeMethod(&main->timAutosave(), "timeout")); },
+         [](const frmDoc *document) { return document->Filename + QStringLiteral(".auto"); }},
+    };
+    // The only tick is the one given inside the wait.
+    main->timAutosave().stop();
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        frmDoc *document = open(file(QString::fromLatin1(way.name), kPage));
+        ASSERT_NE(document, nullptr);
+        toDesign(document);
+        DesignViewControl *view = designView(document);
+        typeInto(view, QStringLiteral("#p"), QStringLiteral("Read "));
+        bool ran = false;
+        QTimer::singleShot(0, view, [&] {
+            ASSERT_TRUE(view->isWaiting());
+            way.during(main);
+            ran = true;
+        });
+        view->Refresh(); // a wait for the page, as the toolbar's refresh after a key has
+        ASSERT_TRUE(ran);
+        const QString path = way.written(document);
+        QString text;
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                text = TextCodec::decodeText(TestSupport::readFile(path));
+                return text.contains(QStringLiteral("Read Hello <?php echo $name; ?>"));
+            },
+            TestSupport::kProgramCeilingMs))
+            << text.toStdString();
+        expectEveryBlock(text);
+        EXPECT_TRUE(document->rt()->Text().contains(QStringLiteral("Read Hello")))
+            << document->rt()->Text().toStdString();
+        document->DChanged = false;
+    }
 }

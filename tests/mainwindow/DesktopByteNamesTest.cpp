@@ -7,9 +7,17 @@
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
+#include "core/AppState.h"
+#include "core/ListFiles.h"
+#include "panes/frmOutput.h"
+#include "platform/ListView.h"
+#include "platform/ProgramFolder.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+using namespace Dalvex;
 
 namespace {
 
@@ -87,6 +95,41 @@ TEST_F(ByteNamesOnDesktop, TheLauncherHandsTheNameToTheRunningEditor)
     typeAndSave(editor);
     ASSERT_TRUE(close(main));
     EXPECT_TRUE(editor.endsCleanly());
+}
+
+// Two names that differ only in a byte that is not UTF-8, opened together:
+// the Recent list keeps both, each with its own bytes, through the exit and
+// the next run (which checks at its start that each file is still there).
+TEST_F(ByteNamesOnDesktop, TheRecentListKeepsTwoNamesThatDifferOnlyInAByteThatIsNotUtf8)
+{
+    const QString grave = NativeNames::writeFile(kFolder + "/caf\xE8.txt", "grave text\n");
+    ASSERT_FALSE(grave.isEmpty());
+    const QString recent = frmOutput::recentFile(ProgramFolders::below(ProgramFolder::path()));
+    // The exact names the list file holds, the latest first.
+    auto listedFiles = [&recent] {
+        ListView list;
+        list.setColumns({QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")});
+        QStringList files;
+        if (LoadListViewFromFile(recent, &list, false)) {
+            for (int row = 0; row < list.topLevelItemCount(); ++row)
+                files << ListView::itemFileName(list.topLevelItem(row));
+        }
+        return files;
+    };
+    const QString notes = TestSupport::writeFile(QStringLiteral("notes.txt"), "notes\n");
+    const QStringList runs[] = {{path, grave}, {notes}};
+    for (const QStringList &files : runs) {
+        DesktopProgram editor(QStringLiteral("Dalvex"), files);
+        const QString main = window(files.size() == 1 ? QStringLiteral("notes\\.txt") : QStringLiteral("caf.*\\.txt"),
+                                    editor);
+        ASSERT_FALSE(main.isEmpty());
+        ASSERT_TRUE(editor.running());
+        EXPECT_TRUE(treeHas(editor, files.size() == 1 ? QStringLiteral("notes") : QStringLiteral("grave text")));
+        EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Unable To Open$")));
+        ASSERT_TRUE(close(main));
+        EXPECT_TRUE(editor.endsCleanly());
+        EXPECT_EQ(listedFiles().mid(files.size() == 1 ? 1 : 0), (QStringList{grave, path}));
+    }
 }
 
 } // namespace

@@ -48,6 +48,20 @@ TEST_P(NativeFileNameCases, DecodesEscapingEveryByteThatIsNotUtf8AndEncodesBack)
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(NativeFileName::encode(text), c.bytes);
     EXPECT_EQ(NativeFileName::holdsEscapes(text), text != QString::fromUtf8(c.bytes));
+    // Written as plain text (the recent list), the name comes back whole.
+    const QString plain = NativeFileName::toPercentText(text);
+    for (QChar unit : plain)
+        EXPECT_TRUE(unit.unicode() > 32 && unit.unicode() < 127) << plain.toStdString();
+    EXPECT_EQ(NativeFileName::fromPercentText(plain), std::optional<QString>(text));
+}
+
+TEST(NativeFileName, PlainTextThatIsNoWritingOfANameGivesNone)
+{
+    EXPECT_EQ(NativeFileName::toPercentText(QStringLiteral("/home/u/a b%.txt")),
+              QStringLiteral("/home/u/a%20b%25.txt"));
+    for (const QString &text : {QStringLiteral("a%"), QStringLiteral("a%4"), QStringLiteral("%zz"),
+                                QStringLiteral("%+1"), QString::fromUtf8("caf\xC3\xA9")})
+        EXPECT_EQ(NativeFileName::fromPercentText(text), std::nullopt) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
