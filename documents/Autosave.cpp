@@ -181,9 +181,8 @@ void tellNoCopy(frmDoc &window, const QString &reason)
     if (!state || !state->firstTimeWithoutCopy(GetAutosaveFile(window)))
         return;
     QString text = QStringLiteral("The autosave copy of ") + documentName(window)
-                   + QStringLiteral(" could not be written, neither beside it nor in the program folder. If the "
-                                    "editor ends abnormally before you save this document, your latest changes to "
-                                    "it cannot be recovered.");
+                   + QStringLiteral(" could not be written. If the editor ends abnormally before you save this "
+                                    "document, your latest changes to it cannot be recovered.");
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n\r\n") + reason;
     QMetaObject::invokeMethod(
