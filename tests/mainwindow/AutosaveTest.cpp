@@ -581,8 +581,8 @@ TEST_F(Autosaving, ACopyBesideADocumentIsListedBeforeItComesIntoPlace)
     }
 }
 
-// A copy that could not be written is not left on the list: the next start
-// has nothing to offer for it.
+// A copy that could be written neither beside its file nor in the program
+// folder is not left on the list: the next start has nothing to offer for it.
 TEST_F(Autosaving, ACopyThatCouldNotBeWrittenIsNotListed)
 {
     int round = 0;
@@ -596,12 +596,19 @@ TEST_F(Autosaving, ACopyThatCouldNotBeWrittenIsNotListed)
         TestSupport::LockedFolder locked(folder);
         if (!locked.locked())
             GTEST_SKIP() << "the folder cannot be locked here";
+        const QString elsewhere = Autosave::folder() + QStringLiteral("/files");
+        QDir().mkpath(elsewhere);
+        TestSupport::LockedFolder lockedToo(elsewhere);
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("could not be written"));
         c.write(*document);
         ASSERT_TRUE(TestSupport::waitUntil(
             [&] { return !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning(); }));
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".auto")));
         EXPECT_FALSE(LeftBehindFiles::noted().contains(path + QStringLiteral(".auto")));
         EXPECT_FALSE(TestSupport::readFile(LeftBehindFiles::listPath()).contains("doc.txt.auto"));
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+        EXPECT_TRUE(TestSupport::waitUntil([] { return TestSupport::dialogs().pendingCount() == 0; }));
         document->Changed = false;
     }
 }
