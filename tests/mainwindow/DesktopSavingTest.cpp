@@ -111,8 +111,8 @@ struct TakenBack {
     QStringList keys;
 };
 const TakenBack kTakenBack[] = {
-    {"undone", {QStringLiteral("ctrl+z")}},
     {"deleted with BackSpace", QStringList(5, QStringLiteral("BackSpace"))},
+    {"undone", {QStringLiteral("ctrl+z")}},
 };
 
 TEST_F(SavingOnDesktop, AnEditTakenBackLeavesNoCopyForTheStartAfterACrash)
