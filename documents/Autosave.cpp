@@ -2,6 +2,7 @@
 
 #include "core/Forms.h"
 #include "documents/AutosaveCopyRemover.h"
+#include "documents/AutosavePlaces.h"
 #include "documents/AutosaveState.h"
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentOpen.h"
@@ -17,6 +18,7 @@
 #include "platform/sourceview/SourceView.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 #include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +116,27 @@ bool isListedBesideDocument(const frmDoc &window)
     return !IsUntitledDocument(&window) && !window.Ftp;
 }
 
+// Where the copy of the window's file goes when the file's own folder takes
+// none; "" for a document whose copy has one place only (an untitled one,
+// one from FTP).
+QString copyInProgramFolder(const frmDoc &window)
+{
+    if (!isListedBesideDocument(window) || window.Filename.isEmpty())
+        return QString();
+    return AutosavePlaces::copyInProgramFolder(window.Filename);
+}
+
+// The places the window's copy may lie in, the usual one first.
+QStringList copyPlaces(const frmDoc &window)
+{
+    QStringList places;
+    for (const QString &place : {GetAutosaveFile(window), copyInProgramFolder(window)}) {
+        if (!place.isEmpty())
+            places << place;
+    }
+    return places;
+}
+
 void noteCopyComing(const frmDoc &window, const QString &path)
 {
     if (isListedBesideDocument(window))
@@ -127,17 +150,64 @@ void noteCopyNotWritten(const frmDoc &window, const QString &path)
 }
 
 // The copy was written: readable only by its owner, and current for the
-// text's revision it holds.
+// text's revision it holds. A copy of the document at its other place is
+// older: it goes.
 void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
 {
     keepPrivate(path);
     window.setLastAutosaveCopy({path, revision});
+    const AutosaveState *state = autosaveStateOf(window.host());
+    for (const QString &place : copyPlaces(window)) {
+        if (place != path && !isHeld(state, place) && NativeFileInfo(place).exists() && NativeFileName::remove(place))
+            LeftBehindFiles::noteGone(place);
+    }
+}
+
+// The document as the person knows it: its file's path, or the untitled
+// document's name.
+QString documentName(const frmDoc &window)
+{
+    if (!IsUntitledDocument(&window) && !window.Filename.isEmpty())
+        return QDir::toNativeSeparators(window.Filename);
+    QString name = window.Caption();
+    name.remove(QLatin1Char('>'));
+    return name.trimmed();
+}
+
+// A document whose copy could be written nowhere has nothing to come back
+// from after a crash: the person hears of it once, after the tick.
+void tellNoCopy(frmDoc &window, const QString &reason)
+{
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (!state || !state->firstTimeWithoutCopy(GetAutosaveFile(window)))
+        return;
+    QString text = QStringLiteral("The autosave copy of ") + documentName(window)
+                   + QStringLiteral(" could not be written. If the editor ends abnormally before you save this "
+                                    "document, your latest changes to it cannot be recovered.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + reason;
+    QMetaObject::invokeMethod(
+        &window, [text] { Dialogs::MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature")); },
+        Qt::QueuedConnection);
+}
+
+// Whether the text at this revision is its file's own (typed and taken back
+// by other keys than undo): such a text needs no copy.
+bool holdsFileText(frmDoc &window, quint64 revision)
+{
+    if (!isListedBesideDocument(window) || window.Filename.isEmpty())
+        return false;
+    const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
+    if (last.fileText && last.revision == revision && !window.fileChangedElsewhere())
+        return true;
+    return window.rt()->holdsTextOfFile(window.Filename);
 }
 
 enum class CopyNeed { None, Current, Write };
 
-// Whether the window's copy is to be written, and where.
-CopyNeed copyNeeded(frmDoc &window, QString &path)
+// Whether the window's copy is to be written, and where: `path`, or
+// `fallback` ("" for none) when that fails.
+CopyNeed copyNeeded(frmDoc &window, QString &path, QString &fallback)
 {
     const AutosaveState *state = autosaveStateOf(window.host());
     if ((state && state->recovering()) || !(window.Changed || window.DChanged))
@@ -152,18 +222,83 @@ CopyNeed copyNeeded(frmDoc &window, QString &path)
     path = GetAutosaveFile(window);
     if (path.isEmpty() || isHeld(state, path))
         return CopyNeed::None;
+    fallback = copyInProgramFolder(window);
+    if (isHeld(state, fallback))
+        fallback.clear();
     // The design view's text comes over first; the same text again leaves
     // the source view's revision as it was.
     if (window.ViewMode == 1)
         window.UpdateText();
+    // A file whose folder takes no new file has its copy in the program folder.
+    if (!fallback.isEmpty() && !NativeFileInfo(QFileInfo(path).absolutePath()).isWritable()) {
+        path = fallback;
+        fallback.clear();
+    }
     // A copy of this very text is still there: writing a big file again on
     // every tick would hold up typing for nothing.
+    const quint64 revision = window.rt()->textRevision();
     const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
-    if (last.path == path && last.revision == window.rt()->textRevision() && NativeFileInfo(path).isFile())
+    if (last.path == path && last.revision == revision && NativeFileInfo(path).isFile())
         return CopyNeed::Current;
+    // The file holds this very text: a copy would only bring back a change
+    // that is not there.
+    if (holdsFileText(window, revision)) {
+        DelAutosaveFile(window);
+        window.setLastAutosaveCopy({QString(), revision, true});
+        return CopyNeed::None;
+    }
     QDir().mkpath(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
     QDir().mkpath(folder());
     return CopyNeed::Write;
+}
+
+// The folder of a copy in the program folder is made when missing (a
+// document's own folder never is).
+void makeCopyFolder(const QString &path)
+{
+    if (AutosavePlaces::documentOf(path))
+        QDir().mkpath(AutosavePlaces::filesFolder());
+}
+
+// Writes the copy at once; false (with the reason) when it failed.
+bool writeCopyAt(frmDoc &window, const QString &path, QString *why)
+{
+    // The source view writes through a temporary file and renames it, so a
+    // failed write leaves the previous copy whole.
+    makeCopyFolder(path);
+    SourceView &view = *window.rt();
+    const quint64 revision = view.textRevision();
+    noteCopyComing(window, path);
+    if (!view.SaveFile(path, false)) {
+        *why = view.LastError();
+        noteCopyNotWritten(window, path);
+        return false;
+    }
+    noteCopyWritten(window, path, revision);
+    return true;
+}
+
+// Starts the copy in the background; false (with the reason) when it cannot start.
+bool startCopyAt(frmDoc &window, const QString &path, QString *why)
+{
+    makeCopyFolder(path);
+    noteCopyComing(window, path);
+    auto *copy = new SourceViewBackgroundSave(*window.rt(), path, &window);
+    QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path](bool written) {
+        if (written)
+            noteCopyWritten(window, path, copy->revision());
+        else
+            noteCopyNotWritten(window, path);
+        copy->deleteLater();
+    });
+    if (!copy->start()) {
+        *why = copy->error();
+        delete copy;
+        noteCopyNotWritten(window, path);
+        return false;
+    }
+    window.setAutosaveInBackground(copy);
+    return true;
 }
 
 } // namespace
@@ -173,22 +308,17 @@ bool AutoSave(frmDoc &window)
     // A copy under way in the background gives way to this one.
     cancelBackgroundCopy(window);
     QString path;
-    switch (copyNeeded(window, path)) {
+    QString fallback;
+    switch (copyNeeded(window, path, fallback)) {
     case CopyNeed::None: return false;
     case CopyNeed::Current: return true;
     case CopyNeed::Write: break;
     }
-    // The source view writes through a temporary file and renames it, so a
-    // failed write leaves the previous copy whole.
-    SourceView &view = *window.rt();
-    const quint64 revision = view.textRevision();
-    noteCopyComing(window, path);
-    if (!view.SaveFile(path, false)) {
-        noteCopyNotWritten(window, path);
-        return false;
-    }
-    noteCopyWritten(window, path, revision);
-    return true;
+    QString why;
+    if (writeCopyAt(window, path, &why) || (!fallback.isEmpty() && writeCopyAt(window, fallback, &why)))
+        return true;
+    tellNoCopy(window, why);
+    return false;
 }
 
 bool StartAutoSave(frmDoc &window)
@@ -201,59 +331,48 @@ bool StartAutoSave(frmDoc &window)
     if (window.ViewMode == 1 && window.designSide().runAfterWait([&window] { StartAutoSave(window); }))
         return true;
     QString path;
-    switch (copyNeeded(window, path)) {
+    QString fallback;
+    switch (copyNeeded(window, path, fallback)) {
     case CopyNeed::None: return false;
     case CopyNeed::Current: return true;
     case CopyNeed::Write: break;
     }
-    noteCopyComing(window, path);
-    auto *copy = new SourceViewBackgroundSave(*window.rt(), path, &window);
-    QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path](bool written) {
-        if (written)
-            noteCopyWritten(window, path, copy->revision());
-        else
-            noteCopyNotWritten(window, path);
-        copy->deleteLater();
-    });
-    if (!copy->start()) {
-        delete copy;
-        noteCopyNotWritten(window, path);
-        return false;
-    }
-    window.setAutosaveInBackground(copy);
-    return true;
+    QString why;
+    if (startCopyAt(window, path, &why) || (!fallback.isEmpty() && startCopyAt(window, fallback, &why)))
+        return true;
+    tellNoCopy(window, why);
+    return false;
 }
-
-namespace {
-
-// The document as the person knows it: its file's path, or the untitled
-// document's name.
-QString documentName(const frmDoc &window)
-{
-    if (!IsUntitledDocument(&window) && !window.Filename.isEmpty())
-        return QDir::toNativeSeparators(window.Filename);
-    QString name = window.Caption();
-    name.remove(QLatin1Char('>'));
-    return name.trimmed();
-}
-
-} // namespace
 
 bool CheckAutoSave(frmDoc &window)
 {
-    const QString path = GetAutosaveFile(window);
-    if (path.isEmpty() || !NativeFileInfo(path).isFile())
+    QString path;
+    for (const QString &place : copyPlaces(window)) {
+        if (NativeFileInfo(place).isFile()) {
+            path = place;
+            break;
+        }
+    }
+    if (path.isEmpty())
         return false;
+    // A copy of the very text of the file holds no change: it goes unasked.
+    if (!IsUntitledDocument(&window) && window.rt()->holdsTextOfCopy(path)) {
+        DelAutosaveFile(window);
+        return false;
+    }
     // The question names its document: after a crash several come in a row.
     const int answer = Dialogs::MsgBox(kRecoverQuestion + QStringLiteral("\r\n\r\n") + documentName(window),
                                        vbQuestion | vbYesNo, QStringLiteral("Autosave Feature"));
     if (answer == vbYes) {
         // A copy that cannot be loaded is kept, and the person told where
         // it is; the document keeps the file's text.
-        if (!window.rt()->OpenFile(path)) {
+        const TextCodec::Encoding fileEncoding = window.rt()->fileEncoding();
+        if (!window.rt()->OpenCopy(path)) {
             holdUnloadableCopy(autosaveStateOf(window.host()), path, window.rt()->LastError());
             return false;
         }
+        // The text is the file's, changed: it is saved as the file was.
+        window.rt()->setFileEncoding(fileEncoding);
         // The text is not in the file: going back to it leaves a change.
         window.setSavePointHoldsFileText(false);
         window.Changed = true;
@@ -279,13 +398,9 @@ void followRemovals()
                      });
 }
 
-} // namespace
-
-bool DelAutosaveFile(frmDoc &window)
+bool removeCopyAt(const frmDoc &window, const QString &path)
 {
-    cancelBackgroundCopy(window);
-    const QString path = GetAutosaveFile(window);
-    if (path.isEmpty() || isHeld(autosaveStateOf(window.host()), path))
+    if (isHeld(autosaveStateOf(window.host()), path))
         return false;
     // The copy leaves its name at once; a worker frees a big file's blocks.
     // A copy left aside stays on the list of files beside documents until
@@ -300,6 +415,17 @@ bool DelAutosaveFile(frmDoc &window)
     return removed;
 }
 
+} // namespace
+
+bool DelAutosaveFile(frmDoc &window)
+{
+    cancelBackgroundCopy(window);
+    bool removed = false;
+    for (const QString &path : copyPlaces(window))
+        removed = removeCopyAt(window, path) || removed;
+    return removed;
+}
+
 int RecoverAutosaveFiles(DocumentHost *host)
 {
     // With no host no window is made; the copies that cannot be loaded are
@@ -308,6 +434,7 @@ int RecoverAutosaveFiles(DocumentHost *host)
     AutosaveState *state = host ? autosaveStateOf(host) : &noHostState;
     // Copies a crash left while they were being deleted.
     AutosaveCopyRemover::removeLeftovers(folder());
+    AutosaveCopyRemover::removeLeftovers(AutosavePlaces::filesFolder());
     const QDir dir(folder());
     const QStringList names = dir.entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System,
                                             QDir::Name | QDir::IgnoreCase);

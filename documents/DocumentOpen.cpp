@@ -317,7 +317,7 @@ frmDoc *CreateNewDocument(DocumentHost *host, const QString &fileType, const QSt
         window->setSavePointHoldsFileText(true);
         window->SetCaption(false);
     } else {
-        window->rt()->OpenFile(recoverFile);
+        window->rt()->OpenCopy(recoverFile);
         window->setCaptionText(QStringLiteral("> New Document ") + QStringLiteral("(Recovered) ")
                                + QString::number(newDocumentCount(host)));
     }

@@ -2,6 +2,7 @@
 
 #include "core/TextFiles.h"
 #include "documents/AutosaveCopyRemover.h"
+#include "documents/AutosavePlaces.h"
 #include "documents/DocumentOpen.h"
 #include "platform/DialogSeam.h"
 #include "platform/NativeFileInfo.h"
@@ -136,7 +137,8 @@ int recover(DocumentHost *host)
             noteGone(path);
             continue;
         }
-        QString document = path.chopped(kCopyEnding.size());
+        // A copy in the program folder names its document in its own name.
+        QString document = AutosavePlaces::documentOf(path).value_or(path.chopped(kCopyEnding.size()));
         if (!NativeFileInfo(document).isFile()) {
             Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
                                 + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\nIts document ")

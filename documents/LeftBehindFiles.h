@@ -8,7 +8,8 @@ namespace Dalvex {
 class DocumentHost;
 
 // The files the editor writes beside a person's documents while they are
-// open: autosave copies ("<file>.auto") and the design view's working files
+// open: autosave copies ("<file>.auto", or one in the program folder when
+// the file's own folder takes none) and the design view's working files
 // ("<file>.tmp"). Each one is noted in a list in the program folder for as
 // long as it exists (an autosave copy from before it is written), so that the
 // start after a run that did not end normally (a crash, a kill) finds them

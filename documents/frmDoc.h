@@ -99,9 +99,12 @@ public:
     // The window's last autosave copy: where it was written and the source
     // view's text revision it holds. A copy still there under the same name
     // at the same revision is current and is not written again.
+    // With `fileText`, the text at that revision was the file's own, and
+    // the window has no copy.
     struct AutosaveCopy {
         QString path;
         quint64 revision = 0;
+        bool fileText = false;
     };
     const AutosaveCopy &lastAutosaveCopy() const { return m_lastAutosaveCopy; }
     void setLastAutosaveCopy(const AutosaveCopy &copy) { m_lastAutosaveCopy = copy; }

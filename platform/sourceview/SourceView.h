@@ -215,6 +215,15 @@ public:
 
     // Files. Failures give false and leave their reason in LastError().
     Q_INVOKABLE bool OpenFile(const QString &path);
+    // Loads an autosave copy: as OpenFile, but a copy that records its
+    // document's encoding gives the text that encoding.
+    bool OpenCopy(const QString &path);
+    // Whether the text is the text of the file at `path` read in the
+    // document's encoding (a leading byte-order mark of UTF-8 passed over);
+    // read a block at a time, up to the first difference.
+    bool holdsTextOfFile(const QString &path);
+    // The same for an autosave copy (read as OpenCopy reads it).
+    bool holdsTextOfCopy(const QString &path);
     // Why the file at path cannot be loaded, found before reading any of it
     // (too large, no permission); "" when nothing stands in the way.
     static QString fileLoadProblem(const QString &path);
@@ -331,7 +340,12 @@ protected:
 private:
     // Reads the open file into the empty control block by block; the
     // encoding it was read with, or nothing on a read failure.
-    std::optional<TextCodec::Encoding> appendFileText(QFile &file);
+    bool openText(const QString &path, bool copy);
+    std::optional<TextCodec::Encoding> appendFileText(QFile &file, qint64 start);
+    // Compares the text with the file's bytes from the device's position,
+    // read in `encoding`.
+    bool holdsTextRead(QFile &file, TextCodec::Encoding encoding);
+    bool holdsTextOf(const QString &path, bool copy);
     // SaveFile's autosave copy, written to its final target. With
     // `permissions`, the document itself (under a name Qt cannot spell),
     // given those permissions and taking the encoding it was written in.

@@ -2,6 +2,7 @@
 
 #include "platform/NativeFileInfo.h"
 #include "platform/OwnerOnlySaveFile.h"
+#include "platform/sourceview/CopyEncodingRecord.h"
 #include "platform/sourceview/SourceView.h"
 #include "platform/sourceview/SourceViewTextWriter.h"
 
@@ -46,7 +47,10 @@ bool SourceViewBackgroundSave::start()
         m_releaseThread = QThread::create([lastCopy] { SourceView::releaseCachedPages(lastCopy); });
         m_releaseThread->start();
     }
-    m_writer = std::make_unique<SourceViewTextWriter>(*m_view, m_file->file(), m_view->fileEncoding(), kSliceBlock);
+    // The copy records its document's encoding where its bytes would not tell it.
+    const CopyEncodingRecord::Layout layout = CopyEncodingRecord::forDocument(m_view->fileEncoding());
+    m_writer = std::make_unique<SourceViewTextWriter>(*m_view, m_file->file(), layout.textEncoding, kSliceBlock,
+                                                      layout.record);
     m_running = true;
     m_slices.start();
     return true;

@@ -6,6 +6,7 @@
 #include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
 #include "platform/WholeFileWriter.h"
+#include "platform/sourceview/CopyEncodingRecord.h"
 #include "platform/sourceview/LargeBlockHeap.h"
 #include "platform/sourceview/SourceViewTextWriter.h"
 
@@ -62,6 +63,16 @@ QString SourceView::fileLoadProblem(const QString &path)
 
 bool SourceView::OpenFile(const QString &path)
 {
+    return openText(path, false);
+}
+
+bool SourceView::OpenCopy(const QString &path)
+{
+    return openText(path, true);
+}
+
+bool SourceView::openText(const QString &path, bool copy)
+{
     if (const QString problem = fileLoadProblem(path); !problem.isEmpty()) {
         m_lastError = problem;
         return false;
@@ -70,6 +81,9 @@ bool SourceView::OpenFile(const QString &path)
     if (!NativeFileName::open(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered, &m_lastError))
         return false;
 
+    // A copy's record of its document's encoding stands before its text.
+    const std::optional<CopyEncodingRecord::Found> record = copy ? CopyEncodingRecord::read(file) : std::nullopt;
+
     // The text goes in as bytes: no conversion, NUL bytes included, and no
     // undo step that would keep a second copy of the file. Assistive
     // technologies hear of the new text once, by its length when it is long.
@@ -77,7 +91,9 @@ bool SourceView::OpenFile(const QString &path)
     m_loading = true;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
-    const std::optional<TextCodec::Encoding> encoding = appendFileText(file);
+    std::optional<TextCodec::Encoding> encoding = appendFileText(file, record ? record->size : 0);
+    if (encoding && record)
+        encoding = record->documentEncoding;
     if (!encoding) {
         m_lastError = file.errorString();
         SendScintilla(SCI_CLEARALL);
@@ -139,7 +155,7 @@ namespace {
 
 // Line ends of a file, counted in blocks: LF, or CR where there are more of
 // them (files with CR line ends only). Enough to size the table of lines.
-std::optional<qint64> countFileLineEnds(QFile &file, QByteArray &block)
+std::optional<qint64> countFileLineEnds(QFile &file, QByteArray &block, qint64 start)
 {
     qint64 feeds = 0;
     qint64 returns = 0;
@@ -148,7 +164,7 @@ std::optional<qint64> countFileLineEnds(QFile &file, QByteArray &block)
         feeds += count.feeds;
         returns += count.returns;
     }
-    if (file.error() != QFileDevice::NoError || !file.seek(0))
+    if (file.error() != QFileDevice::NoError || !file.seek(start))
         return std::nullopt;
     return std::max(feeds, returns);
 }
@@ -184,16 +200,18 @@ void SourceView::appendText(const char *data, qint64 size)
     SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(size), data);
 }
 
-std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
+std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file, qint64 start)
 {
     QByteArray block(qsizetype(kFileBlock), Qt::Uninitialized);
-    const std::optional<qint64> lineEnds = countFileLineEnds(file, block);
+    if (!file.seek(start))
+        return std::nullopt;
+    const std::optional<qint64> lineEnds = countFileLineEnds(file, block, start);
     if (!lineEnds)
         return std::nullopt;
     // Room for the text at once, and for typing beyond it: without it the
     // first edits of a large file make the component move the whole text to
     // a larger buffer.
-    const qint64 size = file.size();
+    const qint64 size = file.size() - start;
     // The blocks of a large file come from room made for them at once: its
     // text and its styles (a byte each, half as much again for a text that
     // grows when read as Windows-1252, and the spare room) and its table of
@@ -256,7 +274,7 @@ std::optional<TextCodec::Encoding> SourceView::appendFileText(QFile &file)
     }
 
     SendScintilla(SCI_CLEARALL);
-    if (!file.seek(0))
+    if (!file.seek(start))
         return std::nullopt;
     // Each byte above 127 takes two or three in UTF-8.
     placeholder = prepare(size + size / 2);
@@ -430,7 +448,11 @@ bool SourceView::saveCopy(const QString &target, std::optional<QFile::Permission
     }
     if (existed)
         releaseCachedPages(target);
-    SourceViewTextWriter writer(*this, copy.file(), m_encoding, kFileBlock);
+    // An autosave copy records its document's encoding where its bytes
+    // would not tell it; the document itself is written in its encoding.
+    const CopyEncodingRecord::Layout layout = permissions ? CopyEncodingRecord::Layout{QByteArray(), m_encoding}
+                                                          : CopyEncodingRecord::forDocument(m_encoding);
+    SourceViewTextWriter writer(*this, copy.file(), layout.textEncoding, kFileBlock, layout.record);
     if (writer.write() != SourceViewTextWriter::Progress::Finished || !copy.file().flush()) {
         m_lastError = WholeFileWriter::failureReason(copy.file());
         copy.cancelWriting();

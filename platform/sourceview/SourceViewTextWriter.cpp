@@ -6,6 +6,7 @@
 #include <QFileDevice>
 
 #include <algorithm>
+#include <utility>
 
 #include <fcntl.h>
 
@@ -33,8 +34,8 @@ qint64 characterBoundaryBefore(const char *data, qint64 size)
 } // namespace
 
 SourceViewTextWriter::SourceViewTextWriter(SourceView &view, QFileDevice &file, TextCodec::Encoding encoding,
-                                           qint64 blockSize)
-    : m_view(view), m_file(file), m_encoding(encoding), m_blockSize(blockSize)
+                                           qint64 blockSize, QByteArray head)
+    : m_view(view), m_file(file), m_encoding(encoding), m_blockSize(blockSize), m_head(std::move(head))
 {
     // The view asks to hear of its edits before they are made; the text
     // before the edit's position stays as it is.
@@ -92,10 +93,13 @@ SourceViewTextWriter::Progress SourceViewTextWriter::write(int budgetMs)
                 return Progress::Failed;
             m_writtenBack = std::min(m_writtenBack, m_fileOffset);
             m_seekPending = false;
-            // The byte-order mark stands before the first block.
-            if (m_fileOffset == 0 && m_encoding == TextCodec::Encoding::Utf8WithBom
-                && !writeBytes(kUtf8Bom.constData(), kUtf8Bom.size()))
-                return Progress::Failed;
+            // The head and the byte-order mark stand before the first block.
+            if (m_fileOffset == 0) {
+                const bool bom = m_encoding == TextCodec::Encoding::Utf8WithBom;
+                if (!writeBytes(m_head.constData(), m_head.size())
+                    || (bom && !writeBytes(kUtf8Bom.constData(), kUtf8Bom.size())))
+                    return Progress::Failed;
+            }
         }
         const qint64 length = m_view.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
         if (m_textPosition >= length)

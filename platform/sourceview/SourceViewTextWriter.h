@@ -23,7 +23,9 @@ class SourceView;
 class SourceViewTextWriter
 {
 public:
-    SourceViewTextWriter(SourceView &view, QFileDevice &file, TextCodec::Encoding encoding, qint64 blockSize);
+    // `head` goes before the text (a copy's record of its document's encoding).
+    SourceViewTextWriter(SourceView &view, QFileDevice &file, TextCodec::Encoding encoding, qint64 blockSize,
+                         QByteArray head = QByteArray());
     ~SourceViewTextWriter();
     SourceViewTextWriter(const SourceViewTextWriter &) = delete;
     SourceViewTextWriter &operator=(const SourceViewTextWriter &) = delete;
@@ -49,6 +51,7 @@ private:
     QFileDevice &m_file;
     TextCodec::Encoding m_encoding;
     qint64 m_blockSize;
+    QByteArray m_head;
     QMetaObject::Connection m_edits;
     // Where each block written so far starts: in the text and in the file.
     std::vector<std::pair<qint64, qint64>> m_blockStarts;

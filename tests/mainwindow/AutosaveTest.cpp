@@ -506,20 +506,6 @@ TEST_F(Autosaving, ACopyThatCannotBeLoadedIsKeptAndNamed)
     }
 }
 
-TEST_F(Autosaving, ACopyThatCannotBeWrittenIsPassedOverSilently)
-{
-    const QString path = file(QStringLiteral("locked/doc.txt"), "a\r\n");
-    frmDoc *document = open(path);
-    document->rt()->SetText(QStringLiteral("b"));
-    QApplication::processEvents();
-    TestSupport::LockedFolder locked(TestSupport::path(QStringLiteral("locked")));
-    if (!locked.locked())
-        GTEST_SKIP() << "the folder cannot be locked here";
-    EXPECT_FALSE(document->AutoSave());
-    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty());
-    document->Changed = false;
-}
-
 // The two ways a copy is written: the timer's tick and leaving the document
 // write it in the background, a script's AutoSave at once.
 struct CopyWriting {
@@ -595,8 +581,8 @@ TEST_F(Autosaving, ACopyBesideADocumentIsListedBeforeItComesIntoPlace)
     }
 }
 
-// A copy that could not be written is not left on the list: the next start
-// has nothing to offer for it.
+// A copy that could be written neither beside its file nor in the program
+// folder is not left on the list: the next start has nothing to offer for it.
 TEST_F(Autosaving, ACopyThatCouldNotBeWrittenIsNotListed)
 {
     int round = 0;
@@ -610,12 +596,75 @@ TEST_F(Autosaving, ACopyThatCouldNotBeWrittenIsNotListed)
         TestSupport::LockedFolder locked(folder);
         if (!locked.locked())
             GTEST_SKIP() << "the folder cannot be locked here";
+        const QString elsewhere = Autosave::folder() + QStringLiteral("/files");
+        QDir().mkpath(elsewhere);
+        TestSupport::LockedFolder lockedToo(elsewhere);
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("could not be written"));
         c.write(*document);
         ASSERT_TRUE(TestSupport::waitUntil(
             [&] { return !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning(); }));
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".auto")));
         EXPECT_FALSE(LeftBehindFiles::noted().contains(path + QStringLiteral(".auto")));
         EXPECT_FALSE(TestSupport::readFile(LeftBehindFiles::listPath()).contains("doc.txt.auto"));
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+        EXPECT_TRUE(TestSupport::waitUntil([] { return TestSupport::dialogs().pendingCount() == 0; }));
+        document->Changed = false;
+    }
+}
+
+// A copy that cannot be written beside its file goes to the program folder's
+// autosave place, listed for the start after a crash; where that fails too,
+// the person is told once that the document has no copy. A folder that takes
+// files again gets the next copy, and the other one goes.
+TEST_F(Autosaving, ACopyThatCannotBeWrittenBesideItsFileGoesToTheProgramFolderOrIsToldOnce)
+{
+    const QString elsewhere = Autosave::folder() + QStringLiteral("/files");
+    const auto copiesElsewhere = [&] { return QDir(elsewhere).entryList(QDir::Files | QDir::Hidden); };
+    int round = 0;
+    for (const CopyWriting &c : kCopyWritings) {
+        SCOPED_TRACE(c.how);
+        const QString folder = TestSupport::path(QStringLiteral("shut-%1").arg(++round));
+        const QString path = file(QStringLiteral("shut-%1/doc.txt").arg(round), "a\r\n");
+        const QString copy = path + QStringLiteral(".auto");
+        frmDoc *document = open(path);
+        const auto write = [&](const QString &text) {
+            document->rt()->SetText(text);
+            QApplication::processEvents();
+            const bool written = c.write(*document);
+            EXPECT_TRUE(TestSupport::waitUntil(
+                [&] { return !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning(); }));
+            QApplication::processEvents();
+            return written;
+        };
+        {
+            TestSupport::LockedFolder locked(folder);
+            if (!locked.locked())
+                GTEST_SKIP() << "the folder cannot be locked here";
+            EXPECT_TRUE(write(QStringLiteral("b")));
+            ASSERT_EQ(copiesElsewhere().size(), 1);
+            const QString placed = elsewhere + QLatin1Char('/') + copiesElsewhere().constFirst();
+            EXPECT_EQ(TestSupport::readFile(placed), QByteArray("b"));
+            EXPECT_TRUE(copiesElsewhere().constFirst().contains(QStringLiteral("shut-%1%2Fdoc.txt").arg(round)));
+            EXPECT_TRUE(LeftBehindFiles::noted().contains(placed));
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+                << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+
+            TestSupport::LockedFolder lockedToo(elsewhere);
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                          QStringLiteral("could not be written"));
+            EXPECT_FALSE(write(QStringLiteral("c")));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().log().size() == 1; }));
+            EXPECT_TRUE(TestSupport::dialogs().log().constFirst().contains(QStringLiteral("doc.txt")));
+            EXPECT_FALSE(write(QStringLiteral("d")));
+            EXPECT_EQ(TestSupport::dialogs().log().size(), 1);
+            EXPECT_EQ(TestSupport::readFile(placed), QByteArray("b"));
+        }
+        EXPECT_TRUE(write(QStringLiteral("e")));
+        EXPECT_EQ(TestSupport::readFile(copy), QByteArray("e"));
+        EXPECT_TRUE(copiesElsewhere().isEmpty());
+        TestSupport::dialogs().clear();
         document->Changed = false;
     }
 }
