@@ -71,7 +71,10 @@ void DesignViewSwitch::connectDesignView()
     connect(view, &DesignViewControl::KeyPress, this, [this] { markDesignChange(); });
     connect(view, &DesignViewControl::GotFocus, this, &DesignViewSwitch::designFocused);
     connect(view, &DesignViewControl::ChangesNotApplied, this,
-            [this](const QStringList &changes) { m_doc.showStatus(changesKeptMessage(changes)); });
+            [this](const QStringList &changes) {
+                m_keptMessage = changesKeptMessage(changes);
+                m_doc.showStatus(m_keptMessage);
+            });
 }
 
 void DesignViewSwitch::markDesignChange()
@@ -91,6 +94,7 @@ void DesignViewSwitch::tabMain_Click(int selectedTab)
     m_doc.setViewMode(selectedTab - 1);
     // Leaving the design view, its edits are taken while the page still
     // shows: a hidden page drops the keys still on their way to it.
+    m_keptMessage.clear();
     if (selectedTab == 1)
         takeEditsBeforeLeaving();
     m_doc.showViews(false, false);
@@ -114,6 +118,10 @@ void DesignViewSwitch::toSource()
     m_doc.formResize();
     m_doc.lockWindowUpdate(false);
     m_doc.enableAllHtmlButtons();
+    // What the switch could not bring over stays said, over the source
+    // view's own status.
+    if (!m_keptMessage.isEmpty())
+        m_doc.showStatus(m_keptMessage);
 }
 
 void DesignViewSwitch::takeEditsBeforeLeaving()

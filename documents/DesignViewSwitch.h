@@ -88,6 +88,9 @@ private:
         QString source;
     };
     std::optional<Taken> m_taken;
+    // The last word that a change of the design view could not go into the
+    // source (shown again at the end of a switch to the source view).
+    QString m_keptMessage;
 };
 
 } // namespace Dalvex

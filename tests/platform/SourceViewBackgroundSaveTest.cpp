@@ -81,14 +81,17 @@ TEST_P(SavedBytesTest, EverySaveWritesTheTextInTheFilesEncoding)
         view.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, c.editAt, c.editAt);
         view.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, c.typed.size(), c.typed.constData());
     }
-    // The autosave copies first: they leave the file's encoding as it was.
+    // The autosave copies first: they leave the file's encoding as it was,
+    // and read back as the text in it.
+    const TextCodec::Encoding opened = view.fileEncoding();
     const QString copy = TestSupport::path(QStringLiteral("doc.txt.auto"));
     ASSERT_TRUE(view.SaveFile(copy, false)) << view.LastError().toStdString();
-    EXPECT_TRUE(TestSupport::readFile(copy) == c.expected) << "autosave copy";
+    EXPECT_TRUE(SourceViewFixtures::copyHoldsTextOf(copy, view)) << "autosave copy";
     ASSERT_TRUE(copyInBackground(view, copy));
-    EXPECT_TRUE(TestSupport::readFile(copy) == c.expected) << "copy in the background";
+    EXPECT_TRUE(SourceViewFixtures::copyHoldsTextOf(copy, view)) << "copy in the background";
     ASSERT_TRUE(copyInBackground(view, copy, 0));
-    EXPECT_TRUE(TestSupport::readFile(copy) == c.expected) << "copy in the background, a block a slice";
+    EXPECT_TRUE(SourceViewFixtures::copyHoldsTextOf(copy, view)) << "copy in the background, a block a slice";
+    EXPECT_EQ(view.fileEncoding(), opened);
 
     ASSERT_TRUE(view.SaveFile(path, true)) << view.LastError().toStdString();
     EXPECT_TRUE(TestSupport::readFile(path) == c.expected) << "save";

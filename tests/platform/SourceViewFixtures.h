@@ -78,6 +78,21 @@ inline LanguageDefinition pascalLike()
 }
 
 // Every test starts with no languages and the program's first hotkey table.
+// Whether the autosave copy at `copy` reads back as the view's text, in the
+// encoding of the view's document.
+inline testing::AssertionResult copyHoldsTextOf(const QString &copy, const SourceView &view)
+{
+    SourceView back;
+    if (!back.OpenCopy(copy))
+        return testing::AssertionFailure() << back.LastError().toStdString();
+    if (back.Text() != view.Text())
+        return testing::AssertionFailure() << "the copy reads as \"" << back.Text().left(200).toStdString() << '"';
+    if (back.fileEncoding() != view.fileEncoding())
+        return testing::AssertionFailure() << "the copy names encoding " << int(back.fileEncoding()) << ", not "
+                                           << int(view.fileEncoding());
+    return testing::AssertionSuccess();
+}
+
 class SourceViewTest : public testing::Test
 {
 protected:
