@@ -2,7 +2,7 @@
 // placements on the drawn list, the chooser without an "HTML" language and
 // the position kept from one load to the next.
 #include "LookupToolboxFixture.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 
 #include <QElapsedTimer>
 
@@ -163,12 +163,12 @@ protected:
 TEST_F(LookupFifoPictures, AFifoNamedAsAPictureOrAnIconIsPassedOver)
 {
     for (const char *name : {"back.png", "icon.png", "far.png"})
-        ASSERT_TRUE(SpecialFiles::makeFifo(fifo(QString::fromLatin1(name))));
+        ASSERT_TRUE(NonRegularFiles::makeFifo(fifo(QString::fromLatin1(name))));
     ASSERT_TRUE(QFile::link(fifo(QStringLiteral("far.png")), fifo(QStringLiteral("linked.png"))));
-    std::vector<std::unique_ptr<SpecialFiles::FifoRelease>> releases;
+    std::vector<std::unique_ptr<NonRegularFiles::FifoRelease>> releases;
     for (const char *name : {"back.png", "icon.png", "far.png"})
         releases.push_back(
-            std::make_unique<SpecialFiles::FifoRelease>(fifo(QString::fromLatin1(name)), std::chrono::seconds(20)));
+            std::make_unique<NonRegularFiles::FifoRelease>(fifo(QString::fromLatin1(name)), std::chrono::seconds(20)));
     QElapsedTimer took;
     took.start();
     lookup->show();

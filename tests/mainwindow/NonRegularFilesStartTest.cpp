@@ -3,7 +3,7 @@
 // binary editor start, pass each over with one line on stderr, keep their
 // memory and end on SIGTERM.
 #include "ProgramRun.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 #include "TestSupport.h"
 
 #include "platform/ProgramFolder.h"
@@ -23,7 +23,7 @@ namespace {
 
 enum class Special { Fifo, EndlessDeviceLink };
 
-struct SpecialFilesCase {
+struct NonRegularFilesCase {
     const char *name;
     const char *program;
     Special special;
@@ -31,7 +31,7 @@ struct SpecialFilesCase {
     QStringList arguments;
 };
 
-void PrintTo(const SpecialFilesCase &c, std::ostream *os)
+void PrintTo(const NonRegularFilesCase &c, std::ostream *os)
 {
     *os << c.name;
 }
@@ -47,7 +47,7 @@ bool makeSpecial(const QString &path, Special special)
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (special == Special::Fifo)
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    return QFile::link(SpecialFiles::endlessDevice(), path);
+    return QFile::link(NonRegularFiles::endlessDevice(), path);
 }
 
 // The resident memory of a running program in kB, from its status file.
@@ -63,12 +63,12 @@ qint64 residentKb(qint64 pid)
     return 0;
 }
 
-class SpecialFilesStart : public testing::TestWithParam<SpecialFilesCase>
+class NonRegularFilesStart : public testing::TestWithParam<NonRegularFilesCase>
 {};
 
-TEST_P(SpecialFilesStart, EachIsPassedOverWithOneLineAndTheProgramRunsAndEnds)
+TEST_P(NonRegularFilesStart, EachIsPassedOverWithOneLineAndTheProgramRunsAndEnds)
 {
-    const SpecialFilesCase &c = GetParam();
+    const NonRegularFilesCase &c = GetParam();
     ASSERT_TRUE(ProgramFolder::prepare());
     QStringList paths;
     for (const QString &file : c.files) {
@@ -114,7 +114,7 @@ TEST_P(SpecialFilesStart, EachIsPassedOverWithOneLineAndTheProgramRunsAndEnds)
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     // Nothing was written where a link leads.
     if (c.special == Special::EndlessDeviceLink) {
-        EXPECT_TRUE(isDevice(SpecialFiles::endlessDevice()));
+        EXPECT_TRUE(isDevice(NonRegularFiles::endlessDevice()));
     }
     for (const QString &path : paths)
         EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString();
@@ -126,28 +126,28 @@ const QStringList kEditorFiles{QStringLiteral("appdata/tasks.dat"), QStringLiter
 
 // The editor reads its lists when the opened file enters the recent list;
 // the binary editor its settings at the start.
-INSTANTIATE_TEST_SUITE_P(Programs, SpecialFilesStart,
-                         testing::Values(SpecialFilesCase{"EditorFifos",
+INSTANTIATE_TEST_SUITE_P(Programs, NonRegularFilesStart,
+                         testing::Values(NonRegularFilesCase{"EditorFifos",
                                                           "Dalvex",
                                                           Special::Fifo,
                                                           kEditorFiles,
                                                           {QStringLiteral("$HOME/work/opened.txt")}},
-                                         SpecialFilesCase{"EditorDeviceLinks",
+                                         NonRegularFilesCase{"EditorDeviceLinks",
                                                           "Dalvex",
                                                           Special::EndlessDeviceLink,
                                                           kEditorFiles,
                                                           {QStringLiteral("$HOME/work/opened.txt")}},
-                                         SpecialFilesCase{"BinaryEditorFifo",
+                                         NonRegularFilesCase{"BinaryEditorFifo",
                                                           "Tarvik",
                                                           Special::Fifo,
                                                           {QStringLiteral("Tarvik.ini")},
                                                           {QStringLiteral("$HOME/work/opened.bin")}},
-                                         SpecialFilesCase{"BinaryEditorDeviceLink",
+                                         NonRegularFilesCase{"BinaryEditorDeviceLink",
                                                           "Tarvik",
                                                           Special::EndlessDeviceLink,
                                                           {QStringLiteral("Tarvik.ini")},
                                                           {QStringLiteral("$HOME/work/opened.bin")}}),
-                         [](const testing::TestParamInfo<SpecialFilesCase> &info) {
+                         [](const testing::TestParamInfo<NonRegularFilesCase> &info) {
                              return std::string(info.param.name);
                          });
 

@@ -3,7 +3,7 @@
 #include "FakePaneHost.h"
 #include "TestSupport.h"
 #include "ModalAnswer.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 
 #include "core/AppState.h"
 #include "core/CommonDialog.h"
@@ -324,18 +324,18 @@ TEST_F(NewProjectPane, AFileThatCannotBeCopiedIsNamedAfterTheDialogClosed)
 TEST_F(NewProjectPane, OnlyRegularFilesOfADocumentsSizeAreCopiedAndTheOthersAreNamed)
 {
     const QString basic = workHost.State.Folders.Templates + QStringLiteral("/Basic/");
-    ASSERT_TRUE(SpecialFiles::makeFifo(basic + QStringLiteral("pipe.txt")));
-    ASSERT_TRUE(QFile::link(SpecialFiles::endlessDevice(), basic + QStringLiteral("zero.txt")));
-    ASSERT_TRUE(SpecialFiles::makeFifo(TestSupport::path(QStringLiteral("far-pipe"))));
+    ASSERT_TRUE(NonRegularFiles::makeFifo(basic + QStringLiteral("pipe.txt")));
+    ASSERT_TRUE(QFile::link(NonRegularFiles::endlessDevice(), basic + QStringLiteral("zero.txt")));
+    ASSERT_TRUE(NonRegularFiles::makeFifo(TestSupport::path(QStringLiteral("far-pipe"))));
     ASSERT_TRUE(QFile::link(TestSupport::path(QStringLiteral("far-pipe")), basic + QStringLiteral("linked-pipe.txt")));
     QFile big(basic + QStringLiteral("big.txt"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(RegularFile::kDocumentBytes + 1)); // sparse: takes no room
     big.close();
 
-    const SpecialFiles::FileSizeLimit limit(64 * RegularFile::kMiB);
-    const SpecialFiles::FifoRelease pipe(basic + QStringLiteral("pipe.txt"), std::chrono::seconds(20));
-    const SpecialFiles::FifoRelease linked(TestSupport::path(QStringLiteral("far-pipe")), std::chrono::seconds(20));
+    const NonRegularFiles::FileSizeLimit limit(64 * RegularFile::kMiB);
+    const NonRegularFiles::FifoRelease pipe(basic + QStringLiteral("pipe.txt"), std::chrono::seconds(20));
+    const NonRegularFiles::FifoRelease linked(TestSupport::path(QStringLiteral("far-pipe")), std::chrono::seconds(20));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("The project was created, but these files could not be written:\r\n"
                                                  "big.txt (larger than 1024 MB)\r\n"

@@ -6,10 +6,11 @@
 #include "support/ChildProcesses.h"
 #include "support/TestSupport.h"
 
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -75,12 +76,21 @@ inline ScriptRun runWithVbsrun(const QString &scriptFile, const QString &workFol
     ScriptRun run;
     if (!started)
         return run;
-    // Waits for the end, reading the memory it holds meanwhile.
+    // Waits for the end (its signal, under a ceiling), reading the memory
+    // the script holds meanwhile.
     constexpr int kCeilingMs = TestSupport::kProgramCeilingMs * TestSupport::kSlowBuildFactor;
-    QElapsedTimer waited;
-    waited.start();
-    while (!(run.ended = runner.waitForFinished(100)) && waited.elapsed() < kCeilingMs)
-        run.peakKiB = std::max(run.peakKiB, peakMemoryKiB(runner.processId()));
+    constexpr int kMemorySampleMs = 100;
+    QEventLoop loop;
+    QObject::connect(&runner, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, &loop,
+                     [&] { run.peakKiB = std::max(run.peakKiB, peakMemoryKiB(runner.processId())); });
+    sample.start(kMemorySampleMs);
+    QTimer::singleShot(kCeilingMs, &loop, &QEventLoop::quit);
+    if (runner.state() != QProcess::NotRunning)
+        loop.exec();
+    sample.stop();
+    run.ended = runner.state() == QProcess::NotRunning;
     if (!run.ended) {
         runner.kill();
         runner.waitForFinished(TestSupport::kProgramCeilingMs);

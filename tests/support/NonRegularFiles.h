@@ -22,7 +22,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace SpecialFiles {
+namespace NonRegularFiles {
 
 // An endless device of the test's own where one can be made (as root), so
 // that a fault can never reach /dev/zero itself; else /dev/zero, which only
@@ -110,4 +110,4 @@ private:
     void (*m_oldSignal)(int) = nullptr;
 };
 
-} // namespace SpecialFiles
+} // namespace NonRegularFiles
