@@ -301,12 +301,10 @@ bool startCopyAt(frmDoc &window, const QString &path, QString *why)
     return true;
 }
 
-} // namespace
-
-bool AutoSave(frmDoc &window)
+// Makes the copy by `copyAt`: beside the file, else in the program folder;
+// where neither takes it, the person is told.
+bool copyWhereItGoes(frmDoc &window, bool (*copyAt)(frmDoc &, const QString &, QString *))
 {
-    // A copy under way in the background gives way to this one.
-    cancelBackgroundCopy(window);
     QString path;
     QString fallback;
     switch (copyNeeded(window, path, fallback)) {
@@ -315,10 +313,19 @@ bool AutoSave(frmDoc &window)
     case CopyNeed::Write: break;
     }
     QString why;
-    if (writeCopyAt(window, path, &why) || (!fallback.isEmpty() && writeCopyAt(window, fallback, &why)))
+    if (copyAt(window, path, &why) || (!fallback.isEmpty() && copyAt(window, fallback, &why)))
         return true;
     tellNoCopy(window, why);
     return false;
+}
+
+} // namespace
+
+bool AutoSave(frmDoc &window)
+{
+    // A copy under way in the background gives way to this one.
+    cancelBackgroundCopy(window);
+    return copyWhereItGoes(window, writeCopyAt);
 }
 
 bool StartAutoSave(frmDoc &window)
@@ -330,18 +337,7 @@ bool StartAutoSave(frmDoc &window)
     // once the wait is over, with them.
     if (window.ViewMode == 1 && window.designSide().runAfterWait([&window] { StartAutoSave(window); }))
         return true;
-    QString path;
-    QString fallback;
-    switch (copyNeeded(window, path, fallback)) {
-    case CopyNeed::None: return false;
-    case CopyNeed::Current: return true;
-    case CopyNeed::Write: break;
-    }
-    QString why;
-    if (startCopyAt(window, path, &why) || (!fallback.isEmpty() && startCopyAt(window, fallback, &why)))
-        return true;
-    tellNoCopy(window, why);
-    return false;
+    return copyWhereItGoes(window, startCopyAt);
 }
 
 bool CheckAutoSave(frmDoc &window)
