@@ -64,8 +64,13 @@ public:
     int conversationCount() const { return int(m_conversations.size()); }
 
 signals:
-    // One execute command, exactly as sent; `peerPid` is the sender's process.
-    void executeReceived(const QString &command, qint64 peerPid);
+    // One execute command, exactly as sent; `peerPid` is the sender's process,
+    // `conversation` the number of the conversation it came in (numbers are
+    // not given twice while the server lives).
+    void executeReceived(const QString &command, qint64 peerPid, quint64 conversation);
+    // The conversation ended (the client hung up, or the server ended it);
+    // nothing more comes from it.
+    void conversationEnded(quint64 conversation);
 
 private:
     class Conversation;
@@ -88,6 +93,7 @@ private:
     UnixListener *m_server = nullptr;
     uid_t m_permittedUid;
     int m_refused = 0;
+    quint64 m_lastConversation = 0;
     int m_maxConversations = kDefaultMaxConversations;
     int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
     int m_replaceAfterMs = kDefaultReplaceAfterMs;
