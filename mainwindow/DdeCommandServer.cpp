@@ -120,9 +120,9 @@ void DdeCommandServer::handleNext()
     if (m_handling)
         return;
     m_handling = true;
+    QPointer<DdeCommandServer> alive(this);
     if (!m_pending.isEmpty()) {
         const Received item = m_pending.takeFirst();
-        QPointer<DdeCommandServer> alive(this);
         linkExecute(item.command, item.senderFolder);
         if (!alive)
             return;
@@ -130,6 +130,8 @@ void DdeCommandServer::handleNext()
     } else if (m_gatheringRefusals && m_handingOver.isEmpty()) {
         m_gatheringRefusals = false;
         WindowLimitBatch::end();
+        if (!alive)
+            return;
     }
     m_handling = false;
     if (!m_pending.isEmpty() || (m_gatheringRefusals && m_handingOver.isEmpty()))

@@ -14,8 +14,10 @@ class UnixListener;
 // executeReceived(), one at a time, in the order sent, on the thread that owns
 // the server. Every command within the length cap is acknowledged as soon as
 // it has arrived, before it is handled, so a handler that shows a message box
-// never keeps its sender waiting; commands of other conversations that arrive
-// meanwhile are handled at once.
+// does not keep its sender waiting for that answer; commands of other
+// conversations that arrive meanwhile are handled at once, while the further
+// commands of its own conversation wait for the handler to return (a handler
+// that must not hold its conversation leaves its work to a later turn).
 //
 // The socket lies in the user's private runtime folder; a peer that runs as
 // another user is turned away before it can send anything.
