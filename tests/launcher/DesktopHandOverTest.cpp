@@ -26,7 +26,8 @@ constexpr int kWindowLimit = 99;
 QProcessEnvironment scriptedBoxes(const QString &name, const QByteArray &script)
 {
     QProcessEnvironment env;
-    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), TestSupport::writeFile(name + QStringLiteral(".script"), script));
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
+               TestSupport::writeFile(name + QStringLiteral(".script"), script));
     env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), TestSupport::path(name + QStringLiteral(".log")));
     return env;
 }
@@ -93,7 +94,8 @@ TEST_P(DesktopHandOver, TheEditorOpensUpToItsLimitNamesTheRestInOneBoxAndTheLaun
 
     DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
                           scriptedBoxes(QStringLiteral("editor"), "msgbox | Show | maximum number of windows\n"));
-    ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty()) << editor.output().toStdString();
+    ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty())
+        << editor.output().toStdString();
     ASSERT_TRUE(editor.running());
 
     DesktopProgram opener(QStringLiteral("opener"), files, scriptedBoxes(QStringLiteral("opener"), QByteArray()));
@@ -128,8 +130,8 @@ TEST_P(DesktopHandOver, TheEditorOpensUpToItsLimitNamesTheRestInOneBoxAndTheLaun
         EXPECT_EQ(boxes, QStringList());
     } else {
         ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
-        const QString prefix = QStringLiteral("msgbox | title=Cannot Open | icon=64 | buttons=0 | text=") + kLimitMessage
-                               + QStringLiteral("\\n\\nThese files were not opened:\\n");
+        const QString prefix = QStringLiteral("msgbox | title=Cannot Open | icon=64 | buttons=0 | text=")
+                               + kLimitMessage + QStringLiteral("\\n\\nThese files were not opened:\\n");
         ASSERT_TRUE(boxes.first().startsWith(prefix)) << boxes.first().toStdString();
         QString list = boxes.first().mid(prefix.size());
         const QString end = QStringLiteral(" | answer=");

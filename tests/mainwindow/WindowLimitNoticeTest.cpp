@@ -56,14 +56,15 @@ TEST_F(WindowLimitNotice, NamesHandedOverPastTheLimitAreNamedInOneBoxOnceTheSend
     sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"),
                  {QStringLiteral("op:") + one, QStringLiteral("op:") + two, QStringLiteral("op:") + three,
                   QStringLiteral("op:") + one});
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; },
-                                       TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; }, TestSupport::kProgramCeilingMs));
     EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardOutput().toStdString();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !log().isEmpty(); }));
     EXPECT_EQ(boxesAsEachWasHandled, (QList<qsizetype>{0, 0, 0, 0}));
     EXPECT_EQ(server->pendingCount(), 0);
-    EXPECT_EQ(log(), QStringList{limitBox(TestSupport::path(QStringLiteral("first")) + QStringLiteral(": one.txt; two.txt\\n")
-                                          + TestSupport::path(QStringLiteral("second")) + QStringLiteral(": three.txt"))});
+    EXPECT_EQ(log(),
+              QStringList{limitBox(TestSupport::path(QStringLiteral("first")) + QStringLiteral(": one.txt; two.txt\\n")
+                                   + TestSupport::path(QStringLiteral("second")) + QStringLiteral(": three.txt"))});
     EXPECT_EQ(windowCount(), 0);
 }
 
@@ -89,11 +90,14 @@ TEST_F(WindowLimitNotice, BatchesNestAndTheOutermostTellsOnceWhileAnOpenOutsideO
         EXPECT_TRUE(log().isEmpty());
     }
     EXPECT_FALSE(WindowLimitBatch::isOpen());
-    EXPECT_EQ(log(), QStringList{limitBox(TestSupport::path(QStringLiteral("docs")) + QStringLiteral(": one.txt; two.txt"))});
+    EXPECT_EQ(log(),
+              QStringList{limitBox(TestSupport::path(QStringLiteral("docs")) + QStringLiteral(": one.txt; two.txt"))});
 
     // A batch that turned nothing away says nothing; one open alone says
     // what the limit says, as it always did.
-    { WindowLimitBatch nothing; }
+    {
+        WindowLimitBatch nothing;
+    }
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), kLimit);
     QString name = one;
     EXPECT_TRUE(OpenDocumentFile(main, name));
@@ -114,7 +118,8 @@ TEST_F(WindowLimitNotice, FilesDroppedPastTheLimitAreNamedInOneBoxAfterTheDrop)
     files.setUrls({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two), QUrl::fromLocalFile(three)});
     main->windows().dropFiles(&files);
     EXPECT_EQ(windowCount(), 1);
-    EXPECT_EQ(log(), QStringList{limitBox(TestSupport::path(QStringLiteral("dropped")) + QStringLiteral(": two.txt; three.txt"))});
+    EXPECT_EQ(log(), QStringList{limitBox(TestSupport::path(QStringLiteral("dropped"))
+                                          + QStringLiteral(": two.txt; three.txt"))});
 }
 
 TEST(WindowLimitMessage, NamesEachFileOnceWithTheFilesOfAFolderOnOneLine)
@@ -144,8 +149,8 @@ TEST(WindowLimitAtStart, NamesThatWaitedForTheStartPastTheLimitAreNamedInOneBox)
         main = startup.mainWindow();
         ASSERT_TRUE(main);
         EXPECT_EQ(main->mdiArea()->subWindowList().size(), 99);
-        EXPECT_EQ(TestSupport::dialogs().log(),
-                  QStringList{limitBox(TestSupport::path(QStringLiteral("waiting")) + QStringLiteral(": f100.txt; f101.txt"))});
+        EXPECT_EQ(TestSupport::dialogs().log(), QStringList{limitBox(TestSupport::path(QStringLiteral("waiting"))
+                                                                     + QStringLiteral(": f100.txt; f101.txt"))});
         main->documentTable().ClosingAll = true;
         main->close();
         QApplication::processEvents();
