@@ -20,6 +20,8 @@ const QString kLimitTitle = QStringLiteral("^Cannot Open$");
 const QString kLimitMessage = QStringLiteral("You already have the maximum number of windows opened in Quorbel Editor. "
                                              "Kindly close some Windows, and try again.");
 constexpr int kWindowLimit = 99;
+// The height of the test desktop's screen.
+constexpr int kScreenHeight = 800;
 
 // The environment of a program whose boxes are logged: the window limit's box
 // shown for real, any other box unexpected (which ends the editor).
@@ -109,11 +111,17 @@ TEST_P(DesktopHandOver, TheEditorOpensUpToItsLimitNamesTheRestInOneBoxAndTheLaun
     ASSERT_TRUE(editor.running());
 
     if (!refused.isEmpty()) {
-        ASSERT_FALSE(desktop.waitForWindow(kLimitTitle, TestSupport::kProgramCeilingMs).isEmpty());
+        const QString box = desktop.waitForWindow(kLimitTitle, TestSupport::kProgramCeilingMs);
+        ASSERT_FALSE(box.isEmpty());
+        // However many names it holds, the box fits the screen, its button too.
+        const auto geometry = desktop.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), box});
+        ASSERT_TRUE(geometry.has_value());
+        const QRegularExpressionMatch height = QRegularExpression(QStringLiteral("HEIGHT=(\\d+)")).match(*geometry);
+        ASSERT_TRUE(height.hasMatch()) << geometry->toStdString();
+        EXPECT_LT(height.captured(1).toInt(), kScreenHeight);
     }
 
-    // The editor answers a hand-off while the box shows: a name it already
-    // shows is brought forward, a new one past the limit waits for the next box.
+    // The editor still answers a hand-off (while the box shows, when there is one).
     DesktopProgram again(QStringLiteral("opener"), {files.first()},
                          scriptedBoxes(QStringLiteral("again"), QByteArray()));
     EXPECT_TRUE(again.endsCleanly(TestSupport::kProgramCeilingMs));
