@@ -97,16 +97,20 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     if (request.fileNames.isEmpty())
         services.showWelcome();
     else if (!request.noIntro) {
+        services.beginOpeningFiles();
         for (const QString &fileName : request.fileNames)
             services.openDocumentFile(fileName);
+        services.endOpeningFiles();
     }
 
     services.focusMainWindow();
     state.AppReady = true;
 
     // Files may still arrive while these open; they open at once from now on.
+    services.beginOpeningFiles();
     for (qsizetype i = 0; i < state.PendingOpenFiles.size(); ++i)
         services.openDocumentFile(state.PendingOpenFiles.at(i));
+    services.endOpeningFiles();
 
     services.createScriptHost();
     return StartOutcome::Running;

@@ -54,6 +54,11 @@ public:
     // The welcome dialog, or a new untitled document when it is switched off.
     virtual bool showWelcome() = 0;
     virtual bool openDocumentFile(const QString &fileName) = 0;
+    // Around a run of opens (the command line's names, the names handed
+    // over while the program started), so that what the run could not open
+    // is told once, after it.
+    virtual void beginOpeningFiles() {}
+    virtual void endOpeningFiles() {}
     virtual bool focusMainWindow() = 0;
     virtual bool createScriptHost() = 0;
     // Shows the critical start-up message and ends the program at once.

@@ -26,6 +26,8 @@
 #include <QMdiArea>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace Dalvex {
 
 namespace {
@@ -34,9 +36,24 @@ const QString kWindowLimitMessage = QStringLiteral(
     "You already have the maximum number of windows opened in Quorbel Editor. Kindly close some Windows, "
     "and try again.");
 
-void showWindowLimit()
+void showWindowLimit(const QStringList &notOpened = QStringList())
 {
-    Dialogs::MsgBox(kWindowLimitMessage, vbInformation | vbOKOnly, QStringLiteral("Cannot Open"));
+    Dialogs::MsgBox(WindowLimitMessage(notOpened), vbInformation | vbOKOnly, QStringLiteral("Cannot Open"));
+}
+
+// The batches of opens that gather what the window limit turns away.
+int g_batchDepth = 0;
+QStringList g_refusedFiles;
+
+// A file the window limit turned away: gathered in an open batch, else told now.
+void refuseAtWindowLimit(const QString &path)
+{
+    if (g_batchDepth == 0) {
+        showWindowLimit();
+        return;
+    }
+    if (!g_refusedFiles.contains(path))
+        g_refusedFiles << path;
 }
 
 // The next slot of the host's table (counted there); with no host there is
@@ -91,6 +108,61 @@ void unloadFailedWindow(frmDoc *window)
 }
 
 } // namespace
+
+WindowLimitBatch::WindowLimitBatch()
+{
+    begin();
+}
+
+WindowLimitBatch::~WindowLimitBatch()
+{
+    end();
+}
+
+void WindowLimitBatch::begin()
+{
+    ++g_batchDepth;
+}
+
+void WindowLimitBatch::end(bool tell)
+{
+    if (g_batchDepth == 0 || --g_batchDepth > 0)
+        return;
+    const QStringList refused = std::exchange(g_refusedFiles, QStringList());
+    if (tell && !refused.isEmpty())
+        showWindowLimit(refused);
+}
+
+bool WindowLimitBatch::isOpen()
+{
+    return g_batchDepth > 0;
+}
+
+QStringList WindowLimitBatch::refusedFiles()
+{
+    return g_refusedFiles;
+}
+
+QString WindowLimitMessage(const QStringList &notOpened)
+{
+    if (notOpened.isEmpty())
+        return kWindowLimitMessage;
+    // Files of one folder share a line, so that many names still fit a screen.
+    QStringList lines;
+    QString lineFolder;
+    for (const QString &path : notOpened) {
+        const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+        const QString folder = cut > 0 ? path.left(cut) : QString();
+        const QString name = cut > 0 ? path.mid(cut + 1) : path;
+        if (!lines.isEmpty() && folder == lineFolder && !folder.isEmpty()) {
+            lines.last() += QStringLiteral("; ") + name;
+            continue;
+        }
+        lineFolder = folder;
+        lines << (folder.isEmpty() ? path : folder + QStringLiteral(": ") + name);
+    }
+    return kWindowLimitMessage + QStringLiteral("\n\nThese files were not opened:\n") + lines.join(QLatin1Char('\n'));
+}
 
 QString BinaryEditorProgram(DocumentHost *host)
 {
@@ -179,7 +251,7 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
 
     const int slot = requestDocumentSlot(host);
     if (slot == -1) {
-        showWindowLimit();
+        refuseAtWindowLimit(path);
         return true;
     }
 

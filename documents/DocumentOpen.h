@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Dalvex {
 
@@ -17,6 +18,39 @@ class frmDoc;
 bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly = false, bool fromFtp = false,
                       const QString &remoteName = QString(), QString *remoteFolder = nullptr,
                       const QString &account = QString());
+
+// The files that the window limit turns away while a batch of opens runs are
+// gathered instead of told one box each; when the outermost batch ends, one
+// box names them all. Outside a batch an open at the limit says so at once.
+// Batches nest; all of them run on the user-interface thread:
+//
+//     {
+//         WindowLimitBatch batch;
+//         for (QString name : names)
+//             OpenDocumentFile(host, name);
+//     } // one box, when any file was turned away
+class WindowLimitBatch
+{
+public:
+    WindowLimitBatch();
+    ~WindowLimitBatch();
+    WindowLimitBatch(const WindowLimitBatch &) = delete;
+    WindowLimitBatch &operator=(const WindowLimitBatch &) = delete;
+
+    // For a batch that spans several turns of the event loop (a hand-over
+    // that arrives command by command): begin() and end() in pairs. The end
+    // of the outermost batch shows the box unless `tell` is false (the
+    // program is going).
+    static void begin();
+    static void end(bool tell = true);
+    static bool isOpen();
+    // The files turned away so far in the open batch, in the order asked for.
+    static QStringList refusedFiles();
+};
+
+// The window limit's message; naming the files that were not opened when
+// any are given (one line per folder: the folder, then its files).
+QString WindowLimitMessage(const QStringList &notOpened = QStringList());
 
 // The message that a file cannot be opened: because it is not there, or
 // for the reason given (too large, no permission, a read error).

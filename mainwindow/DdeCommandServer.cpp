@@ -1,6 +1,7 @@
 #include "mainwindow/DdeCommandServer.h"
 
 #include "core/AppState.h"
+#include "documents/DocumentOpen.h"
 #include "mainwindow/DdeCommandTarget.h"
 #include "platform/dde/EditorLink.h"
 #include "platform/dde/PeerCredentials.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace Dalvex {
 
@@ -32,9 +34,18 @@ DdeCommandServer::DdeCommandServer(DdeCommandTarget *target, AppState &state, QO
     : QObject(parent), m_target(target), m_state(state), m_server(AppTitle, EditorLink::windowTopic())
 {
     connect(&m_server, &DdeServer::executeReceived, this, &DdeCommandServer::received);
+    connect(&m_server, &DdeServer::conversationEnded, this, &DdeCommandServer::conversationEnded);
+    m_nextTurn.setSingleShot(true);
+    m_nextTurn.setInterval(0);
+    connect(&m_nextTurn, &QTimer::timeout, this, &DdeCommandServer::handleNext);
 }
 
-DdeCommandServer::~DdeCommandServer() = default;
+DdeCommandServer::~DdeCommandServer()
+{
+    // The program is going: what is still to be told goes with it.
+    if (m_gatheringRefusals)
+        WindowLimitBatch::end(false);
+}
 
 bool DdeCommandServer::listen()
 {
@@ -80,12 +91,51 @@ QString DdeCommandServer::openName(const QString &command, const QString &folder
     return resolveRelativeName(parse(command).argument, folder);
 }
 
-void DdeCommandServer::received(const QString &command, qint64 peerPid)
+void DdeCommandServer::received(const QString &command, qint64 peerPid, quint64 conversation)
 {
-    QString senderFolder;
-    if (parse(command).kind == Kind::Open)
-        senderFolder = PeerCredentials::currentFolderOf(pid_t(peerPid));
-    linkExecute(command, senderFolder);
+    Received item{command, QString()};
+    // The sender's folder is read while the sender is still there.
+    if (parse(command).kind == Kind::Open) {
+        item.senderFolder = PeerCredentials::currentFolderOf(pid_t(peerPid));
+        m_handingOver.insert(conversation);
+        if (!m_gatheringRefusals) {
+            m_gatheringRefusals = true;
+            WindowLimitBatch::begin();
+        }
+    }
+    m_pending.append(item);
+    m_nextTurn.start();
+}
+
+void DdeCommandServer::conversationEnded(quint64 conversation)
+{
+    if (m_handingOver.remove(conversation))
+        m_nextTurn.start();
+}
+
+void DdeCommandServer::handleNext()
+{
+    // A box of the command being handled lets the event loop turn: the
+    // commands that arrive meanwhile wait for it to close.
+    if (m_handling)
+        return;
+    m_handling = true;
+    QPointer<DdeCommandServer> alive(this);
+    if (!m_pending.isEmpty()) {
+        const Received item = m_pending.takeFirst();
+        linkExecute(item.command, item.senderFolder);
+        if (!alive)
+            return;
+        emit commandHandled(item.command);
+    } else if (m_gatheringRefusals && m_handingOver.isEmpty()) {
+        m_gatheringRefusals = false;
+        WindowLimitBatch::end();
+        if (!alive)
+            return;
+    }
+    m_handling = false;
+    if (!m_pending.isEmpty() || (m_gatheringRefusals && m_handingOver.isEmpty()))
+        m_nextTurn.start();
 }
 
 void DdeCommandServer::linkExecute(const QString &command, const QString &senderFolder)

@@ -2,8 +2,11 @@
 
 #include "platform/dde/DdeServer.h"
 
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 namespace Dalvex {
 
@@ -27,6 +30,14 @@ class DdeCommandTarget;
 // The prefix must open the command exactly as received (case matters, no
 // leading blank); any other command is accepted and does nothing.
 //
+// Over the conversation, a command is answered as soon as it has arrived and
+// has its effect afterwards, one command per turn of the event loop, in the
+// order received: so a box that an open shows (a missing file, a binary
+// file's question) never keeps a sender waiting, and the conversation goes on
+// while it shows. The files that the window limit turns away while names are
+// handed over are named in one box, once the senders have hung up and every
+// name they sent had its turn.
+//
 // The main window owns one:
 //     m_ddeServer = new DdeCommandServer(this, state, this);   // this: a DdeCommandTarget
 //     m_ddeServer->listen();
@@ -45,6 +56,8 @@ public:
     // Files sent before the start is ready wait in the state's queue.
     DdeCommandServer(DdeCommandTarget *target, AppState &state, QObject *parent = nullptr);
     ~DdeCommandServer() override;
+    DdeCommandServer(const DdeCommandServer &) = delete;
+    DdeCommandServer &operator=(const DdeCommandServer &) = delete;
 
     // Starts serving; false (with errorString()) when it cannot.
     bool listen();
@@ -52,7 +65,10 @@ public:
     bool isListening() const { return m_server.isListening(); }
     QString errorString() const { return m_server.errorString(); }
 
-    // Handles one execute command (MDIForm_LinkExecute). `senderFolder` is
+    // Commands received and not yet handled.
+    int pendingCount() const { return int(m_pending.size()); }
+
+    // Handles one execute command (MDIForm_LinkExecute) at once. `senderFolder` is
     // the current folder of the sending program, against which a name that
     // is still relative is tried; empty: the editor's own current folder.
     void linkExecute(const QString &command, const QString &senderFolder = QString());
@@ -69,12 +85,31 @@ public:
     // routine reports it in the words it was sent.
     static QString resolveRelativeName(const QString &name, const QString &folder);
 
+signals:
+    // A received command has had its effect.
+    void commandHandled(const QString &command);
+
 private:
-    void received(const QString &command, qint64 peerPid);
+    struct Received {
+        QString command;
+        QString senderFolder;
+    };
+
+    void received(const QString &command, qint64 peerPid, quint64 conversation);
+    void conversationEnded(quint64 conversation);
+    // Handles the oldest received command; once none is left and every
+    // sender of names has hung up, tells what the window limit turned away.
+    void handleNext();
 
     DdeCommandTarget *m_target;
     AppState &m_state;
     DdeServer m_server;
+    QList<Received> m_pending;
+    // Conversations that handed names over and have not ended yet.
+    QSet<quint64> m_handingOver;
+    QTimer m_nextTurn;
+    bool m_handling = false;
+    bool m_gatheringRefusals = false;
 };
 
 } // namespace Dalvex

@@ -194,6 +194,16 @@ bool EditorStartup::openDocumentFile(const QString &fileName)
     return OpenDocumentFile(m_main, path);
 }
 
+void EditorStartup::beginOpeningFiles()
+{
+    WindowLimitBatch::begin();
+}
+
+void EditorStartup::endOpeningFiles()
+{
+    WindowLimitBatch::end();
+}
+
 bool EditorStartup::focusMainWindow()
 {
     if (!m_main)

@@ -41,6 +41,8 @@ public:
     bool afterMainWindowDrawn(std::function<bool()> step) override;
     bool showWelcome() override;
     bool openDocumentFile(const QString &fileName) override;
+    void beginOpeningFiles() override;
+    void endOpeningFiles() override;
     bool focusMainWindow() override;
     bool createScriptHost() override;
     void endWithCriticalError(const QString &message) override;

@@ -48,7 +48,8 @@ class DdeServer::Conversation : public QObject
 {
 public:
     Conversation(DdeServer *server, UnixStream *socket, qint64 peerPid)
-        : QObject(server), m_server(server), m_socket(socket), m_peerPid(peerPid)
+        : QObject(server), m_server(server), m_socket(socket), m_peerPid(peerPid),
+          m_number(++server->m_lastConversation)
     {
         m_silence.start();
         server->m_conversations.append(this);
@@ -101,7 +102,7 @@ private:
             const QString command = NativeFileName::decode(m_socket->read(size));
             m_socket->queue(QByteArray(1, DdeWire::kAccepted));
             QPointer<DdeServer> server(m_server);
-            emit server->executeReceived(command, m_peerPid);
+            emit server->executeReceived(command, m_peerPid, m_number);
             if (!server)
                 return;
         }
@@ -124,11 +125,13 @@ private:
         m_closed = true;
         if (!m_busy)
             deleteLater();
+        emit m_server->conversationEnded(m_number);
     }
 
     DdeServer *m_server;
     QPointer<UnixStream> m_socket;
     qint64 m_peerPid;
+    quint64 m_number;
     QElapsedTimer m_silence;
     bool m_busy = false;
     bool m_closed = false;

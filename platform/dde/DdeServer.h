@@ -14,8 +14,10 @@ class UnixListener;
 // executeReceived(), one at a time, in the order sent, on the thread that owns
 // the server. Every command within the length cap is acknowledged as soon as
 // it has arrived, before it is handled, so a handler that shows a message box
-// never keeps its sender waiting; commands of other conversations that arrive
-// meanwhile are handled at once.
+// does not keep its sender waiting for that answer; commands of other
+// conversations that arrive meanwhile are handled at once, while the further
+// commands of its own conversation wait for the handler to return (a handler
+// that must not hold its conversation leaves its work to a later turn).
 //
 // The socket lies in the user's private runtime folder; a peer that runs as
 // another user is turned away before it can send anything.
@@ -64,8 +66,13 @@ public:
     int conversationCount() const { return int(m_conversations.size()); }
 
 signals:
-    // One execute command, exactly as sent; `peerPid` is the sender's process.
-    void executeReceived(const QString &command, qint64 peerPid);
+    // One execute command, exactly as sent; `peerPid` is the sender's process,
+    // `conversation` the number of the conversation it came in (numbers are
+    // not given twice while the server lives).
+    void executeReceived(const QString &command, qint64 peerPid, quint64 conversation);
+    // The conversation ended (the client hung up, or the server ended it);
+    // nothing more comes from it.
+    void conversationEnded(quint64 conversation);
 
 private:
     class Conversation;
@@ -88,6 +95,7 @@ private:
     UnixListener *m_server = nullptr;
     uid_t m_permittedUid;
     int m_refused = 0;
+    quint64 m_lastConversation = 0;
     int m_maxConversations = kDefaultMaxConversations;
     int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
     int m_replaceAfterMs = kDefaultReplaceAfterMs;

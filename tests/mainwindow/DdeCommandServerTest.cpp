@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Dalvex;
@@ -171,6 +173,54 @@ TEST_F(DdeCommandServerTest, ServesTheEditorsNameAndTopicOverTheConversation)
     server.close();
     EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("op:/a")),
               DdeClient::Error::NoServer);
+}
+
+// A target whose first open shows a box that the person leaves open until
+// `closeBox` holds (the event loop turns meanwhile, as under a real box).
+class BoxShowingTarget : public RecordingTarget
+{
+public:
+    void openDocumentFile(const QString &fileName) override
+    {
+        RecordingTarget::openDocumentFile(fileName);
+        if (boxShown)
+            return;
+        boxShown = true;
+        callsWhenTheBoxOpened = calls.size();
+        boxClosedInTime = TestSupport::waitUntil(closeBox, TestSupport::kProgramCeilingMs);
+        callsWhenTheBoxClosed = calls.size();
+    }
+    std::function<bool()> closeBox;
+    bool boxShown = false;
+    bool boxClosedInTime = false;
+    qsizetype callsWhenTheBoxOpened = 0;
+    qsizetype callsWhenTheBoxClosed = 0;
+};
+
+// Every command is answered as soon as it has arrived: a box that an open
+// shows keeps no sender waiting, and the commands behind it have their
+// effect, in order, once it is closed.
+TEST_F(DdeCommandServerTest, ABoxThatAnOpenShowsKeepsNoSenderWaiting)
+{
+    BoxShowingTarget boxTarget;
+    DdeCommandServer server(&boxTarget, state);
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    QProcess sender;
+    boxTarget.closeBox = [&] { return sender.state() == QProcess::NotRunning; };
+    sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"),
+                 {QStringLiteral("--timeout"), QStringLiteral("3000"), QStringLiteral("op:/home/u/a.txt"),
+                  QStringLiteral("op:/home/u/b.txt"), QStringLiteral("sn:between"), QStringLiteral("op:/home/u/c.txt")});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; },
+                                       TestSupport::kProgramCeilingMs));
+    EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.pendingCount() == 0 && boxTarget.calls.size() == 4; }));
+    EXPECT_TRUE(boxTarget.boxClosedInTime);
+    // Nothing behind the box had its effect while it showed.
+    EXPECT_EQ(boxTarget.callsWhenTheBoxOpened, 1);
+    EXPECT_EQ(boxTarget.callsWhenTheBoxClosed, 1);
+    EXPECT_EQ(boxTarget.calls, (QStringList{QStringLiteral("open|/home/u/a.txt"), QStringLiteral("open|/home/u/b.txt"),
+                                            QStringLiteral("status|between|-|plain"),
+                                            QStringLiteral("open|/home/u/c.txt")}));
 }
 
 TEST(EditorLinkNames, TheLauncherAndTheEditorUseOneServiceName)

@@ -90,6 +90,34 @@ TEST(DdeConversation, CommandsArriveExactlyAsSentAndInOrder)
     EXPECT_EQ(received.pids.first(), qint64(::getpid()));
 }
 
+// Each command tells the conversation it came in; the end of a conversation
+// is told with the same number, once, after its last command.
+TEST(DdeConversation, ACommandNamesItsConversationAndTheEndOfEachIsTold)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    QStringList events;
+    QObject::connect(&server, &DdeServer::executeReceived,
+                     [&events](const QString &command, qint64, quint64 conversation) {
+                         events << QStringLiteral("%1 %2").arg(conversation).arg(command);
+                     });
+    QObject::connect(&server, &DdeServer::conversationEnded,
+                     [&events](quint64 conversation) { events << QStringLiteral("%1 ended").arg(conversation); });
+
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringList{QStringLiteral("sn:a"), QStringLiteral("sn:b")}),
+              DdeClient::Error::None);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return events.size() == 3; }));
+    EXPECT_EQ(DdeClient::executeOnce(kService, kTopic, QStringLiteral("sn:c")), DdeClient::Error::None);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return events.size() == 5; }));
+    ASSERT_EQ(events.size(), 5);
+    const QString first = events.at(0).section(QLatin1Char(' '), 0, 0);
+    const QString second = events.at(3).section(QLatin1Char(' '), 0, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(events, (QStringList{first + QStringLiteral(" sn:a"), first + QStringLiteral(" sn:b"),
+                                   first + QStringLiteral(" ended"), second + QStringLiteral(" sn:c"),
+                                   second + QStringLiteral(" ended")}));
+}
+
 TEST(DdeConversation, TopicsAndServicesHaveSocketsOfTheirOwn)
 {
     DdeServer window(kService, QStringLiteral("Wnd"));
