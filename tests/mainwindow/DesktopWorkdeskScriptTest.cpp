@@ -92,6 +92,7 @@ TEST_F(DesktopWorkdeskScript, CancelKeepsTheEditorOpenAndYesSavesTheScriptAsTheP
         ASSERT_TRUE(editor->running());
         const QString saved = TestSupport::path(QStringLiteral("kept%1.vbs").arg(++round));
         ASSERT_TRUE(type(saved));
+        ASSERT_TRUE(treeHas(*editor, saved)) << "the name never reached the dialog";
         ASSERT_TRUE(key(QStringLiteral("Return")));
         EXPECT_TRUE(editor->endsCleanly());
         EXPECT_EQ(TestSupport::readFile(saved), kScript.toUtf8());
