@@ -231,6 +231,10 @@ void frmMain::timAutosave_Timer()
 
 bool frmMain::MDIForm_QueryUnload()
 {
+    // The workdesk's script is asked about before any document closes, so a
+    // Cancel there leaves every window as it was.
+    if (frmWork *work = workdesk(); work && !work->askToSave())
+        return false;
     return Close_All_Windows().toBool();
 }
 

@@ -70,6 +70,10 @@ public:
     void cmdLoad_Click();
     void cmdSave_Click();
     void cmdRun_Click();
+    // The Script page's save question, as New and Load ask it (nothing is
+    // asked while the script is unchanged): true to go on, false when the
+    // user cancelled or the save did not happen.
+    bool askToSave();
 
     // ProjectFolderHost
     QString projectTreeFolder() override;
@@ -113,8 +117,6 @@ private:
     QAction *addButton(QToolBar *bar, const QString &key, const QString &toolTip, int icon);
     void toolbarButton(FolderFileTree *tree, const QString &key);
     void treeMouseClick(FolderFileTree *tree, int button, int shift, int x, int y);
-    // The save question; false when the user cancelled or the save did not happen.
-    bool askToSave();
     // Loads `name` (asking for one when it is blank).
     void loadScript(QString name);
     // Saves to `name` (asking for one when it is empty); true when saved or

@@ -91,6 +91,24 @@ bool endsWhole(QFile &file, Format format)
     return whole;
 }
 
+// Qt's image readers share one allocation limit in the whole program (128 MB
+// unless set): a picture is read under the pictures' own limit, and the
+// limit is put back as it was afterwards.
+class DecodedLimit
+{
+public:
+    explicit DecodedLimit(int megabytes) : m_before(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~DecodedLimit() { QImageReader::setAllocationLimit(m_before); }
+    DecodedLimit(const DecodedLimit &) = delete;
+    DecodedLimit &operator=(const DecodedLimit &) = delete;
+
+private:
+    int m_before;
+};
+
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -141,6 +159,7 @@ QImage load(const QString &path, QString *error)
     QImageReader reader(&file, readerName(format));
     // Only the reader of the format the content announced may decode it.
     reader.setAutoDetectImageFormat(false);
+    const DecodedLimit limit(kDecodedLimitMegabytes);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         setError(error, reader.errorString());

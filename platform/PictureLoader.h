@@ -25,9 +25,14 @@ Format formatOf(const QByteArray &head);
 // file cannot be read. Nothing is decoded.
 Format formatOfFile(const QString &path);
 
+// The most a picture may need decoded, in megabytes of 2^20 bytes as Qt's
+// image readers count them; a picture that needs more is no picture.
+constexpr int kDecodedLimitMegabytes = 256;
+
 // The decoded picture, or a null image when the file is no picture: not one
-// of the formats above, truncated or corrupt, or larger than the decoder's
-// allocation limit. `error` (when given) gets the reason.
+// of the formats above, truncated or corrupt, or needing more than
+// kDecodedLimitMegabytes decoded. `error` (when given) gets the reason.
+// Called on the windows' thread.
 QImage load(const QString &path, QString *error = nullptr);
 
 } // namespace PictureLoader

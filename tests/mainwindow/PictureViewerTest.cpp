@@ -4,6 +4,7 @@
 #include "PictureViewerFixture.h"
 
 #include "DocumentRecorders.h"
+#include "LargePictures.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -132,6 +133,22 @@ TEST_F(PictureViewerTest, OpenedFilesGoToTheViewerFirstAndPicturesBecomeNoDocume
     ASSERT_NE(open(file(QStringLiteral("other.txt"))), nullptr);
     EXPECT_EQ(viewer(), nullptr);
     EXPECT_EQ(windowCount(), 2);
+}
+
+// A picture that needs 137 MB decoded is under the 256 MB a picture may
+// need: opened, it shows in the viewer, not as a document of its bytes.
+TEST_F(PictureViewerTest, ALargePictureUnderTheDecodedLimitShowsInTheViewer)
+{
+    const QString large = TestSupport::writeFile(QStringLiteral("large.png"),
+                                                 LargePictures::solidPng({6000, 6000}, QColor(0xd0, 0x40, 0x80)));
+    QString name = large;
+    EXPECT_TRUE(OpenDocumentFile(main, name));
+    expectInViewerOnly(large);
+    frmPic *window = viewer();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->imgMain()->picture().size(), QSize(6000, 6000));
+    EXPECT_EQ(window->imgMain()->picture().pixel(5999, 5999), qRgb(0xd0, 0x40, 0x80));
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(PictureViewerTest, AfterCloseAllWindowsTheNextPictureShowsInANewViewer)

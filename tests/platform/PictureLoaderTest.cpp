@@ -1,3 +1,4 @@
+#include "LargePictures.h"
 #include "TestSupport.h"
 
 #include "platform/PictureLoader.h"
@@ -102,17 +103,43 @@ TEST(PictureLoader, TextFormatsDocumentsAndDamagedPicturesAreNoPictures)
     EXPECT_EQ(PictureLoader::formatOfFile(TestSupport::path(QStringLiteral("missing.png"))), Format::None);
 }
 
-TEST(PictureLoader, APictureLargerThanTheDecodersAllocationLimitIsNoPicture)
+// A picture is no picture only when it needs more than 256 MB (of 2^20
+// bytes) decoded, whatever limit the process's other image readers keep.
+TEST(PictureLoader, APictureIsNoPictureOnlyWhenItNeedsMoreThan256MBDecoded)
 {
+    struct Case {
+        const char *what;
+        QSize size; // decoded at four bytes a pixel
+        bool shown;
+    } cases[] = {
+        {"137 MB", {6000, 6000}, true},
+        {"256 MB exactly", {8192, 8192}, true},
+        {"a row more than 256 MB", {8192, 8193}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = TestSupport::writeFile(QStringLiteral("large.png"),
+                                                    LargePictures::solidPng(c.size, QColor(0xd0, 0x40, 0x80)));
+        QString error;
+        const QImage image = PictureLoader::load(path, &error);
+        if (c.shown) {
+            ASSERT_EQ(image.size(), c.size) << error.toStdString();
+            EXPECT_EQ(image.pixel(c.size.width() - 1, c.size.height() - 1), qRgb(0xd0, 0x40, 0x80));
+            EXPECT_EQ(image.pixel(0, 0), qRgb(0xd0, 0x40, 0x80));
+        } else {
+            EXPECT_TRUE(image.isNull());
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+    // The readers' own limit, set lower elsewhere in the process, is not the
+    // viewer's, and stays as it was set.
     const QString path = TestSupport::writeFile(QStringLiteral("big.png"), encoded(sample(1024, 1024), "png"));
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1); // megabytes; the picture needs four
-    QString error;
-    const QImage refused = PictureLoader::load(path, &error);
+    const QImage shown = PictureLoader::load(path);
+    EXPECT_EQ(QImageReader::allocationLimit(), 1);
     QImageReader::setAllocationLimit(limit);
-    EXPECT_TRUE(refused.isNull());
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(PictureLoader::load(path).size(), QSize(1024, 1024));
+    EXPECT_EQ(shown.size(), QSize(1024, 1024));
 }
 
 } // namespace
