@@ -296,13 +296,18 @@ bool FileOperations::save()
     if (!chosen || chosen->isEmpty())
         return false;
     const QString path = NativeFileName::resolved(*chosen);
-    // A file another window keeps beside the file it edits is not taken as
-    // the name to save to: that window would write over it or delete it.
-    if (m_locks.heldByAnother(path)) {
+    // A file another window keeps beside the file it edits (its auto-save
+    // copy, the mark of its save) is not taken as the name to save to: that
+    // window would write over it or delete it. Any other file stays free to
+    // save to, whoever locks it.
+    const bool copyName = path.endsWith(QStringLiteral(".tmp"));
+    if ((copyName || path.endsWith(QStringLiteral(".saving"))) && m_locks.heldByAnother(path)) {
         m_questions.reportError(
             kSaveOperation, 75,
-            QStringLiteral("%1 is the auto-save copy of another window that edits a file: choose another name.")
-                .arg(path));
+            (copyName ? QStringLiteral("%1 is the auto-save copy of another window that edits a file")
+                      : QStringLiteral("%1 marks a save under way in another window"))
+                    .arg(path)
+                + QStringLiteral(": choose another name."));
         return false;
     }
     // This window's own auto-save copy chosen as the name to save to is let
