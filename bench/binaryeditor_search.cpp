@@ -4,7 +4,9 @@
 // glibc memmem over the same buffer for the same bytes (the floor):
 //  - a hex search for an absent 6-byte pattern;
 //  - the exact-case and the caseless character search for an absent text;
-//  - a hex search whose only hit lies in the last page.
+//  - a hex search whose only hit lies in the last page;
+//  - the exact-case and the caseless search for "a" x 2000 then "b" over a
+//    buffer of "a" alone, where each start repeats most of the text.
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/frmMain.h"
 #include "platform/DialogSeam.h"
@@ -126,6 +128,16 @@ int main(int argc, char **argv)
     if (s.LastFoundPos != size - 99)
         return 3;
     report("hex, one hit in the last page", lastMs, lastFloor, mb);
+
+    // Every start repeats all of the text but its last character.
+    std::memset(s.FileData.data(), 'a', size_t(size));
+    data = s.FileData.constData();
+    const QString repeated = QString(QLatin1Char('a')).repeated(2000) + QLatin1Char('b');
+    const double repeatedFloor = floorFor(repeated.toLatin1());
+    const double repeatedExactMs = bestOf(2, [&] { searchOnce(repeated, false, true, true); });
+    report("character exact, a x 2000 + b", repeatedExactMs, repeatedFloor, mb);
+    const double repeatedCaselessMs = bestOf(2, [&] { searchOnce(repeated, false, false, true); });
+    report("character caseless, a x 2000 + b", repeatedCaselessMs, repeatedFloor, mb);
     if (answers->pendingCount() != 0)
         return 4;
     return 0;

@@ -1,5 +1,6 @@
 #include "binaryeditor/ByteSearch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -103,44 +104,85 @@ std::int64_t findBytes(const char *data, std::int64_t size, const QByteArray &pa
 
 std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteArray &pattern, std::int64_t from)
 {
-    const std::int64_t n = pattern.size();
+    return CaselessPattern(pattern).findIn(data, size, from);
+}
+
+CaselessPattern::CaselessPattern(const QByteArray &pattern)
+{
+    const auto &upper = folds().upper;
+    m_folded.reserve(size_t(pattern.size()));
+    for (const char c : pattern)
+        m_folded.push_back(upper[static_cast<unsigned char>(c)]);
+    const std::int32_t n = std::int32_t(m_folded.size());
+    m_fallBack.assign(size_t(n), 0);
+    for (std::int32_t k = 1, matched = 0; k < n; ++k) {
+        while (matched > 0 && m_folded[size_t(k)] != m_folded[size_t(matched)])
+            matched = m_fallBack[size_t(matched - 1)];
+        if (m_folded[size_t(k)] == m_folded[size_t(matched)])
+            ++matched;
+        m_fallBack[size_t(k)] = matched;
+    }
+    if (n == 0)
+        return;
+    for (int b = 0; b < 256 && m_firstByteCount < 3; ++b) {
+        if (upper[b] == m_folded.front())
+            m_firstBytes[size_t(m_firstByteCount++)] = static_cast<unsigned char>(b);
+    }
+}
+
+std::int64_t CaselessPattern::findIn(const char *data, std::int64_t size, std::int64_t from,
+                                     std::int64_t *comparisons) const
+{
+    const std::int64_t n = std::int64_t(m_folded.size());
     if (n == 0 || from < 0 || from + n > size)
         return -1;
     const auto &upper = folds().upper;
-    QByteArray folded(pattern);
-    for (char &c : folded)
-        c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-    // The bytes that fold to the pattern's first byte (at most three).
-    const auto first = static_cast<unsigned char>(folded.at(0));
-    unsigned char variants[3];
-    int variantCount = 0;
-    for (int b = 0; b < 256 && variantCount < 3; ++b) {
-        if (upper[b] == first)
-            variants[variantCount++] = static_cast<unsigned char>(b);
-    }
-    const char *next[3] = {nullptr, nullptr, nullptr};
-    const char *end = data + size - n + 1; // last start + 1
-    auto locate = [&](int v, const char *at) {
-        next[v] = at < end ? static_cast<const char *>(memchr(at, variants[v], size_t(end - at))) : nullptr;
-    };
-    for (int v = 0; v < variantCount; ++v)
-        locate(v, data + from);
-    for (;;) {
-        int best = -1;
-        for (int v = 0; v < variantCount; ++v) {
-            if (next[v] && (best < 0 || next[v] < next[best]))
-                best = v;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    std::int64_t compared = 0;
+    // Where each byte that starts the text next occurs (size: nowhere);
+    // looked for again only once the search has passed it.
+    std::array<std::int64_t, 3> nextFirst{-1, -1, -1};
+    const std::int64_t lastStart = size - n;
+    std::int64_t at = from;
+    std::int64_t matched = 0;
+    std::int64_t found = -1;
+    while (at < size) {
+        if (matched == 0) {
+            // No partial match: on to the next byte that can start the text.
+            if (at > lastStart)
+                break;
+            std::int64_t next = size;
+            for (int v = 0; v < m_firstByteCount; ++v) {
+                if (nextFirst[size_t(v)] < at) {
+                    const void *hit = memchr(bytes + at, m_firstBytes[size_t(v)], size_t(lastStart + 1 - at));
+                    nextFirst[size_t(v)] = hit ? static_cast<const unsigned char *>(hit) - bytes : size;
+                }
+                next = std::min(next, nextFirst[size_t(v)]);
+            }
+            if (next >= size)
+                break;
+            ++compared;
+            at = next + 1;
+            matched = 1;
+        } else {
+            const unsigned char byte = upper[bytes[at]];
+            ++compared;
+            while (matched > 0 && byte != m_folded[size_t(matched)]) {
+                matched = m_fallBack[size_t(matched - 1)];
+                ++compared;
+            }
+            if (byte == m_folded[size_t(matched)])
+                ++matched;
+            ++at;
         }
-        if (best < 0)
-            return -1;
-        const char *at = next[best];
-        std::int64_t k = 1;
-        while (k < n && upper[static_cast<unsigned char>(at[k])] == static_cast<unsigned char>(folded.at(k)))
-            ++k;
-        if (k == n)
-            return at - data;
-        locate(best, at + 1);
+        if (matched == n) {
+            found = at - n;
+            break;
+        }
     }
+    if (comparisons)
+        *comparisons += compared;
+    return found;
 }
 
 } // namespace BinEditor

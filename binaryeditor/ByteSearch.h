@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace Tarvik {
 
@@ -27,6 +29,32 @@ unsigned char foldCase(unsigned char byte);
 // at or after from; -1 when there is none.
 std::int64_t findBytes(const char *data, std::int64_t size, const QByteArray &pattern, std::int64_t from);
 std::int64_t findBytesCaseless(const char *data, std::int64_t size, const QByteArray &pattern, std::int64_t from);
+
+// A character text searched for without regard to case. Each byte of the
+// data is read once, and compared with the text at most twice on average,
+// however long the text is and however much of it the data repeats: a
+// search costs about what one with case costs. Stretches where the text's
+// first letter does not occur are skipped at the speed of memchr.
+class CaselessPattern
+{
+public:
+    explicit CaselessPattern(const QByteArray &pattern);
+
+    qsizetype size() const { return qsizetype(m_folded.size()); }
+    // As findBytesCaseless; `comparisons`, when given, is increased by the
+    // number of data bytes compared with a byte of the text.
+    std::int64_t findIn(const char *data, std::int64_t size, std::int64_t from,
+                        std::int64_t *comparisons = nullptr) const;
+
+private:
+    std::vector<unsigned char> m_folded;
+    // For each length of a partial match, the length of the longest proper
+    // end of it that is also a start of the text.
+    std::vector<std::int32_t> m_fallBack;
+    // The bytes that fold to the text's first byte (at most three).
+    std::array<unsigned char, 3> m_firstBytes{};
+    int m_firstByteCount = 0;
+};
 
 } // namespace BinEditor
 

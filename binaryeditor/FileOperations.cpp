@@ -296,6 +296,29 @@ bool FileOperations::save()
     if (!chosen || chosen->isEmpty())
         return false;
     const QString path = NativeFileName::resolved(*chosen);
+    // A file another window keeps beside the file it edits (its auto-save
+    // copy, the mark of its save) is not taken as the name to save to: that
+    // window would write over it or delete it. Any other file stays free to
+    // save to, whoever locks it.
+    const bool copyName = path.endsWith(QStringLiteral(".tmp"));
+    if ((copyName || path.endsWith(QStringLiteral(".saving"))) && m_locks.heldByAnother(path)) {
+        m_questions.reportError(
+            kSaveOperation, 75,
+            (copyName ? QStringLiteral("%1 is the auto-save copy of another window that edits a file")
+                      : QStringLiteral("%1 marks a save under way in another window"))
+                    .arg(path)
+                + QStringLiteral(": choose another name."));
+        return false;
+    }
+    // This window's own auto-save copy chosen as the name to save to is let
+    // go before it is written: from then on it is the saved file, never
+    // deleted as a copy. Should the save fail, the next tick writes a copy.
+    if (s.OwnTempFiles.contains(path)) {
+        m_locks.release(path);
+        s.OwnTempFiles.remove(path);
+        s.DirtySinceAutoSave = true;
+        tellCrashTrace();
+    }
     // What another program wrote to the file since it was read or written
     // here is written over only when the person says so.
     const auto known = s.FileStamps.constFind(path);

@@ -13,7 +13,9 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -112,6 +114,10 @@ public:
     Q_INVOKABLE void cmdFind_Click();
     Q_INVOKABLE void mnuSearchFindNext_Click();
     Q_INVOKABLE void mnuSearchGoTo_Click();
+    // A long search looks at the window's events this often (painting, Esc
+    // to stop it); 0 looks after every slice of the bytes.
+    static constexpr int kSearchLookMs = 80;
+    void setSearchLookMs(int milliseconds) { m_searchLookMs = milliseconds; }
     Q_INVOKABLE int FilterNumericKey(int inkey) const;
     frmFind *findDialog() const;
     // Shows the page that holds byte i (1-based).
@@ -214,6 +220,8 @@ private:
     void FindHexNext();
     void showHit(std::int64_t start, std::int64_t length);
     void searchedToEnd();
+    std::optional<std::int64_t> searchInSlices(std::int64_t from, std::int64_t patternSize,
+                                               const std::function<std::int64_t(std::int64_t, std::int64_t)> &find);
 
     BinaryEditorState m_state;
     DialogQuestions m_questions;
@@ -227,6 +235,7 @@ private:
     QString m_txbSearch;
     bool m_searchHex = false;
     bool m_ckbCaseSensitive = true;
+    int m_searchLookMs = kSearchLookMs;
 
     BinEditor::PagePainter m_painter;
     BinEditor::LayoutResult m_layout;

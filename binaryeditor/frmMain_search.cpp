@@ -8,6 +8,9 @@
 #include "platform/DialogSeam.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -22,6 +25,55 @@ struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
+
+// While a long search looks at the window's events, the window paints and
+// its timers run, but the person's input waits: keys, clicks, wheel turns,
+// drops and requests to close a window are held back, and Esc is noted so
+// that the search stops.
+class SearchInput : public QObject
+{
+public:
+    SearchInput() { QCoreApplication::instance()->installEventFilter(this); }
+    ~SearchInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+    SearchInput(const SearchInput &) = delete;
+    SearchInput &operator=(const SearchInput &) = delete;
+
+    bool escapePressed() const { return m_escapePressed; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                m_escapePressed = true;
+            return true;
+        case QEvent::Close: event->ignore(); return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return true;
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    bool m_escapePressed = false;
+};
+
+// The bytes a search reads between two looks at the time.
+constexpr std::int64_t kSearchSliceBytes = std::int64_t(1) << 20;
 
 void message(const QString &text)
 {
@@ -126,6 +178,47 @@ void frmMain::searchedToEnd()
     message(m_txbSearch + QStringLiteral("\r\n\r\n") + QStringLiteral("Searched to end."));
 }
 
+// The bytes are searched a slice at a time. Once a search has run for a
+// while, the window paints between slices, its status bar shows how far the
+// search has come, and Esc stops it: nullopt then. `find` searches the
+// bytes before its first argument from its second one.
+std::optional<std::int64_t>
+frmMain::searchInSlices(std::int64_t from, std::int64_t patternSize,
+                        const std::function<std::int64_t(std::int64_t, std::int64_t)> &find)
+{
+    const std::int64_t size = m_state.FileSize;
+    std::optional<SearchInput> input;
+    QString shownBefore;
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    std::optional<std::int64_t> result;
+    for (std::int64_t at = from;;) {
+        // Each slice tries the starts from `at` on, and reads the bytes a
+        // hit at its last start would take.
+        const std::int64_t end = std::min(size, at + kSearchSliceBytes + patternSize - 1);
+        const std::int64_t hit = find(end, at);
+        if (hit >= 0 || end >= size || at < 0) {
+            result = hit;
+            break;
+        }
+        at = end - patternSize + 1;
+        if (sinceLook.elapsed() < m_searchLookMs)
+            continue;
+        if (!input) {
+            input.emplace();
+            shownBefore = m_panels[1]->text();
+        }
+        m_panels[1]->setText(QStringLiteral("Searching: %1% done. Press Esc to stop.").arg(at * 100 / size));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        sinceLook.restart();
+        if (input->escapePressed() || m_ended)
+            break;
+    }
+    if (input)
+        m_panels[1]->setText(shownBefore);
+    return result;
+}
+
 void frmMain::FindTextNext()
 {
     BinaryEditorState &s = m_state;
@@ -138,10 +231,21 @@ void frmMain::FindTextNext()
         const auto pattern = BinEditor::textPattern(m_txbSearch);
         if (pattern) {
             const char *data = s.FileData.constData();
-            const std::int64_t at = m_ckbCaseSensitive
-                                        ? BinEditor::findBytes(data, s.FileSize, *pattern, start - 1)
-                                        : BinEditor::findBytesCaseless(data, s.FileSize, *pattern, start - 1);
-            pos = at + 1;
+            std::optional<std::int64_t> at;
+            if (m_ckbCaseSensitive) {
+                at = searchInSlices(start - 1, pattern->size(), [&](std::int64_t end, std::int64_t from) {
+                    return BinEditor::findBytes(data, end, *pattern, from);
+                });
+            } else {
+                const BinEditor::CaselessPattern caseless(*pattern);
+                at = searchInSlices(start - 1, pattern->size(), [&](std::int64_t end, std::int64_t from) {
+                    return caseless.findIn(data, end, from);
+                });
+            }
+            // Stopped: the search goes on from where it was at the next Find.
+            if (!at)
+                return;
+            pos = *at + 1;
             length = pattern->size();
         }
         if (pos == s.LastFoundPos)
@@ -169,14 +273,19 @@ void frmMain::FindHexNext()
 {
     BinaryEditorState &s = m_state;
     const QByteArray pattern = *BinEditor::hexPattern(m_txbSearch);
-    std::int64_t at = -1;
+    std::optional<std::int64_t> at;
     {
         BusyPointer busy;
-        at = BinEditor::findBytes(s.FileData.constData(), s.FileSize, pattern, s.LastFoundPos);
+        const char *data = s.FileData.constData();
+        at = searchInSlices(s.LastFoundPos, pattern.size(), [&](std::int64_t end, std::int64_t from) {
+            return BinEditor::findBytes(data, end, pattern, from);
+        });
     }
-    if (at >= 0) {
-        s.LastFoundPos = static_cast<std::int32_t>(at + 1);
-        showHit(at + 1, pattern.size());
+    if (!at)
+        return; // stopped
+    if (*at >= 0) {
+        s.LastFoundPos = static_cast<std::int32_t>(*at + 1);
+        showHit(*at + 1, pattern.size());
         return;
     }
     s.LastFoundPos = 0;

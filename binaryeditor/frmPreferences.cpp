@@ -74,6 +74,22 @@ std::int32_t cellCount(const QString &text)
     return static_cast<std::int32_t>(std::clamp<double>(*value, HexSettings::kMinCells, HexSettings::kMaxCells));
 }
 
+// The label of a field, which also names the field (and the text part of
+// an editable list) for a screen reader: its words without the closing
+// colon or full stop.
+QLabel *labelFor(QWidget *field, const QString &caption, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(field);
+    QString name = caption;
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    field->setAccessibleName(name);
+    if (auto *list = qobject_cast<QComboBox *>(field); list && list->lineEdit())
+        list->lineEdit()->setAccessibleName(name);
+    return label;
+}
+
 } // namespace
 
 frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialog(&main), m_state(state), m_main(main)
@@ -95,7 +111,7 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialo
     m_autoSave = new QCheckBox(QStringLiteral("Autosave"), autoSave);
     m_interval = new QLineEdit(autoSave);
     m_interval->setObjectName(QStringLiteral("txtInterval"));
-    m_intervalLabel = new QLabel(QStringLiteral("Interval in seconds."), autoSave);
+    m_intervalLabel = labelFor(m_interval, QStringLiteral("Interval in seconds."), autoSave);
     m_chkBox[3] = new QCheckBox(QStringLiteral("Sound"), autoSave);
     autoLayout->addWidget(m_autoSave, 0, 0);
     autoLayout->addWidget(m_interval, 1, 0);
@@ -134,9 +150,9 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialo
     m_bold = new QCheckBox(QStringLiteral("Bold"), fonts);
     m_italic = new QCheckBox(QStringLiteral("Italic"), fonts);
     m_italic->setEnabled(false);
-    fontLayout->addWidget(new QLabel(QStringLiteral("Font Name:"), fonts), 0, 0);
+    fontLayout->addWidget(labelFor(m_fontName, QStringLiteral("Font Name:"), fonts), 0, 0);
     fontLayout->addWidget(m_fontName, 0, 1);
-    fontLayout->addWidget(new QLabel(QStringLiteral("Font Size:"), fonts), 1, 0);
+    fontLayout->addWidget(labelFor(m_fontSize, QStringLiteral("Font Size:"), fonts), 1, 0);
     fontLayout->addWidget(m_fontSize, 1, 1);
     fontLayout->addWidget(m_bold, 2, 0);
     fontLayout->addWidget(m_italic, 2, 1);
@@ -154,9 +170,9 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialo
     m_columns->setCompleter(nullptr);
     for (int n : {4, 8, 12, 16, 20, 24, 28, 32})
         m_columns->addItem(QString::number(n));
-    shapeLayout->addWidget(new QLabel(QStringLiteral("Rows"), shape), 0, 0);
+    shapeLayout->addWidget(labelFor(m_rows, QStringLiteral("Rows"), shape), 0, 0);
     shapeLayout->addWidget(m_rows, 0, 1);
-    shapeLayout->addWidget(new QLabel(QStringLiteral("Columns"), shape), 1, 0);
+    shapeLayout->addWidget(labelFor(m_columns, QStringLiteral("Columns"), shape), 1, 0);
     shapeLayout->addWidget(m_columns, 1, 1);
 
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -180,6 +196,7 @@ frmPreferences::frmPreferences(BinaryEditorState &state, frmMain &main) : QDialo
     grid->addLayout(buttons, 3, 0, 1, 2);
 
     load();
+    m_applied = choices();
     adjustSize();
     setFixedSize(sizeHint());
     BinEditor::CenterFormOver(&main, this);
@@ -229,7 +246,36 @@ void frmPreferences::txtColor_Click(int index)
         setBoxColor(index, *color);
 }
 
-void frmPreferences::cmdApply_Click()
+bool frmPreferences::Choices::sameOptions(const Choices &other) const
+{
+    return colors == other.colors && boxes == other.boxes && autoSave == other.autoSave
+           && interval == other.interval;
+}
+
+bool frmPreferences::Choices::sameLayout(const Choices &other) const
+{
+    return fontName == other.fontName && fontSize == other.fontSize && bold == other.bold && italic == other.italic
+           && rows == other.rows && columns == other.columns;
+}
+
+frmPreferences::Choices frmPreferences::choices() const
+{
+    Choices c;
+    c.colors = m_colors;
+    for (int i = 0; i < 4; ++i)
+        c.boxes[size_t(i)] = m_chkBox[size_t(i)]->isChecked();
+    c.autoSave = m_autoSave->isChecked();
+    c.interval = m_interval->text();
+    c.fontName = m_fontName->currentText();
+    c.fontSize = m_fontSize->text();
+    c.bold = m_bold->isChecked();
+    c.italic = m_italic->isChecked();
+    c.rows = m_rows->currentText();
+    c.columns = m_columns->currentText();
+    return c;
+}
+
+void frmPreferences::applyOptions()
 {
     BinaryEditorState &s = m_state;
     s.HexForeColor = m_colors[0];
@@ -246,7 +292,11 @@ void frmPreferences::cmdApply_Click()
     const std::optional<double> interval = typedWhole(m_interval->text());
     const double maxInterval = std::numeric_limits<std::int32_t>::max();
     s.AutoSaveInterval = static_cast<std::int32_t>(interval ? std::clamp(*interval, 0.0, maxInterval) : maxInterval);
+}
 
+void frmPreferences::applyLayout()
+{
+    BinaryEditorState &s = m_state;
     // The view font: the name as typed (drawn with the system's fixed-pitch
     // substitute when it lacks it), a size the view can take.
     QFont font = s.ViewFont;
@@ -266,6 +316,13 @@ void frmPreferences::cmdApply_Click()
     // A type size cut to fit the screen is the one kept.
     if (s.ViewFont.pointSizeF() != font.pointSizeF())
         m_fontSize->setText(QString::number(std::lround(s.ViewFont.pointSizeF())));
+}
+
+void frmPreferences::cmdApply_Click()
+{
+    applyOptions();
+    applyLayout();
+    m_applied = choices();
     m_main.redrawAfterPreferences();
 }
 
@@ -276,8 +333,15 @@ void frmPreferences::cmdCancel_Click()
 
 void frmPreferences::cmdExit_Click()
 {
-    // What is to be applied was applied by "&Apply": applying again would
-    // ask once more for a page that did not fit, and warn again.
+    // What changed since the last Apply is applied, then the dialog closes.
+    // The view font and the page shape are fitted to the screen again only
+    // when they changed: a page that did not fit is not warned of twice.
+    const Choices now = choices();
+    if (!now.sameOptions(m_applied))
+        applyOptions();
+    if (!now.sameLayout(m_applied))
+        applyLayout();
+    m_applied = choices();
     accept();
 }
 

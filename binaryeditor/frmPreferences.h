@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -44,8 +45,29 @@ public:
     QComboBox *cmbColumns() const { return m_columns; }
 
 private:
+    // What the dialog's controls hold, to tell what changed since the last
+    // Apply; the view font and the page shape apart from the rest, since
+    // only they are fitted to the screen.
+    struct Choices {
+        std::array<std::int32_t, 4> colors{};
+        std::array<bool, 4> boxes{};
+        bool autoSave = false;
+        QString interval;
+        QString fontName;
+        QString fontSize;
+        bool bold = false;
+        bool italic = false;
+        QString rows;
+        QString columns;
+        bool sameOptions(const Choices &other) const;
+        bool sameLayout(const Choices &other) const;
+    };
+
     void load();
     void chkAutoSave_Click();
+    Choices choices() const;
+    void applyOptions();
+    void applyLayout();
 
     BinaryEditorState &m_state;
     frmMain &m_main;
@@ -61,6 +83,7 @@ private:
     QCheckBox *m_italic = nullptr;
     QComboBox *m_rows = nullptr;
     QComboBox *m_columns = nullptr;
+    Choices m_applied;
 };
 
 } // namespace Tarvik

@@ -95,9 +95,9 @@ TEST(Preferences, ApplyCancelExitAndReopen)
         dialog.chkAutoSave()->click();
         EXPECT_TRUE(dialog.txtInterval()->isEnabled());
         dialog.cmbColumns()->setCurrentText(QStringLiteral("12"));
-        dialog.cmdExit_Click(); // closes and applies nothing
+        dialog.cmdExit_Click(); // applies what changed, and closes
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(e.s().CharsInRow, 16);
+        EXPECT_EQ(e.s().CharsInRow, 12);
     }
     {
         frmPreferences dialog(e.s(), e.window);
@@ -403,8 +403,8 @@ TEST(Preferences, EveryTextShowsWholeAtEveryTypeSize)
     }
 }
 
-// Exit closes the dialog and applies nothing: a page that did not fit is not
-// asked for again, and its warning does not come again.
+// Exit right after Apply has nothing left to apply: a page that did not fit
+// is not asked for again, and its warning does not come again.
 TEST(Preferences, ExitAfterApplyAppliesNothingAndWarnsNoMore)
 {
     OpenEditor e(countingBytes(3000));

@@ -21,6 +21,10 @@
 #                                          role and name whether it shows or not
 #                                          (an item of a closed menu), as a screen
 #                                          reader reaches it through the tree
+#   ... --do ROLE NAME ACTION WITHIN_ROLE WITHIN_NAME
+#                                          (either action) the object looked for
+#                                          only below the first showing object with
+#                                          the role and name WITHIN_ (a dialog)
 import sys
 import warnings
 
@@ -109,7 +113,11 @@ def main():
             return 1
         print(box.x, box.y, box.width, box.height)
         return 0
-    if len(sys.argv) == 6 and sys.argv[2] in ("--do", "--do-any"):
+    if len(sys.argv) in (6, 8) and sys.argv[2] in ("--do", "--do-any"):
+        if len(sys.argv) == 8:
+            root = first_showing(root, sys.argv[6], sys.argv[7])
+            if root is None:
+                return 1
         node = first_showing(root, sys.argv[3], sys.argv[4], sys.argv[2] == "--do-any")
         try:
             return 0 if node is not None and do_action(node, sys.argv[5]) else 1
