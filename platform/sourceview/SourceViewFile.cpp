@@ -409,18 +409,21 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     const NativeFileInfo info(*target);
     const bool existed = info.exists();
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
-    // A name that Qt cannot spell is written the same way, through its bytes.
-    if (NativeFileName::holdsEscapes(*target)) {
-        if (!saveCopy(*target, existed ? permissions : NativeFileInfo::newFilePermissions()))
-            return false;
-        SendScintilla(SCI_SETSAVEPOINT);
-        return true;
-    }
     struct stat old {};
     const bool regular = ::stat(NativeFileName::encode(*target).constData(), &old) == 0 && S_ISREG(old.st_mode);
     // Only the file itself keeps its other names.
     if (regular && InPlaceWriting::keepsItsInode(old))
         return saveInPlace(*target);
+    // A name that Qt cannot spell is written the same way, through its bytes;
+    // a file with another owner or group, or a set-ID bit, over itself.
+    if (NativeFileName::holdsEscapes(*target)) {
+        if (regular && (old.st_uid != ::geteuid() || old.st_gid != ::getegid() || (old.st_mode & 07000)))
+            return saveInPlace(*target);
+        if (!saveCopy(*target, existed ? permissions : NativeFileInfo::newFilePermissions()))
+            return false;
+        SendScintilla(SCI_SETSAVEPOINT);
+        return true;
+    }
     // A save that ends whole ends what an earlier one cut short.
     const InPlaceSaveMarks::Found interrupted = savingMarks().find(*target);
     QSaveFile file(*target);

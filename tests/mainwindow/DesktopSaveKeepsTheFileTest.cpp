@@ -297,9 +297,11 @@ TEST(DesktopSaveKeepsTheFile, ASaveThatDoesNotFitOnTheDiskLeavesTheFileWhole)
         EXPECT_TRUE(run.showed(QStringLiteral("The disk is full"))) << run.shown().toStdString();
         EXPECT_TRUE(run.shown().contains(QStringLiteral("text=Unable to save the file"))) << run.shown().toStdString();
         ASSERT_TRUE(run.editor->running());
-        EXPECT_EQ(TestSupport::readFile(file), old);
-        if (c.secondName) {
-            EXPECT_EQ(TestSupport::readFile(other), old);
+        // The file whole, by each of its names.
+        for (const QString &name : c.secondName ? QStringList{file, other} : QStringList{file}) {
+            const QByteArray now = TestSupport::readFile(name);
+            EXPECT_TRUE(now == old) << name.toStdString() << " holds " << now.size() << " bytes, "
+                                    << now.count('\n') << " lines";
         }
         EXPECT_EQ(savingMarks(), QStringList());
     }
