@@ -289,12 +289,19 @@ TEST(DesktopSaveKeepsTheFile, ASaveThatDoesNotFitOnTheDiskLeavesTheFileWhole)
                       "msgbox | OK | Unable to save the file\n");
         const QString window = run.desktop.waitForWindow(QStringLiteral("doc\\.txt"), TestSupport::kProgramCeilingMs);
         ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
-        // The whole text copied in front of itself, then Ctrl+S.
-        ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+Home"),
-                                      QStringLiteral("ctrl+v")}));
-        ASSERT_TRUE(run.editor->running());
-        ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
-        EXPECT_TRUE(run.showed(QStringLiteral("The disk is full"))) << run.shown().toStdString();
+        // The whole text copied in front of itself, then Ctrl+S. A paste
+        // that came before the clipboard held the copy changed nothing, and
+        // that save wrote the same text: copied again.
+        bool told = false;
+        for (int attempt = 0; attempt < 3 && !told; ++attempt) {
+            ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c"),
+                                          QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+v")}));
+            ASSERT_TRUE(run.editor->running());
+            ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
+            told = TestSupport::waitUntil([&] { return run.shown().contains(QStringLiteral("The disk is full")); },
+                                          TestSupport::kEventCeilingMs);
+        }
+        EXPECT_TRUE(told) << run.shown().toStdString();
         EXPECT_TRUE(run.shown().contains(QStringLiteral("text=Unable to save the file"))) << run.shown().toStdString();
         ASSERT_TRUE(run.editor->running());
         // The file whole, by each of its names.
@@ -369,19 +376,24 @@ TEST(DesktopSaveKeepsTheFile, TheStartAfterASaveInPlaceWasCutShortOffersTheTextB
     const QString other = TestSupport::path(QStringLiteral("torn/big2.txt"));
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
     QDir().mkpath(ProgramFolder::path());
-    {
-        EditorRun run(QStringLiteral("torn1"), file, false, QByteArray());
+    // A save that ends before the kill lands leaves nothing to find: the
+    // text it wrote is then the text before the next try.
+    for (int attempt = 1; attempt <= 3 && savingMarks().isEmpty(); ++attempt) {
+        old = TestSupport::readFile(file);
+        EditorRun run(QStringLiteral("torn%1").arg(attempt), file, false, QByteArray());
         const QString window = run.desktop.waitForWindow(QStringLiteral("big\\.txt"), TestSupport::kProgramCeilingMs);
         ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
         ASSERT_TRUE(run.type(window, QStringLiteral("new ")));
         ASSERT_TRUE(run.editor->running());
         ASSERT_TRUE(killOnceMarked(*run.editor, [&] { return run.keys(window, {QStringLiteral("ctrl+s")}); }))
-            << run.shown().toStdString() << TestSupport::readFile(file).left(20).toStdString();
+            << run.shown().toStdString();
     }
     ASSERT_FALSE(savingMarks().isEmpty());
 
-    EditorRun next(QStringLiteral("torn2"), QString(), false,
-                   "msgbox | Yes | The last save of this file was interrupted\n");
+    // An autosave copy the killed run may have left is not taken.
+    EditorRun next(QStringLiteral("next"), QString(), false,
+                   "msgbox | Yes | The last save of this file was interrupted\n"
+                   "msgbox | No | retreive your latest changes\n");
     EXPECT_TRUE(next.showed(QStringLiteral("The last save of this file was interrupted"))) << next.shown().toStdString();
     EXPECT_TRUE(next.shown().contains(file)) << next.shown().toStdString();
     const QString window = next.desktop.waitForWindow(QStringLiteral("big\\.txt"), TestSupport::kProgramCeilingMs);
