@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace InPlaceWriting {
@@ -59,6 +60,11 @@ int reserve(int fd, qint64 length, qint64 room)
 {
     if (room <= length)
         return 0;
+    // Blocks kept past the end are not held to the file size limit; the
+    // writes into them would be.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(room) > limit.rlim_cur)
+        return EFBIG;
     // Blocks past the end, the length unchanged.
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(room)) == 0)
         return 0;
@@ -136,11 +142,15 @@ Result write(const QString &target, const Job &job)
         result.failure = ECANCELED;
         return result;
     }
-    // Not held up by a named pipe that nobody reads. Read as well, where the
-    // user may: the old bytes are kept from it.
+    // Not held up by a named pipe that nobody reads (nor made its reader). A
+    // regular file is read as well, where the user may: its old bytes are
+    // kept from it.
     const QByteArray name = NativeFileName::encode(target);
-    int fd = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EPERM))
+    struct stat named {};
+    int fd = -1;
+    if (::stat(name.constData(), &named) == 0 && S_ISREG(named.st_mode))
+        fd = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         result.failure = errno;

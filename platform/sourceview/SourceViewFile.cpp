@@ -477,13 +477,19 @@ bool SourceView::saveInPlace(const QString &target)
     job.beforeCutting = [&](int fd, const struct stat &status) {
         // The bytes before the save are kept, and the save marked, until the
         // new ones are whole; without them no byte is written over.
+        // After a save that was cut short the file may be torn: the bytes
+        // that save kept stay the ones kept.
         const QString kept = marks.keptCopyPath(status);
-        if (const int failure = InPlaceWriting::keepCopy(fd, qint64(status.st_size), kept))
-            return failure;
+        const bool keptBefore = interrupted.keptCopy == kept;
+        if (!keptBefore) {
+            if (const int failure = InPlaceWriting::keepCopy(fd, qint64(status.st_size), kept))
+                return failure;
+        }
         errno = 0;
         if (!marks.write(target, status, written, kept)) {
             const int failure = errno != 0 ? errno : EIO;
-            NativeFileName::remove(kept);
+            if (!keptBefore)
+                NativeFileName::remove(kept);
             return failure;
         }
         releaseCachedPages(kept);

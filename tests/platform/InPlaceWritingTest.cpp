@@ -212,3 +212,42 @@ TEST(InPlaceWriting, ANewFileTakesTheOwnerGroupAndModeItMayGive)
         EXPECT_EQ(now.st_mode & 07777, 04755u);
     }
 }
+
+// Without the right to mount: the file size limit stands in for the full disk.
+TEST(InPlaceWriting, ANewTextPastTheFileSizeLimitLeavesTheFileWhole)
+{
+    const QByteArray old(64 * 1024, 'o');
+    const QString path = TestSupport::writeFile(QStringLiteral("limit/doc.txt"), old);
+    bool cut = false;
+    const LimitedRun run = runWithFileSizeLimit(100 * 1024, [&] {
+        return InPlaceWriting::write(path, jobWriting(QByteArray(200 * 1024, 'n'), &cut)).failure;
+    });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.code, EFBIG);
+    EXPECT_EQ(TestSupport::readFile(path), old);
+}
+
+// A write that fails once old bytes were cut (a failing device) puts back the
+// bytes kept before the cut.
+TEST(InPlaceWriting, AWriteThatFailsAfterTheCutPutsTheKeptBytesBack)
+{
+    const QByteArray old("the old text\n");
+    const QString path = TestSupport::writeFile(QStringLiteral("back/doc.txt"), old);
+    const QString kept = TestSupport::path(QStringLiteral("back/doc.kept"));
+    InPlaceWriting::Job job;
+    job.room = 100;
+    job.beforeCutting = [&](int fd, const struct stat &status) {
+        return InPlaceWriting::keepCopy(fd, qint64(status.st_size), kept);
+    };
+    job.writeTo = [](int fd, qint64 &) {
+        ::pwrite(fd, "half", 4, 0);
+        return EIO;
+    };
+    job.putBack = [&](int fd) { return InPlaceWriting::putBackCopy(kept, fd); };
+    const InPlaceWriting::Result result = InPlaceWriting::write(path, job);
+    EXPECT_EQ(result.failure, EIO);
+    EXPECT_TRUE(result.whole);
+    EXPECT_EQ(TestSupport::readFile(path), old);
+    EXPECT_EQ(TestSupport::readFile(kept), old);
+    EXPECT_EQ(QFileInfo(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
