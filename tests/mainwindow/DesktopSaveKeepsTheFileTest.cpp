@@ -139,6 +139,7 @@ QString makeFile(const QString &path, uid_t owner, gid_t group, mode_t mode)
     return path;
 }
 
+// Root's cases first: the ordinary user's take over the test's home.
 const IdentityCase kIdentityCases[] = {
     {"root saves a file of the ordinary user", false,
      [](const QString &folder) { return makeFile(folder + QStringLiteral("/owned.txt"), kNobody, kNogroup, 0664); },
@@ -246,9 +247,10 @@ struct FullDiskCase {
     bool secondName;
 };
 
+// Root's cases first: the ordinary user's take over the test's home.
 const FullDiskCase kFullDiskCases[] = {
-    {"the ordinary user, the file in root's folder", true, false},
     {"root, the file with a second hard link", false, true},
+    {"the ordinary user, the file in root's folder", true, false},
 };
 
 TEST(DesktopSaveKeepsTheFile, ASaveThatDoesNotFitOnTheDiskLeavesTheFileWhole)
@@ -304,6 +306,16 @@ TEST(DesktopSaveKeepsTheFile, ASaveThatDoesNotFitOnTheDiskLeavesTheFileWhole)
         EXPECT_TRUE(told) << run.shown().toStdString();
         EXPECT_TRUE(run.shown().contains(QStringLiteral("text=Unable to save the file"))) << run.shown().toStdString();
         ASSERT_TRUE(run.editor->running());
+        // The document is still changed (root's editor reaches the desktop's
+        // accessibility bus; the ordinary user's does not).
+        if (!c.ordinary) {
+            EXPECT_TRUE(TestSupport::waitUntil(
+                [&] {
+                    const QStringList tree = run.desktop.accessibleTree(run.editor->processId());
+                    return tree.filter(QStringLiteral("page tab | doc.txt *")).size() == 1;
+                },
+                TestSupport::kProgramCeilingMs));
+        }
         // The file whole, by each of its names.
         for (const QString &name : c.secondName ? QStringList{file, other} : QStringList{file}) {
             const QByteArray now = TestSupport::readFile(name);
