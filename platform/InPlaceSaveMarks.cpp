@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 #include <utility>
@@ -111,6 +112,20 @@ QString InPlaceSaveMarks::folderPath(const struct stat &status) const
                                                    .arg(quint64(status.st_ino))});
 }
 
+QString InPlaceSaveMarks::keptCopyOf(const Mark &mark) const
+{
+    // Only a copy of this program's own, in the program folder: a mark
+    // beside a file may have been put there by anyone who may write that
+    // folder, and what it names is neither offered nor removed.
+    const QFileInfo kept(mark.kept);
+    if (mark.kept.isEmpty()
+        || QDir::cleanPath(kept.absolutePath()) != QDir::cleanPath(QFileInfo(ProgramFolder::path()).absoluteFilePath())
+        || !kept.fileName().startsWith(m_program + QStringLiteral(".saving-"))
+        || !kept.fileName().endsWith(QStringLiteral(".old")))
+        return QString();
+    return mark.kept;
+}
+
 bool InPlaceSaveMarks::heldByAnother(const QString &path) const
 {
     return m_locks.heldByAnother && m_locks.heldByAnother(path);
@@ -139,10 +154,10 @@ void InPlaceSaveMarks::drop(const QString &markPath) const
 {
     if (heldByAnother(markPath))
         return;
-    const Mark mark = Mark::read(markPath);
+    const QString kept = keptCopyOf(Mark::read(markPath));
     NativeFileName::remove(markPath);
-    if (!mark.kept.isEmpty())
-        NativeFileName::remove(mark.kept);
+    if (!kept.isEmpty())
+        NativeFileName::remove(kept);
     if (m_locks.release)
         m_locks.release(markPath);
 }
@@ -155,7 +170,7 @@ InPlaceSaveMarks::Found InPlaceSaveMarks::find(const QString &path) const
         if (found.savedPath.isEmpty())
             found.savedPath = mark.name.isEmpty() ? path : mark.name;
         if (found.keptCopy.isEmpty())
-            found.keptCopy = mark.kept;
+            found.keptCopy = keptCopyOf(mark);
     };
     const QString beside = besidePath(path);
     if (m_beside && isRegularFile(beside)) {

@@ -77,6 +77,7 @@ private:
                    const QString &keptCopy);
     bool appliesTo(const Mark &mark, const QString &path) const;
     void drop(const QString &markPath) const;
+    QString keptCopyOf(const Mark &mark) const;
     bool heldByAnother(const QString &path) const;
 
     QString m_program;

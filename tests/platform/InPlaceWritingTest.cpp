@@ -251,3 +251,31 @@ TEST(InPlaceWriting, AWriteThatFailsAfterTheCutPutsTheKeptBytesBack)
     EXPECT_EQ(TestSupport::readFile(kept), old);
     EXPECT_EQ(QFileInfo(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
+
+// A mark beside a file can be put there by anyone who may write its folder:
+// a copy it names outside the program's own place is neither offered nor
+// removed.
+TEST(InPlaceSaveMarks, ACopyNamedOutsideTheProgramFolderIsNeitherOfferedNorRemoved)
+{
+    const QString file = TestSupport::writeFile(QStringLiteral("planted/doc.txt"), "doc\n");
+    const QString precious = TestSupport::writeFile(QStringLiteral("precious.txt"), "precious\n");
+    const QString gone = TestSupport::path(QStringLiteral("planted/gone.txt"));
+    const struct stat status = *statusOf(file);
+    for (const QString &named : {file, gone}) {
+        SCOPED_TRACE(named.toStdString());
+        TestSupport::writeFile(InPlaceSaveMarks::besidePath(file),
+                               "Test is writing this file in place.\nname=" + QFile::encodeName(named).toPercentEncoding()
+                                   + "\nfile=" + QByteArray::number(quint64(status.st_dev)) + ' '
+                                   + QByteArray::number(quint64(status.st_ino)) + "\nkept="
+                                   + QFile::encodeName(precious).toPercentEncoding() + '\n');
+        InPlaceSaveMarks marks(QStringLiteral("Test"), true);
+        const InPlaceSaveMarks::Found found = marks.find(file);
+        // Named for this file, it applies, with no copy; named for another,
+        // it is dropped.
+        EXPECT_EQ(found.any(), named == file);
+        EXPECT_EQ(found.keptCopy, QString());
+        marks.remove(found);
+        EXPECT_TRUE(QFileInfo::exists(precious));
+        EXPECT_FALSE(QFileInfo::exists(InPlaceSaveMarks::besidePath(file)));
+    }
+}
