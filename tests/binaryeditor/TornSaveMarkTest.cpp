@@ -55,36 +55,43 @@ QString newFileWithInode(const QString &folder, ino_t inode)
 
 TEST(TornSaveMark, AMarkLeftForAFileThatIsGoneDoesNotHitANewFileWithItsInode)
 {
-    const QByteArray before(4096, 'o');
-    const QString file = TestSupport::writeFile(QStringLiteral("torn/h.bin"), before);
-    const QString other = TestSupport::path(QStringLiteral("torn/h2.bin"));
-    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
-    const std::optional<struct stat> status = statusOf(file);
-    ASSERT_TRUE(status);
+    // Another program making files meanwhile may take the freed number
+    // first: then the whole round is tried again.
+    QString reused;
+    for (int round = 1; round <= 5 && reused.isEmpty(); ++round) {
+        const QString file = TestSupport::writeFile(QStringLiteral("torn%1/h.bin").arg(round), QByteArray(4096, 'o'));
+        const QString other = TestSupport::path(QStringLiteral("torn%1/h2.bin").arg(round));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+        const std::optional<struct stat> status = statusOf(file);
+        ASSERT_TRUE(status);
 
-    // The marks a save in place of h.bin leaves when the program is killed
-    // while it writes (the locks end with the program).
-    {
-        CopyLocks locks;
-        SavingMarks marks(locks);
+        // The marks a save in place of h.bin leaves when the program is
+        // killed while it writes (the locks end with the program).
         SavingMarks::Found written;
-        ASSERT_TRUE(marks.write(file, *status, written));
-        ASSERT_EQ(written.marks.size(), 2);
-    }
-    {
-        // While the file is there, by either name, the marks are its own.
-        CopyLocks locks;
-        SavingMarks marks(locks);
-        EXPECT_EQ(marks.find(other).marks.size(), 2);
-        EXPECT_EQ(marks.find(other).savedPath, file);
-    }
+        {
+            CopyLocks locks;
+            SavingMarks marks(locks);
+            ASSERT_TRUE(marks.write(file, *status, written));
+            ASSERT_EQ(written.marks.size(), 2);
+        }
+        {
+            // While the file is there, by either name, the marks are its own.
+            CopyLocks locks;
+            SavingMarks marks(locks);
+            EXPECT_EQ(marks.find(other).marks.size(), 2);
+            EXPECT_EQ(marks.find(other).savedPath, file);
+        }
 
-    // The torn file and what it left beside it deleted.
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QFile::remove(other));
-    ASSERT_TRUE(QFile::remove(SavingMarks::besidePath(file)));
-    const QString folder = QFileInfo(file).absolutePath();
-    const QString reused = newFileWithInode(folder, status->st_ino);
+        // The torn file and what it left beside it deleted.
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::remove(other));
+        ASSERT_TRUE(QFile::remove(SavingMarks::besidePath(file)));
+        reused = newFileWithInode(QFileInfo(file).absolutePath(), status->st_ino);
+        if (reused.isEmpty()) {
+            for (const QString &mark : std::as_const(written.marks))
+                QFile::remove(mark);
+        }
+    }
     if (reused.isEmpty())
         GTEST_SKIP() << "the file system gave no new file the freed inode number";
 
