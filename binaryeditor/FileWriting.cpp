@@ -1,5 +1,6 @@
 #include "binaryeditor/FileWriting.h"
 
+#include "platform/InPlaceWriting.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
@@ -60,20 +61,6 @@ void limitAccess(int fd, const Content &content)
     ::fchmod(fd, mode);
 }
 
-// The new file that is to replace `old` gets its mode, owner and group.
-// False (the mode given all the same) when the owner or group could not be
-// given: the user may not give them.
-bool giveAttributesOf(int fd, const struct stat &old)
-{
-    struct stat made {};
-    bool kept = ::fstat(fd, &made) == 0;
-    if (kept && (made.st_uid != old.st_uid || made.st_gid != old.st_gid))
-        kept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-    // After the owner: a change of owner takes away the set-id bits.
-    ::fchmod(fd, old.st_mode & 07777);
-    return kept;
-}
-
 // What a file written anew over `target` is to keep of it: whether it
 // replaces a regular file, and that file's status.
 struct Replaced {
@@ -91,41 +78,28 @@ Replaced replacedFile(const QString &target)
 
 // Writes over the file itself, so the file keeps its inode: every other
 // name of it (a hard link) sees the new bytes, its owner and mode stay, and
-// a device takes the bytes as written. A regular file is cut to the new
-// length once all bytes are written.
+// a device takes the bytes as written. A regular file gets room for the new
+// bytes before any is cut, and is cut to the new length once all bytes are
+// written.
 bool writeInPlace(const QString &target, const Content &content, int &errorNumber, QString &description)
 {
-    if (content.mayTakeName && !content.mayTakeName()) {
-        errorNumber = errorNumberForReason(ECANCELED);
-        description = qt_error_string(ECANCELED);
-        return false;
-    }
-    int failure = 0;
-    // Not held up by a named pipe that nobody reads.
-    const int fd = ::open(NativeFileName::encode(target).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failure = errno;
-    } else {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags != -1)
-            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        struct stat status {};
-        const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-        if (regular)
-            limitAccess(fd, content);
-        if (regular && content.beforeInPlace)
+    InPlaceWriting::Job job;
+    job.room = content.size;
+    if (content.mayTakeName)
+        job.mayStart = content.mayTakeName;
+    job.beforeCutting = [&content](int fd, const struct stat &status) {
+        limitAccess(fd, content);
+        if (content.beforeInPlace)
             content.beforeInPlace(status);
-        failure = content.writeTo(fd);
-        if (failure == 0 && regular && ::ftruncate(fd, content.size) != 0)
-            failure = errno;
-        // Some file systems report a full disk only here.
-        if (failure == 0 && regular && ::fsync(fd) != 0 && errno != EINVAL)
-            failure = errno;
-        if (failure == 0 && content.whenWritten)
-            content.whenWritten(fd);
-        if (::close(fd) != 0 && failure == 0 && errno != EINTR)
-            failure = errno;
-    }
+        return 0;
+    };
+    job.writeTo = [&content](int fd, qint64 &length) {
+        length = content.size;
+        return content.writeTo(fd);
+    };
+    if (content.whenWritten)
+        job.whenWritten = content.whenWritten;
+    const int failure = InPlaceWriting::write(target, job).failure;
     if (failure == 0)
         return true;
     errorNumber = errorNumberForReason(failure);
@@ -141,7 +115,7 @@ bool keepsItsInode(const QString &target)
     struct stat status {};
     if (::stat(NativeFileName::encode(target).constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
-    return !S_ISREG(status.st_mode) || status.st_nlink > 1;
+    return InPlaceWriting::keepsItsInode(status);
 }
 
 // Whether all of the new content is in the temporary file: every byte was
@@ -182,7 +156,7 @@ bool writeWholeByName(const QString &path, const QString &target, const Content 
     limitAccess(handle, content);
     // A file whose owner or group the user may not give is written in
     // place, which keeps them.
-    if (!content.accessLike && replaced.regular && !giveAttributesOf(handle, replaced.status)) {
+    if (!content.accessLike && replaced.regular && !InPlaceWriting::giveIdentity(handle, replaced.status)) {
         file.cancelWriting();
         return writeInPlace(target, content, errorNumber, description);
     }
@@ -327,7 +301,7 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
     limitAccess(file.handle(), content);
     // A file whose owner or group the user may not give is written in
     // place, which keeps them.
-    if (!content.accessLike && replaced.regular && !giveAttributesOf(file.handle(), replaced.status)) {
+    if (!content.accessLike && replaced.regular && !InPlaceWriting::giveIdentity(file.handle(), replaced.status)) {
         file.cancelWriting();
         return writeInPlace(target, content, errorNumber, description);
     }

@@ -10,6 +10,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
+#include "documents/InterruptedSave.h"
 #include "platform/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
@@ -299,6 +300,7 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly, bool 
     window->setFileStamp(stamp);
     window->Changed = false;
     window->setSavePointHoldsFileText(true);
+    InterruptedSave::check(*window);
     window->CheckAutoSave();
 
     // The tab comes first, so the activation that showing brings finds it.

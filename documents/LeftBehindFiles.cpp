@@ -4,6 +4,7 @@
 #include "documents/AutosaveCopyRemover.h"
 #include "documents/AutosavePlaces.h"
 #include "documents/DocumentOpen.h"
+#include "documents/InterruptedSave.h"
 #include "platform/DialogSeam.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
@@ -124,7 +125,8 @@ QStringList noted()
 
 int recover(DocumentHost *host)
 {
-    int opened = 0;
+    // Files whose save in place was cut short: the open tells of each.
+    int opened = InterruptedSave::recover(host);
     for (const QString &path : noted()) {
         if (path.endsWith(kWorkingFileEnding) || AutosaveCopyRemover::isAsideName(QFileInfo(path).fileName())) {
             // A working file is only ever a copy of its document's text; a

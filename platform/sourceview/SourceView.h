@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InPlaceSaveMarks.h"
 #include "platform/TextCodec.h"
 #include "platform/sourceview/LanguageRegistry.h"
 #include "platform/sourceview/SourceViewAccessibility.h"
@@ -252,10 +253,17 @@ public:
     static LineEndCount countLineEnds(const char *text, qint64 length);
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     // The text goes to a temporary file renamed over the old file, so a
-    // failed write leaves the old file whole; only Save and Save As, in a
-    // folder that takes no new file, write the file in place instead. A copy
-    // is readable by its owner alone from the moment it is made.
+    // failed write leaves the old file whole, and the new file takes the old
+    // one's owner, group and mode. Save and Save As write the file in place
+    // instead where a new file would lose any of them, or its other names
+    // (hard links), or where its folder takes no new file: room for the text
+    // is taken first, and the old bytes are kept under a mark (savingMarks)
+    // until the new ones are whole. A copy is readable by its owner alone
+    // from the moment it is made.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
+    // The marks of the editor's saves in place; one left behind names a save
+    // that was cut short and where its file's old bytes are.
+    static InPlaceSaveMarks savingMarks();
     // The file a save of `path` writes (a link's target), or nothing when it
     // cannot be written (no name, a folder, a read-only file) with the
     // reason in `error`.
@@ -350,6 +358,8 @@ private:
     // `permissions`, the document itself (under a name Qt cannot spell),
     // given those permissions and taking the encoding it was written in.
     bool saveCopy(const QString &target, std::optional<QFile::Permissions> permissions = std::nullopt);
+    // Save and Save As over the file itself (see SaveFile).
+    bool saveInPlace(const QString &target);
     // Makes room in the control's table of lines for `lines` more and leaves
     // a placeholder line end that the text goes in front of; false when the
     // file is too small to need it.

@@ -2,6 +2,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/InPlaceWriting.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
@@ -19,6 +20,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #ifdef __GLIBC__
@@ -392,6 +394,11 @@ std::optional<QString> SourceView::firstCharacterOutsideEncoding()
     return std::nullopt;
 }
 
+InPlaceSaveMarks SourceView::savingMarks()
+{
+    return InPlaceSaveMarks(QStringLiteral("Dalvex"), false);
+}
+
 bool SourceView::SaveFile(const QString &path, bool explicitSave)
 {
     const std::optional<QString> target = saveTarget(path, &m_lastError);
@@ -402,20 +409,39 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     const NativeFileInfo info(*target);
     const bool existed = info.exists();
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
-    // A name that Qt cannot spell is written the same way, through its bytes.
+    struct stat old {};
+    const bool regular = ::stat(NativeFileName::encode(*target).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // Only the file itself keeps its other names.
+    if (regular && InPlaceWriting::keepsItsInode(old))
+        return saveInPlace(*target);
+    // A name that Qt cannot spell is written the same way, through its bytes;
+    // a file with another owner or group, or a set-ID bit, over itself.
     if (NativeFileName::holdsEscapes(*target)) {
+        if (regular && (old.st_uid != ::geteuid() || old.st_gid != ::getegid() || (old.st_mode & 07000)))
+            return saveInPlace(*target);
         if (!saveCopy(*target, existed ? permissions : NativeFileInfo::newFilePermissions()))
             return false;
         SendScintilla(SCI_SETSAVEPOINT);
         return true;
     }
+    // A save that ends whole ends what an earlier one cut short.
+    const InPlaceSaveMarks::Found interrupted = savingMarks().find(*target);
     QSaveFile file(*target);
-    file.setDirectWriteFallback(true);
     // Unbuffered: the text goes from the control's buffer to the file in
     // large blocks, with no copy in between.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // A folder that takes no new file: the file is written over itself.
+        if (regular && ::access(NativeFileName::encode(*target).constData(), W_OK) == 0)
+            return saveInPlace(*target);
         m_lastError = file.errorString();
         return false;
+    }
+    // An owner, group or set-ID bit the user may not give is kept by
+    // writing the file over itself.
+    if (regular && !InPlaceWriting::giveIdentity(file.handle(), old)) {
+        file.cancelWriting();
+        file.commit();
+        return saveInPlace(*target);
     }
     if (existed)
         releaseCachedPages(*target);
@@ -428,10 +454,75 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
         file.cancelWriting();
         return false;
     }
-    if (existed)
+    if (existed && !regular)
         QFile::setPermissions(*target, permissions);
+    savingMarks().remove(interrupted);
     m_lastError.clear();
     m_encoding = writer.encoding();
+    SendScintilla(SCI_SETSAVEPOINT);
+    return true;
+}
+
+bool SourceView::saveInPlace(const QString &target)
+{
+    InPlaceSaveMarks marks = savingMarks();
+    const InPlaceSaveMarks::Found interrupted = marks.find(target);
+    InPlaceSaveMarks::Found written;
+    QString writeFailure;
+    TextCodec::Encoding encoding = m_encoding;
+    InPlaceWriting::Job job;
+    // The most the text takes: its bytes as UTF-8 and a byte-order mark
+    // (Windows-1252 takes at most as many).
+    job.room = qint64(SendScintilla(SCI_GETLENGTH)) + kUtf8Bom.size();
+    job.beforeCutting = [&](int fd, const struct stat &status) {
+        // The bytes before the save are kept, and the save marked, until the
+        // new ones are whole; without them no byte is written over.
+        // After a save that was cut short the file may be torn: the bytes
+        // that save kept stay the ones kept.
+        const QString kept = marks.keptCopyPath(status);
+        const bool keptBefore = interrupted.keptCopy == kept;
+        if (!keptBefore) {
+            if (const int failure = InPlaceWriting::keepCopy(fd, qint64(status.st_size), kept))
+                return failure;
+        }
+        errno = 0;
+        if (!marks.write(target, status, written, kept)) {
+            const int failure = errno != 0 ? errno : EIO;
+            if (!keptBefore)
+                NativeFileName::remove(kept);
+            return failure;
+        }
+        releaseCachedPages(kept);
+        return 0;
+    };
+    job.writeTo = [&](int fd, qint64 &length) {
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            return EBADF;
+        SourceViewTextWriter writer(*this, file, m_encoding, kFileBlock);
+        if (writer.write() != SourceViewTextWriter::Progress::Finished) {
+            writeFailure = WholeFileWriter::failureReason(file);
+            return EIO;
+        }
+        length = file.pos();
+        encoding = writer.encoding();
+        return 0;
+    };
+    job.putBack = [&](int fd) {
+        return written.keptCopy.isEmpty() ? ENOENT : InPlaceWriting::putBackCopy(written.keptCopy, fd);
+    };
+    const InPlaceWriting::Result result = InPlaceWriting::write(target, job);
+    if (result.failure != 0) {
+        m_lastError = writeFailure.isEmpty() ? InPlaceWriting::reasonText(result.failure) : writeFailure;
+        // The old bytes back whole: the marks of this save are done with.
+        if (result.whole)
+            marks.remove(written);
+        return false;
+    }
+    marks.remove(written);
+    marks.remove(interrupted);
+    m_lastError.clear();
+    m_encoding = encoding;
     SendScintilla(SCI_SETSAVEPOINT);
     return true;
 }

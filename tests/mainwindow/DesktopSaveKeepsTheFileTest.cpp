@@ -1,0 +1,421 @@
+// Ctrl+S in the built editor, run as root and as an ordinary user, keeps
+// what belongs to the file besides its text: its owner, group and mode (the
+// set-user-ID bit included), its other names (hard links) and the links that
+// lead to it. Where a new file would lose any of these, or where the file's
+// folder takes no new file, the file is written over itself: room for the
+// new text is taken first, so a disk without that room leaves the file whole
+// and the person is told why.
+#include "FullDisk.h"
+#include "OrdinaryUser.h"
+#include "RealDesktop.h"
+#include "TestSupport.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+
+std::optional<struct stat> statusOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+bool isLink(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// The marks and kept bytes of saves in place that the program folder holds.
+QStringList savingMarks()
+{
+    return QDir(ProgramFolder::path()).entryList({QStringLiteral("Dalvex.saving-*")}, QDir::Files | QDir::Hidden);
+}
+
+// The editor started on one file, as root or as the ordinary user, its
+// message boxes answered by a script and logged.
+class EditorRun
+{
+public:
+    EditorRun(const QString &name, const QString &file, bool ordinary, const QByteArray &script)
+    {
+        const QString scriptFile = TestSupport::writeFile(name + QStringLiteral(".script"), script);
+        m_log = TestSupport::path(name + QStringLiteral(".log"));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), scriptFile);
+        env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), m_log);
+        std::optional<std::pair<uid_t, gid_t>> runAs;
+        if (ordinary) {
+            if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo())
+                runAs = std::pair{ids->user, ids->group};
+        }
+        const QStringList arguments = file.isEmpty() ? QStringList{QStringLiteral("/nointro")} : QStringList{file};
+        editor.emplace(QStringLiteral("Dalvex"), arguments, env, QStringList(), runAs);
+    }
+    ~EditorRun()
+    {
+        if (editor && editor->process().state() != QProcess::NotRunning) {
+            ::kill(pid_t(editor->processId()), SIGKILL);
+            TestSupport::waitUntil([&] { return editor->process().state() == QProcess::NotRunning; },
+                                   TestSupport::kProgramCeilingMs);
+        }
+    }
+
+    QString shown() const { return QString::fromUtf8(TestSupport::readFile(m_log)); }
+    bool showed(const QString &fragment) const
+    {
+        return TestSupport::waitUntil([&] { return shown().contains(fragment); }, TestSupport::kProgramCeilingMs);
+    }
+    bool keys(const QString &window, const QStringList &keys)
+    {
+        for (const QString &key : keys) {
+            if (!desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}))
+                return false;
+        }
+        return true;
+    }
+    bool type(const QString &window, const QString &text)
+    {
+        return desktop
+            .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("type"),
+                      QStringLiteral("--delay"), QStringLiteral("40"), text})
+            .has_value();
+    }
+
+    RealDesktop &desktop = RealDesktop::shared();
+    std::optional<DesktopProgram> editor;
+
+private:
+    QString m_log;
+};
+
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    return TestSupport::waitUntil([&] { return TestSupport::readFile(path) == bytes; },
+                                  TestSupport::kProgramCeilingMs);
+}
+
+struct IdentityCase {
+    const char *what;
+    bool ordinary; // run as the ordinary user
+    // Makes the file (in the folder given) as the case needs it; the name
+    // the editor opens.
+    std::function<QString(const QString &folder)> make;
+    // What must hold once the typed text is saved in `file`.
+    std::function<void(const QString &folder, const QString &file, const struct stat &before)> check;
+};
+
+const QByteArray kText("text\n");
+const QByteArray kSaved("typed text\n");
+
+QString makeFile(const QString &path, uid_t owner, gid_t group, mode_t mode)
+{
+    TestSupport::writeFile(path, kText);
+    const QByteArray name = QFile::encodeName(path);
+    if (::chown(name.constData(), owner, group) != 0 || ::chmod(name.constData(), mode) != 0)
+        return QString();
+    return path;
+}
+
+// Root's cases first: the ordinary user's take over the test's home.
+const IdentityCase kIdentityCases[] = {
+    {"root saves a file of the ordinary user", false,
+     [](const QString &folder) { return makeFile(folder + QStringLiteral("/owned.txt"), kNobody, kNogroup, 0664); },
+     [](const QString &, const QString &file, const struct stat &) {
+         const struct stat now = *statusOf(file);
+         EXPECT_EQ(now.st_uid, kNobody);
+         EXPECT_EQ(now.st_gid, kNogroup);
+         EXPECT_EQ(now.st_mode & 07777, 0664u);
+     }},
+    {"root saves a set-user-ID script", false,
+     [](const QString &folder) { return makeFile(folder + QStringLiteral("/script.sh"), 0, 0, 04755); },
+     [](const QString &, const QString &file, const struct stat &) {
+         const struct stat now = *statusOf(file);
+         EXPECT_EQ(now.st_mode & 07777, 04755u);
+         EXPECT_EQ(now.st_uid, 0u);
+     }},
+    {"root saves a file with a second hard link", false,
+     [](const QString &folder) {
+         const QString file = makeFile(folder + QStringLiteral("/linked.txt"), 0, 0, 0644);
+         ::link(QFile::encodeName(file).constData(), QFile::encodeName(folder + QStringLiteral("/other.txt")).constData());
+         return file;
+     },
+     [](const QString &folder, const QString &file, const struct stat &before) {
+         EXPECT_EQ(statusOf(file)->st_ino, before.st_ino);
+         EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/other.txt")), kSaved);
+     }},
+    {"root saves through a chain of symbolic links", false,
+     [](const QString &folder) {
+         makeFile(folder + QStringLiteral("/real.txt"), 0, 0, 0644);
+         ::symlink("real.txt", QFile::encodeName(folder + QStringLiteral("/middle.txt")).constData());
+         ::symlink("middle.txt", QFile::encodeName(folder + QStringLiteral("/first.txt")).constData());
+         return folder + QStringLiteral("/first.txt");
+     },
+     [](const QString &folder, const QString &file, const struct stat &) {
+         EXPECT_TRUE(isLink(file));
+         EXPECT_TRUE(isLink(folder + QStringLiteral("/middle.txt")));
+         EXPECT_FALSE(isLink(folder + QStringLiteral("/real.txt")));
+         EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/real.txt")), kSaved);
+     }},
+    {"the ordinary user saves a group-writable file of root", true,
+     [](const QString &folder) { return makeFile(folder + QStringLiteral("/shared.txt"), 0, kNogroup, 0664); },
+     [](const QString &, const QString &file, const struct stat &) {
+         const struct stat now = *statusOf(file);
+         EXPECT_EQ(now.st_uid, 0u);
+         EXPECT_EQ(now.st_gid, kNogroup);
+         EXPECT_EQ(now.st_mode & 07777, 0664u);
+     }},
+    {"the ordinary user saves a file with a second hard link", true,
+     [](const QString &folder) {
+         const QString file = makeFile(folder + QStringLiteral("/linked.txt"), kNobody, kNogroup, 0644);
+         ::link(QFile::encodeName(file).constData(), QFile::encodeName(folder + QStringLiteral("/other.txt")).constData());
+         return file;
+     },
+     [](const QString &folder, const QString &file, const struct stat &before) {
+         EXPECT_EQ(statusOf(file)->st_ino, before.st_ino);
+         EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/other.txt")), kSaved);
+     }},
+};
+
+} // namespace
+
+TEST(DesktopSaveKeepsTheFile, TheOwnerGroupModeLinksAndOtherNamesStay)
+{
+    if (::geteuid() != 0 || !OrdinaryUser::switchTo())
+        GTEST_SKIP() << "owners and set-ID bits are given by root, to the user nobody";
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    int n = 0;
+    for (const IdentityCase &c : kIdentityCases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const QString folder = TestSupport::path(QStringLiteral("case%1").arg(n));
+        QDir().mkpath(folder);
+        // The ordinary user's folder and program folder are their own.
+        if (c.ordinary) {
+            ASSERT_TRUE(OrdinaryUser::handOverHome());
+        }
+        const QString file = c.make(folder);
+        ASSERT_FALSE(file.isEmpty());
+        const struct stat before = *statusOf(file);
+
+        EditorRun run(QStringLiteral("case%1").arg(n), file, c.ordinary, QByteArray());
+        const QString window = run.desktop.waitForWindow(QFileInfo(file).fileName().replace(QLatin1Char('.'),
+                                                                                            QStringLiteral("\\.")),
+                                                         TestSupport::kProgramCeilingMs);
+        ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
+        ASSERT_TRUE(run.type(window, QStringLiteral("typed ")));
+        ASSERT_TRUE(run.editor->running());
+        ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
+        EXPECT_TRUE(fileHolds(file, kSaved)) << TestSupport::readFile(file).toStdString() << run.shown().toStdString();
+        // The save has ended once nothing of a save in place is left.
+        EXPECT_TRUE(TestSupport::waitUntil([] { return savingMarks().isEmpty(); }, TestSupport::kProgramCeilingMs))
+            << savingMarks().join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(run.editor->running());
+        c.check(folder, file, before);
+        EXPECT_FALSE(run.shown().contains(QStringLiteral("msgbox"))) << run.shown().toStdString();
+    }
+}
+
+// The disk holds about 100 KB more than the file: a save that doubles the
+// text cannot be written whole. The file is written in place, in a folder
+// that takes no new file or because of its second name.
+struct FullDiskCase {
+    const char *what;
+    bool ordinary;
+    bool secondName;
+};
+
+// Root's cases first: the ordinary user's take over the test's home.
+const FullDiskCase kFullDiskCases[] = {
+    {"root, the file with a second hard link", false, true},
+    {"the ordinary user, the file in root's folder", true, false},
+};
+
+TEST(DesktopSaveKeepsTheFile, ASaveThatDoesNotFitOnTheDiskLeavesTheFileWhole)
+{
+    if (::geteuid() != 0 || !OrdinaryUser::switchTo())
+        GTEST_SKIP() << "a small file system is mounted by root";
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    QByteArray old;
+    for (int line = 0; line < 15000; ++line)
+        old += "line " + QByteArray::number(line).rightJustified(13, '0') + '\n';
+    int n = 0;
+    for (const FullDiskCase &c : kFullDiskCases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        if (c.ordinary) {
+            ASSERT_TRUE(OrdinaryUser::handOverHome());
+        }
+        const QString folder = TestSupport::path(QStringLiteral("disk%1").arg(n));
+        FullDisk disk(folder);
+        ASSERT_TRUE(disk.mounted());
+        // root's folder, which the ordinary user may not write in.
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        const QString file = makeFile(folder + QStringLiteral("/doc.txt"), c.ordinary ? kNobody : 0,
+                                      c.ordinary ? kNogroup : 0, 0644);
+        ASSERT_FALSE(file.isEmpty());
+        TestSupport::writeFile(file, old);
+        const QString other = folder + QStringLiteral("/other.txt");
+        if (c.secondName) {
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+        }
+        disk.fill();
+        {
+            QFile filler(folder + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - 100 * 1024)));
+        }
+
+        EditorRun run(QStringLiteral("disk%1").arg(n), file, c.ordinary,
+                      "msgbox | OK | Unable to save the file\n");
+        const QString window = run.desktop.waitForWindow(QStringLiteral("doc\\.txt"), TestSupport::kProgramCeilingMs);
+        ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
+        // The whole text copied in front of itself, then Ctrl+S. A paste
+        // that came before the clipboard held the copy changed nothing, and
+        // that save wrote the same text: copied again.
+        bool told = false;
+        for (int attempt = 0; attempt < 3 && !told; ++attempt) {
+            ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c"),
+                                          QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+v")}));
+            ASSERT_TRUE(run.editor->running());
+            ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
+            told = TestSupport::waitUntil([&] { return run.shown().contains(QStringLiteral("The disk is full")); },
+                                          TestSupport::kEventCeilingMs);
+        }
+        EXPECT_TRUE(told) << run.shown().toStdString();
+        EXPECT_TRUE(run.shown().contains(QStringLiteral("text=Unable to save the file"))) << run.shown().toStdString();
+        ASSERT_TRUE(run.editor->running());
+        // The document is still changed (root's editor reaches the desktop's
+        // accessibility bus; the ordinary user's does not).
+        if (!c.ordinary) {
+            EXPECT_TRUE(TestSupport::waitUntil(
+                [&] {
+                    const QStringList tree = run.desktop.accessibleTree(run.editor->processId());
+                    return tree.filter(QStringLiteral("page tab | doc.txt *")).size() == 1;
+                },
+                TestSupport::kProgramCeilingMs));
+        }
+        // The file whole, by each of its names.
+        for (const QString &name : c.secondName ? QStringList{file, other} : QStringList{file}) {
+            const QByteArray now = TestSupport::readFile(name);
+            EXPECT_TRUE(now == old) << name.toStdString() << " holds " << now.size() << " bytes, "
+                                    << now.count('\n') << " lines";
+        }
+        EXPECT_EQ(savingMarks(), QStringList());
+    }
+}
+
+namespace {
+
+// Waits until a mark of a save in place stands in the program folder, then
+// kills the program at once.
+testing::AssertionResult killOnceMarked(DesktopProgram &program, const std::function<bool()> &startTheSave)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0
+        || ::inotify_add_watch(watch, QFile::encodeName(ProgramFolder::path()).constData(), IN_MOVED_TO | IN_CREATE)
+               < 0)
+        return testing::AssertionFailure() << "no watch";
+    if (!startTheSave()) {
+        ::close(watch);
+        return testing::AssertionFailure() << "the save could not be started";
+    }
+    bool marked = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!marked && waited.elapsed() < TestSupport::kProgramCeilingMs) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            const QString name = event->len ? QString::fromLocal8Bit(event->name) : QString();
+            if ((event->mask & IN_MOVED_TO) && name.startsWith(QStringLiteral("Dalvex.saving-"))
+                && !name.endsWith(QStringLiteral(".old")))
+                marked = true;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (marked)
+        ::kill(pid_t(program.processId()), SIGKILL);
+    ::close(watch);
+    if (!marked)
+        return testing::AssertionFailure() << "no mark was written; " << program.output().toStdString();
+    if (!TestSupport::waitUntil([&] { return program.process().state() == QProcess::NotRunning; },
+                                TestSupport::kProgramCeilingMs))
+        return testing::AssertionFailure() << "not ended";
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+// A save in place killed while it writes: the next start opens the file,
+// says that its last save was cut short and loads the text before that save
+// when the person says so; saved, the file is whole again and nothing of the
+// cut save is left.
+TEST(DesktopSaveKeepsTheFile, TheStartAfterASaveInPlaceWasCutShortOffersTheTextBeforeIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "run as root with the ordinary user's test of the same save";
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    QByteArray old;
+    for (int line = 0; old.size() < 40 * 1000 * 1000; ++line)
+        old += "old line " + QByteArray::number(line).rightJustified(30, '0') + '\n';
+    const QString file = TestSupport::writeFile(QStringLiteral("torn/big.txt"), old);
+    const QString other = TestSupport::path(QStringLiteral("torn/big2.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+    QDir().mkpath(ProgramFolder::path());
+    // A save that ends before the kill lands leaves nothing to find: the
+    // text it wrote is then the text before the next try.
+    for (int attempt = 1; attempt <= 3 && savingMarks().isEmpty(); ++attempt) {
+        old = TestSupport::readFile(file);
+        EditorRun run(QStringLiteral("torn%1").arg(attempt), file, false, QByteArray());
+        const QString window = run.desktop.waitForWindow(QStringLiteral("big\\.txt"), TestSupport::kProgramCeilingMs);
+        ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
+        ASSERT_TRUE(run.type(window, QStringLiteral("new ")));
+        ASSERT_TRUE(run.editor->running());
+        ASSERT_TRUE(killOnceMarked(*run.editor, [&] { return run.keys(window, {QStringLiteral("ctrl+s")}); }))
+            << run.shown().toStdString();
+    }
+    ASSERT_FALSE(savingMarks().isEmpty());
+
+    // An autosave copy the killed run may have left is not taken.
+    EditorRun next(QStringLiteral("next"), QString(), false,
+                   "msgbox | Yes | The last save of this file was interrupted\n"
+                   "msgbox | No | retreive your latest changes\n");
+    EXPECT_TRUE(next.showed(QStringLiteral("The last save of this file was interrupted"))) << next.shown().toStdString();
+    EXPECT_TRUE(next.shown().contains(file)) << next.shown().toStdString();
+    const QString window = next.desktop.waitForWindow(QStringLiteral("big\\.txt"), TestSupport::kProgramCeilingMs);
+    ASSERT_FALSE(window.isEmpty()) << next.editor->output().toStdString();
+    ASSERT_TRUE(next.editor->running());
+    // The text before the save, saved: the file, by both names, holds it.
+    ASSERT_TRUE(next.keys(window, {QStringLiteral("ctrl+s")}));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return savingMarks().isEmpty(); }, TestSupport::kProgramCeilingMs))
+        << savingMarks().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(next.editor->running());
+    EXPECT_TRUE(fileHolds(file, old));
+    EXPECT_TRUE(fileHolds(other, old));
+}
