@@ -122,6 +122,11 @@ QStringList noted()
     return loaded();
 }
 
+bool isNoted(const QString &path)
+{
+    return !path.isEmpty() && loaded().contains(absolute(path));
+}
+
 int recover(DocumentHost *host)
 {
     int opened = 0;
