@@ -150,12 +150,23 @@ QStringList copyPlaces(const frmDoc &window)
 // every version that wrote copies beside documents kept the list, so a copy
 // left by a crash, of this version or an earlier one, is on it. A file of
 // that name that is not on the list is the person's own (or another
-// program's): it is never offered, written over or deleted.
+// program's): it is never offered, written over or deleted. So is a file put
+// in the place of a copy written in this run (it is not the file written):
+// the copy it replaced leaves the list at once, so that no start after a
+// crash offers what took its place.
 bool isEditorsCopy(const frmDoc &window, const QString &place)
 {
     if (!isListedBesideDocument(window) || place != GetAutosaveFile(window))
         return true;
-    return LeftBehindFiles::isNoted(place);
+    if (!LeftBehindFiles::isNoted(place))
+        return false;
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (state && state->replacedSinceWritten(place)) {
+        state->forgetWritten(place);
+        LeftBehindFiles::noteGone(place);
+        return false;
+    }
+    return true;
 }
 
 // Whether a file that is not the editor's copy holds the name of the copy.
@@ -184,11 +195,16 @@ void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
 {
     keepPrivate(path);
     window.setLastAutosaveCopy({path, revision});
-    const AutosaveState *state = autosaveStateOf(window.host());
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (state)
+        state->rememberWritten(path);
     for (const QString &place : copyPlaces(window)) {
         if (place != path && !isHeld(state, place) && NativeFileInfo(place).exists() && isEditorsCopy(window, place)
-            && NativeFileName::remove(place))
+            && NativeFileName::remove(place)) {
             LeftBehindFiles::noteGone(place);
+            if (state)
+                state->forgetWritten(place);
+        }
     }
 }
 
@@ -462,8 +478,11 @@ void followRemovals()
 
 bool removeCopyAt(const frmDoc &window, const QString &path)
 {
-    if (isHeld(autosaveStateOf(window.host()), path) || !isEditorsCopy(window, path))
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (isHeld(state, path) || !isEditorsCopy(window, path))
         return false;
+    if (state)
+        state->forgetWritten(path);
     // The copy leaves its name at once; a worker frees a big file's blocks.
     // A copy left aside stays on the list of files beside documents until
     // it is gone, so that the start after a crash deletes it.

@@ -33,16 +33,23 @@ const QByteArray kTheirs = "the person's own notes\n";
 
 TEST_F(AutosaveOthersFiles, AFileOfTheCopysNameThatTheEditorDidNotWriteIsLeftAlone)
 {
+    // When the other file comes.
+    enum class Comes { BeforeOpening, WhileOpen, InPlaceOfTheEditorsCopy };
     struct Case {
         const char *what;
-        // The file comes before the document opens (else while it is open).
-        bool beforeOpening;
+        Comes comes;
         bool (*copy)(frmDoc &);
     } cases[] = {
-        {"there before opening, copy at once", true, [](frmDoc &d) { return Autosave::AutoSave(d); }},
-        {"there before opening, copy in the background", true, [](frmDoc &d) { return Autosave::StartAutoSave(d); }},
-        {"made while open, copy at once", false, [](frmDoc &d) { return Autosave::AutoSave(d); }},
-        {"made while open, copy in the background", false, [](frmDoc &d) { return Autosave::StartAutoSave(d); }},
+        {"there before opening, copy at once", Comes::BeforeOpening, [](frmDoc &d) { return Autosave::AutoSave(d); }},
+        {"there before opening, copy in the background", Comes::BeforeOpening,
+         [](frmDoc &d) { return Autosave::StartAutoSave(d); }},
+        {"made while open, copy at once", Comes::WhileOpen, [](frmDoc &d) { return Autosave::AutoSave(d); }},
+        {"made while open, copy in the background", Comes::WhileOpen,
+         [](frmDoc &d) { return Autosave::StartAutoSave(d); }},
+        {"put in place of the editor's copy, copy at once", Comes::InPlaceOfTheEditorsCopy,
+         [](frmDoc &d) { return Autosave::AutoSave(d); }},
+        {"put in place of the editor's copy, copy in the background", Comes::InPlaceOfTheEditorsCopy,
+         [](frmDoc &d) { return Autosave::StartAutoSave(d); }},
     };
     int round = 0;
     for (const Case &c : cases) {
@@ -50,7 +57,7 @@ TEST_F(AutosaveOthersFiles, AFileOfTheCopysNameThatTheEditorDidNotWriteIsLeftAlo
         const QString path = file(QStringLiteral("work-%1/data.txt").arg(++round), "from the file\n");
         const QString theirs = path + QStringLiteral(".auto");
         const QString elsewhere = AutosavePlaces::copyInProgramFolder(path);
-        if (c.beforeOpening)
+        if (c.comes == Comes::BeforeOpening)
             TestSupport::writeFile(theirs, kTheirs);
         // No question: the scripted answerer fails the test on one.
         frmDoc *document = open(path);
@@ -59,7 +66,16 @@ TEST_F(AutosaveOthersFiles, AFileOfTheCopysNameThatTheEditorDidNotWriteIsLeftAlo
         EXPECT_FALSE(document->Changed);
         EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
             << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
-        if (!c.beforeOpening)
+        if (c.comes == Comes::InPlaceOfTheEditorsCopy) {
+            document->rt()->SetText(QStringLiteral("typed first\n"));
+            QApplication::processEvents();
+            ASSERT_TRUE(c.copy(*document));
+            waitForBackgroundCopy(document);
+            ASSERT_EQ(TestSupport::readFile(theirs), QByteArray("typed first\n"));
+            // Another program writes its own file under that name.
+            ASSERT_TRUE(QFile::remove(theirs));
+        }
+        if (c.comes != Comes::BeforeOpening)
             TestSupport::writeFile(theirs, kTheirs);
 
         // The copy goes to the program folder, listed for the start after a crash.
