@@ -62,7 +62,8 @@ void store(const QStringList &paths)
         QFile::remove(listPath());
         return;
     }
-    QDir().mkpath(QFileInfo(listPath()).absolutePath());
+    // The program folder may have been deleted while the editor ran.
+    ProgramFolder::remake(QStringLiteral("temp/autosave"));
     WriteFileAtomically(listPath(),
                         NativeFileName::encode(paths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
