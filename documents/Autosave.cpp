@@ -356,17 +356,16 @@ bool startCopyAt(frmDoc &window, const QString &path, const QString &fallback, Q
         return false;
     noteCopyComing(window, path);
     auto *copy = new SourceViewBackgroundSave(*window.rt(), path, &window);
-    QObject::connect(copy, &SourceViewBackgroundSave::finished, &window,
-                     [&window, copy, path, fallback](bool written) {
-                         copy->deleteLater();
-                         if (written) {
-                             noteCopyWritten(window, path, copy->revision());
-                             return;
-                         }
-                         noteCopyNotWritten(window, path);
-                         if (!copy->error().isEmpty() && !copy->property(kGivenWay).toBool())
-                             copyFailedOnItsWay(window, fallback, copy->error());
-                     });
+    QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path, fallback](bool written) {
+        copy->deleteLater();
+        if (written) {
+            noteCopyWritten(window, path, copy->revision());
+            return;
+        }
+        noteCopyNotWritten(window, path);
+        if (!copy->error().isEmpty() && !copy->property(kGivenWay).toBool())
+            copyFailedOnItsWay(window, fallback, copy->error());
+    });
     if (!copy->start()) {
         *why = copy->error();
         delete copy;

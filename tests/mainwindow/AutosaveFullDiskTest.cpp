@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstring>
@@ -40,11 +41,14 @@ private:
 class AutosaveOnAFullDisk : public DocumentsTest
 {
 protected:
-    // Lets the autosave timer tick `count` more times.
+    // Lets the autosave timer tick `count` more times, then lets the copy
+    // the last tick started end.
     void waitForTicks(int count)
     {
         const int until = m_ticks + count;
         ASSERT_TRUE(TestSupport::waitUntil([&] { return m_ticks >= until; }));
+        main->timAutosave().stop();
+        const auto restart = qScopeGuard([this] { main->timAutosave().start(); });
         ASSERT_TRUE(TestSupport::waitUntil([&] {
             const frmDoc *document = activeDocument();
             return !document || !document->autosaveInBackground() || !document->autosaveInBackground()->isRunning();
@@ -97,7 +101,8 @@ TEST_F(AutosaveOnAFullDisk, TheTicksCopyGoesToTheProgramFolderOrThePersonIsToldO
             GTEST_SKIP() << "no file system can be mounted here";
         std::unique_ptr<ProgramFolderAt> programFolder;
         if (c.layout != Layout::ProgramFolderElsewhere)
-            programFolder = std::make_unique<ProgramFolderAt>(TestSupport::path(QStringLiteral("disk-%1/program").arg(round)));
+            programFolder = std::make_unique<ProgramFolderAt>(
+                TestSupport::path(QStringLiteral("disk-%1/program").arg(round)));
         const QString folder = c.layout == Layout::ReadOnlyFolderFullProgramFolder
                                    ? TestSupport::path(QStringLiteral("shut-%1").arg(round))
                                    : TestSupport::path(QStringLiteral("disk-%1/work").arg(round));
@@ -110,8 +115,7 @@ TEST_F(AutosaveOnAFullDisk, TheTicksCopyGoesToTheProgramFolderOrThePersonIsToldO
         }
         const QString besideCopy = path + QStringLiteral(".auto");
         const QString elsewhereCopy = AutosavePlaces::copyInProgramFolder(path);
-        const QString firstCopy =
-            c.layout == Layout::ReadOnlyFolderFullProgramFolder ? elsewhereCopy : besideCopy;
+        const QString firstCopy = c.layout == Layout::ReadOnlyFolderFullProgramFolder ? elsewhereCopy : besideCopy;
 
         frmDoc *document = open(path);
         ASSERT_TRUE(document);

@@ -18,8 +18,7 @@
 namespace {
 
 class DesktopFullDiskAutosave : public EditorOnDesktop
-{
-};
+{};
 
 TEST_F(DesktopFullDiskAutosave, TheTicksCopyGoesToTheProgramFolderOrThePersonIsTold)
 {
@@ -40,10 +39,9 @@ TEST_F(DesktopFullDiskAutosave, TheTicksCopyGoesToTheProgramFolderOrThePersonIsT
         FullDisk disk(TestSupport::path(QStringLiteral("disk-%1").arg(round)));
         if (!disk.mounted())
             GTEST_SKIP() << "no file system can be mounted here";
-        const QString programFolder =
-            c.layout == Layout::ProgramFolderElsewhere
-                ? TestSupport::path(QStringLiteral("program-%1").arg(round))
-                : TestSupport::path(QStringLiteral("disk-%1/program").arg(round));
+        const QString programFolder = c.layout == Layout::ProgramFolderElsewhere
+                                          ? TestSupport::path(QStringLiteral("program-%1").arg(round))
+                                          : TestSupport::path(QStringLiteral("disk-%1/program").arg(round));
         const QString folder = c.layout == Layout::ReadOnlyFolderFullProgramFolder
                                    ? TestSupport::path(QStringLiteral("shut-%1").arg(round))
                                    : TestSupport::path(QStringLiteral("disk-%1/work").arg(round));
@@ -59,14 +57,14 @@ TEST_F(DesktopFullDiskAutosave, TheTicksCopyGoesToTheProgramFolderOrThePersonIsT
         qputenv("DALVEX_HOME", QFile::encodeName(programFolder));
         const QString elsewhereCopy = Dalvex::AutosavePlaces::copyInProgramFolder(path);
         qputenv("DALVEX_HOME", home);
-        const QString firstCopy =
-            c.layout == Layout::ReadOnlyFolderFullProgramFolder ? elsewhereCopy : path + QStringLiteral(".auto");
+        const QString firstCopy = c.layout == Layout::ReadOnlyFolderFullProgramFolder ? elsewhereCopy
+                                                                                      : path + QStringLiteral(".auto");
         const QString log = TestSupport::path(QStringLiteral("dialogs-%1.log").arg(round));
         QProcessEnvironment env;
         env.insert(QStringLiteral("DALVEX_HOME"), programFolder);
-        env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
-                   TestSupport::writeFile(QStringLiteral("script-%1.txt").arg(round),
-                                          "msgbox | OK | could not be written\n"));
+        env.insert(
+            QStringLiteral("DALVEX_DIALOG_SCRIPT"),
+            TestSupport::writeFile(QStringLiteral("script-%1.txt").arg(round), "msgbox | OK | could not be written\n"));
         env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 
@@ -86,16 +84,16 @@ TEST_F(DesktopFullDiskAutosave, TheTicksCopyGoesToTheProgramFolderOrThePersonIsT
         ASSERT_TRUE(type(QStringLiteral("second ")));
         ASSERT_TRUE(editor.running());
         if (c.layout == Layout::ProgramFolderElsewhere) {
-            EXPECT_TRUE(TestSupport::waitUntil(
-                [&] { return TestSupport::readFile(elsewhereCopy) == "first second on disk\n"; },
-                TestSupport::kProgramCeilingMs))
+            EXPECT_TRUE(
+                TestSupport::waitUntil([&] { return TestSupport::readFile(elsewhereCopy) == "first second on disk\n"; },
+                                       TestSupport::kProgramCeilingMs))
                 << TestSupport::readFile(elsewhereCopy).toStdString();
             ASSERT_TRUE(editor.running());
             EXPECT_FALSE(TestSupport::readFile(log).contains("could not be written"));
         } else {
-            EXPECT_TRUE(TestSupport::waitUntil(
-                [&] { return TestSupport::readFile(log).contains("could not be written"); },
-                TestSupport::kProgramCeilingMs))
+            EXPECT_TRUE(
+                TestSupport::waitUntil([&] { return TestSupport::readFile(log).contains("could not be written"); },
+                                       TestSupport::kProgramCeilingMs))
                 << TestSupport::readFile(log).toStdString();
             ASSERT_TRUE(editor.running());
             const QString told = QString::fromUtf8(TestSupport::readFile(log));

@@ -104,8 +104,8 @@ TEST(ProgramFolderGone, TheListsAreWrittenIntoTheFolderMadeAgainOrThePersonIsTol
             ASSERT_EQ(TestSupport::dialogs().log().size(), 1)
                 << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
             const QString told = TestSupport::dialogs().log().constFirst();
-            for (const QString &list : {frmOutput::tasksFile(folders), frmOutput::notesFile(folders),
-                                        frmOutput::recentFile(folders)})
+            for (const QString &list :
+                 {frmOutput::tasksFile(folders), frmOutput::notesFile(folders), frmOutput::recentFile(folders)})
                 EXPECT_TRUE(told.contains(QDir::toNativeSeparators(list))) << told.toStdString();
             EXPECT_TRUE(told.contains(reason)) << told.toStdString();
             EXPECT_FALSE(told.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << told.toStdString();
@@ -124,8 +124,7 @@ TEST(ProgramFolderGone, TheListsAreWrittenIntoTheFolderMadeAgainOrThePersonIsTol
 }
 
 class ProgramFolderGoneWhileAutosaving : public DocumentsTest
-{
-};
+{};
 
 // An untitled document's copy goes into the program folder made again; where
 // it cannot be made, the person is told once, with the reason it could not.
