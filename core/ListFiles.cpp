@@ -134,7 +134,7 @@ bool KeepWholeListFile(const QString &path, const QString &copy)
     return true;
 }
 
-bool SaveListViewToFile(const QString &path, const ListView *list)
+bool SaveListViewToFile(const QString &path, const ListView *list, QString *why)
 {
     if (!list)
         return false;
@@ -154,7 +154,7 @@ bool SaveListViewToFile(const QString &path, const ListView *list)
         text += fields.join(kFieldSeparator);
         text += kCrLf;
     }
-    return WriteFileAtomically(path, TextCodec::encode(text, TextCodec::Encoding::Utf8));
+    return WriteFileAtomically(path, TextCodec::encode(text, TextCodec::Encoding::Utf8), why);
 }
 
 } // namespace Dalvex

@@ -34,7 +34,8 @@ bool LoadListViewFromFile(const QString &path, ListView *list, bool withIcons, b
 // older one), for a list that was cut at its limit; false when that fails.
 bool KeepWholeListFile(const QString &path, const QString &copy);
 
-// Writes every row of the list; false (old file untouched) on failure.
-bool SaveListViewToFile(const QString &path, const ListView *list);
+// Writes every row of the list; false (old file untouched) on failure, with
+// the reason in `why` when given.
+bool SaveListViewToFile(const QString &path, const ListView *list, QString *why = nullptr);
 
 } // namespace Dalvex

@@ -98,16 +98,18 @@ std::optional<QString> ReadDecodedFile(const QString &path, qint64 maxBytes)
     return TextCodec::decodeText(*bytes);
 }
 
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes)
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *why)
 {
     if (path.isEmpty())
         return false;
-    QString why;
-    if (!RegularFile::mayReplace(path, &why)) {
-        RegularFile::reportPassedOver(path, why);
+    QString passedOver;
+    if (!RegularFile::mayReplace(path, &passedOver)) {
+        RegularFile::reportPassedOver(path, passedOver);
+        if (why)
+            *why = passedOver;
         return false;
     }
-    return WholeFileWriter::writeFile(path, bytes);
+    return WholeFileWriter::writeFile(path, bytes, why);
 }
 
 bool WriteOwnerOnlyFileAtomically(const QString &path, const QByteArray &bytes)

@@ -40,8 +40,9 @@ QStringList SplitTextLines(const QString &text);
 std::optional<QString> ReadDecodedFile(const QString &path, qint64 maxBytes = RegularFile::kTextBytes);
 
 // Writes the bytes through a temporary file in the same folder that replaces
-// the target only once complete; false (old file untouched) on any failure.
-bool WriteFileAtomically(const QString &path, const QByteArray &bytes);
+// the target only once complete; false (old file untouched) on any failure,
+// with the reason in `why` when given.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 // As WriteFileAtomically, for a copy of a person's file: the new file is
 // readable by its owner alone from the moment it is made.
 bool WriteOwnerOnlyFileAtomically(const QString &path, const QByteArray &bytes);

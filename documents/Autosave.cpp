@@ -92,12 +92,18 @@ QString GetAutosaveFile(const frmDoc &window)
 
 namespace {
 
+// Marks a copy under way that gives way to another (a copy at once, a
+// deletion): its end is no failure to report.
+const char *const kGivenWay = "givenWay";
+
 // Stops the copy the window writes in the background; a copy whose sync had
 // begun ends first (and counts).
 void cancelBackgroundCopy(frmDoc &window)
 {
-    if (SourceViewBackgroundSave *copy = window.autosaveInBackground())
+    if (SourceViewBackgroundSave *copy = window.autosaveInBackground()) {
+        copy->setProperty(kGivenWay, true);
         copy->cancel();
+    }
 }
 
 bool backgroundCopyRunning(const frmDoc &window)
@@ -137,6 +143,39 @@ QStringList copyPlaces(const frmDoc &window)
     return places;
 }
 
+// Whether the file at `place`, one of the window's copy places, is a copy the
+// editor wrote. A copy in the program folder always is. One beside a document
+// is only while the list of files beside documents names it: every copy goes
+// on that list before it is written and leaves it when it is deleted, and
+// every version that wrote copies beside documents kept the list, so a copy
+// left by a crash, of this version or an earlier one, is on it. A file of
+// that name that is not on the list is the person's own (or another
+// program's): it is never offered, written over or deleted. So is a file put
+// in the place of a copy written in this run (it is not the file written):
+// the copy it replaced leaves the list at once, so that no start after a
+// crash offers what took its place.
+bool isEditorsCopy(const frmDoc &window, const QString &place)
+{
+    if (!isListedBesideDocument(window) || place != GetAutosaveFile(window))
+        return true;
+    if (!LeftBehindFiles::isNoted(place))
+        return false;
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (state && state->replacedSinceWritten(place)) {
+        state->forgetWritten(place);
+        LeftBehindFiles::noteGone(place);
+        return false;
+    }
+    return true;
+}
+
+// Whether a file that is not the editor's copy holds the name of the copy.
+bool nameTakenByAnother(const frmDoc &window, const QString &place)
+{
+    const NativeFileInfo info(place);
+    return (info.exists() || info.isSymLink()) && !isEditorsCopy(window, place);
+}
+
 void noteCopyComing(const frmDoc &window, const QString &path)
 {
     if (isListedBesideDocument(window))
@@ -156,10 +195,16 @@ void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
 {
     keepPrivate(path);
     window.setLastAutosaveCopy({path, revision});
-    const AutosaveState *state = autosaveStateOf(window.host());
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (state)
+        state->rememberWritten(path);
     for (const QString &place : copyPlaces(window)) {
-        if (place != path && !isHeld(state, place) && NativeFileInfo(place).exists() && NativeFileName::remove(place))
+        if (place != path && !isHeld(state, place) && NativeFileInfo(place).exists() && isEditorsCopy(window, place)
+            && NativeFileName::remove(place)) {
             LeftBehindFiles::noteGone(place);
+            if (state)
+                state->forgetWritten(place);
+        }
     }
 }
 
@@ -229,13 +274,19 @@ CopyNeed copyNeeded(frmDoc &window, QString &path, QString &fallback)
     // the source view's revision as it was.
     if (window.ViewMode == 1)
         window.UpdateText();
-    // A file whose folder takes no new file has its copy in the program folder.
-    if (!fallback.isEmpty() && !NativeFileInfo(QFileInfo(path).absolutePath()).isWritable()) {
+    // A file whose folder takes no new file has its copy in the program
+    // folder, and so has one beside which lies a file of the copy's name that
+    // the editor did not write.
+    if (!fallback.isEmpty()
+        && (!NativeFileInfo(QFileInfo(path).absolutePath()).isWritable() || nameTakenByAnother(window, path))) {
         path = fallback;
         fallback.clear();
+    } else if (nameTakenByAnother(window, path)) {
+        return CopyNeed::None;
     }
     // A copy of this very text is still there: writing a big file again on
-    // every tick would hold up typing for nothing.
+    // every tick would hold up typing for nothing. (One that lies in the
+    // other place is written again where it belongs, once that takes it.)
     const quint64 revision = window.rt()->textRevision();
     const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
     if (last.path == path && last.revision == revision && NativeFileInfo(path).isFile())
@@ -247,17 +298,20 @@ CopyNeed copyNeeded(frmDoc &window, QString &path, QString &fallback)
         window.setLastAutosaveCopy({QString(), revision, true});
         return CopyNeed::None;
     }
-    QDir().mkpath(Paths::join({ProgramFolder::path(), QStringLiteral("temp")}));
-    QDir().mkpath(folder());
     return CopyNeed::Write;
 }
 
-// The folder of a copy in the program folder is made when missing (a
-// document's own folder never is).
-void makeCopyFolder(const QString &path)
+// The folder of a copy in the program folder is made when missing, with the
+// program folder itself when someone deleted it (a document's own folder
+// never is); false, with the reason, when it cannot be made.
+bool makeCopyFolder(const QString &path, QString *why)
 {
-    if (AutosavePlaces::documentOf(path))
-        QDir().mkpath(AutosavePlaces::filesFolder());
+    const QString place = QFileInfo(path).absolutePath();
+    if (place == QFileInfo(AutosavePlaces::filesFolder()).absoluteFilePath())
+        return ProgramFolder::remake(QStringLiteral("temp/autosave/files"), why);
+    if (place == QFileInfo(folder()).absoluteFilePath())
+        return ProgramFolder::remake(QStringLiteral("temp/autosave"), why);
+    return true;
 }
 
 // Writes the copy at once; false (with the reason) when it failed.
@@ -265,7 +319,8 @@ bool writeCopyAt(frmDoc &window, const QString &path, QString *why)
 {
     // The source view writes through a temporary file and renames it, so a
     // failed write leaves the previous copy whole.
-    makeCopyFolder(path);
+    if (!makeCopyFolder(path, why))
+        return false;
     SourceView &view = *window.rt();
     const quint64 revision = view.textRevision();
     noteCopyComing(window, path);
@@ -278,18 +333,38 @@ bool writeCopyAt(frmDoc &window, const QString &path, QString *why)
     return true;
 }
 
-// Starts the copy in the background; false (with the reason) when it cannot start.
-bool startCopyAt(frmDoc &window, const QString &path, QString *why)
+bool startCopyAt(frmDoc &window, const QString &path, const QString &fallback, QString *why);
+
+// A copy in the background failed on its way (a full disk): the other place
+// is tried; where there is none, or it fails too, the person is told.
+void copyFailedOnItsWay(frmDoc &window, const QString &fallback, const QString &reason)
 {
-    makeCopyFolder(path);
+    // A document saved or closed meanwhile needs no copy any more.
+    if (!(window.Changed || window.DChanged))
+        return;
+    QString why = reason;
+    if (!fallback.isEmpty() && startCopyAt(window, fallback, QString(), &why))
+        return;
+    tellNoCopy(window, why);
+}
+
+// Starts the copy in the background at `path`, and at `fallback` ("" for
+// none) if that write fails; false (with the reason) when it cannot start.
+bool startCopyAt(frmDoc &window, const QString &path, const QString &fallback, QString *why)
+{
+    if (!makeCopyFolder(path, why))
+        return false;
     noteCopyComing(window, path);
     auto *copy = new SourceViewBackgroundSave(*window.rt(), path, &window);
-    QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path](bool written) {
-        if (written)
-            noteCopyWritten(window, path, copy->revision());
-        else
-            noteCopyNotWritten(window, path);
+    QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path, fallback](bool written) {
         copy->deleteLater();
+        if (written) {
+            noteCopyWritten(window, path, copy->revision());
+            return;
+        }
+        noteCopyNotWritten(window, path);
+        if (!copy->error().isEmpty() && !copy->property(kGivenWay).toBool())
+            copyFailedOnItsWay(window, fallback, copy->error());
     });
     if (!copy->start()) {
         *why = copy->error();
@@ -301,9 +376,9 @@ bool startCopyAt(frmDoc &window, const QString &path, QString *why)
     return true;
 }
 
-// Makes the copy by `copyAt`: beside the file, else in the program folder;
-// where neither takes it, the person is told.
-bool copyWhereItGoes(frmDoc &window, bool (*copyAt)(frmDoc &, const QString &, QString *))
+// Makes the copy at once, or starts it in the background: beside the file,
+// else in the program folder; where neither takes it, the person is told.
+bool copyWhereItGoes(frmDoc &window, bool inBackground)
 {
     QString path;
     QString fallback;
@@ -313,8 +388,14 @@ bool copyWhereItGoes(frmDoc &window, bool (*copyAt)(frmDoc &, const QString &, Q
     case CopyNeed::Write: break;
     }
     QString why;
-    if (copyAt(window, path, &why) || (!fallback.isEmpty() && copyAt(window, fallback, &why)))
+    if (inBackground) {
+        // A copy that starts and then fails tries the other place itself.
+        if (startCopyAt(window, path, fallback, &why)
+            || (!fallback.isEmpty() && startCopyAt(window, fallback, QString(), &why)))
+            return true;
+    } else if (writeCopyAt(window, path, &why) || (!fallback.isEmpty() && writeCopyAt(window, fallback, &why))) {
         return true;
+    }
     tellNoCopy(window, why);
     return false;
 }
@@ -325,7 +406,7 @@ bool AutoSave(frmDoc &window)
 {
     // A copy under way in the background gives way to this one.
     cancelBackgroundCopy(window);
-    return copyWhereItGoes(window, writeCopyAt);
+    return copyWhereItGoes(window, false);
 }
 
 bool StartAutoSave(frmDoc &window)
@@ -337,14 +418,14 @@ bool StartAutoSave(frmDoc &window)
     // once the wait is over, with them.
     if (window.ViewMode == 1 && window.designSide().runAfterWait([&window] { StartAutoSave(window); }))
         return true;
-    return copyWhereItGoes(window, startCopyAt);
+    return copyWhereItGoes(window, true);
 }
 
 bool CheckAutoSave(frmDoc &window)
 {
     QString path;
     for (const QString &place : copyPlaces(window)) {
-        if (NativeFileInfo(place).isFile()) {
+        if (NativeFileInfo(place).isFile() && isEditorsCopy(window, place)) {
             path = place;
             break;
         }
@@ -396,8 +477,11 @@ void followRemovals()
 
 bool removeCopyAt(const frmDoc &window, const QString &path)
 {
-    if (isHeld(autosaveStateOf(window.host()), path))
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (isHeld(state, path) || !isEditorsCopy(window, path))
         return false;
+    if (state)
+        state->forgetWritten(path);
     // The copy leaves its name at once; a worker frees a big file's blocks.
     // A copy left aside stays on the list of files beside documents until
     // it is gone, so that the start after a crash deletes it.

@@ -63,7 +63,8 @@ void store(const QStringList &paths)
         QFile::remove(listPath());
         return;
     }
-    QDir().mkpath(QFileInfo(listPath()).absolutePath());
+    // The program folder may have been deleted while the editor ran.
+    ProgramFolder::remake(QStringLiteral("temp/autosave"));
     WriteFileAtomically(listPath(),
                         NativeFileName::encode(paths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
@@ -121,6 +122,11 @@ void noteRenamed(const QString &from, const QString &to)
 QStringList noted()
 {
     return loaded();
+}
+
+bool isNoted(const QString &path)
+{
+    return !path.isEmpty() && loaded().contains(absolute(path));
 }
 
 int recover(DocumentHost *host)

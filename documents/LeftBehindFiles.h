@@ -28,6 +28,8 @@ void noteGone(const QString &path);
 void noteRenamed(const QString &from, const QString &to);
 // The files noted and not gone, in the order they were noted.
 QStringList noted();
+// Whether the file is noted: a file beside a document that the editor wrote.
+bool isNoted(const QString &path);
 
 // At start-up, before any document of this run is open: each working file
 // and each copy left aside to be deleted is removed; each copy noted opens its document, which offers it back

@@ -11,6 +11,8 @@
 #include "panes/OutputBox.h"
 #include "panes/TabStrip.h"
 #include "platform/DeferredContents.h"
+#include "platform/DialogSeam.h"
+#include "platform/ProgramFolder.h"
 #include "platform/DeferredIcon.h"
 #include "platform/ListView.h"
 #include "platform/RegularFile.h"
@@ -295,19 +297,49 @@ void frmOutput::writeChangedLists()
     const QList<QPointer<ListView>> lists = std::exchange(m_changedLists, {});
     if (m_unloaded)
         return;
+    QList<ListView *> changed;
     for (const QPointer<ListView> &list : lists) {
         if (list)
-            saveList(list);
+            changed << list;
     }
+    saveLists(changed);
 }
 
-void frmOutput::saveList(ListView *list)
+bool frmOutput::saveList(ListView *list, QString *why)
 {
     // A FIFO or a device in the file's place was passed over (and told) as
     // the list loaded: it is left as it is.
     const QString path = listFile(list);
-    if (RegularFile::mayReplace(path))
-        SaveListViewToFile(path, list);
+    if (!RegularFile::mayReplace(path))
+        return true;
+    // The program folder may have been deleted while the editor ran.
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString programFolder = QFileInfo(ProgramFolder::path()).absoluteFilePath();
+    const bool made = folder.startsWith(programFolder + QLatin1Char('/'))
+                          ? ProgramFolder::remake(folder.mid(programFolder.size() + 1), why)
+                          : QDir().mkpath(folder);
+    return made && SaveListViewToFile(path, list, why);
+}
+
+void frmOutput::saveLists(const QList<ListView *> &lists)
+{
+    QStringList notKept;
+    QString why;
+    for (ListView *list : lists) {
+        QString reason;
+        if (!saveList(list, &reason)) {
+            notKept << QDir::toNativeSeparators(listFile(list));
+            if (why.isEmpty())
+                why = reason;
+        }
+    }
+    if (notKept.isEmpty() || m_toldListsNotKept)
+        return;
+    m_toldListsNotKept = true;
+    QString text = QStringLiteral("These lists could not be kept:\r\n") + notKept.join(QStringLiteral("\r\n"));
+    if (!why.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + why;
+    Dialogs::MsgBox(text, vbExclamation | vbOKOnly, AppTitle);
 }
 
 QString frmOutput::listFile(const ListView *list) const
@@ -455,9 +487,7 @@ void frmOutput::Form_Unload()
     m_changedLists.clear();
     // Lists never shown are written back as they were read.
     loadLists();
-    saveList(m_lstTodo);
-    saveList(m_lstNotes);
-    saveList(m_lstRec);
+    saveLists({m_lstTodo, m_lstNotes, m_lstRec});
     SaveSetting(SettingsKeys::OutputPaneTab, m_tbMain->selectedIndex());
     for (QPointer<QWidget> &control : AssistantControls) {
         if (control)

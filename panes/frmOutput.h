@@ -144,7 +144,12 @@ private:
     void watchListChanges(ListView *list);
     void listChanged(ListView *list);
     void writeChangedLists();
-    void saveList(ListView *list);
+    // Writes the list's file, its folder made again where someone deleted
+    // it; false, with the reason, when the file could not be written.
+    bool saveList(ListView *list, QString *why);
+    // Writes the lists; those that could not be written are told of, once
+    // in a run, with the reason.
+    void saveLists(const QList<ListView *> &lists);
     QString listFile(const ListView *list) const;
     // This pane with its lists loaded.
     frmOutput *withLists() const;
@@ -199,6 +204,7 @@ private:
     bool m_listsLoaded = false;
     QList<QPointer<ListView>> m_changedLists;
     bool m_listWriteQueued = false;
+    bool m_toldListsNotKept = false;
 };
 
 } // namespace Dalvex

@@ -14,6 +14,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 namespace ProgramFolder {
 
 QString path()
@@ -214,9 +219,46 @@ QString ownTempFolder()
     const QString temp = Paths::join({path(), QStringLiteral("temp")});
     if (QFileInfo(temp).isSymLink() && !QFile::remove(temp))
         return QString();
-    if (!QDir().mkpath(temp) || QFileInfo(temp).isSymLink())
+    if (!remake(QStringLiteral("temp")) || QFileInfo(temp).isSymLink())
         return QString();
     return temp;
+}
+
+namespace {
+
+// Makes the folder with the folders above it that are missing; false with the
+// system's reason when one of them cannot be made.
+bool makeFolder(const QString &folder, mode_t mode, QString *why)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString above = QFileInfo(folder).absolutePath();
+    if (above != folder && !makeFolder(above, 0777, why))
+        return false;
+    if (::mkdir(QFile::encodeName(folder).constData(), mode) != 0 && !(errno == EEXIST && QFileInfo(folder).isDir())) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(errno == EEXIST ? ENOTDIR : errno));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool remake(const QString &below, QString *why)
+{
+    // The folders above the program folder are the person's and are made as
+    // any folder is; the program folder keeps to its owner.
+    const QString root = path();
+    if (!makeFolder(root, 0700, why))
+        return false;
+    QString folder = root;
+    for (const QString &part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        folder = Paths::join({folder, part});
+        if (!makeFolder(folder, 0777, why))
+            return false;
+    }
+    return true;
 }
 
 bool makeFolders()

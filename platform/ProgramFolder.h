@@ -25,6 +25,13 @@ QString shippedDataFolder();
 // no folder can be made there.
 QString ownTempFolder();
 
+// Makes the folder `below` (a path below the program folder, such as
+// "temp/autosave") where it is gone, with the program folder itself (mode
+// 0700) when that went too, as while the programs run someone may delete
+// it. False, with the system's reason for the folder that could not be made
+// in `why`, when it cannot be made; "" gives the program folder alone.
+bool remake(const QString &below, QString *why = nullptr);
+
 // Creates the folder (mode 0700) and its layout, without copying anything in.
 // False when the folder cannot be made.
 bool makeFolders();

@@ -5,6 +5,7 @@
 #include "DocumentFixture.h"
 
 #include "documents/Autosave.h"
+#include "documents/LeftBehindFiles.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
 #include <QDir>
@@ -113,7 +114,8 @@ TEST_F(AutosaveCopies, AnEditUndoneBackToTheSavedTextTakesItsCopyAway)
 TEST_F(AutosaveCopies, TextTakenBackFromACopyKeepsItsCopyThroughUndo)
 {
     const QString path = file(QStringLiteral("report.txt"), "saved\n");
-    TestSupport::writeFile(QStringLiteral("report.txt.auto"), "from the copy\n");
+    // A copy the editor wrote, as a crash leaves it: on its list.
+    LeftBehindFiles::noteWritten(TestSupport::writeFile(QStringLiteral("report.txt.auto"), "from the copy\n"));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Autosave"));
     frmDoc *document = open(path);
     ASSERT_TRUE(document);

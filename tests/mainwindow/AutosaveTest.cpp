@@ -379,7 +379,8 @@ TEST_F(Autosaving, OpeningAFileWithACopyOffersItAndDeletesItAfterEitherAnswer)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
         const QString path = file(QStringLiteral("crashed.txt"), "from the file");
-        TestSupport::writeFile(QStringLiteral("crashed.txt.auto"), "from the copy");
+        // A copy the editor wrote, as a crash leaves it: on its list.
+        LeftBehindFiles::noteWritten(TestSupport::writeFile(QStringLiteral("crashed.txt.auto"), "from the copy"));
         TestSupport::dialogs().expect(
             QStringLiteral("msgbox"), QString::fromLatin1(c.answer),
             QStringLiteral("The changes you made to this document was not saved properly last "
@@ -478,6 +479,8 @@ TEST_F(Autosaving, ACopyThatCannotBeLoadedIsKeptAndNamed)
             const QString path = file(QStringLiteral("big.txt"), "the file's text\n");
             copy = path + QStringLiteral(".auto");
             bigCopy(copy);
+            // A copy the editor wrote, as a crash leaves it: on its list.
+            LeftBehindFiles::noteWritten(copy);
             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
                                           QStringLiteral("retreive your latest changes"));
             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), copy);

@@ -5,6 +5,8 @@
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
+#include "documents/LeftBehindFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -143,8 +145,8 @@ TEST_F(SavingOnDesktop, AnEditTakenBackLeavesNoCopyForTheStartAfterACrash)
         EXPECT_EQ(TestSupport::readFile(path), QByteArray("small\n"));
 
         // The next start opens the file with nothing to offer, also when a
-        // copy of the file's own text is there.
-        TestSupport::writeFile(copy, "small\n");
+        // copy the editor wrote (on its list) holds the file's own text.
+        Dalvex::LeftBehindFiles::noteWritten(TestSupport::writeFile(copy, "small\n"));
         DesktopProgram again(QStringLiteral("Dalvex"), {path});
         const QString main = window(title, again);
         ASSERT_FALSE(main.isEmpty());

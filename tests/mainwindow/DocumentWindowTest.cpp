@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "core/SettingsKeys.h"
+#include "documents/LeftBehindFiles.h"
 #include "languages/ExtensionTable.h"
 #include "languages/LanguageLoader.h"
 #include "platform/ProgramFolder.h"
@@ -87,7 +88,8 @@ TEST_F(DocumentWindow, TheChangeMarkFollowsTheSavePoint)
         const QString name = QStringLiteral("hello%1.c").arg(++round);
         const QString path = file(name, "int main;\n");
         if (c.start == Start::TakenFromCopy) {
-            file(name + QStringLiteral(".auto"), "int copy;\n");
+            // A copy the editor wrote, as a crash leaves it: on its list.
+            LeftBehindFiles::noteWritten(file(name + QStringLiteral(".auto"), "int copy;\n"));
             TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"),
                                           QStringLiteral("retreive your latest changes"));
         }

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "core/SettingsKeys.h"
+#include "documents/LeftBehindFiles.h"
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/EditorLink.h"
 #include "platform/dde/RuntimeFolder.h"
@@ -262,7 +263,9 @@ TEST(EditorProcess, TerminationKeepsTheChangesAndEndsWhateverIsOpen)
         if (c.withFile) {
             const QString file = TestSupport::writeFile(QStringLiteral("work-%1/report.txt").arg(round), "saved\n");
             keptText = "typed before the crash\n";
-            TestSupport::writeFile(QStringLiteral("work-%1/report.txt.auto").arg(round), keptText);
+            // A copy the editor wrote, as a crash leaves it: on its list.
+            Dalvex::LeftBehindFiles::noteWritten(
+                TestSupport::writeFile(QStringLiteral("work-%1/report.txt.auto").arg(round), keptText));
             keptCopy = file + QStringLiteral(".auto");
             arguments << file;
         } else {
