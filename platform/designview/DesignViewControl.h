@@ -103,6 +103,15 @@ public:
     // The engine's own writing of the whole page as it stands now, server
     // blocks restored.
     virtual std::optional<QString> EngineHTML();
+    // The document was saved with the text last taken from the page (`taken`:
+    // DocumentHTML()'s last answer; none when nothing was taken since the
+    // load) and the design file at `path` was written again from it. The page
+    // stays as it is (its caret, its undo steps, the keys on their way to it)
+    // and stands for that file's text from now on: the edits made after that
+    // answer are its only changes. False when it cannot (a change was kept
+    // out of the text, a later answer was given, the page is not loaded, the
+    // file is in another folder): the file is then loaded again.
+    virtual bool standForSavedText(const QString &path, const std::optional<QString> &taken);
     Q_INVOKABLE QString DocumentHTMLText() { return DocumentHTML().value_or(QString()); }
 
     // "None" (a caret or nothing), "Text" or "Control" (an element selected whole).
