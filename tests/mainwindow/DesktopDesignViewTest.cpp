@@ -7,6 +7,7 @@
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -349,7 +350,16 @@ TEST_F(DesktopDesignView, SigtermDuringAnAccessibleSaveEndsCleanlyAndKeepsTheWor
         SCOPED_TRACE(pauseMs);
         const QString name = QStringLiteral("ending%1.html").arg(++round);
         const QString path = TestSupport::writeFile(name, page);
-        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        // A program folder and settings of the round's own: the next start
+        // offers no copy the round before kept.
+        QProcessEnvironment own;
+        for (const char *variable : {"DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            const QString folder
+                = TestSupport::path(QStringLiteral("round%1/").arg(round) + QString::fromLatin1(variable));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            own.insert(QString::fromLatin1(variable), folder);
+        }
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path}, own);
         ASSERT_FALSE(window(QRegularExpression::escape(name), editor).isEmpty());
         ASSERT_NO_FATAL_FAILURE(designViewWithCaret(editor));
         ASSERT_TRUE(key(QStringLiteral("End")));
