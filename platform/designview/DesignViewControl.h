@@ -22,9 +22,12 @@ class QWebEngineView;
 // status, the block format, font, size, colours, the selection's kind and the
 // dirty flag, tagged with the number of the last command it ran and the count
 // of keys it has seen; QueryStatus and the read commands answer from the last
-// snapshot. ExecCommand waits (bounded) until the page confirms it. The HTML
-// arrives debounced; DocumentHTML() first makes sure the page has confirmed
-// every key and command sent to it, waiting at most confirmCeilingMs().
+// snapshot. ExecCommand waits (bounded) until the page confirms it; keys
+// that a command waited for in vain are not waited for again by commands
+// until the next key. The HTML arrives debounced; DocumentHTML() first makes
+// sure the page has confirmed every key and command sent to it, waiting a
+// long while (a busy machine can hold keys back for seconds) before it takes
+// a key as dropped.
 //
 // Server-side blocks are masked before every load and every paste of HTML and
 // restored in DocumentHTML(), byte for byte.
