@@ -190,6 +190,7 @@ bool DesignViewSwitch::writeDesignFile()
         bytes = TextCodec::encode(text, TextCodec::Encoding::Utf8WithBom);
     if (!WriteOwnerOnlyFileAtomically(designFilePath(), bytes))
         return false;
+    m_designText = text;
     m_doc.designCopyWritten();
     return true;
 }
@@ -218,6 +219,7 @@ void DesignViewSwitch::takeDesignText(const QString &generator)
     text.replace(kEngineGenerator, generator);
     m_doc.setSourceText(text);
     m_taken = Taken{*html, m_doc.sourceText()};
+    m_shownSource = m_taken->source;
     // The page reads as the source already does (nothing was edited, or the
     // edits are in it already): nothing to save on its account.
     if (m_doc.sourceText() == before)
@@ -259,7 +261,23 @@ bool DesignViewSwitch::loadDesignFile()
 {
     DesignViewControl *view = m_doc.designView();
     m_taken.reset();
+    m_shownSource = m_doc.sourceText();
     return view && view->LoadDocument(designFilePath());
+}
+
+bool DesignViewSwitch::keepPageAfterSave()
+{
+    // Only a source that is the page's own text (nothing changed it since it
+    // was loaded or taken) lets the page stay.
+    DesignViewControl *view = m_doc.designView();
+    if (!view || m_doc.sourceText() != m_shownSource)
+        return false;
+    if (!view->standForSavedText(designFilePath(), m_taken ? std::optional<QString>(m_taken->page) : std::nullopt))
+        return false;
+    // Unedited from here, the page gives back the design file's text.
+    if (m_taken)
+        m_taken = Taken{m_designText, m_doc.sourceText()};
+    return true;
 }
 
 bool DesignViewSwitch::ReloadAfterSave()
@@ -268,9 +286,11 @@ bool DesignViewSwitch::ReloadAfterSave()
         return false;
     if (!writeDesignFile())
         return false;
-    const bool reloaded = loadDesignFile();
+    // A page loaded again would lose its caret and the keys typed while it
+    // loads: the page that already shows the saved text stays.
+    const bool shown = keepPageAfterSave() || loadDesignFile();
     m_doc.setDChanged(false);
-    return reloaded;
+    return shown;
 }
 
 } // namespace Dalvex

@@ -44,9 +44,12 @@ public:
     bool DHRedo();
     // The preview toolbar: button 1 "Preview Now", button 3 "Save && Preview".
     void tbMain_ButtonClick(int buttonIndex);
-    // After a save in the design view, or a script's or a command's change
-    // of the source there: the design file is rewritten from the source and
-    // the design view shows it again, with no edit pending.
+    // After a save (or Save As) in the design view, or a script's or a
+    // command's change of the source there: the design file is rewritten from
+    // the source and the design view shows it, with no edit pending. A page
+    // whose text the source is (its edits were taken before the save) stays
+    // as it is, so that its caret and the keys typed meanwhile are kept; any
+    // other is loaded again.
     bool ReloadAfterSave();
 
     bool designSwitchFailed() const { return m_switchFailed; }
@@ -69,6 +72,10 @@ private:
     bool writeDesignFile();
     // Loads the design file into the design view; nothing of it taken yet.
     bool loadDesignFile();
+    // After a save of the text the page shows: the page stays and stands for
+    // the design file just written, the keys on their way to it kept; false
+    // when it must be loaded again.
+    bool keepPageAfterSave();
     void fail(const QString &message);
     void markDesignChange();
     // Whether the design view may hold a change the source lacks: a key was
@@ -88,6 +95,10 @@ private:
         QString source;
     };
     std::optional<Taken> m_taken;
+    // The source text the page stands for (as loaded, or as last taken), and
+    // the design file's text last written from the source.
+    QString m_shownSource;
+    QString m_designText;
     // The last word that a change of the design view could not go into the
     // source (shown again at the end of a switch to the source view).
     QString m_keptMessage;

@@ -319,4 +319,17 @@ QWidget *MakeDesignView(DocumentHost *host)
     return DesignViewControl::create();
 }
 
+bool AnyDesignViewWaits(const DocumentTable &table)
+{
+    for (int slot = 1; slot <= kMaxDocumentWindows; ++slot) {
+        const frmDoc *window = table.DocumentWindows[slot];
+        if (!window || table.SlotFree[slot])
+            continue;
+        const auto *view = qobject_cast<const DesignViewControl *>(window->dhEdit());
+        if (view && view->isWaiting())
+            return true;
+    }
+    return false;
+}
+
 } // namespace Dalvex

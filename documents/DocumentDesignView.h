@@ -12,6 +12,7 @@
 namespace Dalvex {
 
 class DesignViewSwitch;
+class DocumentTable;
 class frmDoc;
 
 // The design-view side of a document window: what the view switch and the
@@ -91,5 +92,10 @@ private:
 // A new design view from the host's maker (DocumentServices), else, also
 // with no host, the design view control.
 QWidget *MakeDesignView(DocumentHost *host);
+
+// Whether the design view of one of the table's documents waits for its page
+// now: what would close its window (the end of the program) waits until that
+// wait is over, which then goes on with the window gone.
+bool AnyDesignViewWaits(const DocumentTable &table);
 
 } // namespace Dalvex

@@ -243,6 +243,8 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
     window->rt()->SetLanguage(GetLanguageForFile(host, name));
     window->Changed = false;
     window->DChanged = false;
+    // The design view shows the saved text under its new name, unedited.
+    reloadDesignView(*window);
     window->SetTabCaption();
     window->SetCaption(false);
     addRecentFile(host, name);

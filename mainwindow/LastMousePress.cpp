@@ -1,5 +1,7 @@
 #include "mainwindow/LastMousePress.h"
 
+#include "platform/RemadeWindowClose.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -20,6 +22,8 @@ LastMousePress::LastMousePress(QWidget &window) : QObject(&window), m_window(win
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &LastMousePress::tryAgain);
     window.installEventFilter(this);
+    // A close asked for just before the window was remade is not lost either.
+    new RemadeWindowClose(window);
 }
 
 bool LastMousePress::forget()

@@ -16,7 +16,9 @@ namespace Dalvex {
 // window that is gone, so the next window to hide (the main window as the
 // program closes) reads freed memory. A pointer grab, let go at once, makes
 // the platform forget that press: it is taken as soon as the remade window
-// shows, and once more before the window closes.
+// shows, and once more before the window closes. A window manager's request
+// to close the window that was sent to it before it was remade (Alt+F4 right
+// after the press) is handed on to the remade window (RemadeWindowClose).
 class LastMousePress : public QObject
 {
 public:

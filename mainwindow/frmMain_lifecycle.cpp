@@ -10,6 +10,7 @@
 #include "core/FileTypes.h"
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
+#include "documents/DocumentDesignView.h"
 #include "documents/frmDoc.h"
 #include "languages/LanguageLoader.h"
 #include "mainwindow/PluginMenu.h"
@@ -333,6 +334,17 @@ void frmMain::endOnRequest()
 {
     if (m_unloaded || m_endRequested)
         return;
+    // A request that comes while a design view waits for its page is taken
+    // once the wait is over: the copies need the page's writing, and the
+    // close would take the view away from under its wait.
+    if (AnyDesignViewWaits(documentTable())) {
+        QTimer::singleShot(20, this, &frmMain::endOnRequest);
+        return;
+    }
+    // The keys typed before the request reach the design view first.
+    letHeldKeysIn();
+    if (m_unloaded || m_endRequested)
+        return;
     m_endRequested = true;
     // The changes are safe in their copies before any dialog is touched.
     DocumentClosing::KeepChangesForNextStart(documentTable());
@@ -347,6 +359,10 @@ void frmMain::finishEndOnRequest()
 {
     if (m_unloaded)
         return;
+    if (AnyDesignViewWaits(documentTable())) {
+        QTimer::singleShot(20, this, &frmMain::finishEndOnRequest);
+        return;
+    }
     // A modal window still open is left to return first, so the close does
     // not run under it; one that will not go is given a few seconds.
     if (QApplication::activeModalWidget() && ++m_endRounds < 100) {

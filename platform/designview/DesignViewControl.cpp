@@ -125,6 +125,11 @@ std::optional<QString> DesignViewControl::EngineHTML()
     return std::nullopt;
 }
 
+bool DesignViewControl::standForSavedText(const QString &, const std::optional<QString> &)
+{
+    return false;
+}
+
 QString DesignViewControl::SelectionType() const
 {
     return QStringLiteral("None");

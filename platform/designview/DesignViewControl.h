@@ -22,9 +22,12 @@ class QWebEngineView;
 // status, the block format, font, size, colours, the selection's kind and the
 // dirty flag, tagged with the number of the last command it ran and the count
 // of keys it has seen; QueryStatus and the read commands answer from the last
-// snapshot. ExecCommand waits (bounded) until the page confirms it. The HTML
-// arrives debounced; DocumentHTML() first makes sure the page has confirmed
-// every key and command sent to it, waiting at most confirmCeilingMs().
+// snapshot. ExecCommand waits (bounded) until the page confirms it; keys
+// that a command waited for in vain are not waited for again by commands
+// until the next key. The HTML arrives debounced; DocumentHTML() first makes
+// sure the page has confirmed every key and command sent to it, waiting a
+// long while (a busy machine can hold keys back for seconds) before it takes
+// a key as dropped.
 //
 // Server-side blocks are masked before every load and every paste of HTML and
 // restored in DocumentHTML(), byte for byte.
@@ -103,6 +106,15 @@ public:
     // The engine's own writing of the whole page as it stands now, server
     // blocks restored.
     virtual std::optional<QString> EngineHTML();
+    // The document was saved with the text last taken from the page (`taken`:
+    // DocumentHTML()'s last answer; none when nothing was taken since the
+    // load) and the design file at `path` was written again from it. The page
+    // stays as it is (its caret, its undo steps, the keys on their way to it)
+    // and stands for that file's text from now on: the edits made after that
+    // answer are its only changes. False when it cannot (a change was kept
+    // out of the text, a later answer was given, the page is not loaded, the
+    // file is in another folder): the file is then loaded again.
+    virtual bool standForSavedText(const QString &path, const std::optional<QString> &taken);
     Q_INVOKABLE QString DocumentHTMLText() { return DocumentHTML().value_or(QString()); }
 
     // "None" (a caret or nothing), "Text" or "Control" (an element selected whole).

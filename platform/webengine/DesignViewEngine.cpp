@@ -241,13 +241,15 @@ bool DesignViewEngine::LoadDocument(const QString &path)
     m_merge.clear();
     m_mergedFrom.clear();
     m_merged.clear();
+    m_mergedVersion = m_cleanVersion = -1;
+    m_mergeKept = false;
     m_path = QFileInfo(path).absoluteFilePath();
     m_encoding = decoded.encoding;
     m_loading = true;
     m_loadFinished = false;
     m_pageReady = false;
     m_loaded = false;
-    m_seq = m_keysSent = m_confirmedSeq = m_confirmedKeys = 0;
+    m_seq = m_keysSent = m_keysExcused = m_confirmedSeq = m_confirmedKeys = 0;
     m_menuClicksSent = m_menuClicksPlaced = 0;
     m_version = 0;
     m_html.clear();
@@ -345,19 +347,30 @@ bool DesignViewEngine::confirmed() const
     return m_confirmedSeq >= m_seq && m_confirmedKeys >= m_keysSent;
 }
 
+bool DesignViewEngine::confirmedForCommands() const
+{
+    return m_confirmedSeq >= m_seq && (m_confirmedKeys >= m_keysSent || m_keysExcused >= m_keysSent);
+}
+
 bool DesignViewEngine::waitForConfirmation(int timeoutMs)
 {
-    if (waitUntil([this] { return confirmed(); }, timeoutMs))
+    if (waitUntil([this] { return confirmedForCommands(); }, timeoutMs))
         return true;
-    resyncAfterTimeout();
+    // A busy machine can hold keys back for longer than a command waits:
+    // they are still on their way, so only the commands and statuses stop
+    // waiting for them (until the next key); the page's writing, which the
+    // document gets back, waits for every one of them.
+    if (!m_waiting)
+        m_keysExcused = m_keysSent;
     return false;
 }
 
 void DesignViewEngine::resyncAfterTimeout()
 {
-    // A key the engine dropped is never confirmed; take the page's count from
-    // here on so that later reads do not wait for it again. (Commands always
-    // run, if late, so their numbers stand.)
+    // A key the engine dropped is never confirmed; once the page's writing
+    // has waited its long while for it, the page's count is taken from here
+    // on so that later reads do not wait for it again. (Commands always run,
+    // if late, so their numbers stand.)
     if (!m_waiting)
         m_keysSent = std::min(m_keysSent, m_confirmedKeys);
 }
@@ -449,14 +462,43 @@ std::optional<QString> DesignViewEngine::DocumentHTML()
         return std::nullopt;
     if (!m_merge.isSet())
         return written;
+    m_mergedVersion = m_htmlVersion;
     if (*written == m_mergedFrom)
         return m_merged;
     const SourceMerge::Result result = m_merge.apply(*written);
     m_mergedFrom = *written;
     m_merged = result.text;
+    m_mergeKept = !result.kept.isEmpty();
     if (!result.kept.isEmpty())
         emit ChangesNotApplied(result.kept);
     return m_merged;
+}
+
+bool DesignViewEngine::standForSavedText(const QString &path, const std::optional<QString> &taken)
+{
+    if (!m_loaded || m_path.isEmpty())
+        return false;
+    // The page reads its pictures and links from the document's folder.
+    const QFileInfo file(path);
+    if (file.absolutePath() != QFileInfo(m_path).absolutePath())
+        return false;
+    if (taken) {
+        // The text saved holds the page as it was written for that answer,
+        // and nothing but it.
+        if (!m_merge.isSet() || m_mergedFrom.isEmpty() || m_mergeKept || *taken != m_merged)
+            return false;
+        QFile copy;
+        if (!NativeFileName::open(copy, path, QIODevice::ReadOnly))
+            return false;
+        const TextCodec::DecodedText decoded = TextCodec::decode(copy.readAll());
+        m_source = decoded.text;
+        m_encoding = decoded.encoding;
+        m_merge.reset(m_source, m_mergedFrom);
+        m_merged = m_source;
+        m_cleanVersion = m_mergedVersion;
+    }
+    m_path = file.absoluteFilePath();
+    return true;
 }
 
 // ---- statuses and commands --------------------------------------------------------
@@ -485,7 +527,7 @@ int DesignViewEngine::QueryStatus(int id) const
 
 bool DesignViewEngine::IsDirty() const
 {
-    return m_loaded && m_snapshot.value(QStringLiteral("dirty")).toBool();
+    return m_loaded && m_snapshot.value(QStringLiteral("dirty")).toBool() && m_version > m_cleanVersion;
 }
 
 QString DesignViewEngine::SelectionType() const
@@ -523,7 +565,7 @@ QVariant DesignViewEngine::ExecCommand(int id, int option, const QVariant &value
 {
     if (!m_loaded)
         return QVariant();
-    if (!confirmed())
+    if (!confirmedForCommands())
         waitForConfirmation();
     switch (id) {
     case DesignCmd::GetForeColor: return m_snapshot.value(QStringLiteral("fore")).toInt();

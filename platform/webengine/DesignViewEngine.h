@@ -40,6 +40,7 @@ public:
 
     std::optional<QString> DocumentHTML() override;
     std::optional<QString> EngineHTML() override;
+    bool standForSavedText(const QString &path, const std::optional<QString> &taken) override;
 
     QString SelectionType() const override;
     bool PasteHTML(const QString &html) override;
@@ -69,6 +70,7 @@ private:
     void onHtml(const QString &html, int page, int keys, int seq, int version);
     void maybeComplete();
     bool confirmed() const;
+    bool confirmedForCommands() const;
     void resyncAfterTimeout();
     bool waitUntil(const std::function<bool()> &done, int timeoutMs);
     int nextSeq() { return ++m_seq; }
@@ -91,6 +93,11 @@ private:
     SourceMerge m_merge;
     QString m_mergedFrom; // the engine's writing the last merge was made of
     QString m_merged;
+    int m_mergedVersion = -1; // the page's content version that writing is of
+    bool m_mergeKept = false; // the last merge kept changes out of the text
+    // The content version the text the page stands for was written from: a
+    // page marked dirty up to it holds no change of that text.
+    int m_cleanVersion = -1;
     QTemporaryDir m_copies; // the masked pages the engine reads
     QString m_copyPath;
     QString m_path;
@@ -108,6 +115,9 @@ private:
     int m_pageNumber = 0; // the load the page in view belongs to
     int m_seq = 0;        // last command number sent
     int m_keysSent = 0;   // keys handed to the page
+    // Keys that a command's or a status's short wait no longer waits for
+    // (one wait for them timed out); the page's writing still waits for them.
+    int m_keysExcused = 0;
     int m_confirmedSeq = 0;
     int m_confirmedKeys = 0;
     // Right clicks handed to the page, and those it has placed the caret for.

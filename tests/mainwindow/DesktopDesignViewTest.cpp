@@ -1,15 +1,19 @@
 // The built editor's design view on the test desktop: what reaches the file
 // when the view tab changes by another way than the mouse, when a save or a
-// script is started through the accessibility bus right after typing, and
-// what a plain click or a quick visit does to the document's change mark.
+// script is started through the accessibility bus right after typing, when
+// the editor is ended by SIGTERM, what a plain click, a quick visit or Save As
+// does to the document's change mark, and closing right after a click.
 #include "EditorOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -64,6 +68,29 @@ protected:
     bool pause(int ms)
     {
         return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();
+    }
+
+    // Presses File > Save Document through its accessible action, as a
+    // screen reader does.
+    bool saveByAccessibleAction(DesktopProgram &editor)
+    {
+        return desktop.doActionOnAny(editor.processId(), QStringLiteral("menu item"), QStringLiteral("Save Document"),
+                                     QStringLiteral("press"));
+    }
+
+    // Ends the editor as a logout does; success when it ended by itself
+    // with exit code 0 (no crash).
+    testing::AssertionResult endsOnSigterm(DesktopProgram &editor)
+    {
+        ::kill(pid_t(editor.processId()), SIGTERM);
+        return editor.endsCleanly();
+    }
+
+    // Whether the file or its autosave copy beside it holds the text.
+    static bool keptBesideOrInCopy(const QString &path, const QByteArray &text)
+    {
+        return TestSupport::readFile(path).contains(text)
+               || TestSupport::readFile(path + QStringLiteral(".auto")).contains(text);
     }
 };
 
@@ -268,6 +295,144 @@ TEST_F(DesktopDesignView, ClosingRightAfterAClickOnTheDesignTabEndsCleanly)
         ASSERT_TRUE(editor.running());
         ASSERT_TRUE(close(window(kMainTitle, editor)));
         EXPECT_TRUE(editor.endsCleanly());
+        EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
+    }
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
+
+// A screen reader saves, and the person types on at once, while the save is
+// still being finished: the page that shows the saved text stays (its caret,
+// and the keys on their way to it), so the next save holds both words in
+// their place. A word typed right before SIGTERM is in the autosave copy.
+TEST_F(DesktopDesignView, WordsTypedRightAfterAnAccessibleSaveAreKept)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("onward.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    ASSERT_FALSE(window(QStringLiteral("onward\\.html"), editor).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(designViewWithCaret(editor));
+    ASSERT_TRUE(key(QStringLiteral("End")));
+    ASSERT_TRUE(type(QStringLiteral(" added")));
+    ASSERT_TRUE(saveByAccessibleAction(editor));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(type(QStringLiteral(" more")));
+    ASSERT_TRUE(saveByAccessibleAction(editor));
+    ASSERT_TRUE(editor.running());
+    QByteArray expected = kPage;
+    expected.replace("Hello there</p>", "Hello there added more</p>");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(path).toStdString();
+    EXPECT_TRUE(treeLacks(editor, QStringLiteral("onward.html *")));
+    ASSERT_TRUE(editor.running());
+
+    ASSERT_TRUE(type(QStringLiteral(" last")));
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | onward.html *")));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(endsOnSigterm(editor));
+    EXPECT_EQ(TestSupport::readFile(path), expected);
+    EXPECT_TRUE(keptBesideOrInCopy(path, "Hello there added more last</p>"))
+        << TestSupport::readFile(path + QStringLiteral(".auto")).toStdString();
+}
+
+// SIGTERM while a save through the accessibility bus reads a big page, at
+// once or a moment after the press: the editor ends by itself (no crash),
+// and the word typed before the save is in the file or its autosave copy.
+TEST_F(DesktopDesignView, SigtermDuringAnAccessibleSaveEndsCleanlyAndKeepsTheWord)
+{
+    QByteArray page = "<!DOCTYPE html>\n<html>\n<head><title>Big</title></head>\n"
+                      "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n";
+    for (int line = 1; line <= 3000; ++line)
+        page += "<p>Line " + QByteArray::number(line) + " of the page, with a few words in it.</p>\n";
+    page += "</body>\n</html>\n";
+    int round = 0;
+    for (const int pauseMs : {0, 150, 400}) {
+        SCOPED_TRACE(pauseMs);
+        const QString name = QStringLiteral("ending%1.html").arg(++round);
+        const QString path = TestSupport::writeFile(name, page);
+        // A program folder and settings of the round's own: the next start
+        // offers no copy the round before kept.
+        QProcessEnvironment own;
+        for (const char *variable : {"DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            const QString folder
+                = TestSupport::path(QStringLiteral("round%1/").arg(round) + QString::fromLatin1(variable));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            own.insert(QString::fromLatin1(variable), folder);
+        }
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path}, own);
+        ASSERT_FALSE(window(QRegularExpression::escape(name), editor).isEmpty());
+        ASSERT_NO_FATAL_FAILURE(designViewWithCaret(editor));
+        ASSERT_TRUE(key(QStringLiteral("End")));
+        ASSERT_TRUE(type(QStringLiteral(" added")));
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | ") + name + QStringLiteral(" *")));
+        ASSERT_TRUE(editor.running());
+        QProcess screenReader;
+        screenReader.setProcessEnvironment(desktop.environment());
+        screenReader.start(QStringLiteral("/usr/bin/python3"),
+                           {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"),
+                            QString::number(editor.processId()), QStringLiteral("--do-any"),
+                            QStringLiteral("menu item"), QStringLiteral("Save Document"), QStringLiteral("press")});
+        ASSERT_TRUE(screenReader.waitForStarted(TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(pause(pauseMs));
+        EXPECT_TRUE(endsOnSigterm(editor));
+        screenReader.waitForFinished(TestSupport::kProgramCeilingMs);
+        EXPECT_TRUE(keptBesideOrInCopy(path, "Hello there added</p>"));
+    }
+}
+
+// Save As from the design view with a word typed: the new file holds it and
+// the document is unchanged from then on (its tab unmarked, the close asks
+// nothing), as after Save As from the source view.
+TEST_F(DesktopDesignView, SaveAsFromTheDesignViewLeavesTheDocumentUnchanged)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("old.html"), kPage);
+    const QString saved = TestSupport::path(QStringLiteral("new.html"));
+    const QString log = TestSupport::path(QStringLiteral("dialogs.log"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
+               TestSupport::writeFile(QStringLiteral("dialogs.txt"), "save | " + saved.toUtf8() + "\n"));
+    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path}, env);
+    ASSERT_FALSE(window(QStringLiteral("old\\.html"), editor).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(designViewWithCaret(editor));
+    ASSERT_TRUE(key(QStringLiteral("End")));
+    ASSERT_TRUE(type(QStringLiteral(" added")));
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | old.html *")));
+    ASSERT_TRUE(desktop.doActionOnAny(editor.processId(), QStringLiteral("menu item"),
+                                      QStringLiteral("Save Document As"), QStringLiteral("press")));
+    ASSERT_TRUE(editor.running());
+    QByteArray expected = kPage;
+    expected.replace("Hello there</p>", "Hello there added</p>");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(saved) == expected; },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(saved).toStdString();
+    EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab | new.html")));
+    // The caret moves (the page reports its state again): still unchanged.
+    ASSERT_TRUE(key(QStringLiteral("Home")));
+    ASSERT_TRUE(key(QStringLiteral("End")));
+    ASSERT_TRUE(editor.running());
+    EXPECT_TRUE(treeLacks(editor, QStringLiteral("new.html *")));
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly()) << TestSupport::readFile(log).toStdString();
+    EXPECT_FALSE(TestSupport::readFile(log).contains("msgbox")) << TestSupport::readFile(log).toStdString();
+    EXPECT_EQ(TestSupport::readFile(saved), expected);
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
+
+// Alt+F4 at once, or a moment after a real mouse click on the Design tab
+// (which remakes the main window for its first web view): the editor closes.
+TEST_F(DesktopDesignView, AltF4RightAfterAClickOnTheDesignTabCloses)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("altf4.html"), kPage);
+    for (const int pauseMs : {0, 200, 500, 1000}) {
+        SCOPED_TRACE(pauseMs);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QStringLiteral("altf4\\.html"), editor).isEmpty());
+        ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+        ASSERT_TRUE(pause(pauseMs));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+        EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs / 2));
         EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
     }
