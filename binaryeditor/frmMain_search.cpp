@@ -5,11 +5,11 @@
 #include "binaryeditor/PaneWidget.h"
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/frmFind.h"
+#include "platform/BusyInput.h"
 #include "platform/DialogSeam.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -24,52 +24,6 @@ namespace {
 struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
-// While a long search looks at the window's events, the window paints and
-// its timers run, but the person's input waits: keys, clicks, wheel turns,
-// drops and requests to close a window are held back, and Esc is noted so
-// that the search stops.
-class SearchInput : public QObject
-{
-public:
-    SearchInput() { QCoreApplication::instance()->installEventFilter(this); }
-    ~SearchInput() override { QCoreApplication::instance()->removeEventFilter(this); }
-    SearchInput(const SearchInput &) = delete;
-    SearchInput &operator=(const SearchInput &) = delete;
-
-    bool escapePressed() const { return m_escapePressed; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-                m_escapePressed = true;
-            return true;
-        case QEvent::Close: event->ignore(); return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: return true;
-        default: return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    bool m_escapePressed = false;
 };
 
 // The bytes a search reads between two looks at the time.
@@ -187,7 +141,7 @@ frmMain::searchInSlices(std::int64_t from, std::int64_t patternSize,
                         const std::function<std::int64_t(std::int64_t, std::int64_t)> &find)
 {
     const std::int64_t size = m_state.FileSize;
-    std::optional<SearchInput> input;
+    std::optional<BusyInput> input;
     QString shownBefore;
     QElapsedTimer sinceLook;
     sinceLook.start();

@@ -93,9 +93,20 @@ QString DdeCommandServer::openName(const QString &command, const QString &folder
 
 void DdeCommandServer::received(const QString &command, qint64 peerPid, quint64 conversation)
 {
+    const Kind kind = parse(command).kind;
+    // A line for the assistant pane shows no box: with nothing waiting before
+    // it, it is written at once, so a console's lines come in before the end
+    // of the program that wrote them is told.
+    if (kind != Kind::Open && m_pending.isEmpty() && !m_handling) {
+        QPointer<DdeCommandServer> alive(this);
+        linkExecute(command, QString());
+        if (alive)
+            emit commandHandled(command);
+        return;
+    }
     Received item{command, QString()};
     // The sender's folder is read while the sender is still there.
-    if (parse(command).kind == Kind::Open) {
+    if (kind == Kind::Open) {
         item.senderFolder = PeerCredentials::currentFolderOf(pid_t(peerPid));
         m_handingOver.insert(conversation);
         if (!m_gatheringRefusals) {
@@ -122,11 +133,14 @@ void DdeCommandServer::handleNext()
     m_handling = true;
     QPointer<DdeCommandServer> alive(this);
     if (!m_pending.isEmpty()) {
-        const Received item = m_pending.takeFirst();
-        linkExecute(item.command, item.senderFolder);
-        if (!alive)
-            return;
-        emit commandHandled(item.command);
+        // One open per turn; the pane's lines that follow it go along at once.
+        do {
+            const Received item = m_pending.takeFirst();
+            linkExecute(item.command, item.senderFolder);
+            if (!alive)
+                return;
+            emit commandHandled(item.command);
+        } while (!m_pending.isEmpty() && parse(m_pending.first().command).kind != Kind::Open);
     } else if (m_gatheringRefusals && m_handingOver.isEmpty()) {
         m_gatheringRefusals = false;
         WindowLimitBatch::end();

@@ -31,10 +31,11 @@ class DdeCommandTarget;
 // leading blank); any other command is accepted and does nothing.
 //
 // Over the conversation, a command is answered as soon as it has arrived and
-// has its effect afterwards, one command per turn of the event loop, in the
+// has its effect afterwards, one open per turn of the event loop, in the
 // order received: so a box that an open shows (a missing file, a binary
 // file's question) never keeps a sender waiting, and the conversation goes on
-// while it shows. The files that the window limit turns away while names are
+// while it shows. A pane line with nothing waiting before it is written at
+// once, as it arrives. The files that the window limit turns away while names are
 // handed over are named in one box, once the senders have hung up and every
 // name they sent had its turn.
 //

@@ -3,7 +3,7 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
-#include "platform/sourceview/SourceViewBusyInput.h"
+#include "platform/BusyInput.h"
 #include "platform/sourceview/SourceViewFindDialog.h"
 #include "platform/sourceview/SourceViewPropertiesDialog.h"
 
@@ -217,7 +217,7 @@ int SourceView::replaceAll(const SourceViewSearch &search)
     m_replacingAll = true;
     // The window goes on painting between slices of the work, and Escape
     // stops it; other input waits until it is done.
-    std::optional<SourceViewBusyInput> input;
+    std::optional<BusyInput> input;
     QElapsedTimer slice;
     slice.start();
     const ReplaceAllPace pace = {

@@ -112,6 +112,10 @@ TEST_F(ExportToLibrary, AnExportOnAFullDiskKeepsTheLibraryFile)
     ASSERT_TRUE(OpenDocumentFile(main, path));
     const QString kept = QDir(startup->appState().Folders.Library).filePath(QStringLiteral("kept.txt"));
     TestSupport::writeFile(kept, "the library's text\r\n");
+    // The recent list that the export changes cannot be written either, and
+    // the person is told so once.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("These lists could not be kept:"));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                                   QStringLiteral("Unable to export the file."));
     {

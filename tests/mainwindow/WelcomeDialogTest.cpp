@@ -384,7 +384,11 @@ TEST(WelcomeStartUp, AFileArrivingWhileTheDialogIsOpenWaitsUntilItCloses)
     auto *document = qobject_cast<frmDoc *>(main->activeChild());
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->Filename, file);
-    EXPECT_TRUE(launcher.waitForFinished(TestSupport::kProgramCeilingMs));
+    // The launcher is answered as soon as its name has arrived: it may have
+    // ended already.
+    EXPECT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(TestSupport::kProgramCeilingMs));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0);
     main->close();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,20 +1,20 @@
-#include "platform/sourceview/SourceViewBusyInput.h"
+#include "platform/BusyInput.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 
-SourceViewBusyInput::SourceViewBusyInput()
+BusyInput::BusyInput()
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-SourceViewBusyInput::~SourceViewBusyInput()
+BusyInput::~BusyInput()
 {
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool SourceViewBusyInput::eventFilter(QObject *watched, QEvent *event)
+bool BusyInput::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
