@@ -27,7 +27,9 @@ class QWebEngineView;
 // until the next key. The HTML arrives debounced; DocumentHTML() first makes
 // sure the page has confirmed every key and command sent to it, waiting a
 // long while (a busy machine can hold keys back for seconds) before it takes
-// a key as dropped.
+// a key as dropped. DisplayChanged is told after the engine has handed the
+// snapshot over, never from inside that hand-over, where no later report
+// could arrive: its listeners may read and wait like any other caller.
 //
 // Server-side blocks are masked before every load and every paste of HTML and
 // restored in DocumentHTML(), byte for byte.

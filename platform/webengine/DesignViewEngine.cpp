@@ -328,8 +328,22 @@ void DesignViewEngine::onSnapshot(const QVariantMap &snapshot)
     m_confirmedKeys = std::max(m_confirmedKeys, snapshot.value(QStringLiteral("keys")).toInt());
     m_menuClicksPlaced = std::max(m_menuClicksPlaced, snapshot.value(QStringLiteral("menuClicks")).toInt());
     m_version = snapshot.value(QStringLiteral("version")).toInt();
-    if (m_loaded)
-        emit DisplayChanged();
+    if (m_loaded && !m_displayChangePending) {
+        // Told once the engine's message handling is over: whoever listens
+        // may read statuses and wait for keys still on their way, and within
+        // that handling no later report of the page can arrive (the wait
+        // would sit out its ceiling and leave the engine's own work stalled
+        // until the next input).
+        m_displayChangePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_displayChangePending = false;
+                if (m_loaded)
+                    emit DisplayChanged();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void DesignViewEngine::onHtml(const QString &html, int page, int keys, int seq, int version)

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <optional>
+
 namespace {
 
 // A page with server blocks in every place they occur in real pages.
@@ -152,6 +154,32 @@ TEST_F(DesignViewTest, KeysTypedJustBeforeAReadAreInTheHtml)
     QTest::keyClicks(input, QStringLiteral("abc"));
     // No wait between the keys and the read.
     EXPECT_TRUE(html().contains(QStringLiteral("abc"))) << html().toStdString();
+}
+
+TEST_F(DesignViewTest, AListenerToADisplayChangeCanWaitForThePage)
+{
+    // The toolbar reads the block format and the fonts when the page reports
+    // a change, and those reads wait for the keys still on their way: the
+    // page's next report must be able to arrive during such a wait.
+    load("<html><body><p id=t>x</p></body></html>");
+    caretIn(QStringLiteral("#t"));
+    control().SetFocus();
+    std::optional<bool> answered;
+    const QMetaObject::Connection listener = QObject::connect(
+        &control(), &DesignViewControl::DisplayChanged, &control(), [this, &answered] {
+            if (answered || control().isWaiting())
+                return;
+            answered = false;
+            answered = control().Refresh(TestSupport::kEventCeilingMs);
+        });
+    QTest::keyClicks(control().view()->focusProxy(), QStringLiteral("ab"));
+    const bool listened = TestSupport::waitInRunningLoop([&answered] { return answered.has_value(); },
+                                                         TestSupport::kProgramCeilingMs);
+    QObject::disconnect(listener);
+    ASSERT_TRUE(listened);
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(html().contains(QStringLiteral("xab")) || html().contains(QStringLiteral("abx")))
+        << html().toStdString();
 }
 
 TEST_F(DesignViewTest, HtmlFailsUntilALoadCompletedAndReloadOfNothingSucceeds)
