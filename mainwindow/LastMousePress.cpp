@@ -1,6 +1,6 @@
 #include "mainwindow/LastMousePress.h"
 
-#include "platform/RemadeWindowClose.h"
+#include "platform/RemadeWindowInput.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,8 +22,8 @@ LastMousePress::LastMousePress(QWidget &window) : QObject(&window), m_window(win
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &LastMousePress::tryAgain);
     window.installEventFilter(this);
-    // A close asked for just before the window was remade is not lost either.
-    new RemadeWindowClose(window);
+    // Nor is a close or a key that comes while the window is remade.
+    new RemadeWindowInput(window);
 }
 
 bool LastMousePress::forget()

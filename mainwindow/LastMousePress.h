@@ -17,8 +17,9 @@ namespace Dalvex {
 // program closes) reads freed memory. A pointer grab, let go at once, makes
 // the platform forget that press: it is taken as soon as the remade window
 // shows, and once more before the window closes. A window manager's request
-// to close the window that was sent to it before it was remade (Alt+F4 right
-// after the press) is handed on to the remade window (RemadeWindowClose).
+// to close the window that was sent to it before it was remade, and Alt+F4
+// and the keys pressed before the window manager has taken up the remade
+// window, reach the remade window (RemadeWindowInput).
 class LastMousePress : public QObject
 {
 public:

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,28 @@ const QColor kPagePink(0xd0, 0x40, 0x80);
 const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
                          "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
                          "<P>Second</P>\n</body>\n</html>\n";
+
+// A process held up (SIGSTOP) until release() or the end of the scope.
+class HeldProcess
+{
+public:
+    explicit HeldProcess(pid_t pid) : m_pid(pid), m_held(pid > 0 && ::kill(pid, SIGSTOP) == 0) {}
+    ~HeldProcess() { release(); }
+    HeldProcess(const HeldProcess &) = delete;
+    HeldProcess &operator=(const HeldProcess &) = delete;
+
+    bool held() const { return m_held; }
+    // Lets the process go on; false when it could not be told to.
+    bool release()
+    {
+        const bool wasHeld = std::exchange(m_held, false);
+        return !wasHeld || ::kill(m_pid, SIGCONT) == 0;
+    }
+
+private:
+    pid_t m_pid;
+    bool m_held;
+};
 
 class DesktopDesignView : public EditorOnDesktop
 {
@@ -62,6 +85,14 @@ protected:
                                            TestSupport::kProgramCeilingMs))
             << TestSupport::readFile(path).toStdString();
         ASSERT_TRUE(editor.running());
+    }
+
+    // Whether the window with the title now is another than `before`: the
+    // main window was remade (it may wait for the window manager).
+    bool remadeFrom(const QString &before, const QString &title)
+    {
+        const std::optional<QString> ids = desktop.xdotool({QStringLiteral("search"), QStringLiteral("--name"), title});
+        return ids && !ids->trimmed().isEmpty() && !ids->trimmed().split(QLatin1Char('\n')).contains(before);
     }
 
     // The person's pause between two steps of a case.
@@ -437,4 +468,79 @@ TEST_F(DesktopDesignView, AltF4RightAfterAClickOnTheDesignTabCloses)
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
     }
     EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
+
+// Keys typed while the window manager takes up the remade window (held up
+// here) reach the design view, which has the focus once the Design tab is
+// pressed.
+TEST_F(DesktopDesignView, KeysTypedWhileTheWindowManagerTakesUpTheRemadeWindowReachTheDesignView)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("typed.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString before = window(QStringLiteral("typed\\.html"), editor);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
+        ASSERT_TRUE(manager.held());
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
+                                        QStringLiteral("press"));
+            },
+            TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return remadeFrom(before, QStringLiteral("typed\\.html")); },
+                                           TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(type(QStringLiteral("gap")));
+        ASSERT_TRUE(editor.running());
+    }
+    EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab | typed.html *")));
+    ASSERT_TRUE(desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Edit"),
+                                 QStringLiteral("press")));
+    EXPECT_TRUE(treeHas(editor, QStringLiteral("gap")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains("gap"); },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(path).toStdString();
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+}
+
+// The first web view remakes the main window's native window: the window
+// manager lets go of the old one and takes up the new one, and a busy window
+// manager can take long over it. Alt+F4 pressed in between (the window
+// manager, held up here, has no window to close then) still closes the
+// editor, and the window manager takes up its work again unharmed.
+TEST_F(DesktopDesignView, AltF4WhileTheWindowManagerTakesUpTheRemadeWindowCloses)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("held.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString before = window(QStringLiteral("held\\.html"), editor);
+    ASSERT_FALSE(before.isEmpty());
+    HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
+    ASSERT_TRUE(manager.held());
+    // A held window manager holds the pointer's presses on the window (its
+    // click to focus): the tab is pressed as a screen reader does.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
+                                    QStringLiteral("press"));
+        },
+        TestSupport::kProgramCeilingMs));
+    // The remade window stands, and waits for the window manager.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return remadeFrom(before, QStringLiteral("held\\.html")); },
+                                       TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+    ASSERT_TRUE(manager.release());
+    EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs / 2));
+    EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+
+    // The window manager still answers: the next editor's window shows and
+    // closes by Alt+F4 as always.
+    DesktopProgram next(QStringLiteral("Dalvex"), {path});
+    ASSERT_TRUE(close(window(QStringLiteral("held\\.html"), next)));
+    EXPECT_TRUE(next.endsCleanly());
 }

@@ -71,6 +71,9 @@ public:
     // it shows or not: an item of a closed menu, as a screen reader reaches it.
     bool doActionOnAny(qint64 processId, const QString &role, const QString &name, const QString &action) const;
 
+    // The window manager's process (to hold it up, as a busy desktop does).
+    qint64 windowManagerProcessId() const { return m_windowManager.processId(); }
+
     // The shared desktop of this test program, made on first use.
     static RealDesktop &shared();
     // Ends the shared desktop (at the end of the test program).

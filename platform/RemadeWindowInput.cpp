@@ -1,0 +1,167 @@
+#include "platform/RemadeWindowInput.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <utility>
+
+namespace {
+
+xcb_connection_t *xcb(void *connection)
+{
+    return static_cast<xcb_connection_t *>(connection);
+}
+
+} // namespace
+
+RemadeWindowInput::RemadeWindowInput(QWidget &window) : QObject(&window), m_window(window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *display = x11 ? x11->display() : nullptr;
+    if (!display || !x11->connection())
+        return;
+    m_connection = x11->connection();
+    m_root = quint32(DefaultRootWindow(display));
+    m_protocols = quint32(XInternAtom(display, "WM_PROTOCOLS", False));
+    m_delete = quint32(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    m_closeKey = quint8(XKeysymToKeycode(display, XK_F4));
+    m_current = quint32(window.internalWinId());
+    m_holdLimit.setSingleShot(true);
+    m_holdLimit.setInterval(kLongestHoldMs);
+    connect(&m_holdLimit, &QTimer::timeout, this, &RemadeWindowInput::releaseKeyboard);
+    window.installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+RemadeWindowInput::~RemadeWindowInput()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+    releaseKeyboard();
+}
+
+bool RemadeWindowInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::WinIdChange) {
+        const quint32 previous = m_current;
+        const auto now = quint32(m_window.internalWinId());
+        if (previous != 0 && previous != now && !m_former.contains(previous))
+            m_former.append(previous);
+        m_current = now;
+        if (now == 0)
+            releaseKeyboard();
+        else if (now != previous && !m_former.isEmpty())
+            holdKeyboard();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool RemadeWindowInput::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (!m_connection || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_CLIENT_MESSAGE:
+        if (!closeRequestToFormerWindow(message))
+            return false;
+        closeWindowLater();
+        return true;
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+        return takeHeldKey(message);
+    case XCB_FOCUS_IN: {
+        // The window manager has given one of the program's windows the
+        // focus: keys find their window again.
+        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        if ((focus->mode == XCB_NOTIFY_MODE_NORMAL || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED)
+            && focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT
+            && focus->detail != XCB_NOTIFY_DETAIL_NONE)
+            releaseKeyboard();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool RemadeWindowInput::closeRequestToFormerWindow(const void *message) const
+{
+    const auto *request = static_cast<const xcb_client_message_event_t *>(message);
+    return !m_former.isEmpty() && request->format == 32 && request->type == m_protocols
+           && request->data.data32[0] == m_delete && m_former.contains(request->window);
+}
+
+bool RemadeWindowInput::takeHeldKey(void *message)
+{
+    auto *key = static_cast<xcb_key_press_event_t *>(message);
+    // Only keys that the held keyboard brought: they are reported to the root.
+    if (!m_holding || key->event != m_root)
+        return false;
+    const bool press = (key->response_type & 0x7f) == XCB_KEY_PRESS;
+    if (m_closeKey != 0 && key->detail == m_closeKey) {
+        if (press && (key->state & XCB_MOD_MASK_1)) {
+            m_closeKeyDown = true;
+            closeWindowLater();
+            return true;
+        }
+        if (!press && std::exchange(m_closeKeyDown, false))
+            return true;
+    }
+    if (m_current == 0)
+        return false;
+    // The key goes to the window, as if it had the focus.
+    key->event = m_current;
+    key->child = XCB_NONE;
+    return false;
+}
+
+void RemadeWindowInput::holdKeyboard()
+{
+    if (m_holding)
+        return;
+    xcb_connection_t *connection = xcb(m_connection);
+    // Refused when another program holds the keyboard: nothing is held then,
+    // and the keys go where they went before.
+    xcb_discard_reply(connection, xcb_grab_keyboard(connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_GRAB_MODE_ASYNC)
+                                      .sequence);
+    xcb_flush(connection);
+    m_holding = true;
+    m_holdLimit.start();
+}
+
+void RemadeWindowInput::releaseKeyboard()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_closeKeyDown = false;
+    m_holdLimit.stop();
+    xcb_connection_t *connection = xcb(m_connection);
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
+void RemadeWindowInput::closeWindowLater()
+{
+    // The close runs from the event loop, as the platform's own would.
+    const QPointer<QWidget> window(&m_window);
+    QMetaObject::invokeMethod(
+        &m_window,
+        [window] {
+            if (window && window->isVisible())
+                window->close();
+        },
+        Qt::QueuedConnection);
+}

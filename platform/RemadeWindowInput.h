@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+// The X11 platform makes a top-level window's native window anew when the
+// first web view shows in it: the old window goes, and the window manager
+// takes up the new one a moment later (a busy one takes long over it). What
+// the person does meanwhile must not be lost:
+// - A window manager's request to close the window that was sent to the old
+//   window reaches no window there and is dropped: it is handed to the widget,
+//   as a close of its own.
+// - Until the window manager has given the new window the focus, no window
+//   has it: the window manager's Alt+F4 finds no window to close, and keys go
+//   nowhere. The program holds the keyboard for that while: Alt+F4 closes
+//   the window, as the window manager would have, and every other key goes to
+//   the window. It lets go as soon as the new window has the focus, or after
+//   a few seconds.
+class RemadeWindowInput : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit RemadeWindowInput(QWidget &window);
+    ~RemadeWindowInput() override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+    // The longest the keyboard is held for a remade window.
+    static constexpr int kLongestHoldMs = 5000;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool closeRequestToFormerWindow(const void *message) const;
+    bool takeHeldKey(void *message);
+    void holdKeyboard();
+    void releaseKeyboard();
+    void closeWindowLater();
+
+    QWidget &m_window;
+    void *m_connection = nullptr; // the platform's xcb connection
+    quint32 m_root = 0;
+    quint32 m_current = 0;      // the native window now
+    QList<quint32> m_former;    // the native windows it was before
+    quint32 m_protocols = 0;    // the atoms of the close request, once known
+    quint32 m_delete = 0;
+    quint8 m_closeKey = 0;      // the key code of F4
+    bool m_holding = false;     // the keyboard is held for the remade window
+    bool m_closeKeyDown = false; // Alt+F4 was taken: its release is taken too
+    QTimer m_holdLimit;
+};
