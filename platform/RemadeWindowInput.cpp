@@ -105,8 +105,9 @@ bool RemadeWindowInput::closeRequestToFormerWindow(const void *message) const
 bool RemadeWindowInput::takeHeldKey(void *message)
 {
     auto *key = static_cast<xcb_key_press_event_t *>(message);
-    // Only keys that the held keyboard brought: they are reported to the root.
-    if (!m_holding || key->event != m_root)
+    // Only keys that the held keyboard brought: they are reported to the
+    // root, and may still come in after the keyboard was let go.
+    if (key->event != m_root)
         return false;
     const bool press = (key->response_type & 0x7f) == XCB_KEY_PRESS;
     if (m_closeKey != 0 && key->detail == m_closeKey) {
@@ -146,7 +147,6 @@ void RemadeWindowInput::releaseKeyboard()
     if (!m_holding)
         return;
     m_holding = false;
-    m_closeKeyDown = false;
     m_holdLimit.stop();
     xcb_connection_t *connection = xcb(m_connection);
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);

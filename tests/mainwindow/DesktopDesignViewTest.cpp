@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -87,12 +88,31 @@ protected:
         ASSERT_TRUE(editor.running());
     }
 
-    // Whether the window with the title now is another than `before`: the
-    // main window was remade (it may wait for the window manager).
-    bool remadeFrom(const QString &before, const QString &title)
+    // The main window's native window made anew for the first web view (""
+    // until it stands): a window with the title that is not `before`.
+    QString remadeWindow(const QString &before, const QString &title)
     {
         const std::optional<QString> ids = desktop.xdotool({QStringLiteral("search"), QStringLiteral("--name"), title});
-        return ids && !ids->trimmed().isEmpty() && !ids->trimmed().split(QLatin1Char('\n')).contains(before);
+        const QStringList found = ids ? ids->trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+        return found.size() == 1 && found.first() != before ? found.first() : QString();
+    }
+
+    // With the window manager held up, presses the Design tab, which remakes
+    // the main window; the remade window's id, once it stands.
+    QString remakeWhileHeld(DesktopProgram &editor, const QString &before, const QString &title)
+    {
+        // A held window manager holds the pointer's presses on the window
+        // (its click to focus): the tab is pressed as a screen reader does.
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
+                                        QStringLiteral("press"));
+            },
+            TestSupport::kProgramCeilingMs));
+        QString remade;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !(remade = remadeWindow(before, title)).isEmpty(); },
+                                           TestSupport::kProgramCeilingMs));
+        return remade;
     }
 
     // The person's pause between two steps of a case.
@@ -482,14 +502,7 @@ TEST_F(DesktopDesignView, KeysTypedWhileTheWindowManagerTakesUpTheRemadeWindowRe
     {
         HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
         ASSERT_TRUE(manager.held());
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] {
-                return desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
-                                        QStringLiteral("press"));
-            },
-            TestSupport::kProgramCeilingMs));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return remadeFrom(before, QStringLiteral("typed\\.html")); },
-                                           TestSupport::kProgramCeilingMs));
+        ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("typed\\.html")).isEmpty());
         ASSERT_TRUE(type(QStringLiteral("gap")));
         ASSERT_TRUE(editor.running());
     }
@@ -510,32 +523,44 @@ TEST_F(DesktopDesignView, KeysTypedWhileTheWindowManagerTakesUpTheRemadeWindowRe
 // manager lets go of the old one and takes up the new one, and a busy window
 // manager can take long over it. Alt+F4 pressed in between (the window
 // manager, held up here, has no window to close then) still closes the
-// editor, and the window manager takes up its work again unharmed.
+// editor, and so does Alt+F4 pressed while a busy editor has not yet seen
+// that the window manager gave the remade window the focus. The window
+// manager takes up its work again unharmed.
 TEST_F(DesktopDesignView, AltF4WhileTheWindowManagerTakesUpTheRemadeWindowCloses)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("held.html"), kPage);
-    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
-    const QString before = window(QStringLiteral("held\\.html"), editor);
-    ASSERT_FALSE(before.isEmpty());
-    HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
-    ASSERT_TRUE(manager.held());
-    // A held window manager holds the pointer's presses on the window (its
-    // click to focus): the tab is pressed as a screen reader does.
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            return desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
-                                    QStringLiteral("press"));
-        },
-        TestSupport::kProgramCeilingMs));
-    // The remade window stands, and waits for the window manager.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return remadeFrom(before, QStringLiteral("held\\.html")); },
-                                       TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(editor.running());
-    ASSERT_TRUE(key(QStringLiteral("alt+F4")));
-    ASSERT_TRUE(manager.release());
-    EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs / 2));
-    EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
+    for (const bool editorBusyAfterTheFocus : {false, true}) {
+        SCOPED_TRACE(editorBusyAfterTheFocus ? "the editor held up once the remade window has the focus"
+                                             : "the window manager held up");
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        const QString before = window(QStringLiteral("held\\.html"), editor);
+        ASSERT_FALSE(before.isEmpty());
+        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
+        ASSERT_TRUE(manager.held());
+        const QString remade = remakeWhileHeld(editor, before, QStringLiteral("held\\.html"));
+        ASSERT_FALSE(remade.isEmpty());
+        ASSERT_TRUE(editor.running());
+        std::optional<HeldProcess> busyEditor;
+        if (editorBusyAfterTheFocus) {
+            busyEditor.emplace(pid_t(editor.processId()));
+            ASSERT_TRUE(busyEditor->held());
+            ASSERT_TRUE(manager.release());
+            ASSERT_TRUE(TestSupport::waitUntil(
+                [&] {
+                    return desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed()
+                           == remade;
+                },
+                TestSupport::kProgramCeilingMs));
+        }
+        ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+        ASSERT_TRUE(manager.release());
+        if (busyEditor) {
+            ASSERT_TRUE(busyEditor->release());
+        }
+        EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs / 2));
+        EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
+    }
     EXPECT_EQ(TestSupport::readFile(path), kPage);
 
     // The window manager still answers: the next editor's window shows and
