@@ -1,6 +1,6 @@
 #include "platform/RemadeWindowInput.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -60,7 +60,11 @@ bool RemadeWindowInput::eventFilter(QObject *watched, QEvent *event)
         m_current = now;
         if (now == 0)
             releaseKeyboard();
-        else if (now != previous && !m_former.isEmpty())
+        // Only for the window the person works in: the keys of another
+        // program (the window was remade by a script, a hand-off) stay
+        // its own, as do an open menu's.
+        else if (now != previous && !m_former.isEmpty() && std::exchange(m_hadFocus, false)
+                 && !QApplication::activePopupWidget())
             holdKeyboard();
     }
     return QObject::eventFilter(watched, event);
@@ -80,18 +84,31 @@ bool RemadeWindowInput::nativeEventFilter(const QByteArray &eventType, void *mes
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE:
         return takeHeldKey(message);
-    case XCB_FOCUS_IN: {
-        // The window manager has given one of the program's windows the
-        // focus: keys find their window again.
-        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
-        if ((focus->mode == XCB_NOTIFY_MODE_NORMAL || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED)
-            && focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT
-            && focus->detail != XCB_NOTIFY_DETAIL_NONE)
-            releaseKeyboard();
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+        followFocus(message);
         return false;
-    }
     default:
         return false;
+    }
+}
+
+void RemadeWindowInput::followFocus(const void *message)
+{
+    // Focus In and Focus Out events have the same layout.
+    const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+    if ((focus->mode != XCB_NOTIFY_MODE_NORMAL && focus->mode != XCB_NOTIFY_MODE_WHILE_GRABBED)
+        || focus->detail == XCB_NOTIFY_DETAIL_POINTER || focus->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT
+        || focus->detail == XCB_NOTIFY_DETAIL_NONE)
+        return;
+    if ((focus->response_type & 0x7f) == XCB_FOCUS_IN) {
+        if (focus->event == m_current)
+            m_hadFocus = true;
+        // The window manager has given one of the program's windows the
+        // focus: keys find their window again.
+        releaseKeyboard();
+    } else if (focus->event == m_current && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR) {
+        m_hadFocus = false;
     }
 }
 

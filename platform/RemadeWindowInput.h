@@ -16,10 +16,10 @@ class QWidget;
 //   as a close of its own.
 // - Until the window manager has given the new window the focus, no window
 //   has it: the window manager's Alt+F4 finds no window to close, and keys go
-//   nowhere. The program holds the keyboard for that while: Alt+F4 closes
-//   the window, as the window manager would have, and every other key goes to
-//   the window. It lets go as soon as the new window has the focus, or after
-//   a few seconds.
+//   nowhere. When the window had the focus before, the program holds the
+//   keyboard for that while: Alt+F4 closes the window, as the window manager
+//   would have, and every other key goes to the window. It lets go as soon as
+//   one of its windows has the focus, or after a few seconds.
 class RemadeWindowInput : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -35,6 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void followFocus(const void *message);
     bool closeRequestToFormerWindow(const void *message) const;
     bool takeHeldKey(void *message);
     void holdKeyboard();
@@ -49,6 +50,7 @@ private:
     quint32 m_protocols = 0;    // the atoms of the close request, once known
     quint32 m_delete = 0;
     quint8 m_closeKey = 0;      // the key code of F4
+    bool m_hadFocus = false;    // the native window has the keyboard's focus
     bool m_holding = false;     // the keyboard is held for the remade window
     bool m_closeKeyDown = false; // Alt+F4 was taken: its release is taken too
     QTimer m_holdLimit;

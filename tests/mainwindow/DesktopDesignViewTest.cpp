@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -517,6 +518,41 @@ TEST_F(DesktopDesignView, KeysTypedWhileTheWindowManagerTakesUpTheRemadeWindowRe
     ASSERT_TRUE(editor.running());
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
+}
+
+// The window is remade while another program has the focus (the Design tab
+// pressed by a screen reader, as a script or a hand-off would show a web
+// view): the keys typed stay that program's, and the document is unchanged.
+TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayThere)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("aside.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString before = window(QStringLiteral("aside\\.html"), editor);
+    ASSERT_FALSE(before.isEmpty());
+    const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
+    ASSERT_FALSE(xev.isEmpty());
+    DesktopProgram other(xev, {QStringLiteral("-event"), QStringLiteral("keyboard")});
+    const QString otherWindow = window(QStringLiteral("^Event Tester$"), other);
+    ASSERT_FALSE(otherWindow.isEmpty());
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
+    {
+        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
+        ASSERT_TRUE(manager.held());
+        ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("aside\\.html")).isEmpty());
+        ASSERT_TRUE(type(QStringLiteral("zq")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return other.output().contains(QStringLiteral("(keysym 0x71, q)")); },
+                                           TestSupport::kProgramCeilingMs))
+            << other.output().toStdString();
+        ASSERT_TRUE(editor.running());
+    }
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | aside.html")));
+    const QStringList tree = desktop.accessibleTree(editor.processId());
+    EXPECT_FALSE(std::any_of(tree.begin(), tree.end(), [](const QString &line) {
+        return line.contains(QStringLiteral("aside.html *"));
+    })) << tree.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
 }
 
 // The first web view remakes the main window's native window: the window
