@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPlatformSurfaceEvent>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xlib.h>
@@ -58,13 +60,23 @@ bool RemadeWindowInput::eventFilter(QObject *watched, QEvent *event)
         if (previous != 0 && previous != now && !m_former.contains(previous))
             m_former.append(previous);
         m_current = now;
-        if (now == 0)
-            releaseKeyboard();
-        // Only for the window the person works in: the keys of another
-        // program (the window was remade by a script, a hand-off) stay
-        // its own, as do an open menu's.
-        else if (now != previous && !m_former.isEmpty() && std::exchange(m_hadFocus, false)
-                 && !QApplication::activePopupWidget())
+        if (now != 0 && now != previous) {
+            if (QWindow *handle = m_window.windowHandle())
+                handle->installEventFilter(this);
+            // The new window has no focus yet. The keyboard was held when
+            // the old one went (the usual way); else it is held now.
+            if (std::exchange(m_hadFocus, false) && !m_former.isEmpty())
+                holdKeyboard();
+        }
+    } else if (event->type() == QEvent::PlatformSurface && watched == m_window.windowHandle()
+               && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                      == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        // The window that shows is about to go: from the moment it has gone
+        // until the window manager has taken up the new one, no window has
+        // the focus. Only for the window the person works in: the keys of
+        // another program (the window was remade by a script, a hand-off)
+        // stay its own, as do an open menu's; and not when the program ends.
+        if (m_hadFocus && m_window.isVisible())
             holdKeyboard();
     }
     return QObject::eventFilter(watched, event);
@@ -146,7 +158,7 @@ bool RemadeWindowInput::takeHeldKey(void *message)
 
 void RemadeWindowInput::holdKeyboard()
 {
-    if (m_holding)
+    if (m_holding || QApplication::activePopupWidget())
         return;
     xcb_connection_t *connection = xcb(m_connection);
     // Refused when another program holds the keyboard: nothing is held then,
@@ -165,6 +177,9 @@ void RemadeWindowInput::releaseKeyboard()
         return;
     m_holding = false;
     m_holdLimit.stop();
+    // A menu opened meanwhile took the keyboard over: it lets go itself.
+    if (QApplication::activePopupWidget())
+        return;
     xcb_connection_t *connection = xcb(m_connection);
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     xcb_flush(connection);

@@ -79,6 +79,18 @@ protected:
             TestSupport::kProgramCeilingMs);
     }
 
+    // Whether the document's tab shows, without the "*" of a changed document.
+    testing::AssertionResult tabUnmarked(DesktopProgram &editor, const QString &name)
+    {
+        if (!treeHas(editor, QStringLiteral("page tab | ") + name))
+            return testing::AssertionFailure() << "no tab " << name.toStdString();
+        const QStringList tree = desktop.accessibleTree(editor.processId());
+        if (std::any_of(tree.begin(), tree.end(),
+                        [&](const QString &line) { return line.contains(name + QStringLiteral(" *")); }))
+            return testing::AssertionFailure() << tree.join(QLatin1Char('\n')).toStdString();
+        return testing::AssertionSuccess();
+    }
+
     // Ctrl+S, and the file then holds exactly the bytes expected.
     void savesWithCtrlS(DesktopProgram &editor, const QString &path, const QByteArray &expected)
     {
@@ -182,11 +194,7 @@ TEST_F(DesktopDesignView, APlainClickLeavesTheDocumentUnchanged)
     ASSERT_NO_FATAL_FAILURE(designViewWithCaret(editor));
     ASSERT_TRUE(key(QStringLiteral("End")));
     ASSERT_TRUE(editor.running());
-    EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab | click.html")));
-    const QStringList tree = desktop.accessibleTree(editor.processId());
-    EXPECT_FALSE(std::any_of(tree.begin(), tree.end(), [](const QString &line) {
-        return line.contains(QStringLiteral("click.html *"));
-    })) << tree.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("click.html")));
     ASSERT_TRUE(editor.running());
     // Closing asks nothing (the click and the key reached the editor before
     // the closing key did): the editor ends by itself.
@@ -545,11 +553,7 @@ TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayT
             << other.output().toStdString();
         ASSERT_TRUE(editor.running());
     }
-    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | aside.html")));
-    const QStringList tree = desktop.accessibleTree(editor.processId());
-    EXPECT_FALSE(std::any_of(tree.begin(), tree.end(), [](const QString &line) {
-        return line.contains(QStringLiteral("aside.html *"));
-    })) << tree.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("aside.html")));
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
     EXPECT_EQ(TestSupport::readFile(path), kPage);
