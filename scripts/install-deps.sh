@@ -8,7 +8,7 @@ set -eu
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
 qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
 qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libgl-dev
-libcurl4-openssl-dev libx11-dev libfontconfig-dev libgtest-dev libgmock-dev
+libcurl4-openssl-dev libx11-dev libxcb1-dev libfontconfig-dev libgtest-dev libgmock-dev
 qt6-multimedia-dev
 python3-pyftpdlib xdg-utils desktop-file-utils xvfb xauth xdotool
 openbox dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi x11-utils
