@@ -49,12 +49,20 @@ std::int64_t plainCaseless(const QByteArray &data, const QByteArray &pattern, st
     return -1;
 }
 
+// A search of a table of cases: its text and options.
+struct Search {
+    const char *what;
+    QString text;
+    bool hex;
+    bool exact;
+};
+
 // The search text and its options, as the Find dialog sets them.
-void chooseSearch(OpenEditor &e, const QString &text, bool hex, bool exact)
+void chooseSearch(OpenEditor &e, const Search &search)
 {
-    e.window.setSearchHex(hex);
-    e.window.setSearchText(text);
-    e.window.setSearchCaseSensitive(exact);
+    e.window.setSearchHex(search.hex);
+    e.window.setSearchText(search.text);
+    e.window.setSearchCaseSensitive(search.exact);
 }
 
 constexpr std::int64_t kMegabyte = std::int64_t(1) << 20;
@@ -178,19 +186,14 @@ TEST(CaselessSearch, TheWindowFindsHitsAcrossTheBordersOfItsSlices)
         bytes.replace(at, needle.size(), needle);
     OpenEditor e(bytes);
     ASSERT_TRUE(e.started);
-    struct Case {
-        const char *what;
-        QString text;
-        bool hex;
-        bool exact;
-    } cases[] = {
+    const Search cases[] = {
         {"without case", QStringLiteral("needle"), false, false},
         {"with case", QStringLiteral("NeedLE"), false, true},
         {"hex", QStringLiteral("4E 65 65 64 4C 45"), true, false},
     };
-    for (const Case &c : cases) {
+    for (const Search &c : cases) {
         SCOPED_TRACE(c.what);
-        chooseSearch(e, c.text, c.hex, c.exact);
+        chooseSearch(e, c);
         e.window.cmdSearchFromStart_Click();
         EXPECT_EQ(e.s().LastFoundPos, hits[0] + 1);
         for (const std::int64_t at : {hits[1], hits[2]}) {
@@ -210,19 +213,14 @@ TEST(CaselessSearch, EscStopsALongSearchWhichThenStartsAgainWhereItWas)
     // Every slice looks at the window's events.
     e.window.setSearchLookMs(0);
     const QString fileName = e.window.statusText(1);
-    struct Case {
-        const char *what;
-        QString text;
-        bool hex;
-        bool exact;
-    } cases[] = {
+    const Search cases[] = {
         {"without case", QString(QLatin1Char('A')).repeated(100) + QLatin1Char('b'), false, false},
         {"with case", QString(QLatin1Char('a')).repeated(100) + QLatin1Char('b'), false, true},
         {"hex", QStringLiteral("6161616162"), true, false},
     };
-    for (const Case &c : cases) {
+    for (const Search &c : cases) {
         SCOPED_TRACE(c.what);
-        chooseSearch(e, c.text, c.hex, c.exact);
+        chooseSearch(e, c);
         const qsizetype shown = dialogs().log().size();
         // Esc waits for the search; it reaches nothing else. No box is shown.
         QCoreApplication::postEvent(&e.window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

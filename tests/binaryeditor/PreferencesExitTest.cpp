@@ -39,6 +39,14 @@ QString labelledBy(QObject *object)
     return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
 }
 
+// 32 rows of 32 columns at 24 points: a page that does not fit the screen.
+void chooseAPageTooBigForTheScreen(frmPreferences &dialog)
+{
+    dialog.cmbRows()->setCurrentText(QStringLiteral("32"));
+    dialog.cmbColumns()->setCurrentText(QStringLiteral("32"));
+    dialog.txtFontSize()->setText(QStringLiteral("24"));
+}
+
 } // namespace
 
 TEST(PreferencesExit, AppliesWhatChangedSinceTheLastApplyAndCloses)
@@ -120,9 +128,7 @@ TEST(PreferencesExit, APageThatDoesNotFitIsWarnedOfOnce)
         ASSERT_TRUE(e.started);
         e.window.show();
         frmPreferences dialog(e.s(), e.window);
-        dialog.cmbRows()->setCurrentText(QStringLiteral("32"));
-        dialog.cmbColumns()->setCurrentText(QStringLiteral("32"));
-        dialog.txtFontSize()->setText(QStringLiteral("24"));
+        chooseAPageTooBigForTheScreen(dialog);
         dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                          QStringLiteral("does not fit on this screen"));
         dialog.cmdApply_Click();
@@ -145,9 +151,7 @@ TEST(PreferencesExit, APageThatDoesNotFitIsWarnedOfOnce)
         ASSERT_TRUE(e.started);
         e.window.show();
         frmPreferences dialog(e.s(), e.window);
-        dialog.cmbRows()->setCurrentText(QStringLiteral("32"));
-        dialog.cmbColumns()->setCurrentText(QStringLiteral("32"));
-        dialog.txtFontSize()->setText(QStringLiteral("24"));
+        chooseAPageTooBigForTheScreen(dialog);
         const qsizetype boxes = dialogs().log().size();
         dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
                          QStringLiteral("does not fit on this screen"));

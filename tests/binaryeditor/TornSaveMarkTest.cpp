@@ -3,6 +3,7 @@
 // its inode number is opened as any file: no word of a cut-short save, and
 // its backup is made.
 #include "EditorFixture.h"
+#include "FileStatus.h"
 
 #include "binaryeditor/CopyLocks.h"
 #include "binaryeditor/SavingMarks.h"
@@ -22,13 +23,7 @@ using namespace Tarvik;
 
 namespace {
 
-std::optional<struct stat> statusOf(const QString &path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return status;
-}
+using TestSupport::statusOf;
 
 // Makes new files in the folder until one gets the inode number (the file
 // system hands out the lowest free ones first, so the others stay until

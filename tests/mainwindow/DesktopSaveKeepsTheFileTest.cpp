@@ -5,6 +5,7 @@
 // folder takes no new file, the file is written over itself: room for the
 // new text is taken first, so a disk without that room leaves the file whole
 // and the person is told why.
+#include "FileStatus.h"
 #include "FullDisk.h"
 #include "OrdinaryUser.h"
 #include "RealDesktop.h"
@@ -30,16 +31,10 @@
 
 namespace {
 
+using TestSupport::statusOf;
+
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
-
-std::optional<struct stat> statusOf(const QString &path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return status;
-}
 
 bool isLink(const QString &path)
 {

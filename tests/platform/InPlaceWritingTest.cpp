@@ -1,6 +1,7 @@
 // Writing a file over itself: room for the new bytes is taken before any old
 // byte is cut, so a full disk leaves the file whole; and the marks of a save
 // cut short apply only to the file they were made for.
+#include "FileStatus.h"
 #include "FullDisk.h"
 #include "TestSupport.h"
 
@@ -24,13 +25,7 @@
 
 namespace {
 
-std::optional<struct stat> statusOf(const QString &path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return status;
-}
+using TestSupport::statusOf;
 
 bool hasBirthTime(const QString &path)
 {
