@@ -61,12 +61,10 @@ bool RemadeWindowInput::eventFilter(QObject *watched, QEvent *event)
             m_former.append(previous);
         m_current = now;
         if (now != 0 && now != previous) {
+            // Told before this window goes; the new window has no focus yet.
             if (QWindow *handle = m_window.windowHandle())
                 handle->installEventFilter(this);
-            // The new window has no focus yet. The keyboard was held when
-            // the old one went (the usual way); else it is held now.
-            if (std::exchange(m_hadFocus, false) && !m_former.isEmpty())
-                holdKeyboard();
+            m_hadFocus = false;
         }
     } else if (event->type() == QEvent::PlatformSurface && watched == m_window.windowHandle()
                && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
