@@ -110,6 +110,10 @@ protected:
         return found.size() == 1 && found.first() != before ? found.first() : QString();
     }
 
+    // Whether the editor has started up all the way: its view tabs answer on
+    // the accessibility bus. What is left then needs no window manager.
+    bool startedUp(DesktopProgram &editor) { return treeHas(editor, QStringLiteral("page tab | Design")); }
+
     // With the window manager held up, presses the Design tab, which remakes
     // the main window; the remade window's id, once it stands.
     QString remakeWhileHeld(DesktopProgram &editor, const QString &before, const QString &title)
@@ -509,6 +513,7 @@ TEST_F(DesktopDesignView, KeysTypedWhileTheWindowManagerTakesUpTheRemadeWindowRe
     const QString before = window(QStringLiteral("typed\\.html"), editor);
     ASSERT_FALSE(before.isEmpty());
     {
+        ASSERT_TRUE(startedUp(editor));
         HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
         ASSERT_TRUE(manager.held());
         ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("typed\\.html")).isEmpty());
@@ -544,6 +549,7 @@ TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayT
     ASSERT_FALSE(otherWindow.isEmpty());
     ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
     {
+        ASSERT_TRUE(startedUp(editor));
         HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
         ASSERT_TRUE(manager.held());
         ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("aside\\.html")).isEmpty());
@@ -575,6 +581,7 @@ TEST_F(DesktopDesignView, AltF4WhileTheWindowManagerTakesUpTheRemadeWindowCloses
         DesktopProgram editor(QStringLiteral("Dalvex"), {path});
         const QString before = window(QStringLiteral("held\\.html"), editor);
         ASSERT_FALSE(before.isEmpty());
+        ASSERT_TRUE(startedUp(editor));
         HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
         ASSERT_TRUE(manager.held());
         const QString remade = remakeWhileHeld(editor, before, QStringLiteral("held\\.html"));
