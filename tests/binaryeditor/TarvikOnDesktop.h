@@ -83,8 +83,11 @@ struct TarvikOn {
             || !click(QStringLiteral("menu item"), QStringLiteral("Edit Mode"))
             || !treeHas(QStringLiteral("label | Edit Mode")))
             return testing::AssertionFailure() << "no edit mode";
-        if (!desktop.xdotool(
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("41")}))
+        // Typed into the main window, raised first: on a busy desktop the
+        // window manager may not have given it the focus yet.
+        if (!desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                              QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                              QStringLiteral("41")}))
             return testing::AssertionFailure() << "no typing";
         if (!treeHas(QStringLiteral("text | Byte value in hex | 41")))
             return testing::AssertionFailure() << "not typed";
