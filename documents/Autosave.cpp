@@ -113,10 +113,12 @@ bool backgroundCopyRunning(const frmDoc &window)
 }
 
 // A copy beside a document is found again after a crash only through the
-// list of files beside documents, so it goes on the list before it can be on
-// the disk: a crash (or a kill) at any moment after the copy comes into
-// place finds it listed. A copy that was listed and never came is dropped
-// from the list when its write fails, and at the next start at the latest.
+// list of files beside documents, so it goes on the list, with the identity
+// of the new file that becomes the copy, before it takes the copy's name: a
+// crash (or a kill) at any moment after the copy comes into place finds it
+// listed as the file the editor wrote. A copy that cannot be listed is not
+// written. A copy that was listed and never came is dropped from the list
+// when its write fails, and at the next start at the latest.
 bool isListedBesideDocument(const frmDoc &window)
 {
     return !IsUntitledDocument(&window) && !window.Ftp;
@@ -176,10 +178,9 @@ bool nameTakenByAnother(const frmDoc &window, const QString &place)
     return (info.exists() || info.isSymLink()) && !isEditorsCopy(window, place);
 }
 
-void noteCopyComing(const frmDoc &window, const QString &path)
+bool noteCopyComing(const frmDoc &window, const QString &path, const QString &newFile, QString *why)
 {
-    if (isListedBesideDocument(window))
-        LeftBehindFiles::noteWritten(path);
+    return !isListedBesideDocument(window) || LeftBehindFiles::noteWritten(path, newFile, why);
 }
 
 void noteCopyNotWritten(const frmDoc &window, const QString &path)
@@ -323,8 +324,10 @@ bool writeCopyAt(frmDoc &window, const QString &path, QString *why)
         return false;
     SourceView &view = *window.rt();
     const quint64 revision = view.textRevision();
-    noteCopyComing(window, path);
-    if (!view.SaveFile(path, false)) {
+    const auto listed = [&window, &path](const QString &newFile, QString *reason) {
+        return noteCopyComing(window, path, newFile, reason);
+    };
+    if (!view.SaveCopy(path, listed)) {
         *why = view.LastError();
         noteCopyNotWritten(window, path);
         return false;
@@ -354,8 +357,15 @@ bool startCopyAt(frmDoc &window, const QString &path, const QString &fallback, Q
 {
     if (!makeCopyFolder(path, why))
         return false;
-    noteCopyComing(window, path);
     auto *copy = new SourceViewBackgroundSave(*window.rt(), path, &window);
+    const bool started = copy->start();
+    if (!started)
+        *why = copy->error();
+    if (!started || !noteCopyComing(window, path, copy->newFileName(), why)) {
+        delete copy;
+        noteCopyNotWritten(window, path);
+        return false;
+    }
     QObject::connect(copy, &SourceViewBackgroundSave::finished, &window, [&window, copy, path, fallback](bool written) {
         copy->deleteLater();
         if (written) {
@@ -366,12 +376,6 @@ bool startCopyAt(frmDoc &window, const QString &path, const QString &fallback, Q
         if (!copy->error().isEmpty() && !copy->property(kGivenWay).toBool())
             copyFailedOnItsWay(window, fallback, copy->error());
     });
-    if (!copy->start()) {
-        *why = copy->error();
-        delete copy;
-        noteCopyNotWritten(window, path);
-        return false;
-    }
     window.setAutosaveInBackground(copy);
     return true;
 }

@@ -171,7 +171,13 @@ bool SaveDocumentByIndex(DocumentHost *host, int slot)
 
     if (!mayWriteOver(*window) || !mayChangeEncoding(*window, window->Filename))
         return false;
+    const bool knewTheFile = !window->fileChangedElsewhere();
     if (!window->rt()->SaveFile(window->Filename, true)) {
+        // A refused save may still have changed the file's time (where it
+        // could not be put back): that change is the editor's own, not
+        // another program's.
+        if (knewTheFile)
+            noteFileWritten(*window);
         showSaveFailure(window->rt()->LastError());
         return false;
     }

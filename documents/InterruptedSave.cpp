@@ -49,10 +49,13 @@ void check(frmDoc &window)
 int recover(DocumentHost *host)
 {
     int opened = 0;
-    for (QString path : SourceView::savingMarks().markedFiles()) {
+    const InPlaceSaveMarks marks = SourceView::savingMarks();
+    for (QString path : marks.markedFiles()) {
         if (OpenDocumentFile(host, path))
             ++opened;
     }
+    // A run ended between removing a save's mark and its copy.
+    marks.removeCopiesWithoutMark();
     return opened;
 }
 

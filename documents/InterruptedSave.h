@@ -19,7 +19,8 @@ namespace InterruptedSave {
 void check(frmDoc &window);
 
 // At start-up: opens each file whose save was cut short (the open tells of
-// it). The number of documents opened.
+// it), and removes the copies of bytes before a save whose mark is gone.
+// The number of documents opened.
 int recover(DocumentHost *host);
 
 } // namespace InterruptedSave

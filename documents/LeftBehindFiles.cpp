@@ -3,6 +3,7 @@
 #include "core/TextFiles.h"
 #include "documents/AutosaveCopyRemover.h"
 #include "documents/AutosavePlaces.h"
+#include "documents/AutosaveState.h"
 #include "documents/DocumentOpen.h"
 #include "documents/InterruptedSave.h"
 #include "platform/DialogSeam.h"
@@ -23,11 +24,22 @@ namespace {
 
 const QString kCopyEnding = QStringLiteral(".auto");
 const QString kWorkingFileEnding = QStringLiteral(".tmp");
+// A line after a file's name that gives the identities the file may have
+// (device, inode, birth time): the file written, or the new one about to
+// take its name. Names are whole paths, so no name begins so.
+const QByteArray kIdentitiesLead = QByteArrayLiteral("=");
+
+// A file noted, with the identities of the files the editor wrote by its
+// name (none known for a line of an older list).
+struct Noted {
+    QString path;
+    QList<QByteArray> identities;
+};
 
 // The list as read from its file, kept for the program folder it was read from.
 struct NotedFiles {
     QString listPath;
-    QStringList paths;
+    QList<Noted> files;
 };
 
 NotedFiles &cache()
@@ -36,42 +48,80 @@ NotedFiles &cache()
     return files;
 }
 
-QStringList &loaded()
+qsizetype indexOf(const QList<Noted> &files, const QString &path)
+{
+    for (qsizetype at = 0; at < files.size(); ++at) {
+        if (files.at(at).path == path)
+            return at;
+    }
+    return -1;
+}
+
+QList<Noted> &loaded()
 {
     NotedFiles &files = cache();
     const QString path = listPath();
     if (files.listPath != path) {
         files.listPath = path;
-        files.paths.clear();
+        files.files.clear();
         QFile list(path);
         if (list.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : list.readAll().split('\n')) {
+            for (QByteArray line : list.readAll().split('\n')) {
+                line.replace('\r', QByteArray());
+                if (line.startsWith(kIdentitiesLead)) {
+                    if (!files.files.isEmpty())
+                        files.files.last().identities = line.mid(kIdentitiesLead.size()).split(',');
+                    continue;
+                }
                 // Names keep their bytes, also those that are not UTF-8: the
                 // files are removed by these names.
-                const QString name = NativeFileName::decode(line).remove(QLatin1Char('\r'));
-                if (!name.isEmpty() && !files.paths.contains(name))
-                    files.paths << name;
+                const QString name = NativeFileName::decode(line);
+                if (!name.isEmpty() && indexOf(files.files, name) < 0)
+                    files.files.append({name, {}});
             }
         }
     }
-    return files.paths;
+    return files.files;
 }
 
-void store(const QStringList &paths)
+// Writes the list; false (with the reason) when it could not be written.
+bool store(const QList<Noted> &files, QString *why = nullptr)
 {
-    if (paths.isEmpty()) {
+    if (files.isEmpty()) {
         QFile::remove(listPath());
-        return;
+        return true;
+    }
+    QByteArray text;
+    for (const Noted &file : files) {
+        text += NativeFileName::encode(file.path) + "\r\n";
+        if (!file.identities.isEmpty())
+            text += kIdentitiesLead + file.identities.join(',') + "\r\n";
     }
     // The program folder may have been deleted while the editor ran.
-    ProgramFolder::remake(QStringLiteral("temp/autosave"));
-    WriteFileAtomically(listPath(),
-                        NativeFileName::encode(paths.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    return ProgramFolder::remake(QStringLiteral("temp/autosave"), why) && WriteFileAtomically(listPath(), text, why);
+}
+
+// Replaces the list with `files` where that can be written; the list stays
+// as it was where not.
+bool change(const QList<Noted> &files, QString *why)
+{
+    if (!store(files, why))
+        return false;
+    loaded() = files;
+    return true;
 }
 
 QString absolute(const QString &path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// Whether the file at `path` is one the editor wrote by that name, by the
+// identities the list gives it.
+bool isTheFileWritten(const Noted &file)
+{
+    const QByteArray identity = AutosaveState::identityOf(file.path);
+    return !identity.isEmpty() && file.identities.contains(identity);
 }
 
 } // namespace
@@ -82,58 +132,101 @@ QString listPath()
                         QStringLiteral("beside-documents.lst")});
 }
 
-void noteWritten(const QString &path)
+bool noteWritten(const QString &path, const QString &madeAs, QString *why)
 {
     if (path.isEmpty())
-        return;
-    QStringList &paths = loaded();
+        return false;
+    QList<Noted> files = loaded();
     const QString name = absolute(path);
-    if (paths.contains(name))
-        return;
-    paths << name;
-    store(paths);
+    qsizetype at = indexOf(files, name);
+    const bool added = at < 0;
+    if (added) {
+        files.append({name, {}});
+        at = files.size() - 1;
+    }
+    QList<QByteArray> identities;
+    const QByteArray now = AutosaveState::identityOf(name);
+    if (madeAs.isEmpty()) {
+        if (!now.isEmpty())
+            identities << now;
+    } else {
+        // Until the new file has taken the name, the one there may still be
+        // the last one written.
+        if (!now.isEmpty() && files.at(at).identities.contains(now))
+            identities << now;
+        const QByteArray coming = AutosaveState::identityOf(madeAs);
+        if (!coming.isEmpty())
+            identities << coming;
+    }
+    if (!added && identities == files.at(at).identities)
+        return true;
+    files[at].identities = identities;
+    QString reason;
+    if (change(files, &reason))
+        return true;
+    if (why)
+        *why = QStringLiteral("The list of the files written beside documents could not be written:\r\n")
+               + QDir::toNativeSeparators(listPath()) + QStringLiteral("\r\n") + reason;
+    return false;
 }
 
 void noteGone(const QString &path)
 {
     if (path.isEmpty())
         return;
-    QStringList &paths = loaded();
-    if (paths.removeAll(absolute(path)) > 0)
-        store(paths);
+    QList<Noted> &files = loaded();
+    const qsizetype at = indexOf(files, absolute(path));
+    if (at < 0)
+        return;
+    files.removeAt(at);
+    store(files);
 }
 
 void noteRenamed(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty())
         return;
-    QStringList &paths = loaded();
-    const int at = paths.indexOf(absolute(from));
+    QList<Noted> &files = loaded();
+    const qsizetype at = indexOf(files, absolute(from));
     if (at < 0)
         return;
+    // The file keeps its identity under its new name.
     const QString name = absolute(to);
-    if (paths.contains(name))
-        paths.removeAt(at);
+    if (indexOf(files, name) >= 0)
+        files.removeAt(at);
     else
-        paths[at] = name;
-    store(paths);
+        files[at].path = name;
+    store(files);
 }
 
 QStringList noted()
 {
-    return loaded();
+    QStringList paths;
+    for (const Noted &file : loaded())
+        paths << file.path;
+    return paths;
 }
 
 bool isNoted(const QString &path)
 {
-    return !path.isEmpty() && loaded().contains(absolute(path));
+    return !path.isEmpty() && indexOf(loaded(), absolute(path)) >= 0;
 }
 
 int recover(DocumentHost *host)
 {
     // Files whose save in place was cut short: the open tells of each.
     int opened = InterruptedSave::recover(host);
-    for (const QString &path : noted()) {
+    const QList<Noted> files = loaded();
+    for (const Noted &file : files) {
+        const QString &path = file.path;
+        // A file that is not the one the editor wrote by that name (a list
+        // damaged, or of an older version that kept no identities) is not
+        // the editor's to offer or remove: it stays as it is.
+        const NativeFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !isTheFileWritten(file)) {
+            noteGone(path);
+            continue;
+        }
         if (path.endsWith(kWorkingFileEnding) || AutosaveCopyRemover::isAsideName(QFileInfo(path).fileName())) {
             // A working file is only ever a copy of its document's text; a
             // copy set aside was on its way out.

@@ -19,8 +19,13 @@ namespace LeftBehindFiles {
 
 // The list: "beside-documents.lst" in the program folder's "temp/autosave".
 QString listPath();
-// Notes a file written beside a document (once, however often it is written).
-void noteWritten(const QString &path);
+// Notes a file written beside a document with its identity (device, inode,
+// birth time), after each write: without `madeAs`, the file now at `path` is
+// the one just written; with it, the new file `madeAs` is about to take that
+// name (listed before it does, so that a crash at any moment after finds
+// it). False (with the reason) when the list could not be written: a file
+// that cannot be listed is not to be left beside a document.
+bool noteWritten(const QString &path, const QString &madeAs = QString(), QString *why = nullptr);
 // Notes that the file is gone; a file never noted is no failure.
 void noteGone(const QString &path);
 // Notes that a noted file was renamed (an autosave copy set aside to be
@@ -34,7 +39,9 @@ bool isNoted(const QString &path);
 // At start-up, before any document of this run is open: each working file
 // and each copy left aside to be deleted is removed; each copy noted opens its document, which offers it back
 // (the answer removes it). A copy whose document is gone stays where it is,
-// and the person is told. The number of documents opened (in the host).
+// and the person is told. A file noted that is not the one the editor wrote
+// there (its identity differs, or none was noted) is left alone and leaves
+// the list. The number of documents opened (in the host).
 int recover(DocumentHost *host);
 
 } // namespace LeftBehindFiles

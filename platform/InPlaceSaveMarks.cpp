@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <optional>
 #include <utility>
@@ -222,6 +223,26 @@ QStringList InPlaceSaveMarks::markedFiles() const
         }
     }
     return files;
+}
+
+int InPlaceSaveMarks::removeCopiesWithoutMark() const
+{
+    // "<program>.saving-<device>-<inode>.old" exactly.
+    const QRegularExpression copyName(
+        QStringLiteral("^(%1\\.saving-\\d+-\\d+)\\.old$").arg(QRegularExpression::escape(m_program)));
+    const QDir folder(ProgramFolder::path());
+    const QStringList names = folder.entryList({m_program + QStringLiteral(".saving-*.old")},
+                                               QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = copyName.match(name);
+        const QString copy = folder.filePath(name);
+        if (!match.hasMatch() || standsThere(folder.filePath(match.captured(1))) || !isRegularFile(copy))
+            continue;
+        if (NativeFileName::remove(copy))
+            ++removed;
+    }
+    return removed;
 }
 
 bool InPlaceSaveMarks::writeMark(const QString &markPath, const QString &path, const struct stat &status,

@@ -63,6 +63,11 @@ public:
     // The names of the files whose saves were cut short, by the marks in the
     // program folder that still apply.
     QStringList markedFiles() const;
+    // Removes the copies of bytes before a save in the program folder whose
+    // mark is gone (a run ended between removing a save's mark and its
+    // copy): no mark names them, so nothing would ever offer them. The
+    // number removed.
+    int removeCopiesWithoutMark() const;
 
     static QString besidePath(const QString &path) { return path + QStringLiteral(".saving"); }
     // The mark in the program folder for the file with that identity.

@@ -48,6 +48,16 @@ int copyBytes(int from, int to, qint64 size)
     return 0;
 }
 
+// Gives the file back the time of its last change it had before a write
+// that left its old bytes (taking room and giving it back changes it), so
+// that no program takes the file for changed. Where the user may not set it
+// (the file is another's), it stays as the write left it.
+void putBackModificationTime(int fd, const struct stat &before)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ::futimens(fd, times);
+}
+
 int syncFailure(int fd)
 {
     // A file system that cannot sync (EINVAL) has nothing more to write.
@@ -171,6 +181,7 @@ Result write(const QString &target, const Job &job)
                 ::ftruncate(fd, status.st_size); // the room taken goes back
         }
         if (failure != 0) {
+            putBackModificationTime(fd, status);
             ::close(fd);
             result.failure = failure;
             return result;
@@ -185,8 +196,11 @@ Result write(const QString &target, const Job &job)
         failure = syncFailure(fd);
     if (failure == 0 && job.whenWritten)
         job.whenWritten(fd);
-    if (failure != 0 && regular)
+    if (failure != 0 && regular) {
         result.whole = job.putBack && job.putBack(fd) == 0;
+        if (result.whole)
+            putBackModificationTime(fd, status);
+    }
     if (::close(fd) != 0 && failure == 0 && errno != EINTR)
         failure = errno;
     result.failure = failure;
@@ -199,6 +213,20 @@ QString reasonText(int failure)
     if (failure == ENOSPC || failure == EDQUOT || failure == EFBIG)
         return QStringLiteral("The disk is full (%1).").arg(reason);
     return reason;
+}
+
+QString keptCopyReasonText(int failure, const QString &folder)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(failure));
+    const QString lack = failure == ENOSPC || failure == EDQUOT || failure == EFBIG
+                             ? QStringLiteral("The disk of that folder is full (%1).").arg(reason)
+                             : QStringLiteral("That folder cannot be written (%1).").arg(reason);
+    return QStringLiteral("The text before the save could not be kept in the program folder:\r\n%1\r\n\r\n"
+                          "This file is written over itself (it has other names, or its own folder takes no new "
+                          "file), so its text before the save is kept there until the new text is whole: a save "
+                          "cut short can then be undone. %2\r\n\r\nThe file was left as it was. Make room in that "
+                          "folder, or let it be written, and save again.")
+        .arg(folder, lack);
 }
 
 } // namespace InPlaceWriting

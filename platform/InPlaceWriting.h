@@ -43,6 +43,8 @@ struct Result {
     int failure = 0;
     // The file holds its old bytes or its new ones, whole (false only when a
     // write failed after the cut and the old bytes could not be put back).
+    // Old bytes left whole keep their time of last change where the user may
+    // set it.
     bool whole = true;
 };
 
@@ -74,5 +76,9 @@ int putBackCopy(const QString &path, int fd);
 
 // Why a write failed, as a person reads it: a full disk is named as such.
 QString reasonText(int failure);
+// Why a save in place was refused when the bytes before it could not be kept
+// in `folder` (the program folder): names that folder, why they are kept
+// there, and what its disk lacks.
+QString keptCopyReasonText(int failure, const QString &folder);
 
 } // namespace InPlaceWriting

@@ -261,6 +261,12 @@ public:
     // until the new ones are whole. A copy is readable by its owner alone
     // from the moment it is made.
     Q_INVOKABLE bool SaveFile(const QString &path, bool explicitSave);
+    // What is asked once a copy's text is whole in its new file and before
+    // that file takes the copy's name: false (with the reason) leaves the
+    // last copy as it was.
+    using BeforeCopyTakesName = std::function<bool(const QString &newFile, QString *why)>;
+    // An autosave copy, as SaveFile(path, false) writes it.
+    bool SaveCopy(const QString &path, const BeforeCopyTakesName &beforeItTakesTheName);
     // The marks of the editor's saves in place; one left behind names a save
     // that was cut short and where its file's old bytes are.
     static InPlaceSaveMarks savingMarks();
@@ -357,7 +363,8 @@ private:
     // SaveFile's autosave copy, written to its final target. With
     // `permissions`, the document itself (under a name Qt cannot spell),
     // given those permissions and taking the encoding it was written in.
-    bool saveCopy(const QString &target, std::optional<QFile::Permissions> permissions = std::nullopt);
+    bool saveCopy(const QString &target, std::optional<QFile::Permissions> permissions = std::nullopt,
+                  const BeforeCopyTakesName &beforeItTakesTheName = {});
     // Save and Save As over the file itself (see SaveFile).
     bool saveInPlace(const QString &target);
     // Makes room in the control's table of lines for `lines` more and leaves

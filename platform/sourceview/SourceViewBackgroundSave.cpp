@@ -56,6 +56,11 @@ bool SourceViewBackgroundSave::start()
     return true;
 }
 
+QString SourceViewBackgroundSave::newFileName() const
+{
+    return m_file ? m_file->newFileName() : QString();
+}
+
 void SourceViewBackgroundSave::writeSlice()
 {
     if (!m_view) {

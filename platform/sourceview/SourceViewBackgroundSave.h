@@ -43,6 +43,10 @@ public:
     bool isRunning() const { return m_running; }
     QString path() const { return m_path; }
     QString error() const { return m_error; }
+    // The new file the copy is written into until it takes the copy's name
+    // ("" when there is none); asked right after start(), before the sync
+    // thread has the file.
+    QString newFileName() const;
     // The source view's text revision that the copy holds.
     quint64 revision() const { return m_revision; }
     // How long each slice writes (tests: 0 writes one block a slice).

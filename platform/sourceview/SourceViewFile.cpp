@@ -6,6 +6,7 @@
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/sourceview/CopyEncodingRecord.h"
 #include "platform/sourceview/LargeBlockHeap.h"
@@ -469,6 +470,9 @@ bool SourceView::saveInPlace(const QString &target)
     const InPlaceSaveMarks::Found interrupted = marks.find(target);
     InPlaceSaveMarks::Found written;
     QString writeFailure;
+    // The bytes before the save could not be kept (nor the save marked):
+    // the program folder lacks room or may not be written.
+    int keepFailure = 0;
     TextCodec::Encoding encoding = m_encoding;
     InPlaceWriting::Job job;
     // The most the text takes: its bytes as UTF-8 and a byte-order mark
@@ -483,14 +487,14 @@ bool SourceView::saveInPlace(const QString &target)
         const bool keptBefore = interrupted.keptCopy == kept;
         if (!keptBefore) {
             if (const int failure = InPlaceWriting::keepCopy(fd, qint64(status.st_size), kept))
-                return failure;
+                return keepFailure = failure;
         }
         errno = 0;
         if (!marks.write(target, status, written, kept)) {
-            const int failure = errno != 0 ? errno : EIO;
+            keepFailure = errno != 0 ? errno : EIO;
             if (!keptBefore)
                 NativeFileName::remove(kept);
-            return failure;
+            return keepFailure;
         }
         releaseCachedPages(kept);
         return 0;
@@ -513,7 +517,10 @@ bool SourceView::saveInPlace(const QString &target)
     };
     const InPlaceWriting::Result result = InPlaceWriting::write(target, job);
     if (result.failure != 0) {
-        m_lastError = writeFailure.isEmpty() ? InPlaceWriting::reasonText(result.failure) : writeFailure;
+        if (keepFailure != 0)
+            m_lastError = InPlaceWriting::keptCopyReasonText(keepFailure, ProgramFolder::path());
+        else
+            m_lastError = writeFailure.isEmpty() ? InPlaceWriting::reasonText(result.failure) : writeFailure;
         // The old bytes back whole: the marks of this save are done with.
         if (result.whole)
             marks.remove(written);
@@ -527,7 +534,14 @@ bool SourceView::saveInPlace(const QString &target)
     return true;
 }
 
-bool SourceView::saveCopy(const QString &target, std::optional<QFile::Permissions> permissions)
+bool SourceView::SaveCopy(const QString &path, const BeforeCopyTakesName &beforeItTakesTheName)
+{
+    const std::optional<QString> target = saveTarget(path, &m_lastError);
+    return target && saveCopy(*target, std::nullopt, beforeItTakesTheName);
+}
+
+bool SourceView::saveCopy(const QString &target, std::optional<QFile::Permissions> permissions,
+                          const BeforeCopyTakesName &beforeItTakesTheName)
 {
     // A copy is never written in place: its last version stays whole until
     // the new one is complete. Only its owner may read it, from the start.
@@ -553,6 +567,11 @@ bool SourceView::saveCopy(const QString &target, std::optional<QFile::Permission
     // A document keeps the permissions it had.
     if (permissions)
         NativeFileInfo::setPermissions(copy.newFileName(), *permissions);
+    if (beforeItTakesTheName && !beforeItTakesTheName(copy.newFileName(), &m_lastError)) {
+        copy.cancelWriting();
+        copy.commit();
+        return false;
+    }
     if (!copy.commit()) {
         m_lastError = copy.errorString();
         return false;

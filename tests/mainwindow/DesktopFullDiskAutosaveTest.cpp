@@ -1,7 +1,8 @@
 // The built editor on the test desktop, its autosave timer writing on a real
 // full disk: the copy written before stays whole; the one with the newer text
 // goes to the program folder when that has room, and where it has none, the
-// person is told that the document has no copy.
+// person is told that the document has no copy. So are they when the program
+// folder cannot list a copy beside its document.
 #include "EditorOnDesktop.h"
 #include "FullDisk.h"
 
@@ -109,6 +110,51 @@ TEST_F(DesktopFullDiskAutosave, TheTicksCopyGoesToTheProgramFolderOrThePersonIsT
         ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },
                                            TestSupport::kProgramCeilingMs));
     }
+}
+
+// The program folder on a full disk, the document on one with room: the
+// copy beside the document could be found after a crash only through the
+// list in the program folder, which cannot be written. No copy is left
+// beside the document, and the person is told once that the document has
+// none.
+TEST_F(DesktopFullDiskAutosave, ACopyThatCannotBeListedIsNotLeftBesideItsDocument)
+{
+    FullDisk disk(TestSupport::path(QStringLiteral("disk")));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString programFolder = TestSupport::path(QStringLiteral("disk/program"));
+    const QString path = TestSupport::writeFile(QStringLiteral("work/doc.txt"), "on disk\n");
+    const QString log = TestSupport::path(QStringLiteral("dialogs.log"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("DALVEX_HOME"), programFolder);
+    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
+               TestSupport::writeFile(QStringLiteral("script.txt"), "msgbox | OK | could not be written\n"));
+    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path}, env);
+    const QString main = window(QStringLiteral("doc\\.txt"), editor);
+    ASSERT_FALSE(main.isEmpty()) << TestSupport::readFile(log).toStdString();
+    disk.fill();
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}));
+    ASSERT_TRUE(type(QStringLiteral("first ")));
+    ASSERT_TRUE(editor.running());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(log).contains("could not be written"); },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(log).toStdString();
+    ASSERT_TRUE(editor.running());
+    const QString told = QString::fromUtf8(TestSupport::readFile(log));
+    EXPECT_EQ(told.count(QStringLiteral("could not be written")), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(path)) << told.toStdString();
+    EXPECT_TRUE(told.contains(programFolder)) << told.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".auto")));
+    EXPECT_EQ(QDir(TestSupport::path(QStringLiteral("work"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("doc.txt")});
+    EXPECT_EQ(TestSupport::readFile(path), QByteArray("on disk\n"));
+    ASSERT_TRUE(editor.running());
+    ::kill(pid_t(editor.processId()), SIGKILL);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },
+                                       TestSupport::kProgramCeilingMs));
 }
 
 } // namespace

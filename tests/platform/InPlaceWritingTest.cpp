@@ -277,3 +277,116 @@ TEST(InPlaceSaveMarks, ACopyNamedOutsideTheProgramFolderIsNeitherOfferedNorRemov
         EXPECT_FALSE(QFileInfo::exists(InPlaceSaveMarks::besidePath(file)));
     }
 }
+
+namespace {
+
+// A write that leaves the old bytes, by each way it can end so.
+struct RefusalCase {
+    const char *what;
+    bool fullDisk; // the file lies on a full disk
+    // Runs the write over `path` (`folder` holds it); its failure.
+    std::function<int(const QString &folder, const QString &path)> write;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"the disk has no room for the new text", true,
+     [](const QString &, const QString &path) {
+         return InPlaceWriting::write(path, jobWriting(QByteArray(600 * 1024, 'n'))).failure;
+     }},
+    {"the new text passes the file size limit", false,
+     [](const QString &, const QString &path) {
+         const LimitedRun run = runWithFileSizeLimit(
+             100 * 1024, [&] { return InPlaceWriting::write(path, jobWriting(QByteArray(200 * 1024, 'n'))).failure; });
+         return run.exited ? run.code : -1;
+     }},
+    {"the old bytes cannot be kept once the room is taken", false,
+     [](const QString &, const QString &path) {
+         InPlaceWriting::Job job = jobWriting(QByteArray(200 * 1024, 'n'));
+         job.beforeCutting = [](int, const struct stat &) { return ENOSPC; };
+         return InPlaceWriting::write(path, job).failure;
+     }},
+    {"a write failing after the cut, the old bytes put back", false,
+     [](const QString &folder, const QString &path) {
+         const QString kept = folder + QStringLiteral("/kept");
+         InPlaceWriting::Job job;
+         job.room = 200 * 1024;
+         job.beforeCutting = [&](int fd, const struct stat &status) {
+             return InPlaceWriting::keepCopy(fd, qint64(status.st_size), kept);
+         };
+         job.writeTo = [](int fd, qint64 &) {
+             ::pwrite(fd, "half", 4, 0);
+             return EIO;
+         };
+         job.putBack = [&](int fd) { return InPlaceWriting::putBackCopy(kept, fd); };
+         return InPlaceWriting::write(path, job).failure;
+     }},
+};
+
+} // namespace
+
+// A write that leaves the file's old bytes also leaves the time of their
+// last change as it was: nothing takes the file for changed by another
+// program.
+TEST(InPlaceWriting, AWriteThatLeavesTheOldBytesLeavesTheTimeOfTheirLastChange)
+{
+    const QByteArray old(64 * 1024, 'o');
+    int n = 0;
+    for (const RefusalCase &c : kRefusalCases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("refused%1").arg(++n);
+        const QString folder = TestSupport::path(name);
+        std::optional<FullDisk> disk;
+        if (c.fullDisk) {
+            disk.emplace(folder);
+            if (!disk->mounted())
+                continue; // no right to mount a small file system
+        }
+        const QString path = TestSupport::writeFile(name + QStringLiteral("/doc.txt"), old);
+        if (disk)
+            disk->fill();
+        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 123456789}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        EXPECT_NE(c.write(folder, path), 0);
+        EXPECT_EQ(TestSupport::readFile(path), old);
+        const struct stat now = *statusOf(path);
+        EXPECT_EQ(now.st_mtim.tv_sec, 1000000000);
+        EXPECT_EQ(now.st_mtim.tv_nsec, 123456789);
+    }
+}
+
+// A copy of the bytes before a save whose mark is gone (a run ended between
+// removing the mark and the copy) is removed at the start; a copy whose mark
+// stands, and every other name, stays.
+TEST(InPlaceSaveMarks, ACopyOfOldBytesWhoseMarkIsGoneIsRemoved)
+{
+    const QString folder = ProgramFolder::path();
+    QDir().mkpath(folder);
+    struct Entry {
+        const char *name;
+        bool stays;
+    };
+    const Entry entries[] = {
+        {"Test.saving-2049-77.old", false},
+        {"Test.saving-2049-78.old", true}, // its mark stands
+        {"Test.saving-2049-78", true},
+        {"Test.saving-2049-79.old.bak", true},
+        {"Test.saving-x-79.old", true},
+        {"Other.saving-2049-80.old", true},
+        {"notes.old", true},
+    };
+    for (const Entry &entry : entries) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(entry.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("bytes\n");
+    }
+    // A link named as a copy is no copy of this program's.
+    const QString link = QDir(folder).filePath(QStringLiteral("Test.saving-2049-81.old"));
+    const QString precious = TestSupport::writeFile(QStringLiteral("precious.txt"), "precious\n");
+    ASSERT_EQ(::symlink(QFile::encodeName(precious).constData(), QFile::encodeName(link).constData()), 0);
+
+    EXPECT_EQ(InPlaceSaveMarks(QStringLiteral("Test"), false).removeCopiesWithoutMark(), 1);
+    for (const Entry &entry : entries)
+        EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(entry.name))), entry.stays) << entry.name;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(TestSupport::readFile(precious), QByteArray("precious\n"));
+}
