@@ -10,7 +10,10 @@
 #include "platform/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
+#include "platform/LinkChain.h"
+#include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
+#include "platform/RegularFile.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QComboBox>
@@ -62,6 +65,37 @@ bool mayWriteOver(const frmDoc &window)
             + QStringLiteral(" has been changed by another program since it was opened or last saved here. Would "
                              "you like to replace it with your version?"),
         vbExclamation | vbYesNo | vbDefaultButton2, QStringLiteral("File Changed"));
+    return answer == vbYes;
+}
+
+// A save replaces only a regular file: a name that now leads to a device, a
+// named pipe, a socket or a folder is refused with a message that says what
+// stands there.
+bool mayReplace(const QString &fileName)
+{
+    const QString refusal = RegularFile::replaceRefusal(fileName);
+    if (refusal.isEmpty())
+        return true;
+    showSaveFailure(refusal);
+    return false;
+}
+
+// A name that now leads through a symbolic link elsewhere than when the file
+// was opened or last saved here (the file replaced by a link, say) is written
+// through only when the person says so.
+bool mayFollowNewLink(const frmDoc &window)
+{
+    const QString before = window.fileStamp().fileReached();
+    const QString now = LinkChain::fileReached(window.Filename);
+    const QString plain = QDir::cleanPath(NativeFileInfo(window.Filename).absoluteFilePath());
+    if (before.isEmpty() || now.isEmpty() || now == before || now == plain)
+        return true;
+    const int answer = Dialogs::MsgBox(
+        QStringLiteral("The file ") + window.Filename + QStringLiteral(" now leads through a symbolic link to ") + now
+            + QStringLiteral(", which it did not when it was opened or last saved here. Would you like to save your "
+                             "text to ")
+            + now + QStringLiteral("?"),
+        vbExclamation | vbYesNo | vbDefaultButton2, QStringLiteral("File Replaced by a Link"));
     return answer == vbYes;
 }
 
@@ -169,7 +203,8 @@ bool SaveDocumentByIndex(DocumentHost *host, int slot)
         return saved;
     }
 
-    if (!mayWriteOver(*window) || !mayChangeEncoding(*window, window->Filename))
+    if (!mayReplace(window->Filename) || !mayFollowNewLink(*window) || !mayWriteOver(*window)
+        || !mayChangeEncoding(*window, window->Filename))
         return false;
     const bool knewTheFile = !window->fileChangedElsewhere();
     if (!window->rt()->SaveFile(window->Filename, true)) {
@@ -220,7 +255,7 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
     dialog.filterIndex = rememberedIndex;
     const QString name = *chosen;
     dialog.fileName = name;
-    if (name.isEmpty())
+    if (name.isEmpty() || !mayReplace(name))
         return false;
     if (CanOpenForInput(name)) {
         const int answer = Dialogs::MsgBox(name + QStringLiteral(" already exists. Would you like to replace it?"),

@@ -1,5 +1,6 @@
 #include "platform/FileStamp.h"
 
+#include "platform/LinkChain.h"
 #include "platform/NativeFileName.h"
 
 #include <sys/stat.h>
@@ -19,9 +20,11 @@ FileStamp FileStamp::fromStatus(const struct stat &status)
 FileStamp FileStamp::of(const QString &path)
 {
     struct stat status {};
-    if (path.isEmpty() || ::stat(NativeFileName::encode(path).constData(), &status) != 0)
-        return FileStamp();
-    return fromStatus(status);
+    FileStamp stamp;
+    if (!path.isEmpty() && ::stat(NativeFileName::encode(path).constData(), &status) == 0)
+        stamp = fromStatus(status);
+    stamp.m_fileReached = LinkChain::fileReached(path);
+    return stamp;
 }
 
 FileStamp FileStamp::of(int fd)
@@ -30,4 +33,10 @@ FileStamp FileStamp::of(int fd)
     if (fd < 0 || ::fstat(fd, &status) != 0)
         return FileStamp();
     return fromStatus(status);
+}
+
+bool FileStamp::operator==(const FileStamp &other) const
+{
+    return m_known == other.m_known && m_size == other.m_size && m_modifiedSeconds == other.m_modifiedSeconds
+           && m_modifiedNanoseconds == other.m_modifiedNanoseconds;
 }

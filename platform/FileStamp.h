@@ -19,7 +19,12 @@ public:
     static FileStamp of(int fd);
 
     bool isKnown() const { return m_known; }
-    bool operator==(const FileStamp &other) const = default;
+    // The file the name led to when the stamp was taken, every link on the
+    // way followed (LinkChain::fileReached); empty for the stamp of an open
+    // file. Not part of the comparison: a name that now leads elsewhere is
+    // a question of its own.
+    const QString &fileReached() const { return m_fileReached; }
+    bool operator==(const FileStamp &other) const;
 
 private:
     static FileStamp fromStatus(const struct stat &status);
@@ -28,4 +33,5 @@ private:
     qint64 m_size = 0;
     qint64 m_modifiedSeconds = 0;
     qint64 m_modifiedNanoseconds = 0;
+    QString m_fileReached;
 };

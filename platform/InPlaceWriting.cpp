@@ -1,5 +1,6 @@
 #include "platform/InPlaceWriting.h"
 
+#include "platform/ExtendedAttributes.h"
 #include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
 
@@ -97,19 +98,34 @@ bool keepsItsInode(const struct stat &status)
     return !S_ISREG(status.st_mode) || status.st_nlink > 1;
 }
 
-bool giveIdentity(int fd, const struct stat &old)
+namespace {
+
+bool giveIdentityAndAttributes(int fd, const struct stat &old, const ExtendedAttributes *attributes)
 {
     struct stat made {};
     if (::fstat(fd, &made) != 0)
         return false;
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
+    if (attributes && attributes->giveTo(fd) != 0)
+        return false;
     // After the owner: a change of owner takes away the set-ID bits. The
     // system drops a set-group-ID bit the user may not give without a word.
     if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &made) != 0)
         return false;
-    return (made.st_mode & 07777) == (old.st_mode & 07777) && made.st_uid == old.st_uid
-           && made.st_gid == old.st_gid;
+    return (made.st_mode & 07777) == (old.st_mode & 07777) && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+}
+
+} // namespace
+
+bool giveIdentity(int fd, const struct stat &old)
+{
+    return giveIdentityAndAttributes(fd, old, nullptr);
+}
+
+bool giveIdentity(int fd, const struct stat &old, const ExtendedAttributes &attributes)
+{
+    return giveIdentityAndAttributes(fd, old, &attributes);
 }
 
 int keepCopy(int fd, qint64 size, const QString &path)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class ExtendedAttributes;
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -65,6 +67,12 @@ bool keepsItsInode(const struct stat &status);
 // False when the user may not give all of them: the file is then to be
 // written in place, which keeps them.
 bool giveIdentity(int fd, const struct stat &old);
+// As giveIdentity, and the extended attributes of the file it replaces (its
+// ACL among them), given between the owner and the mode: a change of owner
+// takes away a file capability, and the mode set last agrees with the ACL.
+// Given again once the bytes are written, it puts back what the write took
+// away (an ordinary user's write clears the set-ID bits).
+bool giveIdentity(int fd, const struct stat &old, const ExtendedAttributes &attributes);
 
 // Copies the first `size` bytes of `fd` into a new file at `path`, which
 // only its owner may read, whole on the disk or not at all. 0 or the errno

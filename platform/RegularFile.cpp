@@ -181,6 +181,19 @@ bool mayReplace(const QString &path, QString *why)
     return false;
 }
 
+QString replaceRefusal(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(NativeFileName::encode(path).constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return QString();
+        return QStringLiteral("\"%1\" cannot be reached: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (S_ISREG(info.st_mode))
+        return QString();
+    return QStringLiteral("\"%1\" is %2.").arg(path, describe(info));
+}
+
 void reportPassedOver(const QString &path, const QString &why)
 {
     const QString program = QCoreApplication::applicationName();

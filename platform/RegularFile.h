@@ -64,6 +64,11 @@ std::optional<QByteArray> read(const QString &path, qint64 maxBytes);
 // device or a folder, or a link to one, is never replaced (the rename would
 // put a file where a link leads, /dev included); `why` then tells why.
 bool mayReplace(const QString &path, QString *why = nullptr);
+// Why a save may not put a new file at `path`, as a sentence that names it
+// and says what stands there ("\"/tmp/a.txt\" is a device, not a regular
+// file.", or why it cannot be reached); empty when nothing is there or a
+// regular file, also through links.
+QString replaceRefusal(const QString &path);
 
 // Writes the one line on stderr that tells a file was passed over, and why.
 void reportPassedOver(const QString &path, const QString &why);

@@ -254,7 +254,10 @@ public:
     // `explicitSave` is true for Save and Save As, false for autosave copies.
     // The text goes to a temporary file renamed over the old file, so a
     // failed write leaves the old file whole, and the new file takes the old
-    // one's owner, group and mode. Save and Save As write the file in place
+    // one's owner, group, mode and extended attributes (its ACL among them).
+    // Only a regular file is replaced or written: a name that leads to a
+    // device, a named pipe, a socket or a folder is refused, with the reason
+    // in LastError. Save and Save As write the file in place
     // instead where a new file would lose any of them, or its other names
     // (hard links), or where its folder takes no new file: room for the text
     // is taken first, and the old bytes are kept under a mark (savingMarks)

@@ -2,11 +2,14 @@
 #include "platform/sourceview/SourceView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/ExtendedAttributes.h"
 #include "platform/InPlaceWriting.h"
+#include "platform/LinkChain.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 #include "platform/OwnerOnlySaveFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/sourceview/CopyEncodingRecord.h"
 #include "platform/sourceview/LargeBlockHeap.h"
@@ -319,17 +322,23 @@ std::optional<QString> SourceView::saveTarget(const QString &path, QString *erro
         *error = tr("No file name was given.");
         return std::nullopt;
     }
-    // Write through a symbolic link to the file it names.
-    NativeFileInfo info(path);
-    QString target = path;
-    if (info.isSymLink()) {
-        target = info.symLinkTarget();
-        info = NativeFileInfo(target);
+    // Write through symbolic links to the file they lead to.
+    const QString reached = LinkChain::fileReached(path);
+    const QString target = reached.isEmpty() ? path : reached;
+    const NativeFileInfo info(target);
+    if (info.exists() && info.isDir()) {
+        *error = tr("\"%1\" is a folder.").arg(path);
+        return std::nullopt;
+    }
+    // Only a regular file is replaced: never a device, a named pipe or a
+    // socket (nor written into).
+    if (const QString refusal = RegularFile::replaceRefusal(target); !refusal.isEmpty()) {
+        *error = refusal;
+        return std::nullopt;
     }
     // A file without its owner's write permission counts as read-only, also for root.
-    const bool readOnly = info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
-    if (info.exists() && (info.isDir() || readOnly)) {
-        *error = info.isDir() ? tr("\"%1\" is a folder.").arg(path) : tr("The file \"%1\" is read-only.").arg(path);
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner))) {
+        *error = tr("The file \"%1\" is read-only.").arg(path);
         return std::nullopt;
     }
     return target;
@@ -412,13 +421,21 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     const QFile::Permissions permissions = existed ? info.permissions() : QFile::Permissions();
     struct stat old {};
     const bool regular = ::stat(NativeFileName::encode(*target).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // The extended attributes (the ACL among them) a new file takes over; a
+    // file whose attributes cannot be read is written over itself, which
+    // keeps them.
+    const std::optional<ExtendedAttributes> attributes = regular ? ExtendedAttributes::of(*target)
+                                                                 : std::optional(ExtendedAttributes());
     // Only the file itself keeps its other names.
-    if (regular && InPlaceWriting::keepsItsInode(old))
+    if (regular && (InPlaceWriting::keepsItsInode(old) || !attributes))
         return saveInPlace(*target);
     // A name that Qt cannot spell is written the same way, through its bytes;
-    // a file with another owner or group, or a set-ID bit, over itself.
+    // a file with another owner or group, a set-ID bit or extended
+    // attributes, over itself.
     if (NativeFileName::holdsEscapes(*target)) {
-        if (regular && (old.st_uid != ::geteuid() || old.st_gid != ::getegid() || (old.st_mode & 07000)))
+        if (regular
+            && (old.st_uid != ::geteuid() || old.st_gid != ::getegid() || (old.st_mode & 07000)
+                || !attributes->isEmpty()))
             return saveInPlace(*target);
         if (!saveCopy(*target, existed ? permissions : NativeFileInfo::newFilePermissions()))
             return false;
@@ -437,9 +454,9 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
         m_lastError = file.errorString();
         return false;
     }
-    // An owner, group or set-ID bit the user may not give is kept by
-    // writing the file over itself.
-    if (regular && !InPlaceWriting::giveIdentity(file.handle(), old)) {
+    // An owner, group, set-ID bit or extended attribute the user may not
+    // give is kept by writing the file over itself.
+    if (regular && !InPlaceWriting::giveIdentity(file.handle(), old, *attributes)) {
         file.cancelWriting();
         file.commit();
         return saveInPlace(*target);
@@ -449,14 +466,31 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     // Characters the code page cannot hold would be lost: such a text is
     // saved as UTF-8 (the writer finds out as it goes).
     SourceViewTextWriter writer(*this, file, m_encoding, kFileBlock);
-    // The commit syncs the file to the disk once and renames it over the old one.
-    if (writer.write() != SourceViewTextWriter::Progress::Finished || !file.flush() || !file.commit()) {
+    if (writer.write() != SourceViewTextWriter::Progress::Finished || !file.flush()) {
         m_lastError = WholeFileWriter::failureReason(file);
         file.cancelWriting();
         return false;
     }
-    if (existed && !regular)
-        QFile::setPermissions(*target, permissions);
+    // What the write took away (an ordinary user's write clears the set-ID
+    // bits, any write a file capability) is given again.
+    if (regular && !InPlaceWriting::giveIdentity(file.handle(), old, *attributes)) {
+        file.cancelWriting();
+        file.commit();
+        return saveInPlace(*target);
+    }
+    // A name that came to lead to a device, a named pipe or a socket
+    // meanwhile is not replaced.
+    if (const QString refusal = RegularFile::replaceRefusal(*target); !refusal.isEmpty()) {
+        m_lastError = refusal;
+        file.cancelWriting();
+        return false;
+    }
+    // The commit syncs the file to the disk once and renames it over the old one.
+    if (!file.commit()) {
+        m_lastError = WholeFileWriter::failureReason(file);
+        file.cancelWriting();
+        return false;
+    }
     savingMarks().remove(interrupted);
     m_lastError.clear();
     m_encoding = writer.encoding();
@@ -478,7 +512,14 @@ bool SourceView::saveInPlace(const QString &target)
     // The most the text takes: its bytes as UTF-8 and a byte-order mark
     // (Windows-1252 takes at most as many).
     job.room = qint64(SendScintilla(SCI_GETLENGTH)) + kUtf8Bom.size();
+    // Only a regular file is written over (the writing asks this of every
+    // regular file before its first byte): what now stands at the name
+    // instead, a device or a named pipe, takes no byte.
+    std::optional<struct stat> before;
+    std::optional<ExtendedAttributes> attributes;
     job.beforeCutting = [&](int fd, const struct stat &status) {
+        before = status;
+        attributes = ExtendedAttributes::of(fd);
         // The bytes before the save are kept, and the save marked, until the
         // new ones are whole; without them no byte is written over.
         // After a save that was cut short the file may be torn: the bytes
@@ -500,6 +541,12 @@ bool SourceView::saveInPlace(const QString &target)
         return 0;
     };
     job.writeTo = [&](int fd, qint64 &length) {
+        if (!before) {
+            writeFailure = RegularFile::replaceRefusal(target);
+            if (writeFailure.isEmpty())
+                writeFailure = tr("\"%1\" is not a regular file.").arg(target);
+            return EINVAL;
+        }
         QFile file;
         if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
             return EBADF;
@@ -511,6 +558,13 @@ bool SourceView::saveInPlace(const QString &target)
         length = file.pos();
         encoding = writer.encoding();
         return 0;
+    };
+    // The set-ID bits an ordinary user's write clears, and a file
+    // capability any write takes away, are given back where the user may.
+    job.whenWritten = [&](int fd) {
+        if (attributes)
+            attributes->giveTo(fd);
+        InPlaceWriting::giveIdentity(fd, *before);
     };
     job.putBack = [&](int fd) {
         return written.keptCopy.isEmpty() ? ENOENT : InPlaceWriting::putBackCopy(written.keptCopy, fd);

@@ -1,7 +1,8 @@
 // Ctrl+S in the built editor, run as root and as an ordinary user, keeps
 // what belongs to the file besides its text: its owner, group and mode (the
-// set-user-ID bit included), its other names (hard links) and the links that
-// lead to it. Where a new file would lose any of these, or where the file's
+// set-user-ID bit included), its ACL and extended attributes, its other names
+// (hard links) and the links that lead to it; and it replaces nothing but a
+// regular file. Where a new file would lose any of these, or where the file's
 // folder takes no new file, the file is written over itself: room for the
 // new text is taken first, so a disk without that room leaves the file whole
 // and the person is told why.
@@ -20,13 +21,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -108,8 +120,7 @@ private:
 
 bool fileHolds(const QString &path, const QByteArray &bytes)
 {
-    return TestSupport::waitUntil([&] { return TestSupport::readFile(path) == bytes; },
-                                  TestSupport::kProgramCeilingMs);
+    return TestSupport::waitUntil([&] { return TestSupport::readFile(path) == bytes; }, TestSupport::kProgramCeilingMs);
 }
 
 struct IdentityCase {
@@ -154,7 +165,8 @@ const IdentityCase kIdentityCases[] = {
     {"root saves a file with a second hard link", false,
      [](const QString &folder) {
          const QString file = makeFile(folder + QStringLiteral("/linked.txt"), 0, 0, 0644);
-         ::link(QFile::encodeName(file).constData(), QFile::encodeName(folder + QStringLiteral("/other.txt")).constData());
+         ::link(QFile::encodeName(file).constData(),
+                QFile::encodeName(folder + QStringLiteral("/other.txt")).constData());
          return file;
      },
      [](const QString &folder, const QString &file, const struct stat &before) {
@@ -185,12 +197,25 @@ const IdentityCase kIdentityCases[] = {
     {"the ordinary user saves a file with a second hard link", true,
      [](const QString &folder) {
          const QString file = makeFile(folder + QStringLiteral("/linked.txt"), kNobody, kNogroup, 0644);
-         ::link(QFile::encodeName(file).constData(), QFile::encodeName(folder + QStringLiteral("/other.txt")).constData());
+         ::link(QFile::encodeName(file).constData(),
+                QFile::encodeName(folder + QStringLiteral("/other.txt")).constData());
          return file;
      },
      [](const QString &folder, const QString &file, const struct stat &before) {
          EXPECT_EQ(statusOf(file)->st_ino, before.st_ino);
          EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/other.txt")), kSaved);
+     }},
+    // The system clears these bits when an ordinary user writes the file;
+    // the user may give them back.
+    {"the ordinary user saves a set-user-ID script of their own", true,
+     [](const QString &folder) { return makeFile(folder + QStringLiteral("/own.sh"), kNobody, kNogroup, 04755); },
+     [](const QString &, const QString &file, const struct stat &) {
+         EXPECT_EQ(statusOf(file)->st_mode & 07777, 04755u);
+     }},
+    {"the ordinary user saves a set-group-ID file of their own", true,
+     [](const QString &folder) { return makeFile(folder + QStringLiteral("/shared.sh"), kNobody, kNogroup, 02775); },
+     [](const QString &, const QString &file, const struct stat &) {
+         EXPECT_EQ(statusOf(file)->st_mode & 07777, 02775u);
      }},
 };
 
@@ -216,9 +241,9 @@ TEST(DesktopSaveKeepsTheFile, TheOwnerGroupModeLinksAndOtherNamesStay)
         const struct stat before = *statusOf(file);
 
         EditorRun run(QStringLiteral("case%1").arg(n), file, c.ordinary, QByteArray());
-        const QString window = run.desktop.waitForWindow(QFileInfo(file).fileName().replace(QLatin1Char('.'),
-                                                                                            QStringLiteral("\\.")),
-                                                         TestSupport::kProgramCeilingMs);
+        const QString window = run.desktop.waitForWindow(
+            QFileInfo(file).fileName().replace(QLatin1Char('.'), QStringLiteral("\\.")),
+            TestSupport::kProgramCeilingMs);
         ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
         ASSERT_TRUE(run.type(window, QStringLiteral("typed ")));
         ASSERT_TRUE(run.editor->running());
@@ -282,8 +307,7 @@ TEST(DesktopSaveKeepsTheFile, ASaveThatDoesNotFitOnTheDiskLeavesTheFileWhole)
             ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - 100 * 1024)));
         }
 
-        EditorRun run(QStringLiteral("disk%1").arg(n), file, c.ordinary,
-                      "msgbox | OK | Unable to save the file\n");
+        EditorRun run(QStringLiteral("disk%1").arg(n), file, c.ordinary, "msgbox | OK | Unable to save the file\n");
         const QString window = run.desktop.waitForWindow(QStringLiteral("doc\\.txt"), TestSupport::kProgramCeilingMs);
         ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
         // The whole text copied in front of itself, then Ctrl+S. A paste
@@ -314,8 +338,8 @@ TEST(DesktopSaveKeepsTheFile, ASaveThatDoesNotFitOnTheDiskLeavesTheFileWhole)
         // The file whole, by each of its names.
         for (const QString &name : c.secondName ? QStringList{file, other} : QStringList{file}) {
             const QByteArray now = TestSupport::readFile(name);
-            EXPECT_TRUE(now == old) << name.toStdString() << " holds " << now.size() << " bytes, "
-                                    << now.count('\n') << " lines";
+            EXPECT_TRUE(now == old) << name.toStdString() << " holds " << now.size() << " bytes, " << now.count('\n')
+                                    << " lines";
         }
         EXPECT_EQ(savingMarks(), QStringList());
     }
@@ -401,7 +425,8 @@ TEST(DesktopSaveKeepsTheFile, TheStartAfterASaveInPlaceWasCutShortOffersTheTextB
     EditorRun next(QStringLiteral("next"), QString(), false,
                    "msgbox | Yes | The last save of this file was interrupted\n"
                    "msgbox | No | retreive your latest changes\n");
-    EXPECT_TRUE(next.showed(QStringLiteral("The last save of this file was interrupted"))) << next.shown().toStdString();
+    EXPECT_TRUE(next.showed(QStringLiteral("The last save of this file was interrupted")))
+        << next.shown().toStdString();
     EXPECT_TRUE(next.shown().contains(file)) << next.shown().toStdString();
     const QString window = next.desktop.waitForWindow(QStringLiteral("big\\.txt"), TestSupport::kProgramCeilingMs);
     ASSERT_FALSE(window.isEmpty()) << next.editor->output().toStdString();
@@ -413,4 +438,268 @@ TEST(DesktopSaveKeepsTheFile, TheStartAfterASaveInPlaceWasCutShortOffersTheTextB
     ASSERT_TRUE(next.editor->running());
     EXPECT_TRUE(fileHolds(file, old));
     EXPECT_TRUE(fileHolds(other, old));
+}
+
+namespace {
+
+// What another user may put where the file was, in a folder they can write.
+struct ReplacedCase {
+    const char *what;
+    std::function<bool(const QString &folder, const QString &file)> replace;
+    const char *told; // what the message says stands there
+    mode_t kind;      // what the name leads to, and still does after the save
+};
+
+const ReplacedCase kReplacedCases[] = {
+    {"a link to a device",
+     [](const QString &folder, const QString &file) {
+         const QByteArray node = QFile::encodeName(folder + QStringLiteral("/null"));
+         return ::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 && QFile::remove(file)
+                && ::symlink("null", QFile::encodeName(file).constData()) == 0;
+     },
+     "is a device, not a regular file", S_IFCHR},
+    {"a named pipe",
+     [](const QString &, const QString &file) {
+         return QFile::remove(file) && ::mkfifo(QFile::encodeName(file).constData(), 0666) == 0;
+     },
+     "is a named pipe, not a regular file", S_IFIFO},
+    {"a link to a named pipe",
+     [](const QString &folder, const QString &file) {
+         return ::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe")).constData(), 0666) == 0
+                && QFile::remove(file) && ::symlink("pipe", QFile::encodeName(file).constData()) == 0;
+     },
+     "is a named pipe, not a regular file", S_IFIFO},
+    {"a socket",
+     [](const QString &, const QString &file) {
+         const QByteArray name = QFile::encodeName(file);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (!QFile::remove(file) || size_t(name.size()) >= sizeof address.sun_path)
+             return false;
+         std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+         if (socket >= 0)
+             ::close(socket);
+         return bound;
+     },
+     "is a socket, not a regular file", S_IFSOCK},
+    {"a folder", [](const QString &, const QString &file) { return QFile::remove(file) && QDir().mkdir(file); },
+     "is a folder", S_IFDIR},
+};
+
+mode_t kindOf(const QString &path, bool followLinks)
+{
+    struct stat status {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
+        return 0;
+    return status.st_mode & S_IFMT;
+}
+
+} // namespace
+
+// Root's save of a file that another user replaced by a device, a named pipe,
+// a socket or a folder (or a link to one) writes nothing and replaces nothing:
+// the person is told what stands there now.
+TEST(DesktopSaveKeepsTheFile, AFileReplacedByWhatIsNoRegularFileIsNotSavedOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "device nodes are made by root";
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    int n = 0;
+    for (const ReplacedCase &c : kReplacedCases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const QString folder = TestSupport::path(QStringLiteral("replaced%1").arg(n));
+        const QString file = makeFile(folder + QStringLiteral("/doc.txt"), 0, 0, 0644);
+        ASSERT_FALSE(file.isEmpty());
+        EditorRun run(QStringLiteral("replaced%1").arg(n), file, false, "msgbox | OK | Unable to save the file\n");
+        const QString window = run.desktop.waitForWindow(QStringLiteral("doc\\.txt"), TestSupport::kProgramCeilingMs);
+        ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
+        ASSERT_TRUE(run.type(window, QStringLiteral("typed ")));
+        ASSERT_TRUE(c.replace(folder, file));
+        const mode_t named = kindOf(file, false);
+        ASSERT_TRUE(run.editor->running());
+        ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
+        EXPECT_TRUE(run.showed(QString::fromLatin1(c.told))) << run.shown().toStdString();
+        EXPECT_TRUE(run.shown().contains(file)) << run.shown().toStdString();
+        ASSERT_TRUE(run.editor->running());
+        EXPECT_EQ(kindOf(file, false), named);
+        EXPECT_EQ(kindOf(file, true), c.kind);
+        if (c.kind == S_IFCHR) {
+            EXPECT_EQ(statusOf(file)->st_rdev, makedev(1, 3));
+        }
+        // Nothing of the save is left beside it (an autosave copy may be).
+        const QStringList left = QDir(folder)
+                                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                                     .filter(QRegularExpression(QStringLiteral("^(?!.*\\.auto$)")));
+        EXPECT_EQ(left.size(), named == S_IFLNK ? 2 : 1) << left.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// A file replaced by a link to another file is saved through the link only
+// when the person says so, after a question that names where it leads.
+TEST(DesktopSaveKeepsTheFile, AFileReplacedByALinkIsSavedThroughItOnlyWhenThePersonSaysSo)
+{
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    const QString file = makeFile(TestSupport::path(QStringLiteral("shared/doc.txt")), ::geteuid(), ::getegid(), 0644);
+    ASSERT_FALSE(file.isEmpty());
+    const QByteArray other("other text\n");
+    const QString target = TestSupport::writeFile(QStringLiteral("elsewhere/target.txt"), other);
+    EditorRun run(QStringLiteral("link"), file, false,
+                  "msgbox | No | now leads through a symbolic link\n"
+                  "msgbox | Yes | now leads through a symbolic link\n"
+                  "msgbox | Yes | has been changed by another program\n");
+    const QString window = run.desktop.waitForWindow(QStringLiteral("doc\\.txt"), TestSupport::kProgramCeilingMs);
+    ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
+    ASSERT_TRUE(run.type(window, QStringLiteral("typed ")));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(file).constData()), 0);
+    ASSERT_TRUE(run.editor->running());
+
+    ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
+    EXPECT_TRUE(run.showed(QStringLiteral("text to ") + target + QStringLiteral("?"))) << run.shown().toStdString();
+    ASSERT_TRUE(run.editor->running());
+    EXPECT_EQ(TestSupport::readFile(target), other);
+    EXPECT_TRUE(isLink(file));
+
+    ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
+    EXPECT_TRUE(fileHolds(target, kSaved)) << run.shown().toStdString();
+    ASSERT_TRUE(run.editor->running());
+    EXPECT_TRUE(isLink(file));
+    EXPECT_EQ(run.shown().count(QStringLiteral("now leads through a symbolic link")), 2) << run.shown().toStdString();
+}
+
+namespace {
+
+// A POSIX ACL as the system keeps it in an extended attribute: its version,
+// then each entry's tag, permissions and user or group.
+struct AclEntry {
+    quint16 tag;
+    quint16 permissions;
+    quint32 id;
+};
+constexpr quint16 kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+constexpr quint32 kNoId = 0xFFFFFFFF;
+
+QByteArray aclValue(std::initializer_list<AclEntry> entries)
+{
+    QByteArray value;
+    auto put = [&](quint32 number, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value += char((number >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const AclEntry &entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return value;
+}
+
+int setAttribute(const QString &path, const char *name, const QByteArray &value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0
+               ? 0
+               : errno;
+}
+
+// Every extended attribute of the file, by name.
+std::map<QByteArray, QByteArray> attributesOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::map<QByteArray, QByteArray> attributes;
+    QByteArray names(65536, '\0');
+    const ssize_t length = ::listxattr(name.constData(), names.data(), size_t(names.size()));
+    for (const QByteArray &attribute : names.left(std::max<ssize_t>(length, 0)).split('\0')) {
+        QByteArray value(65536, '\0');
+        const ssize_t size = ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        if (!attribute.isEmpty() && size >= 0)
+            attributes[attribute] = value.left(size);
+    }
+    return attributes;
+}
+
+// Whether the ordinary user may open the file for reading; nullopt when that
+// could not be tried.
+std::optional<bool> nobodyMayRead(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(2);
+        ::_exit(::open(name.constData(), O_RDONLY) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
+struct AttributeCase {
+    const char *what;
+    mode_t mode;
+    // Gives the file, or its folder, what the case needs: 0 or the errno value.
+    std::function<int(const QString &folder, const QString &file)> give;
+};
+
+const AttributeCase kAttributeCases[] = {
+    {"an ACL that denies the ordinary user, and a user attribute", 0644,
+     [](const QString &, const QString &file) {
+         const QByteArray acl = aclValue(
+             {{kUserObj, 6, kNoId}, {kUser, 0, kNobody}, {kGroupObj, 4, kNoId}, {kMask, 4, kNoId}, {kOther, 4, kNoId}});
+         if (const int failure = setAttribute(file, "system.posix_acl_access", acl))
+             return failure;
+         return setAttribute(file, "user.note", "kept");
+     }},
+    {"no ACL, in a folder whose default ACL lets the ordinary user read", 0640,
+     [](const QString &folder, const QString &) {
+         const QByteArray acl = aclValue(
+             {{kUserObj, 7, kNoId}, {kUser, 4, kNobody}, {kGroupObj, 5, kNoId}, {kMask, 5, kNoId}, {kOther, 5, kNoId}});
+         return setAttribute(folder, "system.posix_acl_default", acl);
+     }},
+};
+
+} // namespace
+
+// Root's save keeps the file's ACL and extended attributes, and gives it none
+// it did not have: who may read the file stays as it was.
+TEST(DesktopSaveKeepsTheFile, TheAclAndExtendedAttributesStay)
+{
+    if (::geteuid() != 0 || !OrdinaryUser::switchTo())
+        GTEST_SKIP() << "whether the user nobody may read the file is tried by root";
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    // The ordinary user may pass through to the files.
+    ASSERT_EQ(::chmod(QFile::encodeName(TestSupport::home()).constData(), 0711), 0);
+    int n = 0;
+    for (const AttributeCase &c : kAttributeCases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const QString folder = TestSupport::path(QStringLiteral("acl%1").arg(n));
+        const QString file = makeFile(folder + QStringLiteral("/doc.txt"), 0, 0, c.mode);
+        ASSERT_FALSE(file.isEmpty());
+        const QString open = makeFile(folder + QStringLiteral("/open.txt"), 0, 0, 0644);
+        if (const int failure = c.give(folder, file); failure == ENOTSUP)
+            GTEST_SKIP() << "the test folder's file system keeps no ACL or extended attribute";
+        else
+            ASSERT_EQ(failure, 0) << std::strerror(failure);
+        const std::map<QByteArray, QByteArray> before = attributesOf(file);
+        ASSERT_EQ(nobodyMayRead(open), std::optional(true));
+        ASSERT_EQ(nobodyMayRead(file), std::optional(false));
+
+        EditorRun run(QStringLiteral("acl%1").arg(n), file, false, QByteArray());
+        const QString window = run.desktop.waitForWindow(QStringLiteral("doc\\.txt"), TestSupport::kProgramCeilingMs);
+        ASSERT_FALSE(window.isEmpty()) << run.editor->output().toStdString();
+        ASSERT_TRUE(run.type(window, QStringLiteral("typed ")));
+        ASSERT_TRUE(run.editor->running());
+        ASSERT_TRUE(run.keys(window, {QStringLiteral("ctrl+s")}));
+        EXPECT_TRUE(fileHolds(file, kSaved)) << run.shown().toStdString();
+        ASSERT_TRUE(run.editor->running());
+        EXPECT_EQ(statusOf(file)->st_mode & 07777, c.mode);
+        EXPECT_TRUE(attributesOf(file) == before);
+        EXPECT_EQ(nobodyMayRead(file), std::optional(false));
+    }
 }
