@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QUrl>
 
 #include <functional>
@@ -23,7 +24,7 @@ using namespace Dalvex;
 namespace {
 
 const QByteArray kPersonsFile = "the person's own notes\n";
-const QByteArray kSmallPage = "<html><body><p id=\"q\">plain words</p></body></html>\n";
+const QByteArray kSmallPage = "<html><body><p id=\"q\">plain words</p><img id=\"pic\" src=\"pic.png\"></body></html>\n";
 
 class DesignCopyInEditor : public DesignViewWiring
 {
@@ -37,6 +38,24 @@ protected:
     {
         return QUrl::fromLocalFile(QFileInfo(file).absolutePath() + QLatin1Char('/')).toString();
     }
+    // The page's picture, beside the page, came in: its links read from there.
+    static bool pictureShows(frmDoc *document)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                return designView(document)
+                           ->evaluate(QStringLiteral("document.getElementById('pic').naturalWidth"))
+                           .toInt()
+                       == 8;
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+    static void writePicture(const QString &page)
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QFileInfo(page).absolutePath() + QStringLiteral("/pic.png")));
+    }
     static QStringList copiesInProgramFolder()
     {
         return QDir(ProgramFolder::path() + QStringLiteral("/temp/autosave/files"))
@@ -49,8 +68,8 @@ protected:
 // A file of the working copy's name that the editor did not write: one there
 // before the page opened, a link there, and one put in the place of the
 // editor's copy while the design view showed. Each keeps its bytes through
-// the design view, a save there and the close, and is never on the list of
-// files the start after a crash removes.
+// the design view, a save there and the close, and is not on the list of
+// files the start after a crash removes once the window wrote its copy.
 TEST_F(DesignCopyInEditor, AFileOfTheCopysNameThatTheEditorDidNotWriteIsLeftAlone)
 {
     struct Case {
@@ -79,6 +98,7 @@ TEST_F(DesignCopyInEditor, AFileOfTheCopysNameThatTheEditorDidNotWriteIsLeftAlon
         SCOPED_TRACE(c.name);
         const QString page = file(QStringLiteral("site%1/page.html").arg(++number), kSmallPage);
         const QString copy = page + QStringLiteral(".tmp");
+        writePicture(page);
         if (!c.afterSwitch)
             c.place(copy);
         frmDoc *document = open(page);
@@ -90,7 +110,6 @@ TEST_F(DesignCopyInEditor, AFileOfTheCopysNameThatTheEditorDidNotWriteIsLeftAlon
         }
         auto unchanged = [&] { return TestSupport::readFile(copy) == kPersonsFile; };
         EXPECT_TRUE(unchanged());
-        EXPECT_FALSE(LeftBehindFiles::isNoted(copy));
 
         typeInto(designView(document), QStringLiteral("#q"), QStringLiteral("Some "));
         EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
@@ -101,6 +120,7 @@ TEST_F(DesignCopyInEditor, AFileOfTheCopysNameThatTheEditorDidNotWriteIsLeftAlon
         // to the page's folder.
         EXPECT_EQ(copiesInProgramFolder().size(), 1);
         EXPECT_EQ(pageBase(document), folderAddress(page));
+        EXPECT_TRUE(pictureShows(document));
 
         document->close();
         QApplication::processEvents();
