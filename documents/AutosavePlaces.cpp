@@ -23,10 +23,15 @@ QString filesFolder()
 
 QString copyInProgramFolder(const QString &document)
 {
+    return fileInProgramFolder(document, kCopyEnding);
+}
+
+QString fileInProgramFolder(const QString &document, const QString &ending)
+{
     QString name = QFileInfo(document).absoluteFilePath();
     name.replace(QLatin1Char('%'), QStringLiteral("%25"));
     name.replace(QLatin1Char('/'), QStringLiteral("%2F"));
-    return filesFolder() + QLatin1Char('/') + name + kCopyEnding;
+    return filesFolder() + QLatin1Char('/') + name + ending;
 }
 
 std::optional<QString> documentOf(const QString &copy)

@@ -16,6 +16,9 @@ namespace AutosavePlaces {
 QString filesFolder();
 // The copy in the program folder of the file at `document` (a full path).
 QString copyInProgramFolder(const QString &document);
+// A file of the editor's own for the file at `document` in the same place,
+// its name ending in `ending` (".auto" for the autosave copy).
+QString fileInProgramFolder(const QString &document, const QString &ending);
 // The file whose copy in the program folder `copy` is; nothing for any
 // other path.
 std::optional<QString> documentOf(const QString &copy);

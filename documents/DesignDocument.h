@@ -53,9 +53,14 @@ public:
     virtual void enableAllHtmlButtons() = 0;
     // Runs a command of the main window by name; its error text or "".
     virtual QString execCommand(const QString &name) = 0;
-    // The switch wrote the design file beside the document; the window
-    // deletes it again when it closes.
-    virtual void designCopyWritten() {}
+    // Writes the design view's working copy of the document's text (readable
+    // only by its owner): the path written, or "" when it could not be
+    // written. Here beside the document, as "<file>.tmp"; the window keeps
+    // it there only where that name is free or its own copy, and deletes it
+    // again when it closes.
+    virtual QString writeDesignCopy(const QByteArray &bytes);
+    // The folder the page's relative links resolve from: the document's own.
+    QString pageFolder() const;
     // Shows a note on the main window's status bar.
     virtual void showStatus(const QString &) {}
 };

@@ -70,11 +70,10 @@ void DesignViewSwitch::connectDesignView()
     // it changes (a drag, a command) is marked when the page reports it.
     connect(view, &DesignViewControl::KeyPress, this, [this] { markDesignChange(); });
     connect(view, &DesignViewControl::GotFocus, this, &DesignViewSwitch::designFocused);
-    connect(view, &DesignViewControl::ChangesNotApplied, this,
-            [this](const QStringList &changes) {
-                m_keptMessage = changesKeptMessage(changes);
-                m_doc.showStatus(m_keptMessage);
-            });
+    connect(view, &DesignViewControl::ChangesNotApplied, this, [this](const QStringList &changes) {
+        m_keptMessage = changesKeptMessage(changes);
+        m_doc.showStatus(m_keptMessage);
+    });
 }
 
 void DesignViewSwitch::markDesignChange()
@@ -85,7 +84,7 @@ void DesignViewSwitch::markDesignChange()
 
 QString DesignViewSwitch::designFilePath() const
 {
-    return m_doc.filename() + QStringLiteral(".tmp");
+    return m_designPath;
 }
 
 void DesignViewSwitch::tabMain_Click(int selectedTab)
@@ -188,10 +187,11 @@ bool DesignViewSwitch::writeDesignFile()
     QByteArray bytes = TextCodec::encode(text, m_doc.encoding());
     if (TextCodec::decodeText(bytes) != text)
         bytes = TextCodec::encode(text, TextCodec::Encoding::Utf8WithBom);
-    if (!WriteOwnerOnlyFileAtomically(designFilePath(), bytes))
+    const QString written = m_doc.writeDesignCopy(bytes);
+    if (written.isEmpty())
         return false;
+    m_designPath = written;
     m_designText = text;
-    m_doc.designCopyWritten();
     return true;
 }
 
@@ -262,7 +262,7 @@ bool DesignViewSwitch::loadDesignFile()
     DesignViewControl *view = m_doc.designView();
     m_taken.reset();
     m_shownSource = m_doc.sourceText();
-    return view && view->LoadDocument(designFilePath());
+    return view && view->loadWorkingCopy(designFilePath(), m_doc.pageFolder());
 }
 
 bool DesignViewSwitch::keepPageAfterSave()
@@ -272,7 +272,8 @@ bool DesignViewSwitch::keepPageAfterSave()
     DesignViewControl *view = m_doc.designView();
     if (!view || m_doc.sourceText() != m_shownSource)
         return false;
-    if (!view->standForSavedText(designFilePath(), m_taken ? std::optional<QString>(m_taken->page) : std::nullopt))
+    if (!view->standForSavedText(designFilePath(), m_doc.pageFolder(),
+                                 m_taken ? std::optional<QString>(m_taken->page) : std::nullopt))
         return false;
     // Unedited from here, the page gives back the design file's text.
     if (m_taken)

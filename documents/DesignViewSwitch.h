@@ -11,8 +11,9 @@ namespace Dalvex {
 class DesignDocument;
 
 // The view tabs of a web document: the switch to the design view, which writes
-// the source text to "<file>.tmp" (in the document's own encoding) and loads
-// it into the design view, and the switch back, which copies the design view's
+// the source text to the document's working copy (in the document's own
+// encoding) and loads it into the design view, its links read from the
+// document's folder, and the switch back, which copies the design view's
 // HTML into the source view when the design view holds a change. UpdateText
 // brings design changes into the source before a save, autosave, close or
 // command; the preview buttons save and preview.
@@ -53,6 +54,7 @@ public:
     bool ReloadAfterSave();
 
     bool designSwitchFailed() const { return m_switchFailed; }
+    // The design file last written ("" before the first).
     QString designFilePath() const;
 
 signals:
@@ -99,6 +101,8 @@ private:
     // the design file's text last written from the source.
     QString m_shownSource;
     QString m_designText;
+    // Where the design file was last written.
+    QString m_designPath;
     // The last word that a change of the design view could not go into the
     // source (shown again at the end of a switch to the source view).
     QString m_keptMessage;

@@ -7,7 +7,6 @@
 #include "documents/ViewMode.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
-#include "platform/NativeFileName.h"
 #include "platform/sourceview/SourceView.h"
 
 #include <QAction>
@@ -91,10 +90,7 @@ void Unloading(frmDoc &window)
             table->SkipTabClick = false;
         }
     }
-    if (window.wroteDesignCopy() && !window.Filename.isEmpty()) {
-        NativeFileName::remove(window.Filename + QStringLiteral(".tmp"));
-        window.setWroteDesignCopy(false);
-    }
+    window.designCopy().remove();
     QWidget *main = host ? host->hostWindow() : nullptr;
     QWidget *strip = main ? main->findChild<QWidget *>(QStringLiteral("picFiles")) : nullptr;
     if (tabs && tabs->count() == 0 && strip)

@@ -301,9 +301,9 @@ QString DocumentDesignView::execCommand(const QString &name)
     return host ? host->runCommand(name) : QString();
 }
 
-void DocumentDesignView::designCopyWritten()
+QString DocumentDesignView::writeDesignCopy(const QByteArray &bytes)
 {
-    m_window.setWroteDesignCopy(true);
+    return m_window.designCopy().write(m_window.Filename, bytes);
 }
 
 void DocumentDesignView::showStatus(const QString &text)

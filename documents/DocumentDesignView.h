@@ -73,7 +73,7 @@ public:
     void formActivate() override;
     void enableAllHtmlButtons() override;
     QString execCommand(const QString &name) override;
-    void designCopyWritten() override;
+    QString writeDesignCopy(const QByteArray &bytes) override;
     void showStatus(const QString &text) override;
 
 private:
@@ -85,7 +85,7 @@ private:
     frmDoc &m_window;
     std::unique_ptr<DesignViewSwitch> m_switch;
     QPointer<QWidget> m_lockedWindow;
-    bool m_switchPending = false; // a tab chosen during a wait of the design view
+    bool m_switchPending = false;  // a tab chosen during a wait of the design view
     bool m_takingHeldKeys = false; // keys held before a switch are reaching the page
 };
 

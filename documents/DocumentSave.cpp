@@ -266,6 +266,10 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
 
     if (!mayChangeEncoding(*window, name))
         return false;
+    // Saved onto its own design view's working copy: the copy goes first,
+    // so that the file saved there is the person's, never taken for the copy.
+    if (window->designCopy().isCopy(name))
+        window->designCopy().remove();
     const bool written = window->rt()->SaveFile(name, true);
     window->NewExt.clear();
     if (!written) {
@@ -273,10 +277,7 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
         return false;
     }
     window->setSavePointHoldsFileText(true);
-    if (!window->Filename.isEmpty() && window->wroteDesignCopy()) {
-        NativeFileName::remove(window->Filename + QStringLiteral(".tmp"));
-        window->setWroteDesignCopy(false);
-    }
+    window->designCopy().remove();
     window->DelAutosaveFile();
     window->setCaptionText(name);
     window->Filename = name;

@@ -2,7 +2,6 @@
 // file type and the menus that follow the selection.
 #include "documents/frmDoc.h"
 
-#include "documents/LeftBehindFiles.h"
 #include "documents/ViewMode.h"
 
 #include "core/EditorSettings.h"
@@ -22,8 +21,6 @@
 #include "platform/designview/DesignViewEditing.h"
 #include "platform/explorer/SystemImageList.h"
 #include "platform/sourceview/SourceView.h"
-#include "platform/NativeFileInfo.h"
-#include "platform/NativeFileName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -605,14 +602,10 @@ bool frmDoc::fileChangedElsewhere() const
 
 void frmDoc::setWroteDesignCopy(bool wrote)
 {
-    m_wroteDesignCopy = wrote;
-    if (Filename.isEmpty())
-        return;
-    const QString workingFile = Filename + QStringLiteral(".tmp");
-    if (wrote)
-        LeftBehindFiles::noteWritten(workingFile);
-    else if (!NativeFileInfo(workingFile).exists())
-        LeftBehindFiles::noteGone(workingFile);
+    if (wrote && !Filename.isEmpty())
+        m_designCopy.adopt(DesignWorkingCopy::besideDocument(Filename));
+    else
+        m_designCopy.remove();
 }
 
 bool frmDoc::AutoSave()
@@ -656,10 +649,7 @@ void frmDoc::Form_Unload()
     const int tab = fileTabIndex();
     if (tab >= 0)
         m_host.get()->fileTabStrip()->removeTab(tab);
-    if (m_wroteDesignCopy && !Filename.isEmpty()) {
-        NativeFileName::remove(Filename + QStringLiteral(".tmp"));
-        setWroteDesignCopy(false);
-    }
+    m_designCopy.remove();
     const int s = slot();
     DocumentTable *table = HostDocumentTable(m_host.get());
     if (table && s >= 1 && s <= kMaxDocumentWindows && table->DocumentWindows[s] == this)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/DesignWorkingCopy.h"
 #include "documents/DocumentHost.h"
 #include "platform/FileStamp.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
@@ -125,11 +126,14 @@ public:
     // wrote it: it is there, and its stamp is not the one noted then. A file
     // that is gone (or was never read) counts as unchanged.
     bool fileChangedElsewhere() const;
-    // The design view wrote `Filename` + ".tmp"; only then does the window
-    // delete that file again.
-    // The file is noted beside the document while it is there (see LeftBehindFiles).
+    // The design view's working copy of the document (see DesignWorkingCopy):
+    // the window deletes only the file it wrote.
+    DesignWorkingCopy &designCopy() { return m_designCopy; }
+    // Takes the file `Filename` + ".tmp" as it is now for the working copy
+    // the window wrote (true), or deletes the window's copy where it still is
+    // the file written (false).
     void setWroteDesignCopy(bool wrote);
-    bool wroteDesignCopy() const { return m_wroteDesignCopy; }
+    bool wroteDesignCopy() const { return m_designCopy.exists(); }
     // The design-view side of the window (what the view switch and the HTML
     // toolbar work on); its design view is made when first needed.
     DocumentDesignView &designSide();
@@ -206,7 +210,7 @@ private:
     QWidget *m_bottomRow = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     std::unique_ptr<DocumentDesignView> m_design;
-    bool m_wroteDesignCopy = false;
+    DesignWorkingCopy m_designCopy;
     bool m_savePointHoldsFileText = true;
     FileStamp m_fileStamp;
     AutosaveCopy m_lastAutosaveCopy;

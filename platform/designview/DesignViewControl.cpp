@@ -85,6 +85,11 @@ bool DesignViewControl::LoadDocument(const QString &)
     return false;
 }
 
+bool DesignViewControl::loadWorkingCopy(const QString &, const QString &)
+{
+    return false;
+}
+
 bool DesignViewControl::Reload()
 {
     return true;
@@ -125,7 +130,7 @@ std::optional<QString> DesignViewControl::EngineHTML()
     return std::nullopt;
 }
 
-bool DesignViewControl::standForSavedText(const QString &, const std::optional<QString> &)
+bool DesignViewControl::standForSavedText(const QString &, const QString &, const std::optional<QString> &)
 {
     return false;
 }

@@ -86,6 +86,11 @@ public:
     // read or holds a server-side block that cannot be kept; otherwise the
     // page loads and DocumentComplete follows.
     Q_INVOKABLE virtual bool LoadDocument(const QString &path);
+    // The same for a working copy of a document that lies elsewhere: the
+    // page's relative links (pictures, style sheets) and the pictures it
+    // inserts are taken from `pageFolder`, the document's own folder, as
+    // they are for a file loaded from there.
+    virtual bool loadWorkingCopy(const QString &path, const QString &pageFolder);
     // Loads the current document's file again; does nothing (and succeeds) when
     // nothing was ever loaded.
     Q_INVOKABLE virtual bool Reload();
@@ -115,8 +120,9 @@ public:
     // and stands for that file's text from now on: the edits made after that
     // answer are its only changes. False when it cannot (a change was kept
     // out of the text, a later answer was given, the page is not loaded, the
-    // file is in another folder): the file is then loaded again.
-    virtual bool standForSavedText(const QString &path, const std::optional<QString> &taken);
+    // page's links now read from another folder than `pageFolder`): the file
+    // is then loaded again.
+    virtual bool standForSavedText(const QString &path, const QString &pageFolder, const std::optional<QString> &taken);
     Q_INVOKABLE QString DocumentHTMLText() { return DocumentHTML().value_or(QString()); }
 
     // "None" (a caret or nothing), "Text" or "Control" (an element selected whole).

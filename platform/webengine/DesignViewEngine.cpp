@@ -215,6 +215,11 @@ bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
 
 bool DesignViewEngine::LoadDocument(const QString &path)
 {
+    return loadWorkingCopy(path, QFileInfo(path).absolutePath());
+}
+
+bool DesignViewEngine::loadWorkingCopy(const QString &path, const QString &pageFolder)
+{
     // By the name's own bytes: a page's name need not be UTF-8.
     QFile file;
     if (path.isEmpty() || !NativeFileName::open(file, path, QIODevice::ReadOnly))
@@ -229,7 +234,8 @@ bool DesignViewEngine::LoadDocument(const QString &path)
     if (!m_copies.isValid())
         return false;
     const QString copy = QDir(m_copies.path()).filePath(QStringLiteral("page-%1.html").arg(m_pageNumber + 1));
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + withBase(masked, QFileInfo(path).absolutePath()).toUtf8();
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF")
+                             + withBase(masked, QFileInfo(pageFolder).absoluteFilePath()).toUtf8();
     if (!WholeFileWriter::writeFile(copy, bytes))
         return false;
     if (!m_copyPath.isEmpty())
@@ -244,6 +250,7 @@ bool DesignViewEngine::LoadDocument(const QString &path)
     m_mergedVersion = m_cleanVersion = -1;
     m_mergeKept = false;
     m_path = QFileInfo(path).absoluteFilePath();
+    m_pageFolder = QFileInfo(pageFolder).absoluteFilePath();
     m_encoding = decoded.encoding;
     m_loading = true;
     m_loadFinished = false;
@@ -270,7 +277,7 @@ bool DesignViewEngine::Reload()
 {
     if (m_path.isEmpty())
         return true;
-    return LoadDocument(m_path);
+    return loadWorkingCopy(m_path, m_pageFolder);
 }
 
 void DesignViewEngine::onLoadFinished(bool ok)
@@ -488,13 +495,14 @@ std::optional<QString> DesignViewEngine::DocumentHTML()
     return m_merged;
 }
 
-bool DesignViewEngine::standForSavedText(const QString &path, const std::optional<QString> &taken)
+bool DesignViewEngine::standForSavedText(const QString &path, const QString &pageFolder,
+                                         const std::optional<QString> &taken)
 {
     if (!m_loaded || m_path.isEmpty())
         return false;
     // The page reads its pictures and links from the document's folder.
     const QFileInfo file(path);
-    if (file.absolutePath() != QFileInfo(m_path).absolutePath())
+    if (QFileInfo(pageFolder).absoluteFilePath() != m_pageFolder)
         return false;
     if (taken) {
         // The text saved holds the page as it was written for that answer,

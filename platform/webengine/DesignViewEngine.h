@@ -31,6 +31,7 @@ public:
     void setShowDetails(bool show) override;
 
     bool LoadDocument(const QString &path) override;
+    bool loadWorkingCopy(const QString &path, const QString &pageFolder) override;
     bool Reload() override;
     QString CurrentDocumentPath() const override { return m_path; }
     TextCodec::Encoding documentEncoding() const override { return m_encoding; }
@@ -40,7 +41,8 @@ public:
 
     std::optional<QString> DocumentHTML() override;
     std::optional<QString> EngineHTML() override;
-    bool standForSavedText(const QString &path, const std::optional<QString> &taken) override;
+    bool standForSavedText(const QString &path, const QString &pageFolder,
+                           const std::optional<QString> &taken) override;
 
     QString SelectionType() const override;
     bool PasteHTML(const QString &html) override;
@@ -101,6 +103,7 @@ private:
     QTemporaryDir m_copies; // the masked pages the engine reads
     QString m_copyPath;
     QString m_path;
+    QString m_pageFolder; // where the page's relative links lead
     TextCodec::Encoding m_encoding = TextCodec::Encoding::Utf8;
     bool m_loading = false;
     bool m_loadFinished = false;

@@ -92,12 +92,12 @@ QVariant DesignViewEngine::execPrompted(int id, int option, const QVariant &valu
             Dialogs::FileDialogRequest request;
             request.title = QStringLiteral("Picture");
             request.filter = QStringLiteral("Pictures|*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.svg;*.webp|All Files|*.*");
-            request.initialDir = QFileInfo(m_path).absolutePath();
+            request.initialDir = m_pageFolder;
             const auto files = Dialogs::provider().openFile(request);
             if (!files || files->isEmpty())
                 return QVariant();
             QString source = files->first();
-            const QDir folder(QFileInfo(m_path).absolutePath());
+            const QDir folder(m_pageFolder);
             const QString relative = folder.relativeFilePath(source);
             source = relative.startsWith(QLatin1String("..")) ? QUrl::fromLocalFile(source).toString() : relative;
             argument = QVariantMap{{QStringLiteral("src"), source}};
