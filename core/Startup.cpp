@@ -40,7 +40,8 @@ void ReportStartupError(const QString &description, long number, StartupServices
 namespace {
 
 // What a start was asked to do: hand these texts to a running copy, or,
-// as the first copy, open these names (none: the welcome dialog).
+// as the first copy, open these names (none: the welcome dialog, unless the
+// start was asked for none with the switch).
 struct StartRequest {
     QStringList handOffTexts;
     QStringList fileNames;
@@ -53,6 +54,11 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     state.AppReady = false;
 
     if (services.previousInstanceRunning()) {
+        // The switch alone names no file: the running copy has nothing to
+        // take, and whoever started this copy (the launcher, which hands its
+        // names over itself) expects no box from it.
+        if (request.noIntro)
+            return StartOutcome::HandedOff;
         if (request.handOffTexts.isEmpty()) {
             Dialogs::MsgBox(kAlreadyRunningMessage, vbInformation, AppTitle);
             return StartOutcome::HandedOff;
@@ -94,9 +100,11 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
 
     services.showMainWindow();
 
-    if (request.fileNames.isEmpty())
+    if (request.noIntro) {
+        // Nothing opens.
+    } else if (request.fileNames.isEmpty()) {
         services.showWelcome();
-    else if (!request.noIntro) {
+    } else {
         services.beginOpeningFiles();
         for (const QString &fileName : request.fileNames)
             services.openDocumentFile(fileName);
@@ -121,11 +129,11 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
 StartOutcome Main(const QString &commandLine, StartupServices &services)
 {
     StartRequest request;
-    if (!commandLine.isEmpty()) {
+    request.noIntro = commandLine == kNoIntro;
+    if (!commandLine.isEmpty() && !request.noIntro) {
         request.handOffTexts << commandLine;
         request.fileNames << FileNameFromCommandLine(commandLine);
     }
-    request.noIntro = commandLine == kNoIntro;
     return Start(request, services);
 }
 
@@ -136,8 +144,11 @@ StartOutcome Main(const QStringList &fileNames, StartupServices &services)
         if (!fileName.isEmpty())
             request.fileNames << fileName;
     }
-    request.handOffTexts = request.fileNames;
     request.noIntro = request.fileNames == QStringList{kNoIntro};
+    // Only names are handed over, never the switch.
+    if (request.noIntro)
+        request.fileNames.clear();
+    request.handOffTexts = request.fileNames;
     return Start(request, services);
 }
 

@@ -37,14 +37,21 @@ const QString kWindowLimitMessage = QStringLiteral(
     "You already have the maximum number of windows opened in Quorbel Editor. Kindly close some Windows, "
     "and try again.");
 
-void showWindowLimit(const QStringList &notOpened = QStringList())
+void showWindowLimit()
 {
-    Dialogs::MsgBox(WindowLimitMessage(notOpened), vbInformation | vbOKOnly, QStringLiteral("Cannot Open"));
+    Dialogs::MsgBox(WindowLimitMessage(), vbInformation | vbOKOnly, QStringLiteral("Cannot Open"));
 }
 
-// The batches of opens that gather what the window limit turns away.
+QString unableToOpenText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Unable to open the file ") + NativeFileName::displayed(path) + QStringLiteral(". ")
+           + (reason.isEmpty() ? QStringLiteral("The file may not exists.") : reason);
+}
+
+// The batches of opens that gather what cannot be opened.
 int g_batchDepth = 0;
 QStringList g_refusedFiles;
+QStringList g_unableToOpen;
 
 // A file the window limit turned away: gathered in an open batch, else told now.
 void refuseAtWindowLimit(const QString &path)
@@ -110,38 +117,46 @@ void unloadFailedWindow(frmDoc *window)
 
 } // namespace
 
-WindowLimitBatch::WindowLimitBatch()
+OpenBatch::OpenBatch()
 {
     begin();
 }
 
-WindowLimitBatch::~WindowLimitBatch()
+OpenBatch::~OpenBatch()
 {
     end();
 }
 
-void WindowLimitBatch::begin()
+void OpenBatch::begin()
 {
     ++g_batchDepth;
 }
 
-void WindowLimitBatch::end(bool tell)
+void OpenBatch::end(bool tell)
 {
     if (g_batchDepth == 0 || --g_batchDepth > 0)
         return;
+    const QStringList unable = std::exchange(g_unableToOpen, QStringList());
     const QStringList refused = std::exchange(g_refusedFiles, QStringList());
-    if (tell && !refused.isEmpty())
-        showWindowLimit(refused);
+    if (!tell || (unable.isEmpty() && refused.isEmpty()))
+        return;
+    Dialogs::MsgBox(NotOpenedMessage(unable, refused), vbInformation | vbOKOnly,
+                    refused.isEmpty() ? QStringLiteral("Unable To Open") : QStringLiteral("Cannot Open"));
 }
 
-bool WindowLimitBatch::isOpen()
+bool OpenBatch::isOpen()
 {
     return g_batchDepth > 0;
 }
 
-QStringList WindowLimitBatch::refusedFiles()
+QStringList OpenBatch::refusedFiles()
 {
     return g_refusedFiles;
+}
+
+QStringList OpenBatch::unableToOpen()
+{
+    return g_unableToOpen;
 }
 
 QString WindowLimitMessage(const QStringList &notOpened)
@@ -154,15 +169,25 @@ QString WindowLimitMessage(const QStringList &notOpened)
     for (const QString &path : notOpened) {
         const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
         const QString folder = cut > 0 ? path.left(cut) : QString();
-        const QString name = cut > 0 ? path.mid(cut + 1) : path;
+        const QString name = NativeFileName::displayed(cut > 0 ? path.mid(cut + 1) : path);
         if (!lines.isEmpty() && folder == lineFolder && !folder.isEmpty()) {
             lines.last() += QStringLiteral("; ") + name;
             continue;
         }
         lineFolder = folder;
-        lines << (folder.isEmpty() ? path : folder + QStringLiteral(": ") + name);
+        lines << (folder.isEmpty() ? name : NativeFileName::displayed(folder) + QStringLiteral(": ") + name);
     }
     return kWindowLimitMessage + QStringLiteral("\n\nThese files were not opened:\n") + lines.join(QLatin1Char('\n'));
+}
+
+QString NotOpenedMessage(const QStringList &unableToOpen, const QStringList &refusedAtLimit)
+{
+    QStringList parts;
+    if (!unableToOpen.isEmpty())
+        parts << unableToOpen.join(QLatin1Char('\n'));
+    if (!refusedAtLimit.isEmpty())
+        parts << WindowLimitMessage(refusedAtLimit);
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString BinaryEditorProgram(DocumentHost *host)
@@ -190,9 +215,13 @@ void ShowBinaryEditorFailure()
 
 void ReportUnableToOpen(const QString &path, const QString &reason)
 {
-    Dialogs::MsgBox(QStringLiteral("Unable to open the file ") + path + QStringLiteral(". ")
-                        + (reason.isEmpty() ? QStringLiteral("The file may not exists.") : reason),
-                    vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
+    const QString text = unableToOpenText(path, reason);
+    if (g_batchDepth > 0) {
+        if (!g_unableToOpen.contains(text))
+            g_unableToOpen << text;
+        return;
+    }
+    Dialogs::MsgBox(text, vbInformation | vbOKOnly, QStringLiteral("Unable To Open"));
 }
 
 QString Utf16FileNotice(const QString &name)

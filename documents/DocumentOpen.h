@@ -19,23 +19,24 @@ bool OpenDocumentFile(DocumentHost *host, QString &path, bool pictureOnly = fals
                       const QString &remoteName = QString(), QString *remoteFolder = nullptr,
                       const QString &account = QString());
 
-// The files that the window limit turns away while a batch of opens runs are
-// gathered instead of told one box each; when the outermost batch ends, one
-// box names them all. Outside a batch an open at the limit says so at once.
-// Batches nest; all of them run on the user-interface thread:
+// The files that cannot be opened while a batch of opens runs (not there,
+// not readable, too large, turned away by the window limit) are gathered
+// instead of told one box each; when the outermost batch ends, one box names
+// them all. Outside a batch each is told at once, in its own box. Batches
+// nest; all of them run on the user-interface thread:
 //
 //     {
-//         WindowLimitBatch batch;
+//         OpenBatch batch;
 //         for (QString name : names)
 //             OpenDocumentFile(host, name);
-//     } // one box, when any file was turned away
-class WindowLimitBatch
+//     } // one box, when any file was not opened
+class OpenBatch
 {
 public:
-    WindowLimitBatch();
-    ~WindowLimitBatch();
-    WindowLimitBatch(const WindowLimitBatch &) = delete;
-    WindowLimitBatch &operator=(const WindowLimitBatch &) = delete;
+    OpenBatch();
+    ~OpenBatch();
+    OpenBatch(const OpenBatch &) = delete;
+    OpenBatch &operator=(const OpenBatch &) = delete;
 
     // For a batch that spans several turns of the event loop (a hand-over
     // that arrives command by command): begin() and end() in pairs. The end
@@ -44,16 +45,28 @@ public:
     static void begin();
     static void end(bool tell = true);
     static bool isOpen();
-    // The files turned away so far in the open batch, in the order asked for.
+    // The files turned away by the window limit so far in the open batch, in
+    // the order asked for.
     static QStringList refusedFiles();
+    // What the open batch has to tell so far of the files it could not open
+    // (the text of ReportUnableToOpen for each, in the order met).
+    static QStringList unableToOpen();
 };
 
 // The window limit's message; naming the files that were not opened when
-// any are given (one line per folder: the folder, then its files).
+// any are given (one line per folder: the folder, then its files). Names
+// show as NativeFileName::displayed writes them.
 QString WindowLimitMessage(const QStringList &notOpened = QStringList());
 
+// The one box's text for a batch: the texts of the files that could not be
+// opened, one a line, then, apart, the window limit's message with the files
+// it turned away. The box is titled "Cannot Open" when the limit turned any
+// file away, else "Unable To Open".
+QString NotOpenedMessage(const QStringList &unableToOpen, const QStringList &refusedAtLimit);
+
 // The message that a file cannot be opened: because it is not there, or
-// for the reason given (too large, no permission, a read error).
+// for the reason given (too large, no permission, a read error). In an open
+// batch it is kept for the batch's one box.
 void ReportUnableToOpen(const QString &path, const QString &reason = QString());
 
 // What the open tells of a file that starts with a UTF-16 byte-order mark

@@ -43,8 +43,8 @@ DdeCommandServer::DdeCommandServer(DdeCommandTarget *target, AppState &state, QO
 DdeCommandServer::~DdeCommandServer()
 {
     // The program is going: what is still to be told goes with it.
-    if (m_gatheringRefusals)
-        WindowLimitBatch::end(false);
+    if (m_gatheringNotOpened)
+        OpenBatch::end(false);
 }
 
 bool DdeCommandServer::listen()
@@ -109,9 +109,9 @@ void DdeCommandServer::received(const QString &command, qint64 peerPid, quint64 
     if (kind == Kind::Open) {
         item.senderFolder = PeerCredentials::currentFolderOf(pid_t(peerPid));
         m_handingOver.insert(conversation);
-        if (!m_gatheringRefusals) {
-            m_gatheringRefusals = true;
-            WindowLimitBatch::begin();
+        if (!m_gatheringNotOpened) {
+            m_gatheringNotOpened = true;
+            OpenBatch::begin();
         }
     }
     m_pending.append(item);
@@ -141,14 +141,14 @@ void DdeCommandServer::handleNext()
                 return;
             emit commandHandled(item.command);
         } while (!m_pending.isEmpty() && parse(m_pending.first().command).kind != Kind::Open);
-    } else if (m_gatheringRefusals && m_handingOver.isEmpty()) {
-        m_gatheringRefusals = false;
-        WindowLimitBatch::end();
+    } else if (m_gatheringNotOpened && m_handingOver.isEmpty()) {
+        m_gatheringNotOpened = false;
+        OpenBatch::end();
         if (!alive)
             return;
     }
     m_handling = false;
-    if (!m_pending.isEmpty() || (m_gatheringRefusals && m_handingOver.isEmpty()))
+    if (!m_pending.isEmpty() || (m_gatheringNotOpened && m_handingOver.isEmpty()))
         m_nextTurn.start();
 }
 

@@ -35,9 +35,9 @@ class DdeCommandTarget;
 // order received: so a box that an open shows (a missing file, a binary
 // file's question) never keeps a sender waiting, and the conversation goes on
 // while it shows. A pane line with nothing waiting before it is written at
-// once, as it arrives. The files that the window limit turns away while names are
-// handed over are named in one box, once the senders have hung up and every
-// name they sent had its turn.
+// once, as it arrives. The files that cannot be opened while names are
+// handed over (missing, unreadable, past the window limit) are named in one
+// box, once the senders have hung up and every name they sent had its turn.
 //
 // The main window owns one:
 //     m_ddeServer = new DdeCommandServer(this, state, this);   // this: a DdeCommandTarget
@@ -99,7 +99,7 @@ private:
     void received(const QString &command, qint64 peerPid, quint64 conversation);
     void conversationEnded(quint64 conversation);
     // Handles the oldest received command; once none is left and every
-    // sender of names has hung up, tells what the window limit turned away.
+    // sender of names has hung up, tells what could not be opened.
     void handleNext();
 
     DdeCommandTarget *m_target;
@@ -110,7 +110,7 @@ private:
     QSet<quint64> m_handingOver;
     QTimer m_nextTurn;
     bool m_handling = false;
-    bool m_gatheringRefusals = false;
+    bool m_gatheringNotOpened = false;
 };
 
 } // namespace Dalvex

@@ -196,12 +196,12 @@ bool EditorStartup::openDocumentFile(const QString &fileName)
 
 void EditorStartup::beginOpeningFiles()
 {
-    WindowLimitBatch::begin();
+    OpenBatch::begin();
 }
 
 void EditorStartup::endOpeningFiles()
 {
-    WindowLimitBatch::end();
+    OpenBatch::end();
 }
 
 bool EditorStartup::focusMainWindow()

@@ -188,8 +188,8 @@ void WindowController::dropFiles(const QMimeData *data)
         return;
     QWidget &frame = m_window.frame();
     const QList<QUrl> urls = data->urls();
-    // What the window limit turns away is told once, after the drop.
-    WindowLimitBatch refusals;
+    // What cannot be opened is told once, after the drop.
+    OpenBatch notOpened;
     for (const QUrl &url : urls) {
         QString name = url.toLocalFile();
         {

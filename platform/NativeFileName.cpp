@@ -182,6 +182,40 @@ QString shown(const QString &name)
     return holdsEscapes(name) ? QFile::decodeName(encode(name)) : name;
 }
 
+QString displayed(QStringView name)
+{
+    QString text;
+    text.reserve(name.size());
+    const auto hex = [&text](uint code, int digits) {
+        text += QString::number(code, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+    };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name.at(i).unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < name.size() && QChar::isLowSurrogate(name.at(i + 1).unicode())) {
+            text += name.mid(i, 2);
+            ++i;
+        } else if (isEscape(unit)) {
+            text += QStringLiteral("\\x");
+            hex(uint(unit - kEscapeBase), 2);
+        } else if (unit == u'\n') {
+            text += QStringLiteral("\\n");
+        } else if (unit == u'\r') {
+            text += QStringLiteral("\\r");
+        } else if (unit == u'\t') {
+            text += QStringLiteral("\\t");
+        } else if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) {
+            text += QStringLiteral("\\x");
+            hex(unit, 2);
+        } else if (unit == 0x2028 || unit == 0x2029) {
+            text += QStringLiteral("\\u");
+            hex(unit, 4);
+        } else {
+            text += QChar(unit);
+        }
+    }
+    return text;
+}
+
 QString toPercentText(QStringView name)
 {
     return QString::fromLatin1(encode(name).toPercentEncoding("/"));

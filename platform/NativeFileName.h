@@ -37,6 +37,12 @@ bool holdsEscapes(QStringView name);
 // older versions kept it, for `resolved` to find it again.
 QString shown(const QString &name);
 
+// The name as a message shows it, each on its line, as a file manager does:
+// each escaped byte as "\x" and its two hex digits ("caf\xE9.txt"), a
+// control character as "\n", "\r", "\t" or "\x" and its code ("\x1B"),
+// a line or paragraph separator as "\u2028" or "\u2029"; the rest as it is.
+QString displayed(QStringView name);
+
 // The name of an existing file for a name as Qt's own listings give it (file
 // dialogs, file trees), with U+FFFD in place of each byte that is not UTF-8:
 // where no file has that name, each part of the path that holds U+FFFD is

@@ -1,8 +1,10 @@
 #include "platform/QtDialogProvider.h"
 
 #include "platform/NativeFileName.h"
+#include "platform/ScrollingMessageBox.h"
 #include "platform/WholeNameFileDialog.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -65,20 +67,35 @@ WholeNameFileDialog *makeFileDialog(const Dialogs::FileDialogRequest &request)
 
 int QtDialogProvider::messageBox(const Dialogs::MessageBoxRequest &request)
 {
-    QMessageBox box(iconFor(request.flags), titleOr(request.title), request.text, QMessageBox::NoButton,
-                    Dialogs::parentWindow());
     const ButtonSet set = buttonsFor(request.flags);
-    std::vector<QAbstractButton *> made;
-    for (const auto &[button, answer] : set.buttons)
-        made.push_back(box.addButton(button));
     const int defaultIndex = (request.flags & kMessageBoxDefaultMask) / vbDefaultButton2;
-    if (defaultIndex < int(made.size()))
-        box.setDefaultButton(qobject_cast<QPushButton *>(made[defaultIndex]));
-    box.exec();
-    for (size_t i = 0; i < made.size(); ++i) {
-        if (box.clickedButton() == made[i])
-            return set.buttons[i].second;
+    int chosen = -1;
+    QWidget *parent = Dialogs::parentWindow();
+    if (ScrollingMessageBox::tooTallFor(request.text, QApplication::font("QMessageBox"),
+                                        ScrollingMessageBox::roomFor(parent))) {
+        // A text taller than the screen scrolls, so the buttons stay in reach.
+        std::vector<QMessageBox::StandardButton> buttons;
+        for (const auto &entry : set.buttons)
+            buttons.push_back(entry.first);
+        ScrollingMessageBox box(iconFor(request.flags), titleOr(request.title), request.text, buttons,
+                                defaultIndex < int(buttons.size()) ? defaultIndex : 0, parent);
+        box.exec();
+        chosen = box.chosenButton();
+    } else {
+        QMessageBox box(iconFor(request.flags), titleOr(request.title), request.text, QMessageBox::NoButton, parent);
+        std::vector<QAbstractButton *> made;
+        for (const auto &[button, answer] : set.buttons)
+            made.push_back(box.addButton(button));
+        if (defaultIndex < int(made.size()))
+            box.setDefaultButton(qobject_cast<QPushButton *>(made[defaultIndex]));
+        box.exec();
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (box.clickedButton() == made[i])
+                chosen = int(i);
+        }
     }
+    if (chosen >= 0)
+        return set.buttons[size_t(chosen)].second;
     // Closed without a button: Cancel where there is one, else the only answer.
     for (const auto &entry : set.buttons) {
         if (entry.second == vbCancel)

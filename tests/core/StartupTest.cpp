@@ -245,6 +245,29 @@ TEST_F(Startup, ASecondCopyHandsItsCommandLineOnOrSaysTheEditorRuns)
         QStringLiteral("title=Quorbel Editor Professional 3.0 Freeware | icon=64 | buttons=0")));
 }
 
+// The switch alone names no file: a second copy started with it (as the
+// launcher starts the editor) hands nothing over and ends without a box.
+TEST_F(Startup, ASecondCopyStartedWithTheSwitchAloneHandsNothingOverAndEndsQuietly)
+{
+    const std::function<StartOutcome(RecordingServices &)> starts[] = {
+        [](RecordingServices &services) { return Main(QStringLiteral("/nointro"), services); },
+        [](RecordingServices &services) { return Main(QStringList{QStringLiteral("/nointro")}, services); },
+    };
+    for (const auto &start : starts) {
+        RecordingServices services;
+        services.running = true;
+        EXPECT_EQ(start(services), StartOutcome::HandedOff);
+        EXPECT_EQ(services.calls, QStringList{QStringLiteral("instance?")});
+        EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+            << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+    }
+    // Not the switch: handed over as a name.
+    RecordingServices blank;
+    blank.running = true;
+    EXPECT_EQ(Main(QStringList{QStringLiteral("/nointro ")}, blank), StartOutcome::HandedOff);
+    EXPECT_EQ(blank.calls, (QStringList{QStringLiteral("instance?"), QStringLiteral("handoff:/nointro ")}));
+}
+
 TEST_F(Startup, AnErrorWhileTheMainWindowLoadsIsReportedAndEndsTheStart)
 {
     RecordingServices services;

@@ -104,14 +104,23 @@ TEST(EditorProcess, TwoStartsAtTheSameMomentLeaveOneEditor)
     ProgramRun a(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, kUnableToOpen);
     ProgramRun b(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")}, kUnableToOpen);
     ASSERT_TRUE(TestSupport::waitUntil(editorAnswers, TestSupport::kProgramCeilingMs));
-    // The copy that lost hands "/nointro" on as a file name and ends.
+    // The copy that lost has no name to hand over: it ends at once.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !a.running() || !b.running(); }, TestSupport::kProgramCeilingMs));
-    // The survivor opening the handed-over name proves the hand-off is over.
-    ProgramRun &editor = a.running() ? a : b;
-    EXPECT_TRUE(
-        TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(QStringLiteral("/nointro"))); },
-                               TestSupport::kProgramCeilingMs));
     EXPECT_NE(a.running(), b.running());
+    ProgramRun &lost = a.running() ? b : a;
+    EXPECT_EQ(lost.process().exitCode(), 0);
+    EXPECT_EQ(lost.dialogLog(), QString());
+    // A name handed over afterwards is the only one the survivor tells of:
+    // the switch never arrived as a name.
+    ProgramRun &editor = a.running() ? a : b;
+    const QString file = TestSupport::path(QStringLiteral("after.txt"));
+    ProgramRun launcher(QStringLiteral("opener"), {file});
+    ASSERT_TRUE(launcher.finished());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.dialogLog().contains(unableToOpen(file)); },
+                                       TestSupport::kProgramCeilingMs))
+        << editor.dialogLog().toStdString();
+    EXPECT_EQ(editor.dialogLog().count(QStringLiteral("msgbox")), 1) << editor.dialogLog().toStdString();
+    EXPECT_TRUE(editor.running());
 }
 
 TEST(EditorProcess, TheLauncherStartsTheEditorWhenNoneRunsAndTheNameArrives)

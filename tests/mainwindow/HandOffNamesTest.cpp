@@ -32,7 +32,7 @@ QString hugeFile(const QString &relative)
 
 QString tooLarge(const QString &path)
 {
-    return QStringLiteral("text=Unable to open the file ") + path + QStringLiteral(". The file is too large");
+    return QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file is too large");
 }
 
 // The names as given on the command line (relative to the folder "docs",
@@ -65,18 +65,26 @@ QByteArray answersFor(const QStringList &files)
     return script;
 }
 
-// The editor's log shows one box per file, in their order, and nothing else.
+// The editor's log names each file, in their order (in the one box of the
+// names that could not be opened), and nothing else.
 void expectEachFileArrived(ProgramRun &editor, const QStringList &files, const char *road)
 {
-    const auto boxes = [&] { return editor.dialogLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return boxes().size() >= files.size() || !editor.running(); },
+    const auto told = [&] { return editor.dialogLog().count(QStringLiteral(". The file is too large")); };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return told() >= files.size() || !editor.running(); },
                                        TestSupport::kProgramCeilingMs))
         << road << ": " << editor.dialogLog().toStdString();
     EXPECT_TRUE(editor.running()) << road;
-    const QStringList shown = boxes();
-    ASSERT_EQ(shown.size(), files.size()) << road << ": " << editor.dialogLog().toStdString();
-    for (qsizetype i = 0; i < files.size(); ++i)
-        EXPECT_TRUE(shown.at(i).contains(tooLarge(files.at(i)))) << road << ": " << shown.at(i).toStdString();
+    const QString log = editor.dialogLog();
+    EXPECT_EQ(told(), files.size()) << road << ": " << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("UNEXPECTED"))) << road << ": " << log.toStdString();
+    qsizetype at = 0;
+    for (const QString &file : files) {
+        const QString sentence = tooLarge(file);
+        const qsizetype found = log.indexOf(sentence, at);
+        EXPECT_GE(found, at) << road << ": " << file.toStdString() << " in " << log.toStdString();
+        if (found >= 0)
+            at = found + sentence.size();
+    }
 }
 
 TEST(HandOffNames, EveryArgumentReachesTheEditorAsOneExactName)

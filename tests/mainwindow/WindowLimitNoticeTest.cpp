@@ -7,6 +7,8 @@
 #include "mainwindow/DdeCommandServer.h"
 #include "mainwindow/WindowController.h"
 
+#include "platform/NativeFileName.h"
+
 #include <QMimeData>
 #include <QProcess>
 #include <QUrl>
@@ -75,28 +77,28 @@ TEST_F(WindowLimitNotice, BatchesNestAndTheOutermostTellsOnceWhileAnOpenOutsideO
     const QString two = file(QStringLiteral("docs/two.txt"));
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("not opened"));
     {
-        WindowLimitBatch outer;
+        OpenBatch outer;
         {
-            WindowLimitBatch inner;
+            OpenBatch inner;
             QString name = one;
             EXPECT_TRUE(OpenDocumentFile(main, name));
         }
         EXPECT_TRUE(log().isEmpty());
-        EXPECT_EQ(WindowLimitBatch::refusedFiles(), QStringList{one});
+        EXPECT_EQ(OpenBatch::refusedFiles(), QStringList{one});
         for (const QString &path : {two, one}) {
             QString name = path;
             EXPECT_TRUE(OpenDocumentFile(main, name));
         }
         EXPECT_TRUE(log().isEmpty());
     }
-    EXPECT_FALSE(WindowLimitBatch::isOpen());
+    EXPECT_FALSE(OpenBatch::isOpen());
     EXPECT_EQ(log(),
               QStringList{limitBox(TestSupport::path(QStringLiteral("docs")) + QStringLiteral(": one.txt; two.txt"))});
 
     // A batch that turned nothing away says nothing; one open alone says
     // what the limit says, as it always did.
     {
-        WindowLimitBatch nothing;
+        OpenBatch nothing;
     }
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), kLimit);
     QString name = one;
@@ -122,6 +124,73 @@ TEST_F(WindowLimitNotice, FilesDroppedPastTheLimitAreNamedInOneBoxAfterTheDrop)
                                           + QStringLiteral(": two.txt; three.txt"))});
 }
 
+QString unableToOpen(const QString &path)
+{
+    return QStringLiteral("Unable to open the file ") + path + QStringLiteral(". The file may not exists.");
+}
+
+// What cannot be opened of one hand-over (names that are missing, folders,
+// names past the window limit) is told in one box once the sender has hung
+// up; the names behind a missing one are opened without waiting for a box.
+// "%R" stands for the test's folder.
+TEST_F(WindowLimitNotice, WhatCannotBeOpenedInOneHandOverIsToldInOneBox)
+{
+    struct Case {
+        const char *what;
+        bool atLimit;
+        QStringList names; // "gone/..." names are missing
+        QString title;
+        QStringList told; // the lines of the box
+    } cases[] = {
+        {"one missing name: its own box, as always",
+         false,
+         {QStringLiteral("gone/a.txt"), QStringLiteral("here/b.txt")},
+         QStringLiteral("Unable To Open"),
+         {unableToOpen(QStringLiteral("%R/gone/a.txt"))}},
+        {"missing names and a folder: one box naming each once",
+         false,
+         {QStringLiteral("gone/a.txt"), QStringLiteral("here/b.txt"), QStringLiteral("here"),
+          QStringLiteral("gone/c.txt"), QStringLiteral("gone/a.txt")},
+         QStringLiteral("Unable To Open"),
+         {unableToOpen(QStringLiteral("%R/gone/a.txt")), unableToOpen(QStringLiteral("%R/here")),
+          unableToOpen(QStringLiteral("%R/gone/c.txt"))}},
+        {"missing names past the window limit: one box for both",
+         true,
+         {QStringLiteral("here/d.txt"), QStringLiteral("gone/a.txt"), QStringLiteral("here/e.txt")},
+         QStringLiteral("Cannot Open"),
+         {unableToOpen(QStringLiteral("%R/gone/a.txt")), QString(), kLimit, QString(),
+          QStringLiteral("These files were not opened:"), QStringLiteral("%R/here: d.txt; e.txt")}},
+    };
+    const QString root = TestSupport::path(QStringLiteral("here")).chopped(5);
+    file(QStringLiteral("here/b.txt"));
+    file(QStringLiteral("here/d.txt"));
+    file(QStringLiteral("here/e.txt"));
+    startup->appState().AppReady = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::dialogs().clear();
+        if (c.atLimit)
+            fillEverySlot();
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString());
+        QStringList commands;
+        for (const QString &name : c.names)
+            commands << QStringLiteral("op:") + root + QLatin1Char('/') + name;
+        QProcess sender;
+        sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"), commands);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; },
+                                           TestSupport::kProgramCeilingMs));
+        EXPECT_EQ(sender.exitCode(), 0);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !log().isEmpty(); }));
+        EXPECT_EQ(log(), QStringList{QStringLiteral("msgbox | title=") + c.title
+                                     + QStringLiteral(" | icon=64 | buttons=0 | text=")
+                                     + c.told.join(QStringLiteral("\\n")).replace(QStringLiteral("%R"), root)
+                                     + QStringLiteral(" | answer=OK")});
+        EXPECT_EQ(main->ddeServer()->pendingCount(), 0);
+        // The name behind the missing one was opened (once).
+        EXPECT_EQ(windowCount(), 1);
+    }
+}
+
 TEST(WindowLimitMessage, NamesEachFileOnceWithTheFilesOfAFolderOnOneLine)
 {
     EXPECT_EQ(WindowLimitMessage(), kLimit);
@@ -130,6 +199,31 @@ TEST(WindowLimitMessage, NamesEachFileOnceWithTheFilesOfAFolderOnOneLine)
               kLimit
                   + QStringLiteral("\n\nThese files were not opened:\n/a: x.txt; y z.txt\n/b: x.txt\n/a: w.txt\n"
                                    "/root.txt\nbare.txt"));
+}
+
+// Names are written out as a file manager shows them: a byte that is not
+// UTF-8 as its hex code, a newline as "\n", so every folder keeps its line.
+TEST(NotOpenedMessage, NamesShowTheirOddBytesAndEachFolderKeepsItsLine)
+{
+    const QString latin = NativeFileName::decode("/data/f0099\xE9.txt");
+    const QString newline = QStringLiteral("/data/two\nlines.txt");
+    const QString oddFolder = NativeFileName::decode("/d\xE8/x.txt");
+    EXPECT_EQ(WindowLimitMessage({latin, newline, oddFolder}),
+              kLimit
+                  + QStringLiteral("\n\nThese files were not opened:\n/data: f0099\\xE9.txt; two\\nlines.txt\n"
+                                   "/d\\xE8: x.txt"));
+    EXPECT_EQ(NotOpenedMessage({}, {latin}), WindowLimitMessage({latin}));
+    EXPECT_EQ(NotOpenedMessage({QStringLiteral("one"), QStringLiteral("two")}, {}), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(NotOpenedMessage({QStringLiteral("one")}, {latin}),
+              QStringLiteral("one\n\n") + WindowLimitMessage({latin}));
+
+    // The box of a missing name shows it the same way.
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("Unable to open"));
+    ReportUnableToOpen(NativeFileName::decode("/gone/caf\xE9\n.txt"));
+    ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
+    EXPECT_EQ(TestSupport::dialogs().log().first(),
+              QStringLiteral("msgbox | title=Unable To Open | icon=64 | buttons=0 | text=Unable to open the file "
+                             "/gone/caf\\xE9\\n.txt. The file may not exists. | answer=OK"));
 }
 
 // The names that arrived while the editor started are opened after the

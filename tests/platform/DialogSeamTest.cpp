@@ -1,9 +1,17 @@
 #include "TestSupport.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/QtDialogProvider.h"
 #include "platform/ScriptedDialogProvider.h"
+#include "platform/ScrollingMessageBox.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +106,60 @@ TEST(DialogSeam, ABoxWithoutTitleShowsTheProgramsTitle)
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("Yes"), QStringLiteral("Sure?"));
     EXPECT_EQ(Dialogs::MsgBox(QStringLiteral("Sure?"), vbYesNo | vbQuestion), vbYes);
     EXPECT_TRUE(TestSupport::dialogs().log().last().contains(QStringLiteral("title=My Program")));
+}
+
+// A box whose text would run taller than the screen shows it in an area
+// that scrolls: the box stays on the screen, Enter answers with its default
+// button and Esc as a message box's Esc does. A short text keeps the
+// ordinary message box.
+TEST(DialogSeam, ABoxTooTallForTheScreenScrollsAndItsKeysStillAnswer)
+{
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << QStringLiteral("/home/user/projects/site/page-%1.html").arg(i);
+    const QString longText = lines.join(QLatin1Char('\n'));
+    const struct {
+        int flags;
+        Qt::Key key;
+        int answer;
+    } cases[] = {
+        {vbOKOnly | vbInformation, Qt::Key_Return, vbOK},
+        {vbOKOnly, Qt::Key_Escape, vbOK},
+        {vbYesNo | vbDefaultButton2, Qt::Key_Return, vbNo},
+        {vbYesNo, Qt::Key_Return, vbYes},
+        {vbYesNo, Qt::Key_Escape, vbNo},
+        {vbYesNoCancel, Qt::Key_Escape, vbCancel},
+    };
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString &text : {longText, QStringLiteral("A short message.")}) {
+        const bool tall = text == longText;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("tall %1, flags %2, key %3").arg(tall).arg(c.flags).arg(c.key).toStdString());
+            bool seen = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                QWidget *box = QApplication::activeModalWidget();
+                if (!box || !box->isVisible() || seen)
+                    return;
+                seen = true;
+                auto *scrolling = qobject_cast<ScrollingMessageBox *>(box);
+                EXPECT_EQ(scrolling != nullptr, tall);
+                EXPECT_EQ(qobject_cast<QMessageBox *>(box) != nullptr, !tall);
+                if (scrolling) {
+                    EXPECT_LE(box->height(), room.height());
+                    EXPECT_EQ(scrolling->textArea()->toPlainText(), text);
+                    EXPECT_TRUE(scrolling->textArea()->isReadOnly());
+                }
+                QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+                QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : box, &press);
+            });
+            poll.start(10);
+            EXPECT_EQ(QtDialogProvider().messageBox({text, c.flags, QStringLiteral("Many Names")}), c.answer);
+            EXPECT_TRUE(seen);
+        }
+    }
+    EXPECT_TRUE(ScrollingMessageBox::tooTallFor(longText, QApplication::font(), room));
+    EXPECT_FALSE(ScrollingMessageBox::tooTallFor(QStringLiteral("short"), QApplication::font(), room));
 }
 
 TEST(DialogSeam, FilterTextBecomesQtNameFilters)

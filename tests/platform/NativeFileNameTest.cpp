@@ -93,6 +93,27 @@ TEST(NativeFileName, TextThatHoldsNoEscapeEncodesAsUtf8)
     EXPECT_FALSE(NativeFileName::holdsEscapes(QString::fromUtf8("\xF0\x9F\x98\x80")));
 }
 
+// A name in a message: bytes that are not UTF-8 and control characters are
+// written out, so each name stays on its line and its bytes can be told.
+TEST(NativeFileName, DisplayedNamesShowEscapedBytesAndControlCharacters)
+{
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"caf\xC3\xA9.txt", QStringLiteral("caf\u00E9.txt")},
+        {"caf\xE9.txt", QStringLiteral("caf\\xE9.txt")},
+        {"f0099\xE9\xE8.txt", QStringLiteral("f0099\\xE9\\xE8.txt")},
+        {"two\nlines.txt", QStringLiteral("two\\nlines.txt")},
+        {"cr\r tab\t esc\x1B del\x7F.txt", QStringLiteral("cr\\r tab\\t esc\\x1B del\\x7F.txt")},
+        {"c1\xC2\x85.txt", QStringLiteral("c1\\x85.txt")},
+        {"sep\xE2\x80\xA8.txt", QStringLiteral("sep\\u2028.txt")},
+        {"smile \xF0\x9F\x98\x80 a\\b \"q\".txt", QStringLiteral("smile \U0001F600 a\\b \"q\".txt")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NativeFileName::displayed(NativeFileName::decode(c.bytes)), c.shown) << c.bytes.toStdString();
+}
+
 TEST(NativeFileName, EveryByteRoundTrips)
 {
     for (int first = 0x01; first <= 0xFF; ++first) {
