@@ -314,6 +314,15 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Nor does a close while a modal window is open (a message box, a dialog):
+    // the code that waits for that window's answer runs in this window, which
+    // must outlive it. The window manager refuses its own close then; a
+    // script's, or a screen reader's press of File > Exit, is refused too. An
+    // end asked for from outside waits for the modal windows itself.
+    if (!m_endRequested && QApplication::activeModalWidget()) {
+        event->ignore();
+        return;
+    }
     // An end asked for from outside asks nothing.
     if (!m_endRequested) {
         m_askingToClose = true;

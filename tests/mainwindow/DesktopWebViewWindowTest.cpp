@@ -1,0 +1,235 @@
+// The built editor's main window on the test desktop as its first web views
+// show: the keys typed after a change of view tab reach the view that shows,
+// keys typed into another program stay there, and a close that comes while a
+// message box is open leaves the editor running under it.
+#include "EditorOnDesktop.h"
+#include "RealDesktop.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
+// The background of the test pages: no part of the editor itself has it.
+const QColor kPagePink(0xd0, 0x40, 0x80);
+
+const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
+                         "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
+                         "<P>Second</P>\n</body>\n</html>\n";
+
+const QString kCantCreate = QStringLiteral("Unable to switch to design view. Can't create the design template");
+
+class DesktopWebViewWindow : public EditorOnDesktop
+{
+protected:
+    // Whether a line of the program's accessible tree holds the text now.
+    bool treeHoldsNow(DesktopProgram &program, const QString &text)
+    {
+        const QStringList tree = desktop.accessibleTree(program.processId());
+        return std::any_of(tree.begin(), tree.end(), [&](const QString &line) { return line.contains(text); });
+    }
+
+    // Waits until the program's accessible tree has no line holding the text.
+    bool treeLacks(DesktopProgram &program, const QString &text)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                const QStringList tree = desktop.accessibleTree(program.processId());
+                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
+                    return line.contains(text);
+                });
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
+    bool pause(int ms)
+    {
+        return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();
+    }
+
+    // Clicks the middle of the rectangle with the mouse.
+    bool clickAt(const QRect &where)
+    {
+        return desktop
+            .xdotool({QStringLiteral("mousemove"), QString::number(where.center().x()),
+                      QString::number(where.center().y()), QStringLiteral("click"), QStringLiteral("1")})
+            .has_value();
+    }
+
+    // Chooses a view tab with a real mouse click, or through its accessible
+    // action as a screen reader does.
+    bool chooseTab(DesktopProgram &editor, const QString &tab, bool withTheMouse)
+    {
+        if (withTheMouse)
+            return click(editor, QStringLiteral("page tab"), tab);
+        return TestSupport::waitUntil(
+            [&] {
+                return desktop.doAction(editor.processId(), QStringLiteral("page tab"), tab, QStringLiteral("press"));
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
+    // A click into the source view, and its caret to the end of the text.
+    void caretAtTheEndOfTheSource(DesktopProgram &editor)
+    {
+        std::optional<QRect> source;
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return (source = desktop.find(editor.processId(), QStringLiteral("text"), QString())).has_value(); },
+            TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(clickAt(*source));
+        ASSERT_TRUE(key(QStringLiteral("ctrl+End")));
+        ASSERT_TRUE(editor.running());
+    }
+};
+
+} // namespace
+
+// The caret of the source view at the end of its text, then the Design tab
+// chosen with the mouse or through its accessible action, the first time and
+// once more after a return to the source view: the words typed go into the
+// page, which shows them, and the save puts them inside its body, not after
+// the end of the text where the hidden source view's caret stood.
+TEST_F(DesktopWebViewWindow, KeysTypedAfterTheDesignTabIsChosenReachThePage)
+{
+    int round = 0;
+    for (const bool withTheMouse : {true, false}) {
+        SCOPED_TRACE(withTheMouse ? "a mouse click" : "the tab's accessible action");
+        const QString name = QStringLiteral("keys%1.html").arg(++round);
+        const QString path = TestSupport::writeFile(name, kPage);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QStringLiteral("keys%1\\.html").arg(round), editor).isEmpty());
+        const QStringList words{QStringLiteral("firstvisit"), QStringLiteral("latervisit")};
+        for (const QString &word : words) {
+            SCOPED_TRACE(word.toStdString());
+            ASSERT_NO_FATAL_FAILURE(caretAtTheEndOfTheSource(editor));
+            ASSERT_TRUE(chooseTab(editor, QStringLiteral("Design"), withTheMouse));
+            ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+            ASSERT_TRUE(editor.running());
+            ASSERT_TRUE(type(word));
+            ASSERT_TRUE(editor.running());
+            ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(word.toUtf8()); },
+                                               TestSupport::kProgramCeilingMs))
+                << TestSupport::readFile(path).toStdString();
+            ASSERT_TRUE(editor.running());
+            const QByteArray saved = TestSupport::readFile(path);
+            EXPECT_LT(saved.indexOf(word.toUtf8()), saved.indexOf("</body>")) << saved.toStdString();
+            ASSERT_TRUE(chooseTab(editor, QStringLiteral("Edit"), withTheMouse));
+            ASSERT_TRUE(treeHas(editor, word));
+        }
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+    }
+}
+
+// The Design tab is pressed and the person clicks another program at once,
+// and types there, before and after the page has shown: every key reaches
+// that program, which keeps the focus, and the document is unchanged.
+TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesignStayThere)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("aside.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString main = window(QStringLiteral("aside\\.html"), editor);
+    ASSERT_FALSE(main.isEmpty());
+    const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
+    ASSERT_FALSE(xev.isEmpty());
+    DesktopProgram other(xev, {QStringLiteral("-event"), QStringLiteral("keyboard")});
+    const QString otherWindow = window(QStringLiteral("^Event Tester$"), other);
+    ASSERT_FALSE(otherWindow.isEmpty());
+    // The other program's small window stands over the editor, which has
+    // the focus.
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowmove"), otherWindow, QStringLiteral("1000"),
+                                 QStringLiteral("100"), QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                 main, QStringLiteral("windowraise"), otherWindow}));
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
+    // The Design tab pressed (through its accessible action, which leaves the
+    // other window on top), and at once a click into the other program.
+    ASSERT_TRUE(desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
+                                 QStringLiteral("press")));
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("1060"), QStringLiteral("160"),
+                                 QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(type(QStringLiteral("secret")));
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(type(QStringLiteral("zq")));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const QString seen = other.output();
+            return seen.contains(QStringLiteral("(keysym 0x74, t)"))
+                   && seen.contains(QStringLiteral("(keysym 0x71, q)"));
+        },
+        TestSupport::kProgramCeilingMs))
+        << other.output().toStdString();
+    EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
+    ASSERT_TRUE(editor.running());
+    EXPECT_TRUE(treeLacks(editor, QStringLiteral("aside.html *")));
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
+
+// The design copy cannot be written (folders stand in its places), so the
+// switch to the design view ends in a message box. A close that comes while
+// the box is open (Alt+F4 right after the click on the Design tab, or File >
+// Exit pressed by a screen reader) never takes the main window away under
+// the box: the editor runs on, the box answers, and the editor then closes
+// cleanly.
+TEST_F(DesktopWebViewWindow, ACloseWhileTheDesignViewsMessageBoxIsOpenLeavesTheEditorRunning)
+{
+    const bool altF4AfterAClick[] = {true, false};
+    int round = 0;
+    for (const bool altF4 : altF4AfterAClick) {
+        SCOPED_TRACE(altF4 ? "Alt+F4 0.2 s after a click on the Design tab" : "File > Exit while the box shows");
+        const QString name = QStringLiteral("boxed%1.html").arg(++round);
+        const QString path = TestSupport::writeFile(name, kPage);
+        // Folders stand where the copy would go: beside the page, and in the
+        // program folder, where a copy goes when the name beside it is taken.
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp")));
+        QString kept = QFileInfo(path).absoluteFilePath();
+        kept.replace(QLatin1Char('%'), QStringLiteral("%25")).replace(QLatin1Char('/'), QStringLiteral("%2F"));
+        ASSERT_TRUE(QDir().mkpath(qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/temp/autosave/files/") + kept
+                                  + QStringLiteral(".tmp")));
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QStringLiteral("boxed%1\\.html").arg(round), editor).isEmpty());
+        if (altF4) {
+            ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+            ASSERT_TRUE(pause(200));
+            ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+            // The person looks a moment later. The key met the main window
+            // before the click was taken (the editor ends as it would without
+            // the box), or the box (which it closed), or the main window under
+            // the box (which refused it): the editor did not end by a crash.
+            ASSERT_TRUE(pause(1000));
+            if (editor.process().state() == QProcess::NotRunning) {
+                EXPECT_TRUE(editor.endsCleanly());
+                continue;
+            }
+        } else {
+            ASSERT_TRUE(chooseTab(editor, QStringLiteral("Design"), false));
+            ASSERT_TRUE(treeHas(editor, kCantCreate));
+            ASSERT_TRUE(desktop.doActionOnAny(editor.processId(), QStringLiteral("menu item"), QStringLiteral("Exit"),
+                                              QStringLiteral("press")));
+            // The box still answers, over the editor that still runs.
+            ASSERT_TRUE(editor.running());
+            ASSERT_TRUE(treeHas(editor, kCantCreate));
+        }
+        ASSERT_TRUE(editor.running());
+        if (treeHoldsNow(editor, kCantCreate)) {
+            ASSERT_TRUE(key(QStringLiteral("Return")));
+        }
+        ASSERT_TRUE(treeLacks(editor, kCantCreate));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | ") + name));
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+        EXPECT_EQ(TestSupport::readFile(path), kPage);
+    }
+}
