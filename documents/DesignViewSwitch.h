@@ -78,6 +78,12 @@ private:
     bool keepPageAfterSave();
     void fail(const QString &message);
     void markDesignChange();
+    // Every edit of the page was taken back: the document holds the text the
+    // page stands for again, unmarked when that is the saved text.
+    void pageUneditedAgain();
+    // The page stands for the source text as it is now (loaded from it, or
+    // kept for it after a save).
+    void noteSourceShown();
     // Whether the design view may hold a change the source lacks: a key was
     // typed, or the page reports an edit (one made with the mouse alone that
     // the switch overtook).
@@ -99,6 +105,10 @@ private:
     // the design file's text last written from the source.
     QString m_shownSource;
     QString m_designText;
+    // The source text the page's unedited writing stands for, and whether it
+    // was the saved text (the document unchanged) when the page took it up.
+    QString m_uneditedSource;
+    bool m_uneditedIsSaved = false;
     // The last word that a change of the design view could not go into the
     // source (shown again at the end of a switch to the source view).
     QString m_keptMessage;

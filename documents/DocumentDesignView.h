@@ -75,6 +75,7 @@ public:
     QString execCommand(const QString &name) override;
     void designCopyWritten() override;
     void showStatus(const QString &text) override;
+    void dropAutosaveCopy() override;
 
 private:
     bool makeSwitch();
@@ -85,7 +86,7 @@ private:
     frmDoc &m_window;
     std::unique_ptr<DesignViewSwitch> m_switch;
     QPointer<QWidget> m_lockedWindow;
-    bool m_switchPending = false; // a tab chosen during a wait of the design view
+    bool m_switchPending = false;  // a tab chosen during a wait of the design view
     bool m_takingHeldKeys = false; // keys held before a switch are reaching the page
 };
 
