@@ -63,6 +63,9 @@ public:
     QString pageFolder() const;
     // Shows a note on the main window's status bar.
     virtual void showStatus(const QString &) {}
+    // The document holds its saved text again: its autosave copy goes, so
+    // that no start after a crash brings back the changes taken back.
+    virtual void dropAutosaveCopy() {}
 };
 
 } // namespace Dalvex

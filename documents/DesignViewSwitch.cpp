@@ -70,6 +70,7 @@ void DesignViewSwitch::connectDesignView()
     // it changes (a drag, a command) is marked when the page reports it.
     connect(view, &DesignViewControl::KeyPress, this, [this] { markDesignChange(); });
     connect(view, &DesignViewControl::GotFocus, this, &DesignViewSwitch::designFocused);
+    connect(view, &DesignViewControl::UneditedAgain, this, &DesignViewSwitch::pageUneditedAgain);
     connect(view, &DesignViewControl::ChangesNotApplied, this, [this](const QStringList &changes) {
         m_keptMessage = changesKeptMessage(changes);
         m_doc.showStatus(m_keptMessage);
@@ -80,6 +81,37 @@ void DesignViewSwitch::markDesignChange()
 {
     m_doc.setDChanged(true);
     m_doc.setCaptionMark(true);
+}
+
+void DesignViewSwitch::pageUneditedAgain()
+{
+    if (m_switchFailed || m_doc.viewMode() != ViewModeDesign)
+        return;
+    // The source holds the page's text, or the edits last taken from it
+    // (which are gone from the page now); a source that another hand changed
+    // (a script) keeps its change and its mark.
+    const QString source = m_doc.sourceText();
+    const bool tookEdits = m_taken && source == m_taken->source;
+    if (source != m_uneditedSource && !tookEdits)
+        return;
+    if (source != m_uneditedSource)
+        m_doc.setSourceText(m_uneditedSource);
+    m_taken.reset();
+    m_shownSource = m_uneditedSource;
+    // As an undo back to the save point in the source view: the document
+    // holds its saved text, so nothing is left to save or to keep a copy of.
+    m_doc.setDChanged(false);
+    if (m_uneditedIsSaved) {
+        m_doc.setChanged(false);
+        m_doc.dropAutosaveCopy();
+    }
+    m_doc.setCaptionMark(m_doc.changed());
+}
+
+void DesignViewSwitch::noteSourceShown()
+{
+    m_uneditedSource = m_doc.sourceText();
+    m_uneditedIsSaved = !m_doc.changed();
 }
 
 QString DesignViewSwitch::designFilePath() const
@@ -267,6 +299,7 @@ bool DesignViewSwitch::loadDesignFile()
     DesignViewControl *view = m_doc.designView();
     m_taken.reset();
     m_shownSource = m_doc.sourceText();
+    noteSourceShown();
     return view && view->loadWorkingCopy(designFilePath(), m_doc.pageFolder());
 }
 
@@ -283,6 +316,7 @@ bool DesignViewSwitch::keepPageAfterSave()
     // Unedited from here, the page gives back the design file's text.
     if (m_taken)
         m_taken = Taken{m_designText, m_doc.sourceText()};
+    noteSourceShown();
     return true;
 }
 
@@ -290,6 +324,8 @@ bool DesignViewSwitch::ReloadAfterSave()
 {
     if (!m_doc.designView() || m_doc.viewMode() != ViewModeDesign || m_switchFailed)
         return false;
+    // Until the page stands for the new text, no undo brings it back.
+    m_uneditedIsSaved = false;
     if (!writeDesignFile())
         return false;
     // A page loaded again would lose its caret and the keys typed while it

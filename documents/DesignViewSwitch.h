@@ -80,6 +80,12 @@ private:
     bool keepPageAfterSave();
     void fail(const QString &message);
     void markDesignChange();
+    // Every edit of the page was taken back: the document holds the text the
+    // page stands for again, unmarked when that is the saved text.
+    void pageUneditedAgain();
+    // The page stands for the source text as it is now (loaded from it, or
+    // kept for it after a save).
+    void noteSourceShown();
     // Whether the design view may hold a change the source lacks: a key was
     // typed, or the page reports an edit (one made with the mouse alone that
     // the switch overtook).
@@ -103,6 +109,10 @@ private:
     QString m_designText;
     // Where the design file was last written.
     QString m_designPath;
+    // The source text the page's unedited writing stands for, and whether it
+    // was the saved text (the document unchanged) when the page took it up.
+    QString m_uneditedSource;
+    bool m_uneditedIsSaved = false;
     // The last word that a change of the design view could not go into the
     // source (shown again at the end of a switch to the source view).
     QString m_keptMessage;

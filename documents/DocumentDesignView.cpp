@@ -312,6 +312,11 @@ void DocumentDesignView::showStatus(const QString &text)
         host->setStatusText(1, text);
 }
 
+void DocumentDesignView::dropAutosaveCopy()
+{
+    m_window.DelAutosaveFile();
+}
+
 QWidget *MakeDesignView(DocumentHost *host)
 {
     if (host)

@@ -75,6 +75,7 @@ public:
     QString execCommand(const QString &name) override;
     QString writeDesignCopy(const QByteArray &bytes) override;
     void showStatus(const QString &text) override;
+    void dropAutosaveCopy() override;
 
 private:
     bool makeSwitch();

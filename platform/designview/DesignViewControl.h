@@ -34,6 +34,11 @@ class QWebEngineView;
 // Server-side blocks are masked before every load and every paste of HTML and
 // restored in DocumentHTML(), byte for byte.
 //
+// An undo (or redo) that brings the page back to the writing it had when it
+// was loaded, or when it last stood for a saved text, leaves it unedited:
+// IsDirty() turns false and UneditedAgain follows, once the page's writing
+// shows it with every key and command sent to the page confirmed.
+//
 // DocumentHTML() gives the file's text with only the person's changes in it:
 // the engine's writing of the page is compared with its writing as loaded,
 // and what differs goes into the text as the file had it (SourceMerge); a
@@ -174,6 +179,9 @@ signals:
     void ChangesNotApplied(const QStringList &changes);
     // The wait isWaiting() told of is over.
     void WaitEnded();
+    // Every edit of the page was taken back: its writing is again the one of
+    // the text it stands for (as loaded, or since standForSavedText).
+    void UneditedAgain();
 
 protected:
     // The control without a web engine (create() makes the engine's own).

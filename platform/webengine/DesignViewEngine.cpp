@@ -246,6 +246,8 @@ bool DesignViewEngine::loadWorkingCopy(const QString &path, const QString &pageF
     m_source = decoded.text;
     m_merge.clear();
     m_mergedFrom.clear();
+    m_mergedFromPage.clear();
+    m_cleanPage.clear();
     m_merged.clear();
     m_mergedVersion = m_cleanVersion = -1;
     m_mergeKept = false;
@@ -299,6 +301,7 @@ void DesignViewEngine::onReady(const QVariantMap &snapshot, const QStringList &f
         return;
     m_blockFormats = formats;
     m_merge.reset(m_source, m_mask.unmask(withoutOwnMarkup(html)));
+    m_cleanPage = html;
     m_pageReady = true;
     onSnapshot(snapshot);
     maybeComplete();
@@ -365,6 +368,23 @@ void DesignViewEngine::onHtml(const QString &html, int page, int keys, int seq, 
     m_htmlKeys = keys;
     m_htmlSeq = seq;
     m_htmlVersion = version;
+    // Undone (or redone) back to the text the page stands for: from this
+    // version on the page holds no change of it. (Writings of another length
+    // are told apart at once.)
+    if (m_loaded && version > m_cleanVersion && version >= m_version && html == m_cleanPage) {
+        m_cleanVersion = version;
+        // Told once the engine's message handling is over, as DisplayChanged.
+        QMetaObject::invokeMethod(this, &DesignViewEngine::tellIfUnedited, Qt::QueuedConnection);
+    }
+}
+
+void DesignViewEngine::tellIfUnedited()
+{
+    // A key or a command the writing did not see yet may change the page:
+    // it stays edited until a later writing shows otherwise.
+    if (m_loaded && m_htmlVersion == m_cleanVersion && m_version <= m_cleanVersion && m_htmlKeys >= m_keysSent
+        && m_htmlSeq >= m_seq)
+        emit UneditedAgain();
 }
 
 bool DesignViewEngine::confirmed() const
@@ -492,6 +512,7 @@ std::optional<QString> DesignViewEngine::DocumentHTML()
         return m_merged;
     const SourceMerge::Result result = m_merge.apply(*written);
     m_mergedFrom = *written;
+    m_mergedFromPage = m_html;
     m_merged = result.text;
     m_mergeKept = !result.kept.isEmpty();
     if (!result.kept.isEmpty())
@@ -522,6 +543,7 @@ bool DesignViewEngine::standForSavedText(const QString &path, const QString &pag
         m_merge.reset(m_source, m_mergedFrom);
         m_merged = m_source;
         m_cleanVersion = m_mergedVersion;
+        m_cleanPage = m_mergedFromPage;
     }
     m_path = file.absoluteFilePath();
     return true;

@@ -70,6 +70,9 @@ private:
     bool currentHtml();
     void onSnapshot(const QVariantMap &snapshot);
     void onHtml(const QString &html, int page, int keys, int seq, int version);
+    // Tells UneditedAgain when the page's last writing is that of its text,
+    // written after every key and command sent to it.
+    void tellIfUnedited();
     void maybeComplete();
     bool confirmed() const;
     bool confirmedForCommands() const;
@@ -93,13 +96,17 @@ private:
     ServerBlockMask m_mask;
     QString m_source; // the text the page in view was loaded from
     SourceMerge m_merge;
-    QString m_mergedFrom; // the engine's writing the last merge was made of
+    QString m_mergedFrom;     // the engine's writing the last merge was made of
+    QString m_mergedFromPage; // the same as the page sent it (masked)
     QString m_merged;
     int m_mergedVersion = -1; // the page's content version that writing is of
     bool m_mergeKept = false; // the last merge kept changes out of the text
     // The content version the text the page stands for was written from: a
     // page marked dirty up to it holds no change of that text.
     int m_cleanVersion = -1;
+    // The page's writing (masked, as it sends it) of the text it stands for:
+    // a later writing equal to it holds no change of that text.
+    QString m_cleanPage;
     QTemporaryDir m_copies; // the masked pages the engine reads
     QString m_copyPath;
     QString m_path;

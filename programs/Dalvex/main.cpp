@@ -31,22 +31,26 @@ int main(int argc, char **argv)
                         QStringLiteral("The autosaved copies of your documents are in %1 (untitled documents) and "
                                        "beside each file as \"<name>.auto\"; Dalvex offers them at its next start.")
                             .arg(Paths::join({programFolder, QStringLiteral("temp"), QStringLiteral("autosave")})));
-    // Asked to end (logout, shutdown): the changes go to their recovery
-    // copies and the editor ends, whatever dialog is open. The handler is in
-    // place before any work starts; a request that comes while the editor
-    // starts answers the start's dialogs (the welcome dialog) with Cancel and
-    // is kept for the moment it stands (the long steps of the start look at
-    // it and cut their work short).
+    // Asked to end (logout, shutdown, or the terminal that started it
+    // closed): the changes go to their recovery copies and the editor ends,
+    // whatever dialog is open. Started under nohup, a closed terminal stays
+    // ignored. The handler is in place before any work starts; a request that
+    // comes while the editor starts answers the start's dialogs (the welcome
+    // dialog) with Cancel and is kept for the moment it stands (the long
+    // steps of the start look at it and cut their work short).
     bool endRequested = false;
     bool started = false;
     Dalvex::EditorStartup *running = nullptr;
-    TerminationSignal::install(&app, [&] {
-        endRequested = true;
-        if (Dalvex::frmMain *window = running ? running->mainWindow() : nullptr; window && started)
-            window->endOnRequest();
-        else
-            Dialogs::endDialogs();
-    });
+    TerminationSignal::install(
+        &app,
+        [&] {
+            endRequested = true;
+            if (Dalvex::frmMain *window = running ? running->mainWindow() : nullptr; window && started)
+                window->endOnRequest();
+            else
+                Dialogs::endDialogs();
+        },
+        TerminationSignal::Hangup::AsTerminate);
     PlainSeparatorStyle::install();
     Dialogs::installFromEnvironment();
     Dialogs::setApplicationTitle(Dalvex::AppTitle);

@@ -397,6 +397,35 @@ TEST_F(DesignViewSwitchTest, UndoAndRedoReachTheDesignView)
     EXPECT_TRUE(s_view->DocumentHTML().value_or(QString()).contains(QStringLiteral("<b>")));
 }
 
+// Words typed in the design view and taken into the source (as an autosave
+// tick takes them), then undone: the source gets back the text the page was
+// loaded from, and the document is unmarked where that was the saved text.
+TEST_F(DesignViewSwitchTest, UndoingEveryEditGivesTheSourceBackTheTextThePageWasLoadedFrom)
+{
+    for (const bool changedBefore : {false, true}) {
+        SCOPED_TRACE(changedBefore ? "the source changed before the visit" : "the saved text");
+        openPage(kPhpPage);
+        doc->isChanged = doc->mark = changedBefore;
+        toDesign();
+        typeIntoDesign(QStringLiteral("#p"), QStringLiteral("Oh "));
+        viewSwitch->UpdateText();
+        ASSERT_TRUE(doc->text.contains(QStringLiteral("Oh Hello"))) << doc->text.toStdString();
+        ASSERT_TRUE(doc->isChanged && doc->isDChanged && doc->mark);
+        QSignalSpy unedited(s_view, &DesignViewControl::UneditedAgain);
+        ASSERT_TRUE(viewSwitch->DHUndo());
+        // The page's writing is read (the page pushes it late where it does
+        // not show, as here).
+        ASSERT_TRUE(s_view->EngineHTML().has_value());
+        ASSERT_TRUE(unedited.count() > 0 || unedited.wait(TestSupport::kProgramCeilingMs));
+        EXPECT_EQ(doc->text, QString::fromUtf8(kPhpPage));
+        EXPECT_FALSE(doc->isDChanged);
+        EXPECT_EQ(doc->isChanged, changedBefore);
+        EXPECT_EQ(doc->mark, changedBefore);
+        toSource();
+        EXPECT_EQ(doc->text, QString::fromUtf8(kPhpPage));
+    }
+}
+
 TEST_F(DesignViewSwitchTest, EventsActOnTheWindowWhoseViewRaisedThem)
 {
     // A second window whose design view loads while the first one is active.
