@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tarvik {
@@ -41,6 +43,22 @@ struct BackupCopy::NameGate {
     }
 };
 
+namespace {
+
+// Copies the bytes of `source` to `out`. A new, empty `out` keeps the holes
+// of a sparse file as holes: only the bytes the file holds are copied into
+// it, laid out as zeros first.
+int copyKeepingHoles(int source, qint64 length, int out, const FileCopier::Ways &ways)
+{
+    struct stat status {};
+    if (::fstat(out, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 && ::lseek(out, 0, SEEK_CUR) == 0
+        && ::ftruncate(out, off_t(length)) == 0)
+        return FileCopier::copyIntoZeros(source, length, out, ways);
+    return FileCopier::copy(source, length, out, ways);
+}
+
+} // namespace
+
 BackupCopy::BackupCopy(QObject *parent) : QObject(parent) {}
 
 BackupCopy::~BackupCopy()
@@ -54,7 +72,7 @@ QString BackupCopy::copyNow(int source, qint64 length, const QString &target, co
     FileWriting::Content content;
     content.mayTakeName = mayTakeName;
     content.size = length;
-    content.writeTo = [&](int fd) { return FileCopier::copy(source, length, fd, ways); };
+    content.writeTo = [&](int fd) { return copyKeepingHoles(source, length, fd, ways); };
     content.accessLike = FileWriting::accessOf(source);
     int number = 0;
     QString description;

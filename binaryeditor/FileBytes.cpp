@@ -134,6 +134,25 @@ bool FileBytes::mapFrom(int fd, std::int64_t length, FileBytes &bytes)
     return true;
 }
 
+const char *FileBytes::readable(std::int64_t begin, std::int64_t end, QByteArray &buffer) const
+{
+    if (!m_mapped)
+        return m_array.constData() + begin;
+    const off_t hole = ::lseek(m_memoryFile, off_t(begin), SEEK_HOLE);
+    if (hole < 0 || hole >= end || end <= begin)
+        return m_mapped + begin;
+    buffer.resize(qsizetype(end - begin));
+    for (std::int64_t done = 0; done < end - begin;) {
+        const ssize_t n = ::pread(m_memoryFile, buffer.data() + done, size_t(end - begin - done), off_t(begin + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return m_mapped + begin; // read through the mapping after all
+        done += n;
+    }
+    return buffer.constData();
+}
+
 int FileBytes::writeTo(int fd, std::int64_t length) const
 {
     const std::int64_t count = std::clamp<std::int64_t>(length, 0, size());

@@ -39,6 +39,13 @@ public:
     char &operator[](std::int64_t index) { return data()[index]; }
     QByteArray toByteArray() const { return QByteArray(constData(), qsizetype(size())); }
 
+    // The bytes from `begin` up to `end`, to be read: the mapped bytes
+    // themselves where the memory file holds them all; where a hole of it
+    // (of a sparse file) lies among them, a copy read into `buffer`. A look
+    // through the mapping would give a hole memory of its own; a read gives
+    // its zeros without.
+    const char *readable(std::int64_t begin, std::int64_t end, QByteArray &buffer) const;
+
     // Writes the first `length` bytes (all, when there are fewer) to `fd`
     // at its file offset; 0, or the reason (an errno value) the write
     // stopped.

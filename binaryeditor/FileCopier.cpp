@@ -65,6 +65,11 @@ int FileCopier::copy(int in, qint64 length, int out, const Ways &ways)
 
 int FileCopier::copyIntoZeros(int in, qint64 length, int out)
 {
+    return copyIntoZeros(in, length, out, Ways());
+}
+
+int FileCopier::copyIntoZeros(int in, qint64 length, int out, const Ways &ways)
+{
     const off_t kept = ::lseek(in, 0, SEEK_CUR);
     int failure = 0;
     off_t at = 0;
@@ -74,7 +79,7 @@ int FileCopier::copyIntoZeros(int in, qint64 length, int out)
             if (errno == ENXIO)
                 break; // the rest of the file is a hole
             // Holes cannot be told here: the rest is copied whole.
-            failure = ::lseek(out, at, SEEK_SET) < 0 ? errno : copyRange(in, at, length, out, Ways());
+            failure = ::lseek(out, at, SEEK_SET) < 0 ? errno : copyRange(in, at, length, out, ways);
             break;
         }
         if (data >= length)
@@ -86,7 +91,7 @@ int FileCopier::copyIntoZeros(int in, qint64 length, int out)
             failure = errno;
             break;
         }
-        if ((failure = copyRange(in, data, hole, out, Ways())) != 0)
+        if ((failure = copyRange(in, data, hole, out, ways)) != 0)
             break;
         at = hole;
     }

@@ -49,6 +49,7 @@ public:
     // `length` bytes of zeros long, at the same offsets: the holes of a
     // sparse `in` are passed over, so they take no room in `out` either.
     // Where the file system cannot tell holes, every byte is copied.
+    static int copyIntoZeros(int in, qint64 length, int out, const Ways &ways);
     static int copyIntoZeros(int in, qint64 length, int out);
     // Writes the whole block to `out`; 0 or the reason it failed.
     static int writeAll(int out, const char *data, qint64 size);

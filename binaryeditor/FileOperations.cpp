@@ -302,12 +302,12 @@ bool FileOperations::save()
     // save to, whoever locks it.
     const bool copyName = path.endsWith(QStringLiteral(".tmp"));
     if ((copyName || path.endsWith(QStringLiteral(".saving"))) && m_locks.heldByAnother(path)) {
-        m_questions.reportError(
-            kSaveOperation, 75,
-            (copyName ? QStringLiteral("%1 is the auto-save copy of another window that edits a file")
-                      : QStringLiteral("%1 marks a save under way in another window"))
-                    .arg(path)
-                + QStringLiteral(": choose another name."));
+        m_questions.reportError(kSaveOperation, 75,
+                                (copyName
+                                     ? QStringLiteral("%1 is the auto-save copy of another window that edits a file")
+                                     : QStringLiteral("%1 marks a save under way in another window"))
+                                        .arg(path)
+                                    + QStringLiteral(": choose another name."));
         return false;
     }
     // This window's own auto-save copy chosen as the name to save to is let
@@ -343,7 +343,7 @@ bool FileOperations::save()
         QString copyFailure;
         if (writeOwnCopy(tempPath(path), path, copyNumber, copyFailure))
             ownCopy = tempPath(path);
-        m_marks.write(path, status, written);
+        m_marks.write(path, status, s.FileSize, written);
     };
     if (!FileWriting::writeWhole(path, content, number, description)) {
         m_questions.reportError(kSaveOperation, number, description);

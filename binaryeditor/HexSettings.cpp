@@ -75,10 +75,12 @@ bool readBoolean(const QString &text, bool fallback)
 
 long long readNumber(const QString &text)
 {
+    // A number beyond what a setting can hold is held at the nearer end, as
+    // the Preferences dialog holds a typed one; it never reads as 0.
+    constexpr double kLargest = 9.0e15;
     const std::optional<double> value = BinEditor::leadingNumber(text);
-    if (!value || std::fabs(*value) > 9.0e15)
-        return 0;
-    return static_cast<long long>(std::nearbyint(*value));
+    const double number = value ? *value : text.trimmed().startsWith(QLatin1Char('-')) ? -kLargest : kLargest;
+    return static_cast<long long>(std::nearbyint(std::clamp(number, -kLargest, kLargest)));
 }
 
 QString fontValue(const QString &name, double size, bool bold, bool italic)

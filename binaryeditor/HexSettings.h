@@ -23,7 +23,8 @@ bool SaveHexSettings(const BinaryEditorState &state);
 
 // Value readers of the settings file.
 bool readBoolean(const QString &text, bool fallback);
-// The leading number of a text ("12abc" is 12, "abc" is 0), rounded.
+// The leading number of a text ("12abc" is 12, "abc" is 0), rounded; one
+// beyond 9e15 either way ("1e308") is held at that end of the range.
 long long readNumber(const QString &text);
 
 // "Courier New, 10, -1, 0".

@@ -23,13 +23,13 @@ public:
 
     // The marks of the file at `path`, found by its name and its identity.
     Found find(const QString &path) const { return m_marks.find(path); }
-    // Marks the file at `path`, whose status is given, as written in place,
-    // before its first byte is written; the marks are whole on the disk and
-    // this run's own. The marks written join `written`. False when no mark
-    // could be written.
-    bool write(const QString &path, const struct stat &status, Found &written)
+    // Marks the file at `path`, whose status is given, as written in place
+    // with `size` new bytes, before its first byte is written; the marks are
+    // whole on the disk and this run's own. The marks written join
+    // `written`. False when no mark could be written.
+    bool write(const QString &path, const struct stat &status, qint64 size, Found &written)
     {
-        return m_marks.write(path, status, written);
+        return m_marks.write(path, status, written, QString(), size);
     }
     // Once a save of the file ended whole, its marks go (those a running
     // program holds stay).

@@ -221,7 +221,7 @@ private:
     void showHit(std::int64_t start, std::int64_t length);
     void searchedToEnd();
     std::optional<std::int64_t> searchInSlices(std::int64_t from, std::int64_t patternSize,
-                                               const std::function<std::int64_t(std::int64_t, std::int64_t)> &find);
+                                               const std::function<std::int64_t(const char *, std::int64_t)> &find);
 
     BinaryEditorState m_state;
     DialogQuestions m_questions;

@@ -135,10 +135,11 @@ void frmMain::searchedToEnd()
 // The bytes are searched a slice at a time. Once a search has run for a
 // while, the window paints between slices, its status bar shows how far the
 // search has come, and Esc stops it: nullopt then. `find` searches the
-// bytes before its first argument from its second one.
-std::optional<std::int64_t>
-frmMain::searchInSlices(std::int64_t from, std::int64_t patternSize,
-                        const std::function<std::int64_t(std::int64_t, std::int64_t)> &find)
+// slice's bytes it is given (so many of them) and gives the offset of a hit
+// among them, or -1. The holes of a sparse file are read as zeros without
+// taking memory.
+std::optional<std::int64_t> frmMain::searchInSlices(std::int64_t from, std::int64_t patternSize,
+                                                    const std::function<std::int64_t(const char *, std::int64_t)> &find)
 {
     const std::int64_t size = m_state.FileSize;
     std::optional<BusyInput> input;
@@ -146,11 +147,16 @@ frmMain::searchInSlices(std::int64_t from, std::int64_t patternSize,
     QElapsedTimer sinceLook;
     sinceLook.start();
     std::optional<std::int64_t> result;
+    QByteArray slice;
     for (std::int64_t at = from;;) {
         // Each slice tries the starts from `at` on, and reads the bytes a
         // hit at its last start would take.
         const std::int64_t end = std::min(size, at + kSearchSliceBytes + patternSize - 1);
-        const std::int64_t hit = find(end, at);
+        std::int64_t hit = -1;
+        if (at >= 0 && at < end) {
+            const std::int64_t found = find(m_state.FileData.readable(at, end, slice), end - at);
+            hit = found >= 0 ? at + found : -1;
+        }
         if (hit >= 0 || end >= size || at < 0) {
             result = hit;
             break;
@@ -184,16 +190,15 @@ void frmMain::FindTextNext()
         const std::int64_t start = s.TextCopySelLength > 0 ? s.TextCopySelStart + 2 : 1;
         const auto pattern = BinEditor::textPattern(m_txbSearch);
         if (pattern) {
-            const char *data = s.FileData.constData();
             std::optional<std::int64_t> at;
             if (m_ckbCaseSensitive) {
-                at = searchInSlices(start - 1, pattern->size(), [&](std::int64_t end, std::int64_t from) {
-                    return BinEditor::findBytes(data, end, *pattern, from);
+                at = searchInSlices(start - 1, pattern->size(), [&](const char *data, std::int64_t size) {
+                    return BinEditor::findBytes(data, size, *pattern, 0);
                 });
             } else {
                 const BinEditor::CaselessPattern caseless(*pattern);
-                at = searchInSlices(start - 1, pattern->size(), [&](std::int64_t end, std::int64_t from) {
-                    return caseless.findIn(data, end, from);
+                at = searchInSlices(start - 1, pattern->size(), [&](const char *data, std::int64_t size) {
+                    return caseless.findIn(data, size, 0);
                 });
             }
             // Stopped: the search goes on from where it was at the next Find.
@@ -230,9 +235,8 @@ void frmMain::FindHexNext()
     std::optional<std::int64_t> at;
     {
         BusyPointer busy;
-        const char *data = s.FileData.constData();
-        at = searchInSlices(s.LastFoundPos, pattern.size(), [&](std::int64_t end, std::int64_t from) {
-            return BinEditor::findBytes(data, end, pattern, from);
+        at = searchInSlices(s.LastFoundPos, pattern.size(), [&](const char *data, std::int64_t size) {
+            return BinEditor::findBytes(data, size, pattern, 0);
         });
     }
     if (!at)

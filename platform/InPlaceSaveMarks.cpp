@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -25,21 +27,50 @@ const QByteArray kNameKey = QByteArrayLiteral("name=");
 const QByteArray kFileKey = QByteArrayLiteral("file=");
 const QByteArray kBornKey = QByteArrayLiteral("born=");
 const QByteArray kKeptKey = QByteArrayLiteral("kept=");
+const QByteArray kGenerationKey = QByteArrayLiteral("generation=");
+const QByteArray kSizeKey = QByteArrayLiteral("size=");
+const QByteArray kRoomKey = QByteArrayLiteral("room=");
+const QByteArray kModifiedKey = QByteArrayLiteral("modified=");
+
+// Seconds a file's modification time may lag behind the mark written
+// before it: the coarsest file systems keep two-second times.
+constexpr qint64 kTimeSlackSeconds = 2;
+
+bool birthHidden = false;
+
+using Time = std::pair<qint64, quint32>;
 
 // What tells one file from another that later takes its inode number: its
-// device and inode, and its birth time where the file system keeps one.
+// device and inode, and its birth time and generation where the file system
+// keeps them; and how large it is and when it was last written.
 struct Identity {
     quint64 device = 0;
     quint64 inode = 0;
-    std::optional<std::pair<qint64, quint32>> born;
-    bool operator==(const Identity &) const = default;
+    std::optional<Time> born;
+    std::optional<quint32> generation;
+    qint64 size = 0;
+    Time modified;
 };
+
+// The number a file system such as ext2, ext3 or ext4 gives each new inode,
+// which tells a new file from one that had its inode number before.
+std::optional<quint32> generationOf(const QByteArray &name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    int generation = 0;
+    const bool known = ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
+    ::close(fd);
+    return known ? std::optional<quint32>(quint32(generation)) : std::nullopt;
+}
 
 std::optional<Identity> identityOf(const QString &path)
 {
     struct statx status {};
+    const QByteArray name = NativeFileName::encode(path);
     if (path.isEmpty()
-        || ::statx(AT_FDCWD, NativeFileName::encode(path).constData(), 0, STATX_TYPE | STATX_INO | STATX_BTIME,
+        || ::statx(AT_FDCWD, name.constData(), 0, STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE | STATX_MTIME,
                    &status)
                != 0
         || !S_ISREG(status.stx_mode))
@@ -47,9 +78,22 @@ std::optional<Identity> identityOf(const QString &path)
     Identity identity;
     identity.device = quint64(makedev(status.stx_dev_major, status.stx_dev_minor));
     identity.inode = quint64(status.stx_ino);
+    identity.size = qint64(status.stx_size);
+    identity.modified = Time{qint64(status.stx_mtime.tv_sec), quint32(status.stx_mtime.tv_nsec)};
+    if (birthHidden)
+        return identity;
     if (status.stx_mask & STATX_BTIME)
-        identity.born = std::pair{qint64(status.stx_btime.tv_sec), quint32(status.stx_btime.tv_nsec)};
+        identity.born = Time{qint64(status.stx_btime.tv_sec), quint32(status.stx_btime.tv_nsec)};
+    identity.generation = generationOf(name);
     return identity;
+}
+
+std::optional<qint64> modifiedSeconds(const QString &path)
+{
+    struct stat status {};
+    if (::stat(NativeFileName::encode(path).constData(), &status) != 0)
+        return std::nullopt;
+    return qint64(status.st_mtim.tv_sec);
 }
 
 bool isRegularFile(const QString &path)
@@ -76,7 +120,13 @@ struct InPlaceSaveMarks::Mark {
     QString name;
     QString kept;
     std::optional<std::pair<quint64, quint64>> file;
-    std::optional<std::pair<qint64, quint32>> born;
+    std::optional<Time> born;
+    std::optional<quint32> generation;
+    std::optional<qint64> size;
+    std::optional<qint64> room;
+    std::optional<Time> modified;
+    // When the mark was written, just before the save's first byte.
+    std::optional<qint64> markedAt;
 
     static Mark read(const QString &markPath)
     {
@@ -94,8 +144,17 @@ struct InPlaceSaveMarks::Mark {
             else if (line.startsWith(kFileKey) && numbers.size() == 2)
                 mark.file = std::pair{numbers[0].toULongLong(), numbers[1].toULongLong()};
             else if (line.startsWith(kBornKey) && numbers.size() == 2)
-                mark.born = std::pair{numbers[0].toLongLong(), numbers[1].toUInt()};
+                mark.born = Time{numbers[0].toLongLong(), numbers[1].toUInt()};
+            else if (line.startsWith(kGenerationKey) && numbers.size() == 1)
+                mark.generation = numbers[0].toUInt();
+            else if (line.startsWith(kSizeKey) && numbers.size() == 1)
+                mark.size = numbers[0].toLongLong();
+            else if (line.startsWith(kRoomKey) && numbers.size() == 1)
+                mark.room = numbers[0].toLongLong();
+            else if (line.startsWith(kModifiedKey) && numbers.size() == 2)
+                mark.modified = Time{numbers[0].toLongLong(), numbers[1].toUInt()};
         }
+        mark.markedAt = modifiedSeconds(markPath);
         return mark;
     }
 };
@@ -107,10 +166,9 @@ InPlaceSaveMarks::InPlaceSaveMarks(const QString &program, bool beside, Locks lo
 
 QString InPlaceSaveMarks::folderPath(const struct stat &status) const
 {
-    return Paths::join({ProgramFolder::path(), QStringLiteral("%1.saving-%2-%3")
-                                                   .arg(m_program)
-                                                   .arg(quint64(status.st_dev))
-                                                   .arg(quint64(status.st_ino))});
+    return Paths::join(
+        {ProgramFolder::path(),
+         QStringLiteral("%1.saving-%2-%3").arg(m_program).arg(quint64(status.st_dev)).arg(quint64(status.st_ino))});
 }
 
 QString InPlaceSaveMarks::keptCopyOf(const Mark &mark) const
@@ -140,8 +198,18 @@ bool InPlaceSaveMarks::appliesTo(const Mark &mark, const QString &path) const
     if (mark.file && (mark.file->first != now->device || mark.file->second != now->inode))
         return false;
     // A file born after the mark took the inode number of the one it was made for.
-    const bool sameBirth = mark.born && now->born && *mark.born == *now->born;
-    if (mark.born && now->born && !sameBirth)
+    const bool sameBirth = (mark.born && now->born && *mark.born == *now->born)
+                           || (mark.generation && now->generation && *mark.generation == *now->generation);
+    if ((mark.born && now->born && *mark.born != *now->born)
+        || (mark.generation && now->generation && *mark.generation != *now->generation))
+        return false;
+    // Where neither tells, the file is as the save left it: no longer than
+    // its old bytes or the new ones, and written last when the save began
+    // or since.
+    if (mark.size && mark.room && now->size > std::max(*mark.size, *mark.room))
+        return false;
+    if (mark.modified && now->modified != *mark.modified && mark.markedAt
+        && now->modified.first + kTimeSlackSeconds < *mark.markedAt)
         return false;
     if (mark.name.isEmpty() || mark.name == path)
         return true;
@@ -245,8 +313,13 @@ int InPlaceSaveMarks::removeCopiesWithoutMark() const
     return removed;
 }
 
+void InPlaceSaveMarks::hideFileBirth(bool hidden)
+{
+    birthHidden = hidden;
+}
+
 bool InPlaceSaveMarks::writeMark(const QString &markPath, const QString &path, const struct stat &status,
-                                 bool likeTheFile, const QString &keptCopy)
+                                 bool likeTheFile, const QString &keptCopy, qint64 room)
 {
     // A mark goes only where a regular file or nothing stands: never
     // through a link, nor into a named pipe.
@@ -256,12 +329,17 @@ bool InPlaceSaveMarks::writeMark(const QString &markPath, const QString &path, c
                       + NativeFileName::encode(path).toPercentEncoding() + '\n' + kFileKey
                       + QByteArray::number(quint64(status.st_dev)) + ' ' + QByteArray::number(quint64(status.st_ino))
                       + '\n';
-    if (const std::optional<Identity> identity = identityOf(path); identity && identity->born)
-        text += kBornKey + QByteArray::number(identity->born->first) + ' '
-                + QByteArray::number(identity->born->second) + '\n';
-    text += QByteArrayLiteral("size=") + QByteArray::number(qint64(status.st_size)) + '\n'
-            + QByteArrayLiteral("modified=") + QByteArray::number(qint64(status.st_mtim.tv_sec)) + ' '
+    const std::optional<Identity> identity = identityOf(path);
+    if (identity && identity->born)
+        text += kBornKey + QByteArray::number(identity->born->first) + ' ' + QByteArray::number(identity->born->second)
+                + '\n';
+    if (identity && identity->generation)
+        text += kGenerationKey + QByteArray::number(*identity->generation) + '\n';
+    text += kSizeKey + QByteArray::number(qint64(status.st_size)) + '\n' + kModifiedKey
+            + QByteArray::number(qint64(status.st_mtim.tv_sec)) + ' '
             + QByteArray::number(qint64(status.st_mtim.tv_nsec)) + '\n';
+    if (room >= 0)
+        text += kRoomKey + QByteArray::number(room) + '\n';
     if (!keptCopy.isEmpty())
         text += kKeptKey + NativeFileName::encode(keptCopy).toPercentEncoding() + '\n';
     OwnerOnlySaveFile mark(markPath);
@@ -288,8 +366,8 @@ bool InPlaceSaveMarks::writeMark(const QString &markPath, const QString &path, c
     return written;
 }
 
-bool InPlaceSaveMarks::write(const QString &path, const struct stat &status, Found &written,
-                             const QString &keptCopy)
+bool InPlaceSaveMarks::write(const QString &path, const struct stat &status, Found &written, const QString &keptCopy,
+                             qint64 room)
 {
     bool any = false;
     QList<std::pair<QString, bool>> places;
@@ -297,7 +375,7 @@ bool InPlaceSaveMarks::write(const QString &path, const struct stat &status, Fou
         places.append({besidePath(path), true});
     places.append({folderPath(status), false});
     for (const auto &[markPath, likeTheFile] : std::as_const(places)) {
-        if (writeMark(markPath, path, status, likeTheFile, keptCopy)) {
+        if (writeMark(markPath, path, status, likeTheFile, keptCopy, room)) {
             written.marks << markPath;
             any = true;
         }

@@ -16,10 +16,12 @@ struct stat;
 // that the save was cut short, and where the bytes before the save were
 // kept.
 //
-// A mark records the name the file was saved by, its identity and its birth
-// time where the file system keeps one: it applies only to that file. A mark
-// whose file has gone (no longer there by that name, or its inode number
-// taken by another file since) is dropped when it is found.
+// A mark records the name the file was saved by, its identity, its birth
+// time and generation where the file system keeps them, and its size and
+// modification time when the save began: it applies only to that file, as
+// the save may have left it. A mark whose file has gone (no longer there by
+// that name, or its inode number taken by another file since) is dropped
+// when it is found.
 class InPlaceSaveMarks
 {
 public:
@@ -54,9 +56,11 @@ public:
     Found find(const QString &path) const;
     // Marks the file at `path`, whose status is given, as written in place,
     // before its first byte is written; the marks are whole on the disk.
-    // `keptCopy` names where its bytes before the save are. The marks
-    // written join `written`. False when no mark could be written.
-    bool write(const QString &path, const struct stat &status, Found &written, const QString &keptCopy = QString());
+    // `keptCopy` names where its bytes before the save are; `room`, when
+    // given, is the most bytes the save writes. The marks written join
+    // `written`. False when no mark could be written.
+    bool write(const QString &path, const struct stat &status, Found &written, const QString &keptCopy = QString(),
+               qint64 room = -1);
     // Once a save of the file ended whole, its marks and the copy of its old
     // bytes go (those a running program holds stay).
     void remove(const Found &found) const;
@@ -76,10 +80,15 @@ public:
     // written in place.
     QString keptCopyPath(const struct stat &status) const { return folderPath(status) + QStringLiteral(".old"); }
 
+    // For tests: files are read as on a file system that keeps neither
+    // birth times nor generations (ext2, ext3, ext4 with small inodes leave
+    // only the generation; network file systems neither).
+    static void hideFileBirth(bool hidden);
+
 private:
     struct Mark;
     bool writeMark(const QString &markPath, const QString &path, const struct stat &status, bool likeTheFile,
-                   const QString &keptCopy);
+                   const QString &keptCopy, qint64 room);
     bool appliesTo(const Mark &mark, const QString &path) const;
     void drop(const QString &markPath) const;
     QString keptCopyOf(const Mark &mark) const;

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <latch>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Tarvik;
@@ -309,4 +310,49 @@ TEST(BackupCopy, EditModeWaitsForTheCopyAndRefusesWhenItFailed)
     EXPECT_EQ(window.state().BackupFailure, qt_error_string(EIO));
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
     EXPECT_TRUE(window.close());
+}
+
+// The backup of a sparse file keeps its holes, whichever way the kernel
+// copies the bytes it holds: it takes the room of those bytes only.
+TEST(BackupCopy, TheBackupOfASparseFileKeepsItsHoles)
+{
+    const qint64 size = qint64(64) << 20;
+    const qint64 at = qint64(40) << 20;
+    const QByteArray middle = patterned(FileCopier::kBlockSize + 5);
+    const QString source = TestSupport::path(QStringLiteral("sparse.bin"));
+    {
+        QFile made(source);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.resize(size));
+        ASSERT_TRUE(made.seek(at) && made.write(middle) == middle.size());
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &status), 0);
+    if (qint64(status.st_blocks) * 512 >= size)
+        GTEST_SKIP() << "the file system keeps no holes";
+    FileCopier::Ways inKernel;
+    FileCopier::Ways bySendFile;
+    bySendFile.copyRange = refused(EXDEV);
+    FileCopier::Ways byReads = bySendFile;
+    byReads.sendFile = refused(EINVAL);
+    const struct {
+        const char *what;
+        FileCopier::Ways ways;
+    } cases[] = {{"copied in the file system", inKernel},
+                 {"copied through the kernel", bySendFile},
+                 {"read and written", byReads}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString backup = TestSupport::path(QStringLiteral("sparse%1.bak").arg(++n));
+        OpenFile in(source);
+        ASSERT_EQ(BackupCopy::copyNow(in.fd, size, backup, c.ways), QString());
+        QFile copy(backup);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.size(), size);
+        EXPECT_TRUE(copy.read(at) == QByteArray(qsizetype(at), '\0'));
+        EXPECT_TRUE(copy.read(middle.size()) == middle);
+        EXPECT_TRUE(copy.readAll() == QByteArray(qsizetype(size - at - middle.size()), '\0'));
+        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &status), 0);
+        EXPECT_LT(qint64(status.st_blocks) * 512, qint64(16) << 20);
+    }
 }

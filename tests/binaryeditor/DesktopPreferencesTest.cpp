@@ -71,9 +71,11 @@ void expectKeptAtTheEnd(TarvikOn &run)
     ASSERT_TRUE(run.tarvik.running());
     ::kill(pid_t(run.tarvik.processId()), SIGTERM);
     EXPECT_TRUE(run.tarvik.endsCleanly());
-    const QString settings = QString::fromUtf8(TestSupport::readFile(ProgramFolder::path() + QStringLiteral("/Tarvik.ini")));
+    const QString settings = QString::fromUtf8(
+        TestSupport::readFile(ProgramFolder::path() + QStringLiteral("/Tarvik.ini")));
     EXPECT_TRUE(settings.contains(QStringLiteral("Make Backup Files=False"))) << settings.toStdString();
-    EXPECT_TRUE(settings.contains(QRegularExpression(QStringLiteral("Num of Rows *= *8\\r?\\n")))) << settings.toStdString();
+    EXPECT_TRUE(settings.contains(QRegularExpression(QStringLiteral("Num of Rows *= *8\\r?\\n"))))
+        << settings.toStdString();
 }
 
 } // namespace
@@ -151,4 +153,38 @@ TEST(TarvikPreferences, ExitAppliesChoicesMadeByAccessibleActions)
     ASSERT_TRUE(run.treeLacks(kDialog));
     ASSERT_TRUE(run.tarvik.running());
     expectKeptAtTheEnd(run);
+}
+
+// An auto-save interval in the settings file too large for the setting is
+// shown as the largest the dialog takes, and kept so at the end; one below
+// the range as 0.
+TEST(TarvikPreferences, AnIntervalOutOfRangeInTheSettingsFileIsHeldAtTheNearerEnd)
+{
+    const struct {
+        const char *stored;
+        const char *shown;
+    } cases[] = {{"1e308", "2147483647"}, {"-99999999999999999999", "0"}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ++n;
+        writeTarvikSettings(QByteArray("Auto Save Interval=") + c.stored + "\r\n");
+        const QString file = TestSupport::writeFile(QStringLiteral("interval%1.bin").arg(n), QByteArray(3000, 'i'));
+        TarvikOn run(file);
+        ASSERT_EQ(run.desktop.missing(), QString());
+        ASSERT_FALSE(run.window.isEmpty()) << run.tarvik.output().toStdString();
+        ASSERT_TRUE(run.treeHas(QStringLiteral("label | 3,000 bytes")));
+        ASSERT_TRUE(openPreferences(run));
+        EXPECT_TRUE(run.treeHas(QStringLiteral("text | Interval in seconds | ") + QLatin1String(c.shown)))
+            << run.tree().toStdString();
+        ASSERT_TRUE(run.key(QStringLiteral("Escape")));
+        ASSERT_TRUE(run.treeLacks(kDialog));
+        ASSERT_TRUE(run.tarvik.running());
+        ::kill(pid_t(run.tarvik.processId()), SIGTERM);
+        EXPECT_TRUE(run.tarvik.endsCleanly());
+        const QString settings = QString::fromUtf8(
+            TestSupport::readFile(ProgramFolder::path() + QStringLiteral("/Tarvik.ini")));
+        EXPECT_TRUE(settings.contains(QStringLiteral("Auto Save Interval=") + QLatin1String(c.shown)))
+            << settings.toStdString();
+    }
 }

@@ -5,7 +5,13 @@
 #include "support/RealDesktop.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -233,6 +239,90 @@ TEST(TarvikOnADesktop, EveryButtonAndPictureHasAnAccessibleName)
     EXPECT_TRUE(t.treeHas(QStringLiteral("Overwrite On (Use popup menu to change)")));
     EXPECT_EQ(unnamed(), QStringList());
     ASSERT_TRUE(t.tarvik.running());
+}
+
+// The bytes of the process's shared memory (its memory files) that are in
+// memory, as /proc says; nullopt when it cannot be read.
+std::optional<qint64> sharedMemoryBytes(qint64 processId)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("RssShmem:"))
+            return line.mid(9).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return std::nullopt;
+}
+
+qint64 bytesOnDisk(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) * 512 : -1;
+}
+
+// A search through a sparse file of 2 GB (a few bytes on the disk) finds a
+// text that begins in a hole and ends in the bytes after it; neither the
+// search nor the backup copy made at the open gives the holes memory or
+// room on the disk.
+TEST(TarvikOnADesktop, ASearchThroughASparseFileLeavesItsHolesOutOfMemory)
+{
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    const qint64 size = 2'000'000'000;
+    const qint64 data = qint64(4096) * 488'000; // the start of a block, after a hole
+    const qint64 small = qint64(64) * 1024 * 1024;
+    const QString file = TestSupport::path(QStringLiteral("sparse.bin"));
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(made.resize(size));
+        ASSERT_TRUE(made.seek(data));
+        ASSERT_EQ(made.write("ABCD"), 4);
+    }
+    if (bytesOnDisk(file) > small)
+        GTEST_SKIP() << "the file system keeps no holes";
+
+    TarvikSession t(file);
+    const QString window = t.desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
+    ASSERT_FALSE(window.isEmpty()) << t.tarvik.output().toStdString();
+    ASSERT_TRUE(t.treeHas(QStringLiteral("label | 2,000,000,000 bytes"))) << t.tree().toStdString();
+    // The backup, copied meanwhile, takes its name once whole.
+    const QString backup = file + QStringLiteral(".bak");
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return QFileInfo(backup).size() == size; }, TestSupport::kProgramCeilingMs));
+    EXPECT_LT(bytesOnDisk(backup), small);
+    ASSERT_TRUE(t.tarvik.running());
+
+    ASSERT_TRUE(t.menu(QStringLiteral("Search"), QStringLiteral("Find...")));
+    ASSERT_TRUE(t.treeHas(QStringLiteral("dialog | Quorbel BinEditor - Find")));
+    ASSERT_TRUE(t.click(QStringLiteral("radio button"), QStringLiteral("Hex")));
+    const std::optional<QRect> box = t.desktop.find(t.tarvik.processId(), QStringLiteral("text"), QString());
+    ASSERT_TRUE(box.has_value()) << t.tree().toStdString();
+    ASSERT_TRUE(t.desktop.xdotool({QStringLiteral("mousemove"), QString::number(box->center().x()),
+                                   QString::number(box->center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+    const QString text = QStringLiteral("0000414243");
+    ASSERT_TRUE(t.type(text));
+    ASSERT_TRUE(t.treeHas(QStringLiteral("text |  | ") + text));
+    ASSERT_EQ(t.boxPixels(window, kHitBox), 0);
+    ASSERT_TRUE(t.click(QStringLiteral("push button"), QStringLiteral("Find")));
+    // The dialog closed, the hit is shown in its box; the search did not end
+    // without one.
+    ASSERT_TRUE(t.click(QStringLiteral("push button"), QStringLiteral("OK")));
+    ASSERT_TRUE(t.treeLacks(QStringLiteral("dialog | Quorbel BinEditor - Find")));
+    bool ended = false;
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            ended = t.tree().contains(QStringLiteral("Searched to end"));
+            return ended || t.boxPixels(window, kHitBox) > 0;
+        },
+        TestSupport::kProgramCeilingMs))
+        << t.tree().toStdString();
+    EXPECT_FALSE(ended);
+    ASSERT_TRUE(t.tarvik.running());
+    const std::optional<qint64> shared = sharedMemoryBytes(t.tarvik.processId());
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_LT(*shared, small);
+    EXPECT_LT(bytesOnDisk(backup), small);
 }
 
 } // namespace

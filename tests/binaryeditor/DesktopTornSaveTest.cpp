@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -57,6 +58,60 @@ bool holdsOpen(qint64 processId, const QString &file)
     return false;
 }
 
+// A small ext4 file system made with 128-byte inodes, which keep no birth
+// time (as ext2, ext3 and network file systems keep none), mounted on a
+// folder of the test for as long as it lives. Mounting takes root.
+struct SmallInodeFileSystem {
+    QString image;
+    QString folder;
+    QString why;
+    bool mounted = false;
+
+    explicit SmallInodeFileSystem(const QString &name)
+        : image(TestSupport::path(name + QStringLiteral(".img"))), folder(TestSupport::path(name))
+    {
+        if (::geteuid() != 0) {
+            why = QStringLiteral("mounting a file system takes root");
+            return;
+        }
+        QFile made(image);
+        if (!made.open(QIODevice::WriteOnly) || !made.resize(qint64(320) * 1024 * 1024)) {
+            why = QStringLiteral("no room for the image");
+            return;
+        }
+        made.close();
+        QDir().mkpath(folder);
+        if (!run(QStringLiteral("mkfs.ext4"),
+                 {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("128"), image})
+            || !run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, folder}))
+            return;
+        mounted = true;
+    }
+    ~SmallInodeFileSystem()
+    {
+        if (mounted && !run(QStringLiteral("umount"), {folder}))
+            run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+        QFile::remove(image);
+    }
+    bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (process.waitForFinished(TestSupport::kProgramCeilingMs) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0)
+            return true;
+        why = program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll()) + process.errorString();
+        return false;
+    }
+};
+
+// The marks of cut-short saves in the program folder.
+QStringList savingMarks()
+{
+    return QDir(ProgramFolder::path()).entryList({QStringLiteral("Tarvik.saving-*")}, QDir::Files | QDir::Hidden);
+}
+
 // A folder that its owner cannot write for as long as it lives.
 struct ReadOnlyFolder {
     QString folder;
@@ -80,8 +135,7 @@ TEST(TarvikTornSave, TheNextOpenByAnyNameSaysThatTheSaveWasCutShort)
         QByteArray settings;
         QByteArray nextOpen; // the script of the next open
     } cases[] = {
-        {"one name, in a folder its owner cannot write, backups off", true, false,
-         "Make Backup Files=False\r\n",
+        {"one name, in a folder its owner cannot write, backups off", true, false, "Make Backup Files=False\r\n",
          "msgbox | OK | No backup or auto-save copy of it is there.\n"},
         {"two names, opened again by the other", false, true, "",
          "msgbox | No | Do you want to load the backup instead?\n"
@@ -127,8 +181,7 @@ TEST(TarvikTornSave, TheNextOpenByAnyNameSaysThatTheSaveWasCutShort)
         // The next open says so, by whichever name; then the Go To box, asked
         // for once the backup copy begun at the start has ended, shows that
         // no other box came.
-        ScriptedRun next(QStringLiteral("open%1").arg(n), openedAgain,
-                         c.nextOpen + "input | <cancel> | Byte Number\n");
+        ScriptedRun next(QStringLiteral("open%1").arg(n), openedAgain, c.nextOpen + "input | <cancel> | Byte Number\n");
         ASSERT_FALSE(next.window.isEmpty()) << next.tarvik->output().toStdString();
         EXPECT_TRUE(TestSupport::waitUntil(
             [&] { return next.shown().count(QStringLiteral("msgbox |")) == c.nextOpen.count("msgbox |"); },
@@ -150,4 +203,72 @@ TEST(TarvikTornSave, TheNextOpenByAnyNameSaysThatTheSaveWasCutShort)
         EXPECT_TRUE(next.tarvik->endsCleanly());
         EXPECT_EQ(QFileInfo::exists(openedAgain + QStringLiteral(".bak")), backupBefore);
     }
+}
+
+// On a file system that keeps no birth time, a file made after every name of
+// a file whose save was cut short is gone, which takes its inode number, is
+// opened as any file: no word of a cut-short save, its backup made, and the
+// mark of the gone file dropped. The new file is as large as the old one.
+TEST(TarvikTornSave, ANewFileWithTheInodeOfATornOneIsOpenedAsAnyFileWhereNoBirthTimeIsKept)
+{
+    if (!OrdinaryUser::available())
+        GTEST_SKIP() << "no ordinary user to run the editor as";
+    const SmallInodeFileSystem small(QStringLiteral("ext4"));
+    if (!small.mounted)
+        GTEST_SKIP() << small.why.toStdString();
+    writeTarvikSettings("");
+    const QByteArray before(64 * 1000 * 1000, 'o');
+    const QString file = TestSupport::writeFile(QStringLiteral("ext4/case/h.bin"), before);
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_EQ(
+        ::link(QFile::encodeName(file).constData(), QFile::encodeName(folder + QStringLiteral("/h2.bin")).constData()),
+        0);
+    struct stat torn {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &torn), 0);
+    {
+        ScriptedRun run(QStringLiteral("save"), file, "save | " + file.toUtf8() + "\n");
+        ASSERT_EQ(run.desktop.missing(), QString());
+        ASSERT_FALSE(run.window.isEmpty()) << run.tarvik->output().toStdString();
+        ASSERT_TRUE(run.tarvik->running());
+        ASSERT_TRUE(run.ordinary());
+        ASSERT_TRUE(killAtTheFirstWrite(file, *run.tarvik, [&] {
+            return run.keys({QStringLiteral("alt+e"), QStringLiteral("e"), QStringLiteral("4"), QStringLiteral("1"),
+                             QStringLiteral("ctrl+s")});
+        }));
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_EQ(written.read(1), QByteArray("A"));
+    written.close();
+    ASSERT_FALSE(savingMarks().isEmpty());
+
+    // Every file of the folder deleted; a new h.bin takes the freed number.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names)
+        ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + name)) << name.toStdString();
+    TestSupport::writeFile(QStringLiteral("ext4/case/h.bin"), QByteArray(before.size(), 'n'));
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &made), 0);
+    ASSERT_EQ(made.st_ino, torn.st_ino);
+
+    // Opened: no box but the Go To box, asked for once the backup copy has
+    // ended.
+    ScriptedRun next(QStringLiteral("open"), file, "input | <cancel> | Byte Number\n");
+    ASSERT_FALSE(next.window.isEmpty()) << next.tarvik->output().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(file + QStringLiteral(".bak")); },
+                                       TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !holdsOpen(next.tarvik->processId(), file); },
+                                       TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(next.tarvik->running());
+    ASSERT_TRUE(next.keys({QStringLiteral("alt+s"), QStringLiteral("g")}));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return next.shown().contains(QStringLiteral("input |")); },
+                                       TestSupport::kProgramCeilingMs))
+        << next.shown().toStdString();
+    EXPECT_FALSE(next.shown().contains(QStringLiteral("msgbox"))) << next.shown().toStdString();
+    EXPECT_FALSE(next.shown().contains(QStringLiteral("UNEXPECTED"))) << next.shown().toStdString();
+    ASSERT_TRUE(next.tarvik->running());
+    EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".bak")).size(), before.size());
+    EXPECT_EQ(savingMarks(), QStringList());
+    ::kill(pid_t(next.tarvik->processId()), SIGTERM);
+    EXPECT_TRUE(next.tarvik->endsCleanly());
 }

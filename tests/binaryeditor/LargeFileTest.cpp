@@ -160,3 +160,63 @@ TEST(LargeFiles, OffsetFormatHoldsTheLargestOffsets)
         EXPECT_GE(format.size(), BinEditor::formatGrouped(c.size - 1).size()) << c.size;
     }
 }
+
+namespace {
+
+// The bytes of this process's memory files that are in memory.
+qint64 sharedMemoryBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("RssShmem:"))
+            return line.mid(9).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+// A search reads the holes of a sparse file as zeros without giving them
+// memory: texts that begin in a hole and end in the bytes after it, begin
+// in bytes and end in the hole after them, or lie in a hole are found.
+TEST(LargeFiles, ASearchReadsTheHolesOfASparseFileWithoutTakingMemory)
+{
+    const qint64 size = qint64(1) << 30;
+    const qint64 first = qint64(600) << 20;  // "ABCD" here, a hole before
+    const qint64 second = qint64(900) << 20; // "WXYZ" ends here, a hole after
+    turnBackupsOff();
+    const QString file = TestSupport::path(QStringLiteral("holes.bin"));
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.resize(size));
+        ASSERT_TRUE(made.seek(first) && made.write("ABCD") == 4);
+        ASSERT_TRUE(made.seek(second - 4) && made.write("WXYZ") == 4);
+    }
+    struct Case {
+        const char *text;
+        bool hex;
+        qint64 hit; // 0-based
+    } cases[] = {
+        {"0000414243", true, first - 2},
+        {"5A0000", true, second - 1},
+        {"abcd", false, first},
+        {"000000", true, 0},
+    };
+    OpenEditor e(QByteArray(1, 'x'), 16, 32, QStringLiteral("small.bin"));
+    e.s().CmdFile = file;
+    e.window.cmdFileOpen_Click();
+    ASSERT_EQ(e.s().FileSize, size);
+    const qint64 before = sharedMemoryBytes();
+    ASSERT_GE(before, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        e.window.setSearchText(QString::fromLatin1(c.text));
+        e.window.setSearchHex(c.hex);
+        e.window.setSearchCaseSensitive(false);
+        e.window.cmdSearchFromStart_Click();
+        EXPECT_EQ(e.window.lastPage().hiliteStart, c.hit + 1);
+        EXPECT_LT(sharedMemoryBytes() - before, qint64(32) << 20);
+    }
+}

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Tarvik;
 
 namespace {
@@ -181,4 +183,37 @@ TEST(Settings, ValueReaders)
     EXPECT_EQ(HexSettings::readNumber(QStringLiteral("2.5")), 2);
     EXPECT_EQ(HexSettings::fontValue(QStringLiteral("Courier New"), 10, true, false),
               QStringLiteral("Courier New, 10, -1, 0"));
+}
+
+// A number out of range in the settings file is held at the nearer end of
+// what the setting takes, as the Preferences dialog holds a typed one: the
+// auto-save interval at its largest (or 0), never read as 0 and written
+// back so.
+TEST(Settings, NumbersOutOfRangeAreHeldAtTheNearerEnd)
+{
+    struct Case {
+        const char *value;
+        std::int32_t interval;
+    } cases[] = {
+        {"1e308", std::numeric_limits<std::int32_t>::max()},
+        {"99999999999999", std::numeric_limits<std::int32_t>::max()},
+        {"1e999", std::numeric_limits<std::int32_t>::max()},
+        {"+1e999x", std::numeric_limits<std::int32_t>::max()},
+        {"-1e308", 0},
+        {" -1e999", 0},
+        {"2147483648", std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        TestSupport::writeFile(iniPath(), QByteArray("[Misc Settings]\nAuto Save Interval=") + c.value
+                                              + "\nChars In Row=" + c.value + "\n");
+        BinaryEditorState s = freshState();
+        HexSettings::LoadHexSettings(s, 1024);
+        EXPECT_EQ(s.AutoSaveInterval, c.interval);
+        EXPECT_EQ(s.CharsInRow, c.interval > 0 ? HexSettings::kMaxCells : HexSettings::kMinCells);
+        ASSERT_TRUE(HexSettings::SaveHexSettings(s));
+        EXPECT_TRUE(TestSupport::readFile(iniPath()).contains("Auto Save Interval=" + QByteArray::number(c.interval)));
+    }
+    EXPECT_EQ(HexSettings::readNumber(QStringLiteral("1e308")), 9'000'000'000'000'000LL);
+    EXPECT_EQ(HexSettings::readNumber(QStringLiteral("-1e999")), -9'000'000'000'000'000LL);
 }

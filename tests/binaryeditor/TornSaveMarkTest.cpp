@@ -7,6 +7,7 @@
 
 #include "binaryeditor/CopyLocks.h"
 #include "binaryeditor/SavingMarks.h"
+#include "platform/InPlaceSaveMarks.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -14,9 +15,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 using namespace Tarvik;
@@ -66,7 +70,7 @@ TEST(TornSaveMark, AMarkLeftForAFileThatIsGoneDoesNotHitANewFileWithItsInode)
         {
             CopyLocks locks;
             SavingMarks marks(locks);
-            ASSERT_TRUE(marks.write(file, *status, written));
+            ASSERT_TRUE(marks.write(file, *status, 4096, written));
             ASSERT_EQ(written.marks.size(), 2);
         }
         {
@@ -110,4 +114,83 @@ TEST(TornSaveMark, AMarkLeftForAFileThatIsGoneDoesNotHitANewFileWithItsInode)
     EXPECT_TRUE(QDir(ProgramFolder::path())
                     .entryList({QStringLiteral("Tarvik.saving-*")}, QDir::Files | QDir::Hidden)
                     .isEmpty());
+}
+
+namespace {
+
+// Files read as on a file system that keeps no birth time nor generation,
+// for as long as it lives.
+struct NoFileBirth {
+    NoFileBirth() { InPlaceSaveMarks::hideFileBirth(true); }
+    ~NoFileBirth() { InPlaceSaveMarks::hideFileBirth(false); }
+};
+
+// Changes the file at `path` in place (its inode stays).
+bool resize(const QString &path, qint64 size)
+{
+    return ::truncate(QFile::encodeName(path).constData(), off_t(size)) == 0;
+}
+
+bool writeFirstByte(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.write("A", 1) == 1;
+}
+
+bool setModifiedSecondsAgo(const QString &path, int seconds)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - seconds, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+} // namespace
+
+// Where the file system tells a file neither by its birth time nor by its
+// generation, the file found by the mark's device and inode is taken for the
+// one saved only while it is as the save may have left it: no longer than
+// its old bytes or the new ones, and last written no earlier than when the
+// save began (or not since).
+TEST(TornSaveMark, WithoutBirthTimesAMarkAppliesOnlyToAFileAsTheSaveMayHaveLeftIt)
+{
+    const NoFileBirth noBirth;
+    const qint64 oldSize = 4096;
+    struct Case {
+        const char *what;
+        qint64 newSize;
+        std::function<bool(const QString &)> after;
+        bool applies;
+    } cases[] = {
+        {"as the save began", 6000, [](const QString &) { return true; }, true},
+        {"its first byte written over", 4096, writeFirstByte, true},
+        {"grown to the new length", 6000, [](const QString &f) { return writeFirstByte(f) && resize(f, 6000); }, true},
+        {"cut to the new length", 100, [](const QString &f) { return writeFirstByte(f) && resize(f, 100); }, true},
+        {"longer than the old bytes and the new ones", 6000,
+         [](const QString &f) { return writeFirstByte(f) && resize(f, 6001); }, false},
+        {"last written an hour before the save", 4096, [](const QString &f) { return setModifiedSecondsAgo(f, 3600); },
+         false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const QString file = TestSupport::writeFile(QStringLiteral("nobirth%1/h.bin").arg(n), QByteArray(oldSize, 'o'));
+        const std::optional<struct stat> status = statusOf(file);
+        ASSERT_TRUE(status);
+        SavingMarks::Found written;
+        {
+            CopyLocks locks;
+            SavingMarks marks(locks);
+            ASSERT_TRUE(marks.write(file, *status, c.newSize, written));
+            ASSERT_EQ(written.marks.size(), 2);
+        }
+        ASSERT_TRUE(c.after(file));
+        CopyLocks locks;
+        SavingMarks marks(locks);
+        const SavingMarks::Found found = marks.find(file);
+        EXPECT_EQ(found.marks.size(), c.applies ? 2 : 0);
+        // A mark that does not apply is dropped.
+        for (const QString &mark : std::as_const(written.marks))
+            EXPECT_EQ(QFileInfo::exists(mark), c.applies) << mark.toStdString();
+        marks.remove(found);
+    }
 }
