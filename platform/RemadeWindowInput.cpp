@@ -13,6 +13,9 @@
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+// Xlib names its events by macros; the one below is Qt's event type.
+#undef Expose
+
 #include <utility>
 
 namespace {
