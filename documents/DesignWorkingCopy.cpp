@@ -99,6 +99,9 @@ bool DesignWorkingCopy::writeAt(const QString &place, const QByteArray &bytes)
         remove();
     m_path = place;
     m_identity = identityOf(place);
+    // The list now knows the file written, so that the start after a crash
+    // removes it (and only it).
+    LeftBehindFiles::noteWritten(place);
     return true;
 }
 

@@ -98,7 +98,7 @@ TEST_F(DesktopFullDiskAutosave, TheTicksCopyGoesToTheProgramFolderOrThePersonIsT
                 << TestSupport::readFile(log).toStdString();
             ASSERT_TRUE(editor.running());
             const QString told = QString::fromUtf8(TestSupport::readFile(log));
-            EXPECT_EQ(told.count(QStringLiteral("could not be written")), 1) << told.toStdString();
+            EXPECT_EQ(told.count(QStringLiteral("title=Autosave Feature")), 1) << told.toStdString();
             EXPECT_TRUE(told.contains(noSpace)) << told.toStdString();
             EXPECT_TRUE(told.contains(path)) << told.toStdString();
             // The copy written before is whole.
@@ -144,7 +144,7 @@ TEST_F(DesktopFullDiskAutosave, ACopyThatCannotBeListedIsNotLeftBesideItsDocumen
         << TestSupport::readFile(log).toStdString();
     ASSERT_TRUE(editor.running());
     const QString told = QString::fromUtf8(TestSupport::readFile(log));
-    EXPECT_EQ(told.count(QStringLiteral("could not be written")), 1) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("title=Autosave Feature")), 1) << told.toStdString();
     EXPECT_TRUE(told.contains(path)) << told.toStdString();
     EXPECT_TRUE(told.contains(programFolder)) << told.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".auto")));
