@@ -203,13 +203,8 @@ void DesignViewSwitch::toDesign()
     m_doc.setDChanged(false);
     m_doc.formResize();
     m_doc.lockWindowUpdate(false);
-    if (m_doc.viewMode() == ViewModeEdit) {
+    if (m_doc.viewMode() == ViewModeEdit)
         m_doc.enableAllHtmlButtons();
-    } else if (DesignViewControl *view = m_doc.designView()) {
-        // The view that shows takes the keys, however its tab was chosen: the
-        // source view, hidden now, takes none.
-        view->SetFocus();
-    }
 }
 
 bool DesignViewSwitch::writeDesignFile()

@@ -13,15 +13,9 @@
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
-// Xlib names its events by macros; the one below is Qt's event type.
-#undef Expose
-
 #include <utility>
 
 namespace {
-
-// What the platform reads when it maps a window, to map it without the focus.
-constexpr const char *kShowWithoutActivating = "_q_showWithoutActivating";
 
 xcb_connection_t *xcb(void *connection)
 {
@@ -82,13 +76,6 @@ bool RemadeWindowInput::eventFilter(QObject *watched, QEvent *event)
         // stay its own, as do an open menu's; and not when the program ends.
         if (m_hadFocus && m_window.isVisible())
             holdKeyboard();
-        else if (m_window.isVisible())
-            showNextWithoutFocus();
-    } else if (event->type() == QEvent::Expose && m_showingWithoutFocus && watched == m_window.windowHandle()) {
-        // The new window stands: it is shown as any other window from now on.
-        m_showingWithoutFocus = false;
-        m_window.setAttribute(Qt::WA_ShowWithoutActivating, false);
-        m_window.windowHandle()->setProperty(kShowWithoutActivating, false);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -105,10 +92,14 @@ bool RemadeWindowInput::nativeEventFilter(const QByteArray &eventType, void *mes
         closeWindowLater();
         return true;
     case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE: return takeHeldKey(message);
+    case XCB_KEY_RELEASE:
+        return takeHeldKey(message);
     case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: followFocus(message); return false;
-    default: return false;
+    case XCB_FOCUS_OUT:
+        followFocus(message);
+        return false;
+    default:
+        return false;
     }
 }
 
@@ -163,16 +154,6 @@ bool RemadeWindowInput::takeHeldKey(void *message)
     return false;
 }
 
-void RemadeWindowInput::showNextWithoutFocus()
-{
-    // The person works in another program: the window made anew is mapped
-    // without taking the focus (and the keys) from it.
-    m_showingWithoutFocus = true;
-    m_window.setAttribute(Qt::WA_ShowWithoutActivating, true);
-    if (QWindow *handle = m_window.windowHandle())
-        handle->setProperty(kShowWithoutActivating, true);
-}
-
 void RemadeWindowInput::holdKeyboard()
 {
     if (m_holding || QApplication::activePopupWidget())
@@ -180,9 +161,9 @@ void RemadeWindowInput::holdKeyboard()
     xcb_connection_t *connection = xcb(m_connection);
     // Refused when another program holds the keyboard: nothing is held then,
     // and the keys go where they went before.
-    xcb_discard_reply(
-        connection,
-        xcb_grab_keyboard(connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence);
+    xcb_discard_reply(connection, xcb_grab_keyboard(connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_GRAB_MODE_ASYNC)
+                                      .sequence);
     xcb_flush(connection);
     m_holding = true;
     m_holdLimit.start();

@@ -20,8 +20,6 @@ class QWidget;
 //   keyboard for that while: Alt+F4 closes the window, as the window manager
 //   would have, and every other key goes to the window. It lets go as soon as
 //   one of its windows has the focus, or after a few seconds.
-// - When another program had the focus, the new window is mapped without
-//   taking it: the keys the person types there stay that program's.
 class RemadeWindowInput : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -40,7 +38,6 @@ private:
     void followFocus(const void *message);
     bool closeRequestToFormerWindow(const void *message) const;
     bool takeHeldKey(void *message);
-    void showNextWithoutFocus();
     void holdKeyboard();
     void releaseKeyboard();
     void closeWindowLater();
@@ -48,14 +45,13 @@ private:
     QWidget &m_window;
     void *m_connection = nullptr; // the platform's xcb connection
     quint32 m_root = 0;
-    quint32 m_current = 0;   // the native window now
-    QList<quint32> m_former; // the native windows it was before
-    quint32 m_protocols = 0; // the atoms of the close request, once known
+    quint32 m_current = 0;      // the native window now
+    QList<quint32> m_former;    // the native windows it was before
+    quint32 m_protocols = 0;    // the atoms of the close request, once known
     quint32 m_delete = 0;
-    quint8 m_closeKey = 0;              // the key code of F4
-    bool m_hadFocus = false;            // the native window has the keyboard's focus
-    bool m_holding = false;             // the keyboard is held for the remade window
-    bool m_closeKeyDown = false;        // Alt+F4 was taken: its release is taken too
-    bool m_showingWithoutFocus = false; // the remade window maps without the focus
+    quint8 m_closeKey = 0;      // the key code of F4
+    bool m_hadFocus = false;    // the native window has the keyboard's focus
+    bool m_holding = false;     // the keyboard is held for the remade window
+    bool m_closeKeyDown = false; // Alt+F4 was taken: its release is taken too
     QTimer m_holdLimit;
 };

@@ -315,10 +315,6 @@ void DesignViewEngine::maybeComplete()
     m_loaded = true;
     if (m_showBorders || m_showDetails)
         runInPage(QStringLiteral("__dvx.display(%1, %2)").arg(jsValue(m_showBorders), jsValue(m_showDetails)));
-    // The view was given the keyboard's focus while its page loaded: the page
-    // takes the keys from now on.
-    if (m_view->hasFocus())
-        runInPage(QStringLiteral("__dvx.focus()"));
     emit DocumentComplete();
 }
 
