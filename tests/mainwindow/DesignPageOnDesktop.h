@@ -40,19 +40,6 @@ protected:
         ASSERT_TRUE(editor.running());
     }
 
-    // Waits until the program's accessible tree has no line holding the text.
-    bool treeLacks(DesktopProgram &program, const QString &text)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
-                    return line.contains(text);
-                });
-            },
-            TestSupport::kProgramCeilingMs);
-    }
-
     // Waits until the document's tab shows the "*" of a changed document.
     bool tabMarked(DesktopProgram &editor, const QString &name)
     {

@@ -66,19 +66,6 @@ protected:
         ASSERT_TRUE(editor.running());
     }
 
-    // Waits until the program's accessible tree has no line holding the text.
-    bool treeLacks(DesktopProgram &program, const QString &text)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
-                    return line.contains(text);
-                });
-            },
-            TestSupport::kProgramCeilingMs);
-    }
-
     // Whether the document's tab shows, without the "*" of a changed document.
     testing::AssertionResult tabUnmarked(DesktopProgram &editor, const QString &name)
     {
@@ -320,17 +307,16 @@ TEST_F(DesktopDesignView, DesignThenEditAtOnceLeavesTheDocumentUnmarked)
         }
         ASSERT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there</p>\\n<P>Second</P>")));
         ASSERT_TRUE(editor.running());
-        const std::optional<QRect> design
-            = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"));
-        const std::optional<QRect> edit
-            = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Edit"));
+        const std::optional<QRect> design = desktop.find(editor.processId(), QStringLiteral("page tab"),
+                                                         QStringLiteral("Design"));
+        const std::optional<QRect> edit = desktop.find(editor.processId(), QStringLiteral("page tab"),
+                                                       QStringLiteral("Edit"));
         ASSERT_TRUE(design && edit);
-        ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(design->center().x()),
-                                     QString::number(design->center().y()), QStringLiteral("click"),
-                                     QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.05"),
-                                     QStringLiteral("mousemove"), QString::number(edit->center().x()),
-                                     QString::number(edit->center().y()), QStringLiteral("click"),
-                                     QStringLiteral("1")}));
+        ASSERT_TRUE(desktop.xdotool(
+            {QStringLiteral("mousemove"), QString::number(design->center().x()), QString::number(design->center().y()),
+             QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.05"),
+             QStringLiteral("mousemove"), QString::number(edit->center().x()), QString::number(edit->center().y()),
+             QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(editor.running());
         // Back in the source view, its text as it was.
         EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there</p>\\n<P>Second</P>")));
@@ -384,8 +370,8 @@ TEST_F(DesktopDesignView, WordsTypedRightAfterAnAccessibleSaveAreKept)
     ASSERT_TRUE(editor.running());
     QByteArray expected = kPage;
     expected.replace("Hello there</p>", "Hello there added more</p>");
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; },
-                                       TestSupport::kProgramCeilingMs))
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return TestSupport::readFile(path) == expected; }, TestSupport::kProgramCeilingMs))
         << TestSupport::readFile(path).toStdString();
     EXPECT_TRUE(treeLacks(editor, QStringLiteral("onward.html *")));
     ASSERT_TRUE(editor.running());
@@ -418,8 +404,8 @@ TEST_F(DesktopDesignView, SigtermDuringAnAccessibleSaveEndsCleanlyAndKeepsTheWor
         // offers no copy the round before kept.
         QProcessEnvironment own;
         for (const char *variable : {"DALVEX_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const QString folder
-                = TestSupport::path(QStringLiteral("round%1/").arg(round) + QString::fromLatin1(variable));
+            const QString folder = TestSupport::path(QStringLiteral("round%1/").arg(round)
+                                                     + QString::fromLatin1(variable));
             ASSERT_TRUE(QDir().mkpath(folder));
             own.insert(QString::fromLatin1(variable), folder);
         }
@@ -594,8 +580,7 @@ TEST_F(DesktopDesignView, AltF4WhileTheWindowManagerTakesUpTheRemadeWindowCloses
             ASSERT_TRUE(manager.release());
             ASSERT_TRUE(TestSupport::waitUntil(
                 [&] {
-                    return desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed()
-                           == remade;
+                    return desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed() == remade;
                 },
                 TestSupport::kProgramCeilingMs));
         }

@@ -33,19 +33,6 @@ protected:
         return std::any_of(tree.begin(), tree.end(), [&](const QString &line) { return line.contains(text); });
     }
 
-    // Waits until the program's accessible tree has no line holding the text.
-    bool treeLacks(DesktopProgram &program, const QString &text)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
-                    return line.contains(text);
-                });
-            },
-            TestSupport::kProgramCeilingMs);
-    }
-
     bool pause(int ms)
     {
         return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();

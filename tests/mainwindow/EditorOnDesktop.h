@@ -68,6 +68,19 @@ protected:
             TestSupport::kProgramCeilingMs);
     }
 
+    // Waits until the program's accessible tree has no line holding the text.
+    bool treeLacks(DesktopProgram &program, const QString &text)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                const QStringList tree = desktop.accessibleTree(program.processId());
+                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
+                    return line.contains(text);
+                });
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
     // Closes a window as a person does (the window manager's Alt+F4).
     bool close(const QString &windowId)
     {
