@@ -68,6 +68,7 @@ public:
     DesignViewControl *designView() const override { return m_view; }
     void showViews(bool, bool) override {}
     void focusSourceView() override {}
+    void focusDesignView() override {}
     void selectViewTab(int) override {}
     void lockWindowUpdate(bool) override {}
     void updateViewModeMenus() override {}

@@ -42,6 +42,9 @@ public:
     virtual DesignViewControl *designView() const = 0;
     virtual void showViews(bool source, bool design) = 0;
     virtual void focusSourceView() = 0;
+    // Gives the design view the keyboard's focus, unless the focus is outside
+    // this document (another document, a pane).
+    virtual void focusDesignView() = 0;
     // Selects a view tab (1 "Edit", 2 "Design") without running the switch.
     virtual void selectViewTab(int tab) = 0;
     // The window's own steps that the switch runs.

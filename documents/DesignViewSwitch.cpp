@@ -203,8 +203,13 @@ void DesignViewSwitch::toDesign()
     m_doc.setDChanged(false);
     m_doc.formResize();
     m_doc.lockWindowUpdate(false);
-    if (m_doc.viewMode() == ViewModeEdit)
+    if (m_doc.viewMode() == ViewModeEdit) {
         m_doc.enableAllHtmlButtons();
+    } else {
+        // The view that shows takes the keys, however its tab was chosen: the
+        // source view, hidden now, takes none.
+        m_doc.focusDesignView();
+    }
 }
 
 bool DesignViewSwitch::writeDesignFile()

@@ -112,6 +112,11 @@ bool DocumentDesignView::letHeldKeysReachThePage()
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     if (!window)
         return false;
+    // Keys typed while the page still loaded reach it once it has.
+    if (DesignViewControl *view = designView())
+        view->letKeysTypedWhileLoadingIn();
+    if (!window)
+        return false;
     m_takingHeldKeys = false;
     return true;
 }
@@ -245,6 +250,15 @@ void DocumentDesignView::showViews(bool source, bool design)
 void DocumentDesignView::focusSourceView()
 {
     m_window.rt()->setFocus();
+}
+
+void DocumentDesignView::focusDesignView()
+{
+    DesignViewControl *view = designView();
+    QWidget *focus = m_window.window()->focusWidget();
+    if (!view || (focus && focus != &m_window && !m_window.isAncestorOf(focus)))
+        return;
+    view->SetFocus();
 }
 
 void DocumentDesignView::selectViewTab(int tab)

@@ -65,6 +65,7 @@ public:
     DesignViewControl *designView() const override;
     void showViews(bool source, bool design) override;
     void focusSourceView() override;
+    void focusDesignView() override;
     void selectViewTab(int tab) override;
     void lockWindowUpdate(bool locked) override;
     void updateViewModeMenus() override;

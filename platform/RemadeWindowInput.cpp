@@ -13,9 +13,14 @@
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
+
+// What the platform reads when it maps a window, to map it without the focus.
+constexpr const char *kShowWithoutActivating = "_q_showWithoutActivating";
 
 xcb_connection_t *xcb(void *connection)
 {
@@ -36,11 +41,18 @@ RemadeWindowInput::RemadeWindowInput(QWidget &window) : QObject(&window), m_wind
     m_root = quint32(DefaultRootWindow(display));
     m_protocols = quint32(XInternAtom(display, "WM_PROTOCOLS", False));
     m_delete = quint32(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    m_activeWindow = quint32(XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
+    m_stacking = quint32(XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False));
+    m_restack = quint32(XInternAtom(display, "_NET_RESTACK_WINDOW", False));
+    m_userTime = quint32(XInternAtom(display, "_NET_WM_USER_TIME", False));
     m_closeKey = quint8(XKeysymToKeycode(display, XK_F4));
     m_current = quint32(window.internalWinId());
     m_holdLimit.setSingleShot(true);
     m_holdLimit.setInterval(kLongestHoldMs);
-    connect(&m_holdLimit, &QTimer::timeout, this, &RemadeWindowInput::releaseKeyboard);
+    connect(&m_holdLimit, &QTimer::timeout, this, [this] {
+        releaseKeyboard();
+        endGap();
+    });
     window.installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -69,13 +81,20 @@ bool RemadeWindowInput::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::PlatformSurface && watched == m_window.windowHandle()
                && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
                       == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
-        // The window that shows is about to go: from the moment it has gone
-        // until the window manager has taken up the new one, no window has
-        // the focus. Only for the window the person works in: the keys of
-        // another program (the window was remade by a script, a hand-off)
-        // stay its own, as do an open menu's; and not when the program ends.
-        if (m_hadFocus && m_window.isVisible())
-            holdKeyboard();
+        // The window that shows is about to go for a new one (not when the
+        // program ends): from the moment it has gone until the window manager
+        // has taken up the new one, no window has the focus.
+        if (m_window.isVisible()) {
+            m_windowAbove = windowAboveCurrent();
+            m_inGap = true;
+            m_movedOn = false;
+            m_holdLimit.start();
+            // Held only for the window the person works in: the keys of
+            // another program (the window was remade by a script, a hand-off)
+            // stay its own, as do an open menu's.
+            if (m_hadFocus)
+                holdKeyboard();
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -98,6 +117,12 @@ bool RemadeWindowInput::nativeEventFilter(const QByteArray &eventType, void *mes
     case XCB_FOCUS_OUT:
         followFocus(message);
         return false;
+    case XCB_PROPERTY_NOTIFY:
+        followActiveWindow(message);
+        return false;
+    case XCB_MAP_NOTIFY:
+        newWindowMapped(message);
+        return false;
     default:
         return false;
     }
@@ -117,6 +142,8 @@ void RemadeWindowInput::followFocus(const void *message)
         // The window manager has given one of the program's windows the
         // focus: keys find their window again.
         releaseKeyboard();
+        if (focus->event == m_current)
+            endGap();
     } else if (focus->event == m_current && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR) {
         m_hadFocus = false;
     }
@@ -146,12 +173,119 @@ bool RemadeWindowInput::takeHeldKey(void *message)
         if (!press && std::exchange(m_closeKeyDown, false))
             return true;
     }
-    if (m_current == 0)
+    if (m_current == 0 || m_movedOn)
         return false;
     // The key goes to the window, as if it had the focus.
     key->event = m_current;
     key->child = XCB_NONE;
     return false;
+}
+
+void RemadeWindowInput::followActiveWindow(const void *message)
+{
+    const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+    if (!m_inGap || m_movedOn || change->window != m_root || change->atom != m_activeWindow)
+        return;
+    xcb_connection_t *connection = xcb(m_connection);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, m_root, m_activeWindow, XCB_ATOM_ANY, 0, 1), nullptr);
+    quint32 active = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        active = *static_cast<const quint32 *>(xcb_get_property_value(reply));
+    free(reply);
+    if (active == 0 || ownWindow(active))
+        return;
+    // The person has moved to another program: its keys are its own, and the
+    // new window does not take the focus from it.
+    m_movedOn = true;
+    releaseKeyboard();
+    showNewWindowWithoutFocus();
+}
+
+void RemadeWindowInput::newWindowMapped(const void *message)
+{
+    const auto *map = static_cast<const xcb_map_notify_event_t *>(message);
+    if (!m_inGap || map->window != m_current || m_current == 0)
+        return;
+    if (m_windowAbove != 0) {
+        // Asked of the window manager, as a pager asks it: the window stands
+        // where the old one stood, under the window that was above it.
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = m_current;
+        request.type = m_restack;
+        request.data.data32[0] = 2; // from a pager
+        request.data.data32[1] = m_windowAbove;
+        request.data.data32[2] = XCB_STACK_MODE_BELOW;
+        xcb_connection_t *connection = xcb(m_connection);
+        xcb_send_event(connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(connection);
+        m_windowAbove = 0;
+    }
+}
+
+bool RemadeWindowInput::ownWindow(quint32 window) const
+{
+    if (window == m_current || m_former.contains(window))
+        return true;
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](QWindow *own) { return own->handle() && quint32(own->winId()) == window; });
+}
+
+quint32 RemadeWindowInput::windowAboveCurrent() const
+{
+    if (m_current == 0)
+        return 0;
+    xcb_connection_t *connection = xcb(m_connection);
+    constexpr quint32 kMostWindows = 4096;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, m_root, m_stacking, XCB_ATOM_WINDOW, 0, kMostWindows), nullptr);
+    quint32 above = 0;
+    if (reply && reply->format == 32) {
+        const auto *windows = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        const auto *current = std::find(windows, windows + count, m_current);
+        const auto *other = std::find_if(current == windows + count ? current : current + 1, windows + count,
+                                         [this](quint32 window) { return !ownWindow(window); });
+        if (other != windows + count)
+            above = *other;
+    }
+    free(reply);
+    return above;
+}
+
+void RemadeWindowInput::showNewWindowWithoutFocus()
+{
+    // Read where the window is shown (a window not yet shown), and where the
+    // window manager takes it up (a window shown before the window manager
+    // has come to it): a user time of 0 asks it not to give the focus.
+    m_window.setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (QWindow *handle = m_window.windowHandle())
+        handle->setProperty(kShowWithoutActivating, true);
+    if (m_current == 0)
+        return;
+    xcb_connection_t *connection = xcb(m_connection);
+    const quint32 never = 0;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, m_current, m_userTime, XCB_ATOM_CARDINAL, 32, 1, &never);
+    xcb_flush(connection);
+}
+
+void RemadeWindowInput::endGap()
+{
+    m_inGap = false;
+    m_windowAbove = 0;
+    if (!m_holding)
+        m_holdLimit.stop();
+    if (!std::exchange(m_movedOn, false))
+        return;
+    // Shown again later (restored, say), the window takes the focus as any.
+    m_window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow *handle = m_window.windowHandle())
+        handle->setProperty(kShowWithoutActivating, false);
 }
 
 void RemadeWindowInput::holdKeyboard()
@@ -174,7 +308,8 @@ void RemadeWindowInput::releaseKeyboard()
     if (!m_holding)
         return;
     m_holding = false;
-    m_holdLimit.stop();
+    if (!m_inGap)
+        m_holdLimit.stop();
     // A menu opened meanwhile took the keyboard over: it lets go itself.
     if (QApplication::activePopupWidget())
         return;

@@ -20,6 +20,10 @@ class QWidget;
 //   keyboard for that while: Alt+F4 closes the window, as the window manager
 //   would have, and every other key goes to the window. It lets go as soon as
 //   one of its windows has the focus, or after a few seconds.
+// - The person may move to another program meanwhile: the keyboard is let go
+//   at once, and the new window is mapped without taking the focus back.
+// - The new window takes the old one's place among the other programs'
+//   windows: a window that stood above it stays above it.
 class RemadeWindowInput : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -36,6 +40,12 @@ protected:
 
 private:
     void followFocus(const void *message);
+    void followActiveWindow(const void *message);
+    void newWindowMapped(const void *message);
+    bool ownWindow(quint32 window) const;
+    quint32 windowAboveCurrent() const;
+    void showNewWindowWithoutFocus();
+    void endGap();
     bool closeRequestToFormerWindow(const void *message) const;
     bool takeHeldKey(void *message);
     void holdKeyboard();
@@ -49,9 +59,16 @@ private:
     QList<quint32> m_former;    // the native windows it was before
     quint32 m_protocols = 0;    // the atoms of the close request, once known
     quint32 m_delete = 0;
+    quint32 m_activeWindow = 0;   // the window manager's word for the active window
+    quint32 m_stacking = 0;       // its list of windows, bottom to top
+    quint32 m_restack = 0;        // the request to restack a window
+    quint32 m_userTime = 0;       // a window's time of its last user input
     quint8 m_closeKey = 0;      // the key code of F4
     bool m_hadFocus = false;    // the native window has the keyboard's focus
     bool m_holding = false;     // the keyboard is held for the remade window
     bool m_closeKeyDown = false; // Alt+F4 was taken: its release is taken too
+    bool m_inGap = false;       // the old window has gone, the new one is not taken up yet
+    bool m_movedOn = false;     // another program's window became active in the gap
+    quint32 m_windowAbove = 0;  // another program's window that stood right above the old one
     QTimer m_holdLimit;
 };

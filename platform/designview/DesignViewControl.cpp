@@ -120,6 +120,11 @@ bool DesignViewControl::isWaiting() const
     return false;
 }
 
+bool DesignViewControl::letKeysTypedWhileLoadingIn(int)
+{
+    return true;
+}
+
 std::optional<QString> DesignViewControl::DocumentHTML()
 {
     return std::nullopt;

@@ -110,6 +110,11 @@ public:
     // the accessibility bus): what needs the page's writing and arrives then
     // waits for WaitEnded.
     virtual bool isWaiting() const;
+    // Keys typed into the view while its page loads are kept, and reach the
+    // page once it has loaded and the view has the keyboard's focus. Waits
+    // (bounded) until they have; false when they have not (the page did not
+    // load, or the view waits for the focus to come back).
+    virtual bool letKeysTypedWhileLoadingIn(int timeoutMs = confirmCeilingMs());
 
     // The page's text as it stands now: the text the page was loaded from
     // with the changes made in the design view; nullopt until a load has

@@ -127,6 +127,9 @@ DesignViewEngine::DesignViewEngine(QWidget *parent) : DesignViewControl(parent)
 
 DesignViewEngine::~DesignViewEngine()
 {
+    // A focus the page is still taking finds no keys to hand on.
+    m_keysWhileLoading.clear();
+    ++m_pageNumber;
     // The page goes before the view that shows it.
     m_view->setPage(nullptr);
     delete m_page;
@@ -182,6 +185,8 @@ void DesignViewEngine::watchInputWidget()
 
 bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
 {
+    if (keepKeyTypedWhileLoading(watched, event))
+        return true;
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &DesignViewEngine::watchInputWidget);
     if (watched == m_inputWidget) {
@@ -204,7 +209,12 @@ bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
             emit MouseDown(vbButton(mouse->button()), vbShift(mouse->modifiers()), at.x(), at.y());
             break;
         }
-        case QEvent::FocusIn: emit GotFocus(); break;
+        case QEvent::FocusIn:
+            emit GotFocus();
+            // The keys kept while the page loaded waited for the focus.
+            if (!m_keysWhileLoading.empty())
+                QMetaObject::invokeMethod(this, &DesignViewEngine::focusPageAndPassOnKeys, Qt::QueuedConnection);
+            break;
         default: break;
         }
     }
@@ -254,6 +264,8 @@ bool DesignViewEngine::loadWorkingCopy(const QString &path, const QString &pageF
     m_path = QFileInfo(path).absoluteFilePath();
     m_pageFolder = QFileInfo(pageFolder).absoluteFilePath();
     m_encoding = decoded.encoding;
+    m_keysWhileLoading.clear();
+    m_passingOnKeys = false;
     m_loading = true;
     m_loadFinished = false;
     m_pageReady = false;
@@ -289,6 +301,7 @@ void DesignViewEngine::onLoadFinished(bool ok)
         return;
     if (!ok) {
         m_loading = false;
+        m_keysWhileLoading.clear();
         return;
     }
     m_loadFinished = true;
@@ -315,7 +328,85 @@ void DesignViewEngine::maybeComplete()
     m_loaded = true;
     if (m_showBorders || m_showDetails)
         runInPage(QStringLiteral("__dvx.display(%1, %2)").arg(jsValue(m_showBorders), jsValue(m_showDetails)));
+    // The view was given the keyboard's focus while its page loaded: the page
+    // takes the keys from now on, those typed meanwhile first. Keys typed
+    // into a view that has lost the focus since are not the page's any more.
+    if (viewHoldsFocus())
+        focusPageAndPassOnKeys();
+    else
+        m_keysWhileLoading.clear();
     emit DocumentComplete();
+}
+
+bool DesignViewEngine::viewHoldsFocus() const
+{
+    // The window's own focus: a window the window manager has not given the
+    // focus yet (a remade one) keeps it for its view all the same.
+    const QWidget *focus = window()->focusWidget();
+    return focus && (focus == m_view || m_view->isAncestorOf(focus));
+}
+
+bool DesignViewEngine::keepKeyTypedWhileLoading(QObject *watched, QEvent *event)
+{
+    if (!m_loading || (watched != m_view && watched != m_inputWidget)
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    // Far more than a person types while a page loads.
+    constexpr std::size_t kMostKeysKept = 10000;
+    if (m_keysWhileLoading.size() < kMostKeysKept)
+        m_keysWhileLoading.emplace_back(static_cast<QKeyEvent *>(event)->clone());
+    return true;
+}
+
+void DesignViewEngine::focusPageAndPassOnKeys()
+{
+    if (!m_loaded || m_passingOnKeys)
+        return;
+    QWidget *input = m_view->focusProxy();
+    if (m_keysWhileLoading.empty() || !input || !input->hasFocus()) {
+        // Without the focus the engine would drop the keys: they wait for it.
+        runInPage(QStringLiteral("__dvx.focus()"));
+        return;
+    }
+    // The page takes the focus before the keys, which need its caret.
+    m_passingOnKeys = true;
+    const int page = m_pageNumber;
+    const QPointer<DesignViewEngine> engine(this);
+    m_page->runJavaScript(QStringLiteral("window.__dvx && __dvx.focus()"), QWebEngineScript::ApplicationWorld,
+                          [engine, page](const QVariant &) {
+                              if (engine && engine->m_pageNumber == page)
+                                  engine->passOnKeys();
+                          });
+}
+
+void DesignViewEngine::passOnKeys()
+{
+    m_passingOnKeys = false;
+    const QPointer<QWidget> input = m_view->focusProxy();
+    if (!m_loaded || !input || !input->hasFocus())
+        return;
+    const std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_keysWhileLoading);
+    m_keysWhileLoading.clear();
+    for (const std::unique_ptr<QKeyEvent> &key : keys) {
+        if (!input)
+            break;
+        QCoreApplication::sendEvent(input, key.get());
+    }
+}
+
+bool DesignViewEngine::letKeysTypedWhileLoadingIn(int timeoutMs)
+{
+    const auto delivered = [this] {
+        const QWidget *input = m_view->focusProxy();
+        return m_keysWhileLoading.empty()
+               || (!m_loading && !m_passingOnKeys && (!m_loaded || !input || !input->hasFocus()));
+    };
+    if (m_loaded && !m_keysWhileLoading.empty())
+        focusPageAndPassOnKeys();
+    // The load itself may take a while on a busy machine.
+    constexpr int kLoadCeilingMs = 30000;
+    waitUntil(delivered, std::max(timeoutMs, kLoadCeilingMs));
+    return m_keysWhileLoading.empty();
 }
 
 bool DesignViewEngine::waitForDocumentComplete(int timeoutMs)

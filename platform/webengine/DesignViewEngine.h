@@ -8,9 +8,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class DesignChannelHost;
 class DesignPage;
+class QKeyEvent;
 class QWebChannel;
 
 // The design view over the web engine (the editing itself: see DesignViewControl).
@@ -38,6 +41,7 @@ public:
     bool isLoaded() const override { return m_loaded; }
     bool Busy() const override { return m_loading; }
     bool isWaiting() const override { return m_waiting; }
+    bool letKeysTypedWhileLoadingIn(int timeoutMs = confirmCeilingMs()) override;
 
     std::optional<QString> DocumentHTML() override;
     std::optional<QString> EngineHTML() override;
@@ -65,6 +69,13 @@ protected:
 private:
     void buildPage();
     void watchInputWidget();
+    // Keeps a key that reaches the view while its page loads (the engine
+    // would hand it to the page before, which drops it).
+    bool keepKeyTypedWhileLoading(QObject *watched, QEvent *event);
+    // The loaded page takes the focus, then the keys kept meanwhile.
+    void focusPageAndPassOnKeys();
+    void passOnKeys();
+    bool viewHoldsFocus() const;
     void onLoadFinished(bool ok);
     void onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html);
     bool currentHtml();
@@ -137,6 +148,10 @@ private:
     QString m_html;    // last HTML from the page (masked)
     int m_htmlKeys = -1, m_htmlSeq = -1, m_htmlVersion = -1;
     bool m_waiting = false;              // re-entrancy guard of the bounded waits
+    // Keys typed while the page loads, in their order, and whether the page
+    // is taking the focus to be given them.
+    std::vector<std::unique_ptr<QKeyEvent>> m_keysWhileLoading;
+    bool m_passingOnKeys = false;
     bool m_displayChangePending = false; // a report's DisplayChanged is on its way
     QString m_lastFind;
 };

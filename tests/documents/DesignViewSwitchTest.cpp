@@ -65,6 +65,7 @@ public:
         steps << QStringLiteral("views %1%2").arg(int(source)).arg(int(design));
     }
     void focusSourceView() override {}
+    void focusDesignView() override {}
     void selectViewTab(int t) override { tab = t; }
     void lockWindowUpdate(bool l) override { locked = l; }
     void updateViewModeMenus() override {}

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -546,6 +547,67 @@ TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayT
         ASSERT_TRUE(editor.running());
     }
     EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("aside.html")));
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
+
+// The person moves to another program while the window manager has still to
+// take up the remade window: the window manager, held up here, has made the
+// other program's window the active one and given it the keyboard's focus (as
+// a click there does; the test plays that part). The keys typed go to that
+// program, and when the window manager takes up the remade window, the focus
+// stays where the person put it.
+TEST_F(DesktopDesignView, KeysTypedIntoAProgramActivatedWhileTheWindowIsRemadeStayThere)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("moved.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString before = window(QStringLiteral("moved\\.html"), editor);
+    ASSERT_FALSE(before.isEmpty());
+    const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
+    ASSERT_FALSE(xev.isEmpty());
+    DesktopProgram other(xev, {QStringLiteral("-event"), QStringLiteral("keyboard")});
+    const QString otherWindow = window(QStringLiteral("^Event Tester$"), other);
+    ASSERT_FALSE(otherWindow.isEmpty());
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), before}));
+    QString remade;
+    {
+        ASSERT_TRUE(startedUp(editor));
+        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
+        ASSERT_TRUE(manager.held());
+        remade = remakeWhileHeld(editor, before, QStringLiteral("moved\\.html"));
+        ASSERT_FALSE(remade.isEmpty());
+        QProcess activate;
+        activate.setProcessEnvironment(desktop.environment());
+        activate.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
+                                                 QStringLiteral("_NET_ACTIVE_WINDOW"), QStringLiteral("32x"),
+                                                 QStringLiteral("-set"), QStringLiteral("_NET_ACTIVE_WINDOW"),
+                                                 otherWindow});
+        ASSERT_TRUE(activate.waitForFinished(TestSupport::kProgramCeilingMs) && activate.exitCode() == 0);
+        ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowfocus"), otherWindow}));
+        ASSERT_TRUE(type(QStringLiteral("zq")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return other.output().contains(QStringLiteral("(keysym 0x71, q)")); },
+                                           TestSupport::kProgramCeilingMs))
+            << other.output().toStdString();
+        ASSERT_TRUE(editor.running());
+    }
+    // The window manager takes up the remade window (it shows), and the
+    // person goes on typing in the other program.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("moved\\.html")})
+                       .value_or(QString())
+                       .contains(remade);
+        },
+        TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(type(QStringLiteral("xw")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return other.output().contains(QStringLiteral("(keysym 0x77, w)")); },
+                                       TestSupport::kProgramCeilingMs))
+        << other.output().toStdString();
+    EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
+    ASSERT_TRUE(editor.running());
+    EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("moved.html")));
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
     EXPECT_EQ(TestSupport::readFile(path), kPage);

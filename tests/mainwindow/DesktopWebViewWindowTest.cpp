@@ -1,12 +1,14 @@
-// The built editor's main window on the test desktop as its first web view
-// shows: a close that comes while a message box is open leaves the editor
-// running under it.
+// The built editor's main window on the test desktop as its first web views
+// show: the keys typed after a change of view tab reach the view that shows,
+// keys typed into another program stay there, and a close that comes while a
+// message box is open leaves the editor running under it.
 #include "EditorOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 namespace {
 
 const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
+// The background of the test pages: no part of the editor itself has it.
+const QColor kPagePink(0xd0, 0x40, 0x80);
 
 const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
                          "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
@@ -38,6 +42,15 @@ protected:
         return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();
     }
 
+    // Clicks the middle of the rectangle with the mouse.
+    bool clickAt(const QRect &where)
+    {
+        return desktop
+            .xdotool({QStringLiteral("mousemove"), QString::number(where.center().x()),
+                      QString::number(where.center().y()), QStringLiteral("click"), QStringLiteral("1")})
+            .has_value();
+    }
+
     // Chooses a view tab with a real mouse click, or through its accessible
     // action as a screen reader does.
     bool chooseTab(DesktopProgram &editor, const QString &tab, bool withTheMouse)
@@ -50,9 +63,105 @@ protected:
             },
             TestSupport::kProgramCeilingMs);
     }
+
+    // A click into the source view, and its caret to the end of the text.
+    void caretAtTheEndOfTheSource(DesktopProgram &editor)
+    {
+        std::optional<QRect> source;
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return (source = desktop.find(editor.processId(), QStringLiteral("text"), QString())).has_value(); },
+            TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(clickAt(*source));
+        ASSERT_TRUE(key(QStringLiteral("ctrl+End")));
+        ASSERT_TRUE(editor.running());
+    }
 };
 
 } // namespace
+
+// The caret of the source view at the end of its text, then the Design tab
+// chosen with the mouse or through its accessible action, the first time and
+// once more after a return to the source view: the words typed go into the
+// page, which shows them, and the save puts them inside its body, not after
+// the end of the text where the hidden source view's caret stood.
+TEST_F(DesktopWebViewWindow, KeysTypedAfterTheDesignTabIsChosenReachThePage)
+{
+    int round = 0;
+    for (const bool withTheMouse : {true, false}) {
+        SCOPED_TRACE(withTheMouse ? "a mouse click" : "the tab's accessible action");
+        const QString name = QStringLiteral("keys%1.html").arg(++round);
+        const QString path = TestSupport::writeFile(name, kPage);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QStringLiteral("keys%1\\.html").arg(round), editor).isEmpty());
+        const QStringList words{QStringLiteral("firstvisit"), QStringLiteral("latervisit")};
+        for (const QString &word : words) {
+            SCOPED_TRACE(word.toStdString());
+            ASSERT_NO_FATAL_FAILURE(caretAtTheEndOfTheSource(editor));
+            ASSERT_TRUE(chooseTab(editor, QStringLiteral("Design"), withTheMouse));
+            ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+            ASSERT_TRUE(editor.running());
+            ASSERT_TRUE(type(word));
+            ASSERT_TRUE(editor.running());
+            ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(word.toUtf8()); },
+                                               TestSupport::kProgramCeilingMs))
+                << TestSupport::readFile(path).toStdString();
+            ASSERT_TRUE(editor.running());
+            const QByteArray saved = TestSupport::readFile(path);
+            EXPECT_LT(saved.indexOf(word.toUtf8()), saved.indexOf("</body>")) << saved.toStdString();
+            ASSERT_TRUE(chooseTab(editor, QStringLiteral("Edit"), withTheMouse));
+            ASSERT_TRUE(treeHas(editor, word));
+        }
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+    }
+}
+
+// The Design tab is pressed and the person clicks another program at once,
+// and types there, before and after the page has shown: every key reaches
+// that program, which keeps the focus, and the document is unchanged.
+TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesignStayThere)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("aside.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString main = window(QStringLiteral("aside\\.html"), editor);
+    ASSERT_FALSE(main.isEmpty());
+    const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
+    ASSERT_FALSE(xev.isEmpty());
+    DesktopProgram other(xev, {QStringLiteral("-event"), QStringLiteral("keyboard")});
+    const QString otherWindow = window(QStringLiteral("^Event Tester$"), other);
+    ASSERT_FALSE(otherWindow.isEmpty());
+    // The other program's small window stands over the editor, which has
+    // the focus.
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowmove"), otherWindow, QStringLiteral("1000"),
+                                 QStringLiteral("100"), QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                 main, QStringLiteral("windowraise"), otherWindow}));
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
+    // The Design tab pressed (through its accessible action, which leaves the
+    // other window on top), and at once a click into the other program.
+    ASSERT_TRUE(desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
+                                 QStringLiteral("press")));
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("1060"), QStringLiteral("160"),
+                                 QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(type(QStringLiteral("secret")));
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(type(QStringLiteral("zq")));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const QString seen = other.output();
+            return seen.contains(QStringLiteral("(keysym 0x74, t)"))
+                   && seen.contains(QStringLiteral("(keysym 0x71, q)"));
+        },
+        TestSupport::kProgramCeilingMs))
+        << other.output().toStdString();
+    EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
+    ASSERT_TRUE(editor.running());
+    EXPECT_TRUE(treeLacks(editor, QStringLiteral("aside.html *")));
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
 
 // The design copy cannot be written (folders stand in its places), so the
 // switch to the design view ends in a message box. A close that comes while

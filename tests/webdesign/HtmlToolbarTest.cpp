@@ -46,6 +46,7 @@ public:
     DesignViewControl *designView() const override { return view; }
     void showViews(bool, bool) override {}
     void focusSourceView() override {}
+    void focusDesignView() override {}
     void selectViewTab(int) override {}
     void lockWindowUpdate(bool) override {}
     void updateViewModeMenus() override {}
