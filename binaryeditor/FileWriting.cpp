@@ -1,5 +1,6 @@
 #include "binaryeditor/FileWriting.h"
 
+#include "platform/ExtendedAttributes.h"
 #include "platform/InPlaceWriting.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
@@ -62,10 +63,12 @@ void limitAccess(int fd, const Content &content)
 }
 
 // What a file written anew over `target` is to keep of it: whether it
-// replaces a regular file, and that file's status.
+// replaces a regular file, that file's status and its extended attributes
+// (its ACL among them; none when they cannot be read).
 struct Replaced {
     bool regular = false;
     struct stat status {};
+    std::optional<ExtendedAttributes> attributes;
 };
 
 Replaced replacedFile(const QString &target)
@@ -73,7 +76,19 @@ Replaced replacedFile(const QString &target)
     Replaced replaced;
     replaced.regular = ::stat(NativeFileName::encode(target).constData(), &replaced.status) == 0
                        && S_ISREG(replaced.status.st_mode);
+    if (replaced.regular)
+        replaced.attributes = ExtendedAttributes::of(target);
     return replaced;
+}
+
+// Gives the new file the owner, group, mode and extended attributes of the
+// file it replaces; false when the user may not give them all (or they could
+// not be read), and the file is to be written in place, which keeps them.
+bool keepsIdentity(int fd, const Content &content, const Replaced &replaced)
+{
+    if (content.accessLike || !replaced.regular)
+        return true;
+    return replaced.attributes && InPlaceWriting::giveIdentity(fd, replaced.status, *replaced.attributes);
 }
 
 // Writes over the file itself, so the file keeps its inode: every other
@@ -154,9 +169,9 @@ bool writeWholeByName(const QString &path, const QString &target, const Content 
     }
     const int handle = file.file().handle();
     limitAccess(handle, content);
-    // A file whose owner or group the user may not give is written in
-    // place, which keeps them.
-    if (!content.accessLike && replaced.regular && !InPlaceWriting::giveIdentity(handle, replaced.status)) {
+    // A file whose owner, group or attributes the user may not give is
+    // written in place, which keeps them.
+    if (!keepsIdentity(handle, content, replaced)) {
         file.cancelWriting();
         return writeInPlace(target, content, errorNumber, description);
     }
@@ -176,6 +191,12 @@ bool writeWholeByName(const QString &path, const QString &target, const Content 
         errorNumber = errorNumberForWrite(failure);
         description = qt_error_string(failure);
         return false;
+    }
+    // What the write took away (an ordinary user's write clears the set-ID
+    // bits) is given again.
+    if (!keepsIdentity(handle, content, replaced)) {
+        file.cancelWriting();
+        return writeInPlace(target, content, errorNumber, description);
     }
     if (content.whenWritten)
         content.whenWritten(handle);
@@ -299,9 +320,9 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
         return false;
     }
     limitAccess(file.handle(), content);
-    // A file whose owner or group the user may not give is written in
-    // place, which keeps them.
-    if (!content.accessLike && replaced.regular && !InPlaceWriting::giveIdentity(file.handle(), replaced.status)) {
+    // A file whose owner, group or attributes the user may not give is
+    // written in place, which keeps them.
+    if (!keepsIdentity(file.handle(), content, replaced)) {
         file.cancelWriting();
         return writeInPlace(target, content, errorNumber, description);
     }
@@ -323,6 +344,12 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
             file.cancelWriting();
             return false;
         }
+    }
+    // What the write took away (an ordinary user's write clears the set-ID
+    // bits) is given again.
+    if (!keepsIdentity(file.handle(), content, replaced)) {
+        file.cancelWriting();
+        return writeInPlace(target, content, errorNumber, description);
     }
     if (content.whenWritten)
         content.whenWritten(file.handle());

@@ -4,6 +4,8 @@
 // and the file's mode, owner and group.
 #include "TarvikOnDesktop.h"
 
+#include "FileAttributes.h"
+
 #include "support/NativeNames.h"
 
 #include "platform/NativeFileName.h"
@@ -13,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include <pwd.h>
@@ -207,6 +211,46 @@ TEST(TarvikSaves, TheFileKeepsItsModeOwnerAndGroup)
         ::kill(pid_t(run.tarvik.processId()), SIGTERM);
         EXPECT_TRUE(run.tarvik.endsCleanly());
     }
+}
+
+// Root's save keeps the file's ACL (one that denies the ordinary user) and
+// its extended attributes: who may read the file stays as it was.
+TEST(TarvikSaves, TheAclAndExtendedAttributesStay)
+{
+    using namespace FileAttributes;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "whether the user nobody may read the file is tried by root";
+    // The ordinary user may pass through to the files.
+    ASSERT_EQ(::chmod(QFile::encodeName(TestSupport::home()).constData(), 0711), 0);
+    const QByteArray before(300, 'L');
+    const QString file = TestSupport::writeFile(QStringLiteral("acl/denied.bin"), before);
+    const QString open = TestSupport::writeFile(QStringLiteral("acl/open.bin"), before);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0644), 0);
+    if (const int failure = setAttribute(file, "system.posix_acl_access", aclDenyingNobody()); failure == ENOTSUP)
+        GTEST_SKIP() << "the test folder's file system keeps no ACL or extended attribute";
+    else
+        ASSERT_EQ(failure, 0) << std::strerror(failure);
+    ASSERT_EQ(setAttribute(file, "user.note", "kept"), 0);
+    const std::map<QByteArray, QByteArray> attributes = attributesOf(file);
+    ASSERT_EQ(nobodyMayRead(open), std::optional(true));
+    ASSERT_EQ(nobodyMayRead(file), std::optional(false));
+
+    TarvikOn run(file);
+    ASSERT_EQ(run.desktop.missing(), QString());
+    ASSERT_FALSE(run.window.isEmpty()) << run.tarvik.output().toStdString();
+    ASSERT_TRUE(run.treeHas(QStringLiteral("label | 300 bytes")));
+    ASSERT_TRUE(run.typeIntoFirstByte());
+    ASSERT_TRUE(run.saveOverTheFile());
+    QByteArray edited = before;
+    edited[0] = 'A';
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(file) == edited; },
+                                       TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(run.tarvik.running());
+    EXPECT_TRUE(attributesOf(file) == attributes);
+    EXPECT_EQ(nobodyMayRead(file), std::optional(false));
+    ::kill(pid_t(run.tarvik.processId()), SIGTERM);
+    EXPECT_TRUE(run.tarvik.endsCleanly());
 }
 
 TEST(TarvikSaves, AnOrdinaryUserLeavesTheOwnerAndGroupItMayNotGive)

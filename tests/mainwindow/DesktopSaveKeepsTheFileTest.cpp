@@ -6,6 +6,7 @@
 // folder takes no new file, the file is written over itself: room for the
 // new text is taken first, so a disk without that room leaves the file whole
 // and the person is told why.
+#include "FileAttributes.h"
 #include "FileStatus.h"
 #include "FullDisk.h"
 #include "OrdinaryUser.h"
@@ -45,8 +46,8 @@ namespace {
 
 using TestSupport::statusOf;
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
+using FileAttributes::kNobody;
+using FileAttributes::kNogroup;
 
 bool isLink(const QString &path)
 {
@@ -573,71 +574,7 @@ TEST(DesktopSaveKeepsTheFile, AFileReplacedByALinkIsSavedThroughItOnlyWhenThePer
 
 namespace {
 
-// A POSIX ACL as the system keeps it in an extended attribute: its version,
-// then each entry's tag, permissions and user or group.
-struct AclEntry {
-    quint16 tag;
-    quint16 permissions;
-    quint32 id;
-};
-constexpr quint16 kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
-constexpr quint32 kNoId = 0xFFFFFFFF;
-
-QByteArray aclValue(std::initializer_list<AclEntry> entries)
-{
-    QByteArray value;
-    auto put = [&](quint32 number, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            value += char((number >> (8 * i)) & 0xFF);
-    };
-    put(2, 4);
-    for (const AclEntry &entry : entries) {
-        put(entry.tag, 2);
-        put(entry.permissions, 2);
-        put(entry.id, 4);
-    }
-    return value;
-}
-
-int setAttribute(const QString &path, const char *name, const QByteArray &value)
-{
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0
-               ? 0
-               : errno;
-}
-
-// Every extended attribute of the file, by name.
-std::map<QByteArray, QByteArray> attributesOf(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    std::map<QByteArray, QByteArray> attributes;
-    QByteArray names(65536, '\0');
-    const ssize_t length = ::listxattr(name.constData(), names.data(), size_t(names.size()));
-    for (const QByteArray &attribute : names.left(std::max<ssize_t>(length, 0)).split('\0')) {
-        QByteArray value(65536, '\0');
-        const ssize_t size = ::getxattr(name.constData(), attribute.constData(), value.data(), size_t(value.size()));
-        if (!attribute.isEmpty() && size >= 0)
-            attributes[attribute] = value.left(size);
-    }
-    return attributes;
-}
-
-// Whether the ordinary user may open the file for reading; nullopt when that
-// could not be tried.
-std::optional<bool> nobodyMayRead(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        ::_exit(::open(name.constData(), O_RDONLY) >= 0 ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return std::nullopt;
-    return WEXITSTATUS(status) == 0;
-}
+using namespace FileAttributes;
 
 struct AttributeCase {
     const char *what;
@@ -649,9 +586,7 @@ struct AttributeCase {
 const AttributeCase kAttributeCases[] = {
     {"an ACL that denies the ordinary user, and a user attribute", 0644,
      [](const QString &, const QString &file) {
-         const QByteArray acl = aclValue(
-             {{kUserObj, 6, kNoId}, {kUser, 0, kNobody}, {kGroupObj, 4, kNoId}, {kMask, 4, kNoId}, {kOther, 4, kNoId}});
-         if (const int failure = setAttribute(file, "system.posix_acl_access", acl))
+         if (const int failure = setAttribute(file, "system.posix_acl_access", aclDenyingNobody()))
              return failure;
          return setAttribute(file, "user.note", "kept");
      }},
