@@ -11,11 +11,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -529,10 +529,8 @@ TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayT
     DesktopProgram editor(QStringLiteral("Dalvex"), {path});
     const QString before = window(QStringLiteral("aside\\.html"), editor);
     ASSERT_FALSE(before.isEmpty());
-    const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
-    ASSERT_FALSE(xev.isEmpty());
-    DesktopProgram other(xev, {QStringLiteral("-event"), QStringLiteral("keyboard")});
-    const QString otherWindow = window(QStringLiteral("^Event Tester$"), other);
+    QString otherWindow;
+    const std::unique_ptr<DesktopProgram> other = startKeyWatcher(otherWindow);
     ASSERT_FALSE(otherWindow.isEmpty());
     ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
     {
@@ -541,9 +539,8 @@ TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayT
         ASSERT_TRUE(manager.held());
         ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("aside\\.html")).isEmpty());
         ASSERT_TRUE(type(QStringLiteral("zq")));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return other.output().contains(QStringLiteral("(keysym 0x71, q)")); },
-                                           TestSupport::kProgramCeilingMs))
-            << other.output().toStdString();
+        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q")))
+            << other->output().toStdString();
         ASSERT_TRUE(editor.running());
     }
     EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("aside.html")));
@@ -564,10 +561,8 @@ TEST_F(DesktopDesignView, KeysTypedIntoAProgramActivatedWhileTheWindowIsRemadeSt
     DesktopProgram editor(QStringLiteral("Dalvex"), {path});
     const QString before = window(QStringLiteral("moved\\.html"), editor);
     ASSERT_FALSE(before.isEmpty());
-    const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
-    ASSERT_FALSE(xev.isEmpty());
-    DesktopProgram other(xev, {QStringLiteral("-event"), QStringLiteral("keyboard")});
-    const QString otherWindow = window(QStringLiteral("^Event Tester$"), other);
+    QString otherWindow;
+    const std::unique_ptr<DesktopProgram> other = startKeyWatcher(otherWindow);
     ASSERT_FALSE(otherWindow.isEmpty());
     ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), before}));
     QString remade;
@@ -586,9 +581,8 @@ TEST_F(DesktopDesignView, KeysTypedIntoAProgramActivatedWhileTheWindowIsRemadeSt
         ASSERT_TRUE(activate.waitForFinished(TestSupport::kProgramCeilingMs) && activate.exitCode() == 0);
         ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowfocus"), otherWindow}));
         ASSERT_TRUE(type(QStringLiteral("zq")));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return other.output().contains(QStringLiteral("(keysym 0x71, q)")); },
-                                           TestSupport::kProgramCeilingMs))
-            << other.output().toStdString();
+        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q")))
+            << other->output().toStdString();
         ASSERT_TRUE(editor.running());
     }
     // The window manager takes up the remade window (it shows), and the
@@ -602,9 +596,8 @@ TEST_F(DesktopDesignView, KeysTypedIntoAProgramActivatedWhileTheWindowIsRemadeSt
         },
         TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(type(QStringLiteral("xw")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return other.output().contains(QStringLiteral("(keysym 0x77, w)")); },
-                                       TestSupport::kProgramCeilingMs))
-        << other.output().toStdString();
+    EXPECT_TRUE(watcherGot(*other, QStringLiteral("w")))
+        << other->output().toStdString();
     EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
     ASSERT_TRUE(editor.running());
     EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("moved.html")));

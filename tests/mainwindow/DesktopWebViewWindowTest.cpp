@@ -8,11 +8,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -126,10 +126,8 @@ TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesign
     DesktopProgram editor(QStringLiteral("Dalvex"), {path});
     const QString main = window(QStringLiteral("aside\\.html"), editor);
     ASSERT_FALSE(main.isEmpty());
-    const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
-    ASSERT_FALSE(xev.isEmpty());
-    DesktopProgram other(xev, {QStringLiteral("-event"), QStringLiteral("keyboard")});
-    const QString otherWindow = window(QStringLiteral("^Event Tester$"), other);
+    QString otherWindow;
+    const std::unique_ptr<DesktopProgram> other = startKeyWatcher(otherWindow);
     ASSERT_FALSE(otherWindow.isEmpty());
     // The other program's small window stands over the editor, which has
     // the focus.
@@ -147,14 +145,8 @@ TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesign
     ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
     ASSERT_TRUE(editor.running());
     ASSERT_TRUE(type(QStringLiteral("zq")));
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] {
-            const QString seen = other.output();
-            return seen.contains(QStringLiteral("(keysym 0x74, t)"))
-                   && seen.contains(QStringLiteral("(keysym 0x71, q)"));
-        },
-        TestSupport::kProgramCeilingMs))
-        << other.output().toStdString();
+    EXPECT_TRUE(watcherGot(*other, QStringLiteral("tq")))
+        << other->output().toStdString();
     EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
     ASSERT_TRUE(editor.running());
     EXPECT_TRUE(treeLacks(editor, QStringLiteral("aside.html *")));

@@ -6,12 +6,14 @@
 #include "TestSupport.h"
 
 #include <QColor>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 // The editor on the shared desktop, with its main window.
 class EditorOnDesktop : public testing::Test
@@ -28,6 +30,32 @@ protected:
         EXPECT_FALSE(id.isEmpty()) << "no window " << title.toStdString() << " showed; "
                                    << (program.running() ? "the program runs" : program.output().toStdString());
         return id;
+    }
+
+    // Another program that tells every key it gets (xev), its window in
+    // `windowId` once it shows ("" when it never did).
+    std::unique_ptr<DesktopProgram> startKeyWatcher(QString &windowId)
+    {
+        const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
+        EXPECT_FALSE(xev.isEmpty()) << "xev is not installed";
+        auto watcher = std::make_unique<DesktopProgram>(xev, QStringList{QStringLiteral("-event"),
+                                                                         QStringLiteral("keyboard")});
+        windowId = window(QStringLiteral("^Event Tester$"), *watcher);
+        return watcher;
+    }
+
+    // Waits until the key watcher has got the key of each letter.
+    static bool watcherGot(DesktopProgram &watcher, const QString &letters)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                const QString seen = watcher.output();
+                return std::all_of(letters.begin(), letters.end(), [&](QChar letter) {
+                    return seen.contains(
+                        QStringLiteral("(keysym 0x%1, %2)").arg(letter.unicode(), 0, 16).arg(letter));
+                });
+            },
+            TestSupport::kProgramCeilingMs);
     }
 
     // Waits until the screen shows at least `least` pixels of the colour.
