@@ -39,7 +39,7 @@ struct User {
     const char *name;
     bool ordinary;
 };
-const User kUsers[] = {{"root", false}};
+const User kUsers[] = {{"root", false}, {"nobody", true}};
 
 class DesktopDesignCopy : public EditorOnDesktop
 {
