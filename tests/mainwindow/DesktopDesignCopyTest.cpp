@@ -10,7 +10,10 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QColor>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPoint>
@@ -26,6 +29,8 @@
 namespace {
 
 const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
+// The page's background: no part of the editor has this colour.
+const QColor kPagePink(0xd0, 0x40, 0x80);
 const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Copy</title></head>\n"
                          "<body style=\"background:#d04080\">\n<p>Hello there</p>\n</body>\n</html>\n";
 const QByteArray kPersonsFile = "the person's own notes, kept beside the page\n";
@@ -34,7 +39,7 @@ struct User {
     const char *name;
     bool ordinary;
 };
-const User kUsers[] = {{"root", false}};
+const User kUsers[] = {{"root", false}, {"nobody", true}};
 
 class DesktopDesignCopy : public EditorOnDesktop
 {
@@ -45,18 +50,65 @@ protected:
         return TestSupport::writeFile(folder + QStringLiteral("/page.html"), kPage);
     }
 
+    // The settings folder's files, by their paths below it.
+    static QHash<QString, QByteArray> settingsNow()
+    {
+        QHash<QString, QByteArray> files;
+        const QDir folder(qEnvironmentVariable("XDG_CONFIG_HOME"));
+        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(folder.relativeFilePath(path), file.readAll());
+        }
+        return files;
+    }
+
+    // Puts the settings folder back as it was: the files it held then, with
+    // what they held, and no others.
+    static bool restoreSettings(const QHash<QString, QByteArray> &files)
+    {
+        const QDir folder(qEnvironmentVariable("XDG_CONFIG_HOME"));
+        for (const QString &relative : settingsNow().keys()) {
+            if (!files.contains(relative) && !QFile::remove(folder.filePath(relative)))
+                return false;
+        }
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            QFile file(folder.filePath(it.key()));
+            if (!folder.mkpath(QFileInfo(file).path()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || file.write(it.value()) != it.value().size())
+                return false;
+        }
+        return true;
+    }
+
     // The editor on the file, as the user: the ordinary user gets the
-    // test's home first (and so every file written in it so far).
+    // test's home first (and so every file written in it so far). Root's
+    // editor starts first; the ordinary user's starts with the settings
+    // root's started with, not with those root's left behind: a first start
+    // lays the window out unlike a later one, and the ordinary user's editor
+    // is clicked where root's showed its objects. The ordinary user's web
+    // pages are shown with the web engine's sandbox, as a person's are: the
+    // tests' own switch for root is not handed on.
     std::unique_ptr<DesktopProgram> start(const User &user, const QString &file,
                                           const QProcessEnvironment &env = QProcessEnvironment())
     {
         std::optional<std::pair<uid_t, gid_t>> runAs;
-        if (user.ordinary) {
+        QStringList unset;
+        if (!user.ordinary) {
+            m_settingsAtRootsStart = settingsNow();
+        } else {
+            EXPECT_TRUE(m_settingsAtRootsStart.has_value()) << "root's editor was not started first";
+            if (m_settingsAtRootsStart) {
+                EXPECT_TRUE(restoreSettings(*m_settingsAtRootsStart));
+            }
             EXPECT_TRUE(OrdinaryUser::handOverHome());
+            unset << QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX");
             if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo())
                 runAs = std::pair{ids->user, ids->group};
         }
-        return std::make_unique<DesktopProgram>(QStringLiteral("Dalvex"), QStringList{file}, env, QStringList(), runAs);
+        return std::make_unique<DesktopProgram>(QStringLiteral("Dalvex"), QStringList{file}, env, unset, runAs);
     }
 
     std::optional<QRect> windowGeometry(const QString &windowId)
@@ -108,6 +160,15 @@ protected:
             .has_value();
     }
 
+    // How many windows of the program show (a menu that opens is one more).
+    int windowsShown(DesktopProgram &program)
+    {
+        const std::optional<QString> ids = desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                            QStringLiteral("--pid"),
+                                                            QString::number(program.processId())});
+        return ids ? int(ids->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) : 0;
+    }
+
     // Gives the window the keyboard and types the keys (xdotool's names).
     bool keys(const QString &windowId, const QString &names)
     {
@@ -125,17 +186,26 @@ protected:
     }
 
     // The design view shows the page: its working copy is written (`copied`
-    // tells). The main window is made anew for its first web view: its id
-    // afterwards.
+    // tells), and the page is there (on the accessibility bus for root's
+    // editor; on the screen, in its colour, for the ordinary user's). The
+    // main window is made anew for its first web view: its id afterwards.
     QString showDesign(DesktopProgram &editor, const QString &windowId, const User &user,
                        const std::function<bool()> &copied)
     {
         EXPECT_TRUE(clickObject(editor, windowId, user, QStringLiteral("page tab"), QStringLiteral("Design")));
-        EXPECT_TRUE(TestSupport::waitUntil(copied, TestSupport::kProgramCeilingMs)) << "no working copy was written";
-        EXPECT_TRUE(TestSupport::waitUntil(
-            [&] { return desktop.find(editor.processId(), QStringLiteral("document web"), QString()).has_value(); },
-            TestSupport::kProgramCeilingMs))
-            << "the design view never showed";
+        EXPECT_TRUE(TestSupport::waitUntil(copied, TestSupport::kProgramCeilingMs))
+            << "no working copy was written; the editor wrote:\n"
+            << editor.output().toStdString();
+        const bool shows = user.ordinary
+                               ? screenShows(kPagePink)
+                               : TestSupport::waitUntil(
+                                   [&] {
+                                       return desktop
+                                           .find(editor.processId(), QStringLiteral("document web"), QString())
+                                           .has_value();
+                                   },
+                                   TestSupport::kProgramCeilingMs);
+        EXPECT_TRUE(shows) << "the design view never showed; the editor wrote:\n" << editor.output().toStdString();
         EXPECT_TRUE(editor.running());
         QString remade;
         EXPECT_TRUE(TestSupport::waitUntil(
@@ -164,6 +234,7 @@ protected:
     }
 
     QHash<QString, std::pair<bool, QPoint>> m_places;
+    std::optional<QHash<QString, QByteArray>> m_settingsAtRootsStart;
 };
 
 } // namespace
@@ -246,12 +317,14 @@ TEST_F(DesktopDesignCopy, SaveAsOntoThePagesWorkingCopyKeepsTheFileSaved)
         ASSERT_FALSE(remade.isEmpty());
         ASSERT_TRUE(editor->running());
 
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] {
-                return desktop.doActionOnAny(editor->processId(), QStringLiteral("menu item"),
-                                             QStringLiteral("Save Document As"), QStringLiteral("press"));
-            },
-            TestSupport::kProgramCeilingMs));
+        const int shown = windowsShown(*editor);
+        ASSERT_TRUE(clickObject(*editor, remade, user, QStringLiteral("menu item"), QStringLiteral("File")));
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return windowsShown(*editor) > shown; }, TestSupport::kProgramCeilingMs))
+            << "the File menu never opened";
+        ASSERT_TRUE(editor->running());
+        ASSERT_TRUE(
+            clickObject(*editor, remade, user, QStringLiteral("menu item"), QStringLiteral("Save Document As")));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(log).contains("already exists"); },
                                            TestSupport::kProgramCeilingMs))
             << TestSupport::readFile(log).toStdString();
