@@ -163,6 +163,13 @@ bool RemadeWindowInput::takeHeldKey(void *message)
     // root, and may still come in after the keyboard was let go.
     if (key->event != m_root)
         return false;
+    // Typed once the person had moved to another program (the window
+    // manager had made its window the active one), before the keyboard was
+    // let go: the keys are that program's.
+    if (m_movedOn) {
+        passOnToActiveProgram(*key);
+        return true;
+    }
     const bool press = (key->response_type & 0x7f) == XCB_KEY_PRESS;
     if (m_closeKey != 0 && key->detail == m_closeKey) {
         if (press && (key->state & XCB_MOD_MASK_1)) {
@@ -173,7 +180,7 @@ bool RemadeWindowInput::takeHeldKey(void *message)
         if (!press && std::exchange(m_closeKeyDown, false))
             return true;
     }
-    if (m_current == 0 || m_movedOn)
+    if (m_current == 0)
         return false;
     // The key goes to the window, as if it had the focus.
     key->event = m_current;
@@ -198,8 +205,24 @@ void RemadeWindowInput::followActiveWindow(const void *message)
     // The person has moved to another program: its keys are its own, and the
     // new window does not take the focus from it.
     m_movedOn = true;
+    m_activeProgram = active;
     releaseKeyboard();
     showNewWindowWithoutFocus();
+}
+
+void RemadeWindowInput::passOnToActiveProgram(xcb_key_press_event_t key) const
+{
+    // Sent as the server would have delivered it to that window.
+    key.event = m_activeProgram;
+    key.child = XCB_NONE;
+    key.event_x = 0;
+    key.event_y = 0;
+    key.same_screen = 1;
+    const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
+    xcb_connection_t *connection = xcb(m_connection);
+    xcb_send_event(connection, 0, m_activeProgram, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                   reinterpret_cast<const char *>(&key));
+    xcb_flush(connection);
 }
 
 void RemadeWindowInput::newWindowMapped(const void *message)

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class QWidget;
+struct xcb_key_press_event_t;
 
 // The X11 platform makes a top-level window's native window anew when the
 // first web view shows in it: the old window goes, and the window manager
@@ -21,7 +22,8 @@ class QWidget;
 //   would have, and every other key goes to the window. It lets go as soon as
 //   one of its windows has the focus, or after a few seconds.
 // - The person may move to another program meanwhile: the keyboard is let go
-//   at once, and the new window is mapped without taking the focus back.
+//   at once, the keys it brought after that go on to that program, and the
+//   new window is mapped without taking the focus back.
 // - The new window takes the old one's place among the other programs'
 //   windows: a window that stood above it stays above it.
 class RemadeWindowInput : public QObject, public QAbstractNativeEventFilter
@@ -41,6 +43,7 @@ protected:
 private:
     void followFocus(const void *message);
     void followActiveWindow(const void *message);
+    void passOnToActiveProgram(xcb_key_press_event_t key) const;
     void newWindowMapped(const void *message);
     bool ownWindow(quint32 window) const;
     quint32 windowAboveCurrent() const;
@@ -70,5 +73,6 @@ private:
     bool m_inGap = false;       // the old window has gone, the new one is not taken up yet
     bool m_movedOn = false;     // another program's window became active in the gap
     quint32 m_windowAbove = 0;  // another program's window that stood right above the old one
+    quint32 m_activeProgram = 0; // the window of the program the person moved to
     QTimer m_holdLimit;
 };
