@@ -111,20 +111,12 @@ bool RemadeWindowInput::nativeEventFilter(const QByteArray &eventType, void *mes
         closeWindowLater();
         return true;
     case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-        return takeHeldKey(message);
+    case XCB_KEY_RELEASE: return takeHeldKey(message);
     case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT:
-        followFocus(message);
-        return false;
-    case XCB_PROPERTY_NOTIFY:
-        followActiveWindow(message);
-        return false;
-    case XCB_MAP_NOTIFY:
-        newWindowMapped(message);
-        return false;
-    default:
-        return false;
+    case XCB_FOCUS_OUT: followFocus(message); return false;
+    case XCB_PROPERTY_NOTIFY: followActiveWindow(message); return false;
+    case XCB_MAP_NOTIFY: newWindowMapped(message); return false;
+    default: return false;
     }
 }
 
@@ -242,8 +234,7 @@ void RemadeWindowInput::newWindowMapped(const void *message)
         request.data.data32[1] = m_windowAbove;
         request.data.data32[2] = XCB_STACK_MODE_BELOW;
         xcb_connection_t *connection = xcb(m_connection);
-        xcb_send_event(connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&request));
         xcb_flush(connection);
         m_windowAbove = 0;
@@ -318,9 +309,9 @@ void RemadeWindowInput::holdKeyboard()
     xcb_connection_t *connection = xcb(m_connection);
     // Refused when another program holds the keyboard: nothing is held then,
     // and the keys go where they went before.
-    xcb_discard_reply(connection, xcb_grab_keyboard(connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                                    XCB_GRAB_MODE_ASYNC)
-                                      .sequence);
+    xcb_discard_reply(
+        connection,
+        xcb_grab_keyboard(connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC).sequence);
     xcb_flush(connection);
     m_holding = true;
     m_holdLimit.start();

@@ -58,21 +58,21 @@ private:
     QWidget &m_window;
     void *m_connection = nullptr; // the platform's xcb connection
     quint32 m_root = 0;
-    quint32 m_current = 0;      // the native window now
-    QList<quint32> m_former;    // the native windows it was before
-    quint32 m_protocols = 0;    // the atoms of the close request, once known
+    quint32 m_current = 0;   // the native window now
+    QList<quint32> m_former; // the native windows it was before
+    quint32 m_protocols = 0; // the atoms of the close request, once known
     quint32 m_delete = 0;
-    quint32 m_activeWindow = 0;   // the window manager's word for the active window
-    quint32 m_stacking = 0;       // its list of windows, bottom to top
-    quint32 m_restack = 0;        // the request to restack a window
-    quint32 m_userTime = 0;       // a window's time of its last user input
-    quint8 m_closeKey = 0;      // the key code of F4
-    bool m_hadFocus = false;    // the native window has the keyboard's focus
-    bool m_holding = false;     // the keyboard is held for the remade window
+    quint32 m_activeWindow = 0;  // the window manager's word for the active window
+    quint32 m_stacking = 0;      // its list of windows, bottom to top
+    quint32 m_restack = 0;       // the request to restack a window
+    quint32 m_userTime = 0;      // a window's time of its last user input
+    quint8 m_closeKey = 0;       // the key code of F4
+    bool m_hadFocus = false;     // the native window has the keyboard's focus
+    bool m_holding = false;      // the keyboard is held for the remade window
     bool m_closeKeyDown = false; // Alt+F4 was taken: its release is taken too
-    bool m_inGap = false;       // the old window has gone, the new one is not taken up yet
-    bool m_movedOn = false;     // another program's window became active in the gap
-    quint32 m_windowAbove = 0;  // another program's window that stood right above the old one
+    bool m_inGap = false;        // the old window has gone, the new one is not taken up yet
+    bool m_movedOn = false;      // another program's window became active in the gap
+    quint32 m_windowAbove = 0;   // another program's window that stood right above the old one
     quint32 m_activeProgram = 0; // the window of the program the person moved to
     QTimer m_holdLimit;
 };

@@ -147,7 +147,7 @@ private:
     int m_version = 0; // content version of the last snapshot
     QString m_html;    // last HTML from the page (masked)
     int m_htmlKeys = -1, m_htmlSeq = -1, m_htmlVersion = -1;
-    bool m_waiting = false;              // re-entrancy guard of the bounded waits
+    bool m_waiting = false; // re-entrancy guard of the bounded waits
     // Keys typed while the page loads, in their order, and whether the page
     // is taking the focus to be given them.
     std::vector<std::unique_ptr<QKeyEvent>> m_keysWhileLoading;

@@ -539,8 +539,7 @@ TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayT
         ASSERT_TRUE(manager.held());
         ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("aside\\.html")).isEmpty());
         ASSERT_TRUE(type(QStringLiteral("zq")));
-        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q")))
-            << other->output().toStdString();
+        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q"))) << other->output().toStdString();
         ASSERT_TRUE(editor.running());
     }
     EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("aside.html")));
@@ -574,30 +573,29 @@ TEST_F(DesktopDesignView, KeysTypedIntoAProgramActivatedWhileTheWindowIsRemadeSt
         ASSERT_FALSE(remade.isEmpty());
         QProcess activate;
         activate.setProcessEnvironment(desktop.environment());
-        activate.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
-                                                 QStringLiteral("_NET_ACTIVE_WINDOW"), QStringLiteral("32x"),
-                                                 QStringLiteral("-set"), QStringLiteral("_NET_ACTIVE_WINDOW"),
-                                                 otherWindow});
+        activate.start(QStringLiteral("xprop"),
+                       {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_ACTIVE_WINDOW"),
+                        QStringLiteral("32x"), QStringLiteral("-set"), QStringLiteral("_NET_ACTIVE_WINDOW"),
+                        otherWindow});
         ASSERT_TRUE(activate.waitForFinished(TestSupport::kProgramCeilingMs) && activate.exitCode() == 0);
         ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowfocus"), otherWindow}));
         ASSERT_TRUE(type(QStringLiteral("zq")));
-        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q")))
-            << other->output().toStdString();
+        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q"))) << other->output().toStdString();
         ASSERT_TRUE(editor.running());
     }
     // The window manager takes up the remade window (it shows), and the
     // person goes on typing in the other program.
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] {
-            return desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QStringLiteral("moved\\.html")})
-                       .value_or(QString())
-                       .contains(remade);
+            return desktop
+                .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral("moved\\.html")})
+                .value_or(QString())
+                .contains(remade);
         },
         TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(type(QStringLiteral("xw")));
-    EXPECT_TRUE(watcherGot(*other, QStringLiteral("w")))
-        << other->output().toStdString();
+    EXPECT_TRUE(watcherGot(*other, QStringLiteral("w"))) << other->output().toStdString();
     EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
     ASSERT_TRUE(editor.running());
     EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("moved.html")));

@@ -145,8 +145,7 @@ TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesign
     ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
     ASSERT_TRUE(editor.running());
     ASSERT_TRUE(type(QStringLiteral("zq")));
-    EXPECT_TRUE(watcherGot(*other, QStringLiteral("tq")))
-        << other->output().toStdString();
+    EXPECT_TRUE(watcherGot(*other, QStringLiteral("tq"))) << other->output().toStdString();
     EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
     ASSERT_TRUE(editor.running());
     EXPECT_TRUE(treeLacks(editor, QStringLiteral("aside.html *")));

@@ -38,8 +38,8 @@ protected:
     {
         const QString xev = QStandardPaths::findExecutable(QStringLiteral("xev"));
         EXPECT_FALSE(xev.isEmpty()) << "xev is not installed";
-        auto watcher = std::make_unique<DesktopProgram>(xev, QStringList{QStringLiteral("-event"),
-                                                                         QStringLiteral("keyboard")});
+        auto watcher = std::make_unique<DesktopProgram>(
+            xev, QStringList{QStringLiteral("-event"), QStringLiteral("keyboard")});
         windowId = window(QStringLiteral("^Event Tester$"), *watcher);
         return watcher;
     }
@@ -51,8 +51,7 @@ protected:
             [&] {
                 const QString seen = watcher.output();
                 return std::all_of(letters.begin(), letters.end(), [&](QChar letter) {
-                    return seen.contains(
-                        QStringLiteral("(keysym 0x%1, %2)").arg(letter.unicode(), 0, 16).arg(letter));
+                    return seen.contains(QStringLiteral("(keysym 0x%1, %2)").arg(letter.unicode(), 0, 16).arg(letter));
                 });
             },
             TestSupport::kProgramCeilingMs);
