@@ -3,7 +3,7 @@
 // script is started through the accessibility bus right after typing, when
 // the editor is ended by SIGTERM, what a plain click, a quick visit or Save As
 // does to the document's change mark, and closing right after a click.
-#include "EditorOnDesktop.h"
+#include "DesignPageOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
@@ -20,14 +20,6 @@
 #include <utility>
 
 namespace {
-
-const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
-// The background of the test pages: no part of the editor itself has it.
-const QColor kPagePink(0xd0, 0x40, 0x80);
-
-const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
-                         "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
-                         "<P>Second</P>\n</body>\n</html>\n";
 
 // A process held up (SIGSTOP) until release() or the end of the scope.
 class HeldProcess
@@ -51,22 +43,9 @@ private:
     bool m_held;
 };
 
-class DesktopDesignView : public EditorOnDesktop
+class DesktopDesignView : public DesignPageOnDesktop
 {
 protected:
-    // The page in the design view, and a click into its first paragraph.
-    void designViewWithCaret(DesktopProgram &editor)
-    {
-        ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
-        ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
-        ASSERT_TRUE(editor.running());
-        const std::optional<QRect> page = desktop.find(editor.processId(), QStringLiteral("document web"), QString());
-        ASSERT_TRUE(page.has_value());
-        ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(page->x() + 40),
-                                     QString::number(page->y() + 17), QStringLiteral("click"), QStringLiteral("1")}));
-        ASSERT_TRUE(editor.running());
-    }
-
     // Whether the document's tab shows, without the "*" of a changed document.
     testing::AssertionResult tabUnmarked(DesktopProgram &editor, const QString &name)
     {
