@@ -151,6 +151,14 @@ bool RemadeWindowInput::closeRequestToFormerWindow(const void *message) const
 bool RemadeWindowInput::takeHeldKey(void *message)
 {
     auto *key = static_cast<xcb_key_press_event_t *>(message);
+    // Keys typed before the old window went (the server had sent them to it
+    // already) go to the window that stands now: the platform knows no
+    // window of the old id, and would drop them.
+    if (m_current != 0 && m_former.contains(key->event)) {
+        key->event = m_current;
+        key->child = XCB_NONE;
+        return false;
+    }
     // Only keys that the held keyboard brought: they are reported to the
     // root, and may still come in after the keyboard was let go.
     if (key->event != m_root)

@@ -117,6 +117,38 @@ TEST_F(DesktopWebViewWindow, KeysTypedAfterTheDesignTabIsChosenReachThePage)
     }
 }
 
+// A mouse click on the Design tab and a word typed at once after it, in one
+// go (the keys reach the main window before it is made anew for the page):
+// the word goes into the page and the save puts it inside the body.
+TEST_F(DesktopWebViewWindow, KeysTypedAtOnceAfterAClickOnDesignReachThePage)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("atonce.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    ASSERT_FALSE(window(QStringLiteral("atonce\\.html"), editor).isEmpty());
+    std::optional<QRect> tab;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
+                .has_value();
+        },
+        TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
+                                 QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
+                                 QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                 QStringLiteral("atonce")}));
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains("atonce"); },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(path).toStdString();
+    ASSERT_TRUE(editor.running());
+    const QByteArray saved = TestSupport::readFile(path);
+    EXPECT_LT(saved.indexOf("atonce"), saved.indexOf("</body>")) << saved.toStdString();
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+}
+
 // The Design tab is pressed and the person clicks another program at once,
 // and types there, before and after the page has shown: every key reaches
 // that program, which keeps the focus, and the document is unchanged.
