@@ -117,6 +117,9 @@ struct BinaryEditorState {
     // Why the open file's backup could not be made (empty when it was made
     // or not asked for): edit mode is refused while backups are asked for.
     QString BackupFailure;
+    // The open file is made by the kernel as it is read (see KernelFiles):
+    // its bytes as the open read them are shown for viewing only.
+    bool KernelFile = false;
     // An auto-save failure was reported and not yet followed by a success.
     bool AutoSaveFailureReported = false;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,6 +14,9 @@
 namespace Tarvik {
 
 namespace {
+
+// The bytes read back at a time when a written file is compared.
+constexpr std::int64_t kCompareBlock = std::int64_t(4) * 1024 * 1024;
 
 // Reads the whole file into an array, for a system that gives no memory file.
 int readIntoArray(int fd, std::int64_t length, QByteArray &bytes)
@@ -151,6 +155,36 @@ const char *FileBytes::readable(std::int64_t begin, std::int64_t end, QByteArray
         done += n;
     }
     return buffer.constData();
+}
+
+int FileBytes::compareWithFile(int fd, std::int64_t length, bool &differs) const
+{
+    differs = false;
+    const std::int64_t count = std::clamp<std::int64_t>(length, 0, size());
+    QByteArray block(qsizetype(std::min(kCompareBlock, count)), Qt::Uninitialized);
+    QByteArray buffer;
+    for (std::int64_t at = 0; at < count;) {
+        const ssize_t n = ::pread(fd, block.data(), size_t(std::min<std::int64_t>(block.size(), count - at)),
+                                  off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        // Ended early (shortened meanwhile), or other bytes than these.
+        if (n == 0 || std::memcmp(readable(at, at + n, buffer), block.constData(), size_t(n)) != 0) {
+            differs = true;
+            return EIO;
+        }
+        at += n;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return errno;
+    if (S_ISREG(status.st_mode) && status.st_size != count) {
+        differs = true;
+        return EIO;
+    }
+    return 0;
 }
 
 int FileBytes::writeTo(int fd, std::int64_t length) const

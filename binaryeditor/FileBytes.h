@@ -51,6 +51,12 @@ public:
     // stopped.
     int writeTo(int fd, std::int64_t length) const;
 
+    // Whether the open file `fd` holds the first `length` bytes (all, when
+    // there are fewer) and no more, read back from its start: 0 when it
+    // does; EIO with `differs` set when it ends early, goes on or holds other
+    // bytes; otherwise the reason (an errno value) it could not be read.
+    int compareWithFile(int fd, std::int64_t length, bool &differs) const;
+
     friend bool operator==(const FileBytes &bytes, const QByteArray &array)
     {
         return bytes.size() == array.size() && std::equal(array.cbegin(), array.cend(), bytes.constData());

@@ -4,6 +4,7 @@
 #include "binaryeditor/CommandLine.h"
 #include "binaryeditor/FileOperations.h"
 #include "binaryeditor/HexSettings.h"
+#include "binaryeditor/KernelFiles.h"
 #include "binaryeditor/SharedOps.h"
 #include "platform/NativeFileName.h"
 
@@ -54,7 +55,8 @@ std::unique_ptr<FileHeadStart> FileHeadStart::begin(const QStringList &arguments
     const int fd = openRegularFile(line.path, status);
     if (fd < 0)
         return nullptr;
-    if (status.st_size <= 0 || status.st_size >= FileOperations::kSizeLimit) {
+    // A file the system makes as it is read is read by the open alone.
+    if (status.st_size <= 0 || status.st_size >= FileOperations::kSizeLimit || KernelFiles::isKernelFile(fd)) {
         ::close(fd);
         return nullptr;
     }

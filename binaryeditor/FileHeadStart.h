@@ -22,8 +22,8 @@ namespace Tarvik {
 //
 // Nothing is started when the open could go another way: a crash copy
 // beside the file (its question decides which file opens), an argument the
-// toolkit takes for itself, a file that is empty, too large or not a
-// regular file. The backup is started only when the settings ask for
+// toolkit takes for itself, a file that is empty, too large, not a regular
+// file or made by the system as it is read (see KernelFiles). The backup is started only when the settings ask for
 // backups, to the same name and with the same checks as the open's own.
 class FileHeadStart
 {

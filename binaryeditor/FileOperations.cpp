@@ -2,6 +2,7 @@
 
 #include "binaryeditor/BinaryEditorState.h"
 #include "binaryeditor/FileWriting.h"
+#include "binaryeditor/KernelFiles.h"
 #include "binaryeditor/RecentFiles.h"
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/UserQuestions.h"
@@ -30,6 +31,24 @@ FileWriting::Content bufferContent(const BinaryEditorState &s)
     content.size = s.FileSize;
     content.writeTo = [&s](int fd) { return s.FileData.writeTo(fd, s.FileSize); };
     return content;
+}
+
+// Why a save in place failed when another program shortened or wrote the
+// file while it was written: the file is neither old nor new, and where the
+// bytes before the save and the changed bytes are kept.
+QString changedWhileSavedText(const QString &path, const QString &backup, const QString &copy)
+{
+    QString text = QStringLiteral("Another program shortened or changed this file while it was being saved, so it "
+                                  "does not hold the saved bytes:")
+                   + QLatin1Char('\r') + path + QLatin1Char('\r') + QLatin1Char('\r');
+    text += backup.isEmpty()
+                ? QStringLiteral("No backup of it was made.")
+                : QStringLiteral("Its backup holds the bytes before the save:") + QLatin1Char('\r') + backup;
+    text += QStringLiteral("\r\r");
+    text += copy.isEmpty() ? QStringLiteral("The changed bytes are still here.")
+                           : QStringLiteral("The changed bytes are still here, and in its auto-save copy:")
+                                 + QLatin1Char('\r') + copy;
+    return text + QStringLiteral("\r\rSave again once the other program has left the file alone.");
 }
 
 } // namespace
@@ -201,7 +220,23 @@ FileOperations::OpenResult FileOperations::open()
                                 why);
         return OpenResult::Failed;
     }
-    const qint64 length = file.size();
+    // A file the system makes as it is read says nothing by its size: it is
+    // read to its end here, and is neither backed up nor written.
+    const bool kernelFile = KernelFiles::isKernelFile(file.handle());
+    QByteArray kernelBytes;
+    if (kernelFile) {
+        const int failure = KernelFiles::readToEnd(file.handle(), KernelFiles::kReadLimit, kernelBytes);
+        if (failure == EFBIG) {
+            m_questions.tellKernelFile(path, BinEditor::KernelFileRefusal::TooLarge);
+            return OpenResult::Abandoned;
+        }
+        if (failure != 0) {
+            m_questions.reportError(kOpenOperation, failure == EACCES || failure == EPERM ? 70 : 57,
+                                    qt_error_string(failure));
+            return OpenResult::Failed;
+        }
+    }
+    const qint64 length = kernelFile ? kernelBytes.size() : file.size();
     const FileStamp stamp = FileStamp::of(file.handle());
     if (length == 0) {
         m_questions.tellEmptyFile();
@@ -216,7 +251,7 @@ FileOperations::OpenResult FileOperations::open()
     // its backup copied meanwhile: taken when it is this very file. It
     // serves the first open only.
     std::unique_ptr<FileHeadStart> headStart = std::move(m_headStart);
-    if (headStart && (headStart->path() != path || !headStart->isFileOf(file.handle(), length)))
+    if (headStart && (kernelFile || headStart->path() != path || !headStart->isFileOf(file.handle(), length)))
         headStart.reset();
 
     // The backup is copied on a worker thread while the bytes are read, and
@@ -229,7 +264,7 @@ FileOperations::OpenResult FileOperations::open()
     if (headStart && headStart->copiesBackup()) {
         m_backup.takeOver(headStart->backup());
         m_backup.release(!keepBackup);
-    } else if (s.MakeBackup && !keepBackup) {
+    } else if (s.MakeBackup && !keepBackup && !kernelFile) {
         const int source = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
         if (source >= 0)
             m_backup.start(source, length, backupPath(path));
@@ -244,7 +279,9 @@ FileOperations::OpenResult FileOperations::open()
     // is reported as any read's.
     const bool readAhead = headStart && headStart->takeBytes(bytes) == 0;
     headStart.reset();
-    if (const int failure = readAhead ? 0 : FileBytes::readFrom(file.handle(), length, bytes)) {
+    if (kernelFile) {
+        bytes = kernelBytes;
+    } else if (const int failure = readAhead ? 0 : FileBytes::readFrom(file.handle(), length, bytes)) {
         m_backup.wait(); // of a file that is not opened
         m_questions.reportError(kOpenOperation, 57, qt_error_string(failure));
         return OpenResult::Failed;
@@ -272,6 +309,7 @@ FileOperations::OpenResult FileOperations::open()
     s.DirtySinceAutoSave = false;
     s.EditMode = false;
     s.BackupFailure = backupFailure;
+    s.KernelFile = kernelFile;
     s.AutoSaveFailureReported = false;
     s.FileStamps.clear();
     s.FileStamps.insert(path, stamp);
@@ -296,6 +334,17 @@ bool FileOperations::save()
     if (!chosen || chosen->isEmpty())
         return false;
     const QString path = NativeFileName::resolved(*chosen);
+    // A named pipe or a socket is named for what it is, as the open names
+    // it, and nothing waits for a reader; a file the system makes as it is
+    // read is not written.
+    if (const QString kind = FileWriting::kindNotSavedTo(path); !kind.isEmpty()) {
+        m_questions.tellNotAFileToSave(path, kind);
+        return false;
+    }
+    if (KernelFiles::isKernelFile(path)) {
+        m_questions.tellKernelFile(path, BinEditor::KernelFileRefusal::Save);
+        return false;
+    }
     // A file another window keeps beside the file it edits (its auto-save
     // copy, the mark of its save) is not taken as the name to save to: that
     // window would write over it or delete it. Any other file stays free to
@@ -345,7 +394,18 @@ bool FileOperations::save()
             ownCopy = tempPath(path);
         m_marks.write(path, status, s.FileSize, written);
     };
+    // Once written in place, the file is read back: another program that
+    // shortened or wrote it meanwhile has left it neither old nor new, which
+    // is a failed save.
+    bool changedMeanwhile = false;
+    content.checkWritten = [&s, &changedMeanwhile](int fd) {
+        return s.FileData.compareWithFile(fd, s.FileSize, changedMeanwhile);
+    };
     if (!FileWriting::writeWhole(path, content, number, description)) {
+        if (changedMeanwhile) {
+            const QString backup = backupPath(path);
+            description = changedWhileSavedText(path, BinEditor::PathExists(backup) ? backup : QString(), ownCopy);
+        }
         m_questions.reportError(kSaveOperation, number, description);
         return false;
     }
@@ -456,6 +516,7 @@ void FileOperations::takeSavedName(const QString &path)
     // A backup of the old file that failed does not keep the new one from
     // being changed.
     s.BackupFailure.clear();
+    s.KernelFile = false;
     tellCrashTrace();
     m_host.openFileRenamed();
 }

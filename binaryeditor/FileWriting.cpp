@@ -112,6 +112,8 @@ bool writeInPlace(const QString &target, const Content &content, int &errorNumbe
         length = content.size;
         return content.writeTo(fd);
     };
+    if (content.checkWritten)
+        job.check = content.checkWritten;
     if (content.whenWritten)
         job.whenWritten = content.whenWritten;
     const int failure = InPlaceWriting::write(target, job).failure;
@@ -246,6 +248,15 @@ QString irregularKind(const QString &path, bool followLinks)
     if (S_ISLNK(status.st_mode))
         return QStringLiteral("a symbolic link");
     return QStringLiteral("no regular file");
+}
+
+QString kindNotSavedTo(const QString &path)
+{
+    struct stat status {};
+    if (::stat(NativeFileName::encode(path).constData(), &status) != 0
+        || !(S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)))
+        return QString();
+    return irregularKind(path, true);
 }
 
 bool writesInPlaceForLinks(const QString &path)

@@ -40,6 +40,11 @@ struct Content {
     // the bytes are in it and before it takes the name (for a file written
     // in place: once they are written). None: nothing.
     std::function<void(int fd)> whenWritten;
+    // For a regular file written in place, once all the bytes are written
+    // and on the disk: 0 when the file holds them, or the errno value of why
+    // not (another program shortened or wrote it meanwhile), which fails the
+    // write. None: not asked.
+    std::function<int(int fd)> checkWritten;
     // Called before a regular file is written in place, with its status:
     // a write cut short from here on leaves it neither old nor new. None:
     // nothing.
@@ -55,6 +60,13 @@ std::optional<Content::AccessLike> accessOf(int fd);
 // pipe (FIFO)", "a folder", "a device", "a socket" or, when links are not
 // followed, "a symbolic link"; empty for a regular file or nothing.
 QString irregularKind(const QString &path, bool followLinks);
+
+// What stands at `path` (links followed) when a save cannot write there and
+// is to say what it is, as the open says it: a named pipe (which would wait
+// for a reader) or a socket, named as irregularKind names it; empty for
+// anything else (a device takes the bytes written to it, and a folder is
+// refused by the write).
+QString kindNotSavedTo(const QString &path);
 
 // Error numbers as the program reports them; one cause gives one number,
 // whichever operation met it. The reason the system gave right after the

@@ -17,8 +17,16 @@ namespace BinEditor {
 bool PathExists(const QString &path);
 
 // The message for a path that names something other than a file (`kind`:
-// "a named pipe (FIFO)", "a folder", ...).
-QString notAFileText(const QString &path, const QString &kind);
+// "a named pipe (FIFO)", "a folder", ...), chosen to be opened or to be
+// saved to.
+enum class FileUse { Open, Save };
+QString notAFileText(const QString &path, const QString &kind, FileUse use = FileUse::Open);
+
+// The message for a file the kernel makes as it is read (see KernelFiles):
+// why it is not changed (edited or saved to), or not opened because it
+// holds more than the program reads of such a file.
+enum class KernelFileRefusal { Edit, Save, TooLarge };
+QString kernelFileText(const QString &path, KernelFileRefusal refusal);
 
 // The whole part of a value, cut toward zero.
 std::int32_t NoFraction(double value);
@@ -34,6 +42,11 @@ void ErrMsgProc(const QString &operation, int errorNumber, const QString &descri
 
 void CenterFormOnScreen(QWidget *window);
 void CenterFormOver(QWidget *owner, QWidget *window);
+
+// A path as the window shows it on one line (the status bar, the recent
+// list): each byte of its name that is not UTF-8, and a line break, as
+// U+FFFD.
+QString shownPath(const QString &path);
 
 // Shortens a path to fit the width by putting "..." in place of its middle;
 // the last path component is always kept whole. A path that fits comes back

@@ -72,6 +72,16 @@ void DialogQuestions::tellNotAFile(const QString &path, const QString &kind)
     Dialogs::MsgBox(notAFileText(path, kind), vbOKOnly, kTitle);
 }
 
+void DialogQuestions::tellNotAFileToSave(const QString &path, const QString &kind)
+{
+    Dialogs::MsgBox(notAFileText(path, kind, FileUse::Save), vbOKOnly, kTitle);
+}
+
+void DialogQuestions::tellKernelFile(const QString &path, KernelFileRefusal refusal)
+{
+    Dialogs::MsgBox(kernelFileText(path, refusal), vbOKOnly | vbExclamation, kTitle);
+}
+
 bool DialogQuestions::askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup)
 {
     QString text = QStringLiteral("The last save of this file was interrupted, so it may hold part of the new ")

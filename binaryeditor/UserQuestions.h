@@ -1,5 +1,7 @@
 #pragma once
 
+#include "binaryeditor/SharedOps.h"
+
 #include <QString>
 #include <optional>
 
@@ -28,6 +30,15 @@ public:
     // The path names something that is not a file (`kind`: "a named pipe
     // (FIFO)", "a folder", ...).
     virtual void tellNotAFile(const QString &path, const QString &kind) = 0;
+    // The path chosen to save to names something that is not a file: said
+    // as the open says it.
+    virtual void tellNotAFileToSave(const QString &path, const QString &kind) { tellNotAFile(path, kind); }
+    // The file is made by the system as it is read (/proc, /sys): not saved
+    // to, or not opened when it holds too much.
+    virtual void tellKernelFile(const QString &path, BinEditor::KernelFileRefusal refusal)
+    {
+        reportError(QString(), 0, BinEditor::kernelFileText(path, refusal));
+    }
     // The last save of `path` was cut short: open `copy` (its backup, or its
     // auto-save copy) instead? With no copy (empty), only said.
     virtual bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) = 0;
@@ -52,6 +63,8 @@ public:
     void tellFileNotFound() override;
     void tellFileTooLarge() override;
     void tellNotAFile(const QString &path, const QString &kind) override;
+    void tellNotAFileToSave(const QString &path, const QString &kind) override;
+    void tellKernelFile(const QString &path, BinEditor::KernelFileRefusal refusal) override;
     bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) override;
     bool askReplaceChangedFile(const QString &path) override;
     void tellEditedElsewhere(const QString &path, const QString &copy) override;

@@ -200,9 +200,9 @@ private:
     void buildModePictures();
     void setModePicture(int which); // 0 view, 1 edit, 2 none
     void showOverwritePicture();
-    // True (after saying why) when the open file may not be changed because
-    // its backup could not be made.
-    bool refuseEditWithoutBackup();
+    // True (after saying why) when the open file may not be changed: the
+    // system makes it as it is read, or its backup could not be made.
+    bool refuseEdit();
     bool editCellEvent(QEvent *event);
     // With "Overwrite in edit" off a full cell takes no digit: the status
     // bar says why (and a screen reader hears it) until the cell takes a key

@@ -156,7 +156,7 @@ void frmMain::imgEdit_Click()
         m_hexPane->setFocus();
         return;
     }
-    if (refuseEditWithoutBackup())
+    if (refuseEdit())
         return;
     s.EditMode = true;
     setModePicture(1);
@@ -172,9 +172,15 @@ void frmMain::imgEdit_Click()
     s.EditTextAtPlace = m_editCell->text();
 }
 
-bool frmMain::refuseEditWithoutBackup()
+bool frmMain::refuseEdit()
 {
     const BinaryEditorState &s = m_state;
+    if (s.KernelFile) {
+        m_mnuEditMode->setChecked(false);
+        Dialogs::MsgBox(BinEditor::kernelFileText(s.OpenFilePath, BinEditor::KernelFileRefusal::Edit),
+                        vbOKOnly | vbExclamation, BinEditor::kTitle);
+        return true;
+    }
     // The backup may still be being copied: its outcome decides.
     if (s.MakeBackup && m_files.backupCopy().pending()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -195,7 +201,7 @@ bool frmMain::refuseEditWithoutBackup()
 
 void frmMain::cmdViewMode_Click()
 {
-    if (!m_state.EditMode && refuseEditWithoutBackup())
+    if (!m_state.EditMode && refuseEdit())
         return;
     m_cmdViewMode->hide();
     m_cmdViewMode->setEnabled(false);

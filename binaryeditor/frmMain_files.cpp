@@ -26,7 +26,7 @@ void frmMain::cmdFileOpen_Click()
 void frmMain::afterOpen()
 {
     BinaryEditorState &s = m_state;
-    m_panels[1]->setToolTip(s.OpenFilePath);
+    m_panels[1]->setToolTip(BinEditor::shownPath(s.OpenFilePath));
     SetWindowSize();
     // A larger file has a wider offset column.
     fitToScreen();
@@ -92,7 +92,7 @@ void frmMain::cmdSave_Click()
 void frmMain::openFileRenamed()
 {
     // After Save As: the status bar and the recent list name the new file.
-    m_panels[1]->setToolTip(m_state.OpenFilePath);
+    m_panels[1]->setToolTip(BinEditor::shownPath(m_state.OpenFilePath));
     applyStatusPanels(m_central->width());
     refreshRecentMenu();
 }
@@ -116,11 +116,7 @@ void frmMain::refreshRecentMenu()
         QAction *entry = m_recentActions[i];
         // "&" in a path is shown, not taken as a mnemonic; a byte that is
         // not UTF-8 and a line break show as U+FFFD.
-        QString caption = NativeFileName::shown(path);
-        for (QChar &ch : caption) {
-            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
-                ch = QChar(QChar::ReplacementCharacter);
-        }
+        QString caption = BinEditor::shownPath(path);
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         entry->setText(path.isEmpty() ? QStringLiteral(" ") : caption);
         entry->setVisible(i == 1 || !path.isEmpty());

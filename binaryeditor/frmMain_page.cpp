@@ -207,7 +207,9 @@ void frmMain::applyStatusPanels(int statusBarWidth)
     m_panels[2]->setText(BinEditor::formatGrouped(m_state.FileSize, localeGroupSeparator()) + QStringLiteral(" bytes"));
     if (!m_state.NoRecent) {
         // Measured in the window's own font, as the path is shown.
-        m_panels[1]->setText(BinEditor::EllipsizePath(m_state.OpenFilePath, room, QFontMetricsF(font())));
+        // A name that is not UTF-8 shows each such byte as U+FFFD.
+        m_panels[1]->setText(
+            BinEditor::EllipsizePath(BinEditor::shownPath(m_state.OpenFilePath), room, QFontMetricsF(font())));
     }
 }
 

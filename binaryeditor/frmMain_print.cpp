@@ -35,7 +35,7 @@ void frmMain::cmdPrintPage_Click()
     const QScreen *screen = this->screen();
     const double dpiX = screen ? screen->logicalDotsPerInchX() : 96;
     const double dpiY = screen ? screen->logicalDotsPerInchY() : 96;
-    if (!BinEditor::printPage(printer, composedPage(), m_state.OpenFilePath, dpiX, dpiY)) {
+    if (!BinEditor::printPage(printer, composedPage(), BinEditor::shownPath(m_state.OpenFilePath), dpiX, dpiY)) {
         BinEditor::ErrMsgProc(QStringLiteral("cmdPrintPage_Click"), 482, QStringLiteral("Printer error"));
         return;
     }

@@ -210,6 +210,8 @@ Result write(const QString &target, const Job &job)
     // Some file systems report a full disk only here.
     if (failure == 0 && regular)
         failure = syncFailure(fd);
+    if (failure == 0 && regular && job.check)
+        failure = job.check(fd);
     if (failure == 0 && job.whenWritten)
         job.whenWritten(fd);
     if (failure != 0 && regular) {

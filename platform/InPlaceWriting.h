@@ -36,6 +36,11 @@ struct Job {
     // A write that failed after the cut puts the old bytes back with this
     // (0 when they are back whole). None: the file stays as the write left it.
     std::function<int(int fd)> putBack;
+    // For a regular file, once all the bytes are written and on the disk:
+    // whether the file holds them (0), or the errno value of why not (another
+    // program cut or wrote the file meanwhile); the write has then failed.
+    // None: not asked.
+    std::function<int(int fd)> check;
     // Called with the descriptor once all the bytes are written. None: nothing.
     std::function<void(int fd)> whenWritten;
 };

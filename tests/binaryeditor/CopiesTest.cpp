@@ -12,8 +12,12 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace Tarvik;
@@ -216,6 +220,60 @@ TEST(NotAFile, AFifoOrAFolderIsNamedForWhatItIs)
     frmMain window;
     window.setScreenWidthForFirstRun(1024);
     EXPECT_FALSE(window.startUp({TestSupport::path(QStringLiteral("missing.bin"))}));
+}
+
+// Save As onto a named pipe or a socket says what it is in the open's words,
+// waits for nothing, and leaves it as it was; the window stays changed.
+TEST(NotAFile, SaveAsOntoAFifoOrASocketSaysWhatItIsAsTheOpenDoes)
+{
+    const QString fifo = TestSupport::path(QStringLiteral("save-to/pipe.bin"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fifo).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = TestSupport::path(QStringLiteral("save-to/socket.bin"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    struct Case {
+        QString path;
+        const char *kind;
+        mode_t type;
+    };
+    const Case cases[] = {{fifo, "a named pipe (FIFO)", S_IFIFO}, {socketPath, "a socket", S_IFSOCK}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        OpenEditor e(QByteArray("bytes to save"), 16, 32, QStringLiteral("to-save.bin"));
+        ASSERT_TRUE(e.started);
+        e.window.files().settleBackup();
+        e.s().FileData[0] = 'B';
+        e.s().Dirty = e.s().DirtySinceAutoSave = true;
+        const QString opened = BinEditor::notAFileText(c.path, QLatin1String(c.kind));
+        const QString saved = BinEditor::notAFileText(c.path, QLatin1String(c.kind), BinEditor::FileUse::Save);
+        // The open's words up to what may be done with it.
+        const QString shared = opened.left(opened.indexOf(QStringLiteral("only files")));
+        EXPECT_TRUE(
+            shared.contains(QStringLiteral("This is ") + QLatin1String(c.kind) + QStringLiteral(", not a file")));
+        dialogs().expect(QStringLiteral("save"), c.path);
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), shared);
+        e.window.cmdSave_Click();
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+        ASSERT_FALSE(dialogs().log().isEmpty());
+        // The log writes a line break as "\r".
+        EXPECT_TRUE(dialogs().log().last().contains(QString(saved).replace(QLatin1Char('\r'), QStringLiteral("\\r"))))
+            << dialogs().log().last().toStdString();
+        EXPECT_TRUE(e.s().SaveFailed);
+        EXPECT_TRUE(e.s().Dirty);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), BinEditor::kChangedQuestion);
+        EXPECT_TRUE(e.window.close());
+    }
+    ::close(listening);
 }
 
 TEST(InterruptedSave, AWholeSaveOfALinkedFileLeavesNoMarkAndAMarkKeepsTheBackup)

@@ -79,4 +79,34 @@ TEST(TarvikByteNames, AFileWhoseNameIsNotUtf8OpensAndSavesIntoItself)
     EXPECT_EQ(NativeNames::readFile(kFolder + '/' + kName), expected);
 }
 
+// The status bar names such a file as the rest of the window does: each
+// byte that is not UTF-8 as U+FFFD, not as "?".
+TEST(TarvikByteNames, TheStatusBarShowsEachByteThatIsNotUtf8AsAReplacementCharacter)
+{
+    RealDesktop &desktop = RealDesktop::shared();
+    ASSERT_EQ(desktop.missing(), QString());
+    const NativeNames::Cleanup cleanup;
+    ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(NativeNames::home() + '/' + kFolder)));
+    const QString file = NativeNames::writeFile(kFolder + "/bad\xE9\xE8.bin", QByteArray(300, 'L'));
+    ASSERT_FALSE(file.isEmpty());
+
+    DesktopProgram tarvik(QStringLiteral("Tarvik"), {file});
+    const QString window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
+    ASSERT_FALSE(window.isEmpty()) << tarvik.output().toStdString();
+    const auto tree = [&] { return desktop.accessibleTree(tarvik.processId()).join(QLatin1Char('\n')); };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tree().contains(QStringLiteral("label | 300 bytes")); },
+                                       TestSupport::kProgramCeilingMs))
+        << tarvik.output().toStdString();
+    ASSERT_TRUE(tarvik.running());
+    const QString shown = QStringLiteral("bad") + QChar(QChar::ReplacementCharacter)
+                          + QChar(QChar::ReplacementCharacter) + QStringLiteral(".bin");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return tree().contains(shown); }, TestSupport::kProgramCeilingMs))
+        << tree().toStdString();
+    EXPECT_FALSE(tree().contains(QStringLiteral("bad??.bin"))) << tree().toStdString();
+    ASSERT_TRUE(tarvik.running());
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                                 QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
+    EXPECT_TRUE(tarvik.endsCleanly());
+}
+
 } // namespace

@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <poll.h>
@@ -120,6 +122,39 @@ struct ReadOnlyFolder {
         ::chmod(QFile::encodeName(folder).constData(), 0555);
     }
     ~ReadOnlyFolder() { ::chmod(QFile::encodeName(folder).constData(), 0755); }
+};
+
+// Another program that cuts the file to nothing, again and again, from the
+// moment the mark of a save in place stands beside it (the file is written
+// from then on) until it is told to stop or the mark is gone.
+class Truncator
+{
+public:
+    explicit Truncator(const QString &file)
+        : m_thread([this, name = QFile::encodeName(file), mark = QFile::encodeName(file + QStringLiteral(".saving"))] {
+              struct stat status {};
+              while (!m_stop && ::stat(mark.constData(), &status) != 0)
+                  std::this_thread::yield();
+              while (!m_stop && ::stat(mark.constData(), &status) == 0) {
+                  if (::truncate(name.constData(), 0) == 0)
+                      ++m_cuts;
+              }
+          })
+    {
+    }
+    ~Truncator() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int cuts() const { return m_cuts; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_cuts{0};
+    std::thread m_thread;
 };
 
 } // namespace
@@ -271,4 +306,51 @@ TEST(TarvikTornSave, ANewFileWithTheInodeOfATornOneIsOpenedAsAnyFileWhereNoBirth
     EXPECT_EQ(savingMarks(), QStringList());
     ::kill(pid_t(next.tarvik->processId()), SIGTERM);
     EXPECT_TRUE(next.tarvik->endsCleanly());
+}
+
+// A file with two names, saved in place while another program cuts it to
+// nothing: the save fails and says so, naming the backup, which holds the
+// bytes before the save; the window stays changed.
+TEST(TarvikTornSave, AFileCutByAnotherProgramWhileItIsSavedIsAFailedSaveThatNamesTheBackup)
+{
+    writeTarvikSettings("");
+    const QByteArray before(64 * 1000 * 1000, 'o');
+    const QString file = TestSupport::writeFile(QStringLiteral("cut/h.bin"), before);
+    const QString backup = file + QStringLiteral(".bak");
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(QFileInfo(file).absolutePath() + QStringLiteral("/h2.bin")).constData()),
+              0);
+    TarvikOn tarvik(file);
+    ASSERT_EQ(tarvik.desktop.missing(), QString());
+    ASSERT_FALSE(tarvik.window.isEmpty()) << tarvik.tarvik.output().toStdString();
+    ASSERT_TRUE(tarvik.tarvik.running());
+    // The backup made at the open is whole.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !holdsOpen(tarvik.tarvik.processId(), file); },
+                                       TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(tarvik.typeIntoFirstByte());
+
+    Truncator other(file);
+    ASSERT_TRUE(tarvik.saveOverTheFile());
+    const bool told = tarvik.treeHas(QStringLiteral("shortened or changed this file while it was being saved"));
+    other.stop();
+    ASSERT_TRUE(told) << "cut " << other.cuts() << " times; " << tarvik.tree().toStdString();
+    EXPECT_GT(other.cuts(), 0);
+    ASSERT_TRUE(tarvik.tarvik.running());
+    // In the words of the other failed saves, naming the backup.
+    EXPECT_TRUE(tarvik.treeHas(QStringLiteral("CmdSave")));
+    EXPECT_TRUE(tarvik.treeHas(backup)) << tarvik.tree().toStdString();
+    ASSERT_TRUE(tarvik.click(QStringLiteral("push button"), QStringLiteral("OK")));
+    ASSERT_TRUE(tarvik.treeLacks(QStringLiteral("shortened or changed this file")));
+    ASSERT_TRUE(tarvik.tarvik.running());
+    EXPECT_EQ(TestSupport::readFile(backup), before);
+
+    // The window stays changed: closing it asks about the changed bytes.
+    ASSERT_TRUE(tarvik.keyToWindow(QStringLiteral("alt+F4")));
+    ASSERT_TRUE(tarvik.treeHas(QStringLiteral("Byte(s) changed; save to file")));
+    ASSERT_TRUE(tarvik.click(QStringLiteral("push button"), QStringLiteral("Cancel")));
+    ASSERT_TRUE(tarvik.treeLacks(QStringLiteral("Byte(s) changed; save to file")));
+    ASSERT_TRUE(tarvik.tarvik.running());
+    ::kill(pid_t(tarvik.tarvik.processId()), SIGTERM);
+    EXPECT_TRUE(tarvik.tarvik.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(backup), before);
 }

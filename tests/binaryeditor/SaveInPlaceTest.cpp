@@ -3,6 +3,9 @@
 // A write the disk has no room for names that reason.
 #include "EditorFixture.h"
 
+#include "binaryeditor/FileBytes.h"
+#include "binaryeditor/FileWriting.h"
+
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -183,5 +186,91 @@ TEST(DiskFull, TheSaveAndTheBackupNameTheFullDisk)
             dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), BinEditor::kChangedQuestion);
         }
         EXPECT_TRUE(window->close());
+    }
+}
+
+// A file written in place is read back once written: one that another
+// program shortened or wrote meanwhile is a failed save, whatever it holds.
+TEST(SaveInPlace, AFileShortenedOrWrittenByAnotherProgramMeanwhileIsAFailedSave)
+{
+    const QByteArray before(3 * 1024 * 1024, 'o');
+    QByteArray saved = before;
+    saved[0] = 'A';
+    const FileBytes bytes(saved);
+    struct Case {
+        const char *what;
+        // What the other program does once half of the new bytes are written.
+        std::function<void(const QString &file)> meanwhile;
+        bool fails;
+    } cases[] = {
+        {"shortened to nothing", [](const QString &file) { ::truncate(QFile::encodeName(file).constData(), 0); }, true},
+        // Cut after the bytes written so far: the rest is written again.
+        {"shortened to two thirds",
+         [&](const QString &file) { ::truncate(QFile::encodeName(file).constData(), before.size() * 2 / 3); }, false},
+        {"a byte written over",
+         [](const QString &file) {
+             QFile other(file);
+             if (other.open(QIODevice::ReadWrite) && other.seek(10))
+                 other.write("X", 1);
+         },
+         true},
+        // Cut back to its length by the save itself.
+        {"lengthened", [&](const QString &file) { ::truncate(QFile::encodeName(file).constData(), before.size() * 2); },
+         false},
+        {"left alone", [](const QString &) {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = TestSupport::writeFile(QStringLiteral("linked.bin"), before);
+        const QString other = file + QStringLiteral(".other");
+        QFile::remove(other);
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+        ASSERT_TRUE(FileWriting::writesInPlaceForLinks(file));
+        FileWriting::Content content;
+        content.size = saved.size();
+        // Written at the descriptor's own offset, as the program writes: the
+        // second half lands where the first ended, whatever the file is then.
+        content.writeTo = [&](int fd) {
+            const qint64 half = saved.size() / 2;
+            if (::write(fd, saved.constData(), size_t(half)) != half)
+                return EIO;
+            c.meanwhile(file);
+            return ::write(fd, saved.constData() + half, size_t(saved.size() - half)) == saved.size() - half ? 0 : EIO;
+        };
+        bool differs = false;
+        content.checkWritten = [&](int fd) { return bytes.compareWithFile(fd, saved.size(), differs); };
+        int number = 0;
+        QString description;
+        const bool written = FileWriting::writeWhole(file, content, number, description);
+        EXPECT_EQ(written, !c.fails) << description.toStdString();
+        EXPECT_EQ(differs, c.fails);
+        if (c.fails) {
+            EXPECT_EQ(number, 57);
+        } else {
+            // What was cut was written again whole: the save holds.
+            EXPECT_EQ(TestSupport::readFile(file), saved);
+        }
+        QFile::remove(other);
+    }
+}
+
+// Read back, a file is the bytes only when it holds all of them and no more.
+TEST(SaveInPlace, ReadBackAFileHoldsTheBytesOnlyWhenWholeAndNoLonger)
+{
+    const QByteArray bytes("0123456789");
+    const FileBytes held(bytes);
+    struct Case {
+        QByteArray file;
+        bool same;
+    } cases[] = {{bytes, true}, {"012345678", false}, {"0123456789!", false}, {"0123X56789", false}, {"", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.constData());
+        const QString path = TestSupport::writeFile(QStringLiteral("readback.bin"), c.file);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bool differs = false;
+        const int failure = held.compareWithFile(file.handle(), bytes.size(), differs);
+        EXPECT_EQ(failure == 0, c.same);
+        EXPECT_EQ(differs, !c.same);
     }
 }
