@@ -399,6 +399,10 @@ bool FileOperations::save()
     // is a failed save.
     bool changedMeanwhile = false;
     content.checkWritten = [&s, &changedMeanwhile](int fd) {
+        // A file this user may write but not read is not read back.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1 && (flags & O_ACCMODE) == O_WRONLY)
+            return 0;
         return s.FileData.compareWithFile(fd, s.FileSize, changedMeanwhile);
     };
     if (!FileWriting::writeWhole(path, content, number, description)) {

@@ -127,3 +127,40 @@ TEST(TarvikNotAFile, SaveAsOntoANamedPipeSaysWhatItIsAsTheOpenDoes)
     ASSERT_TRUE(tarvik.click(QStringLiteral("push button"), QStringLiteral("No")));
     EXPECT_TRUE(tarvik.tarvik.endsCleanly());
 }
+
+// As an ordinary user, driven by keys: edit mode and a save onto such a file
+// are refused, each with its message, and the program goes on.
+TEST(TarvikNotAFile, AnOrdinaryUserIsToldWhyAFileOfTheSystemIsNeitherEditedNorSavedOnto)
+{
+    if (!OrdinaryUser::available())
+        GTEST_SKIP() << "no ordinary user to run the editor as";
+    writeTarvikSettings("");
+    const QString path = QStringLiteral("/proc/version");
+    const QByteArray held = readToEnd(path);
+    if (held.isEmpty())
+        GTEST_SKIP() << "no /proc/version here";
+    ScriptedRun run(QStringLiteral("system-file"), path,
+                    "msgbox | OK | It is open for viewing only\n"
+                    "save | /proc/version\n"
+                    "msgbox | OK | Nothing is saved to it\n");
+    ASSERT_EQ(run.desktop.missing(), QString());
+    ASSERT_FALSE(run.window.isEmpty()) << run.tarvik->output().toStdString() << run.shown().toStdString();
+    ASSERT_TRUE(run.tarvik->running());
+    ASSERT_TRUE(run.ordinary());
+    // Edit > Edit Mode, then Ctrl+S.
+    ASSERT_TRUE(run.keys({QStringLiteral("alt+e"), QStringLiteral("e")}));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return run.shown().contains(QStringLiteral("viewing only")); },
+                                       TestSupport::kProgramCeilingMs))
+        << run.shown().toStdString();
+    ASSERT_TRUE(run.tarvik->running());
+    ASSERT_TRUE(run.keys({QStringLiteral("ctrl+s")}));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return run.shown().contains(QStringLiteral("Nothing is saved to it")); },
+                                       TestSupport::kProgramCeilingMs))
+        << run.shown().toStdString();
+    EXPECT_FALSE(run.shown().contains(QStringLiteral("UNEXPECTED"))) << run.shown().toStdString();
+    EXPECT_FALSE(run.shown().contains(QStringLiteral("Empty file"))) << run.shown().toStdString();
+    ASSERT_TRUE(run.tarvik->running());
+    EXPECT_EQ(readToEnd(path), held);
+    ::kill(pid_t(run.tarvik->processId()), SIGTERM);
+    EXPECT_TRUE(run.tarvik->endsCleanly());
+}
