@@ -40,14 +40,14 @@ QString changedWhileSavedText(const QString &path, const QString &backup, const 
 {
     QString text = QStringLiteral("Another program shortened or changed this file while it was being saved, so it "
                                   "does not hold the saved bytes:")
-                   + QLatin1Char('\r') + path + QLatin1Char('\r') + QLatin1Char('\r');
-    text += backup.isEmpty()
-                ? QStringLiteral("No backup of it was made.")
-                : QStringLiteral("Its backup holds the bytes before the save:") + QLatin1Char('\r') + backup;
+                   + QLatin1Char('\r') + NativeFileName::displayed(path) + QLatin1Char('\r') + QLatin1Char('\r');
+    text += backup.isEmpty() ? QStringLiteral("No backup of it was made.")
+                             : QStringLiteral("Its backup holds the bytes before the save:") + QLatin1Char('\r')
+                                   + NativeFileName::displayed(backup);
     text += QStringLiteral("\r\r");
     text += copy.isEmpty() ? QStringLiteral("The changed bytes are still here.")
                            : QStringLiteral("The changed bytes are still here, and in its auto-save copy:")
-                                 + QLatin1Char('\r') + copy;
+                                 + QLatin1Char('\r') + NativeFileName::displayed(copy);
     return text + QStringLiteral("\r\rSave again once the other program has left the file alone.");
 }
 

@@ -36,7 +36,7 @@ bool PathExists(const QString &path)
 
 QString notAFileText(const QString &path, const QString &kind, FileUse use)
 {
-    return path + QStringLiteral("\r\r")
+    return NativeFileName::displayed(path) + QStringLiteral("\r\r")
            + QStringLiteral("This is %1, not a file; only files can be %2.")
                  .arg(kind, use == FileUse::Open ? QStringLiteral("opened") : QStringLiteral("saved to"));
 }
@@ -46,16 +46,17 @@ QString kernelFileText(const QString &path, KernelFileRefusal refusal)
     const QString what = QStringLiteral("This file is made by the system as it is read (as are the files of /proc "
                                         "and /sys): its size says nothing of what it holds, and writing it would "
                                         "act on the system rather than store bytes.");
+    const QString named = NativeFileName::displayed(path);
     switch (refusal) {
     case KernelFileRefusal::Edit:
-        return path + QStringLiteral("\r\r") + what
+        return named + QStringLiteral("\r\r") + what
                + QStringLiteral("\r\rIt is open for viewing only: it shows what it held when it was opened.");
     case KernelFileRefusal::Save:
-        return path + QStringLiteral("\r\r") + what
+        return named + QStringLiteral("\r\r") + what
                + QStringLiteral("\r\rNothing is saved to it; choose another name to keep these bytes.");
     case KernelFileRefusal::TooLarge: break;
     }
-    return path + QStringLiteral("\r\r") + what
+    return named + QStringLiteral("\r\r") + what
            + QStringLiteral("\r\rIt holds more than %1 MB, more than is read of such a file; it is not opened.")
                  .arg(KernelFiles::kReadLimit / (1024 * 1024));
 }

@@ -18,7 +18,8 @@ bool PathExists(const QString &path);
 
 // The message for a path that names something other than a file (`kind`:
 // "a named pipe (FIFO)", "a folder", ...), chosen to be opened or to be
-// saved to.
+// saved to. Here and below, a path is named on its line as a file manager
+// names it (NativeFileName::displayed).
 enum class FileUse { Open, Save };
 QString notAFileText(const QString &path, const QString &kind, FileUse use = FileUse::Open);
 

@@ -6,6 +6,7 @@
 
 #include "binaryeditor/FileOperations.h"
 #include "binaryeditor/UserQuestions.h"
+#include "platform/NativeFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,7 +244,13 @@ TEST(NotAFile, SaveAsOntoAFifoOrASocketSaysWhatItIsAsTheOpenDoes)
         const char *kind;
         mode_t type;
     };
-    const Case cases[] = {{fifo, "a named pipe (FIFO)", S_IFIFO}, {socketPath, "a socket", S_IFSOCK}};
+    // A name that is not UTF-8 is named as a file manager names it.
+    const QString latinFifo = NativeFileName::decode(QFile::encodeName(TestSupport::path(QStringLiteral("save-to")))
+                                                     + QByteArray("/pipe\xE9.bin"));
+    ASSERT_EQ(::mkfifo(NativeFileName::encode(latinFifo).constData(), 0600), 0);
+    const Case cases[] = {{fifo, "a named pipe (FIFO)", S_IFIFO},
+                          {socketPath, "a socket", S_IFSOCK},
+                          {latinFifo, "a named pipe (FIFO)", S_IFIFO}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         OpenEditor e(QByteArray("bytes to save"), 16, 32, QStringLiteral("to-save.bin"));
@@ -265,10 +272,14 @@ TEST(NotAFile, SaveAsOntoAFifoOrASocketSaysWhatItIsAsTheOpenDoes)
         // The log writes a line break as "\r".
         EXPECT_TRUE(dialogs().log().last().contains(QString(saved).replace(QLatin1Char('\r'), QStringLiteral("\\r"))))
             << dialogs().log().last().toStdString();
+        if (c.path == latinFifo) {
+            EXPECT_TRUE(dialogs().log().last().contains(QStringLiteral("/pipe\\xE9.bin")))
+                << dialogs().log().last().toStdString();
+        }
         EXPECT_TRUE(e.s().SaveFailed);
         EXPECT_TRUE(e.s().Dirty);
         struct stat status {};
-        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &status), 0);
+        ASSERT_EQ(::stat(NativeFileName::encode(c.path).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & S_IFMT, c.type);
         dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), BinEditor::kChangedQuestion);
         EXPECT_TRUE(e.window.close());
