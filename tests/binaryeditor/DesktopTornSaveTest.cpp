@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -133,8 +134,9 @@ public:
     explicit Truncator(const QString &file)
         : m_thread([this, name = QFile::encodeName(file), mark = QFile::encodeName(file + QStringLiteral(".saving"))] {
               struct stat status {};
+              // Looked for every millisecond: the save writes for far longer.
               while (!m_stop && ::stat(mark.constData(), &status) != 0)
-                  std::this_thread::yield();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
               while (!m_stop && ::stat(mark.constData(), &status) == 0) {
                   if (::truncate(name.constData(), 0) == 0)
                       ++m_cuts;
