@@ -8,6 +8,7 @@
 #include "support/NonRegularFiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -47,25 +48,37 @@ TEST(TarvikNotAFile, AFileTheSystemMakesAsItIsReadShowsWhatItHoldsAndIsNotSavedO
         // Saved onto through the Save As dialog (a dialog showing /proc,
         // thousands of entries, is left out).
         bool saved;
+        // What it holds is the same at every read (the program's own status
+        // is not: only some size is looked for).
+        bool steady;
     };
     const Case cases[] = {
-        {QStringLiteral("/proc/version"), false},
-        {QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"), true},
-        {QStringLiteral("/sys/power/state"), true},
+        {QStringLiteral("/proc/version"), false, true},
+        {QStringLiteral("/proc/self/status"), false, false},
+        {QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"), true, true},
+        {QStringLiteral("/sys/power/state"), true, true},
     };
     int tried = 0;
     for (const Case &c : cases) {
         const QString &path = c.path;
         SCOPED_TRACE(path.toStdString());
         const QByteArray held = readToEnd(path);
-        if (held.isEmpty() || sizeOf(path) == held.size() || held.size() >= 1000)
+        if (held.isEmpty() || sizeOf(path) == held.size() || (c.steady && held.size() >= 1000))
             continue;
         ++tried;
         TarvikOn tarvik(path);
         ASSERT_EQ(tarvik.desktop.missing(), QString());
         ASSERT_FALSE(tarvik.window.isEmpty()) << tarvik.tarvik.output().toStdString();
         // Its size as read, and no box ("Empty file", a read error).
-        EXPECT_TRUE(tarvik.treeHas(QStringLiteral("label | %1 bytes").arg(held.size()))) << tarvik.tree().toStdString();
+        if (c.steady) {
+            EXPECT_TRUE(tarvik.treeHas(QStringLiteral("label | %1 bytes").arg(held.size())))
+                << tarvik.tree().toStdString();
+        } else {
+            const QRegularExpression someBytes(QStringLiteral("label \\| [1-9][^|\\n]* bytes"));
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return tarvik.tree().contains(someBytes); },
+                                               TestSupport::kProgramCeilingMs))
+                << tarvik.tree().toStdString();
+        }
         EXPECT_FALSE(tarvik.tree().contains(QStringLiteral("Empty file")));
         EXPECT_FALSE(tarvik.tree().contains(QStringLiteral("cmdFileOpen_Click")));
         ASSERT_TRUE(tarvik.tarvik.running());
