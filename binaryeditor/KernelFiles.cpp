@@ -64,8 +64,6 @@ int readToEnd(int fd, qint64 limit, QByteArray &bytes)
     QByteArray read;
     char block[65536];
     int failure = 0;
-    if (::lseek(fd, 0, SEEK_SET) < 0 && errno != ESPIPE)
-        failure = errno;
     while (failure == 0) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n > 0) {

@@ -22,9 +22,10 @@ constexpr qint64 kReadLimit = qint64(64) * 1024 * 1024;
 bool isKernelFile(int fd);
 bool isKernelFile(const QString &path);
 
-// Reads the open file `fd` from its start to its end, without waiting for
-// bytes that are not there yet: 0 and the bytes; EFBIG when it holds more
-// than `limit`; otherwise the reason (an errno value) it could not be read.
+// Reads the open file `fd`, just opened, from its start to its end, without
+// waiting for bytes that are not there yet: 0 and the bytes; EFBIG when it
+// holds more than `limit`; otherwise the reason (an errno value) it could
+// not be read.
 int readToEnd(int fd, qint64 limit, QByteArray &bytes);
 
 } // namespace KernelFiles
