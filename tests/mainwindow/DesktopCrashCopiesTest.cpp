@@ -4,6 +4,7 @@
 // the person's that took the copy's name after the crash is never offered,
 // written over or deleted, whatever opened its document first at the start.
 #include "EditorOnDesktop.h"
+#include "OrdinaryUser.h"
 
 #include "documents/AutosavePlaces.h"
 #include "documents/AutosaveState.h"
@@ -47,7 +48,7 @@ protected:
 
     // The editor with `arguments`, its message boxes answered by `script`
     // and logged.
-    void start(const QString &name, const QStringList &arguments, const QByteArray &script)
+    void start(const QString &name, const QStringList &arguments, const QByteArray &script, bool ordinaryUser = false)
     {
         stop();
         m_log = TestSupport::path(name + QStringLiteral(".log"));
@@ -56,7 +57,15 @@ protected:
                    TestSupport::writeFile(name + QStringLiteral(".script"), script));
         env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), m_log);
         env.insert(QStringLiteral("DALVEX_HOME"), ProgramFolder::path());
-        editor.emplace(QStringLiteral("Dalvex"), arguments, env);
+        std::optional<std::pair<uid_t, gid_t>> runAs;
+        QStringList unset;
+        if (ordinaryUser) {
+            EXPECT_TRUE(OrdinaryUser::handOverHome());
+            unset << QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX");
+            if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo())
+                runAs = std::pair{ids->user, ids->group};
+        }
+        editor.emplace(QStringLiteral("Dalvex"), arguments, env, unset, runAs);
     }
 
     void stop()
@@ -126,20 +135,27 @@ private:
 // document, changed again, then writes a copy of its own.
 TEST_F(DesktopCrashCopies, ACopyOfANameWithALineBreakIsOfferedAndRemovedAfterAKill)
 {
-    const char *const names[] = {"line\nbreak.txt", "carriage\rreturn.txt"};
+    const struct {
+        const char *name;
+        bool ordinaryUser; // else root's editor (when the tests run as root)
+    } cases[] = {{"line\nbreak.txt", false}, {"line\nbreak.txt", true}, {"carriage\rreturn.txt", false}};
     int round = 0;
-    for (const char *name : names) {
-        SCOPED_TRACE(QString::fromUtf8(name).toStdString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf8(c.name).toStdString() + (c.ordinaryUser ? " as an ordinary user" : ""));
+        if (c.ordinaryUser && !OrdinaryUser::available())
+            continue;
+        const char *const name = c.name;
         useProgramFolder(++round);
-        const QString document = TestSupport::writeFile(QString::fromUtf8(name), "saved text\n");
+        const QString document = TestSupport::writeFile(
+            QStringLiteral("round-%1/").arg(round) + QString::fromUtf8(name), "saved text\n");
         const QString copy = document + QStringLiteral(".auto");
-        start(QStringLiteral("typist-%1").arg(round), {document}, QByteArray());
+        start(QStringLiteral("typist-%1").arg(round), {document}, QByteArray(), c.ordinaryUser);
         typeThenCrash(document, "typed saved text\n");
         const QByteArray crashCopy = Dalvex::AutosaveState::identityOf(copy);
         ASSERT_FALSE(crashCopy.isEmpty());
 
         start(QStringLiteral("after-%1").arg(round), {QStringLiteral("/nointro")},
-              "msgbox | Yes | retreive your latest changes\n");
+              "msgbox | Yes | retreive your latest changes\n", c.ordinaryUser);
         EXPECT_TRUE(TestSupport::waitUntil([&] { return shown().contains(QStringLiteral("Autosave Feature")); },
                                            TestSupport::kProgramCeilingMs))
             << shown().toStdString();
