@@ -51,7 +51,7 @@ void holdUnloadableCopy(AutosaveState *state, const QString &path, const QString
 {
     if (state)
         state->hold(path);
-    Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
+    Dialogs::MsgBox(QStringLiteral("The autosave copy ") + NativeFileName::displayed(path)
                         + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\n") + reason,
                     vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature"));
 }
@@ -249,7 +249,7 @@ void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
 QString documentName(const frmDoc &window)
 {
     if (!IsUntitledDocument(&window) && !window.Filename.isEmpty())
-        return QDir::toNativeSeparators(window.Filename);
+        return NativeFileName::displayed(QDir::toNativeSeparators(window.Filename));
     QString name = window.Caption();
     name.remove(QLatin1Char('>'));
     return name.trimmed();

@@ -263,9 +263,9 @@ int recover(DocumentHost *host)
         // A copy in the program folder names its document in its own name.
         QString document = AutosavePlaces::documentOf(path).value_or(path.chopped(kCopyEnding.size()));
         if (!NativeFileInfo(document).isFile()) {
-            Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
+            Dialogs::MsgBox(QStringLiteral("The autosave copy ") + NativeFileName::displayed(path)
                                 + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\nIts document ")
-                                + document + QStringLiteral(" is no longer there."),
+                                + NativeFileName::displayed(document) + QStringLiteral(" is no longer there."),
                             vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature"));
             noteGone(path);
             continue;

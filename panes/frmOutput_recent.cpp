@@ -121,9 +121,9 @@ bool frmOutput::standsFor(const QTreeWidgetItem *entry, const QString &path)
     const QString file = ListView::itemFileName(entry);
     if (!file.isEmpty())
         return file == path;
-    // The texts (which the caller compared) spell the path.
+    // The texts (which the caller compared) spell the path, where they can.
     if (!NativeFileName::holdsEscapes(path))
-        return true;
+        return listTextsKeep(path);
     // An entry written before names kept their bytes holds the name as Qt
     // shows it: it stands for the one file that is shown so.
     return NativeFileName::resolved(recentPath(entry)) == path;
