@@ -51,7 +51,7 @@ void holdUnloadableCopy(AutosaveState *state, const QString &path, const QString
 {
     if (state)
         state->hold(path);
-    Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
+    Dialogs::MsgBox(QStringLiteral("The autosave copy ") + NativeFileName::displayed(path)
                         + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\n") + reason,
                     vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature"));
 }
@@ -146,29 +146,64 @@ QStringList copyPlaces(const frmDoc &window)
 }
 
 // Whether the file at `place`, one of the window's copy places, is a copy the
-// editor wrote. A copy in the program folder always is. One beside a document
-// is only while the list of files beside documents names it: every copy goes
-// on that list before it is written and leaves it when it is deleted, and
-// every version that wrote copies beside documents kept the list, so a copy
-// left by a crash, of this version or an earlier one, is on it. A file of
-// that name that is not on the list is the person's own (or another
-// program's): it is never offered, written over or deleted. So is a file put
-// in the place of a copy written in this run (it is not the file written):
-// the copy it replaced leaves the list at once, so that no start after a
-// crash offers what took its place.
+// editor wrote. One beside a document is only while the list of files beside
+// documents names it with its identity: every copy goes on that list before
+// it is written and leaves it when it is deleted, so a copy left by a crash
+// is on it. A file of that name that is not on the list, or not with its
+// identity, is the person's own (or another program's): it is never offered,
+// written over or deleted. A copy in the program folder is the editor's
+// unless the list names another file there.
 bool isEditorsCopy(const frmDoc &window, const QString &place)
 {
-    if (!isListedBesideDocument(window) || place != GetAutosaveFile(window))
+    if (!isListedBesideDocument(window))
         return true;
-    if (!LeftBehindFiles::isNoted(place))
+    const bool besideDocument = place == GetAutosaveFile(window);
+    if (besideDocument && !LeftBehindFiles::isNoted(place))
         return false;
+    // Noted is not enough: the list names the file the editor wrote by its
+    // identity, and a file that took the copy's name since (the person's
+    // own, also when the start after a crash opened its document before it
+    // came to that line of the list) is not it. The copy it replaced leaves
+    // the list at once.
+    const NativeFileInfo info(place);
     AutosaveState *state = autosaveStateOf(window.host());
+    if ((info.exists() || info.isSymLink()) && LeftBehindFiles::isNoted(place)
+        && !LeftBehindFiles::isWrittenThere(place)) {
+        if (state)
+            state->forgetWritten(place);
+        LeftBehindFiles::noteGone(place);
+        return false;
+    }
+    if (!besideDocument)
+        return true;
     if (state && state->replacedSinceWritten(place)) {
         state->forgetWritten(place);
         LeftBehindFiles::noteGone(place);
         return false;
     }
     return true;
+}
+
+// Whether `place` is the copy of another window of the table: one whose copy
+// was last written there, or is being written there. Two windows never share
+// a copy (two names for one file, a name given by a script): the one that
+// did not write it there writes none there, offers none from there and
+// deletes none there.
+bool copyOfAnotherWindow(const frmDoc &window, const QString &place)
+{
+    const DocumentTable *table = HostDocumentTable(window.host());
+    if (!table || place.isEmpty())
+        return false;
+    for (int slot = 1; slot <= kMaxDocumentWindows; ++slot) {
+        const frmDoc *other = table->SlotFree[slot] ? nullptr : table->DocumentWindows[slot].data();
+        if (!other || other == &window)
+            continue;
+        const SourceViewBackgroundSave *copy = other->autosaveInBackground();
+        if ((copy && copy->isRunning() && copy->path() == place)
+            || (other->lastAutosaveCopy().path == place && NativeFileInfo(place).exists()))
+            return true;
+    }
+    return false;
 }
 
 // Whether a file that is not the editor's copy holds the name of the copy.
@@ -200,8 +235,8 @@ void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
     if (state)
         state->rememberWritten(path);
     for (const QString &place : copyPlaces(window)) {
-        if (place != path && !isHeld(state, place) && NativeFileInfo(place).exists() && isEditorsCopy(window, place)
-            && NativeFileName::remove(place)) {
+        if (place != path && !isHeld(state, place) && NativeFileInfo(place).exists()
+            && !copyOfAnotherWindow(window, place) && isEditorsCopy(window, place) && NativeFileName::remove(place)) {
             LeftBehindFiles::noteGone(place);
             if (state)
                 state->forgetWritten(place);
@@ -214,7 +249,7 @@ void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
 QString documentName(const frmDoc &window)
 {
     if (!IsUntitledDocument(&window) && !window.Filename.isEmpty())
-        return QDir::toNativeSeparators(window.Filename);
+        return NativeFileName::displayed(QDir::toNativeSeparators(window.Filename));
     QString name = window.Caption();
     name.remove(QLatin1Char('>'));
     return name.trimmed();
@@ -271,6 +306,12 @@ CopyNeed copyNeeded(frmDoc &window, QString &path, QString &fallback)
     fallback = copyInProgramFolder(window);
     if (isHeld(state, fallback))
         fallback.clear();
+    // The places of the copy are another window's (both windows hold one
+    // name): this window keeps no copy rather than mix its text into that one.
+    if (copyOfAnotherWindow(window, path) || copyOfAnotherWindow(window, fallback)) {
+        tellNoCopy(window, QStringLiteral("Another window holds the same file and keeps its autosave copy."));
+        return CopyNeed::None;
+    }
     // The design view's text comes over first; the same text again leaves
     // the source view's revision as it was.
     if (window.ViewMode == 1)
@@ -429,7 +470,7 @@ bool CheckAutoSave(frmDoc &window)
 {
     QString path;
     for (const QString &place : copyPlaces(window)) {
-        if (NativeFileInfo(place).isFile() && isEditorsCopy(window, place)) {
+        if (NativeFileInfo(place).isFile() && !copyOfAnotherWindow(window, place) && isEditorsCopy(window, place)) {
             path = place;
             break;
         }
@@ -482,7 +523,7 @@ void followRemovals()
 bool removeCopyAt(const frmDoc &window, const QString &path)
 {
     AutosaveState *state = autosaveStateOf(window.host());
-    if (isHeld(state, path) || !isEditorsCopy(window, path))
+    if (isHeld(state, path) || copyOfAnotherWindow(window, path) || !isEditorsCopy(window, path))
         return false;
     if (state)
         state->forgetWritten(path);
@@ -507,6 +548,11 @@ bool DelAutosaveFile(frmDoc &window)
     bool removed = false;
     for (const QString &path : copyPlaces(window))
         removed = removeCopyAt(window, path) || removed;
+    // A copy gone is no longer the window's: another window of the same
+    // name may write its own there.
+    if (const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
+        !last.path.isEmpty() && !NativeFileInfo(last.path).exists())
+        window.setLastAutosaveCopy({QString(), last.revision, last.fileText});
     return removed;
 }
 

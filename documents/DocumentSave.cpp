@@ -7,6 +7,7 @@
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentTable.h"
+#include "documents/WindowOnFile.h"
 #include "platform/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
@@ -257,6 +258,9 @@ bool SaveDocumentAsByIndex(DocumentHost *host, int slot)
     dialog.fileName = name;
     if (name.isEmpty() || !mayReplace(name))
         return false;
+    // Another window's file is its own: the person chooses again.
+    if (!MaySaveOverOtherWindow(host, *window, name))
+        return SaveDocumentAsByIndex(host, slot);
     if (CanOpenForInput(name)) {
         const int answer = Dialogs::MsgBox(name + QStringLiteral(" already exists. Would you like to replace it?"),
                                            vbQuestion | vbYesNo, QStringLiteral("Overwrite File?"));

@@ -7,6 +7,7 @@
 #include "documents/DocumentOpen.h"
 #include "documents/InterruptedSave.h"
 #include "platform/DialogSeam.h"
+#include "platform/ListedFileName.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 #include "platform/Paths.h"
@@ -66,18 +67,30 @@ QList<Noted> &loaded()
         files.files.clear();
         QFile list(path);
         if (list.open(QIODevice::ReadOnly)) {
+            qsizetype current = -1;
             for (QByteArray line : list.readAll().split('\n')) {
                 line.replace('\r', QByteArray());
+                // The identities belong to the name on the line before.
                 if (line.startsWith(kIdentitiesLead)) {
-                    if (!files.files.isEmpty())
-                        files.files.last().identities = line.mid(kIdentitiesLead.size()).split(',');
+                    if (current >= 0)
+                        files.files[current].identities = line.mid(kIdentitiesLead.size()).split(',');
                     continue;
                 }
-                // Names keep their bytes, also those that are not UTF-8: the
-                // files are removed by these names.
-                const QString name = NativeFileName::decode(line);
-                if (!name.isEmpty() && indexOf(files.files, name) < 0)
-                    files.files.append({name, {}});
+                // Names keep their bytes, also those that are not UTF-8 and
+                // line breaks: the files are removed by these names. A line
+                // that names no whole path (of a list damaged, or one that a
+                // line break split when names were written as they are)
+                // names nothing.
+                const std::optional<QString> name = ListedFileName::path(line);
+                if (!name) {
+                    current = -1;
+                    continue;
+                }
+                current = indexOf(files.files, *name);
+                if (current < 0) {
+                    files.files.append({*name, {}});
+                    current = files.files.size() - 1;
+                }
             }
         }
     }
@@ -93,7 +106,7 @@ bool store(const QList<Noted> &files, QString *why = nullptr)
     }
     QByteArray text;
     for (const Noted &file : files) {
-        text += NativeFileName::encode(file.path) + "\r\n";
+        text += ListedFileName::line(file.path) + "\r\n";
         if (!file.identities.isEmpty())
             text += kIdentitiesLead + file.identities.join(',') + "\r\n";
     }
@@ -212,6 +225,15 @@ bool isNoted(const QString &path)
     return !path.isEmpty() && indexOf(loaded(), absolute(path)) >= 0;
 }
 
+bool isWrittenThere(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QList<Noted> &files = loaded();
+    const qsizetype at = indexOf(files, absolute(path));
+    return at >= 0 && isTheFileWritten(files.at(at));
+}
+
 int recover(DocumentHost *host)
 {
     // Files whose save in place was cut short: the open tells of each.
@@ -241,9 +263,9 @@ int recover(DocumentHost *host)
         // A copy in the program folder names its document in its own name.
         QString document = AutosavePlaces::documentOf(path).value_or(path.chopped(kCopyEnding.size()));
         if (!NativeFileInfo(document).isFile()) {
-            Dialogs::MsgBox(QStringLiteral("The autosave copy ") + path
+            Dialogs::MsgBox(QStringLiteral("The autosave copy ") + NativeFileName::displayed(path)
                                 + QStringLiteral(" could not be opened and was kept where it is.\r\n\r\nIts document ")
-                                + document + QStringLiteral(" is no longer there."),
+                                + NativeFileName::displayed(document) + QStringLiteral(" is no longer there."),
                             vbExclamation | vbOKOnly, QStringLiteral("Autosave Feature"));
             noteGone(path);
             continue;

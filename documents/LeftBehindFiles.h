@@ -18,6 +18,9 @@ class DocumentHost;
 namespace LeftBehindFiles {
 
 // The list: "beside-documents.lst" in the program folder's "temp/autosave".
+// Each name is written as ListedFileName::line writes it, so that a name
+// holding a line break or bytes that are not UTF-8 comes back whole; a list
+// of an older version, which held the names as they are, still reads.
 QString listPath();
 // Notes a file written beside a document with its identity (device, inode,
 // birth time), after each write: without `madeAs`, the file now at `path` is
@@ -35,6 +38,11 @@ void noteRenamed(const QString &from, const QString &to);
 QStringList noted();
 // Whether the file is noted: a file beside a document that the editor wrote.
 bool isNoted(const QString &path);
+// Whether the file now at `path` is the one the editor wrote there: noted,
+// with the identity it has now. A file put in its place since, or one of a
+// line that names no identity (a list of an older version, a damaged one),
+// is not.
+bool isWrittenThere(const QString &path);
 
 // At start-up, before any document of this run is open: each working file
 // and each copy left aside to be deleted is removed; each copy noted opens its document, which offers it back

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace Dalvex {
 
 namespace {
@@ -52,6 +54,17 @@ private:
     QHash<QString, QSet<QString>> m_folders;
 };
 
+// Whether the texts of a list row keep the name as it is: the list file
+// writes a carriage return as its mark of a line break ("%/%/"), drops its
+// field separator (character 4), and a control character would show as no
+// character at all.
+bool listTextsKeep(const QString &path)
+{
+    if (path.contains(QStringLiteral("%/%/")))
+        return false;
+    return std::none_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
 bool hasIcon(const QTreeWidgetItem *entry)
 {
     const QVariant icon = ListView::itemSmallIcon(entry);
@@ -79,16 +92,20 @@ void frmOutput::AddRecentFile(const QString &mFilename)
     QString path = mFilename;
     if (const std::optional<QString> longName = GetLongFileName(mFilename))
         path = *longName;
-    // A name that is not UTF-8 is shown as Qt shows it, and the entry keeps
-    // the name's own bytes beside its texts: two names that differ only in
-    // such a byte stay two entries, each leading to its own file.
-    const bool spelledByBytes = NativeFileName::holdsEscapes(path);
-    const QString shown = NativeFileName::shown(path);
+    // A name that is not UTF-8 is shown as Qt shows it, and one that the
+    // list's texts cannot keep (a line break, a control character) as a
+    // message shows it; the entry then keeps the name's own bytes beside its
+    // texts: two names that differ only in such a byte stay two entries,
+    // each leading to its own file.
+    const bool spelledByBytes = NativeFileName::holdsEscapes(path) || !listTextsKeep(path);
+    const QString shown = listTextsKeep(path) ? NativeFileName::shown(path)
+                                              : NativeFileName::displayed(NativeFileName::shown(path));
     const QString name = GetPathTail(shown, kSeparator);
     const QString folder = GetPathHead(shown, kSeparator);
     for (int row = m_lstRec->topLevelItemCount() - 1; row >= 0; --row) {
         const QTreeWidgetItem *entry = m_lstRec->topLevelItem(row);
-        if (entry->text(0) == name && entry->text(1) == folder && standsFor(entry, path))
+        const bool sameTexts = entry->text(0) == name && entry->text(1) == folder;
+        if ((sameTexts || !ListView::itemFileName(entry).isEmpty()) && standsFor(entry, path))
             delete entry;
     }
     QTreeWidgetItem *entry = m_lstRec->insertItem(0, name);
@@ -104,9 +121,9 @@ bool frmOutput::standsFor(const QTreeWidgetItem *entry, const QString &path)
     const QString file = ListView::itemFileName(entry);
     if (!file.isEmpty())
         return file == path;
-    // The texts (which the caller compared) spell the path.
+    // The texts (which the caller compared) spell the path, where they can.
     if (!NativeFileName::holdsEscapes(path))
-        return true;
+        return listTextsKeep(path);
     // An entry written before names kept their bytes holds the name as Qt
     // shows it: it stands for the one file that is shown so.
     return NativeFileName::resolved(recentPath(entry)) == path;

@@ -6,6 +6,7 @@
 #include "documents/Autosave.h"
 #include "documents/DocumentClosing.h"
 #include "documents/LeftBehindFiles.h"
+#include "platform/ListedFileName.h"
 #include "platform/ProgramFolder.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
@@ -531,7 +532,11 @@ public:
         m_watcher = std::thread([this] {
             while (!m_stop) {
                 if (QFileInfo::exists(m_file)) {
-                    m_listed = QString::fromUtf8(TestSupport::readFile(m_list)).split(QStringLiteral("\r\n"));
+                    for (QByteArray line : TestSupport::readFile(m_list).split('\n')) {
+                        line.replace('\r', QByteArray());
+                        if (const std::optional<QString> name = ListedFileName::path(line))
+                            m_listed << *name;
+                    }
                     m_seen = true;
                     return;
                 }
@@ -545,7 +550,7 @@ public:
         m_watcher.join();
     }
     bool seen() const { return m_seen; }
-    // Valid once seen().
+    // The names the list held; valid once seen().
     QStringList listed() const { return m_listed; }
 
 private:

@@ -3,6 +3,7 @@
 // time): a list that was damaged, or kept by an older version without them,
 // makes it remove or offer nothing that the editor did not write.
 #include "DocumentFixture.h"
+#include "NativeNames.h"
 
 #include "documents/AutosaveState.h"
 #include "documents/LeftBehindFiles.h"
@@ -93,6 +94,48 @@ TEST_F(LeftBehindIdentity, TheStartRemovesAndOffersOnlyTheFilesTheEditorWrote)
     EXPECT_EQ(LeftBehindFiles::noted(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(LeftBehindFiles::listPath()));
     EXPECT_EQ(TestSupport::readFile(other), QByteArray("another file\n"));
+}
+
+// Every byte a name may hold comes back from the list: the start after a
+// crash finds each working file the run before noted (a line break, a
+// carriage return, "%", a byte that is not UTF-8 in its name) and removes it,
+// and reads a line of an older list that holds its name as it is.
+TEST_F(LeftBehindIdentity, TheNextStartFindsEveryNameTheListHolds)
+{
+    const NativeNames::Cleanup cleanup;
+    ASSERT_TRUE(QDir().mkpath(TestSupport::path(QStringLiteral("left"))));
+    const QByteArray names[] = {"line\nbreak.htm.tmp", "carriage\rreturn.htm.tmp", "crlf\r\n.htm.tmp",
+                                "100%25 %.htm.tmp",    "caf\xE9.htm.tmp",          "plain.htm.tmp"};
+    // The run before writes its list in its own program folder.
+    const QByteArray nextStart = qgetenv("DALVEX_HOME");
+    qputenv("DALVEX_HOME", QFile::encodeName(TestSupport::path(QStringLiteral("run-before"))));
+    QStringList paths;
+    for (const QByteArray &name : names) {
+        paths << NativeNames::writeFile("work/left/" + name, "a working copy\n");
+        ASSERT_FALSE(paths.last().isEmpty()) << name.toStdString();
+        ASSERT_TRUE(LeftBehindFiles::noteWritten(paths.last())) << name.toStdString();
+    }
+    QByteArray list = TestSupport::readFile(LeftBehindFiles::listPath());
+    // A line as an older version wrote it: the name as it is.
+    const QString older = TestSupport::writeFile(QStringLiteral("left/older 100%41.htm.tmp"), "a working copy\n");
+    list += QFile::encodeName(older) + "\r\n=" + AutosaveState::identityOf(older) + "\r\n";
+    paths << older;
+    const QString persons = TestSupport::writeFile(QStringLiteral("left/line"), "the person's own\n");
+    qputenv("DALVEX_HOME", nextStart);
+
+    QDir().mkpath(QFileInfo(LeftBehindFiles::listPath()).absolutePath());
+    QFile listFile(LeftBehindFiles::listPath());
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+    ASSERT_EQ(listFile.write(list), list.size());
+    listFile.close();
+    EXPECT_EQ(LeftBehindFiles::noted(), paths);
+
+    EXPECT_EQ(LeftBehindFiles::recover(main), 0);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(NativeNames::entries("work/left"), QList<QByteArray>{"line"});
+    EXPECT_EQ(TestSupport::readFile(persons), QByteArray("the person's own\n"));
+    EXPECT_EQ(LeftBehindFiles::noted(), QStringList());
 }
 
 } // namespace
