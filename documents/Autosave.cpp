@@ -318,9 +318,11 @@ CopyNeed copyNeeded(frmDoc &window, QString &path, QString &fallback)
         window.UpdateText();
     // A file whose folder takes no new file has its copy in the program
     // folder, and so has one beside which lies a file of the copy's name that
-    // the editor did not write.
+    // the editor did not write, and one whose folder could not take the copy
+    // or never give it up again.
     if (!fallback.isEmpty()
-        && (!NativeFileInfo(QFileInfo(path).absolutePath()).isWritable() || nameTakenByAnother(window, path))) {
+        && (!NativeFileInfo(QFileInfo(path).absolutePath()).isWritable() || nameTakenByAnother(window, path)
+            || !AutosavePlaces::mayLieAt(path))) {
         path = fallback;
         fallback.clear();
     } else if (nameTakenByAnother(window, path)) {
@@ -349,8 +351,8 @@ CopyNeed copyNeeded(frmDoc &window, QString &path, QString &fallback)
 bool makeCopyFolder(const QString &path, QString *why)
 {
     const QString place = QFileInfo(path).absolutePath();
-    if (place == QFileInfo(AutosavePlaces::filesFolder()).absoluteFilePath())
-        return ProgramFolder::remake(QStringLiteral("temp/autosave/files"), why);
+    if (!AutosavePlaces::makeFolderOf(path, why))
+        return false;
     if (place == QFileInfo(folder()).absoluteFilePath())
         return ProgramFolder::remake(QStringLiteral("temp/autosave"), why);
     return true;
@@ -627,6 +629,7 @@ int RecoverAutosaveFiles(DocumentHost *host)
     }
     // The copies and working files a run left beside documents.
     LeftBehindFiles::recover(host);
+    AutosavePlaces::removeEmptyFolders();
     return int(restored.size());
 }
 

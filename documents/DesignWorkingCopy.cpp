@@ -110,10 +110,11 @@ QString DesignWorkingCopy::write(const QString &document, const QByteArray &byte
     if (document.isEmpty())
         return QString();
     QString place = absolute(besideDocument(document));
-    if (!mayWriteAt(place)) {
-        // The name beside the document is someone else's.
+    if (!mayWriteAt(place) || !AutosavePlaces::mayLieAt(place)) {
+        // The name beside the document is someone else's, or the folder
+        // could not take it or never give it up again.
         place = absolute(inProgramFolder(document));
-        if (!ProgramFolder::remake(QStringLiteral("temp/autosave/files")))
+        if (!AutosavePlaces::makeFolderOf(place))
             return QString();
     }
     return writeAt(place, bytes) ? place : QString();

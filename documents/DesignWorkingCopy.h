@@ -11,7 +11,8 @@ namespace Dalvex {
 // document, unless a file of that name lies there that this window did not
 // write: that file is the person's (or another program's) and is never
 // written over or deleted, and the copy goes to the program folder's
-// "temp/autosave/files" instead.
+// "temp/autosave/files" instead; so it does where the folder could not take
+// its name (too long) or never give it up again (append-only).
 //
 // The window knows its copy by the file it wrote (device, inode, times and
 // size): a file put in its place, or changed there, since it was written is

@@ -25,8 +25,7 @@ void check(frmDoc &window)
                         vbExclamation | vbOKOnly, AppTitle);
         return;
     }
-    const int answer = Dialogs::MsgBox(text + QStringLiteral("Its text before the save was kept:\r\n")
-                                           + found.keptCopy
+    const int answer = Dialogs::MsgBox(text + QStringLiteral("Its text before the save was kept:\r\n") + found.keptCopy
                                            + QStringLiteral("\r\n\r\nDo you want to load the text before the "
                                                             "save instead?"),
                                        vbExclamation | vbYesNo, AppTitle);
@@ -50,6 +49,9 @@ int recover(DocumentHost *host)
 {
     int opened = 0;
     const InPlaceSaveMarks marks = SourceView::savingMarks();
+    // A run ended while it wrote a mark or a copy of old bytes: the save
+    // had not begun to write its file.
+    marks.removeHalfWritten();
     for (QString path : marks.markedFiles()) {
         if (OpenDocumentFile(host, path))
             ++opened;

@@ -278,8 +278,12 @@ QStringList InPlaceSaveMarks::markedFiles() const
     const QDir folder(ProgramFolder::path());
     const QStringList names = folder.entryList({m_program + QStringLiteral(".saving-*")}, QDir::Files | QDir::Hidden,
                                                QDir::Name);
+    // "<program>.saving-<device>-<inode>" exactly: not a copy of old bytes,
+    // nor the new file of a mark or copy that never took its name.
+    const QRegularExpression markName(
+        QStringLiteral("^%1\\.saving-\\d+-\\d+$").arg(QRegularExpression::escape(m_program)));
     for (const QString &name : names) {
-        if (name.endsWith(QStringLiteral(".old")))
+        if (!markName.match(name).hasMatch())
             continue;
         const QString markPath = folder.filePath(name);
         const Mark mark = Mark::read(markPath);
@@ -308,6 +312,26 @@ int InPlaceSaveMarks::removeCopiesWithoutMark() const
         if (!match.hasMatch() || standsThere(folder.filePath(match.captured(1))) || !isRegularFile(copy))
             continue;
         if (NativeFileName::remove(copy))
+            ++removed;
+    }
+    return removed;
+}
+
+int InPlaceSaveMarks::removeHalfWritten() const
+{
+    // A mark or copy is written to a new file of the name it takes and six
+    // letters or digits more, which the system chose.
+    const QRegularExpression newFileName(
+        QStringLiteral("^%1\\.saving-\\d+-\\d+(\\.old)?\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(m_program)));
+    const QDir folder(ProgramFolder::path());
+    const QStringList names = folder.entryList({m_program + QStringLiteral(".saving-*")},
+                                               QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QString file = folder.filePath(name);
+        if (!newFileName.match(name).hasMatch() || !isRegularFile(file))
+            continue;
+        if (NativeFileName::remove(file))
             ++removed;
     }
     return removed;

@@ -72,6 +72,11 @@ public:
     // copy): no mark names them, so nothing would ever offer them. The
     // number removed.
     int removeCopiesWithoutMark() const;
+    // Removes the new files of marks and copies in the program folder that a
+    // run ended before they took their names ("<program>.saving-<device>-
+    // <inode>.XXXXXX", and the same with ".old" before the last part): only
+    // this program's, only regular files. The number removed.
+    int removeHalfWritten() const;
 
     static QString besidePath(const QString &path) { return path + QStringLiteral(".saving"); }
     // The mark in the program folder for the file with that identity.

@@ -1,5 +1,6 @@
 #include "platform/OwnerOnlySaveFile.h"
 
+#include "platform/FolderEntries.h"
 #include "platform/NativeFileName.h"
 
 #include <cerrno>
@@ -27,8 +28,16 @@ bool OwnerOnlySaveFile::open()
         return false;
     }
     // Beside the target, so that the rename stays within one file system; the
-    // name never ends as the target's does.
-    QByteArray pattern = NativeFileName::encode(m_target) + ".XXXXXX";
+    // name never ends as the target's does, and fits the folder's limit.
+    const QByteArray target = NativeFileName::encode(m_target);
+    // A folder that lets no name be renamed or removed would keep the new
+    // file for good: none is made there.
+    if (FolderEntries::keepsEveryNameBeside(target)) {
+        m_error = FolderEntries::keepsEveryNameText(m_target);
+        errno = EPERM;
+        return false;
+    }
+    QByteArray pattern = FolderEntries::temporaryPattern(target);
     // Made with mode 0600 whatever the umask allows.
     const int handle = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (handle < 0) {

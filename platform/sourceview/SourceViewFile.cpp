@@ -3,6 +3,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/ExtendedAttributes.h"
+#include "platform/FolderEntries.h"
 #include "platform/InPlaceWriting.h"
 #include "platform/LinkChain.h"
 #include "platform/NativeFileInfo.h"
@@ -49,6 +50,19 @@ std::optional<QsciScintilla::EolMode> lineEndsOf(const QByteArray &bytes)
     if (at >= 0)
         return QsciScintilla::EolUnix;
     return std::nullopt;
+}
+
+// Qt gives some failures of a new file beside the target (a name the system
+// refused to make or rename) as an unknown error: the system's own reason is
+// given instead, where it told one.
+QString commitFailureReason(const QSaveFile &file, int systemError)
+{
+    const QString reason = WholeFileWriter::failureReason(file);
+    if (reason != QFile().errorString())
+        return reason;
+    if (systemError != 0)
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    return QStringLiteral("The new text could not take the place of the file.");
 }
 
 } // namespace
@@ -429,13 +443,22 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     // Only the file itself keeps its other names.
     if (regular && (InPlaceWriting::keepsItsInode(old) || !attributes))
         return saveInPlace(*target);
-    // A name that Qt cannot spell is written the same way, through its bytes;
+    const QByteArray targetName = NativeFileName::encode(*target);
+    // A folder that lets no name be renamed or removed (append-only) would
+    // keep a new file beside the file for good: the file is written over
+    // itself. (A new file there takes its name at once, with no other.)
+    if (regular && FolderEntries::keepsEveryNameBeside(targetName))
+        return saveInPlace(*target);
+    // A name that Qt cannot spell is written the same way, through its bytes,
+    // and so is a name too long for Qt's new file beside it ("<name>.XXXXXX"
+    // would pass the folder's limit; the suite's own is shortened to fit);
     // a file with another owner or group, a set-ID bit or extended
     // attributes, over itself.
-    if (NativeFileName::holdsEscapes(*target)) {
+    if (NativeFileName::holdsEscapes(*target)
+        || !FolderEntries::nameFits(targetName, FolderEntries::kTemporarySuffixBytes)) {
         if (regular
             && (old.st_uid != ::geteuid() || old.st_gid != ::getegid() || (old.st_mode & 07000)
-                || !attributes->isEmpty()))
+                || !attributes->isEmpty() || !FolderEntries::takesNewNamesBeside(targetName)))
             return saveInPlace(*target);
         if (!saveCopy(*target, existed ? permissions : NativeFileInfo::newFilePermissions()))
             return false;
@@ -447,11 +470,13 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
     QSaveFile file(*target);
     // Unbuffered: the text goes from the control's buffer to the file in
     // large blocks, with no copy in between.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int openFailure = errno;
         // A folder that takes no new file: the file is written over itself.
         if (regular && ::access(NativeFileName::encode(*target).constData(), W_OK) == 0)
             return saveInPlace(*target);
-        m_lastError = file.errorString();
+        m_lastError = commitFailureReason(file, openFailure);
         return false;
     }
     // An owner, group, set-ID bit or extended attribute the user may not
@@ -486,8 +511,9 @@ bool SourceView::SaveFile(const QString &path, bool explicitSave)
         return false;
     }
     // The commit syncs the file to the disk once and renames it over the old one.
+    errno = 0;
     if (!file.commit()) {
-        m_lastError = WholeFileWriter::failureReason(file);
+        m_lastError = commitFailureReason(file, errno);
         file.cancelWriting();
         return false;
     }

@@ -6,6 +6,7 @@
 // folder takes no new file, the file is written over itself: room for the
 // new text is taken first, so a disk without that room leaves the file whole
 // and the person is told why.
+#include "EditorRun.h"
 #include "FileAttributes.h"
 #include "FileStatus.h"
 #include "FullDisk.h"
@@ -60,64 +61,6 @@ QStringList savingMarks()
 {
     return QDir(ProgramFolder::path()).entryList({QStringLiteral("Dalvex.saving-*")}, QDir::Files | QDir::Hidden);
 }
-
-// The editor started on one file, as root or as the ordinary user, its
-// message boxes answered by a script and logged.
-class EditorRun
-{
-public:
-    EditorRun(const QString &name, const QString &file, bool ordinary, const QByteArray &script)
-    {
-        const QString scriptFile = TestSupport::writeFile(name + QStringLiteral(".script"), script);
-        m_log = TestSupport::path(name + QStringLiteral(".log"));
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), scriptFile);
-        env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), m_log);
-        std::optional<std::pair<uid_t, gid_t>> runAs;
-        if (ordinary) {
-            if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo())
-                runAs = std::pair{ids->user, ids->group};
-        }
-        const QStringList arguments = file.isEmpty() ? QStringList{QStringLiteral("/nointro")} : QStringList{file};
-        editor.emplace(QStringLiteral("Dalvex"), arguments, env, QStringList(), runAs);
-    }
-    ~EditorRun()
-    {
-        if (editor && editor->process().state() != QProcess::NotRunning) {
-            ::kill(pid_t(editor->processId()), SIGKILL);
-            TestSupport::waitUntil([&] { return editor->process().state() == QProcess::NotRunning; },
-                                   TestSupport::kProgramCeilingMs);
-        }
-    }
-
-    QString shown() const { return QString::fromUtf8(TestSupport::readFile(m_log)); }
-    bool showed(const QString &fragment) const
-    {
-        return TestSupport::waitUntil([&] { return shown().contains(fragment); }, TestSupport::kProgramCeilingMs);
-    }
-    bool keys(const QString &window, const QStringList &keys)
-    {
-        for (const QString &key : keys) {
-            if (!desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
-                                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key}))
-                return false;
-        }
-        return true;
-    }
-    bool type(const QString &window, const QString &text)
-    {
-        return desktop
-            .xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window, QStringLiteral("type"),
-                      QStringLiteral("--delay"), QStringLiteral("40"), text})
-            .has_value();
-    }
-
-    RealDesktop &desktop = RealDesktop::shared();
-    std::optional<DesktopProgram> editor;
-
-private:
-    QString m_log;
-};
 
 bool fileHolds(const QString &path, const QByteArray &bytes)
 {
