@@ -105,13 +105,14 @@ bool DesignWorkingCopy::writeAt(const QString &place, const QByteArray &bytes)
     return true;
 }
 
-QString DesignWorkingCopy::write(const QString &document, const QByteArray &bytes)
+QString DesignWorkingCopy::write(const QString &document, const QByteArray &bytes, bool mayLieBeside)
 {
     if (document.isEmpty())
         return QString();
     QString place = absolute(besideDocument(document));
-    if (!mayWriteAt(place)) {
-        // The name beside the document is someone else's.
+    if (!mayLieBeside || !mayWriteAt(place)) {
+        // The name beside the document is someone else's, or its folder is
+        // no longer the one the document was in.
         place = absolute(inProgramFolder(document));
         if (!ProgramFolder::remake(QStringLiteral("temp/autosave/files")))
             return QString();
