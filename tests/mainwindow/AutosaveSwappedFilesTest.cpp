@@ -58,7 +58,7 @@ void swapFolderForLink(const QString &sub, const QString &elsewhere)
 class AutosaveSwappedFiles : public DocumentsTest
 {};
 
-class DesignCopySwappedFolder : public DesignViewWiring
+class DesignViewSwappedFolder : public DesignViewWiring
 {};
 
 } // namespace
@@ -168,7 +168,7 @@ TEST_F(AutosaveSwappedFiles, TheTicksCopyDoesNotFollowAFolderSwappedForALink)
 
 // The page's folder swapped for a link to another folder before the switch
 // to the design view: the working copy goes to the program folder.
-TEST_F(DesignCopySwappedFolder, TheWorkingCopyDoesNotFollowAFolderSwappedForALink)
+TEST_F(DesignViewSwappedFolder, TheWorkingCopyDoesNotFollowAFolderSwappedForALink)
 {
     const QString page = file(QStringLiteral("pub/sub/page.html"), "<html><body><p>words</p></body></html>\n");
     const QString elsewhere = TestSupport::path(QStringLiteral("elsewhere"));
