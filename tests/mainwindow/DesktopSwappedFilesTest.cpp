@@ -12,7 +12,6 @@
 
 #include "documents/AutosavePlaces.h"
 #include "documents/DesignWorkingCopy.h"
-#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -120,8 +120,7 @@ protected:
                                       TestSupport::kProgramCeilingMs);
     }
 
-    // Ends the editor as a crash does, and takes away what its run left in
-    // the program folder's temporary folder, so the next start offers none of it.
+    // Ends the editor as a crash does.
     void crash(DesktopProgram &editor)
     {
         ::kill(pid_t(editor.processId()), SIGKILL);
@@ -129,10 +128,39 @@ protected:
         EXPECT_TRUE(
             TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }, TestSupport::kProgramCeilingMs));
     }
-    static void forgetCopies() { QDir(ProgramFolder::path() + QStringLiteral("/temp")).removeRecursively(); }
 };
 
 } // namespace
+
+// What the other user puts in the document's place.
+struct SwapCase {
+    const char *name;
+    // Made by root: the device or terminal the other user links to ("" for
+    // none); a terminal's other end is kept open in `keep`.
+    std::function<QString(int &keep)> prepare;
+    // The other user's deed on the document `doc`, with the node made
+    // before; the node to watch.
+    std::function<QString(const QString &doc, const QString &node)> swap;
+    bool copyBeside;
+};
+
+void PrintTo(const SwapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Replaces the document by a link to `node`, as the other user.
+QString linkInPlace(const QString &doc, const QString &node)
+{
+    const QByteArray name = QFile::encodeName(doc);
+    const QByteArray target = QFile::encodeName(node);
+    EXPECT_TRUE(OrdinaryUser::act(
+        [&] { return ::unlink(name.constData()) == 0 && ::symlink(target.constData(), name.constData()) == 0; }));
+    return node;
+}
+
+class DesktopTickAfterSwap : public DesktopSwappedFiles, public testing::WithParamInterface<SwapCase>
+{};
 
 // The document's file replaced by the other user, between two ticks of
 // root's editor, by a named pipe or a link to one, or a link to a device or a
@@ -140,113 +168,84 @@ protected:
 // theirs: the editor keeps answering, and the words typed before and after
 // are in the crash copy (beside the document where its name still leads
 // there, else in the program folder), which a kill leaves.
-TEST_F(DesktopSwappedFiles, TheTickNeverWaitsOnOrOpensWhatAnotherUserPutInTheDocumentsPlace)
+TEST_P(DesktopTickAfterSwap, TheTickNeverWaitsOnOrOpensWhatAnotherUserPutInTheDocumentsPlace)
 {
-    struct Case {
-        const char *what;
-        // Made by root: the device or terminal the other user links to ("" for none).
-        std::function<QString()> prepare;
-        // The other user's deed on the document `doc`, with the node made
-        // before (or the name of the pipe to make); the node to watch.
-        std::function<QString(const QString &doc, const QString &node)> swap;
-        bool copyBeside;
-    };
-    int master = -1;
-    const Case cases[] = {
-        {"a named pipe", [] { return QString(); },
-         [](const QString &doc, const QString &) {
-             const QByteArray name = QFile::encodeName(doc);
-             EXPECT_TRUE(OrdinaryUser::act(
-                 [&] { return ::unlink(name.constData()) == 0 && ::mkfifo(name.constData(), 0644) == 0; }));
-             return doc;
-         },
-         true},
-        {"a link to a named pipe", [] { return QString(); },
-         [](const QString &doc, const QString &) {
-             const QString pipe = QFileInfo(doc).absolutePath() + QStringLiteral("/pipe");
-             const QByteArray name = QFile::encodeName(doc);
-             const QByteArray pipeName = QFile::encodeName(pipe);
-             EXPECT_TRUE(OrdinaryUser::act([&] {
-                 return ::mkfifo(pipeName.constData(), 0644) == 0 && ::unlink(name.constData()) == 0
-                        && ::symlink(pipeName.constData(), name.constData()) == 0;
-             }));
-             return pipe;
-         },
-         false},
-        {"a link to a device",
-         [] {
-             // A device of the test's own, so that only the editor opens it.
-             const QString node = TestSupport::path(QStringLiteral("devices/zero"));
-             EXPECT_TRUE(QDir().mkpath(QFileInfo(node).absolutePath()));
-             EXPECT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)), 0);
-             return node;
-         },
-         [](const QString &doc, const QString &node) {
-             const QByteArray name = QFile::encodeName(doc);
-             const QByteArray target = QFile::encodeName(node);
-             EXPECT_TRUE(OrdinaryUser::act([&] {
-                 return ::unlink(name.constData()) == 0 && ::symlink(target.constData(), name.constData()) == 0;
-             }));
-             return node;
-         },
-         false},
-        {"a link to a terminal",
-         [&master] {
-             master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-             EXPECT_GE(master, 0);
-             EXPECT_EQ(::grantpt(master), 0);
-             EXPECT_EQ(::unlockpt(master), 0);
-             const char *terminal = ::ptsname(master);
-             return terminal ? QString::fromLocal8Bit(terminal) : QString();
-         },
-         [](const QString &doc, const QString &node) {
-             const QByteArray name = QFile::encodeName(doc);
-             const QByteArray target = QFile::encodeName(node);
-             EXPECT_TRUE(OrdinaryUser::act([&] {
-                 return ::unlink(name.constData()) == 0 && ::symlink(target.constData(), name.constData()) == 0;
-             }));
-             return node;
-         },
-         false},
-    };
-    int number = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        othersFolder(QStringLiteral("pub-%1").arg(++number));
-        const QString doc = TestSupport::writeFile(QStringLiteral("pub-%1/doc.txt").arg(number), kSaved);
-        const QString beside = doc + QStringLiteral(".auto");
-        const QString copy = c.copyBeside ? beside : Dalvex::AutosavePlaces::copyInProgramFolder(doc);
-        const QString node = c.prepare();
+    const SwapCase &c = GetParam();
+    othersFolder(QStringLiteral("pub"));
+    const QString doc = TestSupport::writeFile(QStringLiteral("pub/doc.txt"), kSaved);
+    const QString beside = doc + QStringLiteral(".auto");
+    const QString copy = c.copyBeside ? beside : Dalvex::AutosavePlaces::copyInProgramFolder(doc);
+    int keep = -1;
+    const QString node = c.prepare(keep);
 
-        DesktopProgram editor(QStringLiteral("Dalvex"), {doc});
-        const QString main = window(QStringLiteral("doc\\.txt"), editor);
-        ASSERT_FALSE(main.isEmpty());
-        ASSERT_TRUE(typeInto(main, QStringLiteral("first ")));
-        ASSERT_TRUE(holds(beside, kFirst)) << "no copy before the swap";
-        ASSERT_TRUE(editor.running());
+    DesktopProgram editor(QStringLiteral("Dalvex"), {doc});
+    const QString main = window(QStringLiteral("doc\\.txt"), editor);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(typeInto(main, QStringLiteral("first ")));
+    ASSERT_TRUE(holds(beside, kFirst)) << "no copy before the swap";
+    ASSERT_TRUE(editor.running());
 
-        const QString watched = c.swap(doc, node);
-        OpenWatch watch(watched);
-        ASSERT_TRUE(watch.watching());
-        ASSERT_TRUE(typeInto(main, QStringLiteral("second ")));
-        EXPECT_TRUE(holds(copy, kBoth)) << "the tick after the swap wrote no copy; beside: "
-                                        << TestSupport::readFile(beside).toStdString();
-        ASSERT_TRUE(editor.running());
-        // The editor answers: the accessibility bus reaches its window.
-        EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab | doc.txt *")));
-        ASSERT_TRUE(editor.running());
-        EXPECT_FALSE(watch.opened()) << "the editor opened " << watched.toStdString();
+    const QString watched = c.swap(doc, node);
+    OpenWatch watch(watched);
+    ASSERT_TRUE(watch.watching());
+    ASSERT_TRUE(typeInto(main, QStringLiteral("second ")));
+    EXPECT_TRUE(holds(copy, kBoth)) << "the tick after the swap wrote no copy; beside: "
+                                    << TestSupport::readFile(beside).toStdString();
+    ASSERT_TRUE(editor.running());
+    // The editor answers: the accessibility bus reaches its window.
+    EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab | doc.txt *")));
+    ASSERT_TRUE(editor.running());
+    EXPECT_FALSE(watch.opened()) << "the editor opened " << watched.toStdString();
 
-        crash(editor);
-        EXPECT_EQ(TestSupport::readFile(copy), kBoth);
-        EXPECT_FALSE(watch.opened()) << "the editor opened " << watched.toStdString();
-        forgetCopies();
-        if (master >= 0) {
-            ::close(master);
-            master = -1;
-        }
-    }
+    crash(editor);
+    EXPECT_EQ(TestSupport::readFile(copy), kBoth);
+    EXPECT_FALSE(watch.opened()) << "the editor opened " << watched.toStdString();
+    if (keep >= 0)
+        ::close(keep);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopSwappedFiles, DesktopTickAfterSwap,
+    testing::Values(SwapCase{"ANamedPipe", [](int &) { return QString(); },
+                             [](const QString &doc, const QString &) {
+                                 const QByteArray name = QFile::encodeName(doc);
+                                 EXPECT_TRUE(OrdinaryUser::act([&] {
+                                     return ::unlink(name.constData()) == 0 && ::mkfifo(name.constData(), 0644) == 0;
+                                 }));
+                                 return doc;
+                             },
+                             true},
+                    SwapCase{"ALinkToANamedPipe", [](int &) { return QString(); },
+                             [](const QString &doc, const QString &) {
+                                 const QString pipe = QFileInfo(doc).absolutePath() + QStringLiteral("/pipe");
+                                 const QByteArray pipeName = QFile::encodeName(pipe);
+                                 EXPECT_TRUE(
+                                     OrdinaryUser::act([&] { return ::mkfifo(pipeName.constData(), 0644) == 0; }));
+                                 linkInPlace(doc, pipe);
+                                 return pipe;
+                             },
+                             false},
+                    SwapCase{"ALinkToADevice",
+                             [](int &) {
+                                 // A device of the test's own, so that only the editor opens it.
+                                 const QString node = TestSupport::path(QStringLiteral("devices/zero"));
+                                 EXPECT_TRUE(QDir().mkpath(QFileInfo(node).absolutePath()));
+                                 EXPECT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)),
+                                           0);
+                                 return node;
+                             },
+                             linkInPlace, false},
+                    SwapCase{"ALinkToATerminal",
+                             [](int &keep) {
+                                 keep = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+                                 EXPECT_GE(keep, 0);
+                                 EXPECT_EQ(::grantpt(keep), 0);
+                                 EXPECT_EQ(::unlockpt(keep), 0);
+                                 const char *terminal = ::ptsname(keep);
+                                 return terminal ? QString::fromLocal8Bit(terminal) : QString();
+                             },
+                             linkInPlace, false}),
+    [](const testing::TestParamInfo<SwapCase> &info) { return std::string(info.param.name); });
 
 // Root edits pub/sub/doc.txt, where pub is the other user's: they rename sub
 // away and put a link to a folder only root may write in its place. The
@@ -281,7 +280,6 @@ TEST_F(DesktopSwappedFiles, TheTicksCopyDoesNotGoThroughAFolderLinkAnotherUserSw
     crash(editor);
     EXPECT_EQ(TestSupport::readFile(copy), kBoth);
     EXPECT_EQ(filesIn(guarded), QStringList());
-    forgetCopies();
 }
 
 // The same swap before a click on "Design": the design view's working copy
@@ -315,5 +313,4 @@ TEST_F(DesktopSwappedFiles, TheWorkingCopyDoesNotGoThroughAFolderLinkAnotherUser
 
     crash(editor);
     EXPECT_EQ(filesIn(guarded), QStringList());
-    forgetCopies();
 }
