@@ -37,6 +37,7 @@ namespace {
 const QByteArray kSaved = "saved text\n";
 const QByteArray kFirst = "first saved text\n";
 const QByteArray kBoth = "first second saved text\n";
+const QByteArray kAll = "first second third saved text\n";
 
 // Tells whether anything opened a file (a device, a named pipe) since the
 // watch began.
@@ -192,13 +193,16 @@ TEST_P(DesktopTickAfterSwap, TheTickNeverWaitsOnOrOpensWhatAnotherUserPutInTheDo
     EXPECT_TRUE(holds(copy, kBoth)) << "the tick after the swap wrote no copy; beside: "
                                     << TestSupport::readFile(beside).toStdString();
     ASSERT_TRUE(editor.running());
-    // The editor answers: the accessibility bus reaches its window.
-    EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab | doc.txt *")));
+    // The editor still answers after that tick: a word typed now reaches
+    // the text, and the next tick's copy.
+    ASSERT_TRUE(typeInto(main, QStringLiteral("third ")));
+    EXPECT_TRUE(holds(copy, kAll)) << "the editor took no word after the tick; the copy holds: "
+                                   << TestSupport::readFile(copy).toStdString();
     ASSERT_TRUE(editor.running());
     EXPECT_FALSE(watch.opened()) << "the editor opened " << watched.toStdString();
 
     crash(editor);
-    EXPECT_EQ(TestSupport::readFile(copy), kBoth);
+    EXPECT_EQ(TestSupport::readFile(copy), kAll);
     EXPECT_FALSE(watch.opened()) << "the editor opened " << watched.toStdString();
     if (keep >= 0)
         ::close(keep);
