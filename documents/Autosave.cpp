@@ -6,12 +6,14 @@
 #include "documents/AutosaveState.h"
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentOpen.h"
+#include "documents/DocumentPlace.h"
 #include "documents/DocumentHost.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
 #include "documents/LeftBehindFiles.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
+#include "platform/FileStamp.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegularFile.h"
@@ -273,15 +275,23 @@ void tellNoCopy(frmDoc &window, const QString &reason)
 }
 
 // Whether the text at this revision is its file's own (typed and taken back
-// by other keys than undo): such a text needs no copy.
+// by other keys than undo): such a text needs no copy. The file is read only
+// where the name still leads where it did, and only when it still is a
+// regular file: a named pipe or a device put in its place, or a link to one,
+// is never opened (the tick would wait in the open for good, or act on the
+// device).
 bool holdsFileText(frmDoc &window, quint64 revision)
 {
     if (!isListedBesideDocument(window) || window.Filename.isEmpty())
         return false;
+    const QString file = DocumentPlace::fileReachedAsBefore(window);
+    if (file.isEmpty())
+        return false;
     const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();
-    if (last.fileText && last.revision == revision && !window.fileChangedElsewhere())
+    const FileStamp now = FileStamp::of(file);
+    if (last.fileText && last.revision == revision && now.isKnown() && now == window.fileStamp())
         return true;
-    return window.rt()->holdsTextOfFile(window.Filename);
+    return window.rt()->holdsTextOfFile(file);
 }
 
 enum class CopyNeed { None, Current, Write };
@@ -318,14 +328,18 @@ CopyNeed copyNeeded(frmDoc &window, QString &path, QString &fallback)
         window.UpdateText();
     // A file whose folder takes no new file has its copy in the program
     // folder, and so has one beside which lies a file of the copy's name that
-    // the editor did not write, and one whose folder could not take the copy
-    // or never give it up again.
+    // the editor did not write, one whose name now leads through a link that
+    // was not there when it was opened or saved (a folder on the way swapped
+    // for a link to another folder: the copy goes where the save would not go
+    // unasked), and one whose folder could not take the copy or never give it
+    // up again.
+    const bool notBeside = nameTakenByAnother(window, path) || !DocumentPlace::newLinkTarget(window).isEmpty();
     if (!fallback.isEmpty()
-        && (!NativeFileInfo(QFileInfo(path).absolutePath()).isWritable() || nameTakenByAnother(window, path)
+        && (notBeside || !NativeFileInfo(QFileInfo(path).absolutePath()).isWritable()
             || !AutosavePlaces::mayLieAt(path))) {
         path = fallback;
         fallback.clear();
-    } else if (nameTakenByAnother(window, path)) {
+    } else if (notBeside) {
         return CopyNeed::None;
     }
     // A copy of this very text is still there: writing a big file again on

@@ -105,14 +105,15 @@ bool DesignWorkingCopy::writeAt(const QString &place, const QByteArray &bytes)
     return true;
 }
 
-QString DesignWorkingCopy::write(const QString &document, const QByteArray &bytes)
+QString DesignWorkingCopy::write(const QString &document, const QByteArray &bytes, bool mayLieBeside)
 {
     if (document.isEmpty())
         return QString();
     QString place = absolute(besideDocument(document));
-    if (!mayWriteAt(place) || !AutosavePlaces::mayLieAt(place)) {
-        // The name beside the document is someone else's, or the folder
-        // could not take it or never give it up again.
+    if (!mayLieBeside || !mayWriteAt(place) || !AutosavePlaces::mayLieAt(place)) {
+        // The name beside the document is someone else's, its folder is no
+        // longer the one the document was in, or that folder could not take
+        // it or never give it up again.
         place = absolute(inProgramFolder(document));
         if (!AutosavePlaces::makeFolderOf(place))
             return QString();

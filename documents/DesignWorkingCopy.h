@@ -31,8 +31,10 @@ public:
 
     // Writes the copy of the document at `document` (readable only by its
     // owner). The path written, or "" when it could not be written; a copy
-    // written before at another place goes.
-    QString write(const QString &document, const QByteArray &bytes);
+    // written before at another place goes. Without `mayLieBeside` (the
+    // document's name leads through a link that was not there when it was
+    // opened or saved) the copy goes to the program folder.
+    QString write(const QString &document, const QByteArray &bytes, bool mayLieBeside = true);
     // The copy's path ("" when the window has none).
     QString path() const { return m_path; }
     bool exists() const { return !m_path.isEmpty(); }

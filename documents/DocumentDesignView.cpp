@@ -3,6 +3,7 @@
 
 #include "documents/DesignViewSwitch.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentPlace.h"
 #include "documents/DocumentServices.h"
 #include "documents/DocumentTable.h"
 #include "documents/ViewMode.h"
@@ -317,7 +318,9 @@ QString DocumentDesignView::execCommand(const QString &name)
 
 QString DocumentDesignView::writeDesignCopy(const QByteArray &bytes)
 {
-    return m_window.designCopy().write(m_window.Filename, bytes);
+    // The copy lies beside the document only where a save would write it
+    // unasked.
+    return m_window.designCopy().write(m_window.Filename, bytes, DocumentPlace::newLinkTarget(m_window).isEmpty());
 }
 
 void DocumentDesignView::showStatus(const QString &text)

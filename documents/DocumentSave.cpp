@@ -6,12 +6,12 @@
 #include "documents/DesignViewSwitch.h"
 #include "documents/DocumentDesignView.h"
 #include "documents/DocumentHost.h"
+#include "documents/DocumentPlace.h"
 #include "documents/DocumentTable.h"
 #include "documents/WindowOnFile.h"
 #include "platform/FileStamp.h"
 #include "documents/frmDoc.h"
 #include "platform/DialogSeam.h"
-#include "platform/LinkChain.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 #include "platform/RegularFile.h"
@@ -86,10 +86,8 @@ bool mayReplace(const QString &fileName)
 // through only when the person says so.
 bool mayFollowNewLink(const frmDoc &window)
 {
-    const QString before = window.fileStamp().fileReached();
-    const QString now = LinkChain::fileReached(window.Filename);
-    const QString plain = QDir::cleanPath(NativeFileInfo(window.Filename).absoluteFilePath());
-    if (before.isEmpty() || now.isEmpty() || now == before || now == plain)
+    const QString now = DocumentPlace::newLinkTarget(window);
+    if (now.isEmpty())
         return true;
     const int answer = Dialogs::MsgBox(
         QStringLiteral("The file ") + window.Filename + QStringLiteral(" now leads through a symbolic link to ") + now

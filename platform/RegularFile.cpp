@@ -9,10 +9,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace RegularFile {
@@ -34,6 +37,8 @@ QString describe(const struct stat &info)
         return QStringLiteral("a folder, not a regular file");
     if (S_ISSOCK(info.st_mode))
         return QStringLiteral("a socket, not a regular file");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("a symbolic link, not a regular file");
     return QStringLiteral("not a regular file");
 }
 
@@ -76,6 +81,71 @@ int openDescriptor(const QString &path, QIODevice::OpenMode mode, QString &why, 
         why = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return -1;
+    }
+    return fd;
+}
+
+// Whether the folder of `name` is its own real name (no link on its way).
+bool folderIsReal(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return true;
+    const QByteArray folder = slash == 0 ? QByteArray("/") : name.left(slash);
+    char *real = ::realpath(folder.constData(), nullptr);
+    if (!real)
+        return false;
+    const bool same = folder == real;
+    std::free(real);
+    return same;
+}
+
+// The file at `name`, reached by the rule for links but not opened (a handle
+// that only names it); -1 with errno otherwise.
+int reachWithoutOpening(const QByteArray &name, Links links)
+{
+    const int flags = O_PATH | O_CLOEXEC | (links == Links::Follow ? 0 : O_NOFOLLOW);
+    long fd = -1;
+    if (links == Links::None) {
+        // The kernel refuses every link on the way as it walks it, so no
+        // folder swapped for a link meanwhile is passed through.
+        open_how how = {};
+        how.flags = quint64(flags);
+        how.resolve = RESOLVE_NO_SYMLINKS;
+        do {
+            fd = ::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ENOSYS)
+            return int(fd);
+        // An older kernel: the folder is checked before, the name itself
+        // is not followed.
+        if (name.startsWith('/') && !folderIsReal(name)) {
+            errno = ELOOP;
+            return -1;
+        }
+    }
+    do {
+        fd = ::open(name.constData(), flags);
+    } while (fd < 0 && errno == EINTR);
+    return int(fd);
+}
+
+// Opens for reading the very file that the handle `reached` names, without
+// waiting; -1 with errno otherwise.
+int openReached(int reached, const QByteArray &name, Links links)
+{
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const QByteArray own = "/proc/self/fd/" + QByteArray::number(reached);
+    int fd = -1;
+    do {
+        fd = ::open(own.constData(), flags);
+    } while (fd < 0 && errno == EINTR);
+    // Without /proc the name is opened again; the check below tells whether
+    // it still is that file.
+    if (fd < 0 && errno == ENOENT) {
+        do {
+            fd = ::open(name.constData(), flags | (links == Links::Follow ? 0 : O_NOFOLLOW));
+        } while (fd < 0 && errno == EINTR);
     }
     return fd;
 }
@@ -124,6 +194,64 @@ bool openWithoutWaiting(QFile &file, const QString &path, QIODevice::OpenMode mo
             *why = file.errorString();
         return false;
     }
+    return true;
+}
+
+bool openToRead(QFile &file, const QString &path, Links links, QString *why)
+{
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const auto failWithErrno = [&fail](int error) {
+        if (error == ENOENT)
+            return fail(QString());
+        if (error == ELOOP)
+            return fail(QStringLiteral("reached through a symbolic link that is not followed"));
+        return fail(QString::fromLocal8Bit(std::strerror(error)));
+    };
+    if (path.isEmpty())
+        return fail(QString());
+    const QByteArray name = NativeFileName::encode(path);
+    const int reached = reachWithoutOpening(name, links);
+    if (reached < 0)
+        return failWithErrno(errno);
+    struct stat kind = {};
+    if (::fstat(reached, &kind) != 0) {
+        const int error = errno;
+        ::close(reached);
+        return failWithErrno(error);
+    }
+    if (!S_ISREG(kind.st_mode)) {
+        ::close(reached);
+        return fail(describe(kind));
+    }
+    int fd = openReached(reached, name, links);
+    const int openError = errno;
+    ::close(reached);
+    if (fd < 0)
+        return failWithErrno(openError);
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != kind.st_dev
+        || opened.st_ino != kind.st_ino) {
+        ::close(fd);
+        return fail(QStringLiteral("replaced while it was being opened"));
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+        const int error = errno;
+        ::close(fd);
+        return failWithErrno(error);
+    }
+    if (file.isOpen())
+        file.close();
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(file.errorString());
+    }
+    if (why)
+        why->clear();
     return true;
 }
 

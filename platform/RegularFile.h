@@ -44,6 +44,25 @@ bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *w
 bool openWithoutWaiting(QFile &file, const QString &path, QIODevice::OpenMode mode, bool &regular,
                         QString *why = nullptr);
 
+// How a read of a file that another user may swap meanwhile treats the
+// symbolic links on its way.
+enum class Links {
+    Follow,  // every link is followed
+    NotLast, // a link at the name itself is not (the name's folders may be links)
+    None,    // no link anywhere on the way: the name is the file's real one
+};
+
+// Opens for reading the existing regular file at `path`, as the programs
+// read a person's file behind their back (a document's file, its autosave
+// copy). Nothing else is opened, not even for a moment: the file is reached
+// without opening it, its kind is checked, and only then is that very file
+// opened, without waiting. A device (whose open may itself act: a terminal,
+// a tape), a named pipe (whose open waits for a writer), a socket or a
+// folder is passed over, and so is a link that `links` does not follow.
+// False otherwise, with the reason in `why` when given ("" for a file that
+// does not exist).
+bool openToRead(QFile &file, const QString &path, Links links, QString *why = nullptr);
+
 // The first bytes of a regular file, at most `maxBytes` of them; `complete`
 // tells whether that was all of it.
 struct Prefix {

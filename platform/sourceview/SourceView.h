@@ -221,9 +221,13 @@ public:
     bool OpenCopy(const QString &path);
     // Whether the text is the text of the file at `path` read in the
     // document's encoding (a leading byte-order mark of UTF-8 passed over);
-    // read a block at a time, up to the first difference.
+    // read a block at a time, up to the first difference. Only a regular file
+    // is read, and never waited for; `path` is the file's real name (as
+    // LinkChain::fileReached gives it): a symbolic link anywhere on its way
+    // is not followed (false).
     bool holdsTextOfFile(const QString &path);
-    // The same for an autosave copy (read as OpenCopy reads it).
+    // The same for an autosave copy (read as OpenCopy reads it), which is
+    // never a symbolic link itself.
     bool holdsTextOfCopy(const QString &path);
     // Why the file at path cannot be loaded, found before reading any of it
     // (too large, no permission); "" when nothing stands in the way.

@@ -2,7 +2,7 @@
 // file, an autosave copy), compared a block at a time.
 #include "platform/sourceview/SourceView.h"
 
-#include "platform/NativeFileName.h"
+#include "platform/RegularFile.h"
 #include "platform/sourceview/CopyEncodingRecord.h"
 
 #include <QFile>
@@ -27,8 +27,12 @@ bool SourceView::holdsTextOfCopy(const QString &path)
 
 bool SourceView::holdsTextOf(const QString &path, bool copy)
 {
+    // These reads run behind the person's back (the autosave tick), on files
+    // that another user may have swapped meanwhile: nothing but a regular
+    // file is opened, and never a link that was not there when the document
+    // was read.
     QFile file;
-    if (!NativeFileName::open(file, path, QIODevice::ReadOnly))
+    if (!RegularFile::openToRead(file, path, copy ? RegularFile::Links::NotLast : RegularFile::Links::None))
         return false;
     TextCodec::Encoding encoding = m_encoding;
     if (copy) {

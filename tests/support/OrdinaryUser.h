@@ -8,11 +8,14 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <functional>
 #include <optional>
 
 #include <ftw.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace OrdinaryUser {
@@ -65,6 +68,24 @@ inline bool handOverHome()
     if (::chmod(home.constData(), 0711) != 0)
         return false;
     return ::nftw(home.constData(), Detail::own, 32, FTW_PHYS) == 0;
+}
+
+// Does what another user of the machine does to the files the test's
+// programs use: `deed` runs in a child process as the ordinary user (when the
+// tests run as root; else as the user they run as). It makes only system
+// calls on names prepared before (the child of a threaded process may not
+// allocate). Whether it ran and returned true.
+inline bool act(const std::function<bool()> &deed)
+{
+    const std::optional<Ids> ids = switchTo();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (ids && (::setgroups(0, nullptr) != 0 || ::setgid(ids->group) != 0 || ::setuid(ids->user) != 0))
+            ::_exit(2);
+        ::_exit(deed() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace OrdinaryUser
