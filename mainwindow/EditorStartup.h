@@ -4,6 +4,7 @@
 #include "core/StartupServices.h"
 #include "platform/dde/SingleInstanceLock.h"
 
+#include <QDateTime>
 #include <QPointer>
 
 namespace Dalvex {
@@ -28,7 +29,9 @@ public:
 
     AppState &appState() override { return m_state; }
     bool previousInstanceRunning() override;
-    bool handOffToRunningCopy(const QStringList &texts) override;
+    HandOff handOffToRunningCopy(const QStringList &texts) override;
+    OtherCopy waitForOtherCopy() override;
+    void startIsReady() override;
     bool showSplash() override;
     bool prepareProgramFolder() override;
     std::optional<Error> loadMainWindow() override;
@@ -52,6 +55,12 @@ private:
     void reportMissingHandOff();
     ProgramFolderSetUp m_programFolder;
     SingleInstanceLock m_instanceLock;
+    // Held while the editor is ready: from the moment the main window shows
+    // until its shut-down begins.
+    SingleInstanceLock m_readyLock;
+    // When this copy started: an editor that served before it is one the
+    // person started earlier.
+    QDateTime m_started;
     AppState m_state;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;
