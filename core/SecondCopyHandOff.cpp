@@ -7,8 +7,12 @@
 #include "platform/dde/SingleInstanceLock.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <ctime>
+#include <unistd.h>
 
 namespace Dalvex {
 
@@ -35,6 +39,27 @@ bool AnotherCopyRuns(SingleInstanceLock &instanceLock)
 }
 
 namespace {
+
+// When this process started, as the system tells it (the moment the program
+// was run, before its toolkit came up); now when it cannot be read.
+QDateTime processStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QDateTime::currentDateTime();
+    // The fields after the program's name (which may hold blanks and ")"):
+    // the 20th of them is the start, in clock ticks after the boot.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    bool read = false;
+    const qint64 ticks = fields.value(19).toLongLong(&read);
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    timespec sinceBoot{};
+    if (!read || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
+        return QDateTime::currentDateTime();
+    const qint64 agoMs = qint64(sinceBoot.tv_sec) * 1000 + sinceBoot.tv_nsec / 1000000 - ticks * 1000 / ticksPerSecond;
+    return QDateTime::currentDateTime().addMSecs(-qMax<qint64>(0, agoMs));
+}
 
 void pause(int ms)
 {
@@ -127,7 +152,7 @@ OtherCopy WaitForOtherCopy(SingleInstanceLock &instanceLock, const Options &opti
     // An editor that served before this copy started runs: the person
     // started a second one. One that did not is starting at the same moment
     // (or ending): this copy waits for it to stand, or to go.
-    const QDateTime thisStart = options.started.isValid() ? options.started : QDateTime::currentDateTime();
+    const QDateTime thisStart = options.started.isValid() ? options.started : processStart();
     const std::optional<QDateTime> serving = EditorPresence::servingSince();
     if (serving && *serving < thisStart)
         return OtherCopy::WasRunning;

@@ -28,7 +28,7 @@ struct Options {
     // the lock, not yet or no longer ready): for its answers, and for it to
     // be ready or gone. Generous: a start on a busy machine takes its time.
     int onItsWayBudgetMs = 60000;
-    // When this copy started (invalid: now).
+    // When this copy started (invalid: when its process started).
     QDateTime started;
     int pollMs = 100;
     // How long one conversation waits for the running copy's answer.

@@ -33,8 +33,7 @@ namespace Dalvex {
 EditorStartup::EditorStartup(ProgramFolderSetUp programFolder)
     : m_programFolder(programFolder),
       m_instanceLock(EditorLink::editorLockName()),
-      m_readyLock(EditorLink::editorReadyLockName()),
-      m_started(QDateTime::currentDateTime())
+      m_readyLock(EditorLink::editorReadyLockName())
 {
 }
 
@@ -62,9 +61,7 @@ StartupServices::HandOff EditorStartup::handOffToRunningCopy(const QStringList &
 
 StartupServices::OtherCopy EditorStartup::waitForOtherCopy()
 {
-    SecondCopy::Options options;
-    options.started = m_started;
-    switch (SecondCopy::WaitForOtherCopy(m_instanceLock, options)) {
+    switch (SecondCopy::WaitForOtherCopy(m_instanceLock)) {
     case SecondCopy::OtherCopy::WasRunning: return OtherCopy::WasRunning;
     case SecondCopy::OtherCopy::NowReady: return OtherCopy::NowReady;
     case SecondCopy::OtherCopy::Gone: break;

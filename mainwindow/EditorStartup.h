@@ -4,7 +4,6 @@
 #include "core/StartupServices.h"
 #include "platform/dde/SingleInstanceLock.h"
 
-#include <QDateTime>
 #include <QPointer>
 
 namespace Dalvex {
@@ -58,9 +57,6 @@ private:
     // Held while the editor is ready: from the moment the main window shows
     // until its shut-down begins.
     SingleInstanceLock m_readyLock;
-    // When this copy started: an editor that served before it is one the
-    // person started earlier.
-    QDateTime m_started;
     AppState m_state;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;

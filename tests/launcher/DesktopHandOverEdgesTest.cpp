@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include "platform/dde/EditorLink.h"
+#include "platform/dde/EditorPresence.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +136,52 @@ INSTANTIATE_TEST_SUITE_P(Answers, DesktopHandOverWhileClosing,
                          [](const testing::TestParamInfo<ClosingCase> &info) {
                              return std::string(info.param.button);
                          });
+
+// Once the editor has begun to end, a file handed over is not taken (the
+// editor would drop it): the launcher waits for the editor's end and starts a
+// new one, which shows the file.
+TEST(DesktopHandOverWhileEnding, AFileHandedOverOnceTheEditorEndsGoesToANewEditor)
+{
+    RealDesktop &desktop = RealDesktop::shared();
+    ASSERT_EQ(desktop.missing(), QString());
+    const QString handed = TestSupport::writeFile(QStringLiteral("ending/handed.txt"), "handed\n");
+    DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
+                          scriptedBoxes(QStringLiteral("editor"), QByteArray()));
+    const QString window = desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs);
+    ASSERT_FALSE(window.isEmpty()) << editor.output().toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return EditorPresence::now() == EditorPresence::State::Ready; },
+                                       TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(editor.running());
+
+    // Closed with nothing to ask; held up in its end, as a busy machine holds it.
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                                 QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return EditorPresence::now() != EditorPresence::State::Ready; },
+                                       TestSupport::kProgramCeilingMs));
+    const bool stopped = ::kill(pid_t(editor.processId()), SIGSTOP) == 0;
+
+    DesktopProgram launcher(QStringLiteral("opener"), {handed},
+                            scriptedBoxes(QStringLiteral("launcher"), QByteArray()));
+    // The launcher waits meanwhile (held up at most this long).
+    TestSupport::waitUntil([&] { return launcher.process().state() == QProcess::NotRunning; }, 3000);
+    if (stopped)
+        ::kill(pid_t(editor.processId()), SIGCONT);
+    EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs));
+
+    EXPECT_TRUE(launcher.endsCleanly(3 * TestSupport::kProgramCeilingMs));
+    qint64 running = 0;
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            running = runningEditor();
+            return running != 0 && showsAll(desktop, running, {handed}, 0);
+        },
+        3 * TestSupport::kProgramCeilingMs));
+    EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
+    EXPECT_EQ(loggedBoxes(QStringLiteral("launcher")), QStringList());
+    // The new editor is no child of this test.
+    if (running)
+        ::kill(pid_t(running), SIGKILL);
+}
 
 // --- two starts at once ------------------------------------------------------
 
