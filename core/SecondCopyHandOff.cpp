@@ -83,10 +83,10 @@ QStringList sendable(const QStringList &texts, QStringList *tooLong)
 
 // One conversation on "Wnd": sends the texts in order and takes each one the
 // editor took off the front of `texts`.
-DdeClient::Error sendOnce(QStringList &texts, const Options &options)
+DdeClient::Error sendOnce(QStringList &texts, const Options &options, qint64 patienceMs)
 {
     DdeClient client(options.timeoutMs);
-    client.waitLongerWhile([] { return EditorPresence::onItsWay(); }, options.onItsWayBudgetMs);
+    client.waitLongerWhile([] { return EditorPresence::onItsWay(); }, int(qMax<qint64>(0, patienceMs)));
     if (!client.open(AppTitle, EditorLink::windowTopic()))
         return client.error();
     while (!texts.isEmpty()) {
@@ -109,7 +109,7 @@ HandOffResult handOff(const QStringList &allTexts, SingleInstanceLock *instanceL
     const QDeadlineTimer onItsWayBudget(qMax(options.startingBudgetMs, options.onItsWayBudgetMs));
     bool taken = texts.isEmpty();
     while (!taken) {
-        const DdeClient::Error error = sendOnce(texts, options);
+        const DdeClient::Error error = sendOnce(texts, options, onItsWayBudget.remainingTime());
         if (error == DdeClient::Error::None) {
             taken = true;
             break;

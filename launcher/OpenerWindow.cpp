@@ -100,7 +100,10 @@ Attempt frmMain::HandOffOnce(QStringList &texts, const Settings &settings)
 bool frmMain::attempt()
 {
     m_attempting = true;
-    m_lastAttempt = HandOffOnce(m_texts, m_settings);
+    // The wait for an editor on its way ends with the launcher's patience.
+    Settings settings = m_settings;
+    settings.onItsWayPatienceMs = int(qMax<qint64>(0, m_settings.onItsWayPatienceMs - m_sinceStart.elapsed()));
+    m_lastAttempt = HandOffOnce(m_texts, settings);
     m_attempting = false;
     return m_lastAttempt.delivered();
 }

@@ -51,6 +51,18 @@ bool showsAll(RealDesktop &desktop, qint64 editor, const QStringList &files, int
         timeoutMs);
 }
 
+// Waits until the editor shows exactly the files (in any order); `seen` gets
+// what it showed last.
+bool showsExactly(RealDesktop &desktop, qint64 editor, const QStringList &files, int timeoutMs, QStringList *seen)
+{
+    return TestSupport::waitUntil(
+        [&] {
+            *seen = sorted(openDocuments(desktop, editor));
+            return *seen == sorted(files);
+        },
+        timeoutMs);
+}
+
 // --- a file handed over while the editor asks whether it may close --------
 
 enum class Answer { No, Yes, Cancel };
@@ -106,22 +118,18 @@ TEST_P(DesktopHandOverWhileClosing, TheFileHandedOverKeepsTheEditorWithTheFileOp
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return desktop.click(editor.processId(), QStringLiteral("push button"), QLatin1String(c.button)); },
         TestSupport::kProgramCeilingMs));
-    EXPECT_TRUE(showsAll(desktop, editor.processId(), {handed}, TestSupport::kProgramCeilingMs))
-        << openDocuments(desktop, editor.processId()).join(QLatin1Char(' ')).toStdString();
+    const QStringList expected = c.answer == Answer::Cancel ? QStringList{changed, handed} : QStringList{handed};
+    QStringList shown;
+    EXPECT_TRUE(showsExactly(desktop, editor.processId(), expected, TestSupport::kProgramCeilingMs, &shown))
+        << shown.join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(editor.running());
     EXPECT_FALSE(desktop.hasWindow(kAskSaveTitle));
-
-    const QStringList shown = openDocuments(desktop, editor.processId());
     switch (c.answer) {
-    case Answer::No:
-        EXPECT_EQ(TestSupport::readFile(changed), QByteArray("one\n"));
-        EXPECT_EQ(shown, QStringList{handed});
-        break;
+    case Answer::No: EXPECT_EQ(TestSupport::readFile(changed), QByteArray("one\n")); break;
     case Answer::Yes:
         EXPECT_TRUE(TestSupport::readFile(changed).contains('x')) << TestSupport::readFile(changed).toStdString();
-        EXPECT_EQ(shown, QStringList{handed});
         break;
-    case Answer::Cancel: EXPECT_EQ(sorted(shown), sorted({changed, handed})); break;
+    case Answer::Cancel: break;
     }
     ASSERT_TRUE(editor.running());
     // One box: the save question, shown for real.
@@ -264,15 +272,15 @@ TEST_P(DesktopTwoStartsAtOnce, OneEditorRunsWithEveryNameAndNoBoxShows)
 
         EXPECT_TRUE(launcher.endsCleanly(3 * TestSupport::kProgramCeilingMs));
         qint64 running = 0;
+        QStringList shown;
         EXPECT_TRUE(TestSupport::waitUntil(
             [&] {
                 running = runningEditor();
-                return running != 0 && showsAll(desktop, running, expected, 0);
+                return running != 0 && showsExactly(desktop, running, expected, 0, &shown);
             },
             3 * TestSupport::kProgramCeilingMs))
-            << (running ? openDocuments(desktop, running).join(QLatin1Char(' ')).toStdString() : std::string());
+            << shown.join(QLatin1Char(' ')).toStdString();
         ASSERT_NE(running, 0);
-        EXPECT_EQ(sorted(openDocuments(desktop, running)), sorted(expected));
         if (running == person->processId())
             EXPECT_TRUE(person->running());
         else
@@ -346,9 +354,9 @@ TEST_P(DesktopTooLongName, TheOthersOpenAndOneBoxNamesIt)
     EXPECT_EQ(sender.process().exitCode(), 1) << sender.output().toStdString();
     ASSERT_TRUE(editor.running());
 
-    EXPECT_TRUE(showsAll(desktop, editor.processId(), {first, third}, TestSupport::kProgramCeilingMs))
-        << openDocuments(desktop, editor.processId()).join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(sorted(openDocuments(desktop, editor.processId())), sorted({first, third}));
+    QStringList shown;
+    EXPECT_TRUE(showsExactly(desktop, editor.processId(), {first, third}, TestSupport::kProgramCeilingMs, &shown))
+        << shown.join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(editor.running());
     const QStringList boxes = loggedBoxes(QStringLiteral("sender"));
     ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).left(2000).toStdString();
