@@ -2,9 +2,17 @@
 
 #include "core/AppState.h"
 #include "platform/DialogSeam.h"
-#include "platform/dde/DdeRetry.h"
 #include "platform/dde/EditorLink.h"
+#include "platform/dde/EditorPresence.h"
 #include "platform/dde/SingleInstanceLock.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <ctime>
+#include <unistd.h>
 
 namespace Dalvex {
 
@@ -30,6 +38,136 @@ bool AnotherCopyRuns(SingleInstanceLock &instanceLock)
     return SingleInstanceLock::isHeld(instanceLock.name());
 }
 
+namespace {
+
+// When this process started, as the system tells it (the moment the program
+// was run, before its toolkit came up); now when it cannot be read.
+QDateTime processStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QDateTime::currentDateTime();
+    // The fields after the program's name (which may hold blanks and ")"):
+    // the 20th of them is the start, in clock ticks after the boot.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    bool read = false;
+    const qint64 ticks = fields.value(19).toLongLong(&read);
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    timespec sinceBoot{};
+    if (!read || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0)
+        return QDateTime::currentDateTime();
+    const qint64 agoMs = qint64(sinceBoot.tv_sec) * 1000 + sinceBoot.tv_nsec / 1000000 - ticks * 1000 / ticksPerSecond;
+    return QDateTime::currentDateTime().addMSecs(-qMax<qint64>(0, agoMs));
+}
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The texts whose commands a conversation carries; the others in `tooLong`.
+QStringList sendable(const QStringList &texts, QStringList *tooLong)
+{
+    QStringList fitting;
+    for (const QString &text : texts) {
+        if (DdeClient::fits(EditorLink::openPrefix() + text))
+            fitting << text;
+        else
+            *tooLong << text;
+    }
+    return fitting;
+}
+
+// One conversation on "Wnd": sends the texts in order and takes each one the
+// editor took off the front of `texts`.
+DdeClient::Error sendOnce(QStringList &texts, const Options &options, qint64 patienceMs)
+{
+    DdeClient client(options.timeoutMs);
+    client.waitLongerWhile([] { return EditorPresence::onItsWay(); }, int(qMax<qint64>(0, patienceMs)));
+    if (!client.open(AppTitle, EditorLink::windowTopic()))
+        return client.error();
+    while (!texts.isEmpty()) {
+        if (!client.execute(EditorLink::openPrefix() + texts.constFirst()))
+            return client.error();
+        texts.removeFirst();
+    }
+    return DdeClient::Error::None;
+}
+
+HandOffResult handOff(const QStringList &allTexts, SingleInstanceLock *instanceLock, const Options &options)
+{
+    QStringList tooLong;
+    QStringList texts = sendable(allTexts, &tooLong);
+    QStringList lines;
+    for (const QString &text : std::as_const(tooLong))
+        lines << EditorLink::nameTooLongLine(text);
+
+    const QDeadlineTimer readyBudget(options.startingBudgetMs);
+    const QDeadlineTimer onItsWayBudget(qMax(options.startingBudgetMs, options.onItsWayBudgetMs));
+    bool taken = texts.isEmpty();
+    while (!taken) {
+        const DdeClient::Error error = sendOnce(texts, options, onItsWayBudget.remainingTime());
+        if (error == DdeClient::Error::None) {
+            taken = true;
+            break;
+        }
+        // Only a conversation that nobody served delivered nothing: any
+        // other failure is not repeated, so no name arrives twice.
+        if (error != DdeClient::Error::NoServer)
+            break;
+        // The other copy ended (it was ending): this one is the editor now.
+        if (instanceLock && instanceLock->tryLock())
+            return HandOffResult::ThisCopyIsFirst;
+        const EditorPresence::State state = EditorPresence::now();
+        const bool keepWaiting = state == EditorPresence::State::OnItsWay ? !onItsWayBudget.hasExpired()
+                                 : state == EditorPresence::State::Ready  ? !readyBudget.hasExpired()
+                                                                          : false;
+        if (!keepWaiting || onItsWayBudget.remainingTime() < options.pollMs)
+            break;
+        pause(options.pollMs);
+    }
+    if (!taken) {
+        QStringList commands;
+        for (const QString &text : std::as_const(texts))
+            commands << EditorLink::openPrefix() + text;
+        taken = DdeClient::executeOnce(AppTitle, EditorLink::fallbackTopic(), commands, options.timeoutMs)
+                == DdeClient::Error::None;
+    }
+    if (taken && lines.isEmpty())
+        return HandOffResult::Taken;
+    // One box: the names too long to hand over, and what became of the rest.
+    if (!taken)
+        lines.prepend(HandOffFailedMessage());
+    Dialogs::MsgBox(lines.join(QStringLiteral("\r\n")), vbInformation | vbOKOnly, AppTitle);
+    return HandOffResult::NotTaken;
+}
+
+} // namespace
+
+OtherCopy WaitForOtherCopy(SingleInstanceLock &instanceLock, const Options &options)
+{
+    // An editor that served before this copy started runs: the person
+    // started a second one. One that did not is starting at the same moment
+    // (or ending): this copy waits for it to stand, or to go.
+    const QDateTime thisStart = options.started.isValid() ? options.started : processStart();
+    const std::optional<QDateTime> serving = EditorPresence::servingSince();
+    if (serving && *serving < thisStart)
+        return OtherCopy::WasRunning;
+    const QDeadlineTimer budget(options.onItsWayBudgetMs);
+    for (;;) {
+        if (instanceLock.tryLock())
+            return OtherCopy::Gone;
+        if (EditorPresence::now() == EditorPresence::State::Ready)
+            return OtherCopy::NowReady;
+        if (budget.hasExpired())
+            return OtherCopy::WasRunning;
+        pause(options.pollMs);
+    }
+}
+
 bool Run(const QString &commandLine, const Options &options)
 {
     if (commandLine.isEmpty()) {
@@ -46,25 +184,12 @@ bool HandOff(const QString &commandLine, const Options &options)
 
 bool HandOff(const QStringList &texts, const Options &options)
 {
-    QStringList commands;
-    for (const QString &text : texts)
-        commands << EditorLink::openPrefix() + text;
+    return handOff(texts, nullptr, options) == HandOffResult::Taken;
+}
 
-    DdeRetry::Options whileStarting;
-    whileStarting.budgetMs = options.startingBudgetMs;
-    whileStarting.pollMs = options.pollMs;
-    whileStarting.timeoutMs = options.timeoutMs;
-    whileStarting.keepWaiting = [] { return SingleInstanceLock::isHeld(EditorLink::editorLockName()); };
-    if (DdeRetry::executeWhileStarting(AppTitle, EditorLink::windowTopic(), commands, whileStarting)
-        == DdeClient::Error::None)
-        return true;
-
-    if (DdeClient::executeOnce(AppTitle, EditorLink::fallbackTopic(), commands, options.timeoutMs)
-        == DdeClient::Error::None)
-        return true;
-
-    Dialogs::MsgBox(HandOffFailedMessage(), vbInformation | vbOKOnly, AppTitle);
-    return false;
+HandOffResult HandOff(const QStringList &texts, SingleInstanceLock &instanceLock, const Options &options)
+{
+    return handOff(texts, &instanceLock, options);
 }
 
 } // namespace SecondCopy

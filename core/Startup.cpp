@@ -54,18 +54,30 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     state.AppReady = false;
 
     if (services.previousInstanceRunning()) {
-        // The switch alone names no file: the running copy has nothing to
-        // take, and whoever started this copy (the launcher, which hands its
-        // names over itself) expects no box from it.
-        if (request.noIntro)
-            return StartOutcome::HandedOff;
         if (request.handOffTexts.isEmpty()) {
-            Dialogs::MsgBox(kAlreadyRunningMessage, vbInformation, AppTitle);
-            return StartOutcome::HandedOff;
+            // Nothing to hand over. A copy that started at the same moment
+            // (the launcher's, say) is the editor the person started too: no
+            // word. One that was ending leaves this copy the editor.
+            switch (services.waitForOtherCopy()) {
+            case StartupServices::OtherCopy::WasRunning:
+                // The switch alone names no file: whoever started this copy
+                // (the launcher, which hands its names over itself) expects
+                // no box from it.
+                if (!request.noIntro)
+                    Dialogs::MsgBox(kAlreadyRunningMessage, vbInformation, AppTitle);
+                return StartOutcome::HandedOff;
+            case StartupServices::OtherCopy::NowReady: return StartOutcome::HandedOff;
+            case StartupServices::OtherCopy::Gone: break;
+            }
+        } else {
+            switch (services.handOffToRunningCopy(request.handOffTexts)) {
+            case StartupServices::HandOff::Taken: return StartOutcome::HandedOff;
+            // The running copy did not take the files: the message said so,
+            // and this start ends as a failure.
+            case StartupServices::HandOff::NotTaken: return StartOutcome::Failed;
+            case StartupServices::HandOff::ThisCopyIsFirst: break;
+            }
         }
-        // The running copy did not take the files: the message said so,
-        // and this start ends as a failure.
-        return services.handOffToRunningCopy(request.handOffTexts) ? StartOutcome::HandedOff : StartOutcome::Failed;
     }
 
     state.Folders = ProgramFolders::below(ProgramFolder::path());
@@ -99,6 +111,9 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
     }
 
     services.showMainWindow();
+    // Other programs now take the editor for running (a second start without
+    // a file says so), also while its welcome dialog waits for the person.
+    services.startIsReady();
 
     if (request.noIntro) {
         // Nothing opens.

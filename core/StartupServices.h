@@ -29,9 +29,28 @@ public:
 
     // Takes the per-user single-instance lock; true when another copy holds it.
     virtual bool previousInstanceRunning() = 0;
-    // Hands the texts to the running copy, one "op:" command each; shows its
-    // own failure message. False when the running copy did not take them.
-    virtual bool handOffToRunningCopy(const QStringList &texts) = 0;
+
+    enum class HandOff {
+        Taken,           // the running copy took the texts
+        NotTaken,        // it did not; the failure message said so
+        ThisCopyIsFirst, // the other copy ended meanwhile: this one holds the lock
+    };
+    // Hands the texts to the running copy, one "op:" command each, waiting
+    // while that copy is still starting (or ending); shows its own failure
+    // message.
+    virtual HandOff handOffToRunningCopy(const QStringList &texts) = 0;
+
+    enum class OtherCopy {
+        WasRunning, // it was ready already when this copy started
+        NowReady,   // it started at the same moment, and is ready now
+        Gone,       // it ended: this copy holds the lock now
+    };
+    // For a start with nothing to hand over: waits while the other copy is
+    // still starting (or ending) until it is ready or gone.
+    virtual OtherCopy waitForOtherCopy() { return OtherCopy::WasRunning; }
+
+    // The main window shows: other programs may take the editor for running.
+    virtual void startIsReady() {}
 
     virtual bool showSplash() = 0;
     // Fills the program folder with the shipped files it never had; runs

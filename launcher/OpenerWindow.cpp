@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/ShellActions.h"
 #include "platform/dde/EditorLink.h"
+#include "platform/dde/EditorPresence.h"
 #include "platform/dde/RuntimeFolder.h"
 
 #include <QFileInfo>
@@ -17,6 +18,7 @@ Settings Settings::defaults()
     settings.editorProgram = Paths::join({Paths::programDirectory(), QStringLiteral("Dalvex")});
     settings.editorArguments = QStringList{QStringLiteral("/nointro")};
     settings.editorLockName = EditorLink::editorLockName();
+    settings.editorReadyLockName = EditorLink::editorReadyLockName();
     settings.launcherLockName = EditorLink::launcherLockName();
     return settings;
 }
@@ -48,6 +50,8 @@ frmMain::frmMain(const QStringList &fileNames, const Settings &settings, QObject
     // from an empty command line.
     if (m_texts.isEmpty())
         m_texts << QString();
+    m_tooLong = TakeTooLong(m_texts);
+    m_sinceStart.start();
     timMain.setInterval(settings.retryIntervalMs);
     connect(&timMain, &QTimer::timeout, this, &frmMain::timMain_Timer);
 }
@@ -57,9 +61,32 @@ frmMain::frmMain(const QString &commandLine, const Settings &settings, QObject *
 {
 }
 
+QStringList frmMain::TakeTooLong(QStringList &texts)
+{
+    QStringList tooLong;
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
+        if (!DdeClient::fits(EditorLink::openPrefix() + texts.at(i)))
+            tooLong.prepend(texts.takeAt(i));
+    }
+    return tooLong;
+}
+
+QString frmMain::TooLongMessage(const QStringList &tooLong)
+{
+    QStringList lines;
+    for (const QString &text : tooLong)
+        lines << EditorLink::nameTooLongLine(text);
+    return lines.join(QLatin1Char('\n'));
+}
+
 Attempt frmMain::HandOffOnce(QStringList &texts, const Settings &settings)
 {
     DdeClient picMain(settings.attemptTimeoutMs);
+    // An editor that is still starting answers late: it is waited for.
+    const QString instanceLock = settings.editorLockName;
+    const QString readyLock = settings.editorReadyLockName;
+    picMain.waitLongerWhile([instanceLock, readyLock] { return EditorPresence::onItsWay(instanceLock, readyLock); },
+                            settings.onItsWayPatienceMs);
     if (!picMain.open(settings.service, settings.topic))
         return {picMain.error(), picMain.errorString()};
     while (!texts.isEmpty()) {
@@ -73,7 +100,10 @@ Attempt frmMain::HandOffOnce(QStringList &texts, const Settings &settings)
 bool frmMain::attempt()
 {
     m_attempting = true;
-    m_lastAttempt = HandOffOnce(m_texts, m_settings);
+    // The wait for an editor on its way ends with the launcher's patience.
+    Settings settings = m_settings;
+    settings.onItsWayPatienceMs = int(qMax<qint64>(0, m_settings.onItsWayPatienceMs - m_sinceStart.elapsed()));
+    m_lastAttempt = HandOffOnce(m_texts, settings);
     m_attempting = false;
     return m_lastAttempt.delivered();
 }
@@ -81,7 +111,8 @@ bool frmMain::attempt()
 void frmMain::Form_Load()
 {
     m_openRetryCount = 0;
-    if (attempt()) {
+    // Nothing left to hand over but names too long for it: they are told.
+    if (m_texts.isEmpty() || attempt()) {
         finish(0);
         return;
     }
@@ -114,8 +145,17 @@ bool frmMain::lastRefusalIsFinal() const
 void frmMain::giveUp()
 {
     m_done = true;
-    emit failureMessageDue(FailureMessage() + QStringLiteral("\n\n") + failureCauseText(), m_settings.service);
+    QString text = FailureMessage() + QStringLiteral("\n\n") + failureCauseText();
+    if (!m_tooLong.isEmpty())
+        text += QStringLiteral("\n\n") + TooLongMessage(m_tooLong);
+    emit failureMessageDue(text, m_settings.service);
     finish(1);
+}
+
+bool frmMain::editorOnItsWay() const
+{
+    return m_sinceStart.elapsed() < m_settings.onItsWayPatienceMs && !m_settings.editorLockName.isEmpty()
+           && EditorPresence::onItsWay(m_settings.editorLockName, m_settings.editorReadyLockName);
 }
 
 void frmMain::startEditorIfFirst()
@@ -173,6 +213,14 @@ void frmMain::timMain_Timer()
         finish(0);
         return;
     }
+    // An editor on its way (starting, or ending) is waited for: its time
+    // does not count.
+    if (editorOnItsWay())
+        return;
+    // No editor at all (the one that ran has ended meanwhile): the launcher
+    // that did not start one yet starts it now, once.
+    if (!m_triedToStartEditor)
+        startEditorIfFirst();
     ++m_openRetryCount;
     if (m_openRetryCount == m_settings.failedRetriesBeforeGivingUp || lastRefusalIsFinal())
         giveUp();
@@ -180,6 +228,12 @@ void frmMain::timMain_Timer()
 
 void frmMain::finish(int exitCode)
 {
+    // Everything else was taken: the names too long to hand over are told.
+    if (exitCode == 0 && !m_tooLong.isEmpty()) {
+        m_done = true;
+        emit failureMessageDue(TooLongMessage(m_tooLong), m_settings.service);
+        exitCode = 1;
+    }
     m_done = true;
     timMain.stop();
     emit finished(exitCode);

@@ -3,6 +3,7 @@
 #include "platform/dde/DdeClient.h"
 #include "platform/dde/SingleInstanceLock.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,8 @@
 // answers, the first launcher starts the editor (unless one is already
 // running or starting, as its instance lock tells) and every launcher tries
 // again once a second; after ten failed retries it shows one message, with
-// the cause it knows, and ends. A refusal that cannot change (a command too
-// long to hand over) ends it at once, with the same message.
+// the cause it knows, and ends. A name too long to hand over is not sent:
+// the others are, and one message names it.
 namespace Opener {
 
 struct Settings {
@@ -32,7 +33,12 @@ struct Settings {
     // seconds.
     int attemptTimeoutMs = kAttemptTimeoutMs;
     QString editorLockName;
+    QString editorReadyLockName;
     QString launcherLockName;
+    // While the editor is on its way (it holds its lock but is not ready:
+    // starting, or ending), the launcher waits for its answers and does not
+    // count its failed retries, up to this long after its start.
+    int onItsWayPatienceMs = 60000;
 
     // The editor's service and topic "Wnd", the editor "Dalvex" beside the
     // running program started with "/nointro", one retry a second, ten retries.
@@ -71,7 +77,8 @@ class frmMain : public QObject
 
 public:
     // One file name per entry, each handed over as a command of its own,
-    // exactly as given; no names: "op:" alone.
+    // exactly as given (those too long for it are taken out, and told at
+    // the end); no names: "op:" alone.
     frmMain(const QStringList &fileNames, const Settings &settings, QObject *parent = nullptr);
     // A whole command line in one text, handed over as one command.
     frmMain(const QString &commandLine, const Settings &settings, QObject *parent = nullptr);
@@ -90,6 +97,16 @@ public:
     // "op:" and each text in order over one conversation and takes every
     // text the editor took off the front of `texts`.
     static Attempt HandOffOnce(QStringList &texts, const Settings &settings);
+
+    // Takes the texts too long for a conversation out of `texts`; returns
+    // them, in their order.
+    static QStringList TakeTooLong(QStringList &texts);
+    // The message that names them (empty when there are none).
+    static QString TooLongMessage(const QStringList &tooLong);
+
+    // The texts that were too long to hand over (TakeTooLong), for the
+    // message at the end.
+    void setNotHandedOver(const QStringList &tooLong) { m_tooLong << tooLong; }
 
     // Failed retries so far.
     int OpenRetryCount() const { return m_openRetryCount; }
@@ -113,13 +130,17 @@ private:
     bool attempt();
     void timMain_Timer();
     void startEditorIfFirst();
+    // Whether the editor is on its way, within the launcher's patience.
+    bool editorOnItsWay() const;
     // The last attempt failed in a way every retry would repeat.
     bool lastRefusalIsFinal() const;
     void giveUp();
     void finish(int exitCode);
 
     QStringList m_texts;
+    QStringList m_tooLong;
     Settings m_settings;
+    QElapsedTimer m_sinceStart;
     QTimer timMain;
     SingleInstanceLock m_launcherLock;
     Attempt m_lastAttempt;

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace Dalvex {
 
 namespace {
@@ -55,6 +57,24 @@ bool DdeCommandServer::listen()
 void DdeCommandServer::close()
 {
     m_server.close();
+}
+
+void DdeCommandServer::holdOpens()
+{
+    m_holdingOpens = true;
+}
+
+void DdeCommandServer::releaseOpens()
+{
+    m_holdingOpens = false;
+    if (!m_pending.isEmpty())
+        m_nextTurn.start();
+}
+
+int DdeCommandServer::heldOpenCount() const
+{
+    return int(std::count_if(m_pending.begin(), m_pending.end(),
+                             [](const Received &item) { return parse(item.command).kind == Kind::Open; }));
 }
 
 DdeCommandServer::Command DdeCommandServer::parse(const QString &command)
@@ -130,6 +150,9 @@ void DdeCommandServer::handleNext()
     // commands that arrive meanwhile wait for it to close.
     if (m_handling)
         return;
+    // Held: the files wait, and what came after them waits behind them.
+    if (m_holdingOpens && !m_pending.isEmpty() && parse(m_pending.first().command).kind == Kind::Open)
+        return;
     m_handling = true;
     QPointer<DdeCommandServer> alive(this);
     if (!m_pending.isEmpty()) {
@@ -148,7 +171,8 @@ void DdeCommandServer::handleNext()
             return;
     }
     m_handling = false;
-    if (!m_pending.isEmpty() || (m_gatheringNotOpened && m_handingOver.isEmpty()))
+    const bool openWaits = !m_pending.isEmpty() && parse(m_pending.first().command).kind == Kind::Open;
+    if ((!m_pending.isEmpty() && !(m_holdingOpens && openWaits)) || (m_gatheringNotOpened && m_handingOver.isEmpty()))
         m_nextTurn.start();
 }
 

@@ -69,6 +69,14 @@ public:
     // Commands received and not yet handled.
     int pendingCount() const { return int(m_pending.size()); }
 
+    // While held, the files handed over wait instead of opening (the window
+    // asks whether it may close, and what it closes must not take them
+    // along); the pane's lines behind them wait too. Released, they open.
+    void holdOpens();
+    void releaseOpens();
+    // The "op:" commands received and not yet handled.
+    int heldOpenCount() const;
+
     // Handles one execute command (MDIForm_LinkExecute) at once. `senderFolder` is
     // the current folder of the sending program, against which a name that
     // is still relative is tried; empty: the editor's own current folder.
@@ -110,6 +118,7 @@ private:
     QSet<quint64> m_handingOver;
     QTimer m_nextTurn;
     bool m_handling = false;
+    bool m_holdingOpens = false;
     bool m_gatheringNotOpened = false;
 };
 

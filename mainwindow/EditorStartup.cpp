@@ -31,7 +31,9 @@
 namespace Dalvex {
 
 EditorStartup::EditorStartup(ProgramFolderSetUp programFolder)
-    : m_programFolder(programFolder), m_instanceLock(EditorLink::editorLockName())
+    : m_programFolder(programFolder),
+      m_instanceLock(EditorLink::editorLockName()),
+      m_readyLock(EditorLink::editorReadyLockName())
 {
 }
 
@@ -47,9 +49,36 @@ bool EditorStartup::previousInstanceRunning()
     return SecondCopy::AnotherCopyRuns(m_instanceLock);
 }
 
-bool EditorStartup::handOffToRunningCopy(const QStringList &texts)
+StartupServices::HandOff EditorStartup::handOffToRunningCopy(const QStringList &texts)
 {
-    return SecondCopy::HandOff(texts);
+    switch (SecondCopy::HandOff(texts, m_instanceLock)) {
+    case SecondCopy::HandOffResult::Taken: return HandOff::Taken;
+    case SecondCopy::HandOffResult::NotTaken: return HandOff::NotTaken;
+    case SecondCopy::HandOffResult::ThisCopyIsFirst: break;
+    }
+    return HandOff::ThisCopyIsFirst;
+}
+
+StartupServices::OtherCopy EditorStartup::waitForOtherCopy()
+{
+    switch (SecondCopy::WaitForOtherCopy(m_instanceLock)) {
+    case SecondCopy::OtherCopy::WasRunning: return OtherCopy::WasRunning;
+    case SecondCopy::OtherCopy::NowReady: return OtherCopy::NowReady;
+    case SecondCopy::OtherCopy::Gone: break;
+    }
+    return OtherCopy::Gone;
+}
+
+void EditorStartup::startIsReady()
+{
+    // Only the copy that holds the instance lock says it is ready (a test's
+    // start without the lock says nothing).
+    if (!m_instanceLock.isLocked() || !m_main)
+        return;
+    m_readyLock.tryLock();
+    // Once the shut-down begins the editor is no longer ready: other
+    // programs then wait for its end instead of taking it for hung.
+    QObject::connect(m_main, &frmMain::unloading, m_main, [this] { m_readyLock.unlock(); });
 }
 
 namespace {

@@ -28,7 +28,9 @@ public:
 
     AppState &appState() override { return m_state; }
     bool previousInstanceRunning() override;
-    bool handOffToRunningCopy(const QStringList &texts) override;
+    HandOff handOffToRunningCopy(const QStringList &texts) override;
+    OtherCopy waitForOtherCopy() override;
+    void startIsReady() override;
     bool showSplash() override;
     bool prepareProgramFolder() override;
     std::optional<Error> loadMainWindow() override;
@@ -52,6 +54,9 @@ private:
     void reportMissingHandOff();
     ProgramFolderSetUp m_programFolder;
     SingleInstanceLock m_instanceLock;
+    // Held while the editor is ready: from the moment the main window shows
+    // until its shut-down begins.
+    SingleInstanceLock m_readyLock;
     AppState m_state;
     QPointer<frmSplash> m_splash;
     QPointer<frmMain> m_main;

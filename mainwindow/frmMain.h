@@ -540,6 +540,8 @@ public:
     DdeCommandServer *ddeServer() const { return m_dde; }
 
 signals:
+    // The shut-down begins: from here no file is taken from other programs.
+    void unloading();
     // The names of the windows the shut-down unloads, as it unloads them.
     void windowUnloading(const QString &name);
 

@@ -246,7 +246,10 @@ void frmMain::MDIForm_Unload()
     // value. The write is done before the program goes on to end.
     SettingsStore::Batch settingsWrites(SettingsStore::Hive::CurrentUser);
     m_unloaded = true;
+    // Files handed over from here on are not taken (their senders are not
+    // answered, and start another editor once this one has ended).
     m_dde->close();
+    emit unloading();
     setWindowTitle(QStringLiteral("Closing - ") + windowTitle());
     m_autosave.stop();
 
@@ -325,10 +328,16 @@ void frmMain::closeEvent(QCloseEvent *event)
     }
     // An end asked for from outside asks nothing.
     if (!m_endRequested) {
+        // Files handed over while the questions are open wait for their
+        // answers: a file taken then is not dropped by the close, it keeps
+        // the editor running, and opens once the questions are answered.
         m_askingToClose = true;
+        m_dde->holdOpens();
         const bool answered = MDIForm_QueryUnload();
         m_askingToClose = false;
-        if (!answered && !m_endRequested) {
+        const bool handedOver = m_dde->heldOpenCount() > 0;
+        m_dde->releaseOpens();
+        if ((!answered || handedOver) && !m_endRequested) {
             event->ignore();
             return;
         }
@@ -355,6 +364,9 @@ void frmMain::endOnRequest()
     if (m_unloaded || m_endRequested)
         return;
     m_endRequested = true;
+    // The editor is ending: files handed over from now on are not taken
+    // (their senders start another editor once this one has ended).
+    m_dde->close();
     // The changes are safe in their copies before any dialog is touched.
     DocumentClosing::KeepChangesForNextStart(documentTable());
     // Open questions answer Cancel as they close; a close whose questions

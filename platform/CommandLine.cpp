@@ -3,6 +3,7 @@
 #include "platform/NativeFileName.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace CommandLine {
 
@@ -23,11 +24,37 @@ QStringList fileNames(const QStringList &arguments, const QString &currentFolder
     return names;
 }
 
+std::optional<QString> localFileName(const QString &argument)
+{
+    static const QLatin1String scheme("file:");
+    if (!argument.startsWith(scheme, Qt::CaseInsensitive))
+        return std::nullopt;
+    QString rest = argument.mid(scheme.size());
+    if (rest.startsWith(QLatin1String("//"))) {
+        // The host: none, or this machine by the name every machine has.
+        const qsizetype pathStart = rest.indexOf(QLatin1Char('/'), 2);
+        const QString host = rest.mid(2, pathStart < 0 ? -1 : pathStart - 2);
+        if (pathStart < 0 || !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+            return std::nullopt;
+        rest = rest.mid(pathStart);
+    }
+    if (!rest.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    // A query or a fragment is no part of the file's name (a "?" or "#" in
+    // a name is written %3F or %23).
+    const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (end >= 0)
+        rest.truncate(end);
+    return NativeFileName::decode(QByteArray::fromPercentEncoding(NativeFileName::encode(rest)));
+}
+
 QStringList arguments(int argc, char **argv)
 {
     QStringList list;
-    for (int i = 1; i < argc; ++i)
-        list << NativeFileName::decode(QByteArrayView(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = NativeFileName::decode(QByteArrayView(argv[i]));
+        list << localFileName(argument).value_or(argument);
+    }
     return list;
 }
 

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 // What the editor and the launcher make of their arguments.
 //
 // On this system every argument is already one file name: `fileNames` keeps
@@ -15,11 +18,42 @@
 // by single blanks, never split again.
 namespace CommandLine {
 
+// The arguments the toolkit's application object is made with: the program's
+// name alone. The command line belongs to the program: the toolkit would
+// take some of its arguments as its own options ("-style", "-platform",
+// "-geometry" and the names after them) and drop them, or end the program
+// on them. Kept for as long as the application object lives:
+//
+//     CommandLine::ToolkitArguments toolkit(argv);
+//     QApplication app(toolkit.argc(), toolkit.argv());
+//     ... CommandLine::arguments(argc, argv): every argument, untouched
+class ToolkitArguments
+{
+public:
+    explicit ToolkitArguments(char **argv) : m_argv{argv[0], nullptr} {}
+    ToolkitArguments(const ToolkitArguments &) = delete;
+    ToolkitArguments &operator=(const ToolkitArguments &) = delete;
+
+    int &argc() { return m_argc; }
+    char **argv() { return m_argv.data(); }
+
+private:
+    int m_argc = 1;
+    std::array<char *, 2> m_argv;
+};
+
 // The program's arguments (argv[1] on) as the system gave them: each one's
 // bytes kept, also where they are not UTF-8 (QCoreApplication::arguments()
-// turns such bytes into U+FFFD, which names no file). Taken after the
-// application object has removed its own options.
+// turns such bytes into U+FFFD, which names no file). A local file address
+// ("file:///folder/a%20b.txt", as a desktop may hand over) becomes the name
+// of its file (LocalFileName).
 QStringList arguments(int argc, char **argv);
+
+// The file a local file address names ("file:" and an absolute path, with
+// "//" and an empty host or "localhost" before it), its %-escapes decoded
+// to the name's bytes; nothing for any other text (a relative name, an
+// address of another host or scheme).
+std::optional<QString> localFileName(const QString &argument);
 
 // One argument as a file name: a relative name joined to `currentFolder`
 // (its "." and ".." resolved); an absolute or empty name unchanged.

@@ -41,12 +41,24 @@ bool DdeClient::fail(Error error, const QString &detail)
     return false;
 }
 
+void DdeClient::waitLongerWhile(std::function<bool()> serverOnItsWay, int longestMs)
+{
+    m_serverOnItsWay = std::move(serverOnItsWay);
+    m_longestMs = longestMs;
+}
+
+bool DdeClient::fits(const QString &command)
+{
+    return quint32(NativeFileName::encode(command).size()) <= DdeWire::kMaxCommandBytes;
+}
+
 template <typename Done>
 bool DdeClient::waitFor(Done done)
 {
     if (done())
         return true;
-    const QDeadlineTimer deadline(m_timeoutMs);
+    QDeadlineTimer deadline(m_timeoutMs);
+    const QDeadlineTimer longest(qMax(m_timeoutMs, m_longestMs));
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -55,8 +67,11 @@ bool DdeClient::waitFor(Done done)
     QObject::connect(socket, &UnixStream::readyRead, &loop, &QEventLoop::quit);
     QObject::connect(socket, &UnixStream::disconnected, &loop, &QEventLoop::quit);
     while (!done()) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired()) {
+            if (!m_serverOnItsWay || longest.hasExpired() || !m_serverOnItsWay())
+                return false;
+            deadline.setRemainingTime(qMin<qint64>(m_timeoutMs, qMax<qint64>(1, longest.remainingTime())));
+        }
         timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
@@ -121,7 +136,7 @@ bool DdeClient::execute(const QString &command)
     }
     // File names travel as their bytes, also those that are not UTF-8.
     const QByteArray utf8 = NativeFileName::encode(command);
-    if (quint32(utf8.size()) > DdeWire::kMaxCommandBytes)
+    if (!fits(command))
         return fail(Error::TooLong, QStringLiteral("%1 bytes").arg(utf8.size()));
 
     UnixStream *socket = m_socket.get();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class UnixStream;
@@ -38,6 +39,14 @@ public:
     DdeClient(const DdeClient &) = delete;
     DdeClient &operator=(const DdeClient &) = delete;
 
+    // Waits past the time-out, up to `longestMs` for each answer, while
+    // `serverOnItsWay` says the server is still starting (a program busy
+    // with its start answers late, and is no hung one).
+    void waitLongerWhile(std::function<bool()> serverOnItsWay, int longestMs);
+
+    // Whether a command is short enough for a conversation to carry.
+    static bool fits(const QString &command);
+
     // Opens the conversation; ends any open one first.
     bool open(const QString &service, const QString &topic);
     // Sends one execute command and waits for its answer.
@@ -64,6 +73,8 @@ private:
     bool waitFor(Done done);
 
     int m_timeoutMs;
+    std::function<bool()> m_serverOnItsWay;
+    int m_longestMs = 0;
     std::unique_ptr<UnixStream> m_socket;
     Error m_error = Error::None;
     QString m_errorText;

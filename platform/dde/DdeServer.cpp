@@ -48,7 +48,10 @@ class DdeServer::Conversation : public QObject
 {
 public:
     Conversation(DdeServer *server, UnixStream *socket, qint64 peerPid)
-        : QObject(server), m_server(server), m_socket(socket), m_peerPid(peerPid),
+        : QObject(server),
+          m_server(server),
+          m_socket(socket),
+          m_peerPid(peerPid),
           m_number(++server->m_lastConversation)
     {
         m_silence.start();
@@ -144,6 +147,8 @@ DdeServer::DdeServer(const QString &service, const QString &topic, QObject *pare
 
 DdeServer::~DdeServer()
 {
+    // Its listeners are going too: the ends are not told.
+    blockSignals(true);
     close();
     // The conversations go before the members they tell of their end.
     const QList<Conversation *> conversations = m_conversations;
@@ -199,11 +204,18 @@ bool DdeServer::listen()
 
 void DdeServer::close()
 {
-    if (!m_server)
-        return;
-    m_server->close();
-    delete m_server;
-    m_server = nullptr;
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    // A closed server takes no more commands: what its conversations send
+    // from now on is not answered, so their senders count it as not taken.
+    const QList<Conversation *> conversations = m_conversations;
+    for (Conversation *conversation : conversations) {
+        if (!conversation->isEnding())
+            conversation->end();
+    }
 }
 
 bool DdeServer::isListening() const

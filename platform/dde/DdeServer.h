@@ -42,6 +42,7 @@ public:
     // first; false (with errorString()) when the folder is unsafe or a live
     // server already serves this service and topic.
     bool listen();
+    // Stops serving: no new conversation, and the open ones end.
     void close();
     bool isListening() const;
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/NativeFileName.h"
+
 #include <QString>
+#include <QStringList>
 
 // The names under which the editor and its clients meet. The editor's main
 // window serves execute commands under its application title and the topic
@@ -33,10 +36,26 @@ inline QString openPrefix()
     return QStringLiteral("op:");
 }
 
+// The line of a box that names a file whose name is too long to be handed
+// over (a conversation carries commands of up to 32 KB), as the editor's
+// boxes name a file they could not open.
+inline QString nameTooLongLine(const QString &name)
+{
+    return QStringLiteral("Unable to open the file ") + NativeFileName::displayed(name)
+           + QStringLiteral(". The name is too long to be handed over to the editor.");
+}
+
 // The per-user lock that the running (or starting) editor holds.
 inline QString editorLockName()
 {
     return QStringLiteral("Dalvex");
+}
+
+// The per-user lock that the editor holds while it is ready: from the moment
+// its main window shows until its shut-down begins.
+inline QString editorReadyLockName()
+{
+    return QStringLiteral("Dalvex-ready");
 }
 
 // The per-user lock of the first running launcher.

@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -51,18 +53,53 @@ bool socketsFitIn(const QString &folder)
     return longest < qsizetype(sizeof(sockaddr_un{}.sun_path));
 }
 
-// Where the folder may be, best first: in the user's runtime folder, below
-// the temporary folder, below /tmp. The first whose sockets fit is taken, so
-// the editor and the launcher, asking the same question, meet in the same
-// folder.
-QStringList candidateFolders()
+// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache), made when it is
+// missing; empty when there is none of ours.
+QString userCacheBase()
 {
-    QStringList folders;
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || !QDir::isAbsolutePath(home))
+            return QString();
+        base = Paths::join({home, QStringLiteral(".cache")});
+    }
+    const QByteArray native = QFile::encodeName(base);
+    (void)::mkdir(native.constData(), 0700);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return QString();
+    return base;
+}
+
+// Where the folder may be, best first: in the user's runtime folder, below
+// the temporary folder (below /tmp where that is too long a path), and last
+// in the user's cache folder
+// (named for this machine, as a home may be shared by several). The first
+// whose sockets fit and that is (or can be made) a private folder of this
+// user is taken, so the editor and the launcher, asking the same question,
+// meet in the same folder; a name below the temporary folder that another
+// user took first is passed over, so nobody else can stop the hand-over.
+struct Candidate {
+    QString folder;
+    // Below the temporary folder, whose names anybody may take first: one
+    // that is not ours is passed over.
+    bool shared = false;
+};
+
+QList<Candidate> candidateFolders()
+{
+    QList<Candidate> folders;
     const QString base = userRuntimeBase();
     if (!base.isEmpty())
-        folders << Paths::join({base, QStringLiteral("orvane-dde")});
+        folders.append({Paths::join({base, QStringLiteral("orvane-dde")}), false});
+    // Below /tmp only where the temporary folder is too long a path.
     const QString ownName = QStringLiteral("orvane-dde-%1").arg(::getuid());
-    folders << Paths::join({QDir::tempPath(), ownName}) << Paths::join({QStringLiteral("/tmp"), ownName});
+    const QString belowTemp = Paths::join({QDir::tempPath(), ownName});
+    folders.append({socketsFitIn(belowTemp) ? belowTemp : Paths::join({QStringLiteral("/tmp"), ownName}), true});
+    const QString cache = userCacheBase();
+    if (!cache.isEmpty())
+        folders.append({Paths::join({cache, QStringLiteral("orvane-dde-") + QSysInfo::machineHostName()}), false});
     return folders;
 }
 
@@ -99,20 +136,25 @@ bool ensurePrivate(const QString &folder, QString *error)
 
 QString path(QString *error)
 {
-    QString folder;
-    for (const QString &candidate : candidateFolders()) {
-        if (socketsFitIn(candidate)) {
-            folder = candidate;
+    bool anyFits = false;
+    QString firstProblem;
+    for (const Candidate &candidate : candidateFolders()) {
+        if (!socketsFitIn(candidate.folder))
+            continue;
+        anyFits = true;
+        QString problem;
+        if (ensurePrivate(candidate.folder, &problem))
+            return candidate.folder;
+        if (firstProblem.isEmpty())
+            firstProblem = problem;
+        // A folder of the user's own that is unusable is told, not passed
+        // over: the editor and the launcher must not end up in two places.
+        if (!candidate.shared)
             break;
-        }
     }
-    if (folder.isEmpty()) {
-        setError(error, QStringLiteral("No folder with a short enough path for the conversation sockets"));
-        return QString();
-    }
-    if (!ensurePrivate(folder, error))
-        return QString();
-    return folder;
+    setError(error, anyFits ? firstProblem
+                            : QStringLiteral("No folder with a short enough path for the conversation sockets"));
+    return QString();
 }
 
 QString socketPath(const QString &service, const QString &topic, QString *error)

@@ -5,7 +5,9 @@
 // The private per-user folder that holds the conversation sockets and the
 // instance locks: a folder of mode 0700 in $XDG_RUNTIME_DIR, or, when that is
 // not set, not usable or so long a path that a socket in it could not be
-// bound, a folder of this user's below the temporary folder (else below /tmp).
+// bound, a folder of this user's below the temporary folder (else below
+// /tmp), or, where another user took that name first, one in this user's
+// cache folder.
 namespace RuntimeFolder {
 
 // The folder, created when missing; empty when no safe folder can be had

@@ -23,7 +23,10 @@ int main(int argc, char **argv)
     // The web views (design view, browser) share their GL contexts; the
     // web engine starts when the first of them is made.
     WebEngineStart::prepare();
-    QApplication app(argc, argv);
+    // Every argument is the editor's: a file name, or its switch. The
+    // toolkit's options are none of its business.
+    CommandLine::ToolkitArguments toolkit(argv);
+    QApplication app(toolkit.argc(), toolkit.argv());
     QApplication::setApplicationName(QStringLiteral("Dalvex"));
     // A crash says so, and where the autosaved copies wait for the next start.
     const QString programFolder = ProgramFolder::path();

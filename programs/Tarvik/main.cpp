@@ -18,7 +18,10 @@ int main(int argc, char **argv)
     // The file named on the command line is read, and its backup copied,
     // while the toolkit starts and the window is made.
     std::unique_ptr<Tarvik::FileHeadStart> headStart = Tarvik::ProgramStart::beginEarly(argc, argv);
-    QApplication app(argc, argv);
+    // Every argument is the program's: a file name, or one of its switches.
+    // The toolkit's options are none of its business.
+    CommandLine::ToolkitArguments toolkit(argv);
+    QApplication app(toolkit.argc(), toolkit.argv());
     QApplication::setApplicationName(QStringLiteral("Tarvik"));
     // A crash says so, and where the open file's unsaved bytes were kept.
     CrashTrace::install(QStringLiteral("Tarvik"), Paths::join({ProgramFolder::path(), QStringLiteral("crash.log")}),

@@ -14,27 +14,40 @@ int main(int argc, char **argv)
 {
     // The launcher needs no window system: only its failure message does,
     // and that comes from a library loaded when the message is due.
-    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    // Every argument is a file name: the toolkit, here and in the failure
+    // message's library, gets the program's name alone.
+    CommandLine::ToolkitArguments toolkit(argv);
+    auto app = std::make_unique<QCoreApplication>(toolkit.argc(), toolkit.argv());
     QCoreApplication::setApplicationName(QStringLiteral("opener"));
-    // Every argument is one file name, handed over exactly as given.
+    // Every argument is one file name, handed over exactly as given; a name
+    // too long to hand over is told, and the others go.
     QStringList texts = CommandLine::fileNames(CommandLine::arguments(argc, argv));
     if (texts.isEmpty())
         texts << QString();
+    const QStringList tooLong = Opener::frmMain::TakeTooLong(texts);
     const Opener::Settings settings = Opener::Settings::defaults();
-    const Opener::Attempt first = Opener::frmMain::HandOffOnce(texts, settings);
-    if (first.delivered())
-        return 0;
-
-    Opener::frmMain opener(texts, settings);
     std::optional<std::pair<QString, QString>> failure;
-    QObject::connect(&opener, &Opener::frmMain::failureMessageDue,
-                     [&](const QString &text, const QString &title) { failure.emplace(text, title); });
-    QObject::connect(&opener, &Opener::frmMain::finished, app.get(), &QCoreApplication::exit, Qt::QueuedConnection);
-    QTimer::singleShot(0, &opener, [&opener, &first] { opener.continueAfterFailedAttempt(first); });
-    const int exitCode = app->exec();
+    int exitCode = 0;
+    const Opener::Attempt first = texts.isEmpty() ? Opener::Attempt{} : Opener::frmMain::HandOffOnce(texts, settings);
+    if (first.delivered()) {
+        if (tooLong.isEmpty())
+            return 0;
+        failure.emplace(Opener::frmMain::TooLongMessage(tooLong), settings.service);
+        exitCode = 1;
+    } else {
+        Opener::frmMain opener(texts, settings);
+        opener.setNotHandedOver(tooLong);
+        QObject::connect(&opener, &Opener::frmMain::failureMessageDue,
+                         [&](const QString &text, const QString &title) { failure.emplace(text, title); });
+        QObject::connect(&opener, &Opener::frmMain::finished, app.get(), &QCoreApplication::exit, Qt::QueuedConnection);
+        QTimer::singleShot(0, &opener, [&opener, &first] { opener.continueAfterFailedAttempt(first); });
+        exitCode = app->exec();
+    }
     if (!failure)
         return exitCode;
     const QString programFolder = Paths::programDirectory();
     app.reset();
-    return Opener::FailureBox::show(argc, argv, programFolder, failure->first, failure->second, exitCode);
+    CommandLine::ToolkitArguments boxToolkit(argv);
+    return Opener::FailureBox::show(boxToolkit.argc(), boxToolkit.argv(), programFolder, failure->first,
+                                    failure->second, exitCode);
 }

@@ -31,10 +31,10 @@ public:
     AppState &appState() override { return state; }
     bool previousInstanceRunning() override { return calls << QStringLiteral("instance?"), running; }
     bool handOffTaken = true;
-    bool handOffToRunningCopy(const QStringList &texts) override
+    HandOff handOffToRunningCopy(const QStringList &texts) override
     {
         calls << QStringLiteral("handoff:") + texts.join(QLatin1Char('|'));
-        return handOffTaken;
+        return handOffTaken ? HandOff::Taken : HandOff::NotTaken;
     }
     bool showSplash() override { return calls << QStringLiteral("splash"), true; }
     bool prepareProgramFolder() override { return calls << QStringLiteral("program folder"), true; }

@@ -4,6 +4,7 @@
 // past the limit) in one box that fits the screen, and keeps answering
 // meanwhile; the launcher's hand-off succeeds. And a launcher started while
 // the editor itself starts hands its names over, and nothing else.
+#include "EditorHandOver.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
@@ -27,22 +28,9 @@ constexpr int kWindowLimit = 99;
 // The test desktop's screen.
 const QRect kScreen(0, 0, 1280, 800);
 
-// The environment of a program whose boxes are logged: the window limit's box
-// shown for real, any other box unexpected (which ends the editor).
-QProcessEnvironment scriptedBoxes(const QString &name, const QByteArray &script)
-{
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
-               TestSupport::writeFile(name + QStringLiteral(".script"), script));
-    env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), TestSupport::path(name + QStringLiteral(".log")));
-    return env;
-}
-
-QStringList loggedBoxes(const QString &name)
-{
-    return QString::fromUtf8(TestSupport::readFile(TestSupport::path(name + QStringLiteral(".log"))))
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using EditorHandOver::loggedBoxes;
+using EditorHandOver::runningEditor;
+using EditorHandOver::scriptedBoxes;
 
 // The names handed over: below "many" (every other one below "many2" when
 // they alternate); every `missingEvery`th name is not written.
@@ -65,14 +53,8 @@ QStringList makeNames(int count, bool alternate, int missingEvery, QStringList *
 // The files the editor shows in document windows.
 QStringList documentWindows(RealDesktop &desktop, qint64 editor)
 {
-    static const QRegularExpression frame(QStringLiteral("^\\s*frame \\| (/.*/file-\\d+\\.txt)$"));
-    QStringList windows;
-    for (const QString &line : desktop.accessibleTree(editor)) {
-        const QRegularExpressionMatch match = frame.match(line);
-        if (match.hasMatch() && !windows.contains(match.captured(1)))
-            windows << match.captured(1);
-    }
-    return windows;
+    static const QRegularExpression file(QStringLiteral("/file-\\d+\\.txt$"));
+    return EditorHandOver::openDocuments(desktop, editor).filter(file);
 }
 
 // The box's text for the names not opened, as the dialog log writes it: the
@@ -239,16 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Names, DesktopHandOver,
                                  .arg(info.param.missingEvery ? QStringLiteral("Missing") : QString())
                                  .toStdString();
                          });
-
-// The editor that holds the instance lock (the one that runs), by the
-// process id its lock file names; 0 when none does.
-qint64 runningEditor()
-{
-    const QByteArray pid = TestSupport::readFile(qEnvironmentVariable("XDG_RUNTIME_DIR")
-                                                 + QStringLiteral("/orvane-dde/Dalvex.lock"));
-    const qint64 id = pid.trimmed().toLongLong();
-    return id > 0 && ::kill(pid_t(id), 0) == 0 ? id : 0;
-}
 
 struct StartCase {
     const char *what;

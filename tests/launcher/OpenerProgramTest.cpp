@@ -4,6 +4,7 @@
 
 #include "launcher/FailureBox.h"
 #include "launcher/OpenerWindow.h"
+#include "platform/dde/EditorLink.h"
 #include "platform/dde/RuntimeFolder.h"
 
 #include <QDir>
@@ -386,30 +387,30 @@ TEST(OpenerProgram, WhereNoBoxCanBeSeenTheMessageGoesToTheErrorOutputAndItEndsWi
 }
 
 // A name too long to hand over is refused the same way at every attempt: the
-// launcher says so at once instead of retrying for ten seconds.
-TEST(OpenerProgram, ACommandTooLongToHandOverIsGivenUpOnAtOnce)
+// launcher does not retry it, hands over the names after it, and says which
+// one it could not hand over, at once instead of after ten seconds.
+TEST(OpenerProgram, ANameTooLongToHandOverIsToldAndTheOthersGo)
 {
     TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--serve")});
     ASSERT_TRUE(editor.started());
     const QString name = QStringLiteral("/home/u/") + QString(40000, QLatin1Char('n'));
     QElapsedTimer clock;
     clock.start();
-    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"), {name},
-                                TestSupport::path(QStringLiteral("")), QStringLiteral(""),
-                                "msgbox | OK | A Problem occurred\n");
+    OpenerRun run = startOpener(TestSupport::binaryDir() + QStringLiteral("/opener"),
+                                {name, QStringLiteral("/home/u/after.txt")}, TestSupport::path(QStringLiteral("")),
+                                QStringLiteral(""), "msgbox | OK | too long\n");
     ASSERT_TRUE(finished(run, TestSupport::kProgramCeilingMs));
     const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process->exitCode(), 1);
     // Ten retries would take ten seconds at the least.
     EXPECT_LT(elapsed, 8000);
-    const QString cause = QStringLiteral("Cause: the editor did not take the file (the command is too long: %1 bytes).")
-                              .arg(QStringLiteral("op:").size() + name.size());
     EXPECT_EQ(TestSupport::readFile(run.dialogLog),
               (QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
-               + Opener::FailureMessage() + QStringLiteral("\\n\\n") + cause + QStringLiteral(" | answer=OK\n"))
+               + EditorLink::nameTooLongLine(name) + QStringLiteral(" | answer=OK\n"))
                   .toUtf8());
-    EXPECT_TRUE(editor.commands().isEmpty());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !editor.commands().isEmpty(); }));
+    EXPECT_EQ(editor.commands(), QStringList{QStringLiteral("op:/home/u/after.txt")});
 }
 
 } // namespace

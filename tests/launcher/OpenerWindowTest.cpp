@@ -152,6 +152,24 @@ TEST(Opener, AfterTheTenthFailedRetryItShowsItsMessageOnce)
                   + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK"));
 }
 
+// An editor on its way (it holds its lock, its start not done yet) answers
+// late, as a start on a busy machine does: the retries made meanwhile do not
+// count, so the launcher does not give up on it.
+TEST(Opener, AnEditorStillStartingIsWaitedForPastTheTenRetries)
+{
+    TestSupport::FakeEditor editor({QStringLiteral("--lock"), QStringLiteral("--starting"), QStringLiteral("--serve"),
+                                    QStringLiteral("--delay-ms"), QStringLiteral("1500")});
+    ASSERT_TRUE(editor.started());
+    // Ten retries of 40 ms: far less than the editor's start.
+    Opener::frmMain launcher(QStringLiteral("/home/u/late.txt"), quickSettings(10));
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_FALSE(launcher.startedEditor());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.commands().size() == 1; }));
+    EXPECT_EQ(editor.commands(), QStringList{QStringLiteral("op:/home/u/late.txt")});
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(Opener, AnEditorThatNeverAnswersCountsAsAbsentWithinTheTimeOut)
 {
     // Something takes the conversation but never answers it.
@@ -159,6 +177,9 @@ TEST(Opener, AnEditorThatNeverAnswersCountsAsAbsentWithinTheTimeOut)
     ASSERT_TRUE(silent.listen(RuntimeFolder::socketPath(EditorLink::service(), EditorLink::windowTopic())));
     SingleInstanceLock editorLock(EditorLink::editorLockName());
     ASSERT_TRUE(editorLock.tryLock());
+    // It says it is ready: it is no editor still on its way.
+    SingleInstanceLock readyLock(EditorLink::editorReadyLockName());
+    ASSERT_TRUE(readyLock.tryLock());
     TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("A Problem occurred"));
     Opener::Settings settings = quickSettings(10);
     settings.attemptTimeoutMs = 100;

@@ -91,3 +91,69 @@ TEST(CommandLine, ArgumentsKeepBytesThatAreNotUtf8)
     ASSERT_EQ(names.size(), 3);
     EXPECT_EQ(NativeFileName::encode(names.at(0)), QFile::encodeName(QDir::currentPath()) + '/' + latin);
 }
+
+// A desktop may hand the programs addresses in place of names: a local file
+// address is the name of its file, its escapes decoded to the name's bytes.
+TEST(CommandLine, ALocalFileAddressIsTheNameOfItsFile)
+{
+    struct Case {
+        const char *argument;
+        QByteArray name; // empty: not a local file address, the argument stays
+    };
+    const Case cases[] = {
+        {"file:///work/a%20b.txt", "/work/a b.txt"},
+        {"file:///work/plain.txt", "/work/plain.txt"},
+        {"file://localhost/work/x.txt", "/work/x.txt"},
+        {"FILE:///work/Upper.TXT", "/work/Upper.TXT"},
+        {"file:/work/one-slash.txt", "/work/one-slash.txt"},
+        {"file:///work/caf%C3%A9.txt", "/work/caf\xC3\xA9.txt"},
+        {"file:///work/caf%E9.txt", "/work/caf\xE9.txt"},
+        {"file:///work/hash%23and%3Fquery.txt", "/work/hash#and?query.txt"},
+        {"file:///work/frag.txt#part", "/work/frag.txt"},
+        {"file:///work/percent%25.txt", "/work/percent%.txt"},
+        {"file://otherhost/work/x.txt", ""},
+        {"file:relative.txt", ""},
+        {"file:", ""},
+        {"http://host/x.txt", ""},
+        {"/work/file:///x.txt", ""},
+        {"a.txt", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument);
+        QByteArray program("Dalvex");
+        QByteArray argument(c.argument);
+        char *argv[] = {program.data(), argument.data(), nullptr};
+        const QStringList arguments = CommandLine::arguments(2, argv);
+        ASSERT_EQ(arguments.size(), 1);
+        const auto local = CommandLine::localFileName(QString::fromUtf8(c.argument));
+        if (c.name.isEmpty()) {
+            EXPECT_FALSE(local.has_value());
+            EXPECT_EQ(NativeFileName::encode(arguments.first()), argument);
+        } else {
+            ASSERT_TRUE(local.has_value());
+            EXPECT_EQ(NativeFileName::encode(*local), c.name);
+            EXPECT_EQ(NativeFileName::encode(arguments.first()), c.name);
+        }
+    }
+    // Among names, as the launcher and the editor take them.
+    QByteArray program("opener");
+    QByteArray address("file:///work/a%20b.txt");
+    QByteArray relative("c.txt");
+    char *argv[] = {program.data(), address.data(), relative.data(), nullptr};
+    EXPECT_EQ(CommandLine::fileNames(CommandLine::arguments(3, argv), QStringLiteral("/here")),
+              (QStringList{QStringLiteral("/work/a b.txt"), QStringLiteral("/here/c.txt")}));
+}
+
+// The toolkit's application object is given the program's name alone.
+TEST(CommandLine, TheToolkitGetsTheProgramsNameAlone)
+{
+    QByteArray program("Dalvex");
+    QByteArray style("-style");
+    QByteArray fusion("fusion");
+    char *argv[] = {program.data(), style.data(), fusion.data(), nullptr};
+    CommandLine::ToolkitArguments toolkit(argv);
+    EXPECT_EQ(toolkit.argc(), 1);
+    EXPECT_STREQ(toolkit.argv()[0], "Dalvex");
+    EXPECT_EQ(toolkit.argv()[1], nullptr);
+    EXPECT_EQ(CommandLine::arguments(3, argv), (QStringList{QStringLiteral("-style"), QStringLiteral("fusion")}));
+}

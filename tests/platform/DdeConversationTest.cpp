@@ -391,6 +391,69 @@ TEST(DdeConversation, TheSocketPathAlwaysFitsAndBothSidesMeetThere)
         qunsetenv("TMPDIR");
 }
 
+// Without a runtime folder, another user may have made the folder of ours
+// below the temporary folder first (its name is known to all): the
+// conversation then meets in a private folder of the user's cache folder,
+// and both sides find it there.
+TEST(DdeConversation, AFolderBelowTempThatAnotherUserMadeFirstIsPassedOver)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "making a folder of another user needs root";
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    const QString temp = TestSupport::path(QStringLiteral("t"));
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_CACHE_HOME");
+    const QString squatted = temp + QStringLiteral("/orvane-dde-%1").arg(::getuid());
+    ASSERT_EQ(::mkdir(QFile::encodeName(squatted).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
+    QString error;
+    const QString folder = RuntimeFolder::path(&error);
+    DdeServer server(kService, kTopic);
+    const bool listening = server.listen();
+    Received received;
+    record(server, received);
+    const auto sent = DdeClient::executeOnce(kService, kTopic, QStringLiteral("op:/a.txt"));
+    server.close();
+
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTmp);
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    if (!savedCache.isEmpty())
+        qputenv("XDG_CACHE_HOME", savedCache);
+
+    EXPECT_FALSE(folder.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(folder.startsWith(qEnvironmentVariable("HOME") + QStringLiteral("/.cache/orvane-dde-")))
+        << folder.toStdString();
+    EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
+    EXPECT_TRUE(listening) << server.errorString().toStdString();
+    EXPECT_EQ(sent, DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:/a.txt")});
+    EXPECT_EQ(QFileInfo(squatted).ownerId(), 65534u);
+}
+
+// A server that stops serving answers none of what its open conversations
+// send: their senders count it as not taken, and try elsewhere.
+TEST(DdeConversation, AClosedServerAnswersNoMoreCommandsOfItsOpenConversations)
+{
+    DdeServer server(kService, kTopic);
+    ASSERT_TRUE(server.listen());
+    Received received;
+    record(server, received);
+    DdeClient client(2000);
+    ASSERT_TRUE(client.open(kService, kTopic));
+    ASSERT_TRUE(client.execute(QStringLiteral("op:/first.txt")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return received.commands.size() == 1; }));
+    server.close();
+    EXPECT_FALSE(client.execute(QStringLiteral("op:/second.txt")));
+    EXPECT_NE(client.error(), DdeClient::Error::None);
+    EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:/first.txt")});
+}
+
 TEST(DdeConversation, AFolderThatIsALinkIsNotUsed)
 {
     const QString target = TestSupport::path(QStringLiteral("elsewhere"));

@@ -5,7 +5,11 @@
 // Options come from the arguments and from FAKE_EDITOR_OPTIONS (blank
 // separated), so a copy started by another program under the editor's name
 // can be told what to do:
-//   --lock            take the editor's instance lock (exit 3 when held)
+//   --lock            take the editor's instance lock (exit 3 when held),
+//                     and its ready lock once everything asked for is in
+//                     place (an editor that is ready)
+//   --starting        never take the ready lock (an editor that stays
+//                     starting)
 //   --serve           serve the editor's conversation and log each command
 //   --silent          accept conversations but never answer them
 //   --log FILE        append the arguments ("argv: ...") and each command
@@ -49,13 +53,15 @@ int main(int argc, char **argv)
     QStringList options = app.arguments().mid(1);
     options += qEnvironmentVariable("FAKE_EDITOR_OPTIONS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
-    bool takeLock = false, serve = false, silent = false;
+    bool takeLock = false, serve = false, silent = false, staysStarting = false;
     int delayMs = 0, exitAfter = 0, lifetimeMs = 60000;
     for (int i = 0; i < options.size(); ++i) {
         const QString &option = options.at(i);
         const QString value = i + 1 < options.size() ? options.at(i + 1) : QString();
         if (option == QLatin1String("--lock"))
             takeLock = true;
+        else if (option == QLatin1String("--starting"))
+            staysStarting = true;
         else if (option == QLatin1String("--serve"))
             serve = true;
         else if (option == QLatin1String("--silent"))
@@ -79,6 +85,7 @@ int main(int argc, char **argv)
     SingleInstanceLock lock(EditorLink::editorLockName());
     if (takeLock && !lock.tryLock())
         return 3;
+    SingleInstanceLock readyLock(EditorLink::editorReadyLockName());
 
     QTimer::singleShot(lifetimeMs, &app, [] { QCoreApplication::exit(0); });
 
@@ -102,6 +109,8 @@ int main(int argc, char **argv)
             silentServer.listen(path);
             // Connections are accepted by the kernel and then left unanswered.
         }
+        if (takeLock && !staysStarting)
+            readyLock.tryLock();
         std::printf("ready\n");
         std::fflush(stdout);
         return true;
