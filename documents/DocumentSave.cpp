@@ -132,8 +132,10 @@ bool MayChangeEncoding(frmDoc &window, const QString &fileName)
 
 bool CanOpenForInput(const QString &path)
 {
+    // Only a regular file is opened: a named pipe chosen in the dialog would
+    // hold the open until a writer came, and a device's open may act.
     QFile file;
-    if (!NativeFileName::open(file, path, QIODevice::ReadOnly))
+    if (!RegularFile::openToRead(file, path, RegularFile::Links::Follow))
         return false;
     file.close();
     return true;

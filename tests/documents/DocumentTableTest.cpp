@@ -8,6 +8,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +170,23 @@ TEST(SaveDialogFilter, CanOpenForInputOnlyForReadableFiles)
     EXPECT_TRUE(CanOpenForInput(file));
     EXPECT_FALSE(CanOpenForInput(TestSupport::path(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(CanOpenForInput(QString()));
+}
+
+TEST(SaveDialogFilter, ANamedPipeChosenAsTheNameIsNotOpenedAndHoldsNothingUp)
+{
+    const QByteArray pipe = QFile::encodeName(TestSupport::path(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    auto asked = std::async(std::launch::async, [&] { return CanOpenForInput(QFile::decodeName(pipe)); });
+    const bool answered = asked.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!answered) {
+        // The open waits for a writer: give it one so that the test can end.
+        const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        asked.wait();
+        if (writer >= 0)
+            ::close(writer);
+    }
+    ASSERT_TRUE(answered) << "the check waited on the named pipe";
+    EXPECT_FALSE(asked.get());
 }
 
 } // namespace

@@ -100,8 +100,10 @@ TEST(Opener, ARunningEditorGetsTheCommandLineAtOnce)
 TEST(Opener, StartsTheEditorWhenNoneRunsAndRetriesUntilItAnswers)
 {
     const QString log = TestSupport::path(QStringLiteral("started.log"));
-    ScopedEnv options("FAKE_EDITOR_OPTIONS",
-                      QStringLiteral("--lock --serve --delay-ms 200 --exit-after 1 --log ") + log);
+    // The editor takes no lock: one that holds it while it starts is waited
+    // for within an attempt (its time counts as no retry), so only without
+    // it do the 200 ms before it serves surely pass as failed retries.
+    ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--serve --delay-ms 200 --exit-after 1 --log ") + log);
     Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_TRUE(launcher.startedEditor());
