@@ -105,6 +105,10 @@ RealDesktop::RealDesktop()
         m_windowManager.setStandardOutputFile(QProcess::nullDevice());
         m_windowManager.setStandardErrorFile(errors);
         m_windowManager.start(windowManager, {QStringLiteral("--sm-disable")});
+        // Until its start is taken in, the process counts as "starting", not
+        // running: a window manager quick to manage the screen would be taken
+        // for one that hangs.
+        m_windowManager.waitForStarted(TestSupport::kProgramCeilingMs);
         if (waitForWindowManager())
             return;
         const bool hung = m_windowManager.state() != QProcess::NotRunning;
