@@ -243,3 +243,45 @@ TEST_F(DesktopWebViewWindow, ACloseWhileTheDesignViewsMessageBoxIsOpenLeavesTheE
         EXPECT_EQ(TestSupport::readFile(path), kPage);
     }
 }
+
+// A real click on the Design tab and, from the click on, 1,200 letters
+// typed 2 ms apart: the main window keeps its native window (the page shows
+// in a window of its own inside it), every letter reaches the page in order,
+// and the save puts them inside the body.
+TEST_F(DesktopWebViewWindow, FromAClickOnDesignTheMainWindowStaysAndEveryLetterTypedReachesThePage)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("fast.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString main = window(QStringLiteral("fast\\.html"), editor);
+    ASSERT_FALSE(main.isEmpty());
+    std::optional<QRect> tab;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
+                .has_value();
+        },
+        TestSupport::kProgramCeilingMs));
+    QString letters;
+    for (int i = 0; i < 1200; ++i)
+        letters += QChar(u'a' + i % 26);
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
+                                 QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
+                                 QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), letters},
+                                TestSupport::kProgramCeilingMs * 2));
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    const QStringList mains = desktop.xdotool({QStringLiteral("search"), QStringLiteral("--name"), kMainTitle})
+                                  .value_or(QString())
+                                  .trimmed()
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(mains, QStringList{main}) << "the main window was made anew";
+    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(letters.toUtf8()); },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(path).toStdString();
+    ASSERT_TRUE(editor.running());
+    const QByteArray saved = TestSupport::readFile(path);
+    EXPECT_LT(saved.indexOf(letters.toUtf8()), saved.indexOf("</body>")) << saved.toStdString();
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+}
