@@ -209,9 +209,8 @@ TEST_F(DesktopDesignView, AScriptOverAPendingDesignEditKeepsBothTheEditAndItsOwn
 // The Design tab and then the Edit tab clicked 50 ms apart, before the page
 // has loaded, the first time and after a first visit: nothing of the text
 // changed, so the document stays unmarked and closes without a question.
-// (The first web view in the main window remakes the window, which loses a
-// click that comes meanwhile: a preview has shown one before, as it would
-// for a person who previewed the page first.)
+// (A preview has shown a web view before, as it would for a person who
+// previewed the page first.)
 TEST_F(DesktopDesignView, DesignThenEditAtOnceLeavesTheDocumentUnmarked)
 {
     for (const bool visitedBefore : {false, true}) {
@@ -255,10 +254,9 @@ TEST_F(DesktopDesignView, DesignThenEditAtOnceLeavesTheDocumentUnmarked)
     }
 }
 
-// A real click on the Design tab remakes the main window while the button is
-// down (the first web view in it); closing right after, with Alt+F4, ends
-// the editor cleanly, round after round. (Under the address sanitizer a
-// platform left pointing at the window that went crashes as it closes.)
+// A real click on the Design tab (the first web view shows while the button
+// is down); closing right after, with Alt+F4, ends the editor cleanly, round
+// after round.
 TEST_F(DesktopDesignView, ClosingRightAfterAClickOnTheDesignTabEndsCleanly)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("closing.html"), kPage);
@@ -396,7 +394,7 @@ TEST_F(DesktopDesignView, SaveAsFromTheDesignViewLeavesTheDocumentUnchanged)
 }
 
 // Alt+F4 at once, or a moment after a real mouse click on the Design tab
-// (which remakes the main window for its first web view): the editor closes.
+// (the first web view in the main window): the editor closes.
 TEST_F(DesktopDesignView, AltF4RightAfterAClickOnTheDesignTabCloses)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("altf4.html"), kPage);

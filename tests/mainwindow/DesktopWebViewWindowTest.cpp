@@ -118,7 +118,8 @@ TEST_F(DesktopWebViewWindow, KeysTypedAfterTheDesignTabIsChosenReachThePage)
 }
 
 // A mouse click on the Design tab and a word typed at once after it, in one
-// go (the keys reach the main window before it is made anew for the page):
+// go (the first keys reach the main window before the page's own window has
+// the keyboard):
 // the word goes into the page and the save puts it inside the body.
 TEST_F(DesktopWebViewWindow, KeysTypedAtOnceAfterAClickOnDesignReachThePage)
 {
