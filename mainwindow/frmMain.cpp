@@ -8,7 +8,6 @@
 #include "mainwindow/BrowserController.h"
 #include "mainwindow/CommandRegistry.h"
 #include "mainwindow/DdeCommandServer.h"
-#include "mainwindow/LastMousePress.h"
 #include "mainwindow/DesignViewController.h"
 #include "mainwindow/HelpToolsController.h"
 #include "mainwindow/RunLanguageController.h"
@@ -50,7 +49,6 @@ frmMain::frmMain(AppState *state, QWidget *parent)
     Forms::add(this);
     // Picture-only buttons and pictures are read by their tips.
     AccessibleNames::install(this);
-    m_lastPress = new LastMousePress(*this);
     m_automation = new EditorAutomation(*this);
     connect(&m_documentState, &DocumentState::activeDocumentChanged, this, [this](bool documentActive, int viewMode) {
         m_documentCommands.followActiveDocument(documentActive, viewMode);

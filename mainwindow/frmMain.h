@@ -56,7 +56,6 @@ class EditorAutomation;
 class HelpToolsController;
 class RunLanguageController;
 class HtmlToolbar;
-class LastMousePress;
 class MenuElements;
 class frmDoc;
 class frmLookup;
@@ -670,7 +669,6 @@ private:
     // Rounds the end waited for a modal window that would not close.
     int m_endRounds = 0;
     // Keeps the platform from holding on to a mouse press whose window went.
-    LastMousePress *m_lastPress = nullptr;
     // Closes the window once no modal window is left open.
     void finishEndOnRequest();
     // What the documents publish, and the items and buttons that follow it.

@@ -22,7 +22,6 @@
 #include "platform/classes/ObjectReference.h"
 #include "ftp/FtpClient.h"
 #include "mainwindow/DdeCommandServer.h"
-#include "mainwindow/LastMousePress.h"
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
@@ -306,8 +305,6 @@ QWidget *frmMain::createPane(const QString &window)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    // Before any window hides: the questions' dialogs, the panels, this one.
-    m_lastPress->forget();
     if (m_unloaded) {
         event->accept();
         return;

@@ -6,6 +6,7 @@
 #include "platform/webengine/WebEngineReady.h"
 #include "platform/webengine/DesignChannelHost.h"
 #include "platform/webengine/DesignPage.h"
+#include "platform/webengine/WebViewWindow.h"
 #include "platform/designview/DesignParams.h"
 #include "platform/designview/PageFontFamily.h"
 
@@ -118,9 +119,10 @@ DesignViewEngine::DesignViewEngine(QWidget *parent) : DesignViewControl(parent)
     WebEngineReady::ensure();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QWebEngineView(this);
-    layout->addWidget(m_view);
-    setFocusProxy(m_view);
+    m_viewWindow = new WebViewWindow(this);
+    m_view = m_viewWindow->view();
+    layout->addWidget(m_viewWindow);
+    setFocusProxy(m_viewWindow);
     m_menu = new QMenu(this);
     buildPage();
 }
@@ -340,15 +342,16 @@ void DesignViewEngine::maybeComplete()
 
 bool DesignViewEngine::viewHoldsFocus() const
 {
-    // The window's own focus: a window the window manager has not given the
-    // focus yet (a remade one) keeps it for its view all the same.
-    const QWidget *focus = window()->focusWidget();
-    return focus && (focus == m_view || m_view->isAncestorOf(focus));
+    // The window's own focus: a window that is not active keeps it for its
+    // view all the same.
+    return m_viewWindow->holdsFocusOf(window()->focusWidget());
 }
 
 bool DesignViewEngine::keepKeyTypedWhileLoading(QObject *watched, QEvent *event)
 {
-    if (!m_loading || (watched != m_view && watched != m_inputWidget)
+    // Keys that come while the kept ones wait for the page's focus wait
+    // behind them.
+    if ((!m_loading && !m_passingOnKeys) || m_replayingKeys || (watched != m_view && watched != m_inputWidget)
         || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     // Far more than a person types while a page loads.
@@ -363,7 +366,7 @@ void DesignViewEngine::focusPageAndPassOnKeys()
     if (!m_loaded || m_passingOnKeys)
         return;
     QWidget *input = m_view->focusProxy();
-    if (m_keysWhileLoading.empty() || !input || !input->hasFocus()) {
+    if (m_keysWhileLoading.empty() || !input || !m_viewWindow->hasFocus()) {
         // Without the focus the engine would drop the keys: they wait for it.
         runInPage(QStringLiteral("__dvx.focus()"));
         return;
@@ -383,15 +386,17 @@ void DesignViewEngine::passOnKeys()
 {
     m_passingOnKeys = false;
     const QPointer<QWidget> input = m_view->focusProxy();
-    if (!m_loaded || !input || !input->hasFocus())
+    if (!m_loaded || !input || !m_viewWindow->hasFocus())
         return;
     const std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_keysWhileLoading);
     m_keysWhileLoading.clear();
+    m_replayingKeys = true;
     for (const std::unique_ptr<QKeyEvent> &key : keys) {
         if (!input)
             break;
         QCoreApplication::sendEvent(input, key.get());
     }
+    m_replayingKeys = false;
 }
 
 bool DesignViewEngine::letKeysTypedWhileLoadingIn(int timeoutMs)
@@ -399,7 +404,7 @@ bool DesignViewEngine::letKeysTypedWhileLoadingIn(int timeoutMs)
     const auto delivered = [this] {
         const QWidget *input = m_view->focusProxy();
         return m_keysWhileLoading.empty()
-               || (!m_loading && !m_passingOnKeys && (!m_loaded || !input || !input->hasFocus()));
+               || (!m_loading && !m_passingOnKeys && (!m_loaded || !input || !m_viewWindow->hasFocus()));
     };
     if (m_loaded && !m_keysWhileLoading.empty())
         focusPageAndPassOnKeys();
@@ -752,7 +757,7 @@ bool DesignViewEngine::PasteHTML(const QString &html)
 
 void DesignViewEngine::SetFocus()
 {
-    m_view->setFocus(Qt::OtherFocusReason);
+    m_viewWindow->setFocus(Qt::OtherFocusReason);
     if (m_loaded)
         runInPage(QStringLiteral("__dvx.focus()"));
 }

@@ -15,6 +15,7 @@ class DesignChannelHost;
 class DesignPage;
 class QKeyEvent;
 class QWebChannel;
+class WebViewWindow;
 
 // The design view over the web engine (the editing itself: see DesignViewControl).
 class DesignViewEngine final : public DesignViewControl
@@ -97,6 +98,7 @@ private:
     void buildAndShowMenu(const QPoint &pos);
     int status(int id) const;
 
+    WebViewWindow *m_viewWindow = nullptr;
     QWebEngineView *m_view = nullptr;
     DesignPage *m_page = nullptr;
     QWebChannel *m_channel = nullptr;
@@ -152,6 +154,8 @@ private:
     // is taking the focus to be given them.
     std::vector<std::unique_ptr<QKeyEvent>> m_keysWhileLoading;
     bool m_passingOnKeys = false;
+    // The kept keys are being handed to the page.
+    bool m_replayingKeys = false;
     bool m_displayChangePending = false; // a report's DisplayChanged is on its way
     QString m_lastFind;
 };

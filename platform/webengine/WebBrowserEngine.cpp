@@ -3,6 +3,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
 #include "platform/webengine/WebEngineReady.h"
+#include "platform/webengine/WebViewWindow.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QDir>
@@ -59,10 +60,11 @@ WebBrowserEngine::WebBrowserEngine(QWidget *parent) : WebBrowserControl(parent)
     WebEngineReady::ensure();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(QStringLiteral("view"));
+    auto *viewWindow = new WebViewWindow(this);
+    m_view = viewWindow->view();
     m_view->setPage(new BrowserPage(m_view));
-    layout->addWidget(m_view);
+    layout->addWidget(viewWindow);
+    setFocusProxy(viewWindow);
     connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &WebBrowserEngine::onLoadingChanged);
     connect(m_view, &QWebEngineView::urlChanged, this, &WebBrowserEngine::onUrlChanged);
     connect(m_view->page(), &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);

@@ -17,31 +17,8 @@
 #include <csignal>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace {
-
-// A process held up (SIGSTOP) until release() or the end of the scope.
-class HeldProcess
-{
-public:
-    explicit HeldProcess(pid_t pid) : m_pid(pid), m_held(pid > 0 && ::kill(pid, SIGSTOP) == 0) {}
-    ~HeldProcess() { release(); }
-    HeldProcess(const HeldProcess &) = delete;
-    HeldProcess &operator=(const HeldProcess &) = delete;
-
-    bool held() const { return m_held; }
-    // Lets the process go on; false when it could not be told to.
-    bool release()
-    {
-        const bool wasHeld = std::exchange(m_held, false);
-        return !wasHeld || ::kill(m_pid, SIGCONT) == 0;
-    }
-
-private:
-    pid_t m_pid;
-    bool m_held;
-};
 
 class DesktopDesignView : public DesignPageOnDesktop
 {
@@ -66,37 +43,6 @@ protected:
                                            TestSupport::kProgramCeilingMs))
             << TestSupport::readFile(path).toStdString();
         ASSERT_TRUE(editor.running());
-    }
-
-    // The main window's native window made anew for the first web view (""
-    // until it stands): a window with the title that is not `before`.
-    QString remadeWindow(const QString &before, const QString &title)
-    {
-        const std::optional<QString> ids = desktop.xdotool({QStringLiteral("search"), QStringLiteral("--name"), title});
-        const QStringList found = ids ? ids->trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-        return found.size() == 1 && found.first() != before ? found.first() : QString();
-    }
-
-    // Whether the editor has started up all the way: its view tabs answer on
-    // the accessibility bus. What is left then needs no window manager.
-    bool startedUp(DesktopProgram &editor) { return treeHas(editor, QStringLiteral("page tab | Design")); }
-
-    // With the window manager held up, presses the Design tab, which remakes
-    // the main window; the remade window's id, once it stands.
-    QString remakeWhileHeld(DesktopProgram &editor, const QString &before, const QString &title)
-    {
-        // A held window manager holds the pointer's presses on the window
-        // (its click to focus): the tab is pressed as a screen reader does.
-        EXPECT_TRUE(TestSupport::waitUntil(
-            [&] {
-                return desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design"),
-                                        QStringLiteral("press"));
-            },
-            TestSupport::kProgramCeilingMs));
-        QString remade;
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return !(remade = remadeWindow(before, title)).isEmpty(); },
-                                           TestSupport::kProgramCeilingMs));
-        return remade;
     }
 
     // The person's pause between two steps of a case.
@@ -263,9 +209,8 @@ TEST_F(DesktopDesignView, AScriptOverAPendingDesignEditKeepsBothTheEditAndItsOwn
 // The Design tab and then the Edit tab clicked 50 ms apart, before the page
 // has loaded, the first time and after a first visit: nothing of the text
 // changed, so the document stays unmarked and closes without a question.
-// (The first web view in the main window remakes the window, which loses a
-// click that comes meanwhile: a preview has shown one before, as it would
-// for a person who previewed the page first.)
+// (A preview has shown a web view before, as it would for a person who
+// previewed the page first.)
 TEST_F(DesktopDesignView, DesignThenEditAtOnceLeavesTheDocumentUnmarked)
 {
     for (const bool visitedBefore : {false, true}) {
@@ -309,10 +254,9 @@ TEST_F(DesktopDesignView, DesignThenEditAtOnceLeavesTheDocumentUnmarked)
     }
 }
 
-// A real click on the Design tab remakes the main window while the button is
-// down (the first web view in it); closing right after, with Alt+F4, ends
-// the editor cleanly, round after round. (Under the address sanitizer a
-// platform left pointing at the window that went crashes as it closes.)
+// A real click on the Design tab (the first web view shows while the button
+// is down); closing right after, with Alt+F4, ends the editor cleanly, round
+// after round.
 TEST_F(DesktopDesignView, ClosingRightAfterAClickOnTheDesignTabEndsCleanly)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("closing.html"), kPage);
@@ -450,7 +394,7 @@ TEST_F(DesktopDesignView, SaveAsFromTheDesignViewLeavesTheDocumentUnchanged)
 }
 
 // Alt+F4 at once, or a moment after a real mouse click on the Design tab
-// (which remakes the main window for its first web view): the editor closes.
+// (the first web view in the main window): the editor closes.
 TEST_F(DesktopDesignView, AltF4RightAfterAClickOnTheDesignTabCloses)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("altf4.html"), kPage);
@@ -467,169 +411,4 @@ TEST_F(DesktopDesignView, AltF4RightAfterAClickOnTheDesignTabCloses)
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
     }
     EXPECT_EQ(TestSupport::readFile(path), kPage);
-}
-
-// Keys typed while the window manager takes up the remade window (held up
-// here) reach the design view, which has the focus once the Design tab is
-// pressed.
-TEST_F(DesktopDesignView, KeysTypedWhileTheWindowManagerTakesUpTheRemadeWindowReachTheDesignView)
-{
-    const QString path = TestSupport::writeFile(QStringLiteral("typed.html"), kPage);
-    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
-    const QString before = window(QStringLiteral("typed\\.html"), editor);
-    ASSERT_FALSE(before.isEmpty());
-    {
-        ASSERT_TRUE(startedUp(editor));
-        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
-        ASSERT_TRUE(manager.held());
-        ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("typed\\.html")).isEmpty());
-        ASSERT_TRUE(type(QStringLiteral("gap")));
-        ASSERT_TRUE(editor.running());
-    }
-    EXPECT_TRUE(treeHas(editor, QStringLiteral("page tab | typed.html *")));
-    ASSERT_TRUE(desktop.doAction(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Edit"),
-                                 QStringLiteral("press")));
-    EXPECT_TRUE(treeHas(editor, QStringLiteral("gap")));
-    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains("gap"); },
-                                       TestSupport::kProgramCeilingMs))
-        << TestSupport::readFile(path).toStdString();
-    ASSERT_TRUE(editor.running());
-    ASSERT_TRUE(close(window(kMainTitle, editor)));
-    EXPECT_TRUE(editor.endsCleanly());
-}
-
-// The window is remade while another program has the focus (the Design tab
-// pressed by a screen reader, as a script or a hand-off would show a web
-// view): the keys typed stay that program's, and the document is unchanged.
-TEST_F(DesktopDesignView, KeysTypedIntoAnotherProgramWhileTheWindowIsRemadeStayThere)
-{
-    const QString path = TestSupport::writeFile(QStringLiteral("aside.html"), kPage);
-    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
-    const QString before = window(QStringLiteral("aside\\.html"), editor);
-    ASSERT_FALSE(before.isEmpty());
-    QString otherWindow;
-    const std::unique_ptr<DesktopProgram> other = startKeyWatcher(otherWindow);
-    ASSERT_FALSE(otherWindow.isEmpty());
-    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), otherWindow}));
-    {
-        ASSERT_TRUE(startedUp(editor));
-        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
-        ASSERT_TRUE(manager.held());
-        ASSERT_FALSE(remakeWhileHeld(editor, before, QStringLiteral("aside\\.html")).isEmpty());
-        ASSERT_TRUE(type(QStringLiteral("zq")));
-        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q"))) << other->output().toStdString();
-        ASSERT_TRUE(editor.running());
-    }
-    EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("aside.html")));
-    ASSERT_TRUE(close(window(kMainTitle, editor)));
-    EXPECT_TRUE(editor.endsCleanly());
-    EXPECT_EQ(TestSupport::readFile(path), kPage);
-}
-
-// The person moves to another program while the window manager has still to
-// take up the remade window: the window manager, held up here, has made the
-// other program's window the active one and given it the keyboard's focus (as
-// a click there does; the test plays that part). The keys typed go to that
-// program, and when the window manager takes up the remade window, the focus
-// stays where the person put it.
-TEST_F(DesktopDesignView, KeysTypedIntoAProgramActivatedWhileTheWindowIsRemadeStayThere)
-{
-    const QString path = TestSupport::writeFile(QStringLiteral("moved.html"), kPage);
-    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
-    const QString before = window(QStringLiteral("moved\\.html"), editor);
-    ASSERT_FALSE(before.isEmpty());
-    QString otherWindow;
-    const std::unique_ptr<DesktopProgram> other = startKeyWatcher(otherWindow);
-    ASSERT_FALSE(otherWindow.isEmpty());
-    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), before}));
-    QString remade;
-    {
-        ASSERT_TRUE(startedUp(editor));
-        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
-        ASSERT_TRUE(manager.held());
-        remade = remakeWhileHeld(editor, before, QStringLiteral("moved\\.html"));
-        ASSERT_FALSE(remade.isEmpty());
-        QProcess activate;
-        activate.setProcessEnvironment(desktop.environment());
-        activate.start(QStringLiteral("xprop"),
-                       {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_ACTIVE_WINDOW"),
-                        QStringLiteral("32x"), QStringLiteral("-set"), QStringLiteral("_NET_ACTIVE_WINDOW"),
-                        otherWindow});
-        ASSERT_TRUE(activate.waitForFinished(TestSupport::kProgramCeilingMs) && activate.exitCode() == 0);
-        ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowfocus"), otherWindow}));
-        ASSERT_TRUE(type(QStringLiteral("zq")));
-        EXPECT_TRUE(watcherGot(*other, QStringLiteral("q"))) << other->output().toStdString();
-        ASSERT_TRUE(editor.running());
-    }
-    // The window manager takes up the remade window (it shows), and the
-    // person goes on typing in the other program.
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            return desktop
-                .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                          QStringLiteral("moved\\.html")})
-                .value_or(QString())
-                .contains(remade);
-        },
-        TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(type(QStringLiteral("xw")));
-    EXPECT_TRUE(watcherGot(*other, QStringLiteral("w"))) << other->output().toStdString();
-    EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
-    ASSERT_TRUE(editor.running());
-    EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("moved.html")));
-    ASSERT_TRUE(close(window(kMainTitle, editor)));
-    EXPECT_TRUE(editor.endsCleanly());
-    EXPECT_EQ(TestSupport::readFile(path), kPage);
-}
-
-// The first web view remakes the main window's native window: the window
-// manager lets go of the old one and takes up the new one, and a busy window
-// manager can take long over it. Alt+F4 pressed in between (the window
-// manager, held up here, has no window to close then) still closes the
-// editor, and so does Alt+F4 pressed while a busy editor has not yet seen
-// that the window manager gave the remade window the focus. The window
-// manager takes up its work again unharmed.
-TEST_F(DesktopDesignView, AltF4WhileTheWindowManagerTakesUpTheRemadeWindowCloses)
-{
-    const QString path = TestSupport::writeFile(QStringLiteral("held.html"), kPage);
-    for (const bool editorBusyAfterTheFocus : {false, true}) {
-        SCOPED_TRACE(editorBusyAfterTheFocus ? "the editor held up once the remade window has the focus"
-                                             : "the window manager held up");
-        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
-        const QString before = window(QStringLiteral("held\\.html"), editor);
-        ASSERT_FALSE(before.isEmpty());
-        ASSERT_TRUE(startedUp(editor));
-        HeldProcess manager(pid_t(desktop.windowManagerProcessId()));
-        ASSERT_TRUE(manager.held());
-        const QString remade = remakeWhileHeld(editor, before, QStringLiteral("held\\.html"));
-        ASSERT_FALSE(remade.isEmpty());
-        ASSERT_TRUE(editor.running());
-        std::optional<HeldProcess> busyEditor;
-        if (editorBusyAfterTheFocus) {
-            busyEditor.emplace(pid_t(editor.processId()));
-            ASSERT_TRUE(busyEditor->held());
-            ASSERT_TRUE(manager.release());
-            ASSERT_TRUE(TestSupport::waitUntil(
-                [&] {
-                    return desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed() == remade;
-                },
-                TestSupport::kProgramCeilingMs));
-        }
-        ASSERT_TRUE(key(QStringLiteral("alt+F4")));
-        ASSERT_TRUE(manager.release());
-        if (busyEditor) {
-            ASSERT_TRUE(busyEditor->release());
-        }
-        EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs / 2));
-        EXPECT_FALSE(desktop.hasWindow(QStringLiteral("^Save$")));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
-    }
-    EXPECT_EQ(TestSupport::readFile(path), kPage);
-
-    // The window manager still answers: the next editor's window shows and
-    // closes by Alt+F4 as always.
-    DesktopProgram next(QStringLiteral("Dalvex"), {path});
-    ASSERT_TRUE(close(window(QStringLiteral("held\\.html"), next)));
-    EXPECT_TRUE(next.endsCleanly());
 }

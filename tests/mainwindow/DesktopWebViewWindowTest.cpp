@@ -7,11 +7,13 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,15 @@ protected:
                 return desktop.doAction(editor.processId(), QStringLiteral("page tab"), tab, QStringLiteral("press"));
             },
             TestSupport::kProgramCeilingMs);
+    }
+
+    // The ids of the editor's main windows on the desktop now.
+    QStringList mainWindowsNow()
+    {
+        return desktop.xdotool({QStringLiteral("search"), QStringLiteral("--name"), kMainTitle})
+            .value_or(QString())
+            .trimmed()
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     // A click into the source view, and its caret to the end of the text.
@@ -118,7 +129,8 @@ TEST_F(DesktopWebViewWindow, KeysTypedAfterTheDesignTabIsChosenReachThePage)
 }
 
 // A mouse click on the Design tab and a word typed at once after it, in one
-// go (the keys reach the main window before it is made anew for the page):
+// go (the first keys reach the main window before the page's own window has
+// the keyboard):
 // the word goes into the page and the save puts it inside the body.
 TEST_F(DesktopWebViewWindow, KeysTypedAtOnceAfterAClickOnDesignReachThePage)
 {
@@ -242,4 +254,157 @@ TEST_F(DesktopWebViewWindow, ACloseWhileTheDesignViewsMessageBoxIsOpenLeavesTheE
         EXPECT_TRUE(editor.endsCleanly());
         EXPECT_EQ(TestSupport::readFile(path), kPage);
     }
+}
+
+// A real click on the Design tab and, from the click on, 1,200 letters
+// typed 2 ms apart: the main window keeps its native window (the page shows
+// in a window of its own inside it), every letter reaches the page in order,
+// and the save puts them inside the body.
+TEST_F(DesktopWebViewWindow, FromAClickOnDesignTheMainWindowStaysAndEveryLetterTypedReachesThePage)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("fast.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    const QString main = window(QStringLiteral("fast\\.html"), editor);
+    ASSERT_FALSE(main.isEmpty());
+    std::optional<QRect> tab;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
+                .has_value();
+        },
+        TestSupport::kProgramCeilingMs));
+    QString letters;
+    for (int i = 0; i < 1200; ++i)
+        letters += QChar(u'a' + i % 26);
+    ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
+                                 QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
+                                 QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), letters},
+                                TestSupport::kProgramCeilingMs * 2));
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    EXPECT_EQ(mainWindowsNow(), QStringList{main}) << "the main window was made anew";
+    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(letters.toUtf8()); },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(path).toStdString();
+    ASSERT_TRUE(editor.running());
+    const QByteArray saved = TestSupport::readFile(path);
+    EXPECT_LT(saved.indexOf(letters.toUtf8()), saved.indexOf("</body>")) << saved.toStdString();
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+}
+
+// The first web view of each kind the editor shows (the design view after a
+// click on its tab, the preview, the browser window opened from the address
+// box, the help centre from F1): the main window keeps its native window.
+TEST_F(DesktopWebViewWindow, TheMainWindowKeepsItsNativeWindowWhenItsFirstWebViewShows)
+{
+    struct Case {
+        const char *what;
+        std::function<bool(DesktopProgram &, const QString &)> open;
+        std::function<bool(DesktopProgram &)> shown;
+    };
+    const QString helpTitle = QStringLiteral("^Quick Help$");
+    const Case cases[] = {
+        {"the design view",
+         [&](DesktopProgram &editor, const QString &) {
+             return click(editor, QStringLiteral("page tab"), QStringLiteral("Design"));
+         },
+         [&](DesktopProgram &) { return screenShows(kPagePink); }},
+        {"the preview",
+         [&](DesktopProgram &editor, const QString &) {
+             return click(editor, QStringLiteral("push button"), QStringLiteral("Preview Now"));
+         },
+         [&](DesktopProgram &editor) {
+             return screenShows(kPagePink) && treeHas(editor, QStringLiteral("page tab | Browser"));
+         }},
+        {"the browser window",
+         [&](DesktopProgram &editor, const QString &path) {
+             return click(editor, QStringLiteral("combo box"), QStringLiteral("about:blank"))
+                    && key(QStringLiteral("ctrl+a")) && type(path) && key(QStringLiteral("Return"));
+         },
+         [&](DesktopProgram &editor) {
+             return screenShows(kPagePink) && treeHas(editor, QStringLiteral("page tab | Browser"));
+         }},
+        {"the help centre", [&](DesktopProgram &, const QString &) { return key(QStringLiteral("F1")); },
+         [&](DesktopProgram &editor) {
+             const QString help = window(helpTitle, editor);
+             return !help.isEmpty()
+                    && TestSupport::waitUntil(
+                        [&] { return RealDesktop::countColour(desktop.grab(help), QColor(0, 0, 238), 40) >= 100; },
+                        TestSupport::kProgramCeilingMs);
+         }},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("first%1.html").arg(++round);
+        const QString path = TestSupport::writeFile(name, kPage);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        const QString main = window(QStringLiteral("first%1\\.html").arg(round), editor);
+        ASSERT_FALSE(main.isEmpty());
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(c.open(editor, path));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(c.shown(editor)) << "the web view never showed its page";
+        ASSERT_TRUE(editor.running());
+        EXPECT_EQ(mainWindowsNow(), QStringList{main}) << "the main window was made anew";
+        if (desktop.hasWindow(helpTitle)) {
+            ASSERT_TRUE(close(window(helpTitle, editor)));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(helpTitle); }));
+            ASSERT_TRUE(editor.running());
+        }
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+    }
+}
+
+// A program that asks for the keyboard all along the first click on the
+// Design tab and the load of the page is never refused it: the editor holds
+// no grab of the keyboard meanwhile.
+TEST_F(DesktopWebViewWindow, NoGrabOfTheKeyboardIsHeldFromAClickOnDesignUntilThePageShows)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("nograb.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    ASSERT_FALSE(window(QStringLiteral("nograb\\.html"), editor).isEmpty());
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
+    const QString stop = TestSupport::path(QStringLiteral("nograb.stop"));
+    QFile::remove(stop);
+    DesktopProgram watch(QStringLiteral("keyboard_grab_watch"), {stop});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return watch.output().contains(QStringLiteral("watching")); },
+                                       TestSupport::kProgramCeilingMs))
+        << watch.output().toStdString();
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    TestSupport::writeFile(stop, QByteArray());
+    EXPECT_TRUE(watch.endsCleanly()) << watch.output().toStdString();
+    const QString seen = watch.output();
+    EXPECT_TRUE(seen.contains(QStringLiteral("done "))) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("refused"))) << seen.toStdString();
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
+}
+
+// Alt+F4 0.2 s after a click on the Design tab of an unchanged page closes
+// the editor: it ends cleanly and its main window goes.
+TEST_F(DesktopWebViewWindow, AltF4RightAfterAClickOnDesignClosesTheEditor)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("altf4.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    ASSERT_FALSE(window(QStringLiteral("altf4\\.html"), editor).isEmpty());
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(pause(200));
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(key(QStringLiteral("alt+F4")));
+    EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
 }
