@@ -250,16 +250,25 @@ bool WebViewWindow::viewWindowHasKeyboard() const
     return focus && (focus == m_frame || focus == viewWindow());
 }
 
+// The keyboard moves between the program's own windows only while the
+// program has it: once the person moved to another program, a late focus
+// change (a page that finished loading, say) takes nothing back from there.
+static bool programHasTheKeyboard()
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
 void WebViewWindow::giveKeyboardToWindow()
 {
-    if (QWindow *own = window()->windowHandle())
+    QWindow *own = window()->windowHandle();
+    if (own && programHasTheKeyboard())
         own->requestActivate();
 }
 
 void WebViewWindow::giveKeyboardToView()
 {
     QWindow *window = viewWindow();
-    if (window && window != QGuiApplication::focusWindow())
+    if (window && window != QGuiApplication::focusWindow() && programHasTheKeyboard())
         window->requestActivate();
 }
 
