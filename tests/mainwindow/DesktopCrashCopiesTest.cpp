@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <optional>
 
 #include <sys/stat.h>
@@ -68,15 +67,9 @@ protected:
         editor.emplace(QStringLiteral("Dalvex"), arguments, env, unset, runAs);
     }
 
-    void stop()
-    {
-        if (editor && editor->process().state() != QProcess::NotRunning) {
-            ::kill(pid_t(editor->processId()), SIGKILL);
-            TestSupport::waitUntil([&] { return editor->process().state() == QProcess::NotRunning; },
-                                   TestSupport::kProgramCeilingMs);
-        }
-        editor.reset();
-    }
+    // Ends the editor as a crash would: a program of the desktop that still
+    // runs when it goes is killed (SIGKILL), and waited for.
+    void stop() { editor.reset(); }
 
     QString shown() const { return QString::fromUtf8(TestSupport::readFile(m_log)); }
 

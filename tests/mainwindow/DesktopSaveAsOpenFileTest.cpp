@@ -9,7 +9,6 @@
 
 #include <QFile>
 
-#include <csignal>
 #include <optional>
 
 namespace {
@@ -30,15 +29,9 @@ protected:
         editor.emplace(QStringLiteral("Dalvex"), arguments, env);
     }
 
-    void stop()
-    {
-        if (editor && editor->process().state() != QProcess::NotRunning) {
-            ::kill(pid_t(editor->processId()), SIGKILL);
-            TestSupport::waitUntil([&] { return editor->process().state() == QProcess::NotRunning; },
-                                   TestSupport::kProgramCeilingMs);
-        }
-        editor.reset();
-    }
+    // Ends the editor as a crash would: a program of the desktop that still
+    // runs when it goes is killed (SIGKILL), and waited for.
+    void stop() { editor.reset(); }
 
     QString shown() const { return QString::fromUtf8(TestSupport::readFile(m_log)); }
 

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <csignal>
 #include <optional>
 #include <utility>
 
@@ -37,15 +36,6 @@ public:
         const QStringList arguments = file.isEmpty() ? QStringList{QStringLiteral("/nointro")} : QStringList{file};
         editor.emplace(QStringLiteral("Dalvex"), arguments, env, QStringList(), runAs);
     }
-    ~EditorRun()
-    {
-        if (editor && editor->process().state() != QProcess::NotRunning) {
-            ::kill(pid_t(editor->processId()), SIGKILL);
-            TestSupport::waitUntil([&] { return editor->process().state() == QProcess::NotRunning; },
-                                   TestSupport::kProgramCeilingMs);
-        }
-    }
-
     QString shown() const { return QString::fromUtf8(TestSupport::readFile(m_log)); }
     bool showed(const QString &fragment) const
     {
