@@ -7,6 +7,7 @@
 #include "binaryeditor/SharedOps.h"
 #include "binaryeditor/UserQuestions.h"
 #include "platform/CrashTrace.h"
+#include "platform/FolderEntries.h"
 #include "platform/NativeFileName.h"
 
 #include <QFile>
@@ -49,6 +50,16 @@ QString changedWhileSavedText(const QString &path, const QString &backup, const 
                            : QStringLiteral("The changed bytes are still here, and in its auto-save copy:")
                                  + QLatin1Char('\r') + NativeFileName::displayed(copy);
     return text + QStringLiteral("\r\rSave again once the other program has left the file alone.");
+}
+
+// Why no auto-save copy is kept beside a file in an append-only folder.
+QString noCopyInAppendOnlyFolderText(const QString &temp)
+{
+    const qsizetype slash = temp.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash > 0 ? temp.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
+    return QStringLiteral("The folder %1 lets no file in it be renamed or removed (it is append-only), so no "
+                          "auto-save copy can be kept there: it could never be removed again.")
+        .arg(NativeFileName::displayed(folder));
 }
 
 } // namespace
@@ -103,6 +114,14 @@ bool FileOperations::writeOwnCopy(const QString &temp, const QString &original, 
     if (m_locks.heldByAnother(temp)) {
         number = 75; // path/file access error
         description = QStringLiteral("%1 is the auto-save copy of another window that edits the file.").arg(temp);
+        return false;
+    }
+    // A folder that lets no name be renamed or removed (append-only) would
+    // keep the copy for good, offered at every open as one a crash left: no
+    // copy is made there, but for the unsaved bytes of a program that ends.
+    if (!m_ending && FolderEntries::keepsEveryNameBeside(NativeFileName::encode(temp))) {
+        number = 75; // path/file access error
+        description = noCopyInAppendOnlyFolderText(temp);
         return false;
     }
     FileWriting::Content content = bufferContent(m_state);

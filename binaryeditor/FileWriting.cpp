@@ -1,6 +1,7 @@
 #include "binaryeditor/FileWriting.h"
 
 #include "platform/ExtendedAttributes.h"
+#include "platform/FolderEntries.h"
 #include "platform/InPlaceWriting.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
@@ -41,10 +42,12 @@ int errorNumberForReason(int reason)
 }
 
 // The reason a file operation failed, as the system words it; Qt's own text
-// where it has one.
+// where it has one that says more than "Unknown error".
 QString reasonText(const QFileDevice &file, int reason)
 {
-    if (file.error() == QFileDevice::NoError && reason != 0)
+    // (A file that never failed says what Qt says of a failure it knows no
+    // reason for.)
+    if (reason != 0 && (file.error() == QFileDevice::NoError || file.errorString() == QFile().errorString()))
         return qt_error_string(reason);
     return file.errorString();
 }
@@ -317,7 +320,17 @@ bool writeWhole(const QString &path, const Content &content, int &errorNumber, Q
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
     if (keepsItsInode(target))
         return writeInPlace(target, content, errorNumber, description);
-    if (NativeFileName::holdsEscapes(target))
+    const QByteArray targetName = NativeFileName::encode(target);
+    // A folder that lets no name be renamed or removed (append-only) would
+    // keep a new file beside the file for good, under a name of its own: the
+    // file is written over itself. (A new file there takes its name at once.)
+    if (NativeFileInfo(target).isFile() && FolderEntries::keepsEveryNameBeside(targetName))
+        return writeInPlace(target, content, errorNumber, description);
+    // A name that Qt cannot spell, and one that leaves no room for Qt's new
+    // file beside it ("<name>.XXXXXX" would pass the folder's limit), go
+    // through a new file made by the name's bytes, its name shortened to fit.
+    if (NativeFileName::holdsEscapes(target)
+        || !FolderEntries::nameFits(targetName, FolderEntries::kTemporarySuffixBytes))
         return writeWholeByName(path, target, content, errorNumber, description);
     const Replaced replaced = replacedFile(target);
     QSaveFile file(target);

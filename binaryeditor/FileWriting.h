@@ -78,9 +78,11 @@ int errorNumberForWrite(int reason);
 
 // The whole file is written to a temporary file beside it, which then takes
 // its name once every byte reached the disk, so a failed write leaves the
-// old file whole. A file with other names, a device, and a file whose
-// folder cannot take that temporary file but that itself can be written,
-// are written in place. A file written anew keeps the mode, owner and group
+// old file whole; beside a name too long for "<name>.XXXXXX", the temporary
+// file's name is shortened to fit. A file with other names, a device, a file
+// in a folder that lets no name be renamed or removed (append-only), and a
+// file whose folder cannot take that temporary file but that itself can be
+// written, are written in place. A file written anew keeps the mode, owner and group
 // of the file it replaces (unless it is a copy, see accessLike); one whose
 // owner or group the user may not give is written in place instead, which
 // keeps them.

@@ -26,11 +26,9 @@ struct TarvikOn {
     QString window;
 
     // The main window is waited for unless a question comes first.
-    explicit TarvikOn(const QString &file, bool questionFirst = false)
-        : TarvikOn(QStringList{file}, questionFirst)
-    {
-    }
-    explicit TarvikOn(const QStringList &arguments, bool questionFirst = false) : tarvik(QStringLiteral("Tarvik"), arguments)
+    explicit TarvikOn(const QString &file, bool questionFirst = false) : TarvikOn(QStringList{file}, questionFirst) {}
+    explicit TarvikOn(const QStringList &arguments, bool questionFirst = false)
+        : tarvik(QStringLiteral("Tarvik"), arguments)
     {
         if (!questionFirst)
             window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
@@ -107,25 +105,27 @@ struct TarvikOn {
     }
 };
 
-// The built editor run as an ordinary user, its boxes answered by a script
-// and logged; such a user cannot reach the desktop's accessibility bus, so it
-// is driven by keys alone.
+// The built editor run as an ordinary user (or, with `ordinary` false, as
+// the tests' own user), its boxes answered by a script and logged; such a
+// user cannot reach the desktop's accessibility bus, so it is driven by keys
+// alone.
 struct ScriptedRun {
     RealDesktop &desktop = RealDesktop::shared();
     QString log;
     std::unique_ptr<DesktopProgram> tarvik;
     QString window;
 
-    ScriptedRun(const QString &name, const QString &file, const QByteArray &script)
+    ScriptedRun(const QString &name, const QString &file, const QByteArray &script, bool ordinary = true)
     {
         const QString scriptPath = TestSupport::writeFile(name + QStringLiteral(".txt"), script);
         log = TestSupport::path(name + QStringLiteral(".log"));
-        OrdinaryUser::handOverHome();
+        if (ordinary)
+            OrdinaryUser::handOverHome();
         QProcessEnvironment env;
         env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"), scriptPath);
         env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
         std::optional<std::pair<uid_t, gid_t>> runAs;
-        if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo())
+        if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo(); ids && ordinary)
             runAs = std::pair{ids->user, ids->group};
         tarvik = std::make_unique<DesktopProgram>(QStringLiteral("Tarvik"), QStringList{file}, env, QStringList{},
                                                   runAs);

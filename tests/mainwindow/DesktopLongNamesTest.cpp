@@ -4,6 +4,7 @@
 // all the same, its crash copy is written on the way (beside it where its
 // name fits, else in the program folder), and nothing is left beside it.
 #include "EditorRun.h"
+#include "LongNames.h"
 #include "OrdinaryUser.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
@@ -52,14 +53,7 @@ const LongName kLongNames[] = {
 
 QByteArray nameOf(const LongName &c)
 {
-    QByteArray name(c.start);
-    const QByteArray fill(c.fill);
-    const QByteArray ending(".txt");
-    while (name.size() + fill.size() + ending.size() <= c.bytes)
-        name += fill;
-    while (name.size() + ending.size() < c.bytes)
-        name += 'x';
-    return name + ending;
+    return LongNames::filled(c.start, c.fill, c.bytes, ".txt");
 }
 
 bool fileHolds(const QString &path, const QByteArray &bytes)

@@ -51,6 +51,13 @@ inline QByteArray readFile(const QByteArray &relative)
     return file.readAll();
 }
 
+// The name (bytes) of `path`, a file or folder in the test folder, relative
+// to that folder, as the functions here take it.
+inline QByteArray relative(const QString &path)
+{
+    return NativeFileName::encode(path).mid(home().size() + 1);
+}
+
 // The names (bytes) in the folder `relative` of the test folder, "." and ".."
 // left out.
 inline QList<QByteArray> entries(const QByteArray &relative = QByteArray())
@@ -67,6 +74,13 @@ inline QList<QByteArray> entries(const QByteArray &relative = QByteArray())
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The names in the folder `relative` as text, sorted and joined by "|" (a
+// byte that is not UTF-8 shown as U+FFFD), for a test to compare and show.
+inline QString listing(const QByteArray &relative = QByteArray())
+{
+    return QString::fromUtf8(entries(relative).join('|'));
 }
 
 // Makes `process` (not yet started) hand its program the bytes of every
