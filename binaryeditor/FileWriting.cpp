@@ -173,6 +173,10 @@ bool writeWholeByName(const QString &path, const QString &target, const Content 
         return false;
     }
     const int handle = file.file().handle();
+    // The suite's new file is made for its owner alone: a new file (not a
+    // copy) is then given what any new file has, as the umask allows.
+    if (!replaced.regular && !content.accessLike)
+        NativeFileInfo::setPermissions(file.newFileName(), NativeFileInfo::newFilePermissions());
     limitAccess(handle, content);
     // A file whose owner, group or attributes the user may not give is
     // written in place, which keeps them.

@@ -12,6 +12,7 @@
 #include "support/LongNames.h"
 #include "support/NativeNames.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAction>
@@ -233,4 +234,41 @@ TEST(SaveFolderLimits, WhereNoCopyNameFitsTheOpenAndTheAutoSaveSayWhy)
     ASSERT_EQ(messageBoxes().size(), 2);
     EXPECT_TRUE(messageBoxes().constLast().contains(tooLong)) << messageBoxes().constLast().toStdString();
     EXPECT_EQ(NativeNames::listing(NativeNames::relative(QFileInfo(e.path).absolutePath())), QString::fromUtf8(name));
+}
+
+// A file saved under a new name is made as any new file, whatever the
+// length of its name: readable by those the umask lets read it.
+TEST(SaveFolderLimits, SavedUnderANewLongNameTheFileIsMadeAsAnyNewFile)
+{
+    const NativeNames::Cleanup cleanup;
+    OpenEditor e(kOld, 16, 32, QStringLiteral("new/opened.bin"));
+    ASSERT_TRUE(e.started);
+    e.window.files().settleBackup();
+    const QString folder = QFileInfo(e.path).absolutePath();
+    const QString made = TestSupport::writeFile(folder + QStringLiteral("/made-by-qfile.bin"), kOld);
+    const mode_t newFileMode = TestSupport::statusOf(made)->st_mode & 07777;
+    const struct {
+        const char *what;
+        QByteArray name;
+    } cases[] = {
+        {"a short name", "short.bin"},
+        {"255 bytes", LongNames::filled("new-a-", "a", 255, ".bin")},
+        {"254 bytes of three-byte characters", LongNames::filled("new-b-", "\xe4\xb8\xad", 254, ".bin")},
+        {"a name that is not UTF-8", "caf\xE9.bin"},
+    };
+    typeOverFirstByte(e);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray relative = NativeNames::relative(folder) + '/' + c.name;
+        const QString path = NativeFileName::decode(NativeNames::home() + '/' + relative);
+        dialogs().expect(QStringLiteral("save"), path);
+        e.window.action(QStringLiteral("mnuFileSave"))->trigger();
+        EXPECT_EQ(dialogs().pendingCount(), 0);
+        EXPECT_FALSE(e.s().SaveFailed) << messageBoxes().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(NativeNames::readFile(relative), kNew);
+        struct stat saved {};
+        ASSERT_EQ(::stat(NativeFileName::encode(path).constData(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 07777, newFileMode) << std::oct << (saved.st_mode & 07777);
+    }
+    EXPECT_EQ(messageBoxes(), QStringList());
 }
