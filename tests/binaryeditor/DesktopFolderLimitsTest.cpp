@@ -204,3 +204,28 @@ TEST(TarvikFolderLimits, InAnAppendOnlyFolderTheFileIsSavedInPlaceAndNoCopyIsLef
         EXPECT_EQ(NativeNames::listing(folder), beside);
     }
 }
+
+// Through the Save As dialog itself, as a person saves: the name of 255
+// bytes it proposes is taken, and the file is written over once Yes says so.
+TEST(TarvikFolderLimits, TheSaveAsDialogSavesOverANameOfTheLimit)
+{
+    const QByteArray name = LongNames::filled("dialog-", "\xe4\xb8\xad", 255, ".bin");
+    const QString file = TestSupport::writeFile(QStringLiteral("dialog/") + QString::fromUtf8(name), kBytes);
+    ASSERT_EQ(TestSupport::readFile(file), kBytes);
+    const QByteArray folder = NativeNames::relative(QFileInfo(file).absolutePath());
+    writeTarvikSettings("Make Backup Files=False\r\nAuto Save=False\r\n");
+    TarvikOn run(file);
+    ASSERT_EQ(run.desktop.missing(), QString());
+    ASSERT_FALSE(run.window.isEmpty()) << run.tarvik.output().toStdString();
+    ASSERT_TRUE(run.treeHas(QStringLiteral("label | 300 bytes")));
+    ASSERT_TRUE(run.typeIntoFirstByte());
+    ASSERT_TRUE(run.saveOverTheFile());
+    EXPECT_TRUE(fileHolds(file, edited())) << run.tree().toStdString();
+    ASSERT_TRUE(run.tarvik.running());
+    EXPECT_EQ(NativeNames::listing(folder), QString::fromUtf8(name));
+    EXPECT_FALSE(run.tree().contains(QStringLiteral("CmdSave"))) << run.tree().toStdString();
+    // Saved: it ends without a question.
+    ASSERT_TRUE(run.keyToWindow(QStringLiteral("alt+F4")));
+    EXPECT_TRUE(run.tarvik.endsCleanly());
+    EXPECT_EQ(TestSupport::readFile(file), edited());
+}
