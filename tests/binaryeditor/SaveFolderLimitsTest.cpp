@@ -204,6 +204,17 @@ TEST(SaveFolderLimits, InAnAppendOnlyFolderTheFileIsSavedInPlaceAndNoCopyIsLeftB
         EXPECT_EQ(NativeNames::listing(folder), beside);
         EXPECT_EQ(savingMarks(), QStringList());
         EXPECT_EQ(messageBoxes().size(), 1) << messageBoxes().join(QLatin1Char('|')).toStdString();
+
+        // Asked to end with bytes unsaved, it keeps them there all the same:
+        // the copy stays, but the bytes are not lost.
+        if (copiesFit) {
+            e.window.cmdRight_Click();
+            e.type(QStringLiteral("42"));
+            e.window.endOnSignal();
+            EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".tmp")), QByteArray("AB23456789"));
+            EXPECT_EQ(TestSupport::readFile(file), kNew);
+            EXPECT_EQ(messageBoxes().size(), 1) << messageBoxes().join(QLatin1Char('|')).toStdString();
+        }
     }
 }
 
