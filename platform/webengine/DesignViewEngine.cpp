@@ -17,6 +17,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -123,6 +126,7 @@ DesignViewEngine::DesignViewEngine(QWidget *parent) : DesignViewControl(parent)
     m_view = m_viewWindow->view();
     layout->addWidget(m_viewWindow);
     setFocusProxy(m_viewWindow);
+    m_viewWindow->installEventFilter(this);
     m_menu = new QMenu(this);
     buildPage();
 }
@@ -187,7 +191,7 @@ void DesignViewEngine::watchInputWidget()
 
 bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
 {
-    if (keepKeyTypedWhileLoading(watched, event))
+    if (answerForPageWhileLoading(watched, event) || keepKeyTypedWhileLoading(watched, event))
         return true;
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &DesignViewEngine::watchInputWidget);
@@ -286,6 +290,7 @@ bool DesignViewEngine::loadWorkingCopy(const QString &path, const QString &pageF
     address.setFragment(QStringLiteral("dvx-%1").arg(m_pageNumber));
     m_page->allowNextNavigation();
     m_page->setUrl(address);
+    tellInputMethod();
     return true;
 }
 
@@ -304,6 +309,7 @@ void DesignViewEngine::onLoadFinished(bool ok)
     if (!ok) {
         m_loading = false;
         m_keysWhileLoading.clear();
+        tellInputMethod();
         return;
     }
     m_loadFinished = true;
@@ -337,6 +343,7 @@ void DesignViewEngine::maybeComplete()
         focusPageAndPassOnKeys();
     else
         m_keysWhileLoading.clear();
+    tellInputMethod();
     emit DocumentComplete();
 }
 
@@ -347,17 +354,48 @@ bool DesignViewEngine::viewHoldsFocus() const
     return m_viewWindow->holdsFocusOf(window()->focusWidget());
 }
 
-bool DesignViewEngine::keepKeyTypedWhileLoading(QObject *watched, QEvent *event)
+bool DesignViewEngine::keepsKeys() const
 {
     // Keys that come while the kept ones wait for the page's focus wait
     // behind them.
-    if ((!m_loading && !m_passingOnKeys) || m_replayingKeys || (watched != m_view && watched != m_inputWidget)
-        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    return (m_loading || m_passingOnKeys) && !m_replayingKeys;
+}
+
+bool DesignViewEngine::answerForPageWhileLoading(QObject *watched, QEvent *event)
+{
+    // While its keys are kept, the view takes text for the page, which
+    // cannot say yet whether it does: so the input method composes a dead
+    // key and the letter after it into one letter, kept with the keys,
+    // instead of letting the bare keys through, of which the page would
+    // take only the letter.
+    if (event->type() != QEvent::InputMethodQuery || !keepsKeys()
+        || (watched != m_viewWindow && watched != m_view && watched != m_inputWidget))
+        return false;
+    auto *query = static_cast<QInputMethodQueryEvent *>(event);
+    if (query->queries() != Qt::ImEnabled)
+        return false;
+    query->setValue(Qt::ImEnabled, true);
+    query->accept();
+    return true;
+}
+
+void DesignViewEngine::tellInputMethod()
+{
+    // The input method asks again whether the focus takes text (the view
+    // may have it): it asks only when the focus moves, or when told.
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+bool DesignViewEngine::keepKeyTypedWhileLoading(QObject *watched, QEvent *event)
+{
+    if (!keepsKeys() || (watched != m_view && watched != m_inputWidget)
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease
+            && event->type() != QEvent::InputMethod))
         return false;
     // Far more than a person types while a page loads.
     constexpr std::size_t kMostKeysKept = 10000;
     if (m_keysWhileLoading.size() < kMostKeysKept)
-        m_keysWhileLoading.emplace_back(static_cast<QKeyEvent *>(event)->clone());
+        m_keysWhileLoading.emplace_back(event->clone());
     return true;
 }
 
@@ -386,17 +424,21 @@ void DesignViewEngine::passOnKeys()
 {
     m_passingOnKeys = false;
     const QPointer<QWidget> input = m_view->focusProxy();
-    if (!m_loaded || !input || !m_viewWindow->hasFocus())
+    if (!m_loaded || !input || !m_viewWindow->hasFocus()) {
+        tellInputMethod();
         return;
-    const std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_keysWhileLoading);
+    }
+    const std::vector<std::unique_ptr<QEvent>> keys = std::move(m_keysWhileLoading);
     m_keysWhileLoading.clear();
     m_replayingKeys = true;
-    for (const std::unique_ptr<QKeyEvent> &key : keys) {
+    for (const std::unique_ptr<QEvent> &key : keys) {
         if (!input)
             break;
         QCoreApplication::sendEvent(input, key.get());
     }
     m_replayingKeys = false;
+    // The page itself says from now on whether it takes text.
+    tellInputMethod();
 }
 
 bool DesignViewEngine::letKeysTypedWhileLoadingIn(int timeoutMs)
