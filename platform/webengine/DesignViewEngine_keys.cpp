@@ -51,7 +51,10 @@ void DesignViewEngine::tellInputMethod()
 
 bool DesignViewEngine::keepKeyTypedWhileLoading(QObject *watched, QEvent *event)
 {
-    if (!keepsKeys() || (watched != m_view && watched != m_inputWidget)
+    // The keys that reach the main window first are kept before the view
+    // hands them on: its input part may be one the page has only just made,
+    // not watched yet, which would drop them.
+    if (!keepsKeys() || (watched != m_viewWindow && watched != m_view && watched != m_inputWidget)
         || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease
             && event->type() != QEvent::InputMethod))
         return false;

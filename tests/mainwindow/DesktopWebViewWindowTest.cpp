@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -495,4 +496,44 @@ TEST_F(DesktopWebViewWindow, DeadKeysTypedAtAClickOnDesignComposeTheirLettersInT
         ASSERT_TRUE(close(window(kMainTitle, editor)));
         EXPECT_TRUE(editor.endsCleanly());
     }
+}
+
+// The editor gets no processor time from just before a real click on the
+// Design tab until a word has been typed after it (a busy machine): the
+// click and the keys reach it at once, and the word goes into the page all
+// the same, saved inside the body.
+TEST_F(DesktopWebViewWindow, KeysTypedWithAClickOnDesignWhileTheEditorIsHeldUpReachThePage)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("heldup.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    ASSERT_FALSE(window(QStringLiteral("heldup\\.html"), editor).isEmpty());
+    std::optional<QRect> tab;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
+                .has_value();
+        },
+        TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(editor.running());
+    {
+        ASSERT_EQ(::kill(pid_t(editor.processId()), SIGSTOP), 0);
+        const std::shared_ptr<void> goOn(nullptr, [&](void *) { ::kill(pid_t(editor.processId()), SIGCONT); });
+        ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
+                                     QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
+                                     QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                     QStringLiteral("heldup")}));
+    }
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains("heldup"); },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(path).toStdString();
+    ASSERT_TRUE(editor.running());
+    const QByteArray saved = TestSupport::readFile(path);
+    EXPECT_GT(saved.indexOf("heldup"), saved.indexOf("<body")) << saved.toStdString();
+    EXPECT_LT(saved.indexOf("heldup"), saved.indexOf("</body>")) << saved.toStdString();
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
 }
