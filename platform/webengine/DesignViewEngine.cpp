@@ -123,6 +123,7 @@ DesignViewEngine::DesignViewEngine(QWidget *parent) : DesignViewControl(parent)
     m_view = m_viewWindow->view();
     layout->addWidget(m_viewWindow);
     setFocusProxy(m_viewWindow);
+    m_viewWindow->installEventFilter(this);
     m_menu = new QMenu(this);
     buildPage();
 }
@@ -187,7 +188,7 @@ void DesignViewEngine::watchInputWidget()
 
 bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
 {
-    if (keepKeyTypedWhileLoading(watched, event))
+    if (answerForPageWhileLoading(watched, event) || keepKeyTypedWhileLoading(watched, event))
         return true;
     if (watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &DesignViewEngine::watchInputWidget);
@@ -286,6 +287,7 @@ bool DesignViewEngine::loadWorkingCopy(const QString &path, const QString &pageF
     address.setFragment(QStringLiteral("dvx-%1").arg(m_pageNumber));
     m_page->allowNextNavigation();
     m_page->setUrl(address);
+    tellInputMethod();
     return true;
 }
 
@@ -304,6 +306,7 @@ void DesignViewEngine::onLoadFinished(bool ok)
     if (!ok) {
         m_loading = false;
         m_keysWhileLoading.clear();
+        tellInputMethod();
         return;
     }
     m_loadFinished = true;
@@ -337,6 +340,7 @@ void DesignViewEngine::maybeComplete()
         focusPageAndPassOnKeys();
     else
         m_keysWhileLoading.clear();
+    tellInputMethod();
     emit DocumentComplete();
 }
 
@@ -345,73 +349,6 @@ bool DesignViewEngine::viewHoldsFocus() const
     // The window's own focus: a window that is not active keeps it for its
     // view all the same.
     return m_viewWindow->holdsFocusOf(window()->focusWidget());
-}
-
-bool DesignViewEngine::keepKeyTypedWhileLoading(QObject *watched, QEvent *event)
-{
-    // Keys that come while the kept ones wait for the page's focus wait
-    // behind them.
-    if ((!m_loading && !m_passingOnKeys) || m_replayingKeys || (watched != m_view && watched != m_inputWidget)
-        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
-        return false;
-    // Far more than a person types while a page loads.
-    constexpr std::size_t kMostKeysKept = 10000;
-    if (m_keysWhileLoading.size() < kMostKeysKept)
-        m_keysWhileLoading.emplace_back(static_cast<QKeyEvent *>(event)->clone());
-    return true;
-}
-
-void DesignViewEngine::focusPageAndPassOnKeys()
-{
-    if (!m_loaded || m_passingOnKeys)
-        return;
-    QWidget *input = m_view->focusProxy();
-    if (m_keysWhileLoading.empty() || !input || !m_viewWindow->hasFocus()) {
-        // Without the focus the engine would drop the keys: they wait for it.
-        runInPage(QStringLiteral("__dvx.focus()"));
-        return;
-    }
-    // The page takes the focus before the keys, which need its caret.
-    m_passingOnKeys = true;
-    const int page = m_pageNumber;
-    const QPointer<DesignViewEngine> engine(this);
-    m_page->runJavaScript(QStringLiteral("window.__dvx && __dvx.focus()"), QWebEngineScript::ApplicationWorld,
-                          [engine, page](const QVariant &) {
-                              if (engine && engine->m_pageNumber == page)
-                                  engine->passOnKeys();
-                          });
-}
-
-void DesignViewEngine::passOnKeys()
-{
-    m_passingOnKeys = false;
-    const QPointer<QWidget> input = m_view->focusProxy();
-    if (!m_loaded || !input || !m_viewWindow->hasFocus())
-        return;
-    const std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_keysWhileLoading);
-    m_keysWhileLoading.clear();
-    m_replayingKeys = true;
-    for (const std::unique_ptr<QKeyEvent> &key : keys) {
-        if (!input)
-            break;
-        QCoreApplication::sendEvent(input, key.get());
-    }
-    m_replayingKeys = false;
-}
-
-bool DesignViewEngine::letKeysTypedWhileLoadingIn(int timeoutMs)
-{
-    const auto delivered = [this] {
-        const QWidget *input = m_view->focusProxy();
-        return m_keysWhileLoading.empty()
-               || (!m_loading && !m_passingOnKeys && (!m_loaded || !input || !m_viewWindow->hasFocus()));
-    };
-    if (m_loaded && !m_keysWhileLoading.empty())
-        focusPageAndPassOnKeys();
-    // The load itself may take a while on a busy machine.
-    constexpr int kLoadCeilingMs = 30000;
-    waitUntil(delivered, std::max(timeoutMs, kLoadCeilingMs));
-    return m_keysWhileLoading.empty();
 }
 
 bool DesignViewEngine::waitForDocumentComplete(int timeoutMs)

@@ -70,8 +70,15 @@ protected:
 private:
     void buildPage();
     void watchInputWidget();
-    // Keeps a key that reaches the view while its page loads (the engine
-    // would hand it to the page before, which drops it).
+    // Whether the keys (and the text the input method makes of them) that
+    // reach the view are kept for the page now.
+    bool keepsKeys() const;
+    // Tells the input method that the view takes text while its keys are
+    // kept, so that dead keys are composed meanwhile.
+    bool answerForPageWhileLoading(QObject *watched, QEvent *event);
+    void tellInputMethod();
+    // Keeps a key, or composed text, that reaches the view while its page
+    // loads (the engine would hand it to the page before, which drops it).
     bool keepKeyTypedWhileLoading(QObject *watched, QEvent *event);
     // The loaded page takes the focus, then the keys kept meanwhile.
     void focusPageAndPassOnKeys();
@@ -150,9 +157,10 @@ private:
     QString m_html;    // last HTML from the page (masked)
     int m_htmlKeys = -1, m_htmlSeq = -1, m_htmlVersion = -1;
     bool m_waiting = false; // re-entrancy guard of the bounded waits
-    // Keys typed while the page loads, in their order, and whether the page
-    // is taking the focus to be given them.
-    std::vector<std::unique_ptr<QKeyEvent>> m_keysWhileLoading;
+    // Keys typed while the page loads (and the letters the input method
+    // composed of them), in their order, and whether the page is taking the
+    // focus to be given them.
+    std::vector<std::unique_ptr<QEvent>> m_keysWhileLoading;
     bool m_passingOnKeys = false;
     // The kept keys are being handed to the page.
     bool m_replayingKeys = false;

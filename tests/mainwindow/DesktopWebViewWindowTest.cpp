@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,28 @@ const QString kCantCreate = QStringLiteral("Unable to switch to design view. Can
 class DesktopWebViewWindow : public EditorOnDesktop
 {
 protected:
+    void TearDown() override
+    {
+        // The keys taken for other keysyms have none again.
+        if (!m_keysPut.isEmpty()) {
+            DesktopProgram clear(QStringLiteral("keyboard_keysyms"), QStringList{QStringLiteral("clear")} << m_keysPut);
+            EXPECT_TRUE(clear.endsCleanly()) << clear.output().toStdString();
+        }
+    }
+
+    // Puts the keysyms (dead keys, say) on keys of the desktop's keyboard
+    // that have none, as a layout that has them does, until the test's end;
+    // xdotool then types them as a person does, without a change of the
+    // keyboard's map around each key.
+    bool putOnTheKeyboard(const QStringList &keysyms)
+    {
+        DesktopProgram put(QStringLiteral("keyboard_keysyms"), QStringList{QStringLiteral("put")} << keysyms);
+        const bool done = put.endsCleanly();
+        m_keysPut << put.output().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_TRUE(done) << put.output().toStdString();
+        return done && m_keysPut.size() == keysyms.size();
+    }
+
     // Whether a line of the program's accessible tree holds the text now.
     bool treeHoldsNow(DesktopProgram &program, const QString &text)
     {
@@ -86,6 +109,10 @@ protected:
         ASSERT_TRUE(key(QStringLiteral("ctrl+End")));
         ASSERT_TRUE(editor.running());
     }
+
+private:
+    // The keys putOnTheKeyboard() took.
+    QStringList m_keysPut;
 };
 
 } // namespace
@@ -407,4 +434,106 @@ TEST_F(DesktopWebViewWindow, AltF4RightAfterAClickOnDesignClosesTheEditor)
     EXPECT_TRUE(editor.endsCleanly(TestSupport::kProgramCeilingMs));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !desktop.hasWindow(kMainTitle); }));
     EXPECT_EQ(TestSupport::readFile(path), kPage);
+}
+
+// A keyboard with dead keys (US International): a dead acute, grave and
+// diaeresis, each before its letter, and an "x", typed with the click on the
+// Design tab (the first keys reach the main window while the page loads) or
+// once the page shows: the page gets "éàüx", each composed letter once and
+// no accent of its own, and the save puts them inside the body.
+TEST_F(DesktopWebViewWindow, DeadKeysTypedAtAClickOnDesignComposeTheirLettersInThePage)
+{
+    // dead_acute, dead_grave, dead_diaeresis
+    ASSERT_TRUE(putOnTheKeyboard({QStringLiteral("0xfe51"), QStringLiteral("0xfe50"), QStringLiteral("0xfe57")}));
+    const QStringList deadKeys{
+        QStringLiteral("dead_acute"),     QStringLiteral("e"), QStringLiteral("dead_grave"), QStringLiteral("a"),
+        QStringLiteral("dead_diaeresis"), QStringLiteral("u"), QStringLiteral("x")};
+    const QByteArray composed = QStringLiteral("\u00e9\u00e0\u00fcx").toUtf8();
+    struct Case {
+        const char *what;
+        bool atTheClick;
+    };
+    const Case cases[] = {{"typed with the click", true}, {"typed once the page shows", false}};
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("dead%1.html").arg(++round);
+        const QString path = TestSupport::writeFile(name, kPage);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+        ASSERT_FALSE(window(QStringLiteral("dead%1\\.html").arg(round), editor).isEmpty());
+        std::optional<QRect> tab;
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
+                    .has_value();
+            },
+            TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(editor.running());
+        QStringList steps{QStringLiteral("mousemove"), QString::number(tab->center().x()),
+                          QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1")};
+        if (c.atTheClick)
+            steps << QStringLiteral("key") << deadKeys;
+        ASSERT_TRUE(desktop.xdotool(steps));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+        ASSERT_TRUE(editor.running());
+        if (!c.atTheClick) {
+            ASSERT_TRUE(desktop.xdotool(QStringList{QStringLiteral("key")} << deadKeys));
+            ASSERT_TRUE(editor.running());
+        }
+        ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(composed); },
+                                           TestSupport::kProgramCeilingMs))
+            << TestSupport::readFile(path).toStdString();
+        ASSERT_TRUE(editor.running());
+        const QByteArray saved = TestSupport::readFile(path);
+        EXPECT_GT(saved.indexOf(composed), saved.indexOf("<body")) << saved.toStdString();
+        EXPECT_LT(saved.indexOf(composed), saved.indexOf("</body>")) << saved.toStdString();
+        // Nothing else was typed into the page: no accent of its own, no
+        // letter twice.
+        EXPECT_EQ(saved.count(composed), 1) << saved.toStdString();
+        EXPECT_EQ(QByteArray(saved).replace(composed, QByteArray()), kPage) << saved.toStdString();
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+    }
+}
+
+// The editor gets no processor time from just before a real click on the
+// Design tab until a word has been typed after it (a busy machine): the
+// click and the keys reach it at once, and the word goes into the page all
+// the same, saved inside the body.
+TEST_F(DesktopWebViewWindow, KeysTypedWithAClickOnDesignWhileTheEditorIsHeldUpReachThePage)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("heldup.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path});
+    ASSERT_FALSE(window(QStringLiteral("heldup\\.html"), editor).isEmpty());
+    std::optional<QRect> tab;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
+                .has_value();
+        },
+        TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(editor.running());
+    {
+        ASSERT_EQ(::kill(pid_t(editor.processId()), SIGSTOP), 0);
+        const std::shared_ptr<void> goOn(nullptr, [&](void *) { ::kill(pid_t(editor.processId()), SIGCONT); });
+        ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
+                                     QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
+                                     QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                     QStringLiteral("heldup")}));
+    }
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
+    ASSERT_TRUE(editor.running());
+    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains("heldup"); },
+                                       TestSupport::kProgramCeilingMs))
+        << TestSupport::readFile(path).toStdString();
+    ASSERT_TRUE(editor.running());
+    const QByteArray saved = TestSupport::readFile(path);
+    EXPECT_GT(saved.indexOf("heldup"), saved.indexOf("<body")) << saved.toStdString();
+    EXPECT_LT(saved.indexOf("heldup"), saved.indexOf("</body>")) << saved.toStdString();
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
 }
