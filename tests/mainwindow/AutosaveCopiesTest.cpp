@@ -145,11 +145,14 @@ TEST_F(AutosaveCopies, ACopyIsNeverMoreReadableThanItsDocument)
         frmDoc *document = open(path);
         ASSERT_TRUE(document);
         document->rt()->SetCaretPos(0, 0);
+        auto modeNoMoreThanTheDocument = [&](const QString &file, mode_t mode) {
+            EXPECT_EQ(mode & ~documentMode & 0777, mode_t(0))
+                << file.toStdString() << " has mode " << QString::number(mode, 8).toStdString();
+        };
         auto noMoreThanTheDocument = [&](const QString &file) {
             const mode_t mode = modeOf(file);
             EXPECT_NE(mode, mode_t(0)) << file.toStdString();
-            EXPECT_EQ(mode & ~documentMode & 0777, mode_t(0))
-                << file.toStdString() << " has mode " << QString::number(mode, 8).toStdString();
+            modeNoMoreThanTheDocument(file, mode);
         };
 
         document->rt()->SetSelText(QStringLiteral("typed "));
@@ -169,8 +172,13 @@ TEST_F(AutosaveCopies, ACopyIsNeverMoreReadableThanItsDocument)
         int seenWhileWriting = 0;
         ASSERT_TRUE(TestSupport::waitUntil([&] {
             for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-                if (name != QStringLiteral("secret.txt") && name != QStringLiteral("secret.txt.auto")) {
-                    noMoreThanTheDocument(folder + QLatin1Char('/') + name);
+                // The new file may take the copy's name between the listing
+                // and the look at it: only a file still there is judged.
+                if (name == QStringLiteral("secret.txt") || name == QStringLiteral("secret.txt.auto"))
+                    continue;
+                const QString found = folder + QLatin1Char('/') + name;
+                if (const mode_t mode = modeOf(found)) {
+                    modeNoMoreThanTheDocument(found, mode);
                     ++seenWhileWriting;
                 }
             }
