@@ -111,6 +111,9 @@ constexpr unsigned long kSmallPageColour = 0xd04080;
 constexpr int kSmallPagePixels = 10000;
 
 struct EditorPeaks {
+    // From the press of the Design tab (the screen reader's script started
+    // for it) until the page shows, to within a screen grab (about 0.1 s).
+    double switchMs = 0;
     double beforeMiB = 0;
     double editorMiB = 0;
     double engineMiB = 0;
@@ -165,10 +168,13 @@ std::optional<EditorPeaks> firstSwitchInTheEditor(const QString &folder)
     } else {
         EditorPeaks seen;
         seen.beforeMiB = peakMiB(pid);
+        QElapsedTimer switchClock;
+        switchClock.start();
         if (!tree.doAction(pid, QStringLiteral("page tab"), QStringLiteral("Design"), QStringLiteral("press"))
             || !PeerRuns::waitForScreenColour(screen.display(), kSmallPageColour, kSmallPagePixels, ceilingMs)) {
             std::fprintf(stderr, "the design view never showed the page\n");
         } else {
+            seen.switchMs = switchClock.nsecsElapsed() / 1e6;
             // Settled: the editor and each of the engine's processes quiet.
             PeerRuns::waitUntilIdle(pid, clock, ceilingMs);
             const std::vector<qint64> engine = PeerRuns::webEngineProcesses(pid);
@@ -360,6 +366,9 @@ int main(int argc, char **argv)
     std::printf("  line-up of the source at load: %.0f ms; the merge alone: %.1f ms\n", median(lineUp),
                 median(mergeOnly));
     if (editorPeaks) {
+        std::printf("first Design switch of a small page in the editor: %.0f ms from the press (a screen reader's) to"
+                    " the page on the screen\n",
+                    editorPeaks->switchMs);
         std::printf("first Design switch of a small page in the editor, peak resident memory (VmHWM):\n");
         std::printf("  editor process: %.1f MiB (%.1f MiB before the switch)\n", editorPeaks->editorMiB,
                     editorPeaks->beforeMiB);
