@@ -114,6 +114,10 @@ struct EditorPeaks {
     // From the press of the Design tab (the screen reader's script started
     // for it) until the page shows, to within a screen grab (about 0.1 s).
     double switchMs = 0;
+    // The processor time meanwhile of the editor and of the web engine's
+    // processes under it (those there when the page shows).
+    double switchCpuMs = 0;
+    double switchEngineCpuMs = 0;
     double beforeMiB = 0;
     double editorMiB = 0;
     double engineMiB = 0;
@@ -168,6 +172,7 @@ std::optional<EditorPeaks> firstSwitchInTheEditor(const QString &folder)
     } else {
         EditorPeaks seen;
         seen.beforeMiB = peakMiB(pid);
+        const double cpuBefore = PeerRuns::cpuMilliseconds(pid);
         QElapsedTimer switchClock;
         switchClock.start();
         if (!tree.doAction(pid, QStringLiteral("page tab"), QStringLiteral("Design"), QStringLiteral("press"))
@@ -175,6 +180,9 @@ std::optional<EditorPeaks> firstSwitchInTheEditor(const QString &folder)
             std::fprintf(stderr, "the design view never showed the page\n");
         } else {
             seen.switchMs = switchClock.nsecsElapsed() / 1e6;
+            seen.switchCpuMs = PeerRuns::cpuMilliseconds(pid) - cpuBefore;
+            for (const qint64 part : PeerRuns::webEngineProcesses(pid))
+                seen.switchEngineCpuMs += PeerRuns::cpuMilliseconds(part);
             // Settled: the editor and each of the engine's processes quiet.
             PeerRuns::waitUntilIdle(pid, clock, ceilingMs);
             const std::vector<qint64> engine = PeerRuns::webEngineProcesses(pid);
@@ -369,6 +377,8 @@ int main(int argc, char **argv)
         std::printf("first Design switch of a small page in the editor: %.0f ms from the press (a screen reader's) to"
                     " the page on the screen\n",
                     editorPeaks->switchMs);
+        std::printf("  processor time meanwhile: editor %.0f ms, web engine processes %.0f ms\n",
+                    editorPeaks->switchCpuMs, editorPeaks->switchEngineCpuMs);
         std::printf("first Design switch of a small page in the editor, peak resident memory (VmHWM):\n");
         std::printf("  editor process: %.1f MiB (%.1f MiB before the switch)\n", editorPeaks->editorMiB,
                     editorPeaks->beforeMiB);
