@@ -12,12 +12,14 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -59,6 +61,52 @@ inline long statusKilobytes(qint64 pid, const char *field = "VmHWM:")
 inline long peakKilobytes(qint64 pid)
 {
     return statusKilobytes(pid);
+}
+
+// The processes started by the process and by those it started, at any
+// depth, that run now; with `command`, only those of that command name (as
+// /proc tells it: its first 15 characters).
+inline std::vector<qint64> descendants(qint64 pid, const QByteArray &command = QByteArray())
+{
+    // Each running process's parent and command name, from /proc/<pid>/stat.
+    struct Entry {
+        qint64 pid;
+        qint64 parent;
+        QByteArray command;
+    };
+    std::vector<Entry> entries;
+    const QStringList names = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        bool number = false;
+        const qint64 id = name.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        entries.push_back({id, fields.value(1).toLongLong(), text.mid(open + 1, close - open - 1)});
+    }
+    std::vector<qint64> found, within{pid};
+    for (size_t next = 0; next < within.size(); ++next) {
+        for (const Entry &entry : entries) {
+            if (entry.parent != within[next])
+                continue;
+            within.push_back(entry.pid);
+            if (command.isEmpty() || entry.command == command.left(15))
+                found.push_back(entry.pid);
+        }
+    }
+    return found;
+}
+
+// The web engine's own processes under the program (its renderers, its
+// graphics and utility processes).
+inline std::vector<qint64> webEngineProcesses(qint64 pid)
+{
+    return descendants(pid, QByteArrayLiteral("QtWebEngineProcess"));
 }
 
 // Processor time (user and system) the process has used so far, in ms.
@@ -122,6 +170,47 @@ public:
             return true;
         });
         return mapped;
+    }
+    // The largest top-level window shown now of the process (by the
+    // _NET_WM_PID its toolkit sets), splash windows passed over; 0 when none.
+    // A program that makes its main window anew has it here, unlike from
+    // the map it was first found by.
+    Window shownWindowOf(qint64 pid)
+    {
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return 0;
+        Window found = 0;
+        long largest = 0;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable
+                || attributes.override_redirect || isSplash(children[i]))
+                continue;
+            Atom actualType = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char *data = nullptr;
+            long owner = -1;
+            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &actualType, &format,
+                                   &items, &after, &data)
+                    == Success
+                && data) {
+                if (items == 1 && format == 32)
+                    owner = *reinterpret_cast<const long *>(data);
+                XFree(data);
+            }
+            const long area = long(attributes.width) * attributes.height;
+            if (owner == pid && area > largest) {
+                largest = area;
+                found = children[i];
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
     }
     // Types `count` times the key of `character` into the window, through
     // XTest (the way a keyboard does); false without the XTest library.
@@ -208,6 +297,58 @@ private:
     Atom m_type = 0;
     Atom m_splash = 0;
 };
+
+// How many pixels on the screen now are within `tolerance` of the colour
+// (0xRRGGBB) in each channel: a page's own colour found where it shows.
+inline int screenPixelsOf(Display *display, unsigned long rgb, int tolerance = 24)
+{
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes))
+        return 0;
+    XImage *image = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return 0;
+    // A channel of a pixel by its mask, as 0-255.
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0)
+            return 0L;
+        int shift = 0;
+        while (!(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return long(((pixel >> shift) & mask) * 255 / mask);
+    };
+    const long wanted[] = {long(rgb >> 16 & 0xff), long(rgb >> 8 & 0xff), long(rgb & 0xff)};
+    const unsigned long masks[] = {image->red_mask, image->green_mask, image->blue_mask};
+    int count = 0;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            bool near = true;
+            for (int c = 0; c < 3 && near; ++c)
+                near = std::abs(channel(pixel, masks[c]) - wanted[c]) <= tolerance;
+            count += near ? 1 : 0;
+        }
+    }
+    XDestroyImage(image);
+    return count;
+}
+
+// Waits until at least `pixels` pixels of the screen show the colour.
+inline bool waitForScreenColour(Display *display, unsigned long rgb, int pixels, int ceilingMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ceilingMs) {
+        if (screenPixelsOf(display, rgb) >= pixels)
+            return true;
+        usleep(50000);
+    }
+    return false;
+}
 
 // Waits until the process has used no processor time for `quietMs`; the
 // moment (on `clock`) its time last grew, or -1 past the ceiling. Its time

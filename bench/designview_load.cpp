@@ -1,3 +1,4 @@
+// Links: platform core documents mainwindow languages webdesign panes automation ftp X11::X11
 // Times the design view on a 1 MB page: from selecting the "Design" tab to the
 // page shown and editable, and the copy back into the source, beside a plain
 // web view loading the same file by its address and a plain toHtml(). The
@@ -6,8 +7,18 @@
 // runs, in turns; the line-up of the source with the engine's writing (done
 // once per load, while the page is shown) and the merge alone are timed apart.
 //
+// First, once per run of the bench, the built editor itself on the X display
+// (DISPLAY) with a small page: its Design tab chosen through the
+// accessibility bus, the page awaited on the screen, and the peak
+// resident memory (VmHWM) of the editor's process and, summed, of the web
+// engine's processes under it, read before the editor ends. Left out
+// without a display, an accessibility bus or accessible_tree.py beside the
+// programs (a build with its tests).
+//
 //   bench_designview_load [runs]     (offscreen unless QT_QPA_PLATFORM is set)
 
+#include "AccessibilityBus.h"
+#include "AccessibleTree.h"
 #include "BigPage.h"
 #include "documents/DesignDocument.h"
 #include "documents/DesignViewSwitch.h"
@@ -28,6 +39,9 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+
+// Last: the X11 headers define names that Qt's headers use.
+#include "PeerRuns.h"
 
 using namespace Dalvex;
 
@@ -86,10 +100,107 @@ private:
     int m_mode = 0;
 };
 
-double median(std::vector<double> values)
+using PeerRuns::median;
+
+// The small page of the editor's first switch, in a colour that no part of
+// the editor has: the page shows once the screen has it.
+constexpr char kSmallPage[] = "<!DOCTYPE html>\n<html>\n<head><title>Small</title></head>\n"
+                              "<body style=\"background:#d04080\">\n<h1>Shown in design</h1>\n"
+                              "<p>A small page.</p>\n</body>\n</html>\n";
+constexpr unsigned long kSmallPageColour = 0xd04080;
+constexpr int kSmallPagePixels = 10000;
+
+struct EditorPeaks {
+    // From the press of the Design tab (the screen reader's script started
+    // for it) until the page shows, to within a screen grab (about 0.1 s).
+    double switchMs = 0;
+    // The processor time meanwhile of the editor and of the web engine's
+    // processes under it (those there when the page shows).
+    double switchCpuMs = 0;
+    double switchEngineCpuMs = 0;
+    double beforeMiB = 0;
+    double editorMiB = 0;
+    double engineMiB = 0;
+    int engineProcesses = 0;
+};
+
+double peakMiB(qint64 pid)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return double(PeerRuns::peakKilobytes(pid)) / 1024;
+}
+
+// The editor's first switch to the design view of a small page (see the top).
+std::optional<EditorPeaks> firstSwitchInTheEditor(const QString &folder)
+{
+    const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/Dalvex");
+    const PeerRuns::MapWatch screen;
+    if (!screen.valid() || !QFile::exists(editor)) {
+        std::fprintf(stderr, "no X display (DISPLAY) or no editor beside the bench\n");
+        return std::nullopt;
+    }
+    const AccessibilityBus bus;
+    QProcessEnvironment busEnvironment = QProcessEnvironment::systemEnvironment();
+    bus.turnBridgeOn(busEnvironment);
+    const AccessibleTree tree(busEnvironment);
+    if (!bus.valid() || !tree.available()) {
+        std::fprintf(stderr, "no accessibility bus, or no %s\n", qPrintable(tree.script()));
+        return std::nullopt;
+    }
+    const QString page = QDir(folder).filePath(QStringLiteral("small.html"));
+    {
+        QFile out(page);
+        if (!out.open(QIODevice::WriteOnly) || out.write(kSmallPage) != qint64(qstrlen(kSmallPage)))
+            return std::nullopt;
+    }
+    QProcess process;
+    QProcessEnvironment env = PeerRuns::freshEnvironment(QDir(folder).filePath(QStringLiteral("home")));
+    bus.turnBridgeOn(env);
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(editor, {page});
+    const int ceilingMs = 120000;
+    std::optional<EditorPeaks> peaks;
+    const qint64 pid = process.waitForStarted(ceilingMs) ? process.processId() : 0;
+    if (pid == 0) {
+        std::fprintf(stderr, "the editor did not start\n");
+    } else if (!tree.waitForText(pid, QStringLiteral("page tab | Design"), ceilingMs)
+               || PeerRuns::waitUntilIdle(pid, clock, ceilingMs) < 0) {
+        std::fprintf(stderr, "the editor never showed its Design tab, or never settled\n");
+    } else {
+        EditorPeaks seen;
+        seen.beforeMiB = peakMiB(pid);
+        const double cpuBefore = PeerRuns::cpuMilliseconds(pid);
+        QElapsedTimer switchClock;
+        switchClock.start();
+        if (!tree.doAction(pid, QStringLiteral("page tab"), QStringLiteral("Design"), QStringLiteral("press"))
+            || !PeerRuns::waitForScreenColour(screen.display(), kSmallPageColour, kSmallPagePixels, ceilingMs)) {
+            std::fprintf(stderr, "the design view never showed the page\n");
+        } else {
+            seen.switchMs = switchClock.nsecsElapsed() / 1e6;
+            seen.switchCpuMs = PeerRuns::cpuMilliseconds(pid) - cpuBefore;
+            for (const qint64 part : PeerRuns::webEngineProcesses(pid))
+                seen.switchEngineCpuMs += PeerRuns::cpuMilliseconds(part);
+            // Settled: the editor and each of the engine's processes quiet.
+            PeerRuns::waitUntilIdle(pid, clock, ceilingMs);
+            const std::vector<qint64> engine = PeerRuns::webEngineProcesses(pid);
+            for (const qint64 part : engine)
+                PeerRuns::waitUntilIdle(part, clock, ceilingMs);
+            seen.editorMiB = peakMiB(pid);
+            for (const qint64 part : engine)
+                seen.engineMiB += peakMiB(part);
+            seen.engineProcesses = int(engine.size());
+            if (process.state() == QProcess::Running)
+                peaks = seen;
+            else
+                std::fprintf(stderr, "the editor ended\n");
+        }
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    return peaks;
 }
 
 } // namespace
@@ -108,6 +219,9 @@ int main(int argc, char **argv)
     DesignViewControl::setConfirmCeilingMs(30000);
 
     QTemporaryDir folder;
+    // Before this program's own engine starts, so that the two share nothing.
+    const std::optional<EditorPeaks> editorPeaks = firstSwitchInTheEditor(folder.path());
+
     const QString file = QDir(folder.path()).filePath(QStringLiteral("big.html"));
     const QByteArray bytes = makePage(1024 * 1024);
     {
@@ -259,5 +373,19 @@ int main(int argc, char **argv)
                 median(copyBack), median(wholeWriting), median(copyBack) / std::max(1.0, median(wholeWriting)));
     std::printf("  line-up of the source at load: %.0f ms; the merge alone: %.1f ms\n", median(lineUp),
                 median(mergeOnly));
+    if (editorPeaks) {
+        std::printf("first Design switch of a small page in the editor: %.0f ms from the press (a screen reader's) to"
+                    " the page on the screen\n",
+                    editorPeaks->switchMs);
+        std::printf("  processor time meanwhile: editor %.0f ms, web engine processes %.0f ms\n",
+                    editorPeaks->switchCpuMs, editorPeaks->switchEngineCpuMs);
+        std::printf("first Design switch of a small page in the editor, peak resident memory (VmHWM):\n");
+        std::printf("  editor process: %.1f MiB (%.1f MiB before the switch)\n", editorPeaks->editorMiB,
+                    editorPeaks->beforeMiB);
+        std::printf("  web engine processes under it, summed: %.1f MiB (%d processes)\n", editorPeaks->engineMiB,
+                    editorPeaks->engineProcesses);
+        std::printf("  editor and web engine processes together: %.1f MiB\n",
+                    editorPeaks->editorMiB + editorPeaks->engineMiB);
+    }
     return 0;
 }

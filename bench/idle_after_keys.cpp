@@ -12,14 +12,21 @@
 // accessibility bus, and a listener registered there for the caret, text
 // and state events, as a screen reader registers: Qt's bridge is switched
 // on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON), GTK's is on by itself (NO_AT_BRIDGE
-// unset). Cases: our editor, another build's editor (to compare two
-// versions), and SciTE when installed, interleaved round by round; medians.
+// unset). Cases: our editor, our editor with a design view open in another
+// document (a small page opened beside the file, shown in its design view
+// once, then the file's tab chosen, through the accessibility bus, before the
+// keys; the web engine's processes' time is told apart), another build's
+// editor (to compare two versions), and SciTE when installed, interleaved
+// round by round; medians. The design view case needs accessible_tree.py
+// beside the programs (a build with its tests).
 //
 //   xvfb-run -a -s '-screen 0 1400x900x24' bench_idle_after_keys [rounds] [other bin folder] [folder]
 // (default 7 rounds; the file is written into the folder, default the temp folder).
+#include "AccessibleTree.h"
 #include "BigFiles.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -66,9 +73,23 @@ print('ready', flush=True)
 Atspi.event_main()
 )";
 
+// The page shown in the design view, in a colour that no part of the editor
+// has: the page shows once the screen has it.
+constexpr char kPage[] = "<!DOCTYPE html>\n<html>\n<head><title>Open beside</title></head>\n"
+                         "<body style=\"background:#d04080\">\n<h1>Shown in design</h1>\n"
+                         "<p>A small page kept open in its design view.</p>\n</body>\n</html>\n";
+constexpr unsigned long kPageColour = 0xd04080;
+constexpr int kPagePixels = 10000;
+
 void writeFile(const QString &path)
 {
     writeLargeFile(path, kFileBytes);
+}
+
+bool writePage(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(kPage) == qint64(qstrlen(kPage));
 }
 
 // The character offset of the start of line `line` (0 the first).
@@ -174,10 +195,51 @@ struct Sample {
     double keysMs = -1;
     double keysCpuMs = -1;
     double afterCpuMs = -1;
+    // The web engine's processes under the program.
+    double engineKeysCpuMs = 0;
+    double engineAfterCpuMs = 0;
 };
 
+double totalCpuMilliseconds(const std::vector<qint64> &processes)
+{
+    double sum = 0;
+    for (const qint64 pid : processes)
+        sum += cpuMilliseconds(pid);
+    return sum;
+}
+
+// The page (opened beside the file, its tab chosen) shown in the design view
+// until its rendering is there, then the file's tab chosen and the program
+// left to settle: the file has the keys, the design view stays open behind.
+bool showDesignViewBeside(MapWatch &watch, const ListeningBus &bus, qint64 pid, const QString &page,
+                          const QString &file, const QElapsedTimer &clock)
+{
+    const AccessibleTree tree(bus.environment(QProcessEnvironment::systemEnvironment()));
+    const QString tab = QStringLiteral("page tab");
+    const QString press = QStringLiteral("press");
+    const int ceilingMs = 60000;
+    if (!tree.doActionWhenThere(pid, tab, QFileInfo(page).fileName(), press, ceilingMs)
+        || !tree.doActionWhenThere(pid, tab, QStringLiteral("Design"), press, ceilingMs)) {
+        std::fprintf(stderr, "no tab of the page, or no Design tab\n");
+        return false;
+    }
+    if (!waitForScreenColour(watch.display(), kPageColour, kPagePixels, ceilingMs)) {
+        std::fprintf(stderr, "the design view never showed the page\n");
+        return false;
+    }
+    if (!tree.doActionWhenThere(pid, tab, QFileInfo(file).fileName(), press, ceilingMs)) {
+        std::fprintf(stderr, "no tab of the file\n");
+        return false;
+    }
+    // Quiet between two blinks of the caret (a window composed through
+    // OpenGL spends time on each), not for the usual half second.
+    return waitUntilIdle(pid, clock, kCeilingMs, 300) >= 0;
+}
+
+// With `page`, the program opens the page beside the file and shows it in
+// its design view before the keys (showDesignViewBeside).
 Sample downKeys(MapWatch &watch, ListeningBus &bus, const QString &program, const QString &file, long target,
-                const QString &home)
+                const QString &home, const QString &page = QString())
 {
     Sample sample;
     QProcess process;
@@ -187,27 +249,37 @@ Sample downKeys(MapWatch &watch, ListeningBus &bus, const QString &program, cons
     process.setStandardErrorFile(QProcess::nullDevice());
     watch.drain();
     clock.start();
-    process.start(program, {file});
+    process.start(program, page.isEmpty() ? QStringList{file} : QStringList{file, page});
     process.waitForStarted(kCeilingMs);
-    const Window window = watch.waitForMap(clock, 60000);
-    if (window != 0 && waitUntilIdle(process.processId(), clock, kCeilingMs) >= 0) {
+    Window window = watch.waitForMap(clock, 60000);
+    if (window != 0 && waitUntilIdle(process.processId(), clock, kCeilingMs) >= 0
+        && (page.isEmpty() || showDesignViewBeside(watch, bus, process.processId(), page, file, clock))) {
+        // A build that makes its main window anew for its first web view
+        // has another one now.
+        if (!page.isEmpty())
+            window = watch.shownWindowOf(process.processId());
         bus.drain();
+        const std::vector<qint64> engine = webEngineProcesses(process.processId());
+        const double engineBefore = totalCpuMilliseconds(engine);
         const double cpuBefore = cpuMilliseconds(process.processId());
         QElapsedTimer keys;
         keys.start();
-        if (watch.pressNamedKey(window, "Down", kDownKeys, kKeyIntervalMs)
+        if (window != 0 && watch.pressNamedKey(window, "Down", kDownKeys, kKeyIntervalMs)
             && bus.waitForCaret(target, keys, kCeilingMs)) {
             sample.keysMs = keys.nsecsElapsed() / 1e6;
             const double cpuHandled = cpuMilliseconds(process.processId());
+            const double engineHandled = totalCpuMilliseconds(engine);
             sample.keysCpuMs = cpuHandled - cpuBefore;
+            sample.engineKeysCpuMs = engineHandled - engineBefore;
             // The measured stretch itself: the program is left alone for it.
             QElapsedTimer after;
             after.start();
             while (after.elapsed() < kAfterMs && process.state() == QProcess::Running)
                 usleep(20000);
-            if (process.state() == QProcess::Running)
+            if (process.state() == QProcess::Running) {
                 sample.afterCpuMs = cpuMilliseconds(process.processId()) - cpuHandled;
-            else
+                sample.engineAfterCpuMs = totalCpuMilliseconds(engine) - engineHandled;
+            } else
                 std::fprintf(stderr, "%s: ended\n", qPrintable(program));
         } else {
             std::fprintf(stderr, "%s: no caret event at offset %ld\n", qPrintable(program), target);
@@ -221,11 +293,15 @@ Sample downKeys(MapWatch &watch, ListeningBus &bus, const QString &program, cons
 }
 
 struct Case {
-    Case(QString caseLabel, std::function<Sample()> caseRun) : label(std::move(caseLabel)), run(std::move(caseRun)) {}
+    Case(QString caseLabel, std::function<Sample()> caseRun, bool withDesignView = false)
+        : label(std::move(caseLabel)), run(std::move(caseRun)), designView(withDesignView)
+    {
+    }
 
     QString label;
     std::function<Sample()> run;
-    std::vector<double> keysMs, keysCpuMs, afterCpuMs;
+    bool designView;
+    std::vector<double> keysMs, keysCpuMs, afterCpuMs, engineKeysCpuMs, engineAfterCpuMs;
     int failed = 0;
 };
 
@@ -253,12 +329,20 @@ int main(int argc, char **argv)
     }
     int homeNumber = 0;
     auto freshHome = [&] { return homes.filePath(QString::number(++homeNumber)); };
-    auto runOf = [&](const QString &program) {
-        return [&, program] { return downKeys(watch, bus, program, file, target, freshHome()); };
+    auto runOf = [&](const QString &program, const QString &page = QString()) {
+        return [&, program, page] { return downKeys(watch, bus, program, file, target, freshHome(), page); };
     };
     const QString dir = QCoreApplication::applicationDirPath();
+    const QString page = QDir(folder).filePath(QStringLiteral("idle-after-keys-page.html"));
+    const bool withDesignView = AccessibleTree(QProcessEnvironment()).available() && writePage(page);
+    if (!withDesignView)
+        std::fprintf(stderr, "no accessible_tree.py beside the programs (or the page could not be written):"
+                             " the case with a design view is left out\n");
     std::vector<Case> cases;
     cases.push_back({QStringLiteral("Dalvex"), runOf(dir + QStringLiteral("/Dalvex"))});
+    if (withDesignView)
+        cases.push_back(
+            {QStringLiteral("Dalvex, design view in another tab"), runOf(dir + QStringLiteral("/Dalvex"), page), true});
     if (!other.isEmpty())
         cases.push_back({QStringLiteral("Dalvex of ") + other, runOf(other + QStringLiteral("/Dalvex"))});
     const QString scite = QStandardPaths::findExecutable(QStringLiteral("scite"));
@@ -274,6 +358,8 @@ int main(int argc, char **argv)
             c.keysMs.push_back(s.keysMs);
             c.keysCpuMs.push_back(s.keysCpuMs);
             c.afterCpuMs.push_back(s.afterCpuMs);
+            c.engineKeysCpuMs.push_back(s.engineKeysCpuMs);
+            c.engineAfterCpuMs.push_back(s.engineAfterCpuMs);
         }
     }
     std::printf("a %.1f MiB C file, %d Down keys, accessibility bus with a caret listener, %d interleaved rounds "
@@ -283,6 +369,16 @@ int main(int argc, char **argv)
         std::printf("  %-34s keys %7.1f ms, CPU %6.1f ms  CPU in the %d ms after %6.1f ms  (%zu runs, failed %d)\n",
                     qPrintable(c.label), median(c.keysMs), median(c.keysCpuMs), kAfterMs, median(c.afterCpuMs),
                     c.afterCpuMs.size(), c.failed);
+    }
+    for (const Case &c : cases) {
+        if (!c.designView)
+            continue;
+        std::printf("  with the design view open, its web engine processes: CPU %6.1f ms during the keys,"
+                    " %6.1f ms in the %d ms after\n",
+                    median(c.engineKeysCpuMs), median(c.engineAfterCpuMs), kAfterMs);
+        if (!cases.front().keysCpuMs.empty())
+            std::printf("  editor CPU per key with the design view open / without: %.2f\n",
+                        median(c.keysCpuMs) / std::max(0.1, median(cases.front().keysCpuMs)));
     }
     return 0;
 }
