@@ -2,7 +2,9 @@
 # Installs the Debian 12 packages the suite needs to build, run and test,
 # only those that are missing. The tests of the built programs run them on a
 # private desktop: Xvfb, the openbox window manager, a session bus with the
-# accessibility bus (read through python3-gi), and gdb for a crash's backtrace.
+# accessibility bus (read through python3-gi), and gdb for a crash's backtrace;
+# and on a private Wayland desktop: weston's headless compositor, reached
+# through Qt's wayland platform (qt6-wayland).
 set -eu
 
 PACKAGES="build-essential cmake ninja-build ccache pkg-config
@@ -12,7 +14,7 @@ libcurl4-openssl-dev libx11-dev libxcb1-dev libfontconfig-dev libgtest-dev libgm
 qt6-multimedia-dev
 python3-pyftpdlib xdg-utils desktop-file-utils xvfb xauth xdotool
 openbox dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi x11-utils
-libgl1-mesa-dri gdb"
+libgl1-mesa-dri gdb weston qt6-wayland"
 
 missing=""
 for pkg in $PACKAGES; do

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPlatformSurfaceEvent>
 #include <QQuickWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -150,6 +151,7 @@ WebViewWindow::WebViewWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(container);
     m_holder->show();
     m_holder->windowHandle()->installEventFilter(this);
+    m_frame->installEventFilter(this);
 }
 
 WebViewWindow::~WebViewWindow()
@@ -213,6 +215,8 @@ QVariant WebViewWindow::inputMethodQuery(Qt::InputMethodQuery query) const
 
 bool WebViewWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_ownWindow && watched == m_frame && event->type() == QEvent::PlatformSurface)
+        frameSurfaceChanged(static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType());
     if (m_ownWindow && watched == m_holder->windowHandle()) {
         if (event->type() == QEvent::MouseButtonPress && !hasFocus())
             setFocus(Qt::MouseFocusReason);
@@ -230,6 +234,24 @@ bool WebViewWindow::eventFilter(QObject *watched, QEvent *event)
     if (m_ownWindow && watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &WebViewWindow::watchInput);
     return QWidget::eventFilter(watched, event);
+}
+
+void WebViewWindow::frameSurfaceChanged(QPlatformSurfaceEvent::SurfaceEventType change)
+{
+    // The view's native window is not a Qt child of the frame (the holder
+    // owns it), so Qt does not take it down with the frame's. It goes first,
+    // while the frame's still stands: on Wayland it is a part of the frame's
+    // surface, and a part that outlives its surface writes into freed memory
+    // when it goes. It shows again on the frame's next native window.
+    if (change == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+        if (m_holder->isVisible()) {
+            m_holderTakenDown = true;
+            m_holder->hide();
+        }
+    } else if (m_holderTakenDown) {
+        m_holderTakenDown = false;
+        QTimer::singleShot(0, m_holder, &QWidget::show);
+    }
 }
 
 void WebViewWindow::watchInput()

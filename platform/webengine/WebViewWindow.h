@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -54,11 +55,14 @@ private:
     bool viewWindowHasKeyboard() const;
     void tellInput(QEvent::Type type, Qt::FocusReason reason);
     void watchInput();
+    void frameSurfaceChanged(QPlatformSurfaceEvent::SurfaceEventType change);
 
     bool m_ownWindow = false;
     QWidget *m_holder = nullptr;
     QWebEngineView *m_view = nullptr;
     QWindow *m_frame = nullptr;
+    // The holder was hidden because the frame's native window went.
+    bool m_holderTakenDown = false;
     // The input part last told it has the focus.
     QPointer<QWidget> m_focusedInput;
 };

@@ -10,6 +10,7 @@
 #include "platform/PlainSeparatorStyle.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignal.h"
+#include "platform/WaylandSeat.h"
 #include "platform/WebEngineStart.h"
 
 #include <QApplication>
@@ -23,6 +24,10 @@ int main(int argc, char **argv)
     // The web views (design view, browser) share their GL contexts; the
     // web engine starts when the first of them is made.
     WebEngineStart::prepare();
+    // A Wayland desktop without a keyboard (a headless one) gets Qt's own
+    // input method: the web engine's questions to the desktop's would end
+    // the editor there.
+    WaylandSeat::chooseInputMethodWithoutSeat();
     // Every argument is the editor's: a file name, or its switch. The
     // toolkit's options are none of its business.
     CommandLine::ToolkitArguments toolkit(argv);

@@ -1,10 +1,12 @@
 // The built editor's main window on the test desktop as its first web views
 // show: the keys typed after a change of view tab reach the view that shows,
 // keys typed into another program stay there, and a close that comes while a
-// message box is open leaves the editor running under it.
+// message box is open leaves the editor running under it. On a Wayland
+// desktop, the design view shows its page and the editor ends cleanly.
 #include "EditorOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
+#include "WaylandDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,13 +57,6 @@ protected:
         return done && m_keysPut.size() == keysyms.size();
     }
 
-    // Whether a line of the program's accessible tree holds the text now.
-    bool treeHoldsNow(DesktopProgram &program, const QString &text)
-    {
-        const QStringList tree = desktop.accessibleTree(program.processId());
-        return std::any_of(tree.begin(), tree.end(), [&](const QString &line) { return line.contains(text); });
-    }
-
     bool pause(int ms)
     {
         return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();
@@ -80,13 +75,7 @@ protected:
     // action as a screen reader does.
     bool chooseTab(DesktopProgram &editor, const QString &tab, bool withTheMouse)
     {
-        if (withTheMouse)
-            return click(editor, QStringLiteral("page tab"), tab);
-        return TestSupport::waitUntil(
-            [&] {
-                return desktop.doAction(editor.processId(), QStringLiteral("page tab"), tab, QStringLiteral("press"));
-            },
-            TestSupport::kProgramCeilingMs);
+        return withTheMouse ? click(editor, QStringLiteral("page tab"), tab) : pressTab(editor, tab);
     }
 
     // The ids of the editor's main windows on the desktop now.
@@ -113,6 +102,18 @@ protected:
 private:
     // The keys putOnTheKeyboard() took.
     QStringList m_keysPut;
+};
+
+// The editor on the Wayland desktop, which has no keyboard and no pointer:
+// it is driven and read through the accessibility bus alone.
+class DesktopWebViewWindowOnWayland : public testing::Test, protected AccessibleTreeChecks
+{
+protected:
+    DesktopWebViewWindowOnWayland() : AccessibleTreeChecks(WaylandDesktop::shared()) {}
+
+    void SetUp() override { ASSERT_EQ(wayland.missing(), QString()); }
+
+    WaylandDesktop &wayland = WaylandDesktop::shared();
 };
 
 } // namespace
@@ -536,4 +537,39 @@ TEST_F(DesktopWebViewWindow, KeysTypedWithAClickOnDesignWhileTheEditorIsHeldUpRe
     EXPECT_LT(saved.indexOf("heldup"), saved.indexOf("</body>")) << saved.toStdString();
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
+}
+
+// On a Wayland desktop (a headless compositor: no keyboard, no pointer), a
+// page opens in the design view, which shows it (the page's own accessible
+// tree: its title and its first paragraph), Design and Edit switch back and
+// forth, and File > Exit ends the editor cleanly: exit code 0, the page
+// unchanged, no file left beside it, no crash noted.
+TEST_F(DesktopWebViewWindowOnWayland, APageShowsInTheDesignViewTheViewsSwitchAndTheEditorEndsCleanly)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("wayland.html"), kPage);
+    DesktopProgram editor(wayland, QStringLiteral("Dalvex"), {path});
+    ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | wayland.html"))) << editor.output().toStdString();
+    ASSERT_TRUE(editor.running());
+    for (const char *visit : {"first visit", "second visit"}) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(pressTab(editor, QStringLiteral("Design")));
+        ASSERT_TRUE(editor.running());
+        EXPECT_TRUE(treeHas(editor, QStringLiteral("document web | Tabs"))) << "the design view never showed the page";
+        EXPECT_TRUE(treeHas(editor, QStringLiteral("label | Hello there")));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(pressTab(editor, QStringLiteral("Edit")));
+        ASSERT_TRUE(editor.running());
+        EXPECT_TRUE(treeHas(editor, QStringLiteral("<p class=\"first\">Hello there</p>")));
+        EXPECT_TRUE(treeLacks(editor, QStringLiteral("document web")));
+        ASSERT_TRUE(editor.running());
+    }
+    EXPECT_TRUE(treeLacks(editor, QStringLiteral("wayland.html *")));
+    ASSERT_TRUE(wayland.doActionOnAny(editor.processId(), QStringLiteral("menu item"), QStringLiteral("Exit"),
+                                      QStringLiteral("press")));
+    EXPECT_TRUE(editor.endsCleanly());
+    EXPECT_FALSE(editor.output().contains(QStringLiteral("ended unexpectedly"))) << editor.output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/crash.log")));
+    EXPECT_EQ(TestSupport::readFile(path), kPage);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("wayland.html")});
 }

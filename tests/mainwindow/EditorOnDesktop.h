@@ -2,6 +2,7 @@
 
 // The built editor on the shared test desktop: waiting for its windows, what
 // the screen shows, keys and clicks as a person gives them.
+#include "DesktopSession.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
@@ -15,10 +16,67 @@
 #include <algorithm>
 #include <memory>
 
-// The editor on the shared desktop, with its main window.
-class EditorOnDesktop : public testing::Test
+// What a screen reader finds of a program on one of the test desktops, and
+// what it does there.
+class AccessibleTreeChecks
 {
 protected:
+    explicit AccessibleTreeChecks(const DesktopSession &session) : m_session(session) {}
+
+    // Waits until a line of the program's accessible tree holds the text.
+    bool treeHas(DesktopProgram &program, const QString &line)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                const QStringList tree = m_session.accessibleTree(program.processId());
+                return std::any_of(tree.begin(), tree.end(),
+                                   [&](const QString &entry) { return entry.contains(line); });
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
+    // Waits until the program's accessible tree has no line holding the text.
+    bool treeLacks(DesktopProgram &program, const QString &text)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                const QStringList tree = m_session.accessibleTree(program.processId());
+                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
+                    return line.contains(text);
+                });
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
+    // Whether a line of the program's accessible tree holds the text now.
+    bool treeHoldsNow(DesktopProgram &program, const QString &text)
+    {
+        const QStringList tree = m_session.accessibleTree(program.processId());
+        return std::any_of(tree.begin(), tree.end(), [&](const QString &line) { return line.contains(text); });
+    }
+
+    // Chooses a view tab through its accessible action, as a screen reader
+    // does, once the tab shows.
+    bool pressTab(DesktopProgram &program, const QString &tab)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                return m_session.doAction(program.processId(), QStringLiteral("page tab"), tab,
+                                          QStringLiteral("press"));
+            },
+            TestSupport::kProgramCeilingMs);
+    }
+
+private:
+    const DesktopSession &m_session;
+};
+
+// The editor on the shared desktop, with its main window.
+class EditorOnDesktop : public testing::Test, protected AccessibleTreeChecks
+{
+protected:
+    EditorOnDesktop() : AccessibleTreeChecks(RealDesktop::shared()) {}
+
     RealDesktop &desktop = RealDesktop::shared();
 
     void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
@@ -81,31 +139,6 @@ protected:
     {
         return TestSupport::waitUntil([&] { return desktop.click(program.processId(), role, name); },
                                       TestSupport::kProgramCeilingMs);
-    }
-
-    // Waits until a line of the program's accessible tree holds the text.
-    bool treeHas(DesktopProgram &program, const QString &line)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return std::any_of(tree.begin(), tree.end(),
-                                   [&](const QString &entry) { return entry.contains(line); });
-            },
-            TestSupport::kProgramCeilingMs);
-    }
-
-    // Waits until the program's accessible tree has no line holding the text.
-    bool treeLacks(DesktopProgram &program, const QString &text)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                const QStringList tree = desktop.accessibleTree(program.processId());
-                return !tree.isEmpty() && std::none_of(tree.begin(), tree.end(), [&](const QString &line) {
-                    return line.contains(text);
-                });
-            },
-            TestSupport::kProgramCeilingMs);
     }
 
     // Closes a window as a person does (the window manager's Alt+F4).

@@ -18,32 +18,6 @@ namespace {
 
 std::unique_ptr<RealDesktop> g_shared;
 
-// Reads from the process until a whole line came; the line, or "" when none came in time.
-QString firstLine(QProcess &process, int timeoutMs)
-{
-    if (!process.waitForStarted(timeoutMs))
-        return QString();
-    QByteArray text;
-    TestSupport::waitUntil(
-        [&] {
-            text += process.readAllStandardOutput();
-            return text.contains('\n') || process.state() != QProcess::Running;
-        },
-        timeoutMs);
-    return text.contains('\n') ? QString::fromLocal8Bit(text.left(text.indexOf('\n'))).trimmed() : QString();
-}
-
-void stop(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(TestSupport::kProgramCeilingMs)) {
-        process.kill();
-        process.waitForFinished(TestSupport::kProgramCeilingMs); // a killed program ends at once
-    }
-}
-
 QString signalName(int number)
 {
     const char *abbreviation = ::sigabbrev_np(number);
@@ -56,7 +30,6 @@ QString signalName(int number)
 RealDesktop::RealDesktop()
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString bus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     const QString windowManager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     for (const QString &tool : {QStringLiteral("Xvfb"), QStringLiteral("dbus-daemon"), QStringLiteral("openbox"),
                                 QStringLiteral("xdotool"), QStringLiteral("xprop")}) {
@@ -79,20 +52,10 @@ RealDesktop::RealDesktop()
 
     // The session bus, with the display, so the accessibility bus it starts
     // on request finds the display too.
-    // Its runtime folder is its own: the accessibility bus keeps its socket
-    // there for as long as the desktop lives, across the tests' fresh homes.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-    m_bus.setProcessEnvironment(env);
-    TestSupport::endWithThisProgram(m_bus);
-    m_bus.start(bus, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    m_busAddress = firstLine(m_bus, TestSupport::kProgramCeilingMs);
-    if (m_busAddress.isEmpty()) {
-        m_missing = QStringLiteral("the session bus did not start: ")
-                    + QString::fromLocal8Bit(m_bus.readAllStandardError());
+    QProcessEnvironment display = QProcessEnvironment::systemEnvironment();
+    display.insert(QStringLiteral("DISPLAY"), m_display);
+    if (!startBus(display))
         return;
-    }
 
     // Now and then, on a busy machine, the window manager ends at once; it is
     // started once more before the desktop counts as failed, and what it
@@ -141,7 +104,7 @@ QString RealDesktop::windowManagerEnd(int attempt, bool hung, const QString &err
 RealDesktop::~RealDesktop()
 {
     stop(m_windowManager);
-    stop(m_bus);
+    stopBus();
     stop(m_xvfb);
 }
 
@@ -168,9 +131,7 @@ QProcessEnvironment RealDesktop::environment() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    env.insert(QStringLiteral("DALVEX_CRASH_BACKTRACE"), QStringLiteral("1"));
+    addSessionVariables(env);
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return env;
 }
@@ -222,32 +183,6 @@ QImage RealDesktop::grab(const QString &windowId) const
     return QImage(file);
 }
 
-QStringList RealDesktop::accessibleTree(qint64 processId) const
-{
-    QProcess reader;
-    reader.setProcessEnvironment(environment());
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId)});
-    if (!reader.waitForFinished(TestSupport::kProgramCeilingMs) || reader.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-std::optional<QRect> RealDesktop::find(qint64 processId, const QString &role, const QString &name) const
-{
-    QProcess finder;
-    finder.setProcessEnvironment(environment());
-    finder.start(QStringLiteral("/usr/bin/python3"),
-                 {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId),
-                  QStringLiteral("--find"), role, name});
-    if (!finder.waitForFinished(TestSupport::kProgramCeilingMs) || finder.exitCode() != 0)
-        return std::nullopt;
-    const QStringList box = QString::fromUtf8(finder.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    if (box.size() != 4)
-        return std::nullopt;
-    return QRect(box.at(0).toInt(), box.at(1).toInt(), box.at(2).toInt(), box.at(3).toInt());
-}
-
 bool RealDesktop::click(qint64 processId, const QString &role, const QString &name) const
 {
     const std::optional<QRect> box = find(processId, role, name);
@@ -257,29 +192,6 @@ bool RealDesktop::click(qint64 processId, const QString &role, const QString &na
     return xdotool({QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
                     QStringLiteral("click"), QStringLiteral("1")})
         .has_value();
-}
-
-bool RealDesktop::doAction(qint64 processId, const QString &role, const QString &name, const QString &action) const
-{
-    return runAccessibleAction(processId, QStringLiteral("--do"), role, name, action);
-}
-
-bool RealDesktop::doActionOnAny(qint64 processId, const QString &role, const QString &name,
-                                const QString &action) const
-{
-    return runAccessibleAction(processId, QStringLiteral("--do-any"), role, name, action);
-}
-
-bool RealDesktop::runAccessibleAction(qint64 processId, const QString &which, const QString &role,
-                                      const QString &name, const QString &action) const
-{
-    QProcess actor;
-    actor.setProcessEnvironment(environment());
-    actor.start(QStringLiteral("/usr/bin/python3"),
-                {TestSupport::binaryDir() + QStringLiteral("/accessible_tree.py"), QString::number(processId), which,
-                 role, name, action});
-    return actor.waitForFinished(TestSupport::kProgramCeilingMs) && actor.exitStatus() == QProcess::NormalExit
-           && actor.exitCode() == 0;
 }
 
 int RealDesktop::countColour(const QImage &picture, QColor colour, int tolerance, QRect within)
@@ -314,9 +226,16 @@ void RealDesktop::endShared()
 
 DesktopProgram::DesktopProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &extra,
                                const QStringList &unset, std::optional<std::pair<uid_t, gid_t>> runAs)
+    : DesktopProgram(RealDesktop::shared(), program, arguments, extra, unset, runAs)
+{
+}
+
+DesktopProgram::DesktopProgram(const DesktopSession &desktop, const QString &program, const QStringList &arguments,
+                               const QProcessEnvironment &extra, const QStringList &unset,
+                               std::optional<std::pair<uid_t, gid_t>> runAs)
     : m_name(QFileInfo(program).fileName())
 {
-    QProcessEnvironment env = RealDesktop::shared().environment();
+    QProcessEnvironment env = desktop.environment();
     if (runAs) {
         // The buses admit their own user only; a bus address that leads
         // nowhere keeps the program from starting a bus of its own.

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "DesktopSession.h"
+
 #include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
+
+#include "DesktopSession.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +24,15 @@
 // manager (openbox), a session bus and the accessibility bus on it. So focus,
 // activation, menus and OpenGL behave as on a desktop, unlike Qt's offscreen
 // platform, which has no screens, no OpenGL and no window manager.
-class RealDesktop
+class RealDesktop : public DesktopSession
 {
 public:
     RealDesktop();
-    ~RealDesktop();
-    RealDesktop(const RealDesktop &) = delete;
-    RealDesktop &operator=(const RealDesktop &) = delete;
+    ~RealDesktop() override;
 
-    // Why the desktop could not be made ("" when it stands).
-    QString missing() const { return m_missing; }
-
-    // The environment of a program on this desktop: the test's own (its fresh
-    // home), with the display, the xcb platform, the session bus, the
-    // accessibility bridge switched on, and backtraces of a crash.
-    QProcessEnvironment environment() const;
+    // The environment of a program on this desktop: the session's, with the
+    // display and the xcb platform.
+    QProcessEnvironment environment() const override;
 
     // Runs xdotool against the display; its output, or nullopt when it failed.
     std::optional<QString> xdotool(const QStringList &arguments, int timeoutMs = 60000) const;
@@ -53,23 +50,9 @@ public:
     // when null) are within `tolerance` of the colour in each channel.
     static int countColour(const QImage &picture, QColor colour, int tolerance = 24, QRect within = QRect());
 
-    // The accessible tree of the program with the process id, one line per
-    // object: two blanks of indent per level, then "role | name". Empty when
-    // the accessibility bus does not know the program.
-    QStringList accessibleTree(qint64 processId) const;
-    // Where on the screen the program's first showing object with the role and
-    // name stands (nullopt when there is none).
-    std::optional<QRect> find(qint64 processId, const QString &role, const QString &name) const;
     // Clicks the middle of the program's first showing object with the role
     // and name, as a person with a mouse would; false when there is none.
     bool click(qint64 processId, const QString &role, const QString &name) const;
-    // Runs the action of the program's first showing object with the role and
-    // name through the accessibility bus, as a screen reader does (no mouse,
-    // no key); false when there is no such object or it has no such action.
-    bool doAction(qint64 processId, const QString &role, const QString &name, const QString &action) const;
-    // The same for the program's first object with the role and name whether
-    // it shows or not: an item of a closed menu, as a screen reader reaches it.
-    bool doActionOnAny(qint64 processId, const QString &role, const QString &name, const QString &action) const;
 
     // The window manager's process (to hold it up, as a busy desktop does).
     qint64 windowManagerProcessId() const { return m_windowManager.processId(); }
@@ -81,24 +64,18 @@ public:
 
 private:
     bool waitForWindowManager();
-    // accessible_tree.py's action of that kind ("--do", "--do-any").
-    bool runAccessibleAction(qint64 processId, const QString &which, const QString &role, const QString &name,
-                             const QString &action) const;
     // How the window manager's start numbered `attempt` ended (`hung`: it
     // still ran, but managed nothing), with what it wrote to its error output
     // (kept in `errorsFile`).
     QString windowManagerEnd(int attempt, bool hung, const QString &errorsFile);
 
-    QTemporaryDir m_runtime;
-    QString m_missing;
     QString m_display;
-    QString m_busAddress;
     QProcess m_xvfb;
-    QProcess m_bus;
     QProcess m_windowManager;
 };
 
-// A built program of the suite started on the shared desktop, its output kept.
+// A built program of the suite started on a test desktop (the shared X
+// desktop unless another is named), its output kept.
 class DesktopProgram
 {
 public:
@@ -108,6 +85,9 @@ public:
     // as that user (the tests run as root), who cannot reach the desktop's
     // buses: it is started without them.
     DesktopProgram(const QString &program, const QStringList &arguments,
+                   const QProcessEnvironment &extra = QProcessEnvironment(), const QStringList &unset = {},
+                   std::optional<std::pair<uid_t, gid_t>> runAs = std::nullopt);
+    DesktopProgram(const DesktopSession &desktop, const QString &program, const QStringList &arguments,
                    const QProcessEnvironment &extra = QProcessEnvironment(), const QStringList &unset = {},
                    std::optional<std::pair<uid_t, gid_t>> runAs = std::nullopt);
     ~DesktopProgram();

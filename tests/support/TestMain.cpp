@@ -3,6 +3,7 @@
 #include "ChildProcesses.h"
 
 #include "RealDesktop.h"
+#include "WaylandDesktop.h"
 
 #include "platform/DialogSeam.h"
 #include "platform/Paths.h"
@@ -209,5 +210,6 @@ int main(int argc, char **argv)
     DesignViewControl::setConfirmCeilingMs(TestSupport::kEventCeilingMs);
     const int result = RUN_ALL_TESTS();
     RealDesktop::endShared();
+    WaylandDesktop::endShared();
     return result;
 }
