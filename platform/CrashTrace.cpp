@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Everything the handler needs is made before a crash: it may only use calls
-// that are safe inside a signal handler (write, open, fork, exec, wait).
+// that are safe inside a signal handler (write, open, clone, exec, wait).
 struct Prepared {
     int signalNumber = 0;
     QByteArray line;        // naming where the unsaved work is kept
@@ -72,11 +73,20 @@ void writeTime(int fd)
     writeAll(fd, " ", 1);
 }
 
+// A copy of this process made by the system alone. The C library's fork()
+// first runs its fork handlers, which take the allocator's locks: after a
+// crash inside the allocator (a corrupted heap) the crashed thread holds one
+// and the handler would wait for it for ever. The copy only execs.
+pid_t copyOfThisProcess()
+{
+    return pid_t(::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+}
+
 void runDebugger()
 {
     if (g_gdb.isEmpty())
         return;
-    const pid_t child = ::fork();
+    const pid_t child = copyOfThisProcess();
     if (child == 0) {
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
         const char *arguments[] = {g_gdb.constData(),        "-nx",  "-batch", "-p", g_pidText.constData(), "-ex",
