@@ -1,7 +1,9 @@
 // The built editor's main window on the test desktop as its first web views
 // show: the keys typed after a change of view tab reach the view that shows,
-// keys typed into another program stay there, and a close that comes while a
-// message box is open leaves the editor running under it.
+// keys typed into another program stay there, a close that comes while a
+// message box is open leaves the editor running under it, the main window's
+// keys work while a page has the keyboard, and the caret shows where the keys
+// go as the focus moves in and out of a page.
 #include "DesignPageOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
