@@ -82,6 +82,12 @@ frmDoc::frmDoc(DocumentHost *host, QWidget *parent) : QMdiSubWindow(parent), m_h
     Form_Load();
     Forms::add(this);
     connect(this, &QMdiSubWindow::windowStateChanged, this, &frmDoc::onWindowStateChanged);
+    if (QMdiArea *area = host ? host->documentArea() : nullptr) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+            if (window == this)
+                settleFocusAfterActivation();
+        });
+    }
 }
 
 frmDoc::frmDoc(DocumentHost *host, bool) : QMdiSubWindow(nullptr), m_host(host)
@@ -352,6 +358,21 @@ void frmDoc::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates ne
     } else if (was && !is) {
         Form_Deactivate();
     }
+}
+
+void frmDoc::settleFocusAfterActivation()
+{
+    // The area shows an activated window maximized after its activation,
+    // hiding it for a moment: the focus moves on to the next widget (a view
+    // tab), and the window then gives it to the widget it held when it last
+    // went inactive, which may be that tab or the source view that the design
+    // view has hidden since. The view that shows takes it back, unless the
+    // focus went to a place outside this window meanwhile.
+    QWidget *view = ViewMode == ViewModeDesign && m_dhEdit ? m_dhEdit : static_cast<QWidget *>(m_rt);
+    QWidget *focus = QApplication::focusWidget();
+    if (!view->isVisible() || view->hasFocus() || (focus && (view->isAncestorOf(focus) || !isAncestorOf(focus))))
+        return;
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmDoc::SetTabVisible()

@@ -199,6 +199,9 @@ private:
     bool rt_MouseUp(int button, int shift, int x, int y);
     void SyncLanguageMenu();
     void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    // Once the document area has activated this window: the view that shows
+    // takes back a focus that the window's own bookkeeping left elsewhere.
+    void settleFocusAfterActivation();
 
     HeldDocumentHost m_host;
     QString m_tag;

@@ -52,7 +52,7 @@ const MenuEntry kMenus[] = {
     {"mnuEdit", "paste", -1, "&Paste", "Ctrl+V", 0, R::Command, "paste"},
     {"mnuEdit", "Delete", -1, "&Delete", "Del", 0, R::Command, "delete"},
     {"mnuEdit", "FindBar1", -1, "-", "", 0, R::None, nullptr},
-    {"mnuEdit", "FindHT", -1, "&Find", "", 0, R::Command, "find"},
+    {"mnuEdit", "FindHT", -1, "&Find", "Ctrl+F", 0, R::Command, "find"},
     {"mnuEdit", "mnuEbar1", -1, "-", "", 0, R::None, nullptr},
     {"mnuEdit", "mnuComment", -1, "&Comment Block", "Shift+F8", MenuDisabled, R::Other, nullptr},
     {"mnuEdit", "mnuUncomment", -1, "&Uncomment Block", "Shift+F9", MenuDisabled, R::Other, nullptr},

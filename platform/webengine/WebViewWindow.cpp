@@ -11,6 +11,8 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <memory>
+
 namespace {
 
 // The top-level widget that holds the view.
@@ -195,6 +197,13 @@ bool WebViewWindow::event(QEvent *event)
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        // A key of the view's window shown to the window around, which left
+        // it: it goes on to the page from there.
+        if (m_showingKeyToWindow) {
+            m_keyCameBack = true;
+            return true;
+        }
+        Q_FALLTHROUGH();
     case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
         // Keys that reached the main window before the view's window had the
@@ -218,6 +227,9 @@ bool WebViewWindow::eventFilter(QObject *watched, QEvent *event)
     if (m_ownWindow && watched == m_frame && event->type() == QEvent::PlatformSurface)
         frameSurfaceChanged(static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType());
     if (m_ownWindow && watched == m_holder->windowHandle()) {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            && windowTookKey(static_cast<QKeyEvent *>(event)))
+            return true;
         if (event->type() == QEvent::MouseButtonPress && !hasFocus())
             setFocus(Qt::MouseFocusReason);
         // The view's window took the keyboard: its page takes the keys when
@@ -252,6 +264,31 @@ void WebViewWindow::frameSurfaceChanged(QPlatformSurfaceEvent::SurfaceEventType 
         m_holderTakenDown = false;
         QTimer::singleShot(0, m_holder, &QWidget::show);
     }
+}
+
+// The keys that the document area acts on, whichever of its documents' widgets
+// has the focus: Ctrl+Tab and Ctrl+Shift+Tab move between the documents, the
+// Ctrl key's press and release begin and end that move.
+static bool isDocumentAreaKey(const QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Control)
+        return true;
+    return (key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+}
+
+bool WebViewWindow::windowTookKey(QKeyEvent *key)
+{
+    // The window around sees the keys of its own widgets before they do (its
+    // area watches all of them); the view's window is not one of its own.
+    if (m_showingKeyToWindow || !isDocumentAreaKey(key))
+        return false;
+    const std::unique_ptr<QKeyEvent> copy(key->clone());
+    m_showingKeyToWindow = true;
+    m_keyCameBack = false;
+    QCoreApplication::sendEvent(this, copy.get());
+    m_showingKeyToWindow = false;
+    // The Ctrl key goes on to the page as well, which keeps its modifiers.
+    return key->key() != Qt::Key_Control && !m_keyCameBack;
 }
 
 void WebViewWindow::watchInput()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QWebEngineView;
+class QKeyEvent;
 class QWindow;
 
 // A web engine view in a native window of its own, shown inside this widget.
@@ -24,7 +25,9 @@ class QWindow;
 // take Qt's focus themselves (theirs is not the active window): this widget
 // keeps it, tells the view's input part that it has the focus or lost it, and
 // hands on to it the keys and input method events that reach this widget
-// before the view's window has the keyboard.
+// before the view's window has the keyboard. The keys that the window around
+// acts on before its focus widget (the document area's Ctrl+Tab) reach it
+// from the view's window too.
 class WebViewWindow : public QWidget
 {
     Q_OBJECT
@@ -56,6 +59,10 @@ private:
     void tellInput(QEvent::Type type, Qt::FocusReason reason);
     void watchInput();
     void frameSurfaceChanged(QPlatformSurfaceEvent::SurfaceEventType change);
+    // A key that came to the view's window and that the window around acts on
+    // whichever of its widgets has the focus: this widget meets it there
+    // first. True when the window around took it (the page never sees it).
+    bool windowTookKey(QKeyEvent *key);
 
     bool m_ownWindow = false;
     QWidget *m_holder = nullptr;
@@ -65,4 +72,8 @@ private:
     bool m_holderTakenDown = false;
     // The input part last told it has the focus.
     QPointer<QWidget> m_focusedInput;
+    // A key of the view's window being shown to the window around, and
+    // whether it came back here untaken.
+    bool m_showingKeyToWindow = false;
+    bool m_keyCameBack = false;
 };

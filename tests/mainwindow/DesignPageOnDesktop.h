@@ -20,13 +20,14 @@
 
 class DesignPageOnDesktop : public EditorOnDesktop
 {
-protected:
+public:
     static inline const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
     static inline const QColor kPagePink = QColor(0xd0, 0x40, 0x80);
     static inline const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
                                            "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
                                            "<P>Second</P>\n</body>\n</html>\n";
 
+protected:
     // The page in the design view, and a click into its first paragraph.
     void designViewWithCaret(DesktopProgram &editor)
     {

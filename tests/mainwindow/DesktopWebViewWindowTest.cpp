@@ -1,9 +1,11 @@
 // The built editor's main window on the test desktop as its first web views
 // show: the keys typed after a change of view tab reach the view that shows,
-// keys typed into another program stay there, and a close that comes while a
-// message box is open leaves the editor running under it. On a Wayland
-// desktop, the design view shows its page and the editor ends cleanly.
-#include "EditorOnDesktop.h"
+// keys typed into another program stay there, a close that comes while a
+// message box is open leaves the editor running under it, the main window's
+// keys work while a page has the keyboard, and the caret shows where the keys
+// go as the focus moves in and out of a page. On a Wayland desktop, the
+// design view shows its page and the editor ends cleanly.
+#include "DesignPageOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 #include "WaylandDesktop.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -22,17 +25,9 @@
 
 namespace {
 
-const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
-// The background of the test pages: no part of the editor itself has it.
-const QColor kPagePink(0xd0, 0x40, 0x80);
-
-const QByteArray kPage = "<!DOCTYPE html>\n<html>\n<head><title>Tabs</title></head>\n"
-                         "<body style=\"background:#d04080\">\n<p class=\"first\">Hello there</p>\n"
-                         "<P>Second</P>\n</body>\n</html>\n";
-
 const QString kCantCreate = QStringLiteral("Unable to switch to design view. Can't create the design template");
 
-class DesktopWebViewWindow : public EditorOnDesktop
+class DesktopWebViewWindow : public DesignPageOnDesktop
 {
 protected:
     void TearDown() override
@@ -85,6 +80,114 @@ protected:
             .value_or(QString())
             .trimmed()
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Waits until the main window's title names the document.
+    bool titleNames(const QString &name)
+    {
+        return !desktop
+                    .waitForWindow(kMainTitle + QStringLiteral(".*") + QRegularExpression::escape(name)
+                                       + QStringLiteral("\\]$"),
+                                   TestSupport::kProgramCeilingMs)
+                    .isEmpty();
+    }
+
+    // The document of the path in front, its page in the design view or in
+    // the browser tab (Preview Now), and a click into the page, which then
+    // has the keyboard.
+    void pageWithTheKeys(DesktopProgram &editor, const QString &path, bool inDesignView)
+    {
+        const QString name = QFileInfo(path).fileName();
+        ASSERT_TRUE(click(editor, QStringLiteral("page tab"), name));
+        ASSERT_TRUE(titleNames(name));
+        ASSERT_TRUE(editor.running());
+        if (inDesignView) {
+            ASSERT_TRUE(click(editor, QStringLiteral("page tab"), QStringLiteral("Design")));
+        } else {
+            ASSERT_TRUE(click(editor, QStringLiteral("push button"), QStringLiteral("Preview Now")));
+            ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Browser")));
+        }
+        ASSERT_TRUE(screenShows(kPagePink)) << "the page never showed";
+        ASSERT_TRUE(editor.running());
+        std::optional<QRect> page;
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return (page = desktop.find(editor.processId(), QStringLiteral("document web"), QString())).has_value();
+            },
+            TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(page->x() + 40),
+                                     QString::number(page->y() + 17), QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(editor.running());
+    }
+
+    // Ctrl+S, and the file then holds the word inside its body.
+    void savedInsideTheBody(DesktopProgram &editor, const QString &path, const QString &word)
+    {
+        ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(word.toUtf8()); },
+                                           TestSupport::kProgramCeilingMs))
+            << TestSupport::readFile(path).toStdString();
+        ASSERT_TRUE(editor.running());
+        const QByteArray saved = TestSupport::readFile(path);
+        EXPECT_LT(saved.indexOf(word.toUtf8()), saved.indexOf("</body>")) << saved.toStdString();
+    }
+
+    // Where the page shows on the screen now (its background's extent).
+    QRect pageOnTheScreen()
+    {
+        const QImage screen = desktop.grab(QStringLiteral("0"));
+        QRect area;
+        for (int y = 0; y < screen.height(); y += 4) {
+            for (int x = 0; x < screen.width(); x += 4) {
+                if (RealDesktop::countColour(screen, kPagePink, 24, QRect(x, y, 1, 1)) == 1)
+                    area |= QRect(x, y, 1, 1);
+            }
+        }
+        return area;
+    }
+
+    // Where an object of the program's accessible tree shows on the screen.
+    QRect onTheScreen(DesktopProgram &editor, const QString &role, const QString &name)
+    {
+        std::optional<QRect> where;
+        TestSupport::waitUntil([&] { return (where = desktop.find(editor.processId(), role, name)).has_value(); },
+                               TestSupport::kProgramCeilingMs);
+        return where.value_or(QRect());
+    }
+
+    // A caret blinks in `blinking` (the screen there shows it on, then off, or
+    // the other way, twice), while `still` shows the same all along: no caret
+    // there. `still` is watched from the first blink on, once the focus has
+    // settled.
+    testing::AssertionResult caretBlinksOnlyIn(const QRect &blinking, const QRect &still)
+    {
+        if (blinking.isEmpty() || still.isEmpty())
+            return testing::AssertionFailure() << "no place to watch";
+        QImage shown = desktop.grab(QStringLiteral("0"));
+        QImage settled;
+        int changes = 0;
+        bool stillChanged = false;
+        TestSupport::waitUntil(
+            [&] {
+                const QImage now = desktop.grab(QStringLiteral("0"));
+                if (now.isNull())
+                    return false;
+                if (!settled.isNull())
+                    stillChanged = now.copy(still) != settled.copy(still);
+                if (now.copy(blinking) != shown.copy(blinking)) {
+                    ++changes;
+                    shown = now;
+                    if (settled.isNull())
+                        settled = now;
+                }
+                return stillChanged || changes >= 3;
+            },
+            TestSupport::kProgramCeilingMs);
+        if (stillChanged)
+            return testing::AssertionFailure() << "the screen changed where no caret should be";
+        if (changes < 3)
+            return testing::AssertionFailure() << "no caret blinked where the keys should go";
+        return testing::AssertionSuccess();
     }
 
     // A click into the source view, and its caret to the end of the text.
@@ -499,6 +602,131 @@ TEST_F(DesktopWebViewWindow, DeadKeysTypedAtAClickOnDesignComposeTheirLettersInT
     }
 }
 
+// The main window's keys pressed while a page has the keyboard after a click
+// into it (the design view's page, or the page in the browser tab): each does
+// what it does from the source view, and what is typed after it goes where
+// the editor shows it. Two documents are open, the page's and another one.
+TEST_F(DesktopWebViewWindow, TheMainWindowsKeysWorkWhileAPageHasTheKeyboard)
+{
+    struct Files {
+        QString page, other, third;
+        QString name(const QString &path) const { return QFileInfo(path).fileName(); }
+    };
+    struct Case {
+        const char *keys;
+        bool inDesignView;
+        const char *what;
+        // A word typed into the page before the keys ("" for none).
+        const char *typedBefore;
+        std::function<void(DesktopProgram &, const Files &)> follows;
+    };
+    const auto openDialogOpensTheTypedName = [&](DesktopProgram &editor, const Files &files) {
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("dialog | Open File")));
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(type(files.third));
+        ASSERT_TRUE(key(QStringLiteral("Return")));
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | ") + files.name(files.third)));
+        ASSERT_TRUE(titleNames(files.name(files.third)));
+    };
+    const auto fileMenuOpens = [&](DesktopProgram &editor, const Files &) {
+        ASSERT_TRUE(treeHas(editor, QStringLiteral("menu item | New Document")));
+        ASSERT_TRUE(editor.running());
+        // The menu, then the menu bar's keyboard mode, let go of the keys.
+        ASSERT_TRUE(key(QStringLiteral("Escape")));
+        ASSERT_TRUE(treeLacks(editor, QStringLiteral("menu item | New Document")));
+        ASSERT_TRUE(key(QStringLiteral("Escape")));
+    };
+    const Case cases[] = {
+        {"ctrl+s", true, "the document is saved", "savedword",
+         [&](DesktopProgram &editor, const Files &files) {
+             EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(files.page).contains("savedword"); },
+                                                TestSupport::kProgramCeilingMs))
+                 << TestSupport::readFile(files.page).toStdString();
+             ASSERT_TRUE(tabUnmarked(editor, files.name(files.page)));
+         }},
+        {"ctrl+o", true, "the Open dialog shows and opens the name typed into it", "", openDialogOpensTheTypedName},
+        {"ctrl+f", true, "the find box shows and takes the typed text; the document stays unchanged", "",
+         [&](DesktopProgram &editor, const Files &files) {
+             ASSERT_TRUE(treeHas(editor, QStringLiteral("dialog | Find")));
+             ASSERT_TRUE(editor.running());
+             ASSERT_TRUE(type(QStringLiteral("Second")));
+             ASSERT_TRUE(treeHas(editor, QStringLiteral("text | Find what: | Second")));
+             ASSERT_TRUE(key(QStringLiteral("Return")));
+             ASSERT_TRUE(treeLacks(editor, QStringLiteral("dialog | Find")));
+             ASSERT_TRUE(editor.running());
+             EXPECT_TRUE(tabUnmarked(editor, files.name(files.page)));
+         }},
+        {"ctrl+w", true, "the document closes", "",
+         [&](DesktopProgram &editor, const Files &files) {
+             ASSERT_TRUE(treeLacks(editor, QStringLiteral("page tab | ") + files.name(files.page)));
+             ASSERT_TRUE(titleNames(files.name(files.other)));
+         }},
+        {"ctrl+Tab", true, "the other document shows and takes the keys, and Ctrl+Tab there comes back", "",
+         [&](DesktopProgram &editor, const Files &files) {
+             ASSERT_TRUE(titleNames(files.name(files.other)));
+             ASSERT_TRUE(type(QStringLiteral("nextword")));
+             ASSERT_TRUE(tabMarked(editor, files.name(files.other)));
+             ASSERT_TRUE(editor.running());
+             EXPECT_TRUE(tabUnmarked(editor, files.name(files.page)));
+             ASSERT_NO_FATAL_FAILURE(savedInsideTheBody(editor, files.other, QStringLiteral("nextword")));
+             ASSERT_TRUE(key(QStringLiteral("ctrl+Tab")));
+             ASSERT_TRUE(titleNames(files.name(files.page)));
+             ASSERT_TRUE(type(QStringLiteral("backword")));
+             ASSERT_NO_FATAL_FAILURE(savedInsideTheBody(editor, files.page, QStringLiteral("backword")));
+         }},
+        {"alt+f", true, "the File menu opens, and the page has the keys again after it", "",
+         [&](DesktopProgram &editor, const Files &files) {
+             ASSERT_NO_FATAL_FAILURE(fileMenuOpens(editor, files));
+             ASSERT_TRUE(type(QStringLiteral("menuword")));
+             ASSERT_NO_FATAL_FAILURE(savedInsideTheBody(editor, files.page, QStringLiteral("menuword")));
+         }},
+        {"alt+F4", true, "the editor ends", "",
+         [&](DesktopProgram &editor, const Files &) { EXPECT_TRUE(editor.endsCleanly()); }},
+        {"ctrl+o", false, "the Open dialog shows and opens the name typed into it", "", openDialogOpensTheTypedName},
+        {"ctrl+Tab", false, "the document shows and takes the keys", "",
+         [&](DesktopProgram &editor, const Files &files) {
+             ASSERT_TRUE(titleNames(files.name(files.page)));
+             ASSERT_TRUE(type(QStringLiteral("nextword")));
+             ASSERT_TRUE(tabMarked(editor, files.name(files.page)));
+             ASSERT_TRUE(editor.running());
+             ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+             ASSERT_TRUE(tabUnmarked(editor, files.name(files.page)));
+             EXPECT_TRUE(TestSupport::readFile(files.page).contains("nextword"));
+         }},
+        {"alt+f", false, "the File menu opens", "", fileMenuOpens},
+        {"alt+F4", false, "the editor ends", "",
+         [&](DesktopProgram &editor, const Files &) { EXPECT_TRUE(editor.endsCleanly()); }},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.inDesignView ? " in the design view: " : " in the browser tab: ")
+                     + c.what);
+        ++round;
+        Files files;
+        files.page = TestSupport::writeFile(QStringLiteral("keyspage%1.html").arg(round), kPage);
+        files.other = TestSupport::writeFile(QStringLiteral("keysother%1.html").arg(round), kPage);
+        files.third = TestSupport::writeFile(QStringLiteral("keysthird%1.html").arg(round), kPage);
+        DesktopProgram editor(QStringLiteral("Dalvex"), {files.page, files.other});
+        ASSERT_FALSE(window(QStringLiteral("keysother%1\\.html").arg(round), editor).isEmpty());
+        ASSERT_NO_FATAL_FAILURE(pageWithTheKeys(editor, files.page, c.inDesignView));
+        if (*c.typedBefore) {
+            ASSERT_TRUE(type(QString::fromLatin1(c.typedBefore)));
+            ASSERT_TRUE(tabMarked(editor, files.name(files.page)));
+        }
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(key(QString::fromLatin1(c.keys)));
+        if (QString::fromLatin1(c.keys) != QLatin1String("alt+F4")) {
+            ASSERT_TRUE(editor.running());
+        }
+        ASSERT_NO_FATAL_FAILURE(c.follows(editor, files));
+        if (editor.process().state() == QProcess::NotRunning)
+            continue;
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(close(window(kMainTitle, editor)));
+        EXPECT_TRUE(editor.endsCleanly());
+    }
+}
+
 // The editor gets no processor time from just before a real click on the
 // Design tab until a word has been typed after it (a busy machine): the
 // click and the keys reach it at once, and the word goes into the page all
@@ -546,7 +774,7 @@ TEST_F(DesktopWebViewWindow, KeysTypedWithAClickOnDesignWhileTheEditorIsHeldUpRe
 // unchanged, no file left beside it, no crash noted.
 TEST_F(DesktopWebViewWindowOnWayland, APageShowsInTheDesignViewTheViewsSwitchAndTheEditorEndsCleanly)
 {
-    const QString path = TestSupport::writeFile(QStringLiteral("wayland.html"), kPage);
+    const QString path = TestSupport::writeFile(QStringLiteral("wayland.html"), DesignPageOnDesktop::kPage);
     DesktopProgram editor(wayland, QStringLiteral("Dalvex"), {path});
     ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | wayland.html"))) << editor.output().toStdString();
     ASSERT_TRUE(editor.running());
@@ -569,7 +797,76 @@ TEST_F(DesktopWebViewWindowOnWayland, APageShowsInTheDesignViewTheViewsSwitchAnd
     EXPECT_TRUE(editor.endsCleanly());
     EXPECT_FALSE(editor.output().contains(QStringLiteral("ended unexpectedly"))) << editor.output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("DALVEX_HOME") + QStringLiteral("/crash.log")));
-    EXPECT_EQ(TestSupport::readFile(path), kPage);
+    EXPECT_EQ(TestSupport::readFile(path), DesignPageOnDesktop::kPage);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("wayland.html")});
+}
+
+// The focus moves into the design view's page and out of it by clicks and
+// out of it by Ctrl+Tab: the caret blinks where the keys go, and only there
+// (the page's caret stops while another part has the keys, and the other
+// part's stops while the page has them), and the words typed land there.
+TEST_F(DesktopWebViewWindow, TheCaretShowsWhereTheKeysGoAsTheFocusMovesInAndOutOfThePage)
+{
+    const QString path = TestSupport::writeFile(QStringLiteral("caret.html"), kPage);
+    const QString other = TestSupport::writeFile(QStringLiteral("caretother.html"), kPage);
+    DesktopProgram editor(QStringLiteral("Dalvex"), {path, other});
+    ASSERT_FALSE(window(QStringLiteral("caretother\\.html"), editor).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(pageWithTheKeys(editor, path, true));
+    const QRect page = pageOnTheScreen();
+    const QRect addressBox = onTheScreen(editor, QStringLiteral("combo box"), QStringLiteral("about:blank"));
+    ASSERT_FALSE(page.isEmpty());
+    ASSERT_FALSE(addressBox.isEmpty());
+    // The page's caret may sit on its first line only: the page's area
+    // watched for it is the top of the page, clear of the address box.
+    const QRect pageTop(page.x(), page.y(), page.width(), std::min(page.height(), 80));
+
+    enum class Place { Page, AddressBox, OtherSource };
+    struct Move {
+        const char *how;
+        std::function<bool()> move;
+        Place keysGo;
+        const char *word;
+    };
+    const Move moves[] = {
+        {"a click into the page", [] { return true; }, Place::Page, "firstword"},
+        {"a click into the address box", [&] { return clickAt(addressBox); }, Place::AddressBox, "boxword"},
+        {"a click back into the page", [&] { return clickAt(QRect(page.x() + 40, page.y() + 17, 1, 1)); }, Place::Page,
+         "againword"},
+        {"Ctrl+Tab to the other document", [&] { return key(QStringLiteral("ctrl+Tab")); }, Place::OtherSource,
+         "otherword"},
+    };
+    for (const Move &m : moves) {
+        SCOPED_TRACE(m.how);
+        ASSERT_TRUE(m.move());
+        ASSERT_TRUE(editor.running());
+        const QString word = QString::fromLatin1(m.word);
+        switch (m.keysGo) {
+        case Place::Page:
+            ASSERT_TRUE(titleNames(QStringLiteral("caret.html")));
+            EXPECT_TRUE(caretBlinksOnlyIn(pageTop, addressBox));
+            ASSERT_TRUE(type(word));
+            ASSERT_NO_FATAL_FAILURE(savedInsideTheBody(editor, path, word));
+            ASSERT_TRUE(tabUnmarked(editor, QStringLiteral("caret.html")));
+            break;
+        case Place::AddressBox:
+            EXPECT_TRUE(caretBlinksOnlyIn(addressBox, pageTop));
+            ASSERT_TRUE(type(word));
+            EXPECT_TRUE(treeHas(editor, QStringLiteral("about:blank") + word));
+            EXPECT_TRUE(tabUnmarked(editor, QStringLiteral("caret.html")));
+            break;
+        case Place::OtherSource:
+            ASSERT_TRUE(titleNames(QStringLiteral("caretother.html")));
+            EXPECT_TRUE(caretBlinksOnlyIn(onTheScreen(editor, QStringLiteral("text"), QString()), addressBox));
+            ASSERT_TRUE(type(word));
+            ASSERT_TRUE(tabMarked(editor, QStringLiteral("caretother.html")));
+            ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(other).contains(word.toUtf8()); },
+                                               TestSupport::kProgramCeilingMs));
+            break;
+        }
+        ASSERT_TRUE(editor.running());
+    }
+    ASSERT_TRUE(close(window(kMainTitle, editor)));
+    EXPECT_TRUE(editor.endsCleanly());
 }
