@@ -48,15 +48,7 @@ QStringList savingMarks()
 const QStringList kTypeOverFirstByte{QStringLiteral("alt+e"), QStringLiteral("e"), QStringLiteral("4"),
                                      QStringLiteral("1")};
 
-struct LongName {
-    const char *what;
-    // The name's first bytes, filled up with `fill` to `bytes` bytes, ".bin"
-    // included.
-    const char *start;
-    const char *fill;
-    int bytes;
-    bool ordinary; // run as the ordinary user
-};
+using LongName = LongNames::Case;
 
 // Root's cases first: the ordinary user's take over the test's home.
 const LongName kLongNames[] = {

@@ -27,15 +27,7 @@ namespace {
 const QByteArray kText("text\n");
 const QByteArray kTyped("typed text\n");
 
-struct LongName {
-    const char *what;
-    // The name's first bytes (unique: the window is found by them), filled
-    // up with `fill` to `bytes` bytes, ".txt" included.
-    const char *start;
-    const char *fill;
-    int bytes;
-    bool ordinary; // run as the ordinary user
-};
+using LongName = LongNames::Case;
 
 // Root's cases first: the ordinary user's take over the test's home.
 const LongName kLongNames[] = {

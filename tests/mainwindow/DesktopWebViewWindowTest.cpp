@@ -57,13 +57,27 @@ protected:
         return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();
     }
 
-    // Clicks the middle of the rectangle with the mouse.
-    bool clickAt(const QRect &where)
+    // The xdotool steps of a click into the middle of the rectangle.
+    static QStringList clickSteps(const QRect &where)
     {
-        return desktop
-            .xdotool({QStringLiteral("mousemove"), QString::number(where.center().x()),
-                      QString::number(where.center().y()), QStringLiteral("click"), QStringLiteral("1")})
-            .has_value();
+        return {QStringLiteral("mousemove"), QString::number(where.center().x()), QString::number(where.center().y()),
+                QStringLiteral("click"), QStringLiteral("1")};
+    }
+
+    // Clicks the middle of the rectangle with the mouse.
+    bool clickAt(const QRect &where) { return desktop.xdotool(clickSteps(where)).has_value(); }
+
+    // Waits until the editor shows its Design tab; where it is on the screen.
+    std::optional<QRect> designTab(DesktopProgram &editor)
+    {
+        std::optional<QRect> tab;
+        TestSupport::waitUntil(
+            [&] {
+                return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
+                    .has_value();
+            },
+            TestSupport::kProgramCeilingMs);
+        return tab;
     }
 
     // Chooses a view tab with a real mouse click, or through its accessible
@@ -268,17 +282,10 @@ TEST_F(DesktopWebViewWindow, KeysTypedAtOnceAfterAClickOnDesignReachThePage)
     const QString path = TestSupport::writeFile(QStringLiteral("atonce.html"), kPage);
     DesktopProgram editor(QStringLiteral("Dalvex"), {path});
     ASSERT_FALSE(window(QStringLiteral("atonce\\.html"), editor).isEmpty());
-    std::optional<QRect> tab;
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
-                .has_value();
-        },
-        TestSupport::kProgramCeilingMs));
-    ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
-                                 QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
-                                 QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                 QStringLiteral("atonce")}));
+    const std::optional<QRect> tab = designTab(editor);
+    ASSERT_TRUE(tab.has_value());
+    ASSERT_TRUE(desktop.xdotool(clickSteps(*tab) << QStringList{QStringLiteral("type"), QStringLiteral("--delay"),
+                                                                QStringLiteral("20"), QStringLiteral("atonce")}));
     ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
     ASSERT_TRUE(editor.running());
     ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
@@ -397,19 +404,13 @@ TEST_F(DesktopWebViewWindow, FromAClickOnDesignTheMainWindowStaysAndEveryLetterT
     DesktopProgram editor(QStringLiteral("Dalvex"), {path});
     const QString main = window(QStringLiteral("fast\\.html"), editor);
     ASSERT_FALSE(main.isEmpty());
-    std::optional<QRect> tab;
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
-                .has_value();
-        },
-        TestSupport::kProgramCeilingMs));
+    const std::optional<QRect> tab = designTab(editor);
+    ASSERT_TRUE(tab.has_value());
     QString letters;
     for (int i = 0; i < 1200; ++i)
         letters += QChar(u'a' + i % 26);
-    ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
-                                 QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
-                                 QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), letters},
+    ASSERT_TRUE(desktop.xdotool(clickSteps(*tab) << QStringList{QStringLiteral("type"), QStringLiteral("--delay"),
+                                                                QStringLiteral("2"), letters},
                                 TestSupport::kProgramCeilingMs * 2));
     ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
     ASSERT_TRUE(editor.running());
@@ -565,16 +566,10 @@ TEST_F(DesktopWebViewWindow, DeadKeysTypedAtAClickOnDesignComposeTheirLettersInT
         const QString path = TestSupport::writeFile(name, kPage);
         DesktopProgram editor(QStringLiteral("Dalvex"), {path});
         ASSERT_FALSE(window(QStringLiteral("dead%1\\.html").arg(round), editor).isEmpty());
-        std::optional<QRect> tab;
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] {
-                return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
-                    .has_value();
-            },
-            TestSupport::kProgramCeilingMs));
+        const std::optional<QRect> tab = designTab(editor);
+        ASSERT_TRUE(tab.has_value());
         ASSERT_TRUE(editor.running());
-        QStringList steps{QStringLiteral("mousemove"), QString::number(tab->center().x()),
-                          QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1")};
+        QStringList steps = clickSteps(*tab);
         if (c.atTheClick)
             steps << QStringLiteral("key") << deadKeys;
         ASSERT_TRUE(desktop.xdotool(steps));
@@ -736,21 +731,14 @@ TEST_F(DesktopWebViewWindow, KeysTypedWithAClickOnDesignWhileTheEditorIsHeldUpRe
     const QString path = TestSupport::writeFile(QStringLiteral("heldup.html"), kPage);
     DesktopProgram editor(QStringLiteral("Dalvex"), {path});
     ASSERT_FALSE(window(QStringLiteral("heldup\\.html"), editor).isEmpty());
-    std::optional<QRect> tab;
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
-                .has_value();
-        },
-        TestSupport::kProgramCeilingMs));
+    const std::optional<QRect> tab = designTab(editor);
+    ASSERT_TRUE(tab.has_value());
     ASSERT_TRUE(editor.running());
     {
         ASSERT_EQ(::kill(pid_t(editor.processId()), SIGSTOP), 0);
         const std::shared_ptr<void> goOn(nullptr, [&](void *) { ::kill(pid_t(editor.processId()), SIGCONT); });
-        ASSERT_TRUE(desktop.xdotool({QStringLiteral("mousemove"), QString::number(tab->center().x()),
-                                     QString::number(tab->center().y()), QStringLiteral("click"), QStringLiteral("1"),
-                                     QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                     QStringLiteral("heldup")}));
+        ASSERT_TRUE(desktop.xdotool(clickSteps(*tab) << QStringList{QStringLiteral("type"), QStringLiteral("--delay"),
+                                                                    QStringLiteral("20"), QStringLiteral("heldup")}));
     }
     ASSERT_TRUE(editor.running());
     ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
