@@ -11,6 +11,9 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -324,10 +327,37 @@ void WebViewWindow::giveKeyboardToWindow()
         own->requestActivate();
 }
 
+// On X11, moves the keyboard from the window around to the view's window
+// when the window around has it now. Qt's own ask carries the time of the
+// last event it read, and the window system ignores an ask older than its
+// last change of the focus: after Ctrl+Tab into a document whose window the
+// document area has just hidden and shown again to maximize it, the ask went
+// nowhere, the page took the keys only as the window around handed them on,
+// and, never focused itself, showed no caret. The focus is taken only from
+// the program's own window: never from another program's.
+static bool takeKeyboardFromOwnWindow(QWindow *view, QWindow *own)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !own || !view->isExposed())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                                                   nullptr);
+    const bool ownHasIt = focus && focus->focus == xcb_window_t(own->winId());
+    std::free(focus);
+    if (!ownHasIt)
+        return false;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(view->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    return true;
+}
+
 void WebViewWindow::giveKeyboardToView()
 {
     QWindow *window = viewWindow();
-    if (window && window != QGuiApplication::focusWindow() && programHasTheKeyboard())
+    if (!window || window == QGuiApplication::focusWindow() || !programHasTheKeyboard())
+        return;
+    if (!takeKeyboardFromOwnWindow(window, this->window()->windowHandle()))
         window->requestActivate();
 }
 

@@ -790,10 +790,12 @@ TEST_F(DesktopWebViewWindowOnWayland, APageShowsInTheDesignViewTheViewsSwitchAnd
               QStringList{QStringLiteral("wayland.html")});
 }
 
-// The focus moves into the design view's page and out of it by clicks and
-// out of it by Ctrl+Tab: the caret blinks where the keys go, and only there
-// (the page's caret stops while another part has the keys, and the other
-// part's stops while the page has them), and the words typed land there.
+// The focus moves into the design view's page and out of it by clicks, out
+// of it by Ctrl+Tab and back into it by Ctrl+Tab from the other document
+// (whose window hid the page's while it showed): the caret blinks where the
+// keys go, and only there (the page's caret stops while another part has the
+// keys, and the other part's stops while the page has them), and the words
+// typed land there.
 TEST_F(DesktopWebViewWindow, TheCaretShowsWhereTheKeysGoAsTheFocusMovesInAndOutOfThePage)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("caret.html"), kPage);
@@ -823,6 +825,8 @@ TEST_F(DesktopWebViewWindow, TheCaretShowsWhereTheKeysGoAsTheFocusMovesInAndOutO
          "againword"},
         {"Ctrl+Tab to the other document", [&] { return key(QStringLiteral("ctrl+Tab")); }, Place::OtherSource,
          "otherword"},
+        {"Ctrl+Tab back to the design view's document", [&] { return key(QStringLiteral("ctrl+Tab")); }, Place::Page,
+         "backword"},
     };
     for (const Move &m : moves) {
         SCOPED_TRACE(m.how);
