@@ -54,6 +54,18 @@ void typeOverFirstByte(OpenEditor &e)
     e.type(QStringLiteral("41"));
 }
 
+// "41" typed over the first byte, then three auto-save ticks, which say
+// once why no copy is kept (an answered box).
+void typeAndTickThreeTimes(OpenEditor &e)
+{
+    typeOverFirstByte(e);
+    e.s().AutoSaveInterval = 1;
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("AutoSaveTimer_Timer\r\n"));
+    for (int tick = 0; tick < 3; ++tick)
+        e.window.AutoSaveTimer_Timer();
+    EXPECT_EQ(dialogs().pendingCount(), 0);
+}
+
 // Saves to the path the editor proposes.
 void save(OpenEditor &e)
 {
@@ -183,12 +195,7 @@ TEST(SaveFolderLimits, InAnAppendOnlyFolderTheFileIsSavedInPlaceAndNoCopyIsLeftB
 
         // No auto-save copy is made where it could never go again: that is
         // said once, with the reason.
-        typeOverFirstByte(e);
-        e.s().AutoSaveInterval = 1;
-        dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("AutoSaveTimer_Timer\r\n"));
-        for (int tick = 0; tick < 3; ++tick)
-            e.window.AutoSaveTimer_Timer();
-        EXPECT_EQ(dialogs().pendingCount(), 0);
+        typeAndTickThreeTimes(e);
         ASSERT_EQ(messageBoxes().size(), 1);
         EXPECT_TRUE(messageBoxes().constFirst().contains(QStringLiteral("append-only")))
             << messageBoxes().constFirst().toStdString();
@@ -236,12 +243,7 @@ TEST(SaveFolderLimits, WhereNoCopyNameFitsTheOpenAndTheAutoSaveSayWhy)
 
     // The auto-save (with backups off, the bytes may be changed).
     e.s().MakeBackup = false;
-    typeOverFirstByte(e);
-    e.s().AutoSaveInterval = 1;
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("AutoSaveTimer_Timer\r\n"));
-    for (int tick = 0; tick < 3; ++tick)
-        e.window.AutoSaveTimer_Timer();
-    EXPECT_EQ(dialogs().pendingCount(), 0);
+    typeAndTickThreeTimes(e);
     ASSERT_EQ(messageBoxes().size(), 2);
     EXPECT_TRUE(messageBoxes().constLast().contains(tooLong)) << messageBoxes().constLast().toStdString();
     EXPECT_EQ(NativeNames::listing(NativeNames::relative(QFileInfo(e.path).absolutePath())), QString::fromUtf8(name));
