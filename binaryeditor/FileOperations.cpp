@@ -13,8 +13,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace Tarvik {
@@ -62,6 +64,21 @@ QString noCopyInAppendOnlyFolderText(const QString &temp)
         .arg(NativeFileName::displayed(folder));
 }
 
+// A backup that can never be made beside this file: its name passes the
+// length a name may have (the file's own has no room for ".bak"), or the
+// file is larger than this program may write (the limit on file sizes,
+// `ulimit -f`). The open only shows the file, which it can; edit mode, which
+// needs the backup, says why it cannot be had, once it is asked for.
+bool backupNeverMade(const QString &path, qint64 length)
+{
+    const QByteArray name = NativeFileName::encode(FileOperations::backupPath(path));
+    if (name.size() - name.lastIndexOf('/') - 1 > NAME_MAX)
+        return true;
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+           && rlim_t(length) > limit.rlim_cur;
+}
+
 } // namespace
 
 FileOperations::FileOperations(BinaryEditorState &state, UserQuestions &questions, FileOperationsHost &host)
@@ -77,7 +94,7 @@ void FileOperations::settleBackup()
         return;
     m_state.BackupFailure = m_backup.wait();
     // Told as a failure of the open; the file stays open for viewing.
-    if (!m_state.BackupFailure.isEmpty() && !m_ending)
+    if (!m_state.BackupFailure.isEmpty() && !m_ending && !m_backupToldByEdit)
         m_questions.reportError(kOpenOperation, m_backup.failureNumber(), m_state.BackupFailure);
 }
 
@@ -249,10 +266,11 @@ FileOperations::OpenResult FileOperations::open()
             m_questions.tellKernelFile(path, BinEditor::KernelFileRefusal::TooLarge);
             return OpenResult::Abandoned;
         }
+        // One that gives nothing (a process's memory, read from its start)
+        // is named for what it is, as one too large is.
         if (failure != 0) {
-            m_questions.reportError(kOpenOperation, failure == EACCES || failure == EPERM ? 70 : 57,
-                                    qt_error_string(failure));
-            return OpenResult::Failed;
+            m_questions.tellKernelFile(path, BinEditor::KernelFileRefusal::Unreadable, failure);
+            return OpenResult::Abandoned;
         }
     }
     const qint64 length = kernelFile ? kernelBytes.size() : file.size();
@@ -280,6 +298,7 @@ FileOperations::OpenResult FileOperations::open()
     // (BackupFailure).
     QString backupFailure;
     int backupFailureNumber = 0;
+    m_backupToldByEdit = backupNeverMade(path, length);
     if (headStart && headStart->copiesBackup()) {
         m_backup.takeOver(headStart->backup());
         m_backup.release(!keepBackup);

@@ -110,6 +110,9 @@ private:
     SavingMarks m_marks{m_locks};
     std::unique_ptr<FileHeadStart> m_headStart;
     bool m_ending = false;
+    // The backup under way can never be made (see backupNeverMade): its
+    // failure is said by edit mode, when it is asked for, not by the open.
+    bool m_backupToldByEdit = false;
 };
 
 } // namespace Tarvik

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace Tarvik {
@@ -41,7 +42,7 @@ QString notAFileText(const QString &path, const QString &kind, FileUse use)
                  .arg(kind, use == FileUse::Open ? QStringLiteral("opened") : QStringLiteral("saved to"));
 }
 
-QString kernelFileText(const QString &path, KernelFileRefusal refusal)
+QString kernelFileText(const QString &path, KernelFileRefusal refusal, int failure)
 {
     const QString what = QStringLiteral("This file is made by the system as it is read (as are the files of /proc "
                                         "and /sys): its size says nothing of what it holds, and writing it would "
@@ -54,6 +55,18 @@ QString kernelFileText(const QString &path, KernelFileRefusal refusal)
     case KernelFileRefusal::Save:
         return named + QStringLiteral("\r\r") + what
                + QStringLiteral("\r\rNothing is saved to it; choose another name to keep these bytes.");
+    case KernelFileRefusal::Unreadable:
+        if (failure == EACCES || failure == EPERM)
+            return named + QStringLiteral("\r\r") + what
+                   + QStringLiteral("\r\rThe system lets this user read none of it (%1), so there is nothing to "
+                                    "show; it is not opened.")
+                         .arg(qt_error_string(failure));
+        return named + QStringLiteral("\r\r") + what
+               + QStringLiteral("\r\rThe system gives none of its bytes when it is read from its start (%1): it "
+                                "stands for something that is read only in parts, at places the system allows (as "
+                                "the memory of a process, /proc/<number>/mem, is), not for bytes to show. It is not "
+                                "opened.")
+                     .arg(qt_error_string(failure));
     case KernelFileRefusal::TooLarge: break;
     }
     return named + QStringLiteral("\r\r") + what

@@ -25,9 +25,10 @@ QString notAFileText(const QString &path, const QString &kind, FileUse use = Fil
 
 // The message for a file the kernel makes as it is read (see KernelFiles):
 // why it is not changed (edited or saved to), or not opened because it
-// holds more than the program reads of such a file.
-enum class KernelFileRefusal { Edit, Save, TooLarge };
-QString kernelFileText(const QString &path, KernelFileRefusal refusal);
+// holds more than the program reads of such a file, or because the system
+// gives none of it (`failure`, the errno value its read ended with).
+enum class KernelFileRefusal { Edit, Save, TooLarge, Unreadable };
+QString kernelFileText(const QString &path, KernelFileRefusal refusal, int failure = 0);
 
 // The whole part of a value, cut toward zero.
 std::int32_t NoFraction(double value);

@@ -77,9 +77,9 @@ void DialogQuestions::tellNotAFileToSave(const QString &path, const QString &kin
     Dialogs::MsgBox(notAFileText(path, kind, FileUse::Save), vbOKOnly, kTitle);
 }
 
-void DialogQuestions::tellKernelFile(const QString &path, KernelFileRefusal refusal)
+void DialogQuestions::tellKernelFile(const QString &path, KernelFileRefusal refusal, int failure)
 {
-    Dialogs::MsgBox(kernelFileText(path, refusal), vbOKOnly | vbExclamation, kTitle);
+    Dialogs::MsgBox(kernelFileText(path, refusal, failure), vbOKOnly | vbExclamation, kTitle);
 }
 
 bool DialogQuestions::askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup)

@@ -34,10 +34,11 @@ public:
     // as the open says it.
     virtual void tellNotAFileToSave(const QString &path, const QString &kind) { tellNotAFile(path, kind); }
     // The file is made by the system as it is read (/proc, /sys): not saved
-    // to, or not opened when it holds too much.
-    virtual void tellKernelFile(const QString &path, BinEditor::KernelFileRefusal refusal)
+    // to, or not opened when it holds too much or gives nothing (`failure`,
+    // the errno value its read ended with).
+    virtual void tellKernelFile(const QString &path, BinEditor::KernelFileRefusal refusal, int failure = 0)
     {
-        reportError(QString(), 0, BinEditor::kernelFileText(path, refusal));
+        reportError(QString(), 0, BinEditor::kernelFileText(path, refusal, failure));
     }
     // The last save of `path` was cut short: open `copy` (its backup, or its
     // auto-save copy) instead? With no copy (empty), only said.
@@ -64,7 +65,7 @@ public:
     void tellFileTooLarge() override;
     void tellNotAFile(const QString &path, const QString &kind) override;
     void tellNotAFileToSave(const QString &path, const QString &kind) override;
-    void tellKernelFile(const QString &path, BinEditor::KernelFileRefusal refusal) override;
+    void tellKernelFile(const QString &path, BinEditor::KernelFileRefusal refusal, int failure = 0) override;
     bool askOpenCopyAfterInterruptedSave(const QString &path, const QString &copy, bool backup) override;
     bool askReplaceChangedFile(const QString &path) override;
     void tellEditedElsewhere(const QString &path, const QString &copy) override;

@@ -1,5 +1,6 @@
 // lumtap: runs a console batch file and sends its output lines to the
 // editor's assistant pane.
+#include "platform/FileSizeLimit.h"
 #include "platform/console/ConsoleHelper.h"
 #include "platform/dde/EditorLink.h"
 
@@ -9,6 +10,9 @@
 
 int main(int argc, char **argv)
 {
+    // A write past the limit on file sizes fails (and is told) instead of
+    // ending the program.
+    FileSizeLimit::keepRunningPastIt();
     QCoreApplication app(argc, argv);
     QString error;
     const auto options = ConsoleHelper::parseArguments(app.arguments().mid(1), &error);

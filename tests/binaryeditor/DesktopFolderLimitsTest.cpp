@@ -4,7 +4,8 @@
 // append-only attribute (chattr +a), where such a file could never take the
 // file's name nor go again. The file is saved all the same, with its owner
 // and mode; no box is shown but the one that says why no auto-save copy can
-// be kept; nothing but its backup stays beside it.
+// be kept; nothing but its backup stays beside it. A name with no room for
+// its backup's is opened for viewing, which edit mode explains in one box.
 #include "TarvikOnDesktop.h"
 
 #include "support/AppendOnlyFolder.h"
@@ -19,7 +20,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -220,4 +223,47 @@ TEST(TarvikFolderLimits, TheSaveAsDialogSavesOverANameOfTheLimit)
     ASSERT_TRUE(run.keyToWindow(QStringLiteral("alt+F4")));
     EXPECT_TRUE(run.tarvik.endsCleanly());
     EXPECT_EQ(TestSupport::readFile(file), edited());
+}
+
+// A name of 253 to 255 bytes leaves no room for "<name>.bak": the open
+// shows the file and says nothing; edit mode says why in one clear box.
+TEST(TarvikFolderLimits, ANameWithNoRoomForItsBackupIsToldOnceByEditMode)
+{
+    ASSERT_EQ(RealDesktop::shared().missing(), QString());
+    const QString tooLong = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
+    const LongNames::Case cases[] = {
+        {"253 bytes", "nobak-a-", "a", 253, false},
+        {"255 bytes of three-byte characters", "nobak-b-", "\xe4\xb8\xad", 255, false},
+        {"254 bytes, the ordinary user", "nobak-c-", "c", 254, true},
+    };
+    const QByteArray bytes(300, 'n');
+    int n = 0;
+    for (const LongNames::Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        if (c.ordinary && !OrdinaryUser::available())
+            GTEST_SKIP() << "no ordinary user to run the binary editor as";
+        writeTarvikSettings("");
+        const QByteArray name = LongNames::filled(c.start, c.fill, c.bytes, ".bin");
+        const QString file = TestSupport::writeFile(QStringLiteral("name%1/").arg(n) + QString::fromUtf8(name), bytes);
+        ASSERT_EQ(TestSupport::readFile(file), bytes) << "the file system takes no name of " << c.bytes << " bytes";
+        const QByteArray folder = NativeNames::relative(QFileInfo(file).absolutePath());
+
+        ScriptedRun run(QStringLiteral("name%1").arg(n), file,
+                        "msgbox | OK | No backup copy of this file could be made\n", c.ordinary);
+        ASSERT_FALSE(run.window.isEmpty()) << run.tarvik->output().toStdString() << run.shown().toStdString();
+        ASSERT_TRUE(run.keys({QStringLiteral("alt+e"), QStringLiteral("e")}));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return run.shown().contains(QStringLiteral("viewing only")); },
+                                           TestSupport::kProgramCeilingMs))
+            << run.shown().toStdString();
+        ASSERT_TRUE(run.tarvik->running()) << run.shown().toStdString();
+        const QString told = run.shown();
+        EXPECT_EQ(told.count(QStringLiteral("msgbox")), 1) << told.toStdString();
+        EXPECT_TRUE(told.contains(tooLong)) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("cmdFileOpen_Click"))) << told.toStdString();
+        EXPECT_EQ(NativeNames::listing(folder), QString::fromUtf8(name));
+        ::kill(pid_t(run.tarvik->processId()), SIGTERM);
+        EXPECT_TRUE(run.tarvik->endsCleanly());
+        EXPECT_EQ(TestSupport::readFile(file), bytes);
+    }
 }

@@ -106,6 +106,28 @@ TEST(TarvikNotAFile, AFileTheSystemMakesAsItIsReadShowsWhatItHoldsAndIsNotSavedO
     EXPECT_GT(tried, 0) << "no file of /proc or /sys whose size is not what it holds";
 }
 
+// A process's memory gives nothing read from its start: the box says in
+// words why it is not shown, and the program goes on without a file.
+TEST(TarvikNotAFile, AProcessMemoryFileSaysInWordsWhyItIsNotShown)
+{
+    writeTarvikSettings("");
+    const QString path = QStringLiteral("/proc/self/mem");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no /proc/self/mem here";
+    TarvikOn tarvik(path, true);
+    ASSERT_EQ(tarvik.desktop.missing(), QString());
+    EXPECT_TRUE(tarvik.treeHas(QStringLiteral("read only in parts"))) << tarvik.tree().toStdString()
+                                                                      << tarvik.tarvik.output().toStdString();
+    EXPECT_FALSE(tarvik.tree().contains(QStringLiteral("cmdFileOpen_Click"))) << tarvik.tree().toStdString();
+    ASSERT_TRUE(tarvik.tarvik.running());
+    ASSERT_TRUE(tarvik.click(QStringLiteral("push button"), QStringLiteral("OK")));
+    EXPECT_FALSE(tarvik.desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$")).isEmpty());
+    ASSERT_TRUE(tarvik.treeLacks(QStringLiteral("read only in parts")));
+    ASSERT_TRUE(tarvik.tarvik.running());
+    ::kill(pid_t(tarvik.tarvik.processId()), SIGTERM);
+    EXPECT_TRUE(tarvik.tarvik.endsCleanly());
+}
+
 TEST(TarvikNotAFile, SaveAsOntoANamedPipeSaysWhatItIsAsTheOpenDoes)
 {
     writeTarvikSettings("");

@@ -130,3 +130,27 @@ TEST(KernelFiles, SavedUnderAnotherNameItsBytesBecomeAnOrdinaryFile)
     EXPECT_EQ(dialogs().pendingCount(), 0);
     EXPECT_TRUE(window.close());
 }
+
+// A process's memory (/proc/<number>/mem) gives nothing read from its start
+// (the system answers with an input/output error): the open is refused by a
+// box that says in words why it cannot be shown, naming the file, not by a
+// bare error number.
+TEST(KernelFiles, AFileThatGivesNothingFromItsStartSaysInWordsWhyItIsNotShown)
+{
+    const char *path = "/proc/self/mem";
+    if (!QFileInfo::exists(QString::fromLatin1(path)))
+        GTEST_SKIP() << "no /proc/self/mem here";
+    frmMain window;
+    window.setScreenWidthForFirstRun(1024);
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QString::fromLatin1(path));
+    ASSERT_TRUE(window.startUp({QString::fromLatin1(path)}));
+    EXPECT_EQ(dialogs().pendingCount(), 0);
+    EXPECT_FALSE(window.state().FileLoaded);
+    ASSERT_FALSE(dialogs().log().isEmpty());
+    const QString shown = dialogs().log().last();
+    EXPECT_TRUE(shown.contains(QStringLiteral("made by the system as it is read"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("read only in parts"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("It is not opened."))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("cmdFileOpen_Click"))) << shown.toStdString();
+    EXPECT_TRUE(window.close());
+}

@@ -225,21 +225,28 @@ TEST(SaveFolderLimits, InAnAppendOnlyFolderTheFileIsSavedInPlaceAndNoCopyIsLeftB
     }
 }
 
-// Where "<name>.bak" and "<name>.tmp" would pass the limit, the open and the
-// auto-save say so in the system's words, once each; the file stays open.
-TEST(SaveFolderLimits, WhereNoCopyNameFitsTheOpenAndTheAutoSaveSayWhy)
+// Where "<name>.bak" and "<name>.tmp" would pass the limit, the open shows
+// the file and says nothing; edit mode says in one clear box why it is open
+// for viewing only, with the system's reason; the auto-save says so once.
+TEST(SaveFolderLimits, WhereNoCopyNameFitsEditModeAndTheAutoSaveSayWhy)
 {
     const QByteArray name = LongNames::filled("no-copy-", "n", 253, ".bin");
     const QString tooLong = qt_error_string(ENAMETOOLONG);
-    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), QStringLiteral("cmdFileOpen_Click\r\n"));
     OpenEditor e(kOld, 16, 32, QStringLiteral("no-copy/") + QString::fromUtf8(name));
     ASSERT_TRUE(e.started);
     e.window.files().settleBackup();
-    EXPECT_EQ(dialogs().pendingCount(), 0);
-    ASSERT_EQ(messageBoxes().size(), 1);
-    EXPECT_TRUE(messageBoxes().constLast().contains(tooLong)) << messageBoxes().constLast().toStdString();
+    EXPECT_EQ(messageBoxes(), QStringList());
     EXPECT_TRUE(e.s().FileLoaded);
     EXPECT_EQ(e.s().FileData, kOld);
+    dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                     QStringLiteral("No backup copy of this file could be made:"));
+    e.enterEditMode();
+    EXPECT_EQ(dialogs().pendingCount(), 0);
+    EXPECT_FALSE(e.s().EditMode);
+    ASSERT_EQ(messageBoxes().size(), 1);
+    EXPECT_TRUE(messageBoxes().constLast().contains(tooLong)) << messageBoxes().constLast().toStdString();
+    EXPECT_TRUE(messageBoxes().constLast().contains(QStringLiteral("viewing only")))
+        << messageBoxes().constLast().toStdString();
 
     // The auto-save (with backups off, the bytes may be changed).
     e.s().MakeBackup = false;

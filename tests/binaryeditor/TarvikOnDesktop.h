@@ -3,6 +3,7 @@
 // The built binary editor on the test desktop, driven as a person drives it:
 // through its accessible objects (clicks, the tree a screen reader reads)
 // and keys.
+#include "support/FileSizeLimited.h"
 #include "support/OrdinaryUser.h"
 #include "support/RealDesktop.h"
 #include "support/TestSupport.h"
@@ -115,7 +116,10 @@ struct ScriptedRun {
     std::unique_ptr<DesktopProgram> tarvik;
     QString window;
 
-    ScriptedRun(const QString &name, const QString &file, const QByteArray &script, bool ordinary = true)
+    // With `fileSizeLimit`, it runs under that limit on the size of the
+    // files it writes (see FileSizeLimited.h).
+    ScriptedRun(const QString &name, const QString &file, const QByteArray &script, bool ordinary = true,
+                std::optional<qint64> fileSizeLimit = std::nullopt)
     {
         const QString scriptPath = TestSupport::writeFile(name + QStringLiteral(".txt"), script);
         log = TestSupport::path(name + QStringLiteral(".log"));
@@ -127,8 +131,13 @@ struct ScriptedRun {
         std::optional<std::pair<uid_t, gid_t>> runAs;
         if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo(); ids && ordinary)
             runAs = std::pair{ids->user, ids->group};
-        tarvik = std::make_unique<DesktopProgram>(QStringLiteral("Tarvik"), QStringList{file}, env, QStringList{},
-                                                  runAs);
+        if (fileSizeLimit)
+            tarvik = std::make_unique<DesktopProgram>(
+                FileSizeLimited::prlimit(), FileSizeLimited::arguments(*fileSizeLimit, QStringLiteral("Tarvik"), {file}),
+                env, QStringList{}, runAs);
+        else
+            tarvik = std::make_unique<DesktopProgram>(QStringLiteral("Tarvik"), QStringList{file}, env, QStringList{},
+                                                      runAs);
         window = desktop.waitForWindow(QStringLiteral("^Orvane Quorbel BinEditor$"));
     }
     bool keys(const QStringList &keys)
