@@ -75,8 +75,7 @@ bool backupNeverMade(const QString &path, qint64 length)
     if (name.size() - name.lastIndexOf('/') - 1 > NAME_MAX)
         return true;
     struct rlimit limit {};
-    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-           && rlim_t(length) > limit.rlim_cur;
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(length) > limit.rlim_cur;
 }
 
 } // namespace

@@ -240,13 +240,13 @@ QString reasonText(int failure)
 QString keptCopyReasonText(int failure, const QString &folder)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(failure));
-    const QString lack =
-        failure == ENOSPC || failure == EDQUOT ? QStringLiteral("The disk of that folder is full (%1).").arg(reason)
-        : failure == EFBIG
-            ? QStringLiteral("The text is larger than this program may write: the limit on file sizes it runs under "
-                             "(ulimit -f) is smaller (%1).")
-                  .arg(reason)
-            : QStringLiteral("That folder cannot be written (%1).").arg(reason);
+    QString lack = QStringLiteral("That folder cannot be written (%1).").arg(reason);
+    if (failure == ENOSPC || failure == EDQUOT)
+        lack = QStringLiteral("The disk of that folder is full (%1).").arg(reason);
+    else if (failure == EFBIG)
+        lack = QStringLiteral("The text is larger than this program may write: the limit on file sizes it runs under "
+                              "(ulimit -f) is smaller (%1).")
+                   .arg(reason);
     return QStringLiteral("The text before the save could not be kept in the program folder:\r\n%1\r\n\r\n"
                           "This file is written over itself (it has other names, or its own folder takes no new "
                           "file), so its text before the save is kept there until the new text is whole: a save "

@@ -116,8 +116,8 @@ TEST(TarvikNotAFile, AProcessMemoryFileSaysInWordsWhyItIsNotShown)
         GTEST_SKIP() << "no /proc/self/mem here";
     TarvikOn tarvik(path, true);
     ASSERT_EQ(tarvik.desktop.missing(), QString());
-    EXPECT_TRUE(tarvik.treeHas(QStringLiteral("read only in parts"))) << tarvik.tree().toStdString()
-                                                                      << tarvik.tarvik.output().toStdString();
+    EXPECT_TRUE(tarvik.treeHas(QStringLiteral("read only in parts")))
+        << tarvik.tree().toStdString() << tarvik.tarvik.output().toStdString();
     EXPECT_FALSE(tarvik.tree().contains(QStringLiteral("cmdFileOpen_Click"))) << tarvik.tree().toStdString();
     ASSERT_TRUE(tarvik.tarvik.running());
     ASSERT_TRUE(tarvik.click(QStringLiteral("push button"), QStringLiteral("OK")));

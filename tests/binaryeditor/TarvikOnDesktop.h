@@ -133,8 +133,9 @@ struct ScriptedRun {
             runAs = std::pair{ids->user, ids->group};
         if (fileSizeLimit)
             tarvik = std::make_unique<DesktopProgram>(
-                FileSizeLimited::prlimit(), FileSizeLimited::arguments(*fileSizeLimit, QStringLiteral("Tarvik"), {file}),
-                env, QStringList{}, runAs);
+                FileSizeLimited::prlimit(),
+                FileSizeLimited::arguments(*fileSizeLimit, QStringLiteral("Tarvik"), {file}), env, QStringList{},
+                runAs);
         else
             tarvik = std::make_unique<DesktopProgram>(QStringLiteral("Tarvik"), QStringList{file}, env, QStringList{},
                                                       runAs);

@@ -109,9 +109,8 @@ TEST(DesktopFileSizeLimit, TheTicksCopyAndTheSavePastTheLimitAreToldAndTheEditor
         const QString log = TestSupport::path(name + QStringLiteral(".log"));
         QProcessEnvironment env;
         env.insert(QStringLiteral("DALVEX_DIALOG_SCRIPT"),
-                   TestSupport::writeFile(name + QStringLiteral(".script"),
-                                          "msgbox | OK | could not be written\n"
-                                          "msgbox | OK | Unable to save the file\n"));
+                   TestSupport::writeFile(name + QStringLiteral(".script"), "msgbox | OK | could not be written\n"
+                                                                            "msgbox | OK | Unable to save the file\n"));
         env.insert(QStringLiteral("DALVEX_DIALOG_LOG"), log);
         std::optional<std::pair<uid_t, gid_t>> runAs;
         if (const std::optional<OrdinaryUser::Ids> ids = OrdinaryUser::switchTo(); ids && c.ordinary)
@@ -151,8 +150,9 @@ TEST(DesktopFileSizeLimit, TheTicksCopyAndTheSavePastTheLimitAreToldAndTheEditor
         EXPECT_EQ(TestSupport::readFile(file), text);
         EXPECT_EQ(entries(folder), beside);
         EXPECT_EQ(entries(copyFolder).filter(QStringLiteral(".auto")), QStringList());
-        EXPECT_EQ(QDir(ProgramFolder::path()).entryList({QStringLiteral("Dalvex.saving-*")}, QDir::Files | QDir::Hidden),
-                  QStringList());
+        EXPECT_EQ(
+            QDir(ProgramFolder::path()).entryList({QStringLiteral("Dalvex.saving-*")}, QDir::Files | QDir::Hidden),
+            QStringList());
         ASSERT_TRUE(editor.running()) << shown().toStdString();
         ::kill(pid_t(editor.processId()), SIGKILL);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },

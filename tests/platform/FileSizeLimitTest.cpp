@@ -34,7 +34,9 @@ int runUnderLimit(bool ignoredAtStart, bool startsAnother, const QByteArray &fil
     if (child == 0) {
         ::signal(SIGXFSZ, ignoredAtStart ? SIG_IGN : SIG_DFL);
         FileSizeLimit::keepRunningPastIt();
-        const struct rlimit limit {kLimit, kLimit};
+        struct rlimit limit {};
+        limit.rlim_cur = kLimit;
+        limit.rlim_max = kLimit;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(100);
         const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
