@@ -5,7 +5,7 @@
 #include "platform/CommandLine.h"
 #include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
-#include "platform/FileSizeLimit.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/FontConfigWarmUp.h"
 #include "platform/Paths.h"
 #include "platform/PlainSeparatorStyle.h"
@@ -21,7 +21,7 @@ int main(int argc, char **argv)
 {
     // A write past the limit on file sizes fails (and is told) instead of
     // ending the program.
-    FileSizeLimit::keepRunningPastIt();
+    FileSizeLimitSignal::keepRunningPastIt();
     // The fonts' configuration is read while the display is connected: the
     // splash window's text then finds it loaded.
     FontConfigWarmUp::start();

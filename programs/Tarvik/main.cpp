@@ -4,7 +4,7 @@
 #include "platform/CommandLine.h"
 #include "platform/CrashTrace.h"
 #include "platform/DialogSeam.h"
-#include "platform/FileSizeLimit.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/FontConfigWarmUp.h"
 #include "platform/Paths.h"
 #include "platform/ProgramFolder.h"
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
 {
     // A write past the limit on file sizes fails (and is told) instead of
     // ending the program.
-    FileSizeLimit::keepRunningPastIt();
+    FileSizeLimitSignal::keepRunningPastIt();
     // The fonts' configuration is read while the display is connected: the
     // first window's text then finds it loaded.
     FontConfigWarmUp::start();

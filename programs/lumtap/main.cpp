@@ -1,6 +1,6 @@
 // lumtap: runs a console batch file and sends its output lines to the
 // editor's assistant pane.
-#include "platform/FileSizeLimit.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/console/ConsoleHelper.h"
 #include "platform/dde/EditorLink.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char **argv)
 {
     // A write past the limit on file sizes fails (and is told) instead of
     // ending the program.
-    FileSizeLimit::keepRunningPastIt();
+    FileSizeLimitSignal::keepRunningPastIt();
     QCoreApplication app(argc, argv);
     QString error;
     const auto options = ConsoleHelper::parseArguments(app.arguments().mid(1), &error);

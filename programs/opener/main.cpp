@@ -1,7 +1,7 @@
 #include "launcher/FailureBox.h"
 #include "launcher/OpenerWindow.h"
 #include "platform/CommandLine.h"
-#include "platform/FileSizeLimit.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
 {
     // A write past the limit on file sizes fails (and is told) instead of
     // ending the program.
-    FileSizeLimit::keepRunningPastIt();
+    FileSizeLimitSignal::keepRunningPastIt();
     // The launcher needs no window system: only its failure message does,
     // and that comes from a library loaded when the message is due.
     // Every argument is a file name: the toolkit, here and in the failure

@@ -1,7 +1,7 @@
 // vbsrun: runs a VBScript file as the script host does; used by the tests,
 // not installed for users.
 #include "platform/DialogSeam.h"
-#include "platform/FileSizeLimit.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "vbscript/ScriptRunner.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
 {
     // A write past the limit on file sizes fails (and is told) instead of
     // ending the program.
-    FileSizeLimit::keepRunningPastIt();
+    FileSizeLimitSignal::keepRunningPastIt();
     QApplication app(argc, argv);
     Dialogs::installFromEnvironment();
     const QStringList args = QCoreApplication::arguments();

@@ -1,8 +1,8 @@
-#include "platform/FileSizeLimit.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <csignal>
 
-namespace FileSizeLimit {
+namespace FileSizeLimitSignal {
 
 namespace {
 
@@ -23,4 +23,4 @@ void keepRunningPastIt()
     ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
-} // namespace FileSizeLimit
+} // namespace FileSizeLimitSignal

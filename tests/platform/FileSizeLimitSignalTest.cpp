@@ -1,11 +1,11 @@
 // Under a limit on file sizes (RLIMIT_FSIZE), a program that called
-// FileSizeLimit::keepRunningPastIt sees a write past the limit fail with
+// FileSizeLimitSignal::keepRunningPastIt sees a write past the limit fail with
 // EFBIG and runs on; a program it starts begins with the system's default
 // (a write past the limit ends it), and one started with the signal ignored
 // keeps it ignored. Each case runs in a child process of its own.
 #include "TestSupport.h"
 
-#include "platform/FileSizeLimit.h"
+#include "platform/FileSizeLimitSignal.h"
 
 #include <QFile>
 
@@ -33,7 +33,7 @@ int runUnderLimit(bool ignoredAtStart, bool startsAnother, const QByteArray &fil
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, ignoredAtStart ? SIG_IGN : SIG_DFL);
-        FileSizeLimit::keepRunningPastIt();
+        FileSizeLimitSignal::keepRunningPastIt();
         struct rlimit limit {};
         limit.rlim_cur = kLimit;
         limit.rlim_max = kLimit;
@@ -62,7 +62,7 @@ int runUnderLimit(bool ignoredAtStart, bool startsAnother, const QByteArray &fil
 
 } // namespace
 
-TEST(FileSizeLimit, AWritePastTheLimitFailsAndTheProgramRunsOnButWhatItStartsBeginsAsUsual)
+TEST(FileSizeLimitSignal, AWritePastTheLimitFailsAndTheProgramRunsOnButWhatItStartsBeginsAsUsual)
 {
     const struct {
         const char *what;

@@ -5,7 +5,7 @@
 // program says otherwise. The programs of the suite keep running: the write
 // fails with EFBIG ("File too large"), which every writer reports as any
 // other failed write (the save refused, its temporary file removed).
-namespace FileSizeLimit {
+namespace FileSizeLimitSignal {
 
 // Makes a write past the limit fail instead of ending the program. Called
 // first thing in main, before any thread starts. The signal is caught by a
@@ -15,4 +15,4 @@ namespace FileSizeLimit {
 // signal ignored keeps it ignored.
 void keepRunningPastIt();
 
-} // namespace FileSizeLimit
+} // namespace FileSizeLimitSignal
