@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputEvent>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -28,23 +29,6 @@ std::uint32_t atom(xcb_connection_t *connection, const char *name)
     return value;
 }
 
-// The input extension's device events: a key or a button pressed or let go.
-constexpr std::uint16_t kInputKeyPress = 2;
-constexpr std::uint16_t kInputButtonRelease = 5;
-
-// The leading fields of the input extension's device events (its header is
-// not among the ones this program builds with).
-struct InputDeviceEvent
-{
-    std::uint8_t responseType;
-    std::uint8_t extension;
-    std::uint16_t sequence;
-    std::uint32_t length;
-    std::uint16_t eventType;
-    std::uint16_t deviceId;
-    std::uint32_t time;
-};
-
 } // namespace
 
 KeyboardHandOver *KeyboardHandOver::instance()
@@ -58,19 +42,18 @@ KeyboardHandOver::KeyboardHandOver() : QObject(QCoreApplication::instance())
     xcb_connection_t *connection = x11Connection();
     m_protocolsAtom = atom(connection, "WM_PROTOCOLS");
     m_takeFocusAtom = atom(connection, "WM_TAKE_FOCUS");
-    static const char kInput[] = "XInputExtension";
-    xcb_query_extension_reply_t *input = xcb_query_extension_reply(
-        connection, xcb_query_extension(connection, sizeof kInput - 1, kInput), nullptr);
-    if (input && input->present)
-        m_inputExtension = input->major_opcode;
-    std::free(input);
     QCoreApplication::instance()->installNativeEventFilter(this);
+    // The clicks come through the input extension, which Qt reads for the
+    // program: their times are taken from the mouse events it makes of them.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 KeyboardHandOver::~KeyboardHandOver()
 {
-    if (QCoreApplication *application = QCoreApplication::instance())
+    if (QCoreApplication *application = QCoreApplication::instance()) {
         application->removeNativeEventFilter(this);
+        application->removeEventFilter(this);
+    }
 }
 
 bool KeyboardHandOver::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -94,16 +77,22 @@ bool KeyboardHandOver::nativeEventFilter(const QByteArray &eventType, void *mess
             m_lastInputTime = client->data.data32[1];
         break;
     }
-    case XCB_GE_GENERIC: {
-        const auto *device = static_cast<const InputDeviceEvent *>(message);
-        if (m_inputExtension >= 0 && device->extension == m_inputExtension && device->eventType >= kInputKeyPress
-            && device->eventType <= kInputButtonRelease)
-            m_lastInputTime = device->time;
-        break;
-    }
     default: break;
     }
     return false;
+}
+
+bool KeyboardHandOver::eventFilter(QObject *watched, QEvent *event)
+{
+    // The receiver is not asked what it is: it may be one of the web
+    // engine's own objects, whose type this program cannot check.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && event->spontaneous()) {
+        const auto time = static_cast<std::uint32_t>(static_cast<QInputEvent *>(event)->timestamp());
+        if (time != XCB_CURRENT_TIME)
+            m_lastInputTime = time;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool KeyboardHandOver::handOver(QWindow *to, std::initializer_list<const QWindow *> from)

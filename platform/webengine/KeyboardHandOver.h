@@ -38,6 +38,7 @@ public:
     bool handOver(QWindow *to, std::initializer_list<const QWindow *> from);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
@@ -47,6 +48,4 @@ private:
     std::uint32_t m_lastInputTime = 0;
     std::uint32_t m_protocolsAtom = 0;
     std::uint32_t m_takeFocusAtom = 0;
-    // The input extension's code, whose events bring the clicks (-1: none).
-    int m_inputExtension = -1;
 };
