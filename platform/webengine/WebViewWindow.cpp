@@ -160,6 +160,9 @@ WebViewWindow::WebViewWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(container);
     m_holder->show();
     m_holder->windowHandle()->installEventFilter(this);
+    // The times of the keys and clicks that show the editor has the
+    // keyboard are noted from the first view on.
+    KeyboardHandOver::instance();
     m_frame->installEventFilter(this);
 }
 
