@@ -1,5 +1,7 @@
 #include "platform/webengine/WebViewWindow.h"
 
+#include "platform/webengine/KeyboardHandOver.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -11,9 +13,6 @@
 #include <QWebEngineView>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -95,7 +94,12 @@ protected:
     // The frame shows nothing of its own: the focus goes on to the view.
     void focusInEvent(QFocusEvent *) override
     {
-        if (QWindow *view = m_holder.windowHandle())
+        QWindow *view = m_holder.windowHandle();
+        if (!view)
+            return;
+        if (KeyboardHandOver *x11 = KeyboardHandOver::instance())
+            x11->handOver(view, {this});
+        else
             view->requestActivate();
     }
 
@@ -156,6 +160,9 @@ WebViewWindow::WebViewWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(container);
     m_holder->show();
     m_holder->windowHandle()->installEventFilter(this);
+    // The times of the keys and clicks that show the editor has the
+    // keyboard are noted from the first view on.
+    KeyboardHandOver::instance();
     m_frame->installEventFilter(this);
 }
 
@@ -245,6 +252,13 @@ bool WebViewWindow::eventFilter(QObject *watched, QEvent *event)
             else
                 giveKeyboardToWindow();
         }
+        // The view's window shows: it takes the keyboard that this widget's
+        // focus could not give it while it was not on the screen.
+        if (event->type() == QEvent::Expose)
+            QTimer::singleShot(0, this, [this] {
+                if (hasFocus() && !viewWindowHasKeyboard())
+                    giveKeyboardToView();
+            });
     }
     if (m_ownWindow && watched == m_view && event->type() == QEvent::ChildAdded)
         QTimer::singleShot(0, this, &WebViewWindow::watchInput);
@@ -315,6 +329,9 @@ bool WebViewWindow::viewWindowHasKeyboard() const
 // The keyboard moves between the program's own windows only while the
 // program has it: once the person moved to another program, a late focus
 // change (a page that finished loading, say) takes nothing back from there.
+// On X11 the hand-over itself asks the window system whether the program
+// has it, and with the time of an event that showed so: what Qt believes
+// there still says "ours" a while after the person has clicked elsewhere.
 static bool programHasTheKeyboard()
 {
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
@@ -323,41 +340,22 @@ static bool programHasTheKeyboard()
 void WebViewWindow::giveKeyboardToWindow()
 {
     QWindow *own = window()->windowHandle();
-    if (own && programHasTheKeyboard())
+    if (!own)
+        return;
+    if (KeyboardHandOver *x11 = KeyboardHandOver::instance())
+        x11->handOver(own, {viewWindow(), m_frame});
+    else if (programHasTheKeyboard())
         own->requestActivate();
-}
-
-// On X11, moves the keyboard from the window around to the view's window
-// when the window around has it now. Qt's own ask carries the time of the
-// last event it read, and the window system ignores an ask older than its
-// last change of the focus: after Ctrl+Tab into a document whose window the
-// document area has just hidden and shown again to maximize it, the ask went
-// nowhere, the page took the keys only as the window around handed them on,
-// and, never focused itself, showed no caret. The focus is taken only from
-// the program's own window: never from another program's.
-static bool takeKeyboardFromOwnWindow(QWindow *view, QWindow *own)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !own || !view->isExposed())
-        return false;
-    xcb_connection_t *connection = x11->connection();
-    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
-                                                                   nullptr);
-    const bool ownHasIt = focus && focus->focus == xcb_window_t(own->winId());
-    std::free(focus);
-    if (!ownHasIt)
-        return false;
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(view->winId()), XCB_CURRENT_TIME);
-    xcb_flush(connection);
-    return true;
 }
 
 void WebViewWindow::giveKeyboardToView()
 {
     QWindow *window = viewWindow();
-    if (!window || window == QGuiApplication::focusWindow() || !programHasTheKeyboard())
+    if (!window || window == QGuiApplication::focusWindow())
         return;
-    if (!takeKeyboardFromOwnWindow(window, this->window()->windowHandle()))
+    if (KeyboardHandOver *x11 = KeyboardHandOver::instance())
+        x11->handOver(window, {this->window()->windowHandle(), m_frame});
+    else if (programHasTheKeyboard())
         window->requestActivate();
 }
 
