@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <QWebEnginePage>
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 class DesignChannelHost;
 class DesignPage;
 class QKeyEvent;
+class RendererEndNotice;
 class QWebChannel;
 class WebViewWindow;
 
@@ -85,6 +87,8 @@ private:
     void passOnKeys();
     bool viewHoldsFocus() const;
     void onLoadFinished(bool ok);
+    // The page's renderer ended: the page is gone, what it last wrote stays.
+    void onRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html);
     bool currentHtml();
     void onSnapshot(const QVariantMap &snapshot);
@@ -112,6 +116,7 @@ private:
     DesignChannelHost *m_host = nullptr;
     QPointer<QWidget> m_inputWidget;
     QMenu *m_menu = nullptr;
+    RendererEndNotice *m_notice = nullptr;
 
     ServerBlockMask m_mask;
     QString m_source; // the text the page in view was loaded from
@@ -136,6 +141,9 @@ private:
     bool m_loadFinished = false;
     bool m_pageReady = false;
     bool m_loaded = false;
+    // The page's renderer ended and no page was loaded since: nothing shows,
+    // no wait for the page can end, and its last writing is all there is.
+    bool m_pageGone = false;
     bool m_showBorders = false;
     bool m_showDetails = false;
 
