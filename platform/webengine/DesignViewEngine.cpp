@@ -129,6 +129,13 @@ DesignViewEngine::DesignViewEngine(QWidget *parent) : DesignViewControl(parent)
     setFocusProxy(m_viewWindow);
     m_viewWindow->installEventFilter(this);
     m_menu = new QMenu(this);
+    m_writingDue = new QTimer(this);
+    m_writingDue->setSingleShot(true);
+    m_writingDue->setInterval(500);
+    connect(m_writingDue, &QTimer::timeout, this, [this] {
+        if (m_loaded && m_htmlKeys < m_keysSent)
+            runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
+    });
     buildPage();
 }
 
@@ -203,8 +210,10 @@ bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (m_loaded)
+            if (m_loaded) {
                 ++m_keysSent;
+                m_writingDue->start();
+            }
             if (!key->text().isEmpty())
                 emit KeyPress(key->text().at(0).unicode());
             break;

@@ -15,6 +15,7 @@
 class DesignChannelHost;
 class DesignPage;
 class QKeyEvent;
+class QTimer;
 class RendererEndNotice;
 class QWebChannel;
 class WebViewWindow;
@@ -172,6 +173,11 @@ private:
     bool m_passingOnKeys = false;
     // The kept keys are being handed to the page.
     bool m_replayingKeys = false;
+    // A moment after the last key the page is asked for its writing, so that
+    // the edits reach the document even where the engine holds the page's
+    // own timers back (a page it takes for hidden): a page whose renderer
+    // ends leaves the writing it last handed over.
+    QTimer *m_writingDue = nullptr;
     bool m_displayChangePending = false; // a report's DisplayChanged is on its way
     QString m_lastFind;
 };

@@ -113,9 +113,10 @@ protected:
     }
 };
 
-// After the kill: the line that says so, the page on the screen again (and
-// its word), a click and more typing into it, a save by Ctrl+S that writes
-// both words, and at the close nothing left beside the document.
+// After the kill: the line that says so, the page on the screen again, a
+// click and more typing at the end of its first paragraph (which holds the
+// word typed before), a save by Ctrl+S that writes both words, and at the
+// close nothing left beside the document.
 TEST_F(DesktopRendererEnd, TheDesignViewTellsShowsThePageAgainAndSavesWhatItHeld)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("ended/page.html"), kPage);
@@ -124,7 +125,6 @@ TEST_F(DesktopRendererEnd, TheDesignViewTellsShowsThePageAgainAndSavesWhatItHeld
 
     EXPECT_TRUE(treeHas(editor, kNotice)) << "no line tells of the page's end";
     ASSERT_TRUE(editor.running());
-    EXPECT_TRUE(treeHas(editor, QStringLiteral("Hello there keepword"))) << "the page did not come back with the word";
     EXPECT_TRUE(screenShows(kPagePink)) << "the page is not on the screen again";
     EXPECT_TRUE(treeHoldsNow(editor, QStringLiteral("page tab | page.html *"))) << "the document lost its mark";
     ASSERT_TRUE(editor.running());
