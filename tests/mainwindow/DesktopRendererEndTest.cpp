@@ -28,8 +28,9 @@ const QString kNotice = QStringLiteral("label | The process that showed this pag
 class DesktopRendererEnd : public DesignPageOnDesktop
 {
 protected:
-    // The page renderers started for the program (its descendants whose
-    // command line says so), as /proc lists them now; ended ones left aside.
+    // The page renderers started for the program, as /proc lists them now
+    // (ended ones left aside): its descendants whose command line says so,
+    // and those forked by its zygote that kept the zygote's command line.
     static QList<pid_t> renderersOf(qint64 program)
     {
         QHash<pid_t, pid_t> parents;
@@ -54,7 +55,9 @@ protected:
             if (!descendant)
                 continue;
             const QByteArray line = TestSupport::readFile(QStringLiteral("/proc/%1/cmdline").arg(it.key()));
-            if (line.contains("--type=renderer"))
+            const QByteArray parentLine = TestSupport::readFile(QStringLiteral("/proc/%1/cmdline").arg(it.value()));
+            if (line.contains("--type=renderer")
+                || (line.contains("--type=zygote") && parentLine.contains("--type=zygote")))
                 renderers << it.key();
         }
         return renderers;
