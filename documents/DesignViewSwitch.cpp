@@ -52,6 +52,7 @@ void DesignViewSwitch::connectDesignView()
     if (!view)
         return;
     connect(view, &DesignViewControl::DocumentComplete, this, [this] {
+        m_reloadingAfterEnd = false;
         m_doc.setDesignInitialized(true);
         emit documentComplete();
     });
@@ -71,6 +72,7 @@ void DesignViewSwitch::connectDesignView()
     connect(view, &DesignViewControl::KeyPress, this, [this] { markDesignChange(); });
     connect(view, &DesignViewControl::GotFocus, this, &DesignViewSwitch::designFocused);
     connect(view, &DesignViewControl::UneditedAgain, this, &DesignViewSwitch::pageUneditedAgain);
+    connect(view, &DesignViewControl::PageEnded, this, &DesignViewSwitch::pageEnded);
     connect(view, &DesignViewControl::ChangesNotApplied, this, [this](const QStringList &changes) {
         m_keptMessage = changesKeptMessage(changes);
         m_doc.showStatus(m_keptMessage);
@@ -106,6 +108,27 @@ void DesignViewSwitch::pageUneditedAgain()
         m_doc.dropAutosaveCopy();
     }
     m_doc.setCaptionMark(m_doc.changed());
+}
+
+void DesignViewSwitch::pageEnded()
+{
+    // Shown in the source view, the page's edits are in the source already;
+    // the next switch to the design view loads the page anew.
+    if (m_switchFailed || m_doc.viewMode() != ViewModeDesign)
+        return;
+    const bool endedAgain = m_reloadingAfterEnd;
+    // What the page had written of its edits is all there is of them now:
+    // it goes into the source, which marks the document changed while the
+    // text differs from the file's.
+    takeEditsBeforeLeaving();
+    m_doc.setDChanged(false);
+    m_doc.setCaptionMark(m_doc.changed());
+    // A page whose renderer ends as it loads would end again at every load.
+    if (endedAgain || !writeDesignFile() || !loadDesignFile()) {
+        fail(kCantLoadMessage);
+        return;
+    }
+    m_reloadingAfterEnd = true;
 }
 
 void DesignViewSwitch::noteSourceShown()

@@ -80,6 +80,9 @@ private:
     bool keepPageAfterSave();
     void fail(const QString &message);
     void markDesignChange();
+    // The page's renderer ended: the edits the page had written come into
+    // the source, and the page is shown again from the source.
+    void pageEnded();
     // Every edit of the page was taken back: the document holds the text the
     // page stands for again, unmarked when that is the saved text.
     void pageUneditedAgain();
@@ -96,6 +99,9 @@ private:
 
     DesignDocument &m_doc;
     bool m_switchFailed = false;
+    // The page was loaded again after its renderer ended and has not shown
+    // since: a page that ends once more is not loaded again.
+    bool m_reloadingAfterEnd = false;
     // The design view's text as it last went into the source, and the
     // source it made (none since the page was loaded).
     struct Taken {

@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/NoWebEngineNotice.h"
+#include "platform/browser/PageViewSize.h"
 #include "platform/browser/WebEngineLibrary.h"
 
 #include <QDir>
@@ -99,6 +100,11 @@ QString WebBrowserControl::LocationText() const
 bool WebBrowserControl::Busy() const
 {
     return false;
+}
+
+QSize WebBrowserControl::sizeHint() const
+{
+    return PageViewSizeHint();
 }
 
 QWebEngineView *WebBrowserControl::view() const

@@ -65,6 +65,11 @@ public:
 
     virtual QWebEngineView *view() const;
 
+    // The room a scrolling view asks for, as the source view does: a window
+    // sized by what its parts ask for (Window > Cascade) gives a page as much
+    // room as a text. (The page's own window, inside, asks for none.)
+    QSize sizeHint() const override;
+
 signals:
     // The status text changed (the address under the mouse, the load state).
     void StatusTextChange(const QString &text);

@@ -1,6 +1,7 @@
 #include "platform/designview/DesignViewControl.h"
 
 #include "platform/browser/NoWebEngineNotice.h"
+#include "platform/browser/PageViewSize.h"
 #include "platform/browser/WebEngineLibrary.h"
 
 namespace DesignCmd {
@@ -187,6 +188,11 @@ bool DesignViewControl::Refresh(int)
 bool DesignViewControl::waitForDocumentComplete(int)
 {
     return false;
+}
+
+QSize DesignViewControl::sizeHint() const
+{
+    return PageViewSizeHint();
 }
 
 QWebEngineView *DesignViewControl::view() const

@@ -171,6 +171,11 @@ public:
     // Runs script in the editing scripts' own world (tests and tools).
     virtual QVariant evaluate(const QString &script, int timeoutMs = 10000);
 
+    // The room a scrolling view asks for, as the source view does: a window
+    // sized by what its parts ask for (Window > Cascade) gives a page as much
+    // room as a text. (The page's own window, inside, asks for none.)
+    QSize sizeHint() const override;
+
 signals:
     void DocumentComplete();
     void DisplayChanged();
@@ -187,6 +192,11 @@ signals:
     // Every edit of the page was taken back: its writing is again the one of
     // the text it stands for (as loaded, or since standForSavedText).
     void UneditedAgain();
+    // The process that showed the page ended (a crash, the system's
+    // out-of-memory killer): the view shows nothing until a page is loaded
+    // again, and a read of the HTML gives at once what the page wrote last
+    // (the keys and commands it had not written yet are lost with it).
+    void PageEnded();
 
 protected:
     // The control without a web engine (create() makes the engine's own).

@@ -6,6 +6,7 @@
 #include "platform/webengine/WebEngineReady.h"
 #include "platform/webengine/DesignChannelHost.h"
 #include "platform/webengine/DesignPage.h"
+#include "platform/webengine/RendererEndNotice.h"
 #include "platform/webengine/WebViewWindow.h"
 #include "platform/designview/DesignParams.h"
 #include "platform/designview/PageFontFamily.h"
@@ -119,19 +120,31 @@ DesignViewEngine::DesignViewEngine(QWidget *parent) : DesignViewControl(parent)
     WebEngineReady::ensure();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_notice = new RendererEndNotice(this);
+    layout->addWidget(m_notice);
     m_viewWindow = new WebViewWindow(this);
     m_view = m_viewWindow->view();
-    layout->addWidget(m_viewWindow);
+    layout->addWidget(m_viewWindow, 1);
     setFocusProxy(m_viewWindow);
     m_viewWindow->installEventFilter(this);
     m_menu = new QMenu(this);
+    m_writingDue = new QTimer(this);
+    m_writingDue->setSingleShot(true);
+    m_writingDue->setInterval(500);
+    connect(m_writingDue, &QTimer::timeout, this, [this] {
+        if (m_loaded && m_htmlKeys < m_keysSent)
+            runInPage(QStringLiteral("__dvx.flush(%1, %2)").arg(m_seq).arg(m_keysSent));
+    });
     buildPage();
 }
 
 DesignViewEngine::~DesignViewEngine()
 {
-    // A focus the page is still taking finds no keys to hand on.
+    // A focus the page is still taking finds no keys to hand on; the end of
+    // the page's renderer that the page's own end brings is no news.
     m_keysWhileLoading.clear();
+    m_page->disconnect(this);
     ++m_pageNumber;
     // The page goes before the view that shows it.
     m_view->setPage(nullptr);
@@ -173,6 +186,7 @@ void DesignViewEngine::buildPage()
     m_page->scripts().insert(editable);
 
     connect(m_page, &QWebEnginePage::loadFinished, this, &DesignViewEngine::onLoadFinished);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &DesignViewEngine::onRendererEnded);
     connect(m_page, &QWebEnginePage::loadStarted, this, &DesignViewEngine::watchInputWidget);
     m_view->installEventFilter(this);
 }
@@ -196,8 +210,10 @@ bool DesignViewEngine::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (m_loaded)
+            if (m_loaded) {
                 ++m_keysSent;
+                m_writingDue->start();
+            }
             if (!key->text().isEmpty())
                 emit KeyPress(key->text().at(0).unicode());
             break;
@@ -285,6 +301,11 @@ bool DesignViewEngine::loadWorkingCopy(const QString &path, const QString &pageF
     ++m_pageNumber;
     QUrl address = QUrl::fromLocalFile(copy);
     address.setFragment(QStringLiteral("dvx-%1").arg(m_pageNumber));
+    // The page loaded after its renderer ended is still told of by the
+    // notice; a later load is the person's and leaves it behind.
+    if (!m_pageGone)
+        m_notice->clear();
+    m_pageGone = false;
     m_page->allowNextNavigation();
     m_page->setUrl(address);
     tellInputMethod();
@@ -311,6 +332,32 @@ void DesignViewEngine::onLoadFinished(bool ok)
     }
     m_loadFinished = true;
     maybeComplete();
+}
+
+void DesignViewEngine::onRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    if (m_pageGone || (!m_loading && !m_loaded))
+        return;
+    m_pageGone = true;
+    m_loading = m_loadFinished = m_pageReady = false;
+    m_loaded = false;
+    m_keysWhileLoading.clear();
+    m_passingOnKeys = false;
+    m_status.clear();
+    tellInputMethod();
+    m_notice->tell(tr("The process that showed this page ended: %1. The page is shown again from the "
+                      "document's text, with the edits it had taken from the page; what was typed after "
+                      "them is lost.")
+                       .arg(RendererEndNotice::howItEnded(status, exitCode)));
+    // Told once the engine's own handling of the end is over: whoever
+    // listens may load a page again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pageGone)
+                emit PageEnded();
+        },
+        Qt::QueuedConnection);
 }
 
 void DesignViewEngine::onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html)
@@ -461,7 +508,8 @@ bool DesignViewEngine::waitUntil(const std::function<bool()> &done, int timeoutM
 {
     if (done())
         return true;
-    if (m_waiting)
+    // No answer comes from a page whose renderer ended.
+    if (m_waiting || m_pageGone)
         return false;
     m_waiting = true;
     QElapsedTimer clock;
@@ -470,7 +518,7 @@ bool DesignViewEngine::waitUntil(const std::function<bool()> &done, int timeoutM
     QTimer poll;
     poll.setInterval(1);
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.hasExpired(timeoutMs))
+        if (done() || m_pageGone || clock.hasExpired(timeoutMs))
             loop.quit();
     });
     poll.start();
@@ -504,6 +552,10 @@ QVariant DesignViewEngine::evaluate(const QString &script, int timeoutMs)
 
 bool DesignViewEngine::currentHtml()
 {
+    // A page whose renderer ended writes nothing more: its last writing is
+    // all there is of it.
+    if (m_pageGone)
+        return m_htmlVersion >= 0;
     if (!m_loaded)
         return false;
     auto current = [this] {
@@ -604,7 +656,7 @@ int DesignViewEngine::QueryStatus(int id) const
 
 bool DesignViewEngine::IsDirty() const
 {
-    return m_loaded && m_snapshot.value(QStringLiteral("dirty")).toBool() && m_version > m_cleanVersion;
+    return (m_loaded || m_pageGone) && m_snapshot.value(QStringLiteral("dirty")).toBool() && m_version > m_cleanVersion;
 }
 
 QString DesignViewEngine::SelectionType() const

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <QWebEnginePage>
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@
 class DesignChannelHost;
 class DesignPage;
 class QKeyEvent;
+class QTimer;
+class RendererEndNotice;
 class QWebChannel;
 class WebViewWindow;
 
@@ -85,6 +88,8 @@ private:
     void passOnKeys();
     bool viewHoldsFocus() const;
     void onLoadFinished(bool ok);
+    // The page's renderer ended: the page is gone, what it last wrote stays.
+    void onRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void onReady(const QVariantMap &snapshot, const QStringList &formats, const QString &html);
     bool currentHtml();
     void onSnapshot(const QVariantMap &snapshot);
@@ -112,6 +117,7 @@ private:
     DesignChannelHost *m_host = nullptr;
     QPointer<QWidget> m_inputWidget;
     QMenu *m_menu = nullptr;
+    RendererEndNotice *m_notice = nullptr;
 
     ServerBlockMask m_mask;
     QString m_source; // the text the page in view was loaded from
@@ -136,6 +142,9 @@ private:
     bool m_loadFinished = false;
     bool m_pageReady = false;
     bool m_loaded = false;
+    // The page's renderer ended and no page was loaded since: nothing shows,
+    // no wait for the page can end, and its last writing is all there is.
+    bool m_pageGone = false;
     bool m_showBorders = false;
     bool m_showDetails = false;
 
@@ -164,6 +173,11 @@ private:
     bool m_passingOnKeys = false;
     // The kept keys are being handed to the page.
     bool m_replayingKeys = false;
+    // A moment after the last key the page is asked for its writing, so that
+    // the edits reach the document even where the engine holds the page's
+    // own timers back (a page it takes for hidden): a page whose renderer
+    // ends leaves the writing it last handed over.
+    QTimer *m_writingDue = nullptr;
     bool m_displayChangePending = false; // a report's DisplayChanged is on its way
     QString m_lastFind;
 };

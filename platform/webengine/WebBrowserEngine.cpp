@@ -2,6 +2,7 @@
 
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
+#include "platform/webengine/RendererEndNotice.h"
 #include "platform/webengine/WebEngineReady.h"
 #include "platform/webengine/WebViewWindow.h"
 
@@ -60,20 +61,26 @@ WebBrowserEngine::WebBrowserEngine(QWidget *parent) : WebBrowserControl(parent)
     WebEngineReady::ensure();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_notice = new RendererEndNotice(this);
+    layout->addWidget(m_notice);
     auto *viewWindow = new WebViewWindow(this);
     m_view = viewWindow->view();
     m_view->setPage(new BrowserPage(m_view));
-    layout->addWidget(viewWindow);
+    layout->addWidget(viewWindow, 1);
     setFocusProxy(viewWindow);
     connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &WebBrowserEngine::onLoadingChanged);
     connect(m_view, &QWebEngineView::urlChanged, this, &WebBrowserEngine::onUrlChanged);
     connect(m_view->page(), &QWebEnginePage::linkHovered, this, &WebBrowserControl::StatusTextChange);
+    connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, this, &WebBrowserEngine::onRendererEnded);
 }
 
 WebBrowserEngine::~WebBrowserEngine()
 {
-    // A load that ends while the view goes reports nothing.
+    // A load that ends while the view goes reports nothing, nor does the end
+    // of the page's process that the view's end brings.
     m_view->disconnect(this);
+    m_view->page()->disconnect(this);
 }
 
 bool WebBrowserEngine::navigate(const QUrl &url)
@@ -163,6 +170,9 @@ QString WebBrowserEngine::LocationText() const
 
 void WebBrowserEngine::beginRequest(const QUrl &target)
 {
+    // A load asked for after the page's process ended leaves that behind.
+    if (!m_reloadingAfterEnd)
+        m_notice->clear();
     m_busy = true;
     m_stopped = false;
     // A move to another place of the page shown loads nothing: the new
@@ -197,8 +207,34 @@ void WebBrowserEngine::onLoadingChanged(const QWebEngineLoadingInfo &info)
     finishLoad(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
 }
 
+void WebBrowserEngine::onRendererEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    const QString how = RendererEndNotice::howItEnded(status, exitCode);
+    const QUrl shown = shownAddress();
+    if (m_reloadingAfterEnd || shown.isEmpty()) {
+        m_reloadingAfterEnd = false;
+        if (m_busy)
+            finishLoad(false);
+        m_notice->tell(tr("The process that showed this page ended: %1. The page could not be shown again; "
+                          "Refresh tries once more.")
+                           .arg(how));
+        return;
+    }
+    m_notice->tell(tr("The process that showed this page ended: %1. The page was loaded again.").arg(how));
+    // The page's own load, if one was on its way, ends with the new one.
+    m_reloadingAfterEnd = true;
+    if (isServerPage(shown)) {
+        navigate(shown);
+        return;
+    }
+    beginRequest(QUrl());
+    m_view->reload();
+}
+
 void WebBrowserEngine::finishLoad(bool ok)
 {
+    // Shown again after its process ended (or not, and then no more tries).
+    m_reloadingAfterEnd = false;
     m_busy = false;
     m_sameDocument = false;
     emit StatusTextChange(ok || m_stopped ? tr("Done") : tr("The page could not be loaded."));
