@@ -203,9 +203,11 @@ TEST_P(DesktopNamesFromARemovedFolder, ARelativeNameIsToldAndTheOthersOpen)
                                            3 * TestSupport::kProgramCeilingMs));
         EXPECT_EQ(sender->process().exitStatus(), QProcess::NormalExit) << sender->output().toStdString();
         EXPECT_EQ(sender->process().exitCode(), 1) << sender->output().toStdString();
+        ASSERT_TRUE(editor->running());
+        EXPECT_TRUE(showsExactly(desktop, editor->processId(), {good}));
         const QStringList boxes = loggedBoxes(QStringLiteral("sender"));
-        ASSERT_EQ(boxes.size(), 1) << sender->output().toStdString();
-        EXPECT_TRUE(boxes.first().contains(told)) << boxes.first().toStdString();
+        EXPECT_EQ(boxes.size(), 1) << sender->output().toStdString();
+        EXPECT_TRUE(boxes.value(0).contains(told)) << boxes.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
     }
     ASSERT_TRUE(editor->running());
