@@ -3,18 +3,19 @@
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace Tarvik {
 
 namespace {
 
-// A relative path is taken from the current folder.
+// A relative path is taken from the current folder (a ".." after a symbolic
+// link leads above the link's target, as the system reads it); without a
+// current folder it stays relative.
 QString absolute(const QString &path)
 {
     if (!path.isEmpty() && QFileInfo(path).isRelative())
-        return QDir::cleanPath(NativeFileName::currentFolder() + QLatin1Char('/') + path);
+        return NativeFileName::absoluteName(path, NativeFileName::currentFolder());
     return path;
 }
 

@@ -17,10 +17,15 @@ std::optional<QString> ExistingAbsolutePath(const QString &path)
         return std::nullopt;
     // A name as Qt's listings show it (U+FFFD for bytes that are not UTF-8)
     // is the file it stands for.
-    const NativeFileInfo info(NativeFileName::resolved(path));
-    if (!info.exists())
+    const QString name = NativeFileName::resolved(path);
+    if (!NativeFileInfo(name).exists())
         return std::nullopt;
-    return QDir::cleanPath(info.absoluteFilePath());
+    // "." and ".." as the system takes them: a ".." after a symbolic link
+    // leads above the link's target, not back over the link's name.
+    const QString whole = NativeFileName::absoluteName(name, NativeFileName::currentFolder());
+    if (!whole.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    return whole;
 }
 
 } // namespace

@@ -10,8 +10,9 @@
 
 namespace Dalvex {
 
-// The absolute, cleaned path of an existing file or folder; nullopt when it
-// does not exist.
+// The absolute path of an existing file or folder, its "." and ".." taken
+// out as the system reads them (a ".." after a symbolic link leads above the
+// link's target); nullopt when it does not exist.
 std::optional<QString> GetLongFileName(const QString &path);
 
 // The absolute, cleaned path of an existing file or folder; "" otherwise.

@@ -1,6 +1,7 @@
 #include "core/SecondCopyHandOff.h"
 
 #include "core/AppState.h"
+#include "platform/CommandLine.h"
 #include "platform/DialogSeam.h"
 #include "platform/dde/EditorLink.h"
 #include "platform/dde/EditorPresence.h"
@@ -99,9 +100,18 @@ DdeClient::Error sendOnce(QStringList &texts, const Options &options, qint64 pat
 
 HandOffResult handOff(const QStringList &allTexts, SingleInstanceLock *instanceLock, const Options &options)
 {
-    QStringList tooLong;
-    QStringList texts = sendable(allTexts, &tooLong);
+    // A relative name whose folder is not known (the current folder was
+    // removed) is not handed over: the editor would look for it elsewhere.
     QStringList lines;
+    QStringList placed;
+    for (const QString &text : allTexts) {
+        if (CommandLine::folderUnknown(text))
+            lines << CommandLine::folderUnknownLine(text, CommandLine::currentFolderProblem());
+        else
+            placed << text;
+    }
+    QStringList tooLong;
+    QStringList texts = sendable(placed, &tooLong);
     for (const QString &text : std::as_const(tooLong))
         lines << EditorLink::nameTooLongLine(text);
 

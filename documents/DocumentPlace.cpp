@@ -3,6 +3,7 @@
 #include "documents/frmDoc.h"
 #include "platform/LinkChain.h"
 #include "platform/NativeFileInfo.h"
+#include "platform/NativeFileName.h"
 
 #include <QDir>
 
@@ -19,7 +20,7 @@ bool leadsWhereItDid(const frmDoc &window, const QString &now)
     if (before.isEmpty() || now.isEmpty() || now == before)
         return true;
     // No link on the way at all: the name is the file's own.
-    return now == QDir::cleanPath(NativeFileInfo(window.Filename).absoluteFilePath());
+    return now == NativeFileName::absoluteName(window.Filename, NativeFileName::currentFolder());
 }
 
 } // namespace

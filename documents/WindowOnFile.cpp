@@ -17,7 +17,7 @@ namespace {
 
 QString cleanAbsolute(const QString &path)
 {
-    return QDir::cleanPath(NativeFileInfo(path).absoluteFilePath());
+    return NativeFileName::absoluteName(path, NativeFileName::currentFolder());
 }
 
 // Whether two names lead to one file: the same name, or the same device and

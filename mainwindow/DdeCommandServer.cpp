@@ -95,11 +95,17 @@ DdeCommandServer::Command DdeCommandServer::parse(const QString &command)
     return parsed;
 }
 
+QString DdeCommandServer::SenderFolderUnknownReason()
+{
+    return QStringLiteral("The current folder of the program that handed it over cannot be read.");
+}
+
 QString DdeCommandServer::resolveRelativeName(const QString &name, const QString &folder)
 {
     if (name.isEmpty() || folder.isEmpty() || QDir::isAbsolutePath(name))
         return name;
-    const QString candidate = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    // The folder's links are followed before any "..", as the system does.
+    const QString candidate = NativeFileName::absoluteName(name, folder);
     return NativeFileInfo(candidate).isFile() ? candidate : name;
 }
 
@@ -181,8 +187,13 @@ void DdeCommandServer::linkExecute(const QString &command, const QString &sender
     const Command parsed = parse(command);
     switch (parsed.kind) {
     case Kind::Open: {
-        const QString folder = senderFolder.isEmpty() ? NativeFileName::currentFolder() : senderFolder;
-        const QString name = openName(command, folder);
+        const QString name = openName(command, senderFolder);
+        // A name that is still relative names no file the editor knows: it
+        // is never looked for in the editor's own folder.
+        if (!name.isEmpty() && !QDir::isAbsolutePath(name)) {
+            ReportUnableToOpen(name, senderFolder.isEmpty() ? SenderFolderUnknownReason() : QString());
+            break;
+        }
         if (m_state.AppReady) {
             if (m_target)
                 m_target->openDocumentFile(name);

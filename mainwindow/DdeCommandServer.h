@@ -79,8 +79,14 @@ public:
 
     // Handles one execute command (MDIForm_LinkExecute) at once. `senderFolder` is
     // the current folder of the sending program, against which a name that
-    // is still relative is tried; empty: the editor's own current folder.
+    // is still relative is tried; empty: it is not known. A name that stays
+    // relative (no file of that name in the sender's folder, or no folder)
+    // is not opened but told ("Unable to open the file"): the editor never
+    // looks for a name it was handed in a folder of its own.
     void linkExecute(const QString &command, const QString &senderFolder = QString());
+
+    // Why a relative name was not opened when its sender's folder was not known.
+    static QString SenderFolderUnknownReason();
 
     // What a command asks for, by the rules above.
     static Command parse(const QString &command);

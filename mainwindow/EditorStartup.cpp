@@ -11,6 +11,7 @@
 #include "documents/DocumentTable.h"
 #include "mainwindow/DdeCommandServer.h"
 #include "platform/AfterFirstPaint.h"
+#include "platform/CommandLine.h"
 #include "mainwindow/FtpWiring.h"
 #include "mainwindow/LanguageWiring.h"
 #include "mainwindow/frmMain.h"
@@ -219,6 +220,12 @@ bool EditorStartup::showWelcome()
 
 bool EditorStartup::openDocumentFile(const QString &fileName)
 {
+    // A name of the command line is still relative where the current folder
+    // could not be known (it was removed): nothing names its file.
+    if (CommandLine::folderUnknown(fileName)) {
+        ReportUnableToOpen(fileName, CommandLine::folderUnknownReason(CommandLine::currentFolderProblem()));
+        return false;
+    }
     QString path = fileName;
     return OpenDocumentFile(m_main, path);
 }

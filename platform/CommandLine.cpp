@@ -11,7 +11,34 @@ QString absoluteName(const QString &name, const QString &currentFolder)
 {
     if (name.isEmpty() || QDir::isAbsolutePath(name) || currentFolder.isEmpty())
         return name;
-    return QDir::cleanPath(currentFolder + QLatin1Char('/') + name);
+    return NativeFileName::absoluteName(name, currentFolder);
+}
+
+bool folderUnknown(const QString &name)
+{
+    // A whole command line in one text is read without its double quotes.
+    QString bare = name;
+    bare.remove(QLatin1Char('"'));
+    return !bare.isEmpty() && !bare.startsWith(QLatin1Char('/')) && !currentFolderProblem().isEmpty();
+}
+
+QString folderUnknownReason(const QString &why)
+{
+    return QStringLiteral("The current folder cannot be read: ") + why;
+}
+
+QString folderUnknownLine(const QString &name, const QString &why)
+{
+    return QStringLiteral("Unable to open the file ") + NativeFileName::displayed(name) + QStringLiteral(". ")
+           + folderUnknownReason(why);
+}
+
+QString currentFolderProblem()
+{
+    QString why;
+    if (!NativeFileName::currentFolder(&why).isEmpty())
+        return QString();
+    return why.isEmpty() ? QStringLiteral("Unknown error") : why;
 }
 
 QStringList fileNames(const QStringList &arguments, const QString &currentFolder)
@@ -74,7 +101,7 @@ QString withAbsoluteName(const QString &commandLine, const QString &currentFolde
     bare.remove(QLatin1Char('"'));
     if (bare.isEmpty() || bare.startsWith(QLatin1Char('/')) || currentFolder.isEmpty())
         return commandLine;
-    return QDir::cleanPath(currentFolder + QLatin1Char('/') + bare);
+    return NativeFileName::absoluteName(bare, currentFolder);
 }
 
 QString fromArguments(const QStringList &arguments)

@@ -55,9 +55,27 @@ QStringList arguments(int argc, char **argv);
 // address of another host or scheme).
 std::optional<QString> localFileName(const QString &argument);
 
-// One argument as a file name: a relative name joined to `currentFolder`
-// (its "." and ".." resolved); an absolute or empty name unchanged.
+// One argument as a file name: a relative name joined to `currentFolder`,
+// its "." and ".." then taken out as the system reads them (a ".." after a
+// symbolic link leads above the link's target: NativeFileName::withoutDots);
+// an absolute or empty name unchanged. Without a folder (the current folder
+// was removed) a relative name stays relative: see folderUnknown.
 QString absoluteName(const QString &name, const QString &currentFolder);
+
+// Whether a name from `fileNames` (or a whole command line from
+// `fromArguments`, read without its double quotes) is relative while the
+// current folder, the one it is named from, cannot be known (it was
+// removed). No other program may look for it in a folder of its own: it is
+// told (folderUnknownLine) and not handed over.
+bool folderUnknown(const QString &name);
+// The line that tells such a name was not opened, as the editor's own
+// "Unable to open the file" lines do; `why` is the system's word on the
+// current folder (currentFolderProblem). The reason alone, for the editor's
+// open routine, is folderUnknownReason.
+QString folderUnknownLine(const QString &name, const QString &why);
+QString folderUnknownReason(const QString &why);
+// Why the process's current folder cannot be known ("" while it can).
+QString currentFolderProblem();
 
 // Every non-empty argument, one file name each, in their order.
 QStringList fileNames(const QStringList &arguments, const QString &currentFolder);

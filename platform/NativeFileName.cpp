@@ -1,9 +1,11 @@
 #include "platform/NativeFileName.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -285,15 +287,68 @@ QUrl fileUrl(const QString &path)
     return QUrl::fromEncoded(QByteArray("file://") + encode(path).toPercentEncoding("/"), QUrl::StrictMode);
 }
 
-QString currentFolder()
+QString currentFolder(QString *why)
 {
     QByteArray buffer(PATH_MAX, Qt::Uninitialized);
     while (::getcwd(buffer.data(), size_t(buffer.size())) == nullptr) {
-        if (errno != ERANGE || buffer.size() > (1 << 20))
+        if (errno != ERANGE || buffer.size() > (1 << 20)) {
+            if (why)
+                *why = QString::fromLocal8Bit(std::strerror(errno));
             return QString();
+        }
         buffer.resize(buffer.size() * 2);
     }
     return decode(QByteArrayView(buffer.constData()));
+}
+
+QString withoutDots(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList kept;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part == QLatin1String("."))
+            continue;
+        if (part != QLatin1String("..")) {
+            kept << part;
+            continue;
+        }
+        // "/.." is "/".
+        if (kept.isEmpty())
+            continue;
+        const QString before = QLatin1Char('/') + kept.join(QLatin1Char('/'));
+        const QByteArray bytes = encode(before);
+        struct stat info {};
+        const bool there = ::lstat(bytes.constData(), &info) == 0;
+        if (there && S_ISDIR(info.st_mode)) {
+            kept.removeLast();
+            continue;
+        }
+        if (there && S_ISLNK(info.st_mode)) {
+            // The system follows the link first, then goes up from where it led.
+            const std::unique_ptr<char, void (*)(void *)> reached(::realpath((bytes + "/..").constData(), nullptr),
+                                                                  &std::free);
+            if (reached) {
+                kept = decode(QByteArrayView(reached.get())).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                continue;
+            }
+        }
+        return before + QLatin1Char('/') + parts.mid(i).join(QLatin1Char('/'));
+    }
+    return QLatin1Char('/') + kept.join(QLatin1Char('/'));
+}
+
+QString absoluteName(const QString &name, const QString &folder)
+{
+    if (name.isEmpty())
+        return name;
+    if (name.startsWith(QLatin1Char('/')))
+        return withoutDots(name);
+    if (folder.isEmpty())
+        return name;
+    return withoutDots(folder + QLatin1Char('/') + name);
 }
 
 int openFlags(QIODevice::OpenMode mode)

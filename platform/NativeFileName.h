@@ -68,8 +68,25 @@ bool remove(const QString &path);
 // bytes).
 QUrl fileUrl(const QString &path);
 
-// The process's current folder, without loss ("" when it is unknown).
-QString currentFolder();
+// The process's current folder, without loss ("" when it is unknown: it
+// was removed, say; `why` then tells why, in the system's words).
+QString currentFolder(QString *why = nullptr);
+
+// An absolute name with its "." and ".." parts taken out as the system reads
+// them, never as text: ".." after a folder steps back over it, ".." after a
+// symbolic link steps to the folder above the link's target (the name of the
+// folder it reached, as the system gives it, then stands in front). From a
+// ".." after a part the system cannot pass (missing, not a folder, a link
+// that leads nowhere, a folder that cannot be searched) on, the name stays as
+// given, so opening it fails as it would have. A relative name is returned
+// unchanged.
+QString withoutDots(const QString &path);
+
+// `name` as the system finds it from `folder` (an absolute name): a relative
+// name is put after the folder and both go through withoutDots; an absolute
+// name goes through it alone. An empty name, and a relative name without a
+// folder, are returned unchanged.
+QString absoluteName(const QString &name, const QString &folder);
 
 // The flags of open(2) for a QIODevice open mode (close-on-exec; writing
 // creates a missing file, WriteOnly without Append truncates).

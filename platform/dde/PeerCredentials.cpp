@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PeerCredentials {
@@ -37,6 +38,14 @@ QString currentFolderOf(pid_t pid)
     if (length <= 0 || length >= folder.size())
         return QString();
     folder.truncate(length);
+    // A removed folder is still the process's current one, under a name that
+    // is no longer its own ("/old/place (deleted)"): only a name that leads
+    // to that very folder is taken.
+    struct stat current {};
+    struct stat named {};
+    if (::stat(link.constData(), &current) != 0 || ::stat(folder.constData(), &named) != 0
+        || current.st_dev != named.st_dev || current.st_ino != named.st_ino)
+        return QString();
     return NativeFileName::decode(folder);
 }
 

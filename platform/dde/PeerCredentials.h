@@ -21,7 +21,8 @@ std::optional<Credentials> ofSocket(qintptr socketDescriptor);
 // A peer is served only when it runs as the user `permittedUid`.
 bool isPermitted(const std::optional<Credentials> &peer, uid_t permittedUid);
 
-// The current folder of a running process of this user; empty when unknown.
+// The current folder of a running process of this user; empty when unknown
+// (also when the folder was removed).
 QString currentFolderOf(pid_t pid);
 
 } // namespace PeerCredentials

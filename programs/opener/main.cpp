@@ -26,7 +26,15 @@ int main(int argc, char **argv)
     // Every argument is one file name, handed over exactly as given; a name
     // too long to hand over is told, and the others go.
     QStringList texts = CommandLine::fileNames(CommandLine::arguments(argc, argv));
-    if (texts.isEmpty())
+    // A relative name from a current folder that cannot be known (it was
+    // removed) is not handed over: the editor would look for it in a folder
+    // of its own. It is told; the others go.
+    QStringList unknownFolder;
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
+        if (CommandLine::folderUnknown(texts.at(i)))
+            unknownFolder.prepend(CommandLine::folderUnknownLine(texts.takeAt(i), CommandLine::currentFolderProblem()));
+    }
+    if (texts.isEmpty() && unknownFolder.isEmpty())
         texts << QString();
     const QStringList tooLong = Opener::frmMain::TakeTooLong(texts);
     const Opener::Settings settings = Opener::Settings::defaults();
@@ -34,9 +42,12 @@ int main(int argc, char **argv)
     int exitCode = 0;
     const Opener::Attempt first = texts.isEmpty() ? Opener::Attempt{} : Opener::frmMain::HandOffOnce(texts, settings);
     if (first.delivered()) {
-        if (tooLong.isEmpty())
+        if (tooLong.isEmpty() && unknownFolder.isEmpty())
             return 0;
-        failure.emplace(Opener::frmMain::TooLongMessage(tooLong), settings.service);
+        QStringList lines = unknownFolder;
+        if (!tooLong.isEmpty())
+            lines << Opener::frmMain::TooLongMessage(tooLong);
+        failure.emplace(lines.join(QLatin1Char('\n')), settings.service);
         exitCode = 1;
     } else {
         Opener::frmMain opener(texts, settings);
@@ -46,6 +57,14 @@ int main(int argc, char **argv)
         QObject::connect(&opener, &Opener::frmMain::finished, app.get(), &QCoreApplication::exit, Qt::QueuedConnection);
         QTimer::singleShot(0, &opener, [&opener, &first] { opener.continueAfterFailedAttempt(first); });
         exitCode = app->exec();
+        if (!unknownFolder.isEmpty()) {
+            const QString lines = unknownFolder.join(QLatin1Char('\n'));
+            if (failure)
+                failure->first += QStringLiteral("\n\n") + lines;
+            else
+                failure.emplace(lines, settings.service);
+            exitCode = 1;
+        }
     }
     if (!failure)
         return exitCode;

@@ -3,8 +3,11 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Tarvik;
 
@@ -89,4 +92,22 @@ TEST(CommandLine, AnArgumentThatNamesAFileIsThatFileBlanksAndQuotesIncluded)
     const QString plain = TestSupport::writeFile(QStringLiteral("names/plain.bin"), "bytes");
     EXPECT_EQ(CommandLine::parse({QLatin1Char('"') + plain + QLatin1Char('"')}).path, plain);
     EXPECT_EQ(CommandLine::parse({QStringLiteral("  ") + plain + QStringLiteral(" ")}).path, plain);
+}
+
+// A relative name with ".." after a symbolic link is the file the system
+// opens by it: above the link's target, not the current folder's own file.
+TEST(CommandLine, ADotDotAfterALinkLeadsAboveItsTarget)
+{
+    const QString cwd = TestSupport::path(QStringLiteral("cwd"));
+    TestSupport::writeFile(QStringLiteral("cwd/x.bin"), "the folder's own");
+    const QString reached = TestSupport::writeFile(QStringLiteral("target/x.bin"), "the target's");
+    ASSERT_TRUE(QDir().mkpath(TestSupport::path(QStringLiteral("target/sub"))));
+    ASSERT_EQ(::symlink("../target/sub", QFile::encodeName(cwd + QStringLiteral("/link")).constData()), 0);
+    struct CurrentFolder {
+        QString before = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(before); }
+    } keep;
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+    EXPECT_EQ(CommandLine::parse({QStringLiteral("link/../x.bin")}).path, reached);
+    EXPECT_EQ(CommandLine::parse({QStringLiteral("/v"), QStringLiteral("link/../x.bin")}).path, reached);
 }

@@ -4,9 +4,11 @@
 #include "core/FileNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Dalvex;
 
@@ -160,6 +162,30 @@ TEST(FileNames, LongAndShortFormsOfExistingFiles)
     EXPECT_EQ(GetLongFileName(QStringLiteral("")), std::nullopt);
     EXPECT_EQ(GetShortFileName(QStringLiteral("dir/missing.txt")), QStringLiteral(""));
     EXPECT_EQ(GetShortFileName(QStringLiteral("")), QStringLiteral(""));
+}
+
+// The long name of a name with ".." after a symbolic link is the file the
+// system opens by it: above the link's target, not back over the link.
+TEST(FileNames, TheLongNameTakesDotDotAfterALinkAsTheSystemDoes)
+{
+    const QString cwd = TestSupport::path(QStringLiteral("cwd"));
+    const QString target = TestSupport::path(QStringLiteral("target"));
+    TestSupport::writeFile(QStringLiteral("cwd/x.txt"), "cwd\n");
+    TestSupport::writeFile(QStringLiteral("target/x.txt"), "target\n");
+    TestSupport::writeFile(QStringLiteral("target/y.txt"), "target y\n");
+    QDir().mkpath(target + QStringLiteral("/sub"));
+    ASSERT_EQ(::symlink("../target/sub", QFile::encodeName(cwd + QStringLiteral("/link")).constData()), 0);
+    EXPECT_EQ(GetLongFileName(cwd + QStringLiteral("/link/../x.txt")),
+              std::optional<QString>(target + QStringLiteral("/x.txt")));
+    EXPECT_EQ(GetLongFileName(cwd + QStringLiteral("/link/../y.txt")),
+              std::optional<QString>(target + QStringLiteral("/y.txt")));
+    EXPECT_EQ(GetShortFileName(cwd + QStringLiteral("/link/../x.txt")), target + QStringLiteral("/x.txt"));
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(GetLongFileName(QStringLiteral("link/../x.txt")),
+              std::optional<QString>(target + QStringLiteral("/x.txt")));
+    EXPECT_EQ(GetLongFileName(QStringLiteral("link/x.txt")), std::nullopt);
+    EXPECT_EQ(GetLongFileName(QStringLiteral("./link")), std::optional<QString>(cwd + QStringLiteral("/link")));
+    QDir::setCurrent(TestSupport::home());
 }
 
 TEST(FileNames, StripAtNull)

@@ -8,11 +8,15 @@
 #include "platform/dde/EditorLink.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Dalvex;
 
@@ -44,14 +48,17 @@ TEST_F(DdeCommandServerTest, EachCommandHasTheEffectItsPrefixNames)
     struct Case {
         QString command;
         QStringList effect;
+        // A name that stays relative (no such file in the sender's folder)
+        // is told instead of opened.
+        QString told = QString();
     };
     const Case cases[] = {
         {QStringLiteral("op:\"/home/u/my file.txt\""), {QStringLiteral("open|/home/u/my file.txt")}},
         {QStringLiteral("op:\"/home/u/a.txt\" \"/home/u/b.txt\""),
          {QStringLiteral("open|/home/u/a.txt /home/u/b.txt")}},
-        {QStringLiteral("op: /home/u/a.txt"), {QStringLiteral("open| /home/u/a.txt")}},
+        {QStringLiteral("op: /home/u/a.txt"), {}, QStringLiteral("Unable to open the file  /home/u/a.txt. ")},
         {QStringLiteral("op:/home/u/a.txt   "), {QStringLiteral("open|/home/u/a.txt")}},
-        {QStringLiteral("op:\t/home/u/a.txt\t"), {QStringLiteral("open|\t/home/u/a.txt\t")}},
+        {QStringLiteral("op:\t/home/u/a.txt\t"), {}, QStringLiteral("Unable to open the file \\t/home/u/a.txt\\t. ")},
         {QStringLiteral("op:"), {QStringLiteral("open|")}},
         {QStringLiteral("op:\"\""), {QStringLiteral("open|")}},
         {QStringLiteral(" op:/home/u/a.txt"), {}},
@@ -74,8 +81,11 @@ TEST_F(DdeCommandServerTest, EachCommandHasTheEffectItsPrefixNames)
     DdeCommandServer server(&target, state);
     for (const Case &c : cases) {
         target.calls.clear();
+        if (!c.told.isEmpty())
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"), c.told);
         server.linkExecute(c.command, QStringLiteral("/nonexistent"));
         EXPECT_EQ(target.calls, c.effect) << c.command.toStdString();
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0) << c.command.toStdString();
     }
     EXPECT_TRUE(state.PendingOpenFiles.isEmpty());
 }
@@ -103,8 +113,12 @@ TEST_F(DdeCommandServerTest, AStillRelativeNameIsTriedInTheSendersFolder)
 {
     const QString existing = TestSupport::writeFile(QStringLiteral("docs/notes.txt"), "x");
     const QString folder = TestSupport::path(QStringLiteral("docs"));
+    QDir().mkpath(folder + QStringLiteral("/sub"));
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("notes.txt"), folder), existing);
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("./sub/../notes.txt"), folder), existing);
+    // No folder "missing" to step back out of: the system opens nothing by it.
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("./missing/../notes.txt"), folder),
+              QStringLiteral("./missing/../notes.txt"));
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("missing.txt"), folder),
               QStringLiteral("missing.txt"));
     EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral(" notes.txt"), folder),
@@ -173,6 +187,61 @@ TEST_F(DdeCommandServerTest, ServesTheEditorsNameAndTopicOverTheConversation)
     server.close();
     EXPECT_EQ(DdeClient::executeOnce(EditorLink::service(), EditorLink::windowTopic(), QStringLiteral("op:/a")),
               DdeClient::Error::NoServer);
+}
+
+// The sender's folder is followed as the system does: ".." after a link
+// leads above the link's target.
+TEST_F(DdeCommandServerTest, ADotDotAfterALinkInTheSendersFolderLeadsAboveItsTarget)
+{
+    const QString folder = TestSupport::path(QStringLiteral("cwd"));
+    TestSupport::writeFile(QStringLiteral("cwd/x.txt"), "cwd\n");
+    const QString reached = TestSupport::writeFile(QStringLiteral("target/x.txt"), "target\n");
+    QDir().mkpath(TestSupport::path(QStringLiteral("target/sub")));
+    ASSERT_EQ(::symlink("../target/sub", QFile::encodeName(folder + QStringLiteral("/link")).constData()), 0);
+    EXPECT_EQ(DdeCommandServer::resolveRelativeName(QStringLiteral("link/../x.txt"), folder), reached);
+    DdeCommandServer server(&target, state);
+    server.linkExecute(QStringLiteral("op:link/../x.txt"), folder);
+    EXPECT_EQ(target.calls, QStringList{QStringLiteral("open|") + reached});
+}
+
+// A name that stays relative is never looked for in the editor's own
+// folder, which here holds a file of that name: it is told, not opened.
+TEST_F(DdeCommandServerTest, ARelativeNameIsNeverOpenedFromTheEditorsOwnFolder)
+{
+    TestSupport::writeFile(QStringLiteral("decoy.txt"), "the editor's own\n");
+    ASSERT_TRUE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/decoy.txt")));
+    const QString folder = TestSupport::path(QStringLiteral("sender"));
+    QDir().mkpath(folder);
+    DdeCommandServer server(&target, state);
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open the file decoy.txt. ")
+                                      + DdeCommandServer::SenderFolderUnknownReason());
+    server.linkExecute(QStringLiteral("op:decoy.txt"), QString());
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open the file decoy.txt. The file may not exists."));
+    server.linkExecute(QStringLiteral("op:decoy.txt"), folder);
+    EXPECT_EQ(target.calls, QStringList());
+    EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+
+    // Handed over by a program whose current folder was removed.
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    const QString gone = TestSupport::path(QStringLiteral("gone"));
+    QDir().mkpath(gone);
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_EQ(::rmdir(QFile::encodeName(gone).constData()), 0);
+    QProcess sender;
+    sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"),
+                 {QStringLiteral("op:decoy.txt"), QStringLiteral("sn:done")});
+    ASSERT_TRUE(QDir::setCurrent(TestSupport::home()));
+    TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                  QStringLiteral("Unable to open the file decoy.txt. ")
+                                      + DdeCommandServer::SenderFolderUnknownReason());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::dialogs().pendingCount() == 0; }))
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return target.calls.contains(QStringLiteral("status|done|-|plain")); }));
+    EXPECT_EQ(target.calls, QStringList{QStringLiteral("status|done|-|plain")});
 }
 
 // A target whose first open shows a box that the person leaves open until

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 namespace {
 
 TEST(CommandLine, ArgumentsJoinWithSingleBlanks)
@@ -19,6 +24,10 @@ TEST(CommandLine, ArgumentsJoinWithSingleBlanks)
 
 TEST(CommandLine, RelativeNamesBecomeAbsoluteAgainstTheSendersFolder)
 {
+    // The sender's folder, and a folder in it that ".." steps back over.
+    const QString dir = TestSupport::path(QStringLiteral("work/dir"));
+    QDir().mkpath(dir + QStringLiteral("/sub"));
+    const QString work = TestSupport::path(QStringLiteral("work"));
     struct Case {
         QString text;
         QString expected;
@@ -28,19 +37,21 @@ TEST(CommandLine, RelativeNamesBecomeAbsoluteAgainstTheSendersFolder)
         {QStringLiteral("/nointro"), QStringLiteral("/nointro")},
         {QStringLiteral("/home/u/a.txt"), QStringLiteral("/home/u/a.txt")},
         {QStringLiteral("\"/home/u/my file.txt\""), QStringLiteral("\"/home/u/my file.txt\"")},
-        {QStringLiteral("a.txt"), QStringLiteral("/work/dir/a.txt")},
-        {QStringLiteral("sub/../b.txt"), QStringLiteral("/work/dir/b.txt")},
-        {QStringLiteral("\"my file.txt\""), QStringLiteral("/work/dir/my file.txt")},
-        {QStringLiteral("../up.txt"), QStringLiteral("/work/up.txt")},
+        {QStringLiteral("a.txt"), dir + QStringLiteral("/a.txt")},
+        {QStringLiteral("sub/../b.txt"), dir + QStringLiteral("/b.txt")},
+        {QStringLiteral("\"my file.txt\""), dir + QStringLiteral("/my file.txt")},
+        {QStringLiteral("../up.txt"), work + QStringLiteral("/up.txt")},
         {QStringLiteral("\"\""), QStringLiteral("\"\"")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CommandLine::withAbsoluteName(c.text, QStringLiteral("/work/dir")), c.expected)
+        EXPECT_EQ(CommandLine::withAbsoluteName(c.text, dir), c.expected)
             << c.text.toStdString();
 }
 
 TEST(CommandLine, EachArgumentIsOneFileNameKeptExactly)
 {
+    const QString dir = TestSupport::path(QStringLiteral("work/dir"));
+    QDir().mkpath(dir + QStringLiteral("/sub"));
     struct Case {
         QStringList arguments;
         QStringList names;
@@ -51,15 +62,15 @@ TEST(CommandLine, EachArgumentIsOneFileNameKeptExactly)
         {{QStringLiteral("/nointro")}, {QStringLiteral("/nointro")}},
         {{QStringLiteral("/x/q\"uote.txt")}, {QStringLiteral("/x/q\"uote.txt")}},
         {{QStringLiteral("/x/trail.txt ")}, {QStringLiteral("/x/trail.txt ")}},
-        {{QStringLiteral(" lead.bin")}, {QStringLiteral("/work/dir/ lead.bin")}},
-        {{QStringLiteral("\"quoted.txt\"")}, {QStringLiteral("/work/dir/\"quoted.txt\"")}},
+        {{QStringLiteral(" lead.bin")}, {dir + QStringLiteral("/ lead.bin")}},
+        {{QStringLiteral("\"quoted.txt\"")}, {dir + QStringLiteral("/\"quoted.txt\"")}},
         {{QStringLiteral("a.txt"), QStringLiteral("b.txt")},
-         {QStringLiteral("/work/dir/a.txt"), QStringLiteral("/work/dir/b.txt")}},
+         {dir + QStringLiteral("/a.txt"), dir + QStringLiteral("/b.txt")}},
         {{QStringLiteral("sub/../c.txt"), QStringLiteral(""), QStringLiteral("/y/d e.txt")},
-         {QStringLiteral("/work/dir/c.txt"), QStringLiteral("/y/d e.txt")}},
+         {dir + QStringLiteral("/c.txt"), QStringLiteral("/y/d e.txt")}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CommandLine::fileNames(c.arguments, QStringLiteral("/work/dir")), c.names)
+        EXPECT_EQ(CommandLine::fileNames(c.arguments, dir), c.names)
             << c.arguments.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(CommandLine::fileNames({QStringLiteral("x y.txt")}),
               QStringList{QDir::currentPath() + QStringLiteral("/x y.txt")});
@@ -156,4 +167,59 @@ TEST(CommandLine, TheToolkitGetsTheProgramsNameAlone)
     EXPECT_STREQ(toolkit.argv()[0], "Dalvex");
     EXPECT_EQ(toolkit.argv()[1], nullptr);
     EXPECT_EQ(CommandLine::arguments(3, argv), (QStringList{QStringLiteral("-style"), QStringLiteral("fusion")}));
+}
+
+// A ".." after a symbolic link leads where the system takes it: above the
+// link's target, not back over the link's name.
+TEST(CommandLine, ADotDotAfterALinkLeadsAboveItsTarget)
+{
+    const QString cwd = TestSupport::path(QStringLiteral("linked/cwd"));
+    const QString target = TestSupport::path(QStringLiteral("linked/target"));
+    TestSupport::writeFile(QStringLiteral("linked/cwd/x.txt"), "cwd\n");
+    TestSupport::writeFile(QStringLiteral("linked/target/x.txt"), "target\n");
+    QDir().mkpath(target + QStringLiteral("/sub"));
+    ASSERT_EQ(::symlink("../target/sub", QFile::encodeName(cwd + QStringLiteral("/link")).constData()), 0);
+    EXPECT_EQ(CommandLine::fileNames({QStringLiteral("link/../x.txt"), QStringLiteral("link/../new.txt"),
+                                      QStringLiteral("x.txt")},
+                                     cwd),
+              (QStringList{target + QStringLiteral("/x.txt"), target + QStringLiteral("/new.txt"),
+                           cwd + QStringLiteral("/x.txt")}));
+    EXPECT_EQ(CommandLine::withAbsoluteName(QStringLiteral("\"link/../x.txt\""), cwd), target + QStringLiteral("/x.txt"));
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(CommandLine::fileNames({QStringLiteral("link/../x.txt")}), QStringList{target + QStringLiteral("/x.txt")});
+    QDir::setCurrent(TestSupport::home());
+}
+
+// From a current folder that was removed, a relative name names no file
+// anyone could find: it stays relative, and the line that tells of it gives
+// the system's word on the folder. Absolute names are untouched.
+TEST(CommandLine, ARelativeNameFromARemovedFolderStaysUnplaced)
+{
+    const QString gone = TestSupport::path(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_EQ(::rmdir(QFile::encodeName(gone).constData()), 0);
+    const QStringList names = CommandLine::fileNames({QStringLiteral("decoy.txt"), QStringLiteral("/abs/good.txt")});
+    const QString problem = CommandLine::currentFolderProblem();
+    QString why;
+    const QString folder = NativeFileName::currentFolder(&why);
+    const bool unknown[] = {CommandLine::folderUnknown(names.at(0)), CommandLine::folderUnknown(names.at(1)),
+                            CommandLine::folderUnknown(QString()),
+                            CommandLine::folderUnknown(QStringLiteral("\"decoy.txt\"")),
+                            CommandLine::folderUnknown(QStringLiteral("\"/abs/a b.txt\" \"/abs/c.txt\""))};
+    QDir::setCurrent(TestSupport::home());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("decoy.txt"), QStringLiteral("/abs/good.txt")}));
+    EXPECT_TRUE(unknown[0]);
+    EXPECT_FALSE(unknown[1]);
+    EXPECT_FALSE(unknown[2]);
+    EXPECT_TRUE(unknown[3]);
+    EXPECT_FALSE(unknown[4]);
+    EXPECT_EQ(folder, QString());
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(problem, why);
+    EXPECT_EQ(CommandLine::folderUnknownLine(QStringLiteral("decoy.txt"), problem),
+              QStringLiteral("Unable to open the file decoy.txt. The current folder cannot be read: ") + why);
+    // With a current folder again, a relative name is the receiver's to place.
+    EXPECT_FALSE(CommandLine::folderUnknown(QStringLiteral("decoy.txt")));
+    EXPECT_EQ(CommandLine::currentFolderProblem(), QString());
 }

@@ -201,3 +201,69 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ResolveCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// "cwd" holds "x.txt" and "link", a symbolic link to "../target/sub";
+// "target" holds its own "x.txt" and "y.txt" (which "cwd" has not).
+struct LinkedFolders {
+    QString cwd;
+    QString target;
+};
+
+LinkedFolders linkedFolders()
+{
+    LinkedFolders folders{TestSupport::path(QStringLiteral("cwd")), TestSupport::path(QStringLiteral("target"))};
+    TestSupport::writeFile(QStringLiteral("cwd/x.txt"), "cwd\n");
+    TestSupport::writeFile(QStringLiteral("cwd/sub/z.txt"), "z\n");
+    TestSupport::writeFile(QStringLiteral("target/x.txt"), "target\n");
+    TestSupport::writeFile(QStringLiteral("target/y.txt"), "target y\n");
+    QDir().mkpath(folders.target + QStringLiteral("/sub"));
+    EXPECT_EQ(::symlink("../target/sub", QFile::encodeName(folders.cwd + QStringLiteral("/link")).constData()), 0);
+    EXPECT_EQ(::symlink("nowhere", QFile::encodeName(folders.cwd + QStringLiteral("/dangling")).constData()), 0);
+    return folders;
+}
+
+} // namespace
+
+// ".." is taken as the system takes it: after a link it leads above the
+// link's target; from a part the system cannot pass on, the name is kept.
+TEST(NativeFileName, DotsAreTakenOutAsTheSystemReadsThem)
+{
+    const LinkedFolders folders = linkedFolders();
+    struct Case {
+        QString name;     // relative to "cwd"
+        QString expected; // "%CWD%" and "%TARGET%" stand for the folders
+    };
+    const Case cases[] = {
+        {QStringLiteral("link/../x.txt"), QStringLiteral("%TARGET%/x.txt")},
+        {QStringLiteral("link/../y.txt"), QStringLiteral("%TARGET%/y.txt")},
+        {QStringLiteral("./link/./../x.txt"), QStringLiteral("%TARGET%/x.txt")},
+        {QStringLiteral("link/../sub/../x.txt"), QStringLiteral("%TARGET%/x.txt")},
+        // A new file's name: the folder found by the system, its own name kept.
+        {QStringLiteral("link/../new.txt"), QStringLiteral("%TARGET%/new.txt")},
+        {QStringLiteral("link/x.txt"), QStringLiteral("%CWD%/link/x.txt")},
+        {QStringLiteral("sub/../x.txt"), QStringLiteral("%CWD%/x.txt")},
+        {QStringLiteral("sub//z.txt"), QStringLiteral("%CWD%/sub/z.txt")},
+        {QStringLiteral("x.txt"), QStringLiteral("%CWD%/x.txt")},
+        // The system finds nothing there: the name stays as given.
+        {QStringLiteral("missing/../x.txt"), QStringLiteral("%CWD%/missing/../x.txt")},
+        {QStringLiteral("dangling/../x.txt"), QStringLiteral("%CWD%/dangling/../x.txt")},
+        {QStringLiteral("x.txt/../x.txt"), QStringLiteral("%CWD%/x.txt/../x.txt")},
+    };
+    for (const Case &c : cases) {
+        QString expected = c.expected;
+        expected.replace(QStringLiteral("%CWD%"), folders.cwd).replace(QStringLiteral("%TARGET%"), folders.target);
+        EXPECT_EQ(NativeFileName::absoluteName(c.name, folders.cwd), expected) << c.name.toStdString();
+        EXPECT_EQ(NativeFileName::withoutDots(folders.cwd + QLatin1Char('/') + c.name), expected)
+            << c.name.toStdString();
+    }
+    // The file each name reaches is the one the system opens by it.
+    EXPECT_EQ(TestSupport::readFile(NativeFileName::absoluteName(QStringLiteral("link/../x.txt"), folders.cwd)),
+              TestSupport::readFile(folders.cwd + QStringLiteral("/link/../x.txt")));
+    EXPECT_EQ(NativeFileName::withoutDots(QStringLiteral("/..")), QStringLiteral("/"));
+    EXPECT_EQ(NativeFileName::withoutDots(QStringLiteral("/../x")), QStringLiteral("/x"));
+    EXPECT_EQ(NativeFileName::absoluteName(QStringLiteral("a.txt"), QString()), QStringLiteral("a.txt"));
+    EXPECT_EQ(NativeFileName::absoluteName(QString(), folders.cwd), QString());
+    EXPECT_EQ(NativeFileName::withoutDots(QStringLiteral("rel/../a.txt")), QStringLiteral("rel/../a.txt"));
+}
