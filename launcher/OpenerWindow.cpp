@@ -178,10 +178,14 @@ void frmMain::startEditor()
     if (m_triedToStartEditor)
         return;
     m_triedToStartEditor = true;
+    // The editor outlives the launcher: it does not write into the output
+    // of the launcher's caller, which ends (or stops being read) with the
+    // launcher, and would keep a caller that reads it to its end waiting.
+    const auto streams = ShellActions::Streams::Discarded;
     const QStringList names = EditorArgumentsFor(m_texts);
     if (!names.isEmpty()) {
         qint64 editor = 0;
-        m_startedEditor = ShellActions::startProgram(m_settings.editorProgram, names, QString(), &editor);
+        m_startedEditor = ShellActions::startProgram(m_settings.editorProgram, names, QString(), &editor, streams);
         if (m_startedEditor) {
             // The names are the started editor's: it opens them as it starts
             // (or hands them to an editor that started at the same moment).
@@ -191,7 +195,8 @@ void frmMain::startEditor()
         }
         return;
     }
-    m_startedEditor = ShellActions::startProgram(m_settings.editorProgram, m_settings.editorArguments);
+    m_startedEditor
+        = ShellActions::startProgram(m_settings.editorProgram, m_settings.editorArguments, QString(), nullptr, streams);
 }
 
 void frmMain::waitUntilTheEditorRuns(qint64 editor)

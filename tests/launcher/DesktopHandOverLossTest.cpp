@@ -179,9 +179,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, DesktopEditorEndsDuringHandOver,
 
 // --- a hand-over folder nobody can use ------------------------------------------
 
-// The running editors started with exactly these arguments.
-QList<qint64> editorsWithArguments(const QStringList &arguments)
+// The running editors of this test (its runtime folder) started with
+// exactly these arguments; `seen` gets the arguments of every editor of it.
+QList<qint64> editorsWithArguments(const QStringList &arguments, QStringList *seen = nullptr)
 {
+    const QByteArray ownRuntime = "XDG_RUNTIME_DIR=" + qgetenv("XDG_RUNTIME_DIR");
     const QString program = QFileInfo(TestSupport::binaryDir() + QStringLiteral("/Dalvex")).canonicalFilePath();
     QList<qint64> found;
     const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -198,9 +200,16 @@ QList<qint64> editorsWithArguments(const QStringList &arguments)
         QStringList given;
         for (qsizetype i = 1; i < words.size(); ++i)
             given << QFile::decodeName(words.at(i));
+        // Editors of other tests running at the same time are not this one's.
+        if (!TestSupport::readFile(QStringLiteral("/proc/%1/environ").arg(id)).split('\0').contains(ownRuntime))
+            continue;
         // A process that has ended but is not collected yet runs no more.
         const QByteArray stat = TestSupport::readFile(QStringLiteral("/proc/%1/stat").arg(id));
-        if (given == arguments && !stat.contains(") Z "))
+        if (stat.contains(") Z "))
+            continue;
+        if (seen)
+            *seen << QStringLiteral("%1: %2").arg(id).arg(given.join(QLatin1Char(' ')));
+        if (given == arguments)
             found << id;
     }
     return found;
@@ -262,13 +271,20 @@ TEST_P(DesktopUnusableHandOverFolder, EachLauncherStartsOneEditorWithItsNames)
                               scriptedBoxes(log, "msgbox | OK | Files cannot be handed over\n"));
         EXPECT_TRUE(opener.endsCleanly(TestSupport::kProgramCeilingMs));
         QList<qint64> withName;
+        QStringList seen;
         EXPECT_TRUE(TestSupport::waitUntil(
             [&] {
-                withName = editorsWithArguments({name});
+                seen.clear();
+                withName = editorsWithArguments({name}, &seen);
                 return withName.size() == 1 && openDocuments(desktop, withName.first()).contains(name);
             },
             TestSupport::kProgramCeilingMs))
-            << withName.size();
+            << seen.join(QLatin1String("; ")).toStdString() << "\n"
+            << (withName.isEmpty() ? QString() : openDocuments(desktop, withName.first()).join(QLatin1Char(' ')))
+                   .toStdString()
+            << "\n"
+            << TestSupport::readFile(TestSupport::path(log + QStringLiteral(".log"))).toStdString()
+            << opener.output().toStdString();
         started << withName;
         for (const QString &box : loggedBoxes(log))
             EXPECT_TRUE(box.contains(QStringLiteral("Files cannot be handed over"))) << box.toStdString();
