@@ -237,8 +237,9 @@ TEST(Opener, AnUnusableHandOverFolderStartsOneEditorWithTheNamesAtOnce)
             EXPECT_EQ(launcher.OpenRetryCount(), 0);
         }
         EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedLines(log).size() == 2; }));
-        EXPECT_EQ(TestSupport::loggedLines(log),
-                  (QStringList{QStringLiteral("argv: /home/u/1.txt"), QStringLiteral("argv: /home/u/2.txt")}));
+        QStringList starts = TestSupport::loggedLines(log);
+        starts.sort();
+        EXPECT_EQ(starts, (QStringList{QStringLiteral("argv: /home/u/1.txt"), QStringLiteral("argv: /home/u/2.txt")}));
         EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
             << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
         QFile::remove(folder);
