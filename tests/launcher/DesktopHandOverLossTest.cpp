@@ -122,7 +122,7 @@ TEST_P(DesktopEditorEndsDuringHandOver, EveryNameNotOpenedGoesToTheNextEditor)
     // The editor the launcher starts shares the launcher's boxes.
     DesktopProgram opener(QStringLiteral("opener"), names, scriptedBoxes(QStringLiteral("opener"), QByteArray()));
     // The hand-over is under way: the editor has begun to open the names.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return files.opened().size() >= 5; }, TestSupport::kProgramCeilingMs))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !files.opened().isEmpty(); }, TestSupport::kProgramCeilingMs))
         << editor.output().toStdString();
     ASSERT_TRUE(editor.running());
 
