@@ -131,8 +131,10 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
 
     // Files may still arrive while these open; they open at once from now on.
     services.beginOpeningFiles();
-    for (qsizetype i = 0; i < state.PendingOpenFiles.size(); ++i)
+    for (qsizetype i = 0; i < state.PendingOpenFiles.size(); ++i) {
         services.openDocumentFile(state.PendingOpenFiles.at(i));
+        services.pendingOpenFileHandled(i);
+    }
     services.endOpeningFiles();
 
     services.createScriptHost();

@@ -73,6 +73,9 @@ public:
     // The welcome dialog, or a new untitled document when it is switched off.
     virtual bool showWelcome() = 0;
     virtual bool openDocumentFile(const QString &fileName) = 0;
+    // The name at `index` of the files that arrived while the program started
+    // has had its open: whoever handed it over hears so.
+    virtual void pendingOpenFileHandled(qsizetype /*index*/) {}
     // Around a run of opens (the command line's names, the names handed
     // over while the program started), so that what the run could not open
     // is told once, after it.

@@ -6,7 +6,13 @@
 #include "platform/dde/EditorPresence.h"
 #include "platform/dde/RuntimeFolder.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+
+#include <algorithm>
+
+#include <signal.h>
 
 namespace Opener {
 
@@ -119,14 +125,94 @@ void frmMain::Form_Load()
     continueAfterFailedAttempt();
 }
 
+QStringList frmMain::EditorArgumentsFor(const QStringList &texts)
+{
+    QStringList names;
+    for (const QString &text : texts) {
+        if (!text.isEmpty())
+            names << text;
+    }
+    // The editor reads that one argument as its switch, not as a name.
+    if (names == QStringList{QStringLiteral("/nointro")})
+        return QStringList();
+    return names;
+}
+
 void frmMain::continueAfterFailedAttempt()
 {
     if (lastRefusalIsFinal()) {
         giveUp();
         return;
     }
+    // No editor can ever listen for the names: one is started with them, and
+    // that is all this launcher can do.
+    if (handOverFolderUnusable()) {
+        startEditorInstead();
+        return;
+    }
     timMain.start();
     startEditorIfFirst();
+    if (m_namesGivenToStartedEditor)
+        finish(0);
+}
+
+bool frmMain::handOverFolderUnusable() const
+{
+    return m_lastAttempt.error == DdeClient::Error::NoFolder;
+}
+
+void frmMain::startEditorInstead()
+{
+    startEditor();
+    // Without a name, the started editor is all that was asked for.
+    const bool nothingToHandOver
+        = std::all_of(m_texts.begin(), m_texts.end(), [](const QString &text) { return text.isEmpty(); });
+    if (m_namesGivenToStartedEditor || (m_startedEditor && nothingToHandOver))
+        finish(0);
+    else
+        giveUp();
+}
+
+void frmMain::startEditor()
+{
+    if (m_triedToStartEditor)
+        return;
+    m_triedToStartEditor = true;
+    // The editor outlives the launcher: it does not write into the output
+    // of the launcher's caller, which ends (or stops being read) with the
+    // launcher, and would keep a caller that reads it to its end waiting.
+    const auto streams = ShellActions::Streams::Discarded;
+    const QStringList names = EditorArgumentsFor(m_texts);
+    if (!names.isEmpty()) {
+        qint64 editor = 0;
+        m_startedEditor = ShellActions::startProgram(m_settings.editorProgram, names, QString(), &editor, streams);
+        if (m_startedEditor) {
+            // The names are the started editor's: it opens them as it starts
+            // (or hands them to an editor that started at the same moment).
+            m_namesGivenToStartedEditor = true;
+            m_texts.clear();
+            waitUntilTheEditorRuns(editor);
+        }
+        return;
+    }
+    m_startedEditor
+        = ShellActions::startProgram(m_settings.editorProgram, m_settings.editorArguments, QString(), nullptr, streams);
+}
+
+void frmMain::waitUntilTheEditorRuns(qint64 editor)
+{
+    // Without the folder there is no lock to tell of it.
+    if (handOverFolderUnusable() || m_settings.editorLockName.isEmpty())
+        return;
+    // The launchers that come meanwhile then find it running (or starting)
+    // and hand their names to it, instead of starting one more.
+    const QDeadlineTimer patience(qMax<qint64>(0, m_settings.onItsWayPatienceMs - m_sinceStart.elapsed()));
+    while (!patience.hasExpired() && !SingleInstanceLock::isHeld(m_settings.editorLockName)
+           && ::kill(pid_t(editor), 0) == 0) {
+        QEventLoop pause;
+        QTimer::singleShot(20, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void frmMain::continueAfterFailedAttempt(const Attempt &first)
@@ -167,8 +253,7 @@ void frmMain::startEditorIfFirst()
     // An editor that holds its lock runs or is starting: it will answer.
     if (SingleInstanceLock::isHeld(m_settings.editorLockName))
         return;
-    m_triedToStartEditor = true;
-    m_startedEditor = ShellActions::startProgram(m_settings.editorProgram, m_settings.editorArguments);
+    startEditor();
 }
 
 FailureCause frmMain::failureCause() const
@@ -213,14 +298,23 @@ void frmMain::timMain_Timer()
         finish(0);
         return;
     }
+    if (handOverFolderUnusable()) {
+        startEditorInstead();
+        return;
+    }
     // An editor on its way (starting, or ending) is waited for: its time
     // does not count.
     if (editorOnItsWay())
         return;
-    // No editor at all (the one that ran has ended meanwhile): the launcher
-    // that did not start one yet starts it now, once.
+    // No editor at all (the one that ran has ended meanwhile, or was ended
+    // while it opened the names): the launcher that did not start one yet
+    // starts it now, once, with the names not handed over yet.
     if (!m_triedToStartEditor)
         startEditorIfFirst();
+    if (m_namesGivenToStartedEditor) {
+        finish(0);
+        return;
+    }
     ++m_openRetryCount;
     if (m_openRetryCount == m_settings.failedRetriesBeforeGivingUp || lastRefusalIsFinal())
         giveUp();

@@ -10,11 +10,17 @@
 #include <QTimer>
 
 // The launcher `opener`: hands its file names to the running editor, one
-// execute command "op:" + name for each, in their order. When nobody
-// answers, the first launcher starts the editor (unless one is already
-// running or starting, as its instance lock tells) and every launcher tries
-// again once a second; after ten failed retries it shows one message, with
-// the cause it knows, and ends. A name too long to hand over is not sent:
+// execute command "op:" + name for each, in their order; a name counts as
+// handed over once the editor has answered it, which it does once the file
+// is open (a name the editor refused, or left unanswered as it ended, is
+// still to be handed over). When nobody answers, the first launcher starts
+// the editor (unless one is already running or starting, as its instance
+// lock tells) with the names still to be handed over on its command line,
+// and is done; every other launcher tries again once a second; after ten
+// failed retries it shows one message, with the cause it knows, and ends. A
+// launcher starts at most one editor. Where files cannot be handed over at
+// all (the private hand-over folder is unusable), the launcher starts one
+// editor with its names at once. A name too long to hand over is not sent:
 // the others are, and one message names it.
 namespace Opener {
 
@@ -41,7 +47,8 @@ struct Settings {
     int onItsWayPatienceMs = 60000;
 
     // The editor's service and topic "Wnd", the editor "Dalvex" beside the
-    // running program started with "/nointro", one retry a second, ten retries.
+    // running program started with "/nointro" (when it gets no names to
+    // open), one retry a second, ten retries.
     static Settings defaults();
 };
 
@@ -108,8 +115,16 @@ public:
     // message at the end.
     void setNotHandedOver(const QStringList &tooLong) { m_tooLong << tooLong; }
 
+    // The arguments of an editor started to open `texts`: the names, each
+    // one argument; empty when they cannot go on a command line (no name, or
+    // only a name that reads as the editor's switch), so that the editor is
+    // started with its own arguments and the names are handed over.
+    static QStringList EditorArgumentsFor(const QStringList &texts);
+
     // Failed retries so far.
     int OpenRetryCount() const { return m_openRetryCount; }
+    // Whether the names went to a started editor on its command line.
+    bool namesGivenToStartedEditor() const { return m_namesGivenToStartedEditor; }
     bool startedEditor() const { return m_startedEditor; }
     // What is still to be handed over (the texts after "op:").
     QStringList pendingTexts() const { return m_texts; }
@@ -130,6 +145,16 @@ private:
     bool attempt();
     void timMain_Timer();
     void startEditorIfFirst();
+    // Starts the editor, once: with the names still to hand over when they
+    // can go on its command line (they are then handed over).
+    void startEditor();
+    // Waits until the started editor holds its lock (or has ended), so that
+    // the launchers after this one find it.
+    void waitUntilTheEditorRuns(qint64 editor);
+    // Files cannot be handed over at all: no editor can listen for them.
+    bool handOverFolderUnusable() const;
+    // For that case: starts one editor with the names and ends.
+    void startEditorInstead();
     // Whether the editor is on its way, within the launcher's patience.
     bool editorOnItsWay() const;
     // The last attempt failed in a way every retry would repeat.
@@ -149,6 +174,7 @@ private:
     bool m_done = false;
     bool m_startedEditor = false;
     bool m_triedToStartEditor = false;
+    bool m_namesGivenToStartedEditor = false;
 };
 
 } // namespace Opener

@@ -37,6 +37,8 @@ DdeCommandServer::DdeCommandServer(DdeCommandTarget *target, AppState &state, QO
 {
     connect(&m_server, &DdeServer::executeReceived, this, &DdeCommandServer::received);
     connect(&m_server, &DdeServer::conversationEnded, this, &DdeCommandServer::conversationEnded);
+    // A name handed over is answered once it is open.
+    m_server.setAnswerHeldFor([](const QString &command) { return parse(command).kind == Kind::Open; });
     m_nextTurn.setSingleShot(true);
     m_nextTurn.setInterval(0);
     connect(&m_nextTurn, &QTimer::timeout, this, &DdeCommandServer::handleNext);
@@ -56,7 +58,22 @@ bool DdeCommandServer::listen()
 
 void DdeCommandServer::close()
 {
+    // The names not opened yet are refused by the server's close: they are
+    // not opened here, their senders hand them on.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [](const Received &item) { return item.heldAnswer != 0; }),
+                    m_pending.end());
+    m_answersAfterStart.clear();
     m_server.close();
+}
+
+void DdeCommandServer::pendingOpenFileHandled(qsizetype index)
+{
+    const auto held = m_answersAfterStart.constFind(index);
+    if (held == m_answersAfterStart.constEnd())
+        return;
+    m_server.answer(held.value(), true);
+    m_answersAfterStart.erase(held);
 }
 
 void DdeCommandServer::holdOpens()
@@ -130,9 +147,11 @@ void DdeCommandServer::received(const QString &command, qint64 peerPid, quint64 
             emit commandHandled(command);
         return;
     }
-    Received item{command, QString()};
+    Received item{command, QString(), conversation};
     // The sender's folder is read while the sender is still there.
     if (kind == Kind::Open) {
+        // Answered once the file is open.
+        item.heldAnswer = m_server.heldAnswer();
         item.senderFolder = PeerCredentials::currentFolderOf(pid_t(peerPid));
         m_handingOver.insert(conversation);
         if (!m_gatheringNotOpened) {
@@ -146,6 +165,13 @@ void DdeCommandServer::received(const QString &command, qint64 peerPid, quint64 
 
 void DdeCommandServer::conversationEnded(quint64 conversation)
 {
+    // Names whose sender hung up before their answer stay with the sender,
+    // which counts them as not handed over.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [conversation](const Received &item) {
+                                       return item.conversation == conversation && item.heldAnswer != 0;
+                                   }),
+                    m_pending.end());
     if (m_handingOver.remove(conversation))
         m_nextTurn.start();
 }
@@ -165,9 +191,17 @@ void DdeCommandServer::handleNext()
         // One open per turn; the pane's lines that follow it go along at once.
         do {
             const Received item = m_pending.takeFirst();
+            const bool waitsForStart = parse(item.command).kind == Kind::Open && !m_state.AppReady;
             linkExecute(item.command, item.senderFolder);
             if (!alive)
                 return;
+            // The name is open (or its failure noted for the box that names
+            // what could not be opened); one that waits for the start is
+            // answered once the start has opened it.
+            if (waitsForStart && item.heldAnswer != 0)
+                m_answersAfterStart.insert(m_state.PendingOpenFiles.size() - 1, item.heldAnswer);
+            else
+                m_server.answer(item.heldAnswer, true);
             emit commandHandled(item.command);
         } while (!m_pending.isEmpty() && parse(m_pending.first().command).kind != Kind::Open);
     } else if (m_gatheringNotOpened && m_handingOver.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/dde/DdeServer.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -30,14 +31,20 @@ class DdeCommandTarget;
 // The prefix must open the command exactly as received (case matters, no
 // leading blank); any other command is accepted and does nothing.
 //
-// Over the conversation, a command is answered as soon as it has arrived and
-// has its effect afterwards, one open per turn of the event loop, in the
-// order received: so a box that an open shows (a missing file, a binary
-// file's question) never keeps a sender waiting, and the conversation goes on
-// while it shows. A pane line with nothing waiting before it is written at
-// once, as it arrives. The files that cannot be opened while names are
-// handed over (missing, unreadable, past the window limit) are named in one
-// box, once the senders have hung up and every name they sent had its turn.
+// Over the conversation, a command has its effect after it has arrived, one
+// open per turn of the event loop, in the order received. An "op:" is
+// answered once its file is open (or its failure noted for the box below;
+// one that waits for the start, once the start has opened it), so a name the
+// editor has answered is never lost with it; while a box that an open shows
+// is up (a binary file's question), the sender hears that the editor works
+// on and waits. A name whose sender hung up before its answer is not opened
+// (the sender counts it as not handed over), and when the server stops (the
+// editor ends) the names it has not opened are refused, so their senders
+// hand them to the next editor. A pane line is answered at once, and with
+// nothing waiting before it is written at once, as it arrives. The files
+// that cannot be opened while names are handed over (missing, unreadable,
+// past the window limit) are named in one box, once the senders have hung
+// up and every name they sent had its turn.
 //
 // The main window owns one:
 //     m_ddeServer = new DdeCommandServer(this, state, this);   // this: a DdeCommandTarget
@@ -77,6 +84,10 @@ public:
     // The "op:" commands received and not yet handled.
     int heldOpenCount() const;
 
+    // The start has handled the name PendingOpenFiles holds at `index`: its
+    // sender gets its answer.
+    void pendingOpenFileHandled(qsizetype index);
+
     // Handles one execute command (MDIForm_LinkExecute) at once. `senderFolder` is
     // the current folder of the sending program, against which a name that
     // is still relative is tried; empty: it is not known. A name that stays
@@ -108,6 +119,9 @@ private:
     struct Received {
         QString command;
         QString senderFolder;
+        quint64 conversation = 0;
+        // The answer held until the command has had its effect (0: none).
+        quint64 heldAnswer = 0;
     };
 
     void received(const QString &command, qint64 peerPid, quint64 conversation);
@@ -120,6 +134,9 @@ private:
     AppState &m_state;
     DdeServer m_server;
     QList<Received> m_pending;
+    // The answers of the names that wait for the start, by their place in
+    // PendingOpenFiles.
+    QHash<qsizetype, quint64> m_answersAfterStart;
     // Conversations that handed names over and have not ended yet.
     QSet<quint64> m_handingOver;
     QTimer m_nextTurn;

@@ -230,6 +230,12 @@ bool EditorStartup::openDocumentFile(const QString &fileName)
     return OpenDocumentFile(m_main, path);
 }
 
+void EditorStartup::pendingOpenFileHandled(qsizetype index)
+{
+    if (DdeCommandServer *server = m_main ? m_main->ddeServer() : nullptr)
+        server->pendingOpenFileHandled(index);
+}
+
 void EditorStartup::beginOpeningFiles()
 {
     OpenBatch::begin();

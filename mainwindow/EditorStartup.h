@@ -43,6 +43,7 @@ public:
     bool afterMainWindowDrawn(std::function<bool()> step) override;
     bool showWelcome() override;
     bool openDocumentFile(const QString &fileName) override;
+    void pendingOpenFileHandled(qsizetype index) override;
     void beginOpeningFiles() override;
     void endOpeningFiles() override;
     bool focusMainWindow() override;

@@ -236,11 +236,16 @@ bool EditorSink::takeAnswers(bool wait)
             continue;
         if (got <= 0)
             return false;
+        int given = 0;
         for (ssize_t i = 0; i < got; ++i) {
+            // The editor's word that it works on is no answer.
+            if (answers[i] == DdeWire::kWorking)
+                continue;
             if (answers[i] != DdeWire::kAccepted)
                 return false;
+            ++given;
         }
-        m_outstanding -= int(got);
+        m_outstanding -= given;
         wait = false;
     }
     return true;

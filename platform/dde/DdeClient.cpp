@@ -141,12 +141,18 @@ bool DdeClient::execute(const QString &command)
 
     UnixStream *socket = m_socket.get();
     socket->write(DdeWire::frame(utf8));
-    const bool answered = waitFor([socket] { return socket->bytesAvailable() >= 1 || !socket->isConnected(); });
-    if (!answered)
-        return fail(Error::NotAnswered);
-    if (socket->bytesAvailable() < 1)
-        return fail(Error::Lost);
-    const char answer = socket->read(1).at(0);
+    // A server that says it works on (a message box of it is open, the file
+    // is being opened) is waited for: each word of it starts the wait anew.
+    char answer = DdeWire::kWorking;
+    while (answer == DdeWire::kWorking) {
+        const bool answered
+            = waitFor([socket] { return socket->bytesAvailable() >= 1 || !socket->isConnected(); });
+        if (!answered)
+            return fail(Error::NotAnswered);
+        if (socket->bytesAvailable() < 1)
+            return fail(Error::Lost);
+        answer = socket->read(1).at(0);
+    }
     if (answer != DdeWire::kAccepted)
         return fail(Error::Refused, QStringLiteral("the command was not accepted"));
     m_error = Error::None;

@@ -11,7 +11,8 @@ class UnixStream;
 // The client side of a conversation: open it on a service and topic, send
 // execute commands (each waits for the server's answer, in order), end it.
 // Every wait is bounded: a server that does not answer within the time-out
-// counts as failed. Waiting runs a local event loop, so a QCoreApplication
+// counts as failed; one that says it works on (DdeWire::kWorking) is waited
+// for as long as it keeps saying so. Waiting runs a local event loop, so a QCoreApplication
 // must exist; it is enough for a program of a few lines:
 //
 //     DdeClient client;

@@ -40,10 +40,10 @@ bool someoneListensAt(const QByteArray &path)
 
 } // namespace
 
-// One client's conversation: reads framed commands, answers each and hands
-// it to the server's signal. Handling may re-enter the event loop (a message
-// box); further data of this conversation then waits until the handler
-// returns, so its commands stay in order.
+// One client's conversation: reads framed commands, hands each to the
+// server's signal and answers them in order. Handling may re-enter the event
+// loop (a message box); further data of this conversation then waits until
+// the handler returns, so its commands stay in order.
 class DdeServer::Conversation : public QObject
 {
 public:
@@ -62,12 +62,15 @@ public:
         connect(socket, &UnixStream::disconnected, this, &Conversation::finish);
         socket->write(QByteArray::fromRawData(DdeWire::kGreeting, DdeWire::kGreetingSize));
         socket->flush();
+        m_working.setInterval(DdeWire::kWorkingIntervalMs);
+        connect(&m_working, &QTimer::timeout, this, &Conversation::tellWorking);
     }
 
     ~Conversation() override { m_server->forget(this); }
 
-    // Whether a command of it is being handled (a message box may be open).
-    bool isBusy() const { return m_busy; }
+    // Whether a command of it is being handled (a message box may be open),
+    // or its sender waits for an answer held back.
+    bool isBusy() const { return m_busy || heldCount() > 0; }
     bool isEnding() const { return m_closed; }
     qint64 silentMs() const { return m_silence.elapsed(); }
 
@@ -77,6 +80,51 @@ public:
         if (m_socket)
             m_socket->abort();
         finish();
+    }
+
+    // Ends it after refusing every answer still held: the sender learns that
+    // those commands were not carried out.
+    void refuseHeldAndEnd()
+    {
+        for (Answer &answer : m_answers) {
+            if (answer.byte == 0)
+                answer.byte = DdeWire::kRefused;
+        }
+        sendReadyAnswers();
+        if (m_socket)
+            m_socket->flush();
+        end();
+    }
+
+    // The command's number when its answer is held and not given yet.
+    quint64 held(quint64 command) const
+    {
+        for (const Answer &answer : m_answers) {
+            if (answer.command == command && answer.byte == 0)
+                return command;
+        }
+        return 0;
+    }
+
+    // True when the command is one of this conversation's.
+    bool give(quint64 command, char byte)
+    {
+        for (Answer &answer : m_answers) {
+            if (answer.command != command)
+                continue;
+            if (answer.byte == 0)
+                answer.byte = byte;
+            sendReadyAnswers();
+            if (m_socket)
+                m_socket->flush();
+            return true;
+        }
+        return false;
+    }
+
+    int heldCount() const
+    {
+        return int(std::count_if(m_answers.begin(), m_answers.end(), [](const Answer &a) { return a.byte == 0; }));
     }
 
 private:
@@ -94,8 +142,15 @@ private:
                 break;
             const quint32 size = DdeWire::frameSize(m_socket->peek(DdeWire::kHeaderSize).constData());
             if (size > DdeWire::kMaxCommandBytes) {
+                // The conversation ends: what it held is refused with it.
                 m_server->conversationRefused();
-                m_socket->write(QByteArray(1, DdeWire::kRefused));
+                for (Answer &answer : m_answers) {
+                    if (answer.byte == 0)
+                        answer.byte = DdeWire::kRefused;
+                }
+                m_answers.append(Answer{++m_server->m_lastCommand, DdeWire::kRefused});
+                sendReadyAnswers();
+                m_socket->flush();
                 m_socket->disconnectFromPeer();
                 break;
             }
@@ -103,11 +158,22 @@ private:
                 break;
             m_socket->skip(DdeWire::kHeaderSize);
             const QString command = NativeFileName::decode(m_socket->read(size));
-            m_socket->queue(QByteArray(1, DdeWire::kAccepted));
+            const quint64 number = ++m_server->m_lastCommand;
+            // Answered before it is handled, unless its answer waits for its
+            // effect.
+            const bool held = m_server->m_answerHeldFor && m_server->m_answerHeldFor(command);
+            m_answers.append(Answer{number, held ? char(0) : DdeWire::kAccepted});
+            sendReadyAnswers();
             QPointer<DdeServer> server(m_server);
+            Conversation *outerConversation = server->m_handledIn;
+            const quint64 outerCommand = server->m_handledCommand;
+            server->m_handledIn = this;
+            server->m_handledCommand = number;
             emit server->executeReceived(command, m_peerPid, m_number);
             if (!server)
                 return;
+            server->m_handledIn = outerConversation;
+            server->m_handledCommand = outerCommand;
         }
         // The answers of the commands read in one go leave together; a
         // handler that waits in an event loop of its own lets them out too.
@@ -119,10 +185,36 @@ private:
             deleteLater();
     }
 
+    // Queues the answers at the front that are given; the sender hears that
+    // the server works on while one waits.
+    void sendReadyAnswers()
+    {
+        QByteArray bytes;
+        while (!m_answers.isEmpty() && m_answers.constFirst().byte != 0)
+            bytes.append(m_answers.takeFirst().byte);
+        if (m_socket && !bytes.isEmpty())
+            m_socket->queue(bytes);
+        const bool waiting = !m_answers.isEmpty() && !m_closed;
+        if (waiting && !m_working.isActive())
+            m_working.start();
+        else if (!waiting)
+            m_working.stop();
+    }
+
+    void tellWorking()
+    {
+        if (!m_socket || m_closed || m_answers.isEmpty()) {
+            m_working.stop();
+            return;
+        }
+        m_socket->write(QByteArray(1, DdeWire::kWorking));
+    }
+
     void finish()
     {
         if (m_closed)
             return;
+        m_working.stop();
         if (m_socket && m_socket->overflowed())
             m_server->conversationRefused();
         m_closed = true;
@@ -136,6 +228,14 @@ private:
     qint64 m_peerPid;
     quint64 m_number;
     QElapsedTimer m_silence;
+    // The answers not sent yet, in the order of their commands; byte 0: not
+    // given yet.
+    struct Answer {
+        quint64 command = 0;
+        char byte = 0;
+    };
+    QList<Answer> m_answers;
+    QTimer m_working;
     bool m_busy = false;
     bool m_closed = false;
 };
@@ -210,12 +310,41 @@ void DdeServer::close()
         m_server = nullptr;
     }
     // A closed server takes no more commands: what its conversations send
-    // from now on is not answered, so their senders count it as not taken.
+    // from now on is not answered, and what it held is refused, so their
+    // senders count it as not taken.
     const QList<Conversation *> conversations = m_conversations;
     for (Conversation *conversation : conversations) {
         if (!conversation->isEnding())
-            conversation->end();
+            conversation->refuseHeldAndEnd();
     }
+}
+
+quint64 DdeServer::heldAnswer() const
+{
+    if (!m_handledIn || !m_conversations.contains(m_handledIn))
+        return 0;
+    return m_handledIn->held(m_handledCommand);
+}
+
+void DdeServer::answer(quint64 held, bool accepted)
+{
+    if (held == 0)
+        return;
+    const QList<Conversation *> conversations = m_conversations;
+    for (Conversation *conversation : conversations) {
+        if (!conversation->isEnding() && conversation->give(held, accepted ? DdeWire::kAccepted : DdeWire::kRefused))
+            return;
+    }
+}
+
+int DdeServer::heldAnswerCount() const
+{
+    int count = 0;
+    for (const Conversation *conversation : m_conversations) {
+        if (!conversation->isEnding())
+            count += conversation->heldCount();
+    }
+    return count;
 }
 
 bool DdeServer::isListening() const

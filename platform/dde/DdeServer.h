@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 class QTimer;
 class UnixListener;
 
@@ -18,6 +20,13 @@ class UnixListener;
 // conversations that arrive meanwhile are handled at once, while the further
 // commands of its own conversation wait for the handler to return (a handler
 // that must not hold its conversation leaves its work to a later turn).
+//
+// The answer of a command that setAnswerHeldFor() names waits instead until
+// answer() gives it, once the command has had its effect; the answers of the
+// commands after it in the same conversation wait behind it, and the sender
+// hears DdeWire::kWorking meanwhile. When the server stops serving, every
+// answer still held is given as a refusal, so the senders know what was not
+// carried out.
 //
 // The socket lies in the user's private runtime folder; a peer that runs as
 // another user is turned away before it can send anything.
@@ -53,6 +62,17 @@ public:
 
     // The user whose peers are served: the running user unless set.
     void setPermittedUid(uid_t uid) { m_permittedUid = uid; }
+
+    // The commands whose answers wait for answer().
+    void setAnswerHeldFor(std::function<bool(const QString &command)> held) { m_answerHeldFor = std::move(held); }
+    // From a handler of executeReceived: the number that answer() takes for
+    // the command being handled, when its answer is held (else 0).
+    quint64 heldAnswer() const;
+    // Gives a held answer: accepted, or refused. A number whose conversation
+    // has ended, or that was answered already, is ignored.
+    void answer(quint64 held, bool accepted);
+    // Answers held and not given yet.
+    int heldAnswerCount() const;
 
     // Conversations turned away or ended so far (another user, a command too
     // long, too much unread, no room for it).
@@ -102,4 +122,10 @@ private:
     int m_replaceAfterMs = kDefaultReplaceAfterMs;
     QList<Conversation *> m_conversations;
     QTimer *m_idleCheck = nullptr;
+    // The command being handled (executeReceived), and the number of the
+    // last command read.
+    Conversation *m_handledIn = nullptr;
+    quint64 m_handledCommand = 0;
+    quint64 m_lastCommand = 0;
+    std::function<bool(const QString &)> m_answerHeldFor;
 };

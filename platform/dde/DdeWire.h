@@ -11,7 +11,13 @@
 //    also those that are not UTF-8 (NativeFileName's escapes).
 //  - The server answers each command, in order, with one byte: kAccepted, or
 //    kRefused for a command longer than kMaxCommandBytes (after which the
-//    server ends the conversation).
+//    server ends the conversation) and for one it has not carried out when it
+//    stops serving. A command's answer may wait until the command has been
+//    carried out (a file handed over is answered once it is open); while an
+//    answer waits, the server sends kWorking every kWorkingIntervalMs from
+//    its event loop (a client waits longer than that for an answer), so a
+//    client can tell a busy server (a message box is open) from one that no
+//    longer answers. kWorking is no answer: the client skips it and waits on.
 //  - The client ends the conversation by closing the socket. The server ends
 //    one that sent more than kMaxUnreadBytes it has not read yet, and one
 //    that stays silent past its idle time.
@@ -21,6 +27,8 @@ inline constexpr char kGreeting[] = "DDE/1\n";
 inline constexpr qsizetype kGreetingSize = sizeof(kGreeting) - 1;
 inline constexpr char kAccepted = 'A';
 inline constexpr char kRefused = 'R';
+inline constexpr char kWorking = 'W';
+inline constexpr int kWorkingIntervalMs = 200;
 inline constexpr quint32 kMaxCommandBytes = 32 * 1024;
 inline constexpr qsizetype kHeaderSize = 4;
 // A client may send this many commands before it waits for their answers.

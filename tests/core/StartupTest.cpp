@@ -70,6 +70,7 @@ public:
             onOpen(name);
         return true;
     }
+    void pendingOpenFileHandled(qsizetype index) override { calls << QStringLiteral("handled:%1").arg(index); }
     bool focusMainWindow() override { return calls << QStringLiteral("focus"), true; }
     bool createScriptHost() override
     {
@@ -222,8 +223,10 @@ TEST_F(Startup, FilesSentDuringStartUpOpenAfterwardsInTheirOrder)
     const qsizetype cmd = services.calls.indexOf(QStringLiteral("open:/tmp/cmd.txt"));
     const qsizetype focus = services.calls.indexOf(QStringLiteral("focus"));
     EXPECT_LT(cmd, focus);
-    EXPECT_EQ(services.calls.mid(focus + 1, 2),
-              (QStringList{QStringLiteral("open:/tmp/one.txt"), QStringLiteral("open:/tmp/two.txt")}));
+    // Whoever handed each over hears of it once it has had its open.
+    EXPECT_EQ(services.calls.mid(focus + 1, 4),
+              (QStringList{QStringLiteral("open:/tmp/one.txt"), QStringLiteral("handled:0"),
+                           QStringLiteral("open:/tmp/two.txt"), QStringLiteral("handled:1")}));
     EXPECT_EQ(services.state.PendingOpenFiles.size(), 2);
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -65,6 +66,18 @@ bool showsExactly(RealDesktop &desktop, qint64 editor, const QStringList &files,
 
 // --- a file handed over while the editor asks whether it may close --------
 
+// A count of the process's output (/proc/<id>/io: "wchar", the bytes it
+// wrote); -1 when it cannot be read.
+qint64 ioCount(qint64 process, const char *which)
+{
+    const QList<QByteArray> lines = TestSupport::readFile(QStringLiteral("/proc/%1/io").arg(process)).split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(QByteArray(which) + ':'))
+            return line.mid(qsizetype(std::strlen(which)) + 1).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 enum class Answer { No, Yes, Cancel };
 
 struct ClosingCase {
@@ -86,8 +99,9 @@ protected:
 };
 
 // The person closes the editor (Alt+F4) with a changed document; while the
-// save question shows, the launcher hands a file over and ends. Whatever the
-// answer, the editor goes on running with that file open.
+// save question shows, the launcher hands a file over and waits for it to
+// open. Whatever the answer, the editor goes on running with that file open,
+// and the launcher then ends.
 TEST_P(DesktopHandOverWhileClosing, TheFileHandedOverKeepsTheEditorWithTheFileOpen)
 {
     const ClosingCase &c = GetParam();
@@ -111,13 +125,21 @@ TEST_P(DesktopHandOverWhileClosing, TheFileHandedOverKeepsTheEditorWithTheFileOp
     ASSERT_TRUE(editor.running());
 
     DesktopProgram opener(QStringLiteral("opener"), {handed}, scriptedBoxes(QStringLiteral("opener"), QByteArray()));
-    EXPECT_TRUE(opener.endsCleanly(3 * TestSupport::kProgramCeilingMs));
-    EXPECT_EQ(loggedBoxes(QStringLiteral("opener")), QStringList());
+    // The name is sent; its answer waits for the file to open, and the
+    // launcher waits for it.
+    const qint64 frame = 4 + (QStringLiteral("op:") + handed).toUtf8().size();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ioCount(opener.processId(), "wchar") >= frame; },
+                                       TestSupport::kProgramCeilingMs))
+        << opener.output().toStdString();
+    EXPECT_TRUE(opener.running());
     ASSERT_TRUE(editor.running());
 
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return desktop.click(editor.processId(), QStringLiteral("push button"), QLatin1String(c.button)); },
         TestSupport::kProgramCeilingMs));
+    // Once the file is open, the launcher is done.
+    EXPECT_TRUE(opener.endsCleanly(3 * TestSupport::kProgramCeilingMs));
+    EXPECT_EQ(loggedBoxes(QStringLiteral("opener")), QStringList());
     const QStringList expected = c.answer == Answer::Cancel ? QStringList{changed, handed} : QStringList{handed};
     QStringList shown;
     EXPECT_TRUE(showsExactly(desktop, editor.processId(), expected, TestSupport::kProgramCeilingMs, &shown))

@@ -1,9 +1,10 @@
 // Many names handed to the running editor at once, through the built
 // launcher and the built editor on the test desktop: the editor opens what
 // its window limit allows, names every file it could not open (missing, or
-// past the limit) in one box that fits the screen, and keeps answering
-// meanwhile; the launcher's hand-off succeeds. And a launcher started while
-// the editor itself starts hands its names over, and nothing else.
+// past the limit) in one box that fits the screen, and takes further
+// hand-overs meanwhile (their names wait for the box); the launcher's
+// hand-off succeeds. And a launcher started while the editor itself starts
+// hands its names over, and nothing else.
 #include "EditorHandOver.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
@@ -149,10 +150,14 @@ TEST_P(DesktopHandOver, TheEditorOpensUpToItsLimitNamesTheRestInOneBoxThatFitsTh
         ASSERT_TRUE(editor.running());
     }
 
-    // The editor still answers a hand-off (while the box shows, when there is one).
+    // The editor still takes a hand-off; while the box shows, the name waits
+    // for it to close, and its sender waits for the name's answer.
     DesktopProgram again(QStringLiteral("opener"), {present.first()},
                          scriptedBoxes(QStringLiteral("again"), QByteArray()));
-    EXPECT_TRUE(again.endsCleanly(TestSupport::kProgramCeilingMs));
+    if (!boxDue)
+        EXPECT_TRUE(again.endsCleanly(TestSupport::kProgramCeilingMs));
+    else
+        EXPECT_TRUE(again.running());
     EXPECT_EQ(loggedBoxes(QStringLiteral("again")), QStringList());
     ASSERT_TRUE(editor.running());
 
@@ -204,6 +209,10 @@ TEST_P(DesktopHandOver, TheEditorOpensUpToItsLimitNamesTheRestInOneBoxThatFitsTh
                                        TestSupport::kProgramCeilingMs));
     ASSERT_TRUE(editor.running());
     EXPECT_EQ(loggedBoxes(QStringLiteral("editor")).size(), 1);
+    // The name handed over meanwhile had its turn: its sender is done.
+    EXPECT_TRUE(again.endsCleanly(TestSupport::kProgramCeilingMs));
+    EXPECT_EQ(loggedBoxes(QStringLiteral("again")), QStringList());
+    ASSERT_TRUE(editor.running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DesktopHandOver,

@@ -8,7 +8,9 @@
 #include "platform/dde/RuntimeFolder.h"
 #include "platform/dde/SingleInstanceLock.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QTimer>
 
@@ -97,20 +99,151 @@ TEST(Opener, ARunningEditorGetsTheCommandLineAtOnce)
     EXPECT_EQ(editor.commands.last(), QStringLiteral("op:"));
 }
 
-TEST(Opener, StartsTheEditorWhenNoneRunsAndRetriesUntilItAnswers)
+// Without a name to give it, the editor is started with "/nointro" and the
+// launcher retries until it answers, then hands "op:" over.
+TEST(Opener, WithoutANameItStartsTheEditorWithTheSwitchAndRetriesUntilItAnswers)
 {
     const QString log = TestSupport::path(QStringLiteral("started.log"));
     // The editor takes no lock: one that holds it while it starts is waited
     // for within an attempt (its time counts as no retry), so only without
     // it do the 200 ms before it serves surely pass as failed retries.
     ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--serve --delay-ms 200 --exit-after 1 --log ") + log);
-    Opener::frmMain launcher(QStringLiteral("/home/u/a.txt"), quickSettings());
+    Opener::frmMain launcher(QStringLiteral(""), quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_TRUE(launcher.startedEditor());
+    EXPECT_FALSE(launcher.namesGivenToStartedEditor());
     EXPECT_GT(launcher.OpenRetryCount(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(log).size() == 1; }));
     EXPECT_EQ(TestSupport::loggedLines(log).value(0), QStringLiteral("argv: /nointro"));
-    EXPECT_EQ(TestSupport::loggedCommands(log), QStringList{QStringLiteral("op:/home/u/a.txt")});
+    EXPECT_EQ(TestSupport::loggedCommands(log), QStringList{QStringLiteral("op:")});
+}
+
+// The editor the launcher starts gets the names on its command line, each
+// one argument, and the launcher is done: nothing is handed over twice.
+TEST(Opener, StartsTheEditorWithTheNamesOnItsCommandLine)
+{
+    const QString log = TestSupport::path(QStringLiteral("started.log"));
+    ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lock --serve --lifetime-ms 3000 --log ") + log);
+    Opener::frmMain launcher(QStringList{QStringLiteral("/home/u/a b.txt"), QStringLiteral("/home/u/c.txt")},
+                             quickSettings());
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_TRUE(launcher.startedEditor());
+    EXPECT_TRUE(launcher.namesGivenToStartedEditor());
+    EXPECT_EQ(launcher.OpenRetryCount(), 0);
+    EXPECT_TRUE(launcher.pendingTexts().isEmpty());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !TestSupport::loggedLines(log).isEmpty(); }));
+    EXPECT_EQ(TestSupport::loggedLines(log).value(0), QStringLiteral("argv: /home/u/a b.txt|/home/u/c.txt"));
+    EXPECT_EQ(TestSupport::loggedCommands(log), QStringList());
+}
+
+TEST(Opener, TheArgumentsOfAStartedEditor)
+{
+    EXPECT_EQ(Opener::frmMain::EditorArgumentsFor({QStringLiteral("/a"), QStringLiteral("-b")}),
+              (QStringList{QStringLiteral("/a"), QStringLiteral("-b")}));
+    // No name, or only one the editor would read as its switch: the names
+    // are handed over instead.
+    EXPECT_EQ(Opener::frmMain::EditorArgumentsFor({QString()}), QStringList());
+    EXPECT_EQ(Opener::frmMain::EditorArgumentsFor({QStringLiteral("/nointro")}), QStringList());
+    EXPECT_EQ(Opener::frmMain::EditorArgumentsFor({QStringLiteral("/nointro"), QStringLiteral("/a")}),
+              (QStringList{QStringLiteral("/nointro"), QStringLiteral("/a")}));
+}
+
+// An editor whose answers wait for the files to open (a box of it is up)
+// and that says meanwhile that it works on is waited for, past the time-out
+// of an answer: the launcher neither gives up nor starts another editor.
+TEST(Opener, AnEditorThatWorksOnIsWaitedForPastTheTimeOut)
+{
+    ServedEditor editor;
+    editor.server.setAnswerHeldFor([](const QString &) { return true; });
+    QList<quint64> held;
+    QObject::connect(&editor.server, &DdeServer::executeReceived,
+                     [&](const QString &, qint64) { held << editor.server.heldAnswer(); });
+    ASSERT_TRUE(editor.server.listen());
+    Opener::Settings settings = quickSettings(10);
+    // Each answer comes well past the time-out of an answer (500 ms).
+    QTimer answerer;
+    answerer.setInterval(1500);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (quint64 number : std::as_const(held))
+            editor.server.answer(number, true);
+        held.clear();
+    });
+    answerer.start();
+    Opener::frmMain launcher(QStringList{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt")},
+                             settings);
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_FALSE(launcher.startedEditor());
+    EXPECT_EQ(launcher.OpenRetryCount(), 0);
+    EXPECT_EQ(editor.commands, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt")}));
+}
+
+// The editor ends while names are handed over: what it answered is its, the
+// name it refused as it stopped serving and those after it go to the editor
+// the launcher starts, on its command line.
+TEST(Opener, NamesTheEndingEditorDidNotOpenGoToTheNextEditor)
+{
+    const QString log = TestSupport::path(QStringLiteral("started.log"));
+    ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lock --lifetime-ms 3000 --log ") + log);
+    ServedEditor editor;
+    editor.server.setAnswerHeldFor([](const QString &) { return true; });
+    QObject::connect(&editor.server, &DdeServer::executeReceived, [&](const QString &command, qint64) {
+        const quint64 number = editor.server.heldAnswer();
+        if (command.endsWith(QLatin1String("1.txt")))
+            QTimer::singleShot(0, [&editor, number] { editor.server.answer(number, true); });
+        else
+            QTimer::singleShot(100, [&editor] { editor.server.close(); });
+    });
+    ASSERT_TRUE(editor.server.listen());
+    Opener::frmMain launcher(QStringList{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"),
+                                         QStringLiteral("/home/u/3.txt")},
+                             quickSettings(10));
+    EXPECT_EQ(runLauncher(launcher), 0);
+    EXPECT_TRUE(launcher.startedEditor());
+    EXPECT_TRUE(launcher.namesGivenToStartedEditor());
+    EXPECT_EQ(editor.commands, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt")}));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !TestSupport::loggedLines(log).isEmpty(); }));
+    EXPECT_EQ(TestSupport::loggedLines(log), QStringList{QStringLiteral("argv: /home/u/2.txt|/home/u/3.txt")});
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+}
+
+// Where files cannot be handed over at all (the hand-over folder is a file,
+// or a link), no editor could ever listen: each launcher starts one editor
+// with its names at once, and ends, with no retries.
+TEST(Opener, AnUnusableHandOverFolderStartsOneEditorWithTheNamesAtOnce)
+{
+    for (const bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "a link" : "a file");
+        const QString folder = RuntimeFolder::path();
+        ASSERT_FALSE(folder.isEmpty());
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        if (asLink) {
+            const QString elsewhere = TestSupport::path(QStringLiteral("elsewhere"));
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            ASSERT_TRUE(QFile::link(elsewhere, folder));
+        } else {
+            QFile inTheWay(folder);
+            ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+            inTheWay.write("in the way\n");
+        }
+        const QString log = TestSupport::path(asLink ? QStringLiteral("link.log") : QStringLiteral("file.log"));
+        ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lifetime-ms 100 --log ") + log);
+        for (const QString &name : {QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt")}) {
+            Opener::frmMain launcher(QStringList{name}, quickSettings(10));
+            EXPECT_EQ(runLauncher(launcher), 0);
+            EXPECT_TRUE(launcher.namesGivenToStartedEditor());
+            // No retry: the launcher does not wait for an editor that
+            // cannot listen.
+            EXPECT_EQ(launcher.OpenRetryCount(), 0);
+        }
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedLines(log).size() == 2; }));
+        QStringList starts = TestSupport::loggedLines(log);
+        starts.sort();
+        EXPECT_EQ(starts, (QStringList{QStringLiteral("argv: /home/u/1.txt"), QStringLiteral("argv: /home/u/2.txt")}));
+        EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+            << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+        QFile::remove(folder);
+    }
 }
 
 TEST(Opener, AnEditorThatIsStartingIsNotStartedAgain)

@@ -8,6 +8,7 @@
 #include "platform/dde/EditorLink.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -266,22 +267,36 @@ public:
     qsizetype callsWhenTheBoxClosed = 0;
 };
 
-// Every command is answered as soon as it has arrived: a box that an open
-// shows keeps no sender waiting, and the commands behind it have their
-// effect, in order, once it is closed.
-TEST_F(DdeCommandServerTest, ABoxThatAnOpenShowsKeepsNoSenderWaiting)
+// A box that an open shows holds that name's answer until the file is open:
+// the sender hears that the editor works on and waits, past its own
+// time-out; the commands behind the box have their effect, in order, once it
+// is closed, and every answer comes.
+TEST_F(DdeCommandServerTest, ABoxThatAnOpenShowsHoldsItsAnswerWhileTheSenderWaits)
 {
     BoxShowingTarget boxTarget;
     DdeCommandServer server(&boxTarget, state);
     ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
     QProcess sender;
-    boxTarget.closeBox = [&] { return sender.state() == QProcess::NotRunning; };
+    QElapsedTimer shown;
+    QByteArray outputWhileShown;
+    // The box stays up for three of the sender's time-outs (how long the
+    // person leaves it open; no verdict waits on it).
+    boxTarget.closeBox = [&] {
+        if (!shown.isValid())
+            shown.start();
+        outputWhileShown += sender.readAllStandardOutput();
+        return shown.elapsed() > 900 || sender.state() == QProcess::NotRunning;
+    };
     sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"),
-                 {QStringLiteral("--timeout"), QStringLiteral("3000"), QStringLiteral("op:/home/u/a.txt"),
+                 {QStringLiteral("--timeout"), QStringLiteral("300"), QStringLiteral("op:/home/u/a.txt"),
                   QStringLiteral("op:/home/u/b.txt"), QStringLiteral("sn:between"), QStringLiteral("op:/home/u/c.txt")});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sender.state() == QProcess::NotRunning; },
                                        TestSupport::kProgramCeilingMs));
-    EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardOutput().toStdString();
+    const QByteArray output = outputWhileShown + sender.readAllStandardOutput();
+    EXPECT_EQ(sender.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(output, QByteArray("ok op:/home/u/a.txt\nok op:/home/u/b.txt\nok sn:between\nok op:/home/u/c.txt\n"));
+    // No answer while the box showed.
+    EXPECT_EQ(outputWhileShown, QByteArray());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return server.pendingCount() == 0 && boxTarget.calls.size() == 4; }));
     EXPECT_TRUE(boxTarget.boxClosedInTime);
     // Nothing behind the box had its effect while it showed.
@@ -290,6 +305,76 @@ TEST_F(DdeCommandServerTest, ABoxThatAnOpenShowsKeepsNoSenderWaiting)
     EXPECT_EQ(boxTarget.calls, (QStringList{QStringLiteral("open|/home/u/a.txt"), QStringLiteral("open|/home/u/b.txt"),
                                             QStringLiteral("status|between|-|plain"),
                                             QStringLiteral("open|/home/u/c.txt")}));
+}
+
+// The editor ends while names are handed over: the names it has not opened
+// are refused (their sender hands them on) and never opened here; a name
+// whose sender hung up before its answer is not opened either.
+TEST_F(DdeCommandServerTest, NamesNotOpenedAreRefusedWhenTheServerStops)
+{
+    BoxShowingTarget boxTarget;
+    DdeCommandServer server(&boxTarget, state);
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    QProcess sender;
+    QProcess other;
+    bool otherStarted = false;
+    // While the first open's box shows, another sender's name arrives; then
+    // the editor ends.
+    boxTarget.closeBox = [&] {
+        if (!otherStarted) {
+            otherStarted = true;
+            other.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"), {QStringLiteral("op:/home/u/c.txt")});
+        }
+        if (server.pendingCount() < 1)
+            return false;
+        server.close();
+        return true;
+    };
+    sender.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"),
+                 {QStringLiteral("op:/home/u/a.txt"), QStringLiteral("op:/home/u/b.txt")});
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return sender.state() == QProcess::NotRunning && other.state() == QProcess::NotRunning; },
+        TestSupport::kProgramCeilingMs));
+    for (QProcess *process : {&sender, &other}) {
+        const QByteArray output = process->readAllStandardOutput();
+        EXPECT_NE(process->exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.startsWith("failed ")) << output.toStdString();
+        EXPECT_TRUE(output.contains("refused")) << output.toStdString();
+    }
+    EXPECT_EQ(server.pendingCount(), 0);
+    EXPECT_TRUE(boxTarget.boxClosedInTime);
+    // Nothing is left to open.
+    EXPECT_EQ(boxTarget.calls, QStringList{QStringLiteral("open|/home/u/a.txt")});
+}
+
+TEST_F(DdeCommandServerTest, ANameWhoseSenderHungUpIsNotOpened)
+{
+    BoxShowingTarget boxTarget;
+    DdeCommandServer server(&boxTarget, state);
+    ASSERT_TRUE(server.listen()) << server.errorString().toStdString();
+    QProcess first;
+    QProcess second;
+    bool secondStarted = false;
+    // While the first name's box shows, a second sender's name arrives and
+    // that sender is ended before its answer.
+    boxTarget.closeBox = [&] {
+        if (!secondStarted) {
+            second.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"),
+                         {QStringLiteral("op:/home/u/b.txt")});
+            secondStarted = true;
+            return false;
+        }
+        if (second.state() != QProcess::NotRunning && server.pendingCount() == 1)
+            second.kill();
+        return second.state() == QProcess::NotRunning && server.pendingCount() == 0;
+    };
+    first.start(TestSupport::binaryDir() + QStringLiteral("/dde_send"), {QStringLiteral("op:/home/u/a.txt")});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return first.state() == QProcess::NotRunning; },
+                                       TestSupport::kProgramCeilingMs));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(boxTarget.boxClosedInTime);
+    EXPECT_EQ(server.pendingCount(), 0);
+    EXPECT_EQ(boxTarget.calls, QStringList{QStringLiteral("open|/home/u/a.txt")});
 }
 
 TEST(EditorLinkNames, TheLauncherAndTheEditorUseOneServiceName)

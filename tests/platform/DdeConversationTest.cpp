@@ -454,6 +454,106 @@ TEST(DdeConversation, AClosedServerAnswersNoMoreCommandsOfItsOpenConversations)
     EXPECT_EQ(received.commands, QStringList{QStringLiteral("op:/first.txt")});
 }
 
+// A command whose answer waits for its effect: the sender hears that the
+// server works on (and waits past its time-out), the answers of the commands
+// after it in the same conversation wait behind it, and the answer comes
+// once given.
+TEST(DdeConversation, AHeldAnswerComesOnceGivenAndTheSenderWaitsMeanwhile)
+{
+    DdeServer server(kService, kTopic);
+    server.setAnswerHeldFor([](const QString &command) { return command.startsWith(QLatin1String("op:")); });
+    ASSERT_TRUE(server.listen());
+    QList<quint64> held;
+    QObject::connect(&server, &DdeServer::executeReceived,
+                     [&](const QString &, qint64) { held << server.heldAnswer(); });
+
+    // Through the client: its time-out is far shorter than the wait.
+    DdeClient client(500);
+    ASSERT_TRUE(client.open(kService, kTopic));
+    QTimer::singleShot(2000, [&] { server.answer(held.value(0), true); });
+    EXPECT_TRUE(client.execute(QStringLiteral("op:/a.txt"))) << client.errorString().toStdString();
+    EXPECT_TRUE(client.execute(QStringLiteral("sn:not held")));
+    ASSERT_EQ(held.size(), 2);
+    EXPECT_NE(held.at(0), 0u);
+    EXPECT_EQ(held.at(1), 0u);
+    EXPECT_EQ(server.heldAnswerCount(), 0);
+    client.close();
+
+    // On the wire: until the held answer is given, only the word that the
+    // server works on comes; then both answers, in order.
+    held.clear();
+    QLocalSocket raw;
+    raw.connectToServer(server.socketPath());
+    ASSERT_TRUE(raw.waitForConnected(2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return raw.bytesAvailable() >= DdeWire::kGreetingSize; }, 3000));
+    raw.read(DdeWire::kGreetingSize);
+    raw.write(DdeWire::frame("op:/b.txt") + DdeWire::frame("sn:after"));
+    raw.flush();
+    QByteArray heard;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            heard += raw.readAll();
+            return heard.count(DdeWire::kWorking) >= 2;
+        },
+        3000));
+    EXPECT_EQ(heard, QByteArray(heard.size(), DdeWire::kWorking));
+    EXPECT_EQ(server.heldAnswerCount(), 1);
+    server.answer(held.value(0), true);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            heard += raw.readAll();
+            return heard.endsWith(QByteArray(2, DdeWire::kAccepted));
+        },
+        3000))
+        << heard.toStdString();
+    heard.chop(2);
+    EXPECT_EQ(heard, QByteArray(heard.size(), DdeWire::kWorking));
+    // Given once only: the next answer on the wire is the next command's.
+    server.answer(held.value(0), false);
+    raw.write(DdeWire::frame("sn:next"));
+    raw.flush();
+    heard.clear();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            heard += raw.readAll();
+            return !heard.isEmpty();
+        },
+        3000));
+    EXPECT_EQ(heard, QByteArray(1, DdeWire::kAccepted));
+}
+
+// A server that stops serving refuses what it held: the sender learns that
+// the command was not carried out. A held answer whose sender hung up is
+// forgotten.
+TEST(DdeConversation, AServerThatStopsRefusesTheAnswersItHeld)
+{
+    DdeServer server(kService, kTopic);
+    server.setAnswerHeldFor([](const QString &) { return true; });
+    ASSERT_TRUE(server.listen());
+    QList<quint64> held;
+    QObject::connect(&server, &DdeServer::executeReceived,
+                     [&](const QString &, qint64) { held << server.heldAnswer(); });
+
+    {
+        QLocalSocket gone;
+        gone.connectToServer(server.socketPath());
+        ASSERT_TRUE(gone.waitForConnected(2000));
+        gone.write(DdeWire::frame("op:/gone.txt"));
+        gone.flush();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return server.heldAnswerCount() == 1; }, 3000));
+        gone.abort();
+    }
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.heldAnswerCount() == 0; }, 3000));
+    server.answer(held.value(0), true);
+
+    DdeClient client(2000);
+    ASSERT_TRUE(client.open(kService, kTopic));
+    QTimer::singleShot(300, [&] { server.close(); });
+    EXPECT_FALSE(client.execute(QStringLiteral("op:/refused.txt")));
+    EXPECT_EQ(client.error(), DdeClient::Error::Refused);
+    EXPECT_EQ(held.size(), 2);
+}
+
 TEST(DdeConversation, AFolderThatIsALinkIsNotUsed)
 {
     const QString target = TestSupport::path(QStringLiteral("elsewhere"));
