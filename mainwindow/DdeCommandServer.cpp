@@ -191,13 +191,15 @@ void DdeCommandServer::handleNext()
         // One open per turn; the pane's lines that follow it go along at once.
         do {
             const Received item = m_pending.takeFirst();
-            const bool waitsForStart = parse(item.command).kind == Kind::Open && !m_state.AppReady;
+            const qsizetype waitingBefore = m_state.PendingOpenFiles.size();
             linkExecute(item.command, item.senderFolder);
             if (!alive)
                 return;
             // The name is open (or its failure noted for the box that names
             // what could not be opened); one that waits for the start is
             // answered once the start has opened it.
+            // (A name refused at once, such as a relative one, is answered now.)
+            const bool waitsForStart = m_state.PendingOpenFiles.size() > waitingBefore;
             if (waitsForStart && item.heldAnswer != 0)
                 m_answersAfterStart.insert(m_state.PendingOpenFiles.size() - 1, item.heldAnswer);
             else
