@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMetaObject>
+#include <QTimer>
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -183,6 +184,7 @@ void frmDoc::buildBody()
     connect(m_rt, &SourceView::Change, this, &frmDoc::sourceTextChanged);
     connect(m_rt, &SourceView::SelChange, this, &frmDoc::rt_SelChange);
     connect(m_rt, &SourceView::GotFocus, this, &frmDoc::rt_GotFocus);
+    connect(m_rt, &SourceView::LanguageChanged, this, &frmDoc::onLanguageChanged);
     connect(m_rt, &SourceView::MouseUp, this, [this](int button, int shift, int x, int y, bool *handled) {
         const bool result = rt_MouseUp(button, shift, x, y);
         if (handled)
@@ -306,10 +308,44 @@ void frmDoc::Form_Activate()
     host->setStatusText(2, QStringLiteral("Position"));
     host->documentState().publishActiveDocument(true, ViewMode);
     host->enableDocumentButtons();
+    showLanguageParts();
+}
+
+void frmDoc::showLanguageParts()
+{
     showWebControls(isWebLanguage(m_rt->Language()));
-    host->controlSize();
+    if (DocumentHost *host = m_host.get())
+        host->controlSize();
     Form_Resize();
-    host->resetRunMenu();
+    if (DocumentHost *host = m_host.get())
+        host->resetRunMenu();
+}
+
+void frmDoc::onLanguageChanged()
+{
+    // A change of language may come in two steps (to plain text, then to the
+    // new one): the frame follows once, after the last.
+    if (m_languageFollowPending)
+        return;
+    m_languageFollowPending = true;
+    QTimer::singleShot(0, this, &frmDoc::followLanguage);
+}
+
+void frmDoc::followLanguage()
+{
+    m_languageFollowPending = false;
+    DocumentHost *host = m_host.get();
+    QMdiArea *area = host ? host->documentArea() : nullptr;
+    // Another window's language shows when that window is activated.
+    if (m_unloaded || !area || area->currentSubWindow() != this)
+        return;
+    // As an activation and the view's focus do: the Language menu's check
+    // mark, the status bar and the indentation, the view tabs, the HTML
+    // toolbar and the Run menu.
+    SetLang();
+    showLanguageParts();
+    if (isWebLanguage(m_rt->Language()))
+        host->enableAllHtmlButtons();
 }
 
 void frmDoc::showNameInStatusBar()

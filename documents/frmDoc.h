@@ -191,6 +191,13 @@ private:
     void buildBody();
     int fileTabIndex() const;
     void showWebControls(bool web);
+    // The parts of the frame that follow the active document's language:
+    // the view tabs, the HTML toolbar and the Run menu.
+    void showLanguageParts();
+    // The view's language changed: an active document's frame follows it
+    // once the change has settled.
+    void onLanguageChanged();
+    void followLanguage();
     void rt_Change();
     // Every change of the source view's text: rt_Change, or the mark taken
     // off where the text is back at a save point that holds the file's text.
@@ -219,6 +226,7 @@ private:
     AutosaveCopy m_lastAutosaveCopy;
     QPointer<SourceViewBackgroundSave> m_autosaveInBackground;
     bool m_unloaded = false;
+    bool m_languageFollowPending = false;
 };
 
 } // namespace Dalvex

@@ -159,8 +159,11 @@ void frmFTP::buildControls()
     layout->addWidget(buildSplitArea(), 1);
 
     auto *bottom = new QGridLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("File Name:"), this), 0, 0);
+    auto *fileLabel = new QLabel(QStringLiteral("File Name:"), this);
+    bottom->addWidget(fileLabel, 0, 0);
     txtFile = new QLineEdit(this);
+    // A screen reader names the box by its label.
+    fileLabel->setBuddy(txtFile);
     bottom->addWidget(txtFile, 0, 1);
     cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
     cmdOpen->setDefault(true);

@@ -285,7 +285,7 @@ void FileController::saveToFtp()
         return;
     m_window.documentTable().ActiveDocIndex = short(document->slot());
     frmFTP::SaveToFtp(*ftp, &m_window.frame(),
-                      TextCodec::encode(document->rt()->Text(), document->rt()->fileEncoding()), document->slot());
+                      document->rt()->fileBytes(), document->slot());
 }
 
 void FileController::saveDocument()

@@ -52,7 +52,7 @@ public:
         if (!MayChangeEncoding(*window, ftpFileName))
             return false;
         if (window->rt()->fileEncoding() != before)
-            bytes = TextCodec::encode(window->rt()->Text(), window->rt()->fileEncoding());
+            bytes = window->rt()->fileBytes();
         return true;
     }
 

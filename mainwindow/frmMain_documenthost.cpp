@@ -9,7 +9,6 @@
 #include "panes/frmLookup.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
-#include "platform/TextCodec.h"
 #include "platform/explorer/FolderFileTree.h"
 #include "platform/panels/DockingPanelManager.h"
 #include "platform/sourceview/SourceView.h"
@@ -82,7 +81,7 @@ QString frmMain::saveDialogFilter()
 bool frmMain::uploadDocument(frmDoc &window)
 {
     // The bytes of its local copy: its own encoding and line ends.
-    const QByteArray bytes = TextCodec::encode(window.rt()->Text(), window.rt()->fileEncoding());
+    const QByteArray bytes = window.rt()->fileBytes();
     if (!m_ftpHost)
         return false;
     return UploadFtpDocument(*m_ftpHost, window.FTPAccount, window.FTPFileName, bytes, window.FTPDir, this);

@@ -168,7 +168,8 @@ void SourceView::flushPendingChange()
 
 QString SourceView::Text() const
 {
-    return text();
+    // The whole text: the control's own call ends at the first zero byte.
+    return QString::fromUtf8(documentBytes());
 }
 
 void SourceView::SetText(const QString &text)
@@ -218,8 +219,24 @@ QByteArray SourceView::documentBytes() const
 {
     // Copied around the control's editing gap, which stays where it is.
     const long length = SendScintilla(SCI_GETLENGTH);
+    // The control ends what it copies with a zero byte of its own: an empty
+    // text gets no buffer to write it into (the shared empty one is not
+    // writable).
+    if (length <= 0)
+        return QByteArray();
     QByteArray bytes(length, Qt::Uninitialized);
     SendScintilla(SCI_GETTEXT, length + 1, bytes.data());
+    return bytes;
+}
+
+QByteArray SourceView::fileBytes() const
+{
+    const QByteArray bytes = documentBytes();
+    switch (m_encoding) {
+    case TextCodec::Encoding::Utf8WithBom: return QByteArrayLiteral("\xEF\xBB\xBF") + bytes;
+    case TextCodec::Encoding::Windows1252: return TextCodec::toWindows1252(QString::fromUtf8(bytes));
+    case TextCodec::Encoding::Utf8: break;
+    }
     return bytes;
 }
 

@@ -139,6 +139,9 @@ public:
     int LineCount() const;
     // The text as the control holds it: UTF-8.
     QByteArray documentBytes() const;
+    // The whole text in the file's encoding, as a save writes it (zero bytes
+    // included).
+    QByteArray fileBytes() const;
     // Replaces bytes [start, end) as one undo step; the caret goes after them.
     void replaceBytes(long start, long end, const QByteArray &bytes);
     // What assistive technologies are told of this view.

@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -551,6 +552,74 @@ TEST_F(FtpTransfers, ARefreshWithTheServerGoneShowsTheListingsMessage)
     EXPECT_TRUE(added.contains(QStringLiteral("ListDir error code: 12029"))) << added.toStdString();
     for (const QString &line : TestSupport::dialogs().log())
         EXPECT_FALSE(line.contains(QStringLiteral("upload"))) << line.toStdString();
+}
+
+// Zero bytes in a remote file go through every step whole: the open shows
+// them, a letter typed and Ctrl+S send the whole text back, and Save To FTP
+// sends it to another file and the document that takes the local one's
+// place holds it too.
+TEST_F(FtpTransfers, ZeroBytesGoToTheServerAndStayInTheDocument)
+{
+    if (!startServer())
+        GTEST_SKIP() << server->why().toStdString();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"one.txt", QByteArray("head\0tail", 9)},
+        {"several.txt", QByteArray("a\0b\0\0c\nline two\0\n", 18)},
+        {"last.txt", QByteArray("ends in a zero\0", 15)},
+        {"first.txt", QByteArray("\0\0starts with two", 17)},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        server->writeFile(name, c.bytes);
+        ASSERT_NO_FATAL_FAILURE(connectBrowser());
+        openRemote(name);
+        QPointer<frmDoc> document = activeDocument();
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->Ftp);
+        EXPECT_EQ(document->rt()->documentBytes(), c.bytes);
+        browser->reject();
+        QApplication::processEvents();
+
+        // One letter typed, Ctrl+S.
+        document->rt()->SetCaretPos(0, 0);
+        QTest::keyClicks(document->rt(), QStringLiteral("x"));
+        ASSERT_TRUE(document->Changed);
+        EXPECT_EQ(main->ExecM(QStringLiteral("&Save Document")), QString());
+        ASSERT_TRUE(editorRunning());
+        EXPECT_FALSE(document->Changed);
+        EXPECT_EQ(server->readFile(name), "x" + c.bytes);
+        EXPECT_EQ(document->rt()->documentBytes(), "x" + c.bytes);
+
+        // Another letter, File > Save To FTP under another name.
+        const QString copy = QStringLiteral("copy-") + name;
+        QTest::keyClicks(document->rt(), QStringLiteral("y"));
+        TestSupport::whenTrue(
+            [] {
+                frmFTP *shown = frmFTP::existing();
+                return shown && shown->isVisible() && shown->windowTitle() == QLatin1String("Save Document");
+            },
+            [copy] {
+                frmFTP *shown = frmFTP::existing();
+                shown->txtFile->setText(copy);
+                shown->cmdOpen_Click();
+            });
+        main->ExecM(QStringLiteral("Save &To FTP"));
+        ASSERT_TRUE(editorRunning());
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        EXPECT_EQ(server->readFile(copy), "xy" + c.bytes);
+        EXPECT_EQ(server->readFile(name), "x" + c.bytes);
+        frmDoc *uploaded = activeDocument();
+        ASSERT_NE(uploaded, nullptr);
+        EXPECT_EQ(uploaded->FTPFileName, copy);
+        EXPECT_EQ(uploaded->rt()->documentBytes(), "xy" + c.bytes);
+        EXPECT_FALSE(uploaded->Changed);
+        uploaded->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

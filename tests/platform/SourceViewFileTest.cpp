@@ -99,6 +99,36 @@ const RoundTripCase kRoundTrips[] = {
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, testing::ValuesIn(kRoundTrips),
                          [](const testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
 
+// The text and the file's bytes that a save or an upload takes hold every
+// zero byte, in the file's encoding; an empty text gives none.
+TEST_F(SourceViewTest, TheTextAndTheFilesBytesKeepZeroBytes)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        TextCodec::Encoding encoding;
+        QString text;
+    } cases[] = {
+        {"utf-8", QByteArray("head\0t\xC3\xA9il", 10), TextCodec::Encoding::Utf8,
+         QStringLiteral("head") + QChar(0) + QStringLiteral("t\u00e9il")},
+        {"utf-8 with its mark", QByteArray("\xEF\xBB\xBF\0\0two\0", 9), TextCodec::Encoding::Utf8WithBom,
+         QString(QChar(0)) + QChar(0) + QStringLiteral("two") + QChar(0)},
+        {"windows-1252", QByteArray("caf\xE9\0end\0", 9), TextCodec::Encoding::Windows1252,
+         QStringLiteral("caf\u00e9") + QChar(0) + QStringLiteral("end") + QChar(0)},
+        {"empty", QByteArray(), TextCodec::Encoding::Utf8, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestSupport::writeFile(QStringLiteral("zeros.txt"), c.bytes);
+        SourceView view;
+        ASSERT_TRUE(view.OpenFile(path)) << view.LastError().toStdString();
+        ASSERT_EQ(view.fileEncoding(), c.encoding);
+        EXPECT_EQ(view.Text(), c.text);
+        EXPECT_EQ(view.fileBytes(), c.bytes);
+        EXPECT_EQ(view.documentBytes(), c.text.toUtf8());
+    }
+}
+
 TEST_F(SourceViewTest, NewLinesFollowTheLineEndsOfTheLoadedFile)
 {
     const QString path = TestSupport::writeFile(QStringLiteral("dos.txt"), "a\r\nb\r\n");
