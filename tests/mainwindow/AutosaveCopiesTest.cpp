@@ -182,7 +182,7 @@ TEST_F(AutosaveCopies, ACopyWrittenUnderTheDocumentsEarlierNameGoesAtItsSaveAndC
         document->setCaptionText(caption);
         const QString after = Autosave::GetAutosaveFile(*document);
         ASSERT_NE(after, before);
-        document->rt()->SetSelText(QStringLiteral("more words\n"));
+        document->rt()->SetText(QStringLiteral("first words\nmore words\n"));
         QApplication::processEvents();
         if (c.tickAfterTheChange) {
             ASSERT_TRUE(Autosave::StartAutoSave(*document));
