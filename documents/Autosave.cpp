@@ -226,16 +226,22 @@ void noteCopyNotWritten(const frmDoc &window, const QString &path)
         LeftBehindFiles::noteGone(path);
 }
 
+bool removeEarlierCopy(const frmDoc &window, const QString &path);
+
 // The copy was written: readable only by its owner, and current for the
 // text's revision it holds. A copy of the document at its other place is
-// older: it goes.
+// older: it goes, and so does the one written under the document's earlier
+// name (a new document whose type changed, a file saved under another name).
 void noteCopyWritten(frmDoc &window, const QString &path, quint64 revision)
 {
     keepPrivate(path);
+    const QString earlier = window.lastAutosaveCopy().path;
     window.setLastAutosaveCopy({path, revision});
     AutosaveState *state = autosaveStateOf(window.host());
     if (state)
         state->rememberWritten(path);
+    if (earlier != path)
+        removeEarlierCopy(window, earlier);
     for (const QString &place : copyPlaces(window)) {
         if (place != path && !isHeld(state, place) && NativeFileInfo(place).exists()
             && !copyOfAnotherWindow(window, place) && isEditorsCopy(window, place) && NativeFileName::remove(place)) {
@@ -536,11 +542,9 @@ void followRemovals()
                      });
 }
 
-bool removeCopyAt(const frmDoc &window, const QString &path)
+// Takes the copy at `path` away, once it was found to be the window's.
+bool removeCopy(AutosaveState *state, const QString &path)
 {
-    AutosaveState *state = autosaveStateOf(window.host());
-    if (isHeld(state, path) || copyOfAnotherWindow(window, path) || !isEditorsCopy(window, path))
-        return false;
     if (state)
         state->forgetWritten(path);
     // The copy leaves its name at once; a worker frees a big file's blocks.
@@ -556,6 +560,26 @@ bool removeCopyAt(const frmDoc &window, const QString &path)
     return removed;
 }
 
+bool removeCopyAt(const frmDoc &window, const QString &path)
+{
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (isHeld(state, path) || copyOfAnotherWindow(window, path) || !isEditorsCopy(window, path))
+        return false;
+    return removeCopy(state, path);
+}
+
+// The window's copy lies where its caption or file name no longer leads: the
+// name it had when the copy was written. Only the very file the window wrote
+// there in this run goes; whatever took its place since stays.
+bool removeEarlierCopy(const frmDoc &window, const QString &path)
+{
+    AutosaveState *state = autosaveStateOf(window.host());
+    if (path.isEmpty() || !state || copyPlaces(window).contains(path) || isHeld(state, path)
+        || copyOfAnotherWindow(window, path) || !state->isCopyWritten(path))
+        return false;
+    return removeCopy(state, path);
+}
+
 } // namespace
 
 bool DelAutosaveFile(frmDoc &window)
@@ -564,6 +588,9 @@ bool DelAutosaveFile(frmDoc &window)
     bool removed = false;
     for (const QString &path : copyPlaces(window))
         removed = removeCopyAt(window, path) || removed;
+    // The copy written under the name the document had before, whatever its
+    // type or name became since.
+    removed = removeEarlierCopy(window, window.lastAutosaveCopy().path) || removed;
     // A copy gone is no longer the window's: another window of the same
     // name may write its own there.
     if (const frmDoc::AutosaveCopy &last = window.lastAutosaveCopy();

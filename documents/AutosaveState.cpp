@@ -68,4 +68,12 @@ bool AutosaveState::replacedSinceWritten(const QString &path) const
     return written != m_written.constEnd() && *written != identityOf(path);
 }
 
+bool AutosaveState::isCopyWritten(const QString &path) const
+{
+    if (m_written.isEmpty())
+        return false;
+    const auto written = m_written.constFind(QFileInfo(path).absoluteFilePath());
+    return written != m_written.constEnd() && *written == identityOf(path);
+}
+
 } // namespace Dalvex

@@ -37,6 +37,8 @@ public:
     // Whether the file at `path` is no longer the copy written there in this
     // run (false when none was written there).
     bool replacedSinceWritten(const QString &path) const;
+    // Whether the file at `path` is the very copy written there in this run.
+    bool isCopyWritten(const QString &path) const;
 
     // The identity of the file at `path` (empty when there is none).
     static QByteArray identityOf(const QString &path);

@@ -7,6 +7,7 @@
 #include "documents/DocumentOpen.h"
 #include "documents/InterruptedSave.h"
 #include "platform/DialogSeam.h"
+#include "platform/FolderEntries.h"
 #include "platform/ListedFileName.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
@@ -16,6 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Dalvex {
 
@@ -137,6 +144,53 @@ bool isTheFileWritten(const Noted &file)
     return !identity.isEmpty() && file.identities.contains(identity);
 }
 
+// Removes the new files that were to take the noted file's name and never
+// did: the run ended while it wrote one ("<name>.XXXXXX" beside it, the name
+// shortened where the folder's limit asks it). The list names each new file
+// by its identity before a byte is in it; only a regular file of this user
+// with one of those identities goes, never a file the editor did not write.
+// The number removed.
+int removeHalfWritten(const Noted &file)
+{
+    if (file.identities.isEmpty())
+        return 0;
+    QByteArray prefix = FolderEntries::temporaryPattern(NativeFileName::encode(file.path));
+    constexpr qsizetype kLetters = FolderEntries::kTemporarySuffixBytes - 1;
+    prefix.chop(kLetters);
+    const qsizetype slash = prefix.lastIndexOf('/');
+    if (slash < 0)
+        return 0;
+    const QByteArray folder = slash == 0 ? QByteArray("/") : prefix.left(slash);
+    const QByteArray namePrefix = prefix.mid(slash + 1);
+    DIR *entries = ::opendir(folder.constData());
+    if (!entries)
+        return 0;
+    QList<QByteArray> found;
+    while (const dirent *entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() != namePrefix.size() + kLetters || !name.startsWith(namePrefix))
+            continue;
+        // The letters and digits mkstemp chose.
+        const QByteArray letters = name.right(kLetters);
+        const auto chosen = [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        };
+        if (std::all_of(letters.begin(), letters.end(), chosen))
+            found << (slash == 0 ? QByteArray() : folder) + '/' + name;
+    }
+    ::closedir(entries);
+    int removed = 0;
+    for (const QByteArray &candidate : found) {
+        struct stat status {};
+        if (::lstat(candidate.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        const QByteArray identity = AutosaveState::identityOf(NativeFileName::decode(candidate));
+        if (!identity.isEmpty() && file.identities.contains(identity) && ::unlink(candidate.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 } // namespace
 
 QString listPath()
@@ -241,6 +295,8 @@ int recover(DocumentHost *host)
     const QList<Noted> files = loaded();
     for (const Noted &file : files) {
         const QString &path = file.path;
+        // What a write of the run left before it took the file's name.
+        removeHalfWritten(file);
         // A file that is not the one the editor wrote by that name (a list
         // damaged, or of an older version that kept no identities) is not
         // the editor's to offer or remove: it stays as it is.

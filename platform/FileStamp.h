@@ -3,12 +3,14 @@
 #include <QString>
 #include <QtGlobal>
 
-struct stat;
+struct statx;
 
-// What a program knows of a file from the last time it read or wrote it: its
-// size and the time of its last change (to the nanosecond). A file whose
-// stamp differs from the one taken then was changed by someone else
-// meanwhile.
+// What a program knows of a file from the last time it read or wrote it:
+// which file it is (its device, inode and birth), its size and the time of
+// its last change (to the nanosecond). A file whose stamp differs from the
+// one taken then was changed by someone else meanwhile, or another file was
+// put in its place (also one of the same size, given the same time). A change
+// of its mode, owner or attributes alone leaves the stamp as it was.
 class FileStamp
 {
 public:
@@ -27,9 +29,13 @@ public:
     bool operator==(const FileStamp &other) const;
 
 private:
-    static FileStamp fromStatus(const struct stat &status);
+    static FileStamp fromStatus(const struct statx &status);
 
     bool m_known = false;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    qint64 m_bornSeconds = 0;
+    qint64 m_bornNanoseconds = 0;
     qint64 m_size = 0;
     qint64 m_modifiedSeconds = 0;
     qint64 m_modifiedNanoseconds = 0;

@@ -1,10 +1,13 @@
 // The autosave copy of a document only while it holds a change: an edit
 // undone back to the saved text takes its copy away, so a crash brings back
-// nothing that was undone. And a copy shows no one more than the document
-// it copies.
+// nothing that was undone. A copy written under a name the document had
+// before goes at its save and close. And a copy shows no one more than the
+// document it copies.
 #include "DocumentFixture.h"
 
 #include "documents/Autosave.h"
+#include "documents/AutosaveCopyRemover.h"
+#include "documents/AutosaveState.h"
 #include "documents/LeftBehindFiles.h"
 #include "platform/sourceview/SourceViewBackgroundSave.h"
 
@@ -13,6 +16,8 @@
 #include <QFileInfo>
 
 #include <functional>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -127,6 +132,94 @@ TEST_F(AutosaveCopies, TextTakenBackFromACopyKeepsItsCopyThroughUndo)
     QApplication::processEvents();
     EXPECT_TRUE(document->Changed);
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".auto")));
+}
+
+// A new document's copy is named after its caption, which its type gives
+// ("New Document (Txt) 1"). The copy written before the type changed is not
+// the document's copy any more: the next tick, written under the new name,
+// takes it away, and so do the document's save and its close, also when no
+// tick came after the change. A file someone else put in its place since is
+// not the editor's copy: it stays.
+TEST_F(AutosaveCopies, ACopyWrittenUnderTheDocumentsEarlierNameGoesAtItsSaveAndClose)
+{
+    struct Case {
+        const char *what;
+        bool tickAfterTheChange;
+        bool othersFileInItsPlace;
+        bool saveAs; // else closed, its changes not kept
+    } cases[] = {
+        {"tick after the change, Save As", true, false, true},
+        {"no tick after the change, Save As", false, false, true},
+        {"tick after the change, closed", true, false, false},
+        {"no tick after the change, closed", false, false, false},
+        {"another's file in its place, Save As", true, true, true},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        QPointer<frmDoc> document = CreateNewDocument(main, QStringLiteral("Txt"));
+        ASSERT_TRUE(document);
+        QApplication::processEvents();
+        const QString before = Autosave::GetAutosaveFile(*document);
+        ASSERT_TRUE(QFileInfo(before).fileName().contains(QStringLiteral("(Txt)"))) << before.toStdString();
+        document->rt()->SetSelText(QStringLiteral("first words\n"));
+        QApplication::processEvents();
+        ASSERT_TRUE(Autosave::StartAutoSave(*document));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !document->autosaveInBackground(); }));
+        ASSERT_EQ(TestSupport::readFile(before), QByteArray("first words\n"));
+
+        QByteArray othersFile;
+        if (c.othersFileInItsPlace) {
+            const QString others = TestSupport::writeFile(QStringLiteral("others-%1").arg(round), "another's\n");
+            ASSERT_EQ(::rename(QFile::encodeName(others).constData(), QFile::encodeName(before).constData()), 0);
+            othersFile = AutosaveState::identityOf(before);
+        }
+
+        // The type changes, and the caption (and the copy's name) with it.
+        QString caption = document->Caption();
+        caption.replace(QStringLiteral("(Txt)"), QStringLiteral("(CPP)"));
+        document->setCaptionText(caption);
+        const QString after = Autosave::GetAutosaveFile(*document);
+        ASSERT_NE(after, before);
+        document->rt()->SetText(QStringLiteral("first words\nmore words\n"));
+        QApplication::processEvents();
+        if (c.tickAfterTheChange) {
+            ASSERT_TRUE(Autosave::StartAutoSave(*document));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !document->autosaveInBackground(); }));
+            EXPECT_EQ(TestSupport::readFile(after), QByteArray("first words\nmore words\n"));
+            EXPECT_EQ(QFileInfo::exists(before), c.othersFileInItsPlace);
+        }
+
+        if (c.saveAs) {
+            const QString saved = TestSupport::path(QStringLiteral("saved-%1.c").arg(round));
+            TestSupport::dialogs().expect(QStringLiteral("save"), saved);
+            EXPECT_EQ(main->ExecM(QStringLiteral("save_document_as")), QString());
+            EXPECT_EQ(TestSupport::readFile(saved), QByteArray("first words\nmore words\n"));
+        } else {
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"),
+                                          QStringLiteral("You have made changes"));
+            document->close();
+        }
+        QApplication::processEvents();
+        AutosaveCopyRemover::instance().waitForDone();
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        EXPECT_FALSE(QFileInfo::exists(after));
+        if (c.othersFileInItsPlace) {
+            EXPECT_EQ(TestSupport::readFile(before), QByteArray("another's\n"));
+            EXPECT_EQ(AutosaveState::identityOf(before), othersFile);
+            QFile::remove(before);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(before));
+        }
+        EXPECT_EQ(QDir(Autosave::folder()).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        if (document) {
+            document->Changed = false;
+            document->close();
+            QApplication::processEvents();
+        }
+    }
 }
 
 // Every copy the editor writes of a document, at once or in the background,

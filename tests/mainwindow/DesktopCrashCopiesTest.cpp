@@ -3,6 +3,9 @@
 // document's name holds (a line break, a carriage return), and a file of
 // the person's that took the copy's name after the crash is never offered,
 // written over or deleted, whatever opened its document first at the start.
+// A kill while a tick wrote a copy leaves its new file beside the document:
+// the next start removes it. And a clean exit leaves no copy behind, also
+// one written before a new document's type changed.
 #include "EditorOnDesktop.h"
 #include "OrdinaryUser.h"
 
@@ -18,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <cstdio>
 #include <optional>
 
 #include <sys/stat.h>
@@ -252,6 +257,162 @@ TEST_F(DesktopCrashCopies, APersonsFileInThePlaceOfACopyIsLeftAloneWhateverOpens
         EXPECT_EQ(readBytes(document), QByteArray("saved text\n"));
         stop();
     }
+}
+
+// A kill (SIGKILL) while the tick writes a big document's copy: the new file
+// that was to take the copy's name ("doc.txt.auto" and six letters) stays
+// beside the document. The next start removes it, and nothing else: a file
+// of the person's with such a name stays.
+TEST_F(DesktopCrashCopies, TheNewFileOfACopyCutShortByAKillGoesAtTheNextStart)
+{
+    const struct {
+        const char *what;
+        bool ordinaryUser;
+    } cases[] = {{"root's editor", false}, {"an ordinary user's editor", true}};
+    int round = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ordinaryUser && !OrdinaryUser::available())
+            continue;
+        useProgramFolder(++round);
+        const QString folder = TestSupport::path(QStringLiteral("big-%1").arg(round));
+        const QByteArray text = QByteArray("a line of the person's text, long enough to take a while\n")
+                                    .repeated(280000);
+        const QString document = TestSupport::writeFile(folder + QStringLiteral("/doc.txt"), text);
+        const auto newFiles = [&] {
+            return QDir(folder).entryList({QStringLiteral("doc.txt.auto.??????")}, QDir::Files | QDir::Hidden);
+        };
+        // A new file with the first bytes of the copy in it: the copy is
+        // being written (its new file is on the list from before its first
+        // slice).
+        const auto beingWritten = [&] {
+            const QStringList found = newFiles();
+            return !found.isEmpty() && QFileInfo(folder + QLatin1Char('/') + found.constFirst()).size() > 0;
+        };
+        // The kill comes as soon as the tick's new file shows; a copy that
+        // took its name before the kill landed is tried again.
+        QString halfWritten;
+        for (int attempt = 0; attempt < 3 && halfWritten.isEmpty(); ++attempt) {
+            start(QStringLiteral("typist-%1-%2").arg(round).arg(attempt), {document}, QByteArray(), c.ordinaryUser);
+            const QString main = window(QStringLiteral("^Quorbel Editor Professional"), *editor);
+            ASSERT_FALSE(main.isEmpty());
+            ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}));
+            ASSERT_TRUE(key(QStringLiteral("ctrl+Home")));
+            ASSERT_TRUE(type(QStringLiteral("typed ")));
+            ASSERT_TRUE(editor->running());
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return beingWritten() || !editor->running(); },
+                                               TestSupport::kProgramCeilingMs));
+            ASSERT_TRUE(editor->running());
+            ::kill(pid_t(editor->processId()), SIGKILL);
+            ASSERT_TRUE(editor->process().waitForFinished(TestSupport::kProgramCeilingMs));
+            stop();
+            if (!newFiles().isEmpty())
+                halfWritten = folder + QLatin1Char('/') + newFiles().constFirst();
+            else
+                QFile::remove(document + QStringLiteral(".auto"));
+        }
+        ASSERT_FALSE(halfWritten.isEmpty()) << "every copy took its name before the kill";
+        const qint64 size = QFileInfo(halfWritten).size();
+        std::printf("left by the kill: %s, %lld bytes\n", qPrintable(halfWritten), static_cast<long long>(size));
+        EXPECT_EQ(modeOf(halfWritten), mode_t(0600));
+        const QString persons = TestSupport::writeFile(folder + QStringLiteral("/doc.txt.auto.Zz9Yy8"),
+                                                       "the person's own\n");
+
+        start(QStringLiteral("after-%1").arg(round), {QStringLiteral("/nointro")}, QByteArray(), c.ordinaryUser);
+        ASSERT_FALSE(window(QStringLiteral("^Quorbel Editor Professional"), *editor).isEmpty());
+        ASSERT_TRUE(editor->running());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !QFileInfo::exists(halfWritten) || !editor->running(); },
+                                           TestSupport::kProgramCeilingMs))
+            << halfWritten.toStdString();
+        ASSERT_TRUE(editor->running());
+        EXPECT_EQ(readBytes(persons), QByteArray("the person's own\n"));
+        EXPECT_EQ(newFiles(), QStringList{QStringLiteral("doc.txt.auto.Zz9Yy8")});
+        EXPECT_EQ(readBytes(document), text);
+        EXPECT_FALSE(shown().contains(QStringLiteral("UNEXPECTED"))) << shown().toStdString();
+        ASSERT_TRUE(editor->running());
+        stop();
+    }
+}
+
+// A new document, a word typed and kept in its copy ("New Document (Txt) 1"
+// in the program folder), its language changed to CPP (which renames it),
+// more typed and kept, Save As, File > Exit: no copy is left, and the next
+// start restores nothing.
+TEST_F(DesktopCrashCopies, ACleanExitAfterANewDocumentsTypeChangedLeavesNoCopy)
+{
+    useProgramFolder(20);
+    const QString autosave = ProgramFolder::path() + QStringLiteral("/temp/autosave");
+    const auto copies = [&] {
+        return QDir(autosave).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const QString saved = TestSupport::path(QStringLiteral("saved.c"));
+    start(QStringLiteral("writer"), {QStringLiteral("/nointro")}, "save | " + QFile::encodeName(saved) + "\n");
+    const QString main = window(QStringLiteral("^Quorbel Editor Professional"), *editor);
+    ASSERT_FALSE(main.isEmpty());
+    // The toolbar's New button (a button with a menu of the other types).
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            for (const QString &role : {QStringLiteral("push button menu"), QStringLiteral("push button")}) {
+                for (const QString &name : {QStringLiteral("New Document"), QStringLiteral("New")}) {
+                    if (desktop.click(editor->processId(), role, name))
+                        return true;
+                }
+            }
+            return false;
+        },
+        TestSupport::kProgramCeilingMs))
+        << desktop.accessibleTree(editor->processId())
+               .filter(QStringLiteral("New"))
+               .join(QLatin1Char('\n'))
+               .toStdString();
+    ASSERT_TRUE(treeHas(*editor, QStringLiteral("New Document (Txt) 1")));
+    ASSERT_TRUE(editor->running());
+    ASSERT_TRUE(type(QStringLiteral("first words ")));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return readBytes(autosave + QStringLiteral("/ New Document (Txt) 1.auto")) == "first words "; },
+        TestSupport::kProgramCeilingMs))
+        << copies().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor->running());
+
+    ASSERT_TRUE(click(*editor, QStringLiteral("menu item"), QStringLiteral("Language")));
+    ASSERT_TRUE(click(*editor, QStringLiteral("menu item"), QStringLiteral("CPP")));
+    // Renamed for its new type.
+    ASSERT_TRUE(treeLacks(*editor, QStringLiteral("New Document (Txt) 1")));
+    ASSERT_TRUE(editor->running());
+    ASSERT_TRUE(type(QStringLiteral("more words")));
+    const auto renamedCopy = [&] {
+        for (const QString &name : copies()) {
+            if (name != QStringLiteral(" New Document (Txt) 1.auto")
+                && readBytes(autosave + QLatin1Char('/') + name) == "first words more words")
+                return name;
+        }
+        return QString();
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !renamedCopy().isEmpty(); }, TestSupport::kProgramCeilingMs))
+        << copies().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor->running());
+
+    ASSERT_TRUE(click(*editor, QStringLiteral("menu item"), QStringLiteral("File")));
+    ASSERT_TRUE(click(*editor, QStringLiteral("menu item"), QStringLiteral("Save Document As")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return readBytes(saved) == "first words more words"; },
+                                       TestSupport::kProgramCeilingMs))
+        << shown().toStdString();
+    ASSERT_TRUE(editor->running());
+    ASSERT_TRUE(click(*editor, QStringLiteral("menu item"), QStringLiteral("File")));
+    ASSERT_TRUE(click(*editor, QStringLiteral("menu item"), QStringLiteral("Exit")));
+    EXPECT_TRUE(editor->endsCleanly());
+    EXPECT_FALSE(shown().contains(QStringLiteral("UNEXPECTED"))) << shown().toStdString();
+    EXPECT_EQ(copies(), QStringList());
+
+    // The next start has nothing to restore.
+    start(QStringLiteral("next"), {QStringLiteral("/nointro")}, QByteArray());
+    ASSERT_FALSE(window(QStringLiteral("^Quorbel Editor Professional"), *editor).isEmpty());
+    ASSERT_TRUE(editor->running());
+    EXPECT_FALSE(treeHoldsNow(*editor, QStringLiteral("Recovered")));
+    EXPECT_EQ(copies(), QStringList());
+    EXPECT_EQ(readBytes(saved), QByteArray("first words more words"));
+    ASSERT_TRUE(editor->running());
+    stop();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The start after a crash acts only on the files the list of files beside
 // documents names as the ones the editor wrote (their device, inode and birth
 // time): a list that was damaged, or kept by an older version without them,
-// makes it remove or offer nothing that the editor did not write.
+// makes it remove or offer nothing that the editor did not write. The new
+// file of a copy that a run ended before it took the copy's name goes, by
+// the identity the list gave it, and nothing that looks like one.
 #include "DocumentFixture.h"
 #include "NativeNames.h"
 
@@ -13,6 +15,8 @@
 #include <QFileInfo>
 
 #include <iterator>
+
+#include <unistd.h>
 
 using namespace Dalvex;
 
@@ -94,6 +98,53 @@ TEST_F(LeftBehindIdentity, TheStartRemovesAndOffersOnlyTheFilesTheEditorWrote)
     EXPECT_EQ(LeftBehindFiles::noted(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(LeftBehindFiles::listPath()));
     EXPECT_EQ(TestSupport::readFile(other), QByteArray("another file\n"));
+}
+
+// A run ended (a kill) while it wrote a copy: the new file beside the
+// document ("doc.txt.auto" and six letters or digits) never took the copy's
+// name. The list named it by its identity before a byte was in it: the next
+// start removes it. A file of such a name that the list does not name, a
+// file of another name with the same identity, a link and a folder stay.
+TEST_F(LeftBehindIdentity, TheStartRemovesTheNewFileOfACopyThatNeverTookItsName)
+{
+    const QString document = TestSupport::writeFile(QStringLiteral("work/doc.txt"), "the document\n");
+    const QString copy = document + QStringLiteral(".auto");
+    const QString nextStart = QString::fromLocal8Bit(qgetenv("DALVEX_HOME"));
+    qputenv("DALVEX_HOME", QFile::encodeName(TestSupport::path(QStringLiteral("run-before"))));
+    const QString halfWritten = TestSupport::writeFile(QStringLiteral("work/doc.txt.auto.Ab12Cd"), "the docu");
+    ASSERT_TRUE(LeftBehindFiles::noteWritten(copy, halfWritten));
+    const QByteArray list = TestSupport::readFile(LeftBehindFiles::listPath());
+    ASSERT_TRUE(list.contains(AutosaveState::identityOf(halfWritten))) << list.toStdString();
+    qputenv("DALVEX_HOME", QFile::encodeName(nextStart));
+
+    QStringList staying;
+    for (const QString &name : {QStringLiteral("doc.txt.auto.Zz9Yy8"), QStringLiteral("doc.txt.auto.Ab12C"),
+                                QStringLiteral("doc.txt.auto.Ab12Cde"), QStringLiteral("doc.txt.auto.Ab-2Cd"),
+                                QStringLiteral("doc.txt.Ab12Cd")})
+        staying << TestSupport::writeFile(QStringLiteral("work/") + name, "the person's own\n");
+    // The same file under another name: not a new file of the copy.
+    const QString sameFile = TestSupport::path(QStringLiteral("work/kept.Ab12Cd"));
+    ASSERT_EQ(::link(QFile::encodeName(halfWritten).constData(), QFile::encodeName(sameFile).constData()), 0);
+    const QString link = TestSupport::path(QStringLiteral("work/doc.txt.auto.Qw12Er"));
+    ASSERT_EQ(::symlink(QFile::encodeName(halfWritten).constData(), QFile::encodeName(link).constData()), 0);
+    const QString folder = TestSupport::path(QStringLiteral("work/doc.txt.auto.Fo12Ld"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    QDir().mkpath(QFileInfo(LeftBehindFiles::listPath()).absolutePath());
+    TestSupport::writeFile(LeftBehindFiles::listPath(), list);
+    ASSERT_EQ(LeftBehindFiles::noted(), QStringList{copy});
+
+    EXPECT_EQ(LeftBehindFiles::recover(main), 0);
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(halfWritten));
+    for (const QString &path : staying)
+        EXPECT_EQ(TestSupport::readFile(path), QByteArray("the person's own\n")) << path.toStdString();
+    EXPECT_EQ(TestSupport::readFile(sameFile), QByteArray("the docu"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(TestSupport::readFile(document), QByteArray("the document\n"));
+    EXPECT_EQ(LeftBehindFiles::noted(), QStringList());
 }
 
 // Every byte a name may hold comes back from the list: the start after a

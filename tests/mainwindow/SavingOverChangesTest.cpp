@@ -2,8 +2,12 @@
 // another program since it was read or written (the save asks before it
 // writes over it), or holding a text its encoding cannot hold (the save asks
 // before it changes the encoding). Every way of saving asks: Save, Save All,
-// the save at close and a script's save.
+// the save at close and a script's save. Another file put in the document's
+// place asks too, even with the same size and time; a change of the file's
+// mode, owner or attributes alone asks nothing.
 #include "DocumentFixture.h"
+#include "FileAttributes.h"
+#include "FileStatus.h"
 
 #include "automation/frmScript.h"
 #include "documents/frmAskSave.h"
@@ -11,8 +15,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Dalvex;
 
@@ -156,6 +167,103 @@ TEST_F(SavingOverChanges, AFileDeletedMeanwhileOrUntouchedIsSavedWithoutAQuestio
     EXPECT_EQ(TestSupport::readFile(calm), QByteArray("mine old\n"));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
         << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+}
+
+// Another program puts a file of the same size in the document's place and
+// gives it the document's time: the file is another, and the save asks
+// before it writes over it (No keeps it). What changes only the file's mode,
+// owner or attributes is no change of its text: the save asks nothing.
+TEST_F(SavingOverChanges, AnotherFileInTheDocumentsPlaceAsksWhateverItsSizeAndTime)
+{
+    struct Case {
+        const char *what;
+        // Does it to the file at `path`, through `aside` (a free name beside
+        // it); false when this system cannot (the case is passed over).
+        std::function<bool(const QString &path, const QString &aside)> deed;
+        bool asks;
+    };
+    const auto encoded = [](const QString &path) { return QFile::encodeName(path); };
+    const Case cases[] = {
+        {"a file of the same size renamed over it",
+         [&](const QString &path, const QString &aside) {
+             TestSupport::writeFile(aside, "NOTES\n");
+             return ::rename(encoded(aside).constData(), encoded(path).constData()) == 0;
+         },
+         true},
+        {"deleted and written again with the same size",
+         [&](const QString &path, const QString &) {
+             return ::unlink(encoded(path).constData()) == 0 && !TestSupport::writeFile(path, "NOTES\n").isEmpty();
+         },
+         true},
+        {"its mode changed",
+         [&](const QString &path, const QString &) { return ::chmod(encoded(path).constData(), 0640) == 0; }, false},
+        {"its owner changed",
+         [&](const QString &path, const QString &) {
+             return ::geteuid() == 0
+                    && ::chown(encoded(path).constData(), FileAttributes::kNobody, FileAttributes::kNogroup) == 0;
+         },
+         false},
+        {"an attribute given",
+         [&](const QString &path, const QString &) {
+             return FileAttributes::setAttribute(path, "user.note", "kept") == 0;
+         },
+         false},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(QStringLiteral("same-%1.txt").arg(++round), "notes\n");
+        const std::optional<struct stat> before = TestSupport::statusOf(path);
+        ASSERT_TRUE(before);
+        QPointer<frmDoc> document = open(path);
+        ASSERT_TRUE(document);
+        typeAtStart(*document, QStringLiteral("typed "));
+        if (!c.deed(path, TestSupport::path(QStringLiteral("aside-%1").arg(round)))) {
+            std::printf("passed over (%s): %s\n", c.what, std::strerror(errno));
+            document->Changed = false;
+            document->close();
+            QApplication::processEvents();
+            continue;
+        }
+        // The time it had when the editor read it.
+        const struct timespec times[2] = {before->st_atim, before->st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, encoded(path).constData(), times, 0), 0);
+        const std::optional<struct stat> now = TestSupport::statusOf(path);
+        ASSERT_TRUE(now);
+        ASSERT_EQ(now->st_size, before->st_size);
+        ASSERT_EQ(now->st_mtim.tv_sec, before->st_mtim.tv_sec);
+        ASSERT_EQ(now->st_mtim.tv_nsec, before->st_mtim.tv_nsec);
+        const QByteArray there = TestSupport::readFile(path);
+        if (c.asks) {
+            TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("No"), kChangedQuestion);
+        }
+        EXPECT_EQ(main->ExecM(QStringLiteral("save_document")), QString());
+        EXPECT_EQ(TestSupport::dialogs().pendingCount(), 0);
+        if (c.asks) {
+            EXPECT_TRUE(lastBox().contains(QStringLiteral("title=File Changed"))) << lastBox().toStdString();
+            EXPECT_EQ(TestSupport::readFile(path), there);
+            ASSERT_TRUE(document);
+            EXPECT_TRUE(document->Changed);
+        } else {
+            EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+                << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(TestSupport::readFile(path), QByteArray("typed notes\n"));
+            ASSERT_TRUE(document);
+            EXPECT_FALSE(document->Changed);
+            // The editor's own save asks nothing at the next one.
+            typeAtStart(*document, QStringLiteral("again "));
+            EXPECT_EQ(main->ExecM(QStringLiteral("save_document")), QString());
+            EXPECT_EQ(TestSupport::readFile(path), QByteArray("again typed notes\n"));
+            EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+                << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+        }
+        TestSupport::dialogs().clear();
+        if (document) {
+            document->Changed = false;
+            document->close();
+            QApplication::processEvents();
+        }
+    }
 }
 
 // A Windows-1252 file keeps its encoding for every character the code page
