@@ -169,7 +169,9 @@ void SourceView::flushPendingChange()
 QString SourceView::Text() const
 {
     // The whole text: the control's own call ends at the first zero byte.
-    return QString::fromUtf8(documentBytes());
+    // An empty text is an empty string, never a null one, as it always was.
+    const QByteArray bytes = documentBytes();
+    return bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes);
 }
 
 void SourceView::SetText(const QString &text)

@@ -171,20 +171,13 @@ TEST(FileOpen, NamesAtTheLengthLimitOpenAndKeepWhyTheirBackupFailed)
         const QString path = TestSupport::writeFile(name, QByteArray("long"));
         ASSERT_TRUE(QFileInfo::exists(path)) << c.nameBytes;
         EditorRun run;
-        // Where the backup's name is too long, the open says so.
+        // A backup whose name can never fit is not told at the open: edit
+        // mode says why, once, when it is asked for.
         const qsizetype boxesBefore = dialogs().log().size();
-        const auto onUnexpected = dialogs().onUnexpected;
-        dialogs().onUnexpected = [](const QString &) {};
         EXPECT_EQ(run.openPath(path), FileOperations::OpenResult::Opened) << c.nameBytes;
         run.files.settleBackup();
-        dialogs().onUnexpected = onUnexpected;
-        const bool said = dialogs().log().size() > boxesBefore;
-        EXPECT_EQ(said, !run.state.BackupFailure.isEmpty()) << c.nameBytes;
-        if (said) {
-            EXPECT_TRUE(dialogs().log().last().contains(QStringLiteral("cmdFileOpen_Click"))
-                        && dialogs().log().last().contains(QStringLiteral("too long"), Qt::CaseInsensitive))
-                << dialogs().log().last().toStdString();
-        }
+        EXPECT_EQ(dialogs().log().size(), boxesBefore)
+            << c.nameBytes << ": " << dialogs().log().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(run.state.OpenFilePath, path);
         EXPECT_EQ(run.state.FileData, QByteArray("long"));
         const bool backupMade = QFileInfo(path + QStringLiteral(".bak")).isFile();

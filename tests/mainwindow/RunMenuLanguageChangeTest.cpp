@@ -6,6 +6,7 @@
 #include "documents/DocumentSave.h"
 
 #include <QTabBar>
+#include <QTest>
 
 using namespace Dalvex;
 
