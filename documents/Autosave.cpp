@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <optional>
 
@@ -97,6 +98,10 @@ namespace {
 // Marks a copy under way that gives way to another (a copy at once, a
 // deletion): its end is no failure to report.
 const char *const kGivenWay = "givenWay";
+// Marks a copy under way that was asked for again meanwhile (the person left
+// the document once more): once it ends, the text of that moment is copied
+// too, when it differs from what the copy holds.
+const char *const kAskedAgain = "askedAgain";
 
 // Stops the copy the window writes in the background; a copy whose sync had
 // begun ends first (and counts).
@@ -433,6 +438,8 @@ bool startCopyAt(frmDoc &window, const QString &path, const QString &fallback, Q
         copy->deleteLater();
         if (written) {
             noteCopyWritten(window, path, copy->revision());
+            if (copy->property(kAskedAgain).toBool())
+                QTimer::singleShot(0, &window, [&window] { StartAutoSave(window); });
             return;
         }
         noteCopyNotWritten(window, path);
@@ -478,8 +485,10 @@ bool AutoSave(frmDoc &window)
 
 bool StartAutoSave(frmDoc &window)
 {
-    if (backgroundCopyRunning(window))
+    if (backgroundCopyRunning(window)) {
+        window.autosaveInBackground()->setProperty(kAskedAgain, true);
         return true;
+    }
     // While the design view waits for its page (the tick came inside that
     // wait) the edits it has not given yet cannot be read: the copy is made
     // once the wait is over, with them.

@@ -1,3 +1,4 @@
+#include "DesignViewTyping.h"
 #include "NativeNames.h"
 #include "TestSupport.h"
 #include "documents/DesignDocument.h"
@@ -128,12 +129,7 @@ protected:
     }
     void typeIntoDesign(const QString &css, const QString &keys)
     {
-        s_view->evaluate(QStringLiteral("(function(){ const e = document.querySelector('%1'); let n = e;"
-                                        " while (n.firstChild) n = n.firstChild; const r = document.createRange();"
-                                        " r.setStart(n, 0); r.collapse(true); getSelection().removeAllRanges();"
-                                        " getSelection().addRange(r); })()")
-                             .arg(css));
-        s_view->SetFocus();
+        ASSERT_TRUE(DesignViewTyping::focusAndSelect(*s_view, DesignViewTyping::startOfText(css)));
         QTest::keyClicks(s_view->view()->focusProxy(), keys);
     }
 

@@ -100,7 +100,12 @@ TEST_F(Autosaving, TheTimerWritesTheActiveDocumentAndLeavingADocumentWritesIt)
     // The timer asks the active window only.
     main->timAutosave().setInterval(20);
     main->timAutosave().start();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(second + QStringLiteral(".auto")); }));
+    // The copy is written in the background: it counts once its write has
+    // ended, which may come a while after the file took its name.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return QFile::exists(second + QStringLiteral(".auto"))
+               && b->lastAutosaveCopy().path == second + QStringLiteral(".auto");
+    }));
     EXPECT_FALSE(QFile::exists(first + QStringLiteral(".auto")));
     main->timAutosave().stop();
 
@@ -111,6 +116,38 @@ TEST_F(Autosaving, TheTimerWritesTheActiveDocumentAndLeavingADocumentWritesIt)
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return TestSupport::readFile(second + QStringLiteral(".auto")) == QByteArray("two changed"); }));
     EXPECT_EQ(b->lastAutosaveCopy().path, second + QStringLiteral(".auto"));
+}
+
+// Leaving a document again while its copy is still being written: the copy
+// of the later text follows once the first has ended, also with autosave off
+// (no tick would come to write it).
+TEST_F(Autosaving, LeavingADocumentWhileItsCopyIsWrittenCopiesTheLaterTextToo)
+{
+    const QString path = file(QStringLiteral("again.txt"), "one\r\n");
+    frmDoc *document = open(path);
+    main->mnuAutosave()->setChecked(false);
+    document->rt()->SetText(QStringLiteral("first text"));
+    ASSERT_TRUE(Autosave::StartAutoSave(*document));
+    SourceViewBackgroundSave *copy = document->autosaveInBackground();
+    ASSERT_NE(copy, nullptr);
+    // Right after the copy's last slice (its text is written, its file is
+    // being synced and named): the person types and leaves again.
+    auto *slices = copy->findChild<QTimer *>();
+    ASSERT_NE(slices, nullptr);
+    bool leftAgain = false;
+    QObject::connect(slices, &QTimer::timeout, main, [&] {
+        if (leftAgain)
+            return;
+        leftAgain = true;
+        document->rt()->SetText(QStringLiteral("later text"));
+        EXPECT_TRUE(Autosave::StartAutoSave(*document));
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return leftAgain; }));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return TestSupport::readFile(path + QStringLiteral(".auto")) == QByteArray("later text"); }))
+        << TestSupport::readFile(path + QStringLiteral(".auto")).toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return document->autosaveInBackground() == nullptr; }));
+    EXPECT_EQ(document->lastAutosaveCopy().revision, document->rt()->textRevision());
 }
 
 // The main window's autosave ticks as the user leaves the document: a copy

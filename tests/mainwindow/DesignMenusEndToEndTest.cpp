@@ -51,11 +51,9 @@ TEST_F(DesignMenusOnThePage, CtrlBTogglesBoldOncePerPress)
     ASSERT_NE(document, nullptr);
     toDesign(document);
     DesignViewControl *view = designView(document);
-    view->evaluate(QStringLiteral("(function(){ const t = document.querySelector('#q').firstChild;"
-                                  " const r = document.createRange(); r.setStart(t, 0); r.setEnd(t, 5);"
-                                  " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
-    view->SetFocus();
-    ASSERT_TRUE(pageHasFocus(view));
+    ASSERT_TRUE(DesignViewTyping::focusAndSelect(
+        *view, QStringLiteral("const t = document.querySelector('#q').firstChild;"
+                              " const r = document.createRange(); r.setStart(t, 0); r.setEnd(t, 5); return r;")));
     view->Refresh();
     QApplication::processEvents();
     ASSERT_TRUE(main->menuItem(QStringLiteral("mnuBold"))->isEnabled());

@@ -3,6 +3,7 @@
 // A loaded main window with the real design view (headless web engine):
 // web pages open as documents, the "Design" tab shows them in the design
 // view, and helpers select, type and check server blocks there.
+#include "DesignViewTyping.h"
 #include "DocumentFixture.h"
 
 #include "documents/DocumentDesignView.h"
@@ -49,28 +50,9 @@ inline void selectContents(DesignViewControl *view, const QString &css)
     view->Refresh();
 }
 
-// The page has the input focus: keys typed now reach it.
-inline bool pageHasFocus(DesignViewControl *view)
-{
-    return TestSupport::waitUntil([view] { return view->evaluate(QStringLiteral("document.hasFocus()")).toBool(); },
-                                  TestSupport::kProgramCeilingMs);
-}
-
 inline void typeInto(DesignViewControl *view, const QString &css, const QString &keys)
 {
-    view->SetFocus();
-    ASSERT_TRUE(pageHasFocus(view));
-    // The caret goes to the start of the element's first text once the page
-    // has the focus (taking the focus may put back a caret of its own), and
-    // the keys go only when the page says it stands there.
-    const QString place = QStringLiteral("(function(){ let n = document.querySelector('%1');"
-                                         " while (n.firstChild) n = n.firstChild; const r = document.createRange();"
-                                         " r.setStart(n, 0); r.collapse(true); getSelection().removeAllRanges();"
-                                         " getSelection().addRange(r);"
-                                         " const s = getSelection();"
-                                         " return s.isCollapsed && s.anchorNode === n && s.anchorOffset === 0; })()")
-                              .arg(css);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->evaluate(place).toBool(); }, TestSupport::kProgramCeilingMs));
+    ASSERT_TRUE(DesignViewTyping::focusAndSelect(*view, DesignViewTyping::startOfText(css)));
     QTest::keyClicks(view->view()->focusProxy(), keys);
 }
 

@@ -3,6 +3,7 @@
 // edit changes only the lines of the element edited, every server block in
 // its place.
 #include "DesignViewFixture.h"
+#include "DesignViewTyping.h"
 
 #include "platform/TextCodec.h"
 
@@ -104,26 +105,28 @@ protected:
 
     void selectWord(const QString &css, bool last)
     {
-        run(QStringLiteral(
-                "(function(){ const e = document.querySelector('%1');"
+        ASSERT_TRUE(DesignViewTyping::focusAndSelect(
+            control(),
+            QStringLiteral(
+                "const e = document.querySelector('%1');"
                 " const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n, t = null;"
                 " while ((n = w.nextNode())) { if (/[A-Za-z]{4,}/.test(n.data)) { t = n; if (!%2) break; } }"
                 " const words = [...t.data.matchAll(/[A-Za-z]{4,}/g)]; const m = %2 ? words[words.length - 1] : "
                 "words[0];"
                 " const r = document.createRange(); r.setStart(t, m.index); r.setEnd(t, m.index + m[0].length);"
-                " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
-                .arg(css, last ? QStringLiteral("true") : QStringLiteral("false")));
+                " return r;")
+                .arg(css, last ? QStringLiteral("true") : QStringLiteral("false"))));
     }
 
     void caretAtTextEnd(const QString &css)
     {
-        run(QStringLiteral(
-                "(function(){ const e = document.querySelector('%1');"
-                " const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n, t = null;"
-                " while ((n = w.nextNode())) if (n.data.trim()) t = n;"
-                " const r = document.createRange(); r.setStart(t, t.data.trimEnd().length); r.collapse(true);"
-                " getSelection().removeAllRanges(); getSelection().addRange(r); })()")
-                .arg(css));
+        ASSERT_TRUE(DesignViewTyping::focusAndSelect(
+            control(), QStringLiteral("const e = document.querySelector('%1');"
+                                      " const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n, t = null;"
+                                      " while ((n = w.nextNode())) if (n.data.trim()) t = n;"
+                                      " const r = document.createRange(); r.setStart(t, t.data.trimEnd().length);"
+                                      " r.collapse(true); return r;")
+                           .arg(css)));
     }
 
     // How often text stands in the page's text (no-break spaces read as blanks).

@@ -1,6 +1,7 @@
 // Edits at the end of the body, through the real design view: the file gets
 // the edit's own bytes and keeps the rest, its end tags and line ends too.
 #include "DesignViewFixture.h"
+#include "DesignViewTyping.h"
 
 #include "platform/designview/DesignParams.h"
 
@@ -48,11 +49,11 @@ TEST_F(DesignViewTest, AnEditAtTheEndOfTheBodyChangesOnlyItsOwnBytes)
             const QString original = QString::fromUtf8(page.text);
             load(page.text);
             // The caret at the end of the last paragraph, where a click below it puts it.
-            run(QStringLiteral(
-                "(function(){ const ps = document.querySelectorAll('p'); const t = ps[ps.length - 1]"
-                ".firstChild; const r = document.createRange(); r.setStart(t, t.length);"
-                " r.collapse(true); getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
-            control().SetFocus();
+            ASSERT_TRUE(DesignViewTyping::focusAndSelect(
+                control(), QStringLiteral("const ps = document.querySelectorAll('p'); const t = ps[ps.length - 1]"
+                                          ".firstChild; const r = document.createRange(); r.setStart(t, t.length);"
+                                          " r.collapse(true); return r;")))
+                << what;
             QWidget *input = control().view()->focusProxy();
             ASSERT_NE(input, nullptr);
             QString mark;
