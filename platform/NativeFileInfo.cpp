@@ -113,19 +113,17 @@ QFileDevice::Permissions NativeFileInfo::permissions() const
 
 QString NativeFileInfo::symLinkTarget() const
 {
-    if (!m_native)
-        return m_info.symLinkTarget();
-    if (!m_link)
+    // Read here for every name: Qt's own answer takes ".." out as text.
+    if (!isSymLink())
         return QString();
     QByteArray target(4096, Qt::Uninitialized);
     const ssize_t length = ::readlink(NativeFileName::encode(m_path).constData(), target.data(), size_t(target.size()));
     if (length <= 0)
         return QString();
     target.truncate(length);
-    const QString named = NativeFileName::decode(target);
-    if (named.startsWith(QLatin1Char('/')))
-        return QDir::cleanPath(named);
-    return QDir::cleanPath(absolutePath() + QLatin1Char('/') + named);
+    // A ".." in the target steps back as the system steps: after a link in
+    // it, above where that link leads, not back over the link's name.
+    return NativeFileName::absoluteName(NativeFileName::decode(target), absolutePath());
 }
 
 QString NativeFileInfo::absoluteFilePath() const

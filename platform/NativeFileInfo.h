@@ -22,7 +22,8 @@ public:
     bool isWritable() const;
     qint64 size() const;
     QFileDevice::Permissions permissions() const;
-    // The absolute name the link names (one step), as QFileInfo gives it.
+    // The absolute name the link names (one step), its "." and ".." read as
+    // the system reads them.
     QString symLinkTarget() const;
     QString absoluteFilePath() const;
     // The folder's absolute name.

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Tarvik;
 
 using TestSupport::dialogs;
@@ -404,18 +406,47 @@ TEST(CloseQuestion, CleanCloseAsksNothing)
     EXPECT_TRUE(nothingOpen.files.queryClose());
 }
 
+// Through a link the file the system reaches is written, the link stays: an
+// absolute target, a relative one, and a relative one whose ".." follows
+// another link (it steps above that link's target, not back over its name,
+// where a file of that name lies too).
 TEST(FileSave, WritesThroughALink)
 {
-    const QString target = TestSupport::writeFile(QStringLiteral("real.bin"), QByteArray("abc"));
-    const QString link = TestSupport::path(QStringLiteral("link.bin"));
-    ASSERT_TRUE(QFile::link(target, link));
-    EditorRun run;
-    ASSERT_EQ(run.openPath(link), FileOperations::OpenResult::Opened);
-    run.change(1, 'z');
-    dialogs().expect(QStringLiteral("save"), link);
-    ASSERT_TRUE(run.files.save());
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(TestSupport::readFile(target), QByteArray("zbc"));
+    struct Case {
+        const char *name;
+        const char *target;   // relative to the test's home
+        const char *linkText; // none: the target's absolute name
+        const char *untouched;
+    };
+    const Case cases[] = {
+        {"absolute", "real.bin", nullptr, nullptr},
+        {"relative", "real.bin", "real.bin", nullptr},
+        {"\"..\" after a link", "deep/real.bin", "hop/../real.bin", "real.bin"},
+    };
+    ASSERT_TRUE(QDir().mkpath(TestSupport::path(QStringLiteral("deep/inner"))));
+    ASSERT_TRUE(QFile::link(TestSupport::path(QStringLiteral("deep/inner")), TestSupport::path(QStringLiteral("hop"))));
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = TestSupport::writeFile(QString::fromLatin1(c.target), QByteArray("abc"));
+        const QString untouched
+            = c.untouched ? TestSupport::writeFile(QString::fromLatin1(c.untouched), QByteArray("keep")) : QString();
+        const QString link = TestSupport::path(QStringLiteral("link%1.bin").arg(++number));
+        const QByteArray linkText = c.linkText ? QByteArray(c.linkText) : QFile::encodeName(target);
+        ASSERT_EQ(::symlink(linkText.constData(), QFile::encodeName(link).constData()), 0);
+        EditorRun run;
+        ASSERT_EQ(run.openPath(link), FileOperations::OpenResult::Opened);
+        run.change(1, 'z');
+        dialogs().expect(QStringLiteral("save"), link);
+        ASSERT_TRUE(run.files.save());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(TestSupport::readFile(target), QByteArray("zbc"));
+        if (!untouched.isEmpty()) {
+            EXPECT_EQ(TestSupport::readFile(untouched), QByteArray("keep"));
+            ASSERT_TRUE(QFile::remove(untouched));
+        }
+        ASSERT_TRUE(QFile::remove(target));
+    }
 }
 
 // A file whose name is not UTF-8: the recent list (as an older version wrote
