@@ -97,18 +97,20 @@ protected:
         EXPECT_EQ(QByteArray(saved).replace(kComposed, QByteArray()), kPage) << saved.toStdString();
     }
 
-    // Another program that watches its keys (started in `other`), its small
-    // window moved over the right of the editor's, whose main window `main`
-    // then has the keyboard; `moreSteps` follow in the same xdotool call.
+    // Another program that watches its keys (started in `other`, its window
+    // in `otherWindow`), its small window moved over the right of the
+    // editor's, whose main window `main` then has the keyboard; `raised`:
+    // and the other window raised over it in the same xdotool call.
     void keyWatcherBesideTheEditor(const QString &main, std::unique_ptr<DesktopProgram> &other, QString &otherWindow,
-                                   const QStringList &moreSteps = {})
+                                   bool raised = false)
     {
         other = startKeyWatcher(otherWindow);
         ASSERT_FALSE(otherWindow.isEmpty());
-        ASSERT_TRUE(desktop.xdotool(QStringList{QStringLiteral("windowmove"), otherWindow, QStringLiteral("1000"),
-                                                QStringLiteral("100"), QStringLiteral("windowactivate"),
-                                                QStringLiteral("--sync"), main}
-                                    << moreSteps));
+        QStringList steps{QStringLiteral("windowmove"), otherWindow, QStringLiteral("1000"), QStringLiteral("100")};
+        steps << QStringLiteral("windowactivate") << QStringLiteral("--sync") << main;
+        if (raised)
+            steps << QStringLiteral("windowraise") << otherWindow;
+        ASSERT_TRUE(desktop.xdotool(steps));
     }
 
     // The other program has the keyboard still, the editor runs on with the

@@ -254,8 +254,7 @@ TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesign
     std::unique_ptr<DesktopProgram> other;
     // The other program's small window stands over the editor, which has
     // the focus.
-    ASSERT_NO_FATAL_FAILURE(
-        keyWatcherBesideTheEditor(main, other, otherWindow, {QStringLiteral("windowraise"), otherWindow}));
+    ASSERT_NO_FATAL_FAILURE(keyWatcherBesideTheEditor(main, other, otherWindow, true));
     ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
     // The Design tab pressed (through its accessible action, which leaves the
     // other window on top), and at once a click into the other program.
