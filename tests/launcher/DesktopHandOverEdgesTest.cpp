@@ -27,12 +27,8 @@
 
 namespace {
 
-using EditorHandOver::loggedBoxes;
-using EditorHandOver::openDocuments;
-using EditorHandOver::runningEditor;
-using EditorHandOver::scriptedBoxes;
+using namespace EditorHandOver;
 
-const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
 const QString kAskSaveTitle = QStringLiteral("^Save Files$");
 
 QStringList sorted(QStringList list)
@@ -91,11 +87,8 @@ void PrintTo(const ClosingCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopHandOverWhileClosing : public testing::TestWithParam<ClosingCase>
+class DesktopHandOverWhileClosing : public OnTheDesktop<ClosingCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // The person closes the editor (Alt+F4) with a changed document; while the
@@ -175,12 +168,9 @@ TEST(DesktopHandOverWhileEnding, AFileHandedOverOnceTheEditorEndsGoesToANewEdito
     RealDesktop &desktop = RealDesktop::shared();
     ASSERT_EQ(desktop.missing(), QString());
     const QString handed = TestSupport::writeFile(QStringLiteral("ending/handed.txt"), "handed\n");
-    DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
-                          scriptedBoxes(QStringLiteral("editor"), QByteArray()));
-    const QString window = desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs);
-    ASSERT_FALSE(window.isEmpty()) << editor.output().toStdString();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return EditorPresence::now() == EditorPresence::State::Ready; },
-                                       TestSupport::kProgramCeilingMs));
+    DesktopProgram editor = idleEditor();
+    QString window;
+    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers, &window));
     ASSERT_TRUE(editor.running());
 
     // Closed with nothing to ask; held up in its end, as a busy machine holds it.
@@ -227,11 +217,8 @@ void PrintTo(const RaceCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopTwoStartsAtOnce : public testing::TestWithParam<RaceCase>
+class DesktopTwoStartsAtOnce : public OnTheDesktop<RaceCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // A person starts the editor while the launcher, finding none yet, starts its
@@ -344,11 +331,8 @@ void PrintTo(const LongNameCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopTooLongName : public testing::TestWithParam<LongNameCase>
+class DesktopTooLongName : public OnTheDesktop<LongNameCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // Three names, the second longer than a conversation carries: the first and
@@ -361,11 +345,8 @@ TEST_P(DesktopTooLongName, TheOthersOpenAndOneBoxNamesIt)
     const QString third = TestSupport::writeFile(QStringLiteral("long/third.txt"), "third\n");
     const QString tooLong = TestSupport::path(QStringLiteral("long/")) + QString(40000, QLatin1Char('n'));
 
-    DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
-                          scriptedBoxes(QStringLiteral("editor"), QByteArray()));
-    ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty())
-        << editor.output().toStdString();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return runningEditor() != 0; }, TestSupport::kProgramCeilingMs));
+    DesktopProgram editor = idleEditor();
+    ASSERT_TRUE(cameUp(desktop, editor, Awaited::TheLock));
     ASSERT_TRUE(editor.running());
 
     DesktopProgram sender(QLatin1String(c.sender), {first, tooLong, third},

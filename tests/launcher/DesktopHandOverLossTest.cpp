@@ -9,8 +9,6 @@
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
-#include "platform/dde/EditorPresence.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -26,12 +24,7 @@
 
 namespace {
 
-using EditorHandOver::loggedBoxes;
-using EditorHandOver::openDocuments;
-using EditorHandOver::runningEditor;
-using EditorHandOver::scriptedBoxes;
-
-const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
+using namespace EditorHandOver;
 
 // The files of a folder that any process opened, as the system tells them.
 class OpenedFiles
@@ -89,11 +82,8 @@ void PrintTo(const EndCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopEditorEndsDuringHandOver : public testing::TestWithParam<EndCase>
+class DesktopEditorEndsDuringHandOver : public OnTheDesktop<EndCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // The launcher hands sixty names to the running editor; a few are open when
@@ -109,12 +99,8 @@ TEST_P(DesktopEditorEndsDuringHandOver, EveryNameNotOpenedGoesToTheNextEditor)
     for (int i = 1; i <= 60; ++i)
         names << TestSupport::writeFile(folderName + QStringLiteral("/file-%1.txt").arg(i, 2, 10, QLatin1Char('0')),
                                         QByteArray("text ") + QByteArray::number(i) + "\n");
-    DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
-                          scriptedBoxes(QStringLiteral("editor"), QByteArray()));
-    ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty())
-        << editor.output().toStdString();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return EditorPresence::now() == EditorPresence::State::Ready; },
-                                       TestSupport::kProgramCeilingMs));
+    DesktopProgram editor = idleEditor();
+    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers));
     ASSERT_TRUE(editor.running());
 
     OpenedFiles files(TestSupport::path(folderName));
@@ -227,11 +213,8 @@ void PrintTo(const FolderCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopUnusableHandOverFolder : public testing::TestWithParam<FolderCase>
+class DesktopUnusableHandOverFolder : public OnTheDesktop<FolderCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // While the editor runs, its hand-over folder is replaced. Three launchers,
@@ -241,12 +224,8 @@ protected:
 TEST_P(DesktopUnusableHandOverFolder, EachLauncherStartsOneEditorWithItsNames)
 {
     const FolderCase &c = GetParam();
-    DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
-                          scriptedBoxes(QStringLiteral("editor"), QByteArray()));
-    ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty())
-        << editor.output().toStdString();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return EditorPresence::now() == EditorPresence::State::Ready; },
-                                       TestSupport::kProgramCeilingMs));
+    DesktopProgram editor = idleEditor();
+    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers));
     ASSERT_TRUE(editor.running());
 
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/orvane-dde");

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
 const QString kBoxTitle = QStringLiteral("^(Cannot Open|Unable To Open)$");
 const QString kLimitMessage = QStringLiteral("You already have the maximum number of windows opened in Quorbel Editor. "
                                              "Kindly close some Windows, and try again.");
@@ -29,9 +28,7 @@ constexpr int kWindowLimit = 99;
 // The test desktop's screen.
 const QRect kScreen(0, 0, 1280, 800);
 
-using EditorHandOver::loggedBoxes;
-using EditorHandOver::runningEditor;
-using EditorHandOver::scriptedBoxes;
+using namespace EditorHandOver;
 
 // The names handed over: below "many" (every other one below "many2" when
 // they alternate); every `missingEvery`th name is not written.
@@ -107,11 +104,8 @@ void PrintTo(const HandOverCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopHandOver : public testing::TestWithParam<HandOverCase>
+class DesktopHandOver : public OnTheDesktop<HandOverCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 TEST_P(DesktopHandOver, TheEditorOpensUpToItsLimitNamesTheRestInOneBoxThatFitsTheScreen)
@@ -241,11 +235,8 @@ void PrintTo(const StartCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopEditorStart : public testing::TestWithParam<StartCase>
+class DesktopEditorStart : public OnTheDesktop<StartCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // A launcher that finds no editor answering yet starts one with "/nointro";
@@ -258,8 +249,7 @@ TEST_P(DesktopEditorStart, OnlyTheLaunchersNamesArriveAndNoBoxShows)
     for (int i = 1; i <= 3; ++i)
         files << TestSupport::writeFile(QStringLiteral("start/file-%1.txt").arg(i), "text\n");
     // Any box ends the program that shows it (exit code 97).
-    DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
-                          scriptedBoxes(QStringLiteral("editor"), QByteArray()));
+    DesktopProgram editor = idleEditor();
     if (c.secondStartFirst) {
         ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty())
             << editor.output().toStdString();

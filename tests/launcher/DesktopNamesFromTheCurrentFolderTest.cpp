@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -24,12 +23,7 @@
 
 namespace {
 
-using EditorHandOver::loggedBoxes;
-using EditorHandOver::openDocuments;
-using EditorHandOver::runningEditor;
-using EditorHandOver::scriptedBoxes;
-
-const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
+using namespace EditorHandOver;
 
 enum class Road { EditorStart, SecondStart, Launcher };
 
@@ -55,23 +49,6 @@ std::string caseName(const testing::TestParamInfo<NamesCase> &info)
     return road + (info.param.absolute ? "Absolute" : "Relative");
 }
 
-// Whether the editor shows exactly these files, in any order, within the time.
-testing::AssertionResult showsExactly(RealDesktop &desktop, qint64 editor, QStringList files)
-{
-    std::sort(files.begin(), files.end());
-    QStringList shown;
-    const bool done = TestSupport::waitUntil(
-        [&] {
-            shown = openDocuments(desktop, editor);
-            std::sort(shown.begin(), shown.end());
-            return shown == files;
-        },
-        TestSupport::kProgramCeilingMs);
-    if (done)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "shown: " << shown.join(QLatin1Char(' ')).toStdString();
-}
-
 // The editor to hand names to, started in `folder` without a file; null
 // (with a failure) when it did not come up.
 std::unique_ptr<DesktopProgram> startEditor(RealDesktop &desktop, const QString &folder)
@@ -80,19 +57,15 @@ std::unique_ptr<DesktopProgram> startEditor(RealDesktop &desktop, const QString 
     auto editor = std::make_unique<DesktopProgram>(QStringLiteral("Dalvex"), QStringList{QStringLiteral("/nointro")},
                                                    scriptedBoxes(QStringLiteral("editor"), {}));
     QDir::setCurrent(TestSupport::home());
-    if (desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty()
-        || !TestSupport::waitUntil([] { return runningEditor() != 0; }, TestSupport::kProgramCeilingMs)) {
-        ADD_FAILURE() << "the editor did not come up: " << editor->output().toStdString();
+    if (const testing::AssertionResult up = cameUp(desktop, *editor, Awaited::TheLock); !up) {
+        ADD_FAILURE() << "the editor did not come up: " << up.message();
         return nullptr;
     }
     return editor;
 }
 
-class DesktopNamesThroughALink : public testing::TestWithParam<NamesCase>
+class DesktopNamesThroughALink : public OnTheDesktop<NamesCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // "cwd" holds "x.txt" and "link", a symbolic link to "../target/sub";
@@ -126,15 +99,10 @@ TEST_P(DesktopNamesThroughALink, ADotDotAfterALinkOpensTheFileTheSystemOpens)
         editor = startEditor(desktop, TestSupport::home());
         ASSERT_TRUE(editor);
         ASSERT_TRUE(editor->running());
-        QDir::setCurrent(cwd);
-        DesktopProgram sender(c.road == Road::Launcher ? QStringLiteral("opener") : QStringLiteral("Dalvex"), names,
-                              scriptedBoxes(QStringLiteral("sender"), {}));
-        QDir::setCurrent(TestSupport::home());
-        EXPECT_TRUE(sender.endsCleanly(3 * TestSupport::kProgramCeilingMs));
-        EXPECT_EQ(loggedBoxes(QStringLiteral("sender")), QStringList());
+        handsOverCleanly(c.road == Road::Launcher ? QStringLiteral("opener") : QStringLiteral("Dalvex"), names, cwd);
     }
     ASSERT_TRUE(editor->running());
-    EXPECT_TRUE(showsExactly(desktop, editor->processId(), files));
+    EXPECT_TRUE(showsOnly(desktop, editor->processId(), files));
     ASSERT_TRUE(editor->running());
     EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
 }
@@ -148,11 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, DesktopNamesThroughALink,
                                          NamesCase{"the launcher, absolute", Road::Launcher, true}),
                          caseName);
 
-class DesktopNamesFromARemovedFolder : public testing::TestWithParam<NamesCase>
+class DesktopNamesFromARemovedFolder : public OnTheDesktop<NamesCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 // The program runs in a folder that was removed and is given "decoy.txt"
@@ -204,14 +169,14 @@ TEST_P(DesktopNamesFromARemovedFolder, ARelativeNameIsToldAndTheOthersOpen)
         EXPECT_EQ(sender->process().exitStatus(), QProcess::NormalExit) << sender->output().toStdString();
         EXPECT_EQ(sender->process().exitCode(), 1) << sender->output().toStdString();
         ASSERT_TRUE(editor->running());
-        EXPECT_TRUE(showsExactly(desktop, editor->processId(), {good}));
+        EXPECT_TRUE(showsOnly(desktop, editor->processId(), {good}));
         const QStringList boxes = loggedBoxes(QStringLiteral("sender"));
         EXPECT_EQ(boxes.size(), 1) << sender->output().toStdString();
         EXPECT_TRUE(boxes.value(0).contains(told)) << boxes.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
     }
     ASSERT_TRUE(editor->running());
-    EXPECT_TRUE(showsExactly(desktop, editor->processId(), {good}));
+    EXPECT_TRUE(showsOnly(desktop, editor->processId(), {good}));
     ASSERT_TRUE(editor->running());
 }
 

@@ -16,12 +16,8 @@
 
 namespace {
 
-using EditorHandOver::loggedBoxes;
-using EditorHandOver::openDocuments;
-using EditorHandOver::runningEditor;
-using EditorHandOver::scriptedBoxes;
+using namespace EditorHandOver;
 
-const QString kMainTitle = QStringLiteral("^Quorbel Editor Professional");
 const QString kBinaryEditorTitle = QStringLiteral("^Orvane Quorbel BinEditor$");
 
 enum class Road { EditorStart, SecondStart, Launcher, BinaryEditor };
@@ -43,11 +39,8 @@ void PrintTo(const ArgumentsCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopProgramArguments : public testing::TestWithParam<ArgumentsCase>
+class DesktopProgramArguments : public OnTheDesktop<ArgumentsCase>
 {
-protected:
-    RealDesktop &desktop = RealDesktop::shared();
-    void SetUp() override { ASSERT_EQ(desktop.missing(), QString()); }
 };
 
 TEST_P(DesktopProgramArguments, EveryArgumentIsTheProgramsOwn)
@@ -89,25 +82,12 @@ TEST_P(DesktopProgramArguments, EveryArgumentIsTheProgramsOwn)
     } else {
         editor = std::make_unique<DesktopProgram>(QStringLiteral("Dalvex"), QStringList{QStringLiteral("/nointro")},
                                                   scriptedBoxes(QStringLiteral("editor"), {}));
-        ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty())
-            << editor->output().toStdString();
-        ASSERT_TRUE(TestSupport::waitUntil([] { return runningEditor() != 0; }, TestSupport::kProgramCeilingMs));
+        ASSERT_TRUE(cameUp(desktop, *editor, Awaited::TheLock));
         ASSERT_TRUE(editor->running());
-        DesktopProgram sender(c.road == Road::Launcher ? QStringLiteral("opener") : QStringLiteral("Dalvex"), arguments,
-                              scriptedBoxes(QStringLiteral("sender"), {}));
-        EXPECT_TRUE(sender.endsCleanly(3 * TestSupport::kProgramCeilingMs));
-        EXPECT_EQ(loggedBoxes(QStringLiteral("sender")), QStringList());
+        handsOverCleanly(c.road == Road::Launcher ? QStringLiteral("opener") : QStringLiteral("Dalvex"), arguments);
     }
     ASSERT_TRUE(editor->running());
-    QStringList shown;
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] {
-            shown = openDocuments(desktop, editor->processId());
-            std::sort(shown.begin(), shown.end());
-            return shown == files;
-        },
-        TestSupport::kProgramCeilingMs))
-        << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(showsOnly(desktop, editor->processId(), files));
     ASSERT_TRUE(editor->running());
     EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
 }
@@ -174,11 +154,8 @@ TEST(DesktopLauncherArguments, TheLaunchersBoxTakesNoNameForAnOption)
     QStringList files;
     for (const QString &name : names)
         files << TestSupport::writeFile(QStringLiteral("box/") + name, "text\n");
-    DesktopProgram editor(QStringLiteral("Dalvex"), {QStringLiteral("/nointro")},
-                          scriptedBoxes(QStringLiteral("editor"), {}));
-    ASSERT_FALSE(desktop.waitForWindow(kMainTitle, TestSupport::kProgramCeilingMs).isEmpty())
-        << editor.output().toStdString();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return runningEditor() != 0; }, TestSupport::kProgramCeilingMs));
+    DesktopProgram editor = idleEditor();
+    ASSERT_TRUE(cameUp(desktop, editor, Awaited::TheLock));
 
     const QString tooLong = folder + QLatin1Char('/') + QString(40000, QLatin1Char('n'));
     DesktopProgram launcher(QStringLiteral("opener"), QStringList{tooLong} + names,
@@ -190,15 +167,7 @@ TEST(DesktopLauncherArguments, TheLaunchersBoxTakesNoNameForAnOption)
     const QStringList boxes = loggedBoxes(QStringLiteral("launcher"));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(EditorLink::nameTooLongLine(tooLong)));
-    QStringList shown;
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] {
-            shown = openDocuments(desktop, editor.processId());
-            std::sort(shown.begin(), shown.end());
-            return shown == files;
-        },
-        TestSupport::kProgramCeilingMs))
-        << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(showsOnly(desktop, editor.processId(), files));
     ASSERT_TRUE(editor.running());
 }
 

@@ -78,9 +78,9 @@ protected:
 
     QString shown() const { return QString::fromUtf8(TestSupport::readFile(m_log)); }
 
-    // Types into the document the editor shows and waits until its autosave
-    // copy holds the typed text; then kills the editor as a crash would.
-    void typeThenCrash(const QString &document, const QByteArray &copied)
+    // Types "typed " at the start of the document the editor shows, its main
+    // window brought to the front first.
+    void typeAtTheStart()
     {
         const QString main = window(QStringLiteral("^Quorbel Editor Professional"), *editor);
         ASSERT_FALSE(main.isEmpty());
@@ -88,6 +88,13 @@ protected:
         ASSERT_TRUE(key(QStringLiteral("ctrl+Home")));
         ASSERT_TRUE(type(QStringLiteral("typed ")));
         ASSERT_TRUE(editor->running());
+    }
+
+    // Types into the document the editor shows and waits until its autosave
+    // copy holds the typed text; then kills the editor as a crash would.
+    void typeThenCrash(const QString &document, const QByteArray &copied)
+    {
+        ASSERT_NO_FATAL_FAILURE(typeAtTheStart());
         const QString copy = document + QStringLiteral(".auto");
         EXPECT_TRUE(TestSupport::waitUntil([&] { return readBytes(copy) == copied; }, TestSupport::kProgramCeilingMs))
             << readBytes(copy).toStdString();
@@ -294,12 +301,7 @@ TEST_F(DesktopCrashCopies, TheNewFileOfACopyCutShortByAKillGoesAtTheNextStart)
         QString halfWritten;
         for (int attempt = 0; attempt < 3 && halfWritten.isEmpty(); ++attempt) {
             start(QStringLiteral("typist-%1-%2").arg(round).arg(attempt), {document}, QByteArray(), c.ordinaryUser);
-            const QString main = window(QStringLiteral("^Quorbel Editor Professional"), *editor);
-            ASSERT_FALSE(main.isEmpty());
-            ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}));
-            ASSERT_TRUE(key(QStringLiteral("ctrl+Home")));
-            ASSERT_TRUE(type(QStringLiteral("typed ")));
-            ASSERT_TRUE(editor->running());
+            ASSERT_NO_FATAL_FAILURE(typeAtTheStart());
             ASSERT_TRUE(TestSupport::waitUntil([&] { return beingWritten() || !editor->running(); },
                                                TestSupport::kProgramCeilingMs));
             ASSERT_TRUE(editor->running());

@@ -4,12 +4,14 @@
 // leaves the editor's document whole.
 #include "EditorOnDesktop.h"
 #include "FtpTestServer.h"
+#include "ZeroByteFiles.h"
 
 #include "ftp/FtpAccounts.h"
 
 #include <QFile>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -45,14 +47,7 @@ TEST_F(DesktopFtpZeroBytes, TheWholeTextReachesTheServerAndStaysInTheDocument)
         GTEST_SKIP() << server.why().toStdString();
     ASSERT_TRUE(Dalvex::WriteAccountRecord(QStringLiteral("work"), QStringLiteral("127.0.0.1"), server.user(),
                                            server.password(), false, server.port()));
-    const struct {
-        const char *name;
-        QByteArray bytes;
-    } cases[] = {
-        {"one.txt", QByteArray("head\0tail", 9)},
-        {"several.txt", QByteArray("a\0b\0\0c\nline two\0\n", 18)},
-        {"last.txt", QByteArray("ends in a zero\0", 15)},
-    };
+    const std::vector<ZeroByteFile> cases = zeroByteFiles();
     for (const auto &c : cases)
         server.writeFile(QString::fromLatin1(c.name), c.bytes);
 

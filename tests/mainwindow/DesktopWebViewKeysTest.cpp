@@ -2,7 +2,7 @@
 // the Design tab: a person who clicks another program at once keeps typing
 // there (the editor takes no keyboard back from it), and dead keys typed
 // while the page comes up compose their letters in the page.
-#include "DesignPageOnDesktop.h"
+#include "DesignKeysOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 
@@ -15,53 +15,9 @@
 
 namespace {
 
-class DesktopWebViewKeys : public DesignPageOnDesktop
+class DesktopWebViewKeys : public DesignKeysOnDesktop
 {
 protected:
-    void TearDown() override
-    {
-        // The keys taken for other keysyms have none again.
-        if (!m_keysPut.isEmpty()) {
-            DesktopProgram clear(QStringLiteral("keyboard_keysyms"), QStringList{QStringLiteral("clear")} << m_keysPut);
-            EXPECT_TRUE(clear.endsCleanly()) << clear.output().toStdString();
-        }
-    }
-
-    // Puts the keysyms (dead keys) on keys of the desktop's keyboard that
-    // have none, as a layout that has them does, until the test's end.
-    bool putOnTheKeyboard(const QStringList &keysyms)
-    {
-        DesktopProgram put(QStringLiteral("keyboard_keysyms"), QStringList{QStringLiteral("put")} << keysyms);
-        const bool done = put.endsCleanly();
-        m_keysPut << put.output().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        EXPECT_TRUE(done) << put.output().toStdString();
-        return done && m_keysPut.size() == keysyms.size();
-    }
-
-    // Waits until the editor shows its Design tab; where it is on the screen.
-    std::optional<QRect> designTab(DesktopProgram &editor)
-    {
-        std::optional<QRect> tab;
-        TestSupport::waitUntil(
-            [&] {
-                return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
-                    .has_value();
-            },
-            TestSupport::kProgramCeilingMs);
-        return tab;
-    }
-
-    // The xdotool steps of a click into the middle of the rectangle, and of a
-    // person's pause after it (none for 0).
-    static QStringList clickSteps(const QRect &where, int pauseMs = 0)
-    {
-        QStringList steps{QStringLiteral("mousemove"), QString::number(where.center().x()),
-                          QString::number(where.center().y()), QStringLiteral("click"), QStringLiteral("1")};
-        if (pauseMs > 0)
-            steps << QStringLiteral("sleep") << QString::number(pauseMs / 1000.0);
-        return steps;
-    }
-
     // The letters of the key presses the key watcher got, in their order.
     static QString lettersPressed(DesktopProgram &watcher)
     {
@@ -72,9 +28,6 @@ protected:
             letters += match.captured(1);
         return letters;
     }
-
-private:
-    QStringList m_keysPut;
 };
 
 // The same, for each of a person's pauses (ms) after the click on Design:
@@ -109,13 +62,10 @@ TEST_P(DesktopWebViewKeysElsewhere, KeysTypedIntoAnotherProgramClickedRightAfter
         const QString main = window(QStringLiteral("elsewhere%1\\.html").arg(pauseMs), editor);
         ASSERT_FALSE(main.isEmpty());
         QString otherWindow;
-        const std::unique_ptr<DesktopProgram> other = startKeyWatcher(otherWindow);
-        ASSERT_FALSE(otherWindow.isEmpty());
+        std::unique_ptr<DesktopProgram> other;
         // The other program's small window is kept above the editor's, which
         // has the keyboard.
-        ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowmove"), otherWindow, QStringLiteral("1000"),
-                                     QStringLiteral("100"), QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                     main}));
+        ASSERT_NO_FATAL_FAILURE(keyWatcherBesideTheEditor(main, other, otherWindow));
         DesktopProgram above(QStringLiteral("window_above"), {otherWindow});
         ASSERT_TRUE(above.endsCleanly()) << above.output().toStdString();
         const std::optional<QRect> tab = designTab(editor);
@@ -133,12 +83,7 @@ TEST_P(DesktopWebViewKeysElsewhere, KeysTypedIntoAnotherProgramClickedRightAfter
         EXPECT_TRUE(TestSupport::waitUntil([&] { return lettersPressed(*other).contains(QStringLiteral("zq")); },
                                            TestSupport::kProgramCeilingMs));
         EXPECT_EQ(lettersPressed(*other), QStringLiteral("secretzq")) << other->output().toStdString();
-        EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
-        ASSERT_TRUE(editor.running());
-        EXPECT_TRUE(treeLacks(editor, name + QStringLiteral(" *")));
-        ASSERT_TRUE(close(window(kMainTitle, editor)));
-        EXPECT_TRUE(editor.endsCleanly());
-        EXPECT_EQ(TestSupport::readFile(path), kPage);
+        ASSERT_NO_FATAL_FAILURE(keyboardStayedElsewhere(editor, otherWindow, name, path));
     }
 }
 
@@ -149,12 +94,7 @@ TEST_P(DesktopWebViewKeysElsewhere, KeysTypedIntoAnotherProgramClickedRightAfter
 // own, and the save puts them inside the body.
 TEST_P(DesktopWebViewDeadKeys, DeadKeysTypedInTheFirstMomentsAfterAClickOnDesignComposeTheirLetters)
 {
-    // dead_acute, dead_grave, dead_diaeresis
-    ASSERT_TRUE(putOnTheKeyboard({QStringLiteral("0xfe51"), QStringLiteral("0xfe50"), QStringLiteral("0xfe57")}));
-    const QStringList deadKeys{
-        QStringLiteral("dead_acute"),     QStringLiteral("e"), QStringLiteral("dead_grave"), QStringLiteral("a"),
-        QStringLiteral("dead_diaeresis"), QStringLiteral("u"), QStringLiteral("x")};
-    const QByteArray composed = QStringLiteral("\u00e9\u00e0\u00fcx").toUtf8();
+    ASSERT_TRUE(putOnTheKeyboard(kDeadKeysyms));
     {
         const int pauseMs = GetParam();
         const QString name = QStringLiteral("accents%1.html").arg(pauseMs);
@@ -168,22 +108,11 @@ TEST_P(DesktopWebViewDeadKeys, DeadKeysTypedInTheFirstMomentsAfterAClickOnDesign
         ASSERT_TRUE(desktop.xdotool(clickSteps(*tab, pauseMs)
                                     << QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
                                                    QStringLiteral("40")}
-                                    << deadKeys));
+                                    << kDeadKeys));
         ASSERT_TRUE(editor.running());
         ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
         ASSERT_TRUE(editor.running());
-        ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(composed); },
-                                           TestSupport::kProgramCeilingMs))
-            << TestSupport::readFile(path).toStdString();
-        ASSERT_TRUE(editor.running());
-        const QByteArray saved = TestSupport::readFile(path);
-        EXPECT_GT(saved.indexOf(composed), saved.indexOf("<body")) << saved.toStdString();
-        EXPECT_LT(saved.indexOf(composed), saved.indexOf("</body>")) << saved.toStdString();
-        // Nothing else was typed into the page: no accent of its own, no
-        // letter twice.
-        EXPECT_EQ(saved.count(composed), 1) << saved.toStdString();
-        EXPECT_EQ(QByteArray(saved).replace(composed, QByteArray()), kPage) << saved.toStdString();
+        ASSERT_NO_FATAL_FAILURE(composedSavedOnceInsideTheBody(editor, path));
         ASSERT_TRUE(close(window(kMainTitle, editor)));
         EXPECT_TRUE(editor.endsCleanly());
     }

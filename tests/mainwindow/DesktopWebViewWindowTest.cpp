@@ -5,7 +5,7 @@
 // keys work while a page has the keyboard, and the caret shows where the keys
 // go as the focus moves in and out of a page. On a Wayland desktop, the
 // design view shows its page and the editor ends cleanly.
-#include "DesignPageOnDesktop.h"
+#include "DesignKeysOnDesktop.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
 #include "WaylandDesktop.h"
@@ -27,58 +27,16 @@ namespace {
 
 const QString kCantCreate = QStringLiteral("Unable to switch to design view. Can't create the design template");
 
-class DesktopWebViewWindow : public DesignPageOnDesktop
+class DesktopWebViewWindow : public DesignKeysOnDesktop
 {
 protected:
-    void TearDown() override
-    {
-        // The keys taken for other keysyms have none again.
-        if (!m_keysPut.isEmpty()) {
-            DesktopProgram clear(QStringLiteral("keyboard_keysyms"), QStringList{QStringLiteral("clear")} << m_keysPut);
-            EXPECT_TRUE(clear.endsCleanly()) << clear.output().toStdString();
-        }
-    }
-
-    // Puts the keysyms (dead keys, say) on keys of the desktop's keyboard
-    // that have none, as a layout that has them does, until the test's end;
-    // xdotool then types them as a person does, without a change of the
-    // keyboard's map around each key.
-    bool putOnTheKeyboard(const QStringList &keysyms)
-    {
-        DesktopProgram put(QStringLiteral("keyboard_keysyms"), QStringList{QStringLiteral("put")} << keysyms);
-        const bool done = put.endsCleanly();
-        m_keysPut << put.output().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        EXPECT_TRUE(done) << put.output().toStdString();
-        return done && m_keysPut.size() == keysyms.size();
-    }
-
     bool pause(int ms)
     {
         return ms <= 0 || desktop.xdotool({QStringLiteral("sleep"), QString::number(ms / 1000.0)}).has_value();
     }
 
-    // The xdotool steps of a click into the middle of the rectangle.
-    static QStringList clickSteps(const QRect &where)
-    {
-        return {QStringLiteral("mousemove"), QString::number(where.center().x()), QString::number(where.center().y()),
-                QStringLiteral("click"), QStringLiteral("1")};
-    }
-
     // Clicks the middle of the rectangle with the mouse.
     bool clickAt(const QRect &where) { return desktop.xdotool(clickSteps(where)).has_value(); }
-
-    // Waits until the editor shows its Design tab; where it is on the screen.
-    std::optional<QRect> designTab(DesktopProgram &editor)
-    {
-        std::optional<QRect> tab;
-        TestSupport::waitUntil(
-            [&] {
-                return (tab = desktop.find(editor.processId(), QStringLiteral("page tab"), QStringLiteral("Design")))
-                    .has_value();
-            },
-            TestSupport::kProgramCeilingMs);
-        return tab;
-    }
 
     // Chooses a view tab with a real mouse click, or through its accessible
     // action as a screen reader does.
@@ -215,10 +173,6 @@ protected:
         ASSERT_TRUE(key(QStringLiteral("ctrl+End")));
         ASSERT_TRUE(editor.running());
     }
-
-private:
-    // The keys putOnTheKeyboard() took.
-    QStringList m_keysPut;
 };
 
 // The editor on the Wayland desktop, which has no keyboard and no pointer:
@@ -258,13 +212,7 @@ TEST_F(DesktopWebViewWindow, KeysTypedAfterTheDesignTabIsChosenReachThePage)
             ASSERT_TRUE(editor.running());
             ASSERT_TRUE(type(word));
             ASSERT_TRUE(editor.running());
-            ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
-            EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(word.toUtf8()); },
-                                               TestSupport::kProgramCeilingMs))
-                << TestSupport::readFile(path).toStdString();
-            ASSERT_TRUE(editor.running());
-            const QByteArray saved = TestSupport::readFile(path);
-            EXPECT_LT(saved.indexOf(word.toUtf8()), saved.indexOf("</body>")) << saved.toStdString();
+            ASSERT_NO_FATAL_FAILURE(savedInsideTheBody(editor, path, word));
             ASSERT_TRUE(chooseTab(editor, QStringLiteral("Edit"), withTheMouse));
             ASSERT_TRUE(treeHas(editor, word));
         }
@@ -288,13 +236,7 @@ TEST_F(DesktopWebViewWindow, KeysTypedAtOnceAfterAClickOnDesignReachThePage)
                                                                 QStringLiteral("20"), QStringLiteral("atonce")}));
     ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
     ASSERT_TRUE(editor.running());
-    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains("atonce"); },
-                                       TestSupport::kProgramCeilingMs))
-        << TestSupport::readFile(path).toStdString();
-    ASSERT_TRUE(editor.running());
-    const QByteArray saved = TestSupport::readFile(path);
-    EXPECT_LT(saved.indexOf("atonce"), saved.indexOf("</body>")) << saved.toStdString();
+    ASSERT_NO_FATAL_FAILURE(savedInsideTheBody(editor, path, QStringLiteral("atonce")));
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
 }
@@ -309,13 +251,10 @@ TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesign
     const QString main = window(QStringLiteral("aside\\.html"), editor);
     ASSERT_FALSE(main.isEmpty());
     QString otherWindow;
-    const std::unique_ptr<DesktopProgram> other = startKeyWatcher(otherWindow);
-    ASSERT_FALSE(otherWindow.isEmpty());
+    std::unique_ptr<DesktopProgram> other;
     // The other program's small window stands over the editor, which has
     // the focus.
-    ASSERT_TRUE(desktop.xdotool({QStringLiteral("windowmove"), otherWindow, QStringLiteral("1000"),
-                                 QStringLiteral("100"), QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                 main, QStringLiteral("windowraise"), otherWindow}));
+    ASSERT_NO_FATAL_FAILURE(keyWatcherBesideTheEditor(main, other, otherWindow, true));
     ASSERT_TRUE(treeHas(editor, QStringLiteral("page tab | Design")));
     // The Design tab pressed (through its accessible action, which leaves the
     // other window on top), and at once a click into the other program.
@@ -328,12 +267,7 @@ TEST_F(DesktopWebViewWindow, KeysTypedIntoAnotherProgramRightAfterAClickOnDesign
     ASSERT_TRUE(editor.running());
     ASSERT_TRUE(type(QStringLiteral("zq")));
     EXPECT_TRUE(watcherGot(*other, QStringLiteral("tq"))) << other->output().toStdString();
-    EXPECT_EQ(desktop.xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed(), otherWindow);
-    ASSERT_TRUE(editor.running());
-    EXPECT_TRUE(treeLacks(editor, QStringLiteral("aside.html *")));
-    ASSERT_TRUE(close(window(kMainTitle, editor)));
-    EXPECT_TRUE(editor.endsCleanly());
-    EXPECT_EQ(TestSupport::readFile(path), kPage);
+    ASSERT_NO_FATAL_FAILURE(keyboardStayedElsewhere(editor, otherWindow, QStringLiteral("aside.html"), path));
 }
 
 // The design copy cannot be written (folders stand in its places), so the
@@ -415,13 +349,7 @@ TEST_F(DesktopWebViewWindow, FromAClickOnDesignTheMainWindowStaysAndEveryLetterT
     ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
     ASSERT_TRUE(editor.running());
     EXPECT_EQ(mainWindowsNow(), QStringList{main}) << "the main window was made anew";
-    ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(letters.toUtf8()); },
-                                       TestSupport::kProgramCeilingMs))
-        << TestSupport::readFile(path).toStdString();
-    ASSERT_TRUE(editor.running());
-    const QByteArray saved = TestSupport::readFile(path);
-    EXPECT_LT(saved.indexOf(letters.toUtf8()), saved.indexOf("</body>")) << saved.toStdString();
+    ASSERT_NO_FATAL_FAILURE(savedInsideTheBody(editor, path, letters));
     ASSERT_TRUE(close(window(kMainTitle, editor)));
     EXPECT_TRUE(editor.endsCleanly());
 }
@@ -548,12 +476,7 @@ TEST_F(DesktopWebViewWindow, AltF4RightAfterAClickOnDesignClosesTheEditor)
 // no accent of its own, and the save puts them inside the body.
 TEST_F(DesktopWebViewWindow, DeadKeysTypedAtAClickOnDesignComposeTheirLettersInThePage)
 {
-    // dead_acute, dead_grave, dead_diaeresis
-    ASSERT_TRUE(putOnTheKeyboard({QStringLiteral("0xfe51"), QStringLiteral("0xfe50"), QStringLiteral("0xfe57")}));
-    const QStringList deadKeys{
-        QStringLiteral("dead_acute"),     QStringLiteral("e"), QStringLiteral("dead_grave"), QStringLiteral("a"),
-        QStringLiteral("dead_diaeresis"), QStringLiteral("u"), QStringLiteral("x")};
-    const QByteArray composed = QStringLiteral("\u00e9\u00e0\u00fcx").toUtf8();
+    ASSERT_TRUE(putOnTheKeyboard(kDeadKeysyms));
     struct Case {
         const char *what;
         bool atTheClick;
@@ -571,27 +494,16 @@ TEST_F(DesktopWebViewWindow, DeadKeysTypedAtAClickOnDesignComposeTheirLettersInT
         ASSERT_TRUE(editor.running());
         QStringList steps = clickSteps(*tab);
         if (c.atTheClick)
-            steps << QStringLiteral("key") << deadKeys;
+            steps << QStringLiteral("key") << kDeadKeys;
         ASSERT_TRUE(desktop.xdotool(steps));
         ASSERT_TRUE(editor.running());
         ASSERT_TRUE(screenShows(kPagePink)) << "the design view never showed the page";
         ASSERT_TRUE(editor.running());
         if (!c.atTheClick) {
-            ASSERT_TRUE(desktop.xdotool(QStringList{QStringLiteral("key")} << deadKeys));
+            ASSERT_TRUE(desktop.xdotool(QStringList{QStringLiteral("key")} << kDeadKeys));
             ASSERT_TRUE(editor.running());
         }
-        ASSERT_TRUE(key(QStringLiteral("ctrl+s")));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::readFile(path).contains(composed); },
-                                           TestSupport::kProgramCeilingMs))
-            << TestSupport::readFile(path).toStdString();
-        ASSERT_TRUE(editor.running());
-        const QByteArray saved = TestSupport::readFile(path);
-        EXPECT_GT(saved.indexOf(composed), saved.indexOf("<body")) << saved.toStdString();
-        EXPECT_LT(saved.indexOf(composed), saved.indexOf("</body>")) << saved.toStdString();
-        // Nothing else was typed into the page: no accent of its own, no
-        // letter twice.
-        EXPECT_EQ(saved.count(composed), 1) << saved.toStdString();
-        EXPECT_EQ(QByteArray(saved).replace(composed, QByteArray()), kPage) << saved.toStdString();
+        ASSERT_NO_FATAL_FAILURE(composedSavedOnceInsideTheBody(editor, path));
         ASSERT_TRUE(close(window(kMainTitle, editor)));
         EXPECT_TRUE(editor.endsCleanly());
     }

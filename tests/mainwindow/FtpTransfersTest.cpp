@@ -7,6 +7,7 @@
 
 #include "FtpTestServer.h"
 #include "FullDisk.h"
+#include "ZeroByteFiles.h"
 #include "core/Forms.h"
 #include "core/Startup.h"
 #include "documents/DocumentTable.h"
@@ -39,6 +40,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Dalvex;
 
@@ -562,15 +565,9 @@ TEST_F(FtpTransfers, ZeroBytesGoToTheServerAndStayInTheDocument)
 {
     if (!startServer())
         GTEST_SKIP() << server->why().toStdString();
-    const struct {
-        const char *name;
-        QByteArray bytes;
-    } cases[] = {
-        {"one.txt", QByteArray("head\0tail", 9)},
-        {"several.txt", QByteArray("a\0b\0\0c\nline two\0\n", 18)},
-        {"last.txt", QByteArray("ends in a zero\0", 15)},
-        {"first.txt", QByteArray("\0\0starts with two", 17)},
-    };
+    std::vector<ZeroByteFile> cases = zeroByteFiles();
+    // And a text that starts with two of them.
+    cases.push_back({"first.txt", QByteArray("\0\0starts with two", 17)});
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.name);
         SCOPED_TRACE(c.name);

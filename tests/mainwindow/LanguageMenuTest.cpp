@@ -32,28 +32,6 @@ protected:
         RunMenuTest::SetUp();
     }
 
-    // Chooses the Language menu item with that caption, as a click does.
-    void choose(const QString &caption)
-    {
-        for (QAction *item : main->languageMenuItems()) {
-            if (item->text() == caption) {
-                item->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no language item " << caption.toStdString();
-    }
-
-    QStringList checkedLanguages() const
-    {
-        QStringList checked;
-        for (QAction *item : main->languageMenuItems()) {
-            if (item->isChecked())
-                checked << item->text();
-        }
-        return checked;
-    }
-
     QWidget *lookup() const { return Forms::find(QStringLiteral("frmLookup")); }
 };
 

@@ -72,6 +72,29 @@ protected:
         return items;
     }
 
+    // Chooses the Language menu item with that caption, as a click does.
+    void choose(const QString &caption)
+    {
+        for (QAction *item : main->languageMenuItems()) {
+            if (item->text() == caption) {
+                item->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no language item " << caption.toStdString();
+    }
+
+    // The captions of the Language menu items that show a check mark.
+    QStringList checkedLanguages() const
+    {
+        QStringList checked;
+        for (QAction *item : main->languageMenuItems()) {
+            if (item->isChecked())
+                checked << item->text();
+        }
+        return checked;
+    }
+
     QAction *runItem(int index) const { return main->menuElement(QStringLiteral("LangCommand"), index); }
 
     frmOutput *assistant() const { return qobject_cast<frmOutput *>(Forms::find(QStringLiteral("frmOutput"))); }
