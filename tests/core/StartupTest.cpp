@@ -31,7 +31,7 @@ public:
     AppState &appState() override { return state; }
     bool previousInstanceRunning() override { return calls << QStringLiteral("instance?"), running; }
     bool handOffTaken = true;
-    HandOff handOffToRunningCopy(const QStringList &texts) override
+    HandOff handOffToRunningCopy(QStringList &texts) override
     {
         calls << QStringLiteral("handoff:") + texts.join(QLatin1Char('|'));
         return handOffTaken ? HandOff::Taken : HandOff::NotTaken;
