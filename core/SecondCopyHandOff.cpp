@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <optional>
 #include <unistd.h>
 
 namespace Dalvex {
@@ -98,7 +99,23 @@ DdeClient::Error sendOnce(QStringList &texts, const Options &options, qint64 pat
     return DdeClient::Error::None;
 }
 
-HandOffResult handOff(const QStringList &allTexts, SingleInstanceLock *instanceLock, const Options &options)
+// The texts of `all` that are not among `taken` (which lists, in their
+// order, some of them).
+QStringList without(const QStringList &all, const QStringList &taken)
+{
+    QStringList left;
+    qsizetype next = 0;
+    for (const QString &text : all) {
+        if (next < taken.size() && text == taken.at(next))
+            ++next;
+        else
+            left << text;
+    }
+    return left;
+}
+
+HandOffResult handOff(const QStringList &allTexts, SingleInstanceLock *instanceLock, const Options &options,
+                      QStringList *notTaken)
 {
     // A relative name whose folder is not known (the current folder was
     // removed) is not handed over: the editor would look for it elsewhere.
@@ -111,12 +128,17 @@ HandOffResult handOff(const QStringList &allTexts, SingleInstanceLock *instanceL
             placed << text;
     }
     QStringList tooLong;
-    QStringList texts = sendable(placed, &tooLong);
+    const QStringList toSend = sendable(placed, &tooLong);
+    QStringList texts = toSend;
     for (const QString &text : std::as_const(tooLong))
         lines << EditorLink::nameTooLongLine(text);
 
     const QDeadlineTimer readyBudget(options.startingBudgetMs);
     const QDeadlineTimer onItsWayBudget(qMax(options.startingBudgetMs, options.onItsWayBudgetMs));
+    // Once the editor refused a name as it ended (or ended in the middle of
+    // the hand-over), this copy waits for it to go, and then is the editor
+    // itself: what it did not answer is still this copy's.
+    std::optional<QDeadlineTimer> endingBudget;
     bool taken = texts.isEmpty();
     while (!taken) {
         const DdeClient::Error error = sendOnce(texts, options, onItsWayBudget.remainingTime());
@@ -124,18 +146,32 @@ HandOffResult handOff(const QStringList &allTexts, SingleInstanceLock *instanceL
             taken = true;
             break;
         }
+        // A refusal, or a conversation that broke off, leaves the names not
+        // answered with this copy: the editor opens none of them. The same
+        // editor is not asked again while it ends.
+        const bool editorEnds = error == DdeClient::Error::Refused || error == DdeClient::Error::Lost;
+        if (editorEnds && !endingBudget)
+            endingBudget = QDeadlineTimer(options.onItsWayBudgetMs);
         // Only a conversation that nobody served delivered nothing: any
-        // other failure is not repeated, so no name arrives twice.
-        if (error != DdeClient::Error::NoServer)
+        // other failure (an editor that does not answer) is not repeated.
+        if (error != DdeClient::Error::NoServer && !editorEnds)
             break;
         // The other copy ended (it was ending): this one is the editor now.
-        if (instanceLock && instanceLock->tryLock())
+        if (instanceLock && instanceLock->tryLock()) {
+            if (notTaken)
+                *notTaken = without(allTexts, toSend.first(toSend.size() - texts.size()));
             return HandOffResult::ThisCopyIsFirst;
+        }
         const EditorPresence::State state = EditorPresence::now();
-        const bool keepWaiting = state == EditorPresence::State::OnItsWay ? !onItsWayBudget.hasExpired()
-                                 : state == EditorPresence::State::Ready  ? !readyBudget.hasExpired()
-                                                                          : false;
-        if (!keepWaiting || onItsWayBudget.remainingTime() < options.pollMs)
+        bool keepWaiting = false;
+        if (endingBudget)
+            keepWaiting = state != EditorPresence::State::None && !endingBudget->hasExpired();
+        else if (state == EditorPresence::State::OnItsWay)
+            keepWaiting = !onItsWayBudget.hasExpired();
+        else if (state == EditorPresence::State::Ready)
+            keepWaiting = !readyBudget.hasExpired();
+        const qint64 left = endingBudget ? endingBudget->remainingTime() : onItsWayBudget.remainingTime();
+        if (!keepWaiting || left < options.pollMs)
             break;
         pause(options.pollMs);
     }
@@ -194,12 +230,13 @@ bool HandOff(const QString &commandLine, const Options &options)
 
 bool HandOff(const QStringList &texts, const Options &options)
 {
-    return handOff(texts, nullptr, options) == HandOffResult::Taken;
+    return handOff(texts, nullptr, options, nullptr) == HandOffResult::Taken;
 }
 
-HandOffResult HandOff(const QStringList &texts, SingleInstanceLock &instanceLock, const Options &options)
+HandOffResult HandOff(const QStringList &texts, SingleInstanceLock &instanceLock, const Options &options,
+                      QStringList *notTaken)
 {
-    return handOff(texts, &instanceLock, options);
+    return handOff(texts, &instanceLock, options, notTaken);
 }
 
 } // namespace SecondCopy

@@ -55,12 +55,17 @@ OtherCopy WaitForOtherCopy(SingleInstanceLock &instanceLock, const Options &opti
 enum class HandOffResult {
     Taken,           // the running copy took the texts
     NotTaken,        // it did not; the failure message said so
-    ThisCopyIsFirst, // the other copy ended meanwhile: this one holds the lock
+    ThisCopyIsFirst, // the other copy ended meanwhile (or refused the texts as
+                     // it ended, and is gone now): this one holds the lock
 };
 
 // HandOff (below) that also waits while the other copy is on its way, and
-// takes `instanceLock` when that copy ends first.
-HandOffResult HandOff(const QStringList &texts, SingleInstanceLock &instanceLock, const Options &options = {});
+// takes `instanceLock` when that copy ends first. A copy that refuses the
+// texts as it ends (or ends in the middle of the hand-over) is waited for
+// too: once it is gone this copy holds the lock, and `notTaken` gets the
+// texts the other copy did not take (in their order), for this copy to open.
+HandOffResult HandOff(const QStringList &texts, SingleInstanceLock &instanceLock, const Options &options = {},
+                      QStringList *notTaken = nullptr);
 
 // What a second copy does: with an empty command line it says that the
 // editor already runs; otherwise it hands the command line over (HandOff).

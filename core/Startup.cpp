@@ -48,7 +48,22 @@ struct StartRequest {
     bool noIntro = false;
 };
 
-StartOutcome Start(const StartRequest &request, StartupServices &services)
+// The request's names whose texts are among `left` (which lists some of the
+// texts, in their order); the others were taken by another copy.
+QStringList namesLeft(const StartRequest &request, const QStringList &left)
+{
+    QStringList names;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < request.handOffTexts.size() && next < left.size(); ++i) {
+        if (request.handOffTexts.at(i) == left.at(next)) {
+            names << request.fileNames.value(i);
+            ++next;
+        }
+    }
+    return names;
+}
+
+StartOutcome Start(StartRequest request, StartupServices &services)
 {
     AppState &state = services.appState();
     state.AppReady = false;
@@ -70,12 +85,15 @@ StartOutcome Start(const StartRequest &request, StartupServices &services)
             case StartupServices::OtherCopy::Gone: break;
             }
         } else {
-            switch (services.handOffToRunningCopy(request.handOffTexts)) {
+            QStringList left = request.handOffTexts;
+            switch (services.handOffToRunningCopy(left)) {
             case StartupServices::HandOff::Taken: return StartOutcome::HandedOff;
             // The running copy did not take the files: the message said so,
             // and this start ends as a failure.
             case StartupServices::HandOff::NotTaken: return StartOutcome::Failed;
-            case StartupServices::HandOff::ThisCopyIsFirst: break;
+            // The other copy ended (it may have taken some of the names
+            // before it refused the rest): this copy opens what is left.
+            case StartupServices::HandOff::ThisCopyIsFirst: request.fileNames = namesLeft(request, left); break;
             }
         }
     }

@@ -37,8 +37,9 @@ public:
     };
     // Hands the texts to the running copy, one "op:" command each, waiting
     // while that copy is still starting (or ending); shows its own failure
-    // message.
-    virtual HandOff handOffToRunningCopy(const QStringList &texts) = 0;
+    // message. With ThisCopyIsFirst, `texts` keeps those the other copy did
+    // not take (it refused them as it ended), in their order.
+    virtual HandOff handOffToRunningCopy(QStringList &texts) = 0;
 
     enum class OtherCopy {
         WasRunning, // it was ready already when this copy started

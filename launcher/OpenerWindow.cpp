@@ -1,5 +1,6 @@
 #include "launcher/OpenerWindow.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/Paths.h"
 #include "platform/ShellActions.h"
 #include "platform/dde/EditorLink.h"
@@ -45,6 +46,8 @@ QString FailureCauseText(FailureCause cause, const QString &detail)
     case FailureCause::NoHandOffFolder:
         return QStringLiteral("Cause: files cannot be handed over to the editor: %1.").arg(detail);
     case FailureCause::Refused: return QStringLiteral("Cause: the editor did not take the file (%1).").arg(detail);
+    case FailureCause::StartedEditorEnded:
+        return QStringLiteral("Cause: the editor started from %1 ended before it had opened the files.").arg(detail);
     }
     return QString();
 }
@@ -75,6 +78,17 @@ QStringList frmMain::TakeTooLong(QStringList &texts)
             tooLong.prepend(texts.takeAt(i));
     }
     return tooLong;
+}
+
+QString frmMain::NotHandedOverMessage(const QStringList &texts)
+{
+    QStringList lines;
+    for (const QString &text : texts) {
+        if (!text.isEmpty())
+            lines << QStringLiteral("Unable to open the file ") + NativeFileName::displayed(text)
+                         + QStringLiteral(". It was not handed over to the editor.");
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString frmMain::TooLongMessage(const QStringList &tooLong)
@@ -152,8 +166,6 @@ void frmMain::continueAfterFailedAttempt()
     }
     timMain.start();
     startEditorIfFirst();
-    if (m_namesGivenToStartedEditor)
-        finish(0);
 }
 
 bool frmMain::handOverFolderUnusable() const
@@ -165,8 +177,8 @@ void frmMain::startEditorInstead()
 {
     startEditor();
     // Without a name, the started editor is all that was asked for.
-    const bool nothingToHandOver
-        = std::all_of(m_texts.begin(), m_texts.end(), [](const QString &text) { return text.isEmpty(); });
+    const bool nothingToHandOver = std::all_of(m_texts.begin(), m_texts.end(),
+                                               [](const QString &text) { return text.isEmpty(); });
     if (m_namesGivenToStartedEditor || (m_startedEditor && nothingToHandOver))
         finish(0);
     else
@@ -182,21 +194,33 @@ void frmMain::startEditor()
     // of the launcher's caller, which ends (or stops being read) with the
     // launcher, and would keep a caller that reads it to its end waiting.
     const auto streams = ShellActions::Streams::Discarded;
-    const QStringList names = EditorArgumentsFor(m_texts);
+    // Where names can be handed over, the started editor gets them over the
+    // conversation, like a running one: it answers each once its file is
+    // open, so a name it never opened (it ended in its start) is known.
+    // Where they cannot, they go on its command line.
+    const QStringList names = handOverFolderUnusable() ? EditorArgumentsFor(m_texts) : QStringList();
+    qint64 editor = 0;
+    m_startedEditor = ShellActions::startProgram(
+        m_settings.editorProgram, names.isEmpty() ? m_settings.editorArguments : names, QString(), &editor, streams);
+    if (!m_startedEditor)
+        return;
+    m_startedEditorId = editor;
     if (!names.isEmpty()) {
-        qint64 editor = 0;
-        m_startedEditor = ShellActions::startProgram(m_settings.editorProgram, names, QString(), &editor, streams);
-        if (m_startedEditor) {
-            // The names are the started editor's: it opens them as it starts
-            // (or hands them to an editor that started at the same moment).
-            m_namesGivenToStartedEditor = true;
-            m_texts.clear();
-            waitUntilTheEditorRuns(editor);
-        }
+        // The names are the started editor's: it opens them as it starts.
+        m_namesGivenToStartedEditor = true;
+        m_texts.clear();
         return;
     }
-    m_startedEditor
-        = ShellActions::startProgram(m_settings.editorProgram, m_settings.editorArguments, QString(), nullptr, streams);
+    waitUntilTheEditorRuns(editor);
+}
+
+bool frmMain::startedEditorEnded() const
+{
+    if (m_startedEditorId <= 0 || ::kill(pid_t(m_startedEditorId), 0) == 0)
+        return false;
+    // An editor that started at the same moment holds the lock: the names go
+    // to it (the started one ended as a second copy).
+    return !SingleInstanceLock::isHeld(m_settings.editorLockName);
 }
 
 void frmMain::waitUntilTheEditorRuns(qint64 editor)
@@ -234,6 +258,10 @@ void frmMain::giveUp()
     QString text = FailureMessage() + QStringLiteral("\n\n") + failureCauseText();
     if (!m_tooLong.isEmpty())
         text += QStringLiteral("\n\n") + TooLongMessage(m_tooLong);
+    // The names the editor did not take are named, where it is known that
+    // it never will.
+    if (failureCause() == FailureCause::StartedEditorEnded)
+        text += QStringLiteral("\n\n") + NotHandedOverMessage(m_texts);
     emit failureMessageDue(text, m_settings.service);
     finish(1);
 }
@@ -258,6 +286,11 @@ void frmMain::startEditorIfFirst()
 
 FailureCause frmMain::failureCause() const
 {
+    // The editor this launcher started is gone (whatever its conversation
+    // said last): nothing will take the names.
+    if (m_lastAttempt.error != DdeClient::Error::NoFolder && m_lastAttempt.error != DdeClient::Error::TooLong
+        && startedEditorEnded())
+        return FailureCause::StartedEditorEnded;
     switch (m_lastAttempt.error) {
     case DdeClient::Error::NoFolder: return FailureCause::NoHandOffFolder;
     case DdeClient::Error::Refused:
@@ -275,7 +308,8 @@ QString frmMain::failureCauseText() const
     const FailureCause cause = failureCause();
     switch (cause) {
     case FailureCause::NoEditorProgram:
-    case FailureCause::EditorNotStarted: return FailureCauseText(cause, m_settings.editorProgram);
+    case FailureCause::EditorNotStarted:
+    case FailureCause::StartedEditorEnded: return FailureCauseText(cause, m_settings.editorProgram);
     case FailureCause::NoHandOffFolder: {
         QString why;
         if (RuntimeFolder::path(&why).isEmpty() && !why.isEmpty())
@@ -302,6 +336,12 @@ void frmMain::timMain_Timer()
         startEditorInstead();
         return;
     }
+    // The editor this launcher started ended before it took the names (and
+    // no other editor runs): it does not start another; the names are told.
+    if (startedEditorEnded()) {
+        giveUp();
+        return;
+    }
     // An editor on its way (starting, or ending) is waited for: its time
     // does not count.
     if (editorOnItsWay())
@@ -311,10 +351,6 @@ void frmMain::timMain_Timer()
     // starts it now, once, with the names not handed over yet.
     if (!m_triedToStartEditor)
         startEditorIfFirst();
-    if (m_namesGivenToStartedEditor) {
-        finish(0);
-        return;
-    }
     ++m_openRetryCount;
     if (m_openRetryCount == m_settings.failedRetriesBeforeGivingUp || lastRefusalIsFinal())
         giveUp();

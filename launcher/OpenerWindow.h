@@ -15,13 +15,15 @@
 // is open (a name the editor refused, or left unanswered as it ended, is
 // still to be handed over). When nobody answers, the first launcher starts
 // the editor (unless one is already running or starting, as its instance
-// lock tells) with the names still to be handed over on its command line,
-// and is done; every other launcher tries again once a second; after ten
+// lock tells); every launcher tries again once a second, and hands the
+// names still to be handed over to the editor that answers; after ten
 // failed retries it shows one message, with the cause it knows, and ends. A
-// launcher starts at most one editor. Where files cannot be handed over at
-// all (the private hand-over folder is unusable), the launcher starts one
-// editor with its names at once. A name too long to hand over is not sent:
-// the others are, and one message names it.
+// launcher starts at most one editor: when that editor ends before it has
+// taken every name (and no other editor runs), the message names the names
+// it did not take. Where files cannot be handed over at all (the private
+// hand-over folder is unusable), the launcher starts one editor with its
+// names on its command line at once. A name too long to hand over is not
+// sent: the others are, and one message names it.
 namespace Opener {
 
 struct Settings {
@@ -47,8 +49,8 @@ struct Settings {
     int onItsWayPatienceMs = 60000;
 
     // The editor's service and topic "Wnd", the editor "Dalvex" beside the
-    // running program started with "/nointro" (when it gets no names to
-    // open), one retry a second, ten retries.
+    // running program started with "/nointro" (its names are handed over),
+    // one retry a second, ten retries.
     static Settings defaults();
 };
 
@@ -64,11 +66,12 @@ struct Attempt {
 
 // Why the editor did not take the files, as the launcher knows it.
 enum class FailureCause {
-    NotAnswered,      // no editor answered in time
-    NoEditorProgram,  // no editor at the path the launcher tried to start
-    EditorNotStarted, // the editor there could not be started
-    NoHandOffFolder,  // the private hand-off folder is missing or not the user's
-    Refused,          // something answered but did not take the file
+    NotAnswered,        // no editor answered in time
+    NoEditorProgram,    // no editor at the path the launcher tried to start
+    EditorNotStarted,   // the editor there could not be started
+    NoHandOffFolder,    // the private hand-off folder is missing or not the user's
+    Refused,            // something answered but did not take the file
+    StartedEditorEnded, // the editor this launcher started ended before it took the files
 };
 
 // The sentence that names the cause; `detail` is the editor's path, the
@@ -110,20 +113,23 @@ public:
     static QStringList TakeTooLong(QStringList &texts);
     // The message that names them (empty when there are none).
     static QString TooLongMessage(const QStringList &tooLong);
+    // The lines that name the texts (names) not handed over, one each.
+    static QString NotHandedOverMessage(const QStringList &texts);
 
     // The texts that were too long to hand over (TakeTooLong), for the
     // message at the end.
     void setNotHandedOver(const QStringList &tooLong) { m_tooLong << tooLong; }
 
-    // The arguments of an editor started to open `texts`: the names, each
-    // one argument; empty when they cannot go on a command line (no name, or
-    // only a name that reads as the editor's switch), so that the editor is
-    // started with its own arguments and the names are handed over.
+    // The arguments of an editor started to open `texts` where they cannot
+    // be handed over: the names, each one argument; empty when they cannot
+    // go on a command line (no name, or only a name that reads as the
+    // editor's switch), so that the editor is started with its own arguments.
     static QStringList EditorArgumentsFor(const QStringList &texts);
 
     // Failed retries so far.
     int OpenRetryCount() const { return m_openRetryCount; }
-    // Whether the names went to a started editor on its command line.
+    // Whether the names went to a started editor on its command line (where
+    // they cannot be handed over).
     bool namesGivenToStartedEditor() const { return m_namesGivenToStartedEditor; }
     bool startedEditor() const { return m_startedEditor; }
     // What is still to be handed over (the texts after "op:").
@@ -145,9 +151,11 @@ private:
     bool attempt();
     void timMain_Timer();
     void startEditorIfFirst();
-    // Starts the editor, once: with the names still to hand over when they
-    // can go on its command line (they are then handed over).
+    // Starts the editor, once, with its own arguments; where names cannot be
+    // handed over, with the names on its command line (they are then its).
     void startEditor();
+    // The editor this launcher started has ended, and no other editor runs.
+    bool startedEditorEnded() const;
     // Waits until the started editor holds its lock (or has ended), so that
     // the launchers after this one find it.
     void waitUntilTheEditorRuns(qint64 editor);
@@ -175,6 +183,7 @@ private:
     bool m_startedEditor = false;
     bool m_triedToStartEditor = false;
     bool m_namesGivenToStartedEditor = false;
+    qint64 m_startedEditorId = 0;
 };
 
 } // namespace Opener

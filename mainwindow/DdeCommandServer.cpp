@@ -7,6 +7,7 @@
 #include "platform/dde/PeerCredentials.h"
 #include "platform/NativeFileInfo.h"
 #include "platform/NativeFileName.h"
+#include "platform/TerminationSignal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +73,7 @@ void DdeCommandServer::pendingOpenFileHandled(qsizetype index)
     const auto held = m_answersAfterStart.constFind(index);
     if (held == m_answersAfterStart.constEnd())
         return;
-    m_server.answer(held.value(), true);
+    m_server.answer(held.value(), !TerminationSignal::requested());
     m_answersAfterStart.erase(held);
 }
 
@@ -199,11 +200,14 @@ void DdeCommandServer::handleNext()
             // what could not be opened); one that waits for the start is
             // answered once the start has opened it.
             // (A name refused at once, such as a relative one, is answered now.)
+            // One whose open the end of the editor met (it was asked to end
+            // meanwhile) is refused: the window closes with the editor, and
+            // the sender hands the name on.
             const bool waitsForStart = m_state.PendingOpenFiles.size() > waitingBefore;
             if (waitsForStart && item.heldAnswer != 0)
                 m_answersAfterStart.insert(m_state.PendingOpenFiles.size() - 1, item.heldAnswer);
             else
-                m_server.answer(item.heldAnswer, true);
+                m_server.answer(item.heldAnswer, !TerminationSignal::requested());
             emit commandHandled(item.command);
         } while (!m_pending.isEmpty() && parse(m_pending.first().command).kind != Kind::Open);
     } else if (m_gatheringNotOpened && m_handingOver.isEmpty()) {

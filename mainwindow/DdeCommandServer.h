@@ -40,8 +40,9 @@ class DdeCommandTarget;
 // on and waits. A name whose sender hung up before its answer is not opened
 // (the sender counts it as not handed over), and when the server stops (the
 // editor ends) the names it has not opened are refused, so their senders
-// hand them to the next editor. A pane line is answered at once, and with
-// nothing waiting before it is written at once, as it arrives. The files
+// hand them to the next editor; so is a name whose open was under way when
+// the editor was asked to end (SIGTERM, SIGHUP). A pane line is answered at
+// once, and with nothing waiting before it is written at once, as it arrives. The files
 // that cannot be opened while names are handed over (missing, unreadable,
 // past the window limit) are named in one box, once the senders have hung
 // up and every name they sent had its turn.

@@ -50,13 +50,15 @@ bool EditorStartup::previousInstanceRunning()
     return SecondCopy::AnotherCopyRuns(m_instanceLock);
 }
 
-StartupServices::HandOff EditorStartup::handOffToRunningCopy(const QStringList &texts)
+StartupServices::HandOff EditorStartup::handOffToRunningCopy(QStringList &texts)
 {
-    switch (SecondCopy::HandOff(texts, m_instanceLock)) {
+    QStringList notTaken = texts;
+    switch (SecondCopy::HandOff(texts, m_instanceLock, {}, &notTaken)) {
     case SecondCopy::HandOffResult::Taken: return HandOff::Taken;
     case SecondCopy::HandOffResult::NotTaken: return HandOff::NotTaken;
     case SecondCopy::HandOffResult::ThisCopyIsFirst: break;
     }
+    texts = notTaken;
     return HandOff::ThisCopyIsFirst;
 }
 

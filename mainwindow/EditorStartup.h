@@ -28,7 +28,7 @@ public:
 
     AppState &appState() override { return m_state; }
     bool previousInstanceRunning() override;
-    HandOff handOffToRunningCopy(const QStringList &texts) override;
+    HandOff handOffToRunningCopy(QStringList &texts) override;
     OtherCopy waitForOtherCopy() override;
     void startIsReady() override;
     bool showSplash() override;

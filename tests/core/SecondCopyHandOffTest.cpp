@@ -8,6 +8,9 @@
 #include "platform/dde/SingleInstanceLock.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,52 @@ TEST(SecondCopy, TriesTheSecondTopicWhenTheFirstFails)
                      [&received](const QString &command, qint64) { received << command; });
     EXPECT_TRUE(SecondCopy::HandOff(QStringLiteral("/home/u/a.txt"), quick(0)));
     EXPECT_EQ(received, QStringList{QStringLiteral("op:/home/u/a.txt")});
+}
+
+// The running copy takes the first name and refuses the rest as it ends
+// (or is killed as it takes them): this copy waits for it to go, then holds
+// the lock and keeps the names the other did not take, with no box.
+TEST(SecondCopy, NamesRefusedByAnEndingCopyStayWithThisCopyOnceTheOtherHasGone)
+{
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "refused as it ends");
+        SingleInstanceLock other(EditorLink::editorLockName());
+        ASSERT_TRUE(other.tryLock());
+        auto editor = std::make_unique<DdeServer>(AppTitle, EditorLink::windowTopic());
+        editor->setAnswerHeldFor([](const QString &) { return true; });
+        QStringList received;
+        QObject::connect(editor.get(), &DdeServer::executeReceived, [&](const QString &command, qint64) {
+            received << command;
+            const quint64 held = editor->heldAnswer();
+            if (received.size() == 1) {
+                QTimer::singleShot(0, editor.get(), [&editor, held] { editor->answer(held, true); });
+                return;
+            }
+            // The second name meets the end: refused by the closing server,
+            // or left unanswered by a server that is gone; the lock goes a
+            // little later, with the process.
+            QTimer::singleShot(0, [&, killed] {
+                if (killed)
+                    editor.reset();
+                else
+                    editor->close();
+                QTimer::singleShot(300, [&other] { other.unlock(); });
+            });
+        });
+        ASSERT_TRUE(editor->listen());
+        SingleInstanceLock instance(EditorLink::editorLockName());
+        ASSERT_FALSE(instance.tryLock());
+        const QStringList names{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"),
+                                QStringLiteral("/home/u/3.txt")};
+        QStringList notTaken;
+        EXPECT_EQ(SecondCopy::HandOff(names, instance, quick(5000), &notTaken),
+                  SecondCopy::HandOffResult::ThisCopyIsFirst);
+        EXPECT_TRUE(instance.isLocked());
+        EXPECT_EQ(notTaken, (QStringList{QStringLiteral("/home/u/2.txt"), QStringLiteral("/home/u/3.txt")}));
+        EXPECT_EQ(received, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt")}));
+        EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+            << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST(SecondCopy, TheInstanceLockTellsWhetherAnotherCopyRuns)

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,9 +32,16 @@ public:
     AppState &appState() override { return state; }
     bool previousInstanceRunning() override { return calls << QStringLiteral("instance?"), running; }
     bool handOffTaken = true;
-    HandOff handOffToRunningCopy(const QStringList &texts) override
+    // When set: the running copy took this many texts, refused the rest as
+    // it ended, and is gone.
+    std::optional<qsizetype> takenBeforeTheOtherEnded;
+    HandOff handOffToRunningCopy(QStringList &texts) override
     {
         calls << QStringLiteral("handoff:") + texts.join(QLatin1Char('|'));
+        if (takenBeforeTheOtherEnded) {
+            texts = texts.mid(*takenBeforeTheOtherEnded);
+            return HandOff::ThisCopyIsFirst;
+        }
         return handOffTaken ? HandOff::Taken : HandOff::NotTaken;
     }
     bool showSplash() override { return calls << QStringLiteral("splash"), true; }
@@ -207,6 +215,29 @@ TEST_F(Startup, ASecondCopyHandsEachArgumentOverAndFailsWhenTheHandOffFails)
     refused.handOffTaken = false;
     EXPECT_EQ(Main(QStringList{QStringLiteral("/tmp/a.txt")}, refused), StartOutcome::Failed);
     EXPECT_EQ(Main(QStringLiteral("\"/tmp/a.txt\""), refused), StartOutcome::Failed);
+}
+
+// The running copy took the first name and refused the others as it ended:
+// this copy is the editor then and opens those the other did not take, the
+// names as the command line gave them.
+TEST_F(Startup, ASecondCopyWhoseNamesTheEndingCopyRefusedOpensThemItself)
+{
+    RecordingServices services;
+    services.running = true;
+    services.takenBeforeTheOtherEnded = 1;
+    EXPECT_EQ(
+        Main(QStringList{QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.txt"), QStringLiteral("/tmp/c.txt")},
+             services),
+        StartOutcome::Running);
+    EXPECT_EQ(services.calls.filter(QStringLiteral("open:")),
+              (QStringList{QStringLiteral("open:/tmp/b.txt"), QStringLiteral("open:/tmp/c.txt")}));
+
+    RecordingServices quoted;
+    quoted.running = true;
+    quoted.takenBeforeTheOtherEnded = 0;
+    EXPECT_EQ(Main(QStringLiteral("\"/tmp/a b.txt\""), quoted), StartOutcome::Running);
+    EXPECT_EQ(quoted.calls.filter(QStringLiteral("open:")), QStringList{QStringLiteral("open:/tmp/a b.txt")});
+    EXPECT_FALSE(quoted.calls.contains(QStringLiteral("welcome")));
 }
 
 TEST_F(Startup, FilesSentDuringStartUpOpenAfterwardsInTheirOrder)

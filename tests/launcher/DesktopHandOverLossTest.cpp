@@ -2,9 +2,11 @@
 // use, through the built launcher and the built editor on the test desktop.
 // A name counts as handed over once the editor has opened it: an editor
 // ended (SIGKILL, SIGTERM) while sixty names are handed over leaves every
-// name it did not open to the editor the launcher starts next. Where the
-// hand-over folder cannot be used, each launcher starts one editor with its
-// names, which opens them.
+// name it did not open to the editor the launcher starts next, or to the
+// second start of the editor that handed them over, which is the editor
+// then. An editor the launcher started that ends in its start leaves the
+// names to the launcher's box. Where the hand-over folder cannot be used,
+// each launcher starts one editor with its names, which opens them.
 #include "EditorHandOver.h"
 #include "RealDesktop.h"
 #include "TestSupport.h"
@@ -25,6 +27,9 @@
 namespace {
 
 using namespace EditorHandOver;
+
+// The place of the large file among the names handed over.
+constexpr int kLargeName = 5;
 
 // The files of a folder that any process opened, as the system tells them.
 class OpenedFiles
@@ -70,108 +75,13 @@ private:
     QSet<QString> m_opened;
 };
 
-// --- the editor ends while names are handed over ------------------------------
-
-struct EndCase {
-    const char *what;
-    int signal;
-};
-
-void PrintTo(const EndCase &c, std::ostream *out)
-{
-    *out << c.what;
-}
-
-class DesktopEditorEndsDuringHandOver : public OnTheDesktop<EndCase>
-{
-};
-
-// The launcher hands sixty names to the running editor; a few are open when
-// the editor is ended. Every name the editor did not open shows in the editor
-// the launcher then starts, which shows none that the first had answered
-// (at most the one it was opening as it ended); the launcher ends with 0 and
-// no box shows.
-TEST_P(DesktopEditorEndsDuringHandOver, EveryNameNotOpenedGoesToTheNextEditor)
-{
-    const EndCase &c = GetParam();
-    const QString folderName = QStringLiteral("ends-%1").arg(c.signal);
-    QStringList names;
-    for (int i = 1; i <= 60; ++i)
-        names << TestSupport::writeFile(folderName + QStringLiteral("/file-%1.txt").arg(i, 2, 10, QLatin1Char('0')),
-                                        QByteArray("text ") + QByteArray::number(i) + "\n");
-    DesktopProgram editor = idleEditor();
-    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers));
-    ASSERT_TRUE(editor.running());
-
-    OpenedFiles files(TestSupport::path(folderName));
-    ASSERT_TRUE(files.watching());
-    // The editor the launcher starts shares the launcher's boxes.
-    DesktopProgram opener(QStringLiteral("opener"), names, scriptedBoxes(QStringLiteral("opener"), QByteArray()));
-    // The hand-over is under way: the editor has begun to open the names.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !files.opened().isEmpty(); }, TestSupport::kProgramCeilingMs))
-        << editor.output().toStdString();
-    ASSERT_TRUE(editor.running());
-
-    // The launcher is held while the editor ends, so that what the first
-    // editor opened is told apart from what the next one opens.
-    const bool openerHeld = ::kill(pid_t(opener.processId()), SIGSTOP) == 0;
-    ASSERT_EQ(::kill(pid_t(editor.processId()), c.signal), 0);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },
-                                       TestSupport::kProgramCeilingMs));
-    const QSet<QString> openedByFirst = files.opened();
-    if (openerHeld)
-        ::kill(pid_t(opener.processId()), SIGCONT);
-
-    EXPECT_TRUE(opener.endsCleanly(3 * TestSupport::kProgramCeilingMs));
-    QStringList notOpened;
-    for (const QString &name : std::as_const(names)) {
-        if (!openedByFirst.contains(name))
-            notOpened << name;
-    }
-    ASSERT_FALSE(notOpened.isEmpty()) << "the editor opened every name before it was ended";
-    qint64 next = 0;
-    QStringList shown;
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] {
-            next = runningEditor();
-            if (next == 0 || next == editor.processId())
-                return false;
-            shown = openDocuments(desktop, next);
-            return std::all_of(notOpened.begin(), notOpened.end(),
-                               [&](const QString &name) { return shown.contains(name); });
-        },
-        3 * TestSupport::kProgramCeilingMs))
-        << "opened by the first editor: " << openedByFirst.size()
-        << "; shown by the next: " << shown.join(QLatin1Char(' ')).toStdString();
-    // The names from the first one not answered on, in their order; of those
-    // the first editor opened, at most the one it was opening as it ended.
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, names.mid(names.size() - shown.size()));
-    const qsizetype again = std::count_if(shown.begin(), shown.end(),
-                                          [&](const QString &name) { return openedByFirst.contains(name); });
-    EXPECT_LE(again, 1) << shown.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(loggedBoxes(QStringLiteral("opener")), QStringList());
-    EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
-    // The next editor is no child of this test.
-    if (next != 0 && next != editor.processId())
-        ::kill(pid_t(next), SIGKILL);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ends, DesktopEditorEndsDuringHandOver,
-                         testing::Values(EndCase{"killed", SIGKILL}, EndCase{"asked to end, as at a logout", SIGTERM}),
-                         [](const testing::TestParamInfo<EndCase> &info) {
-                             return info.param.signal == SIGKILL ? std::string("Killed") : std::string("Terminated");
-                         });
-
-// --- a hand-over folder nobody can use ------------------------------------------
-
-// The running editors of this test (its runtime folder) started with
-// exactly these arguments; `seen` gets the arguments of every editor of it.
-QList<qint64> editorsWithArguments(const QStringList &arguments, QStringList *seen = nullptr)
+// The running editors of this test (its runtime folder), each with the
+// arguments it was started with.
+QList<QPair<qint64, QStringList>> editorsOfThisTest()
 {
     const QByteArray ownRuntime = "XDG_RUNTIME_DIR=" + qgetenv("XDG_RUNTIME_DIR");
     const QString program = QFileInfo(TestSupport::binaryDir() + QStringLiteral("/Dalvex")).canonicalFilePath();
-    QList<qint64> found;
+    QList<QPair<qint64, QStringList>> found;
     const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &process : processes) {
         bool number = false;
@@ -193,6 +103,17 @@ QList<qint64> editorsWithArguments(const QStringList &arguments, QStringList *se
         const QByteArray stat = TestSupport::readFile(QStringLiteral("/proc/%1/stat").arg(id));
         if (stat.contains(") Z "))
             continue;
+        found << qMakePair(id, given);
+    }
+    return found;
+}
+
+// The running editors of this test started with exactly these arguments;
+// `seen` gets the arguments of every editor of it.
+QList<qint64> editorsWithArguments(const QStringList &arguments, QStringList *seen = nullptr)
+{
+    QList<qint64> found;
+    for (const auto &[id, given] : editorsOfThisTest()) {
         if (seen)
             *seen << QStringLiteral("%1: %2").arg(id).arg(given.join(QLatin1Char(' ')));
         if (given == arguments)
@@ -200,6 +121,261 @@ QList<qint64> editorsWithArguments(const QStringList &arguments, QStringList *se
     }
     return found;
 }
+
+// --- the editor ends while names are handed over ------------------------------
+
+struct EndCase {
+    const char *what;
+    int signal;
+};
+
+void PrintTo(const EndCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class DesktopEditorEndsDuringHandOver : public OnTheDesktop<EndCase>
+{
+};
+
+// Sixty names, the fifth of them a large file whose open takes a while.
+QStringList sixtyNames(const QString &folderName)
+{
+    QStringList names;
+    for (int i = 1; i <= 60; ++i) {
+        QByteArray text = QByteArray("text ") + QByteArray::number(i) + "\n";
+        if (i == kLargeName)
+            text = QByteArray("a fairly long line of plain text in a large file\n").repeated(600000);
+        names << TestSupport::writeFile(folderName + QStringLiteral("/file-%1.txt").arg(i, 2, 10, QLatin1Char('0')),
+                                        text);
+    }
+    return names;
+}
+
+// The names that must reach the editor after the first one: those it had
+// not begun to open when it was ended (`openedBefore`), also any it opened
+// only on its way out, and the large one, whose open the end met.
+QStringList notHandedOver(const QStringList &names, const QSet<QString> &openedBefore, const QString &large)
+{
+    QStringList left;
+    for (const QString &name : names) {
+        if (!openedBefore.contains(name) || name == large)
+            left << name;
+    }
+    return left;
+}
+
+// The launcher hands sixty names to the running editor; the editor is ended
+// while it opens the fifth, a large file (about half a second into the
+// hand-over), the launcher going on meanwhile. Every name the editor had not
+// opened shows in the editor the launcher then starts (a name opened on the
+// way out is not handed over, nor the large one, whose open the end met),
+// and none that the first had answered: the launcher ends with 0 and no box
+// shows.
+TEST_P(DesktopEditorEndsDuringHandOver, EveryNameNotOpenedGoesToTheNextEditor)
+{
+    const EndCase &c = GetParam();
+    const QString folderName = QStringLiteral("ends-%1").arg(c.signal);
+    const QStringList names = sixtyNames(folderName);
+    const QString large = names.at(kLargeName - 1);
+    DesktopProgram editor = idleEditor();
+    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers));
+    ASSERT_TRUE(editor.running());
+
+    OpenedFiles files(TestSupport::path(folderName));
+    ASSERT_TRUE(files.watching());
+    // The editor the launcher starts shares the launcher's boxes.
+    DesktopProgram opener(QStringLiteral("opener"), names, scriptedBoxes(QStringLiteral("opener"), QByteArray()));
+    // The editor has begun to open the large file: it is ended at once.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return files.opened().contains(large); }, TestSupport::kProgramCeilingMs))
+        << editor.output().toStdString();
+    ASSERT_TRUE(editor.running());
+    const QSet<QString> openedBefore = files.opened();
+    ASSERT_EQ(::kill(pid_t(editor.processId()), c.signal), 0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },
+                                       TestSupport::kProgramCeilingMs));
+    // What the first editor opened: the next one, which the launcher starts
+    // once the first has gone, shows a file only after its main window.
+    const QSet<QString> openedByFirst = files.opened();
+
+    EXPECT_TRUE(opener.endsCleanly(3 * TestSupport::kProgramCeilingMs));
+    const QStringList notOpened = notHandedOver(names, openedBefore, large);
+    qint64 next = 0;
+    QStringList shown;
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            next = runningEditor();
+            if (next == 0 || next == editor.processId())
+                return false;
+            shown = openDocuments(desktop, next);
+            return std::all_of(notOpened.begin(), notOpened.end(),
+                               [&](const QString &name) { return shown.contains(name); });
+        },
+        3 * TestSupport::kProgramCeilingMs))
+        << "opened by the first editor: " << openedBefore.size() << " before its end, " << openedByFirst.size()
+        << " in all; shown by the next: " << shown.join(QLatin1Char(' ')).toStdString();
+    // The names from the first one not answered on, in their order; of those
+    // the first editor opened, at most the one it was opening as it ended.
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, names.mid(names.size() - shown.size()));
+    const qsizetype again = std::count_if(shown.begin(), shown.end(),
+                                          [&](const QString &name) { return openedByFirst.contains(name); });
+    EXPECT_LE(again, 1) << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(loggedBoxes(QStringLiteral("opener")), QStringList());
+    EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
+    // The next editor is no child of this test.
+    if (next != 0 && next != editor.processId())
+        ::kill(pid_t(next), SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DesktopEditorEndsDuringHandOver,
+                         testing::Values(EndCase{"killed", SIGKILL}, EndCase{"asked to end, as at a logout", SIGTERM}),
+                         [](const testing::TestParamInfo<EndCase> &info) {
+                             return info.param.signal == SIGKILL ? std::string("Killed") : std::string("Terminated");
+                         });
+
+// --- a second start of the editor while the first one ends ---------------------
+
+class DesktopSecondStartWhileTheEditorEnds : public OnTheDesktop<EndCase>
+{
+};
+
+// The editor runs; a second start of it with sixty names hands them over,
+// and the first editor is ended as it opens the large one among them. The
+// second start does not drop what the first did not open: it waits for the
+// first to go and is the editor then, showing every name the first did not open (and none it had
+// answered, but the one it was opening as it ended), with no box.
+TEST_P(DesktopSecondStartWhileTheEditorEnds, TheSecondStartOpensWhatTheFirstDidNot)
+{
+    const EndCase &c = GetParam();
+    const QString folderName = QStringLiteral("second-%1").arg(c.signal);
+    const QStringList names = sixtyNames(folderName);
+    const QString large = names.at(kLargeName - 1);
+    DesktopProgram editor = idleEditor();
+    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers));
+    ASSERT_TRUE(editor.running());
+
+    OpenedFiles files(TestSupport::path(folderName));
+    ASSERT_TRUE(files.watching());
+    DesktopProgram second(QStringLiteral("Dalvex"), names, scriptedBoxes(QStringLiteral("second"), QByteArray()));
+    // The first editor has begun to open the large file: it is ended at
+    // once, the second start going on meanwhile.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return files.opened().contains(large); }, TestSupport::kProgramCeilingMs))
+        << editor.output().toStdString();
+    ASSERT_TRUE(editor.running());
+    const QSet<QString> openedBefore = files.opened();
+    ASSERT_EQ(::kill(pid_t(editor.processId()), c.signal), 0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },
+                                       TestSupport::kProgramCeilingMs));
+    // What the first editor opened: the second shows a file only after its
+    // main window, well after this.
+    const QSet<QString> openedByFirst = files.opened();
+    const QStringList notOpened = notHandedOver(names, openedBefore, large);
+
+    QStringList shown;
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            if (second.process().state() == QProcess::NotRunning || runningEditor() != second.processId())
+                return false;
+            shown = openDocuments(desktop, second.processId());
+            return std::all_of(notOpened.begin(), notOpened.end(),
+                               [&](const QString &name) { return shown.contains(name); });
+        },
+        3 * TestSupport::kProgramCeilingMs))
+        << "opened by the first editor: " << openedBefore.size() << " before its end, " << openedByFirst.size()
+        << " in all; shown by the second: " << shown.join(QLatin1Char(' ')).toStdString() << "\n"
+        << loggedBoxes(QStringLiteral("second")).join(QLatin1Char('\n')).toStdString() << "\n"
+        << second.output().toStdString();
+    EXPECT_TRUE(second.running());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, names.mid(names.size() - shown.size()));
+    const qsizetype again = std::count_if(shown.begin(), shown.end(),
+                                          [&](const QString &name) { return openedByFirst.contains(name); });
+    EXPECT_LE(again, 1) << shown.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(loggedBoxes(QStringLiteral("second")), QStringList());
+    EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DesktopSecondStartWhileTheEditorEnds,
+                         testing::Values(EndCase{"killed", SIGKILL}, EndCase{"asked to end, as at a logout", SIGTERM}),
+                         [](const testing::TestParamInfo<EndCase> &info) {
+                             return info.param.signal == SIGKILL ? std::string("Killed") : std::string("Terminated");
+                         });
+
+// --- the editor the launcher started ends in its start ----------------------------
+
+enum class StartEnd { AsItIsThere, OnceItHoldsItsLock };
+
+struct StartEndCase {
+    const char *what;
+    StartEnd when;
+};
+
+void PrintTo(const StartEndCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class DesktopStartedEditorEndsInItsStart : public OnTheDesktop<StartEndCase>
+{
+};
+
+// No editor runs; the launcher starts one for its three names, and that
+// editor is killed in its start, before it took them. The launcher names
+// every name in its box and ends with 1; it starts no other editor.
+TEST_P(DesktopStartedEditorEndsInItsStart, TheLauncherNamesTheNamesAndEndsWithOne)
+{
+    const StartEndCase &c = GetParam();
+    QStringList names;
+    for (int i = 1; i <= 3; ++i)
+        names << TestSupport::writeFile(QStringLiteral("killed-start/file %1.txt").arg(i), "text\n");
+    ASSERT_EQ(runningEditor(), 0);
+    DesktopProgram opener(QStringLiteral("opener"), names,
+                          scriptedBoxes(QStringLiteral("opener"), "msgbox | OK | A Problem occurred\n"));
+    qint64 started = 0;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const auto editors = editorsOfThisTest();
+            if (editors.isEmpty())
+                return false;
+            if (c.when == StartEnd::OnceItHoldsItsLock && runningEditor() != editors.first().first)
+                return false;
+            started = editors.first().first;
+            return true;
+        },
+        TestSupport::kProgramCeilingMs))
+        << opener.output().toStdString();
+    ASSERT_EQ(::kill(pid_t(started), SIGKILL), 0);
+
+    const bool ended = TestSupport::waitUntil([&] { return opener.process().state() == QProcess::NotRunning; },
+                                              3 * TestSupport::kProgramCeilingMs);
+    ASSERT_TRUE(ended) << opener.output().toStdString();
+    EXPECT_EQ(opener.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(opener.process().exitCode(), 1) << opener.output().toStdString();
+    const QStringList boxes = loggedBoxes(QStringLiteral("opener"));
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("ended before it had opened the files")))
+        << boxes.first().toStdString();
+    for (const QString &name : std::as_const(names))
+        EXPECT_TRUE(boxes.first().contains(QStringLiteral("Unable to open the file ") + name
+                                           + QStringLiteral(". It was not handed over to the editor.")))
+            << name.toStdString() << "\n"
+            << boxes.first().toStdString();
+    // No editor runs, none was started again.
+    QStringList seen;
+    editorsWithArguments({}, &seen);
+    EXPECT_EQ(seen, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, DesktopStartedEditorEndsInItsStart,
+                         testing::Values(StartEndCase{"killed as it is there", StartEnd::AsItIsThere},
+                                         StartEndCase{"killed once it holds its lock", StartEnd::OnceItHoldsItsLock}),
+                         [](const testing::TestParamInfo<StartEndCase> &info) {
+                             return info.param.when == StartEnd::AsItIsThere ? std::string("AsItIsThere")
+                                                                             : std::string("OnceItHoldsItsLock");
+                         });
+
+// --- a hand-over folder nobody can use ------------------------------------------
 
 enum class Spoil { File, Link };
 

@@ -61,22 +61,22 @@ bool finished(OpenerRun &run, int timeoutMs)
     return TestSupport::waitUntil([&] { return run.process->state() == QProcess::NotRunning; }, timeoutMs);
 }
 
-// The editor the launcher starts gets the name, made absolute, on its
-// command line.
-TEST(OpenerProgram, StartsTheEditorWithTheAbsoluteName)
+// The editor the launcher starts (with "/nointro") gets the name, made
+// absolute, handed over.
+TEST(OpenerProgram, StartsTheEditorAndTheAbsoluteNameArrives)
 {
     const QString folder = installLauncherBesideFakeEditor();
     const QString started = TestSupport::path(QStringLiteral("started.log"));
     TestSupport::writeFile(QStringLiteral("docs/page one.html"), "<p>");
     OpenerRun run = startOpener(folder + QStringLiteral("/opener"), {QStringLiteral("page one.html")},
                                 TestSupport::path(QStringLiteral("docs")),
-                                QStringLiteral("--lock --serve --lifetime-ms 2000 --log ") + started);
+                                QStringLiteral("--lock --serve --exit-after 1 --log ") + started);
     ASSERT_TRUE(finished(run, 15000));
     EXPECT_EQ(run.process->exitCode(), 0);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !TestSupport::loggedLines(started).isEmpty(); }));
-    EXPECT_EQ(TestSupport::loggedLines(started).value(0),
-              QStringLiteral("argv: ") + TestSupport::path(QStringLiteral("docs/page one.html")));
-    EXPECT_EQ(TestSupport::loggedCommands(started), QStringList());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 1; }));
+    EXPECT_EQ(TestSupport::loggedLines(started).value(0), QStringLiteral("argv: /nointro"));
+    EXPECT_EQ(TestSupport::loggedCommands(started),
+              QStringList{QStringLiteral("op:") + TestSupport::path(QStringLiteral("docs/page one.html"))});
     EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
 }
 
@@ -98,9 +98,8 @@ TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
 {
     const QString folder = installLauncherBesideFakeEditor();
     const QString started = TestSupport::path(QStringLiteral("started.log"));
-    // The first launcher's name goes on the started editor's command line,
-    // the others are handed to it.
-    const QString options = QStringLiteral("--lock --serve --exit-after 2 --log ") + started;
+    // Every launcher hands its name to the one editor started.
+    const QString options = QStringLiteral("--lock --serve --exit-after 3 --log ") + started;
     std::vector<OpenerRun> runs;
     for (const QString &name :
          {QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"), QStringLiteral("/home/u/3.txt")})
@@ -110,14 +109,13 @@ TEST(OpenerProgram, SeveralLaunchersAtOnceStartOneEditorAndEveryNameArrives)
         ASSERT_TRUE(finished(run, 20000));
         EXPECT_EQ(run.process->exitCode(), 0);
     }
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 2; }));
-    const QStringList starts = TestSupport::loggedLines(started).filter(QStringLiteral("argv:"));
-    ASSERT_EQ(starts.size(), 1);
-    QStringList names = TestSupport::loggedCommands(started);
-    names << QStringLiteral("op:") + starts.first().mid(QStringLiteral("argv: ").size());
-    names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt"),
-                                  QStringLiteral("op:/home/u/3.txt")}));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(started).size() == 3; }));
+    QStringList commands = TestSupport::loggedCommands(started);
+    commands.sort();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt"),
+                                     QStringLiteral("op:/home/u/3.txt")}));
+    EXPECT_EQ(TestSupport::loggedLines(started).filter(QStringLiteral("argv:")),
+              QStringList{QStringLiteral("argv: /nointro")});
 }
 
 TEST(OpenerProgram, AnEditorThatNeverAnswersEndsInTheMessageAfterTenRetries)

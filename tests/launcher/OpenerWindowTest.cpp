@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -118,9 +119,10 @@ TEST(Opener, WithoutANameItStartsTheEditorWithTheSwitchAndRetriesUntilItAnswers)
     EXPECT_EQ(TestSupport::loggedCommands(log), QStringList{QStringLiteral("op:")});
 }
 
-// The editor the launcher starts gets the names on its command line, each
-// one argument, and the launcher is done: nothing is handed over twice.
-TEST(Opener, StartsTheEditorWithTheNamesOnItsCommandLine)
+// The editor the launcher starts gets the names over the conversation, as a
+// running one does, each once: it answers each once it is open, so the
+// launcher knows what it took.
+TEST(Opener, TheStartedEditorGetsTheNamesOverTheConversation)
 {
     const QString log = TestSupport::path(QStringLiteral("started.log"));
     ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lock --serve --lifetime-ms 3000 --log ") + log);
@@ -128,12 +130,57 @@ TEST(Opener, StartsTheEditorWithTheNamesOnItsCommandLine)
                              quickSettings());
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_TRUE(launcher.startedEditor());
-    EXPECT_TRUE(launcher.namesGivenToStartedEditor());
-    EXPECT_EQ(launcher.OpenRetryCount(), 0);
+    EXPECT_FALSE(launcher.namesGivenToStartedEditor());
     EXPECT_TRUE(launcher.pendingTexts().isEmpty());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !TestSupport::loggedLines(log).isEmpty(); }));
-    EXPECT_EQ(TestSupport::loggedLines(log).value(0), QStringLiteral("argv: /home/u/a b.txt|/home/u/c.txt"));
-    EXPECT_EQ(TestSupport::loggedCommands(log), QStringList());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(log).size() == 2; }));
+    EXPECT_EQ(TestSupport::loggedLines(log).value(0), QStringLiteral("argv: /nointro"));
+    EXPECT_EQ(TestSupport::loggedCommands(log),
+              (QStringList{QStringLiteral("op:/home/u/a b.txt"), QStringLiteral("op:/home/u/c.txt")}));
+    EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
+        << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
+}
+
+// The editor the launcher started ends before it took the names (it was
+// killed in its start), and no other editor runs: the launcher starts no
+// other one; its box names every name, and it ends with 1.
+TEST(Opener, NamesTheStartedEditorNeverTookAreNamedInTheBox)
+{
+    struct Case {
+        const char *what;
+        const char *options;
+    } cases[] = {
+        {"it ends before it takes its lock", "--lifetime-ms 200"},
+        {"it ends in its start, holding its lock", "--lock --starting --lifetime-ms 300"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::dialogs().clear();
+        const QString log = TestSupport::path(QStringLiteral("started-%1.log").arg(qsizetype(&c - cases)));
+        ScopedEnv options("FAKE_EDITOR_OPTIONS", QLatin1String(c.options) + QStringLiteral(" --log ") + log);
+        TestSupport::dialogs().expect(QStringLiteral("msgbox"), QStringLiteral("OK"),
+                                      QStringLiteral("A Problem occurred"));
+        Opener::frmMain launcher(QStringList{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt")},
+                                 quickSettings());
+        EXPECT_EQ(runLauncher(launcher), 1);
+        EXPECT_TRUE(launcher.startedEditor());
+        EXPECT_EQ(launcher.failureCause(), Opener::FailureCause::StartedEditorEnded);
+        const QStringList lines = TestSupport::loggedLines(log);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const QString &line) { return line.startsWith(QLatin1String("argv: ")); }),
+                  1)
+            << "one editor started: " << lines.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
+        QStringList named;
+        for (const QString &name : {QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt")})
+            named << QStringLiteral("Unable to open the file ") + name
+                         + QStringLiteral(". It was not handed over to the editor.");
+        EXPECT_EQ(TestSupport::dialogs().log().first(),
+                  QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | "
+                                 "text=")
+                      + Opener::FailureMessage() + QStringLiteral("\\n\\nCause: the editor started from ")
+                      + quickSettings().editorProgram + QStringLiteral(" ended before it had opened the files.\\n\\n")
+                      + named.join(QStringLiteral("\\n")) + QStringLiteral(" | answer=OK"));
+    }
 }
 
 TEST(Opener, TheArgumentsOfAStartedEditor)
@@ -169,8 +216,7 @@ TEST(Opener, AnEditorThatWorksOnIsWaitedForPastTheTimeOut)
         held.clear();
     });
     answerer.start();
-    Opener::frmMain launcher(QStringList{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt")},
-                             settings);
+    Opener::frmMain launcher(QStringList{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt")}, settings);
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_FALSE(launcher.startedEditor());
     EXPECT_EQ(launcher.OpenRetryCount(), 0);
@@ -179,11 +225,11 @@ TEST(Opener, AnEditorThatWorksOnIsWaitedForPastTheTimeOut)
 
 // The editor ends while names are handed over: what it answered is its, the
 // name it refused as it stopped serving and those after it go to the editor
-// the launcher starts, on its command line.
+// the launcher starts, over the conversation.
 TEST(Opener, NamesTheEndingEditorDidNotOpenGoToTheNextEditor)
 {
     const QString log = TestSupport::path(QStringLiteral("started.log"));
-    ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lock --lifetime-ms 3000 --log ") + log);
+    ScopedEnv options("FAKE_EDITOR_OPTIONS", QStringLiteral("--lock --serve --lifetime-ms 3000 --log ") + log);
     ServedEditor editor;
     editor.server.setAnswerHeldFor([](const QString &) { return true; });
     QObject::connect(&editor.server, &DdeServer::executeReceived, [&](const QString &command, qint64) {
@@ -194,15 +240,17 @@ TEST(Opener, NamesTheEndingEditorDidNotOpenGoToTheNextEditor)
             QTimer::singleShot(100, [&editor] { editor.server.close(); });
     });
     ASSERT_TRUE(editor.server.listen());
-    Opener::frmMain launcher(QStringList{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"),
-                                         QStringLiteral("/home/u/3.txt")},
-                             quickSettings(10));
+    Opener::frmMain launcher(
+        QStringList{QStringLiteral("/home/u/1.txt"), QStringLiteral("/home/u/2.txt"), QStringLiteral("/home/u/3.txt")},
+        quickSettings(10));
     EXPECT_EQ(runLauncher(launcher), 0);
     EXPECT_TRUE(launcher.startedEditor());
-    EXPECT_TRUE(launcher.namesGivenToStartedEditor());
+    EXPECT_FALSE(launcher.namesGivenToStartedEditor());
     EXPECT_EQ(editor.commands, (QStringList{QStringLiteral("op:/home/u/1.txt"), QStringLiteral("op:/home/u/2.txt")}));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !TestSupport::loggedLines(log).isEmpty(); }));
-    EXPECT_EQ(TestSupport::loggedLines(log), QStringList{QStringLiteral("argv: /home/u/2.txt|/home/u/3.txt")});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::loggedCommands(log).size() == 2; }));
+    EXPECT_EQ(TestSupport::loggedLines(log).value(0), QStringLiteral("argv: /nointro"));
+    EXPECT_EQ(TestSupport::loggedCommands(log),
+              (QStringList{QStringLiteral("op:/home/u/2.txt"), QStringLiteral("op:/home/u/3.txt")}));
     EXPECT_TRUE(TestSupport::dialogs().log().isEmpty())
         << TestSupport::dialogs().log().join(QLatin1Char('\n')).toStdString();
 }
