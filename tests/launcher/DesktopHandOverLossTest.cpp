@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <signal.h>
 #include <sys/inotify.h>
@@ -134,10 +136,6 @@ void PrintTo(const EndCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DesktopEditorEndsDuringHandOver : public OnTheDesktop<EndCase>
-{
-};
-
 // Sixty names, the fifth of them a large file whose open takes a while.
 QStringList sixtyNames(const QString &folderName)
 {
@@ -152,79 +150,119 @@ QStringList sixtyNames(const QString &folderName)
     return names;
 }
 
-// The names that must reach the editor after the first one: those it had
-// not begun to open when it was ended (`openedBefore`), also any it opened
-// only on its way out, and the large one, whose open the end met.
-QStringList notHandedOver(const QStringList &names, const QSet<QString> &openedBefore, const QString &large)
+// The editor runs; another program (the launcher, or a second start of the
+// editor) hands it sixty names, and the editor is ended by the case's signal
+// as it begins to open the large one among them (about half a second into
+// the hand-over), the sender going on meanwhile.
+class EndedDuringHandOver : public OnTheDesktop<EndCase>
 {
-    QStringList left;
-    for (const QString &name : names) {
-        if (!openedBefore.contains(name) || name == large)
-            left << name;
-    }
-    return left;
-}
+protected:
+    // `sender` is the program, `boxes` the script its boxes are answered
+    // from and the stem of the names' folder.
+    void handOverAndEnd(const QString &sender, const QString &boxes)
+    {
+        const EndCase &c = GetParam();
+        const QString folderName = boxes + QStringLiteral("-%1").arg(c.signal);
+        names = sixtyNames(folderName);
+        large = names.at(kLargeName - 1);
+        editor.emplace(QStringLiteral("Dalvex"), QStringList{QStringLiteral("/nointro")},
+                       scriptedBoxes(QStringLiteral("editor"), QByteArray()));
+        ASSERT_TRUE(cameUp(desktop, *editor, Awaited::HandOvers));
+        ASSERT_TRUE(editor->running());
 
-// The launcher hands sixty names to the running editor; the editor is ended
-// while it opens the fifth, a large file (about half a second into the
-// hand-over), the launcher going on meanwhile. Every name the editor had not
-// opened shows in the editor the launcher then starts (a name opened on the
-// way out is not handed over, nor the large one, whose open the end met),
-// and none that the first had answered: the launcher ends with 0 and no box
-// shows.
+        OpenedFiles files(TestSupport::path(folderName));
+        ASSERT_TRUE(files.watching());
+        // An editor the launcher starts shares the launcher's boxes.
+        this->sender.emplace(sender, names, scriptedBoxes(boxes, QByteArray()));
+        // The editor has begun to open the large file: it is ended at once.
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return files.opened().contains(large); }, TestSupport::kProgramCeilingMs))
+            << editor->output().toStdString();
+        ASSERT_TRUE(editor->running());
+        openedBefore = files.opened();
+        ASSERT_EQ(::kill(pid_t(editor->processId()), c.signal), 0);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return editor->process().state() == QProcess::NotRunning; },
+                                           TestSupport::kProgramCeilingMs));
+        // What the first editor opened: the next one shows a file only after
+        // its main window, well after this.
+        openedByFirst = files.opened();
+    }
+
+    // Whether the editor that `next` names (0 for none yet) shows, within the
+    // ceiling, every name that must reach it after the first one: those the
+    // first had not begun to open when it was ended, also any it opened only
+    // on its way out, and the large one, whose open the end met. `shown`
+    // gets what it shows.
+    testing::AssertionResult nextShowsWhatTheFirstDidNotOpen(const std::function<qint64()> &next, QStringList &shown)
+    {
+        QStringList notOpened;
+        for (const QString &name : std::as_const(names)) {
+            if (!openedBefore.contains(name) || name == large)
+                notOpened << name;
+        }
+        const bool all = TestSupport::waitUntil(
+            [&] {
+                const qint64 editorId = next();
+                if (editorId == 0)
+                    return false;
+                shown = openDocuments(desktop, editorId);
+                return std::all_of(notOpened.begin(), notOpened.end(),
+                                   [&](const QString &name) { return shown.contains(name); });
+            },
+            3 * TestSupport::kProgramCeilingMs);
+        if (all)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "opened by the first editor: " << openedBefore.size()
+                                           << " before its end, " << openedByFirst.size()
+                                           << " in all; shown by the next: "
+                                           << shown.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // The names from the first one not answered on, in their order; of
+    // those the first editor opened, at most the one it was opening as it
+    // ended.
+    void expectOnlyNamesNotAnswered(QStringList shown) const
+    {
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, names.mid(names.size() - shown.size()));
+        const qsizetype again = std::count_if(shown.begin(), shown.end(),
+                                              [&](const QString &name) { return openedByFirst.contains(name); });
+        EXPECT_LE(again, 1) << shown.join(QLatin1Char(' ')).toStdString();
+    }
+
+    QStringList names;
+    QString large;
+    std::optional<DesktopProgram> editor;
+    std::optional<DesktopProgram> sender;
+    QSet<QString> openedBefore;
+    QSet<QString> openedByFirst;
+};
+
+class DesktopEditorEndsDuringHandOver : public EndedDuringHandOver
+{
+};
+
+// Every name the editor had not opened shows in the editor the launcher
+// then starts (a name opened on the way out is not handed over, nor the
+// large one, whose open the end met), and none that the first had answered:
+// the launcher ends with 0 and no box shows.
 TEST_P(DesktopEditorEndsDuringHandOver, EveryNameNotOpenedGoesToTheNextEditor)
 {
-    const EndCase &c = GetParam();
-    const QString folderName = QStringLiteral("ends-%1").arg(c.signal);
-    const QStringList names = sixtyNames(folderName);
-    const QString large = names.at(kLargeName - 1);
-    DesktopProgram editor = idleEditor();
-    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers));
-    ASSERT_TRUE(editor.running());
-
-    OpenedFiles files(TestSupport::path(folderName));
-    ASSERT_TRUE(files.watching());
-    // The editor the launcher starts shares the launcher's boxes.
-    DesktopProgram opener(QStringLiteral("opener"), names, scriptedBoxes(QStringLiteral("opener"), QByteArray()));
-    // The editor has begun to open the large file: it is ended at once.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return files.opened().contains(large); }, TestSupport::kProgramCeilingMs))
-        << editor.output().toStdString();
-    ASSERT_TRUE(editor.running());
-    const QSet<QString> openedBefore = files.opened();
-    ASSERT_EQ(::kill(pid_t(editor.processId()), c.signal), 0);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },
-                                       TestSupport::kProgramCeilingMs));
-    // What the first editor opened: the next one, which the launcher starts
-    // once the first has gone, shows a file only after its main window.
-    const QSet<QString> openedByFirst = files.opened();
-
-    EXPECT_TRUE(opener.endsCleanly(3 * TestSupport::kProgramCeilingMs));
-    const QStringList notOpened = notHandedOver(names, openedBefore, large);
+    ASSERT_NO_FATAL_FAILURE(handOverAndEnd(QStringLiteral("opener"), QStringLiteral("opener")));
+    EXPECT_TRUE(sender->endsCleanly(3 * TestSupport::kProgramCeilingMs));
     qint64 next = 0;
     QStringList shown;
-    EXPECT_TRUE(TestSupport::waitUntil(
+    EXPECT_TRUE(nextShowsWhatTheFirstDidNotOpen(
         [&] {
             next = runningEditor();
-            if (next == 0 || next == editor.processId())
-                return false;
-            shown = openDocuments(desktop, next);
-            return std::all_of(notOpened.begin(), notOpened.end(),
-                               [&](const QString &name) { return shown.contains(name); });
+            return next == editor->processId() ? 0 : next;
         },
-        3 * TestSupport::kProgramCeilingMs))
-        << "opened by the first editor: " << openedBefore.size() << " before its end, " << openedByFirst.size()
-        << " in all; shown by the next: " << shown.join(QLatin1Char(' ')).toStdString();
-    // The names from the first one not answered on, in their order; of those
-    // the first editor opened, at most the one it was opening as it ended.
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, names.mid(names.size() - shown.size()));
-    const qsizetype again = std::count_if(shown.begin(), shown.end(),
-                                          [&](const QString &name) { return openedByFirst.contains(name); });
-    EXPECT_LE(again, 1) << shown.join(QLatin1Char(' ')).toStdString();
+        shown));
+    expectOnlyNamesNotAnswered(shown);
     EXPECT_EQ(loggedBoxes(QStringLiteral("opener")), QStringList());
     EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
     // The next editor is no child of this test.
-    if (next != 0 && next != editor.processId())
+    if (next != 0 && next != editor->processId())
         ::kill(pid_t(next), SIGKILL);
 }
 
@@ -236,62 +274,30 @@ INSTANTIATE_TEST_SUITE_P(Ends, DesktopEditorEndsDuringHandOver,
 
 // --- a second start of the editor while the first one ends ---------------------
 
-class DesktopSecondStartWhileTheEditorEnds : public OnTheDesktop<EndCase>
+class DesktopSecondStartWhileTheEditorEnds : public EndedDuringHandOver
 {
 };
 
-// The editor runs; a second start of it with sixty names hands them over,
-// and the first editor is ended as it opens the large one among them. The
-// second start does not drop what the first did not open: it waits for the
-// first to go and is the editor then, showing every name the first did not open (and none it had
-// answered, but the one it was opening as it ended), with no box.
+// The sender is a second start of the editor. It does not drop what the
+// first did not open: it waits for the first to go and is the editor then,
+// showing every name the first did not open (and none it had answered, but
+// the one it was opening as it ended), with no box.
 TEST_P(DesktopSecondStartWhileTheEditorEnds, TheSecondStartOpensWhatTheFirstDidNot)
 {
-    const EndCase &c = GetParam();
-    const QString folderName = QStringLiteral("second-%1").arg(c.signal);
-    const QStringList names = sixtyNames(folderName);
-    const QString large = names.at(kLargeName - 1);
-    DesktopProgram editor = idleEditor();
-    ASSERT_TRUE(cameUp(desktop, editor, Awaited::HandOvers));
-    ASSERT_TRUE(editor.running());
-
-    OpenedFiles files(TestSupport::path(folderName));
-    ASSERT_TRUE(files.watching());
-    DesktopProgram second(QStringLiteral("Dalvex"), names, scriptedBoxes(QStringLiteral("second"), QByteArray()));
-    // The first editor has begun to open the large file: it is ended at
-    // once, the second start going on meanwhile.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return files.opened().contains(large); }, TestSupport::kProgramCeilingMs))
-        << editor.output().toStdString();
-    ASSERT_TRUE(editor.running());
-    const QSet<QString> openedBefore = files.opened();
-    ASSERT_EQ(::kill(pid_t(editor.processId()), c.signal), 0);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor.process().state() == QProcess::NotRunning; },
-                                       TestSupport::kProgramCeilingMs));
-    // What the first editor opened: the second shows a file only after its
-    // main window, well after this.
-    const QSet<QString> openedByFirst = files.opened();
-    const QStringList notOpened = notHandedOver(names, openedBefore, large);
-
+    ASSERT_NO_FATAL_FAILURE(handOverAndEnd(QStringLiteral("Dalvex"), QStringLiteral("second")));
+    DesktopProgram &second = *sender;
     QStringList shown;
-    EXPECT_TRUE(TestSupport::waitUntil(
+    EXPECT_TRUE(nextShowsWhatTheFirstDidNotOpen(
         [&] {
-            if (second.process().state() == QProcess::NotRunning || runningEditor() != second.processId())
-                return false;
-            shown = openDocuments(desktop, second.processId());
-            return std::all_of(notOpened.begin(), notOpened.end(),
-                               [&](const QString &name) { return shown.contains(name); });
+            return second.process().state() != QProcess::NotRunning && runningEditor() == second.processId()
+                       ? second.processId()
+                       : 0;
         },
-        3 * TestSupport::kProgramCeilingMs))
-        << "opened by the first editor: " << openedBefore.size() << " before its end, " << openedByFirst.size()
-        << " in all; shown by the second: " << shown.join(QLatin1Char(' ')).toStdString() << "\n"
+        shown))
         << loggedBoxes(QStringLiteral("second")).join(QLatin1Char('\n')).toStdString() << "\n"
         << second.output().toStdString();
     EXPECT_TRUE(second.running());
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, names.mid(names.size() - shown.size()));
-    const qsizetype again = std::count_if(shown.begin(), shown.end(),
-                                          [&](const QString &name) { return openedByFirst.contains(name); });
-    EXPECT_LE(again, 1) << shown.join(QLatin1Char(' ')).toStdString();
+    expectOnlyNamesNotAnswered(shown);
     EXPECT_EQ(loggedBoxes(QStringLiteral("second")), QStringList());
     EXPECT_EQ(loggedBoxes(QStringLiteral("editor")), QStringList());
 }
