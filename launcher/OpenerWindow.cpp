@@ -258,10 +258,11 @@ void frmMain::giveUp()
     QString text = FailureMessage() + QStringLiteral("\n\n") + failureCauseText();
     if (!m_tooLong.isEmpty())
         text += QStringLiteral("\n\n") + TooLongMessage(m_tooLong);
-    // The names the editor did not take are named, where it is known that
-    // it never will.
-    if (failureCause() == FailureCause::StartedEditorEnded)
-        text += QStringLiteral("\n\n") + NotHandedOverMessage(m_texts);
+    // Every name no editor took is named, whatever the cause: those are the
+    // files the person has to open some other way.
+    const QString notHandedOver = NotHandedOverMessage(m_texts);
+    if (!notHandedOver.isEmpty())
+        text += QStringLiteral("\n\n") + notHandedOver;
     emit failureMessageDue(text, m_settings.service);
     finish(1);
 }

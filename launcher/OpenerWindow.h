@@ -17,10 +17,10 @@
 // the editor (unless one is already running or starting, as its instance
 // lock tells); every launcher tries again once a second, and hands the
 // names still to be handed over to the editor that answers; after ten
-// failed retries it shows one message, with the cause it knows, and ends. A
-// launcher starts at most one editor: when that editor ends before it has
-// taken every name (and no other editor runs), the message names the names
-// it did not take. Where files cannot be handed over at all (the private
+// failed retries it shows one message, with the cause it knows and every
+// name no editor took, and ends. A launcher starts at most one editor: when
+// that editor ends before it has taken every name (and no other editor
+// runs), it gives up at once with that message. Where files cannot be handed over at all (the private
 // hand-over folder is unusable), the launcher starts one editor with its
 // names on its command line at once. A name too long to hand over is not
 // sent: the others are, and one message names it.

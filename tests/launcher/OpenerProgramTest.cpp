@@ -21,6 +21,13 @@
 
 namespace {
 
+// The line of the launcher's message that names a name no editor took.
+QString notHandedOver(const QString &name)
+{
+    return QStringLiteral("Unable to open the file ") + name
+           + QStringLiteral(". It was not handed over to the editor.");
+}
+
 // A program folder with the real launcher and the fake editor as "Dalvex".
 QString installLauncherBesideFakeEditor(const QString &name = QStringLiteral("install"))
 {
@@ -136,10 +143,12 @@ TEST(OpenerProgram, AnEditorThatNeverAnswersEndsInTheMessageAfterTenRetries)
     EXPECT_EQ(log.first(),
               QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
                   + Opener::FailureMessage()
-                  + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK"));
+                  + QStringLiteral("\\n\\nCause: the editor did not answer in time.\\n\\n")
+                  + notHandedOver(QStringLiteral("/home/u/a.txt")) + QStringLiteral(" | answer=OK"));
     EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
               QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
-                  + QStringLiteral("\n\nCause: the editor did not answer in time."));
+                  + QStringLiteral("\n\nCause: the editor did not answer in time.\n\n")
+                  + notHandedOver(QStringLiteral("/home/u/a.txt")));
 }
 
 // Makes the private hand-off folder another user's (as root), else a link,
@@ -196,12 +205,14 @@ TEST(OpenerProgram, TheFailureMessageNamesTheCause)
         EXPECT_EQ(TestSupport::readFile(run.dialogLog),
                   (QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | "
                                   "text=")
-                   + Opener::FailureMessage() + QStringLiteral("\\n\\n") + cause + QStringLiteral(" | answer=OK\n"))
+                   + Opener::FailureMessage() + QStringLiteral("\\n\\n") + cause + QStringLiteral("\\n\\n")
+                   + notHandedOver(QStringLiteral("/home/u/a.txt")) + QStringLiteral(" | answer=OK\n"))
                       .toUtf8())
             << c.what;
         EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
                   QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
-                      + QStringLiteral("\n\n") + cause)
+                      + QStringLiteral("\n\n") + cause + QStringLiteral("\n\n")
+                      + notHandedOver(QStringLiteral("/home/u/a.txt")))
             << c.what;
     }
 }
@@ -224,7 +235,8 @@ TEST(OpenerProgram, WithoutItsMessageLibraryTheMessageGoesToTheErrorOutput)
     EXPECT_EQ(run.process->exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardError()).trimmed(),
               QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
-                  + QStringLiteral("\n\nCause: the editor did not answer in time."));
+                  + QStringLiteral("\n\nCause: the editor did not answer in time.\n\n")
+                  + notHandedOver(QStringLiteral("/home/u/a.txt")));
     EXPECT_TRUE(TestSupport::readFile(run.dialogLog).isEmpty());
 }
 
@@ -257,7 +269,8 @@ TEST(OpenerProgram, WithoutADisplayTheMessageGoesToTheErrorOutputAndItEndsWithOn
     EXPECT_EQ(opener.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(opener.exitCode(), 1) << errors.toStdString();
     EXPECT_EQ(errors, QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
-                          + QStringLiteral("\n\nCause: no editor was found at ") + folder + QStringLiteral("/Dalvex."));
+                          + QStringLiteral("\n\nCause: no editor was found at ") + folder
+                          + QStringLiteral("/Dalvex.\n\n") + notHandedOver(QStringLiteral("/home/u/a.txt")));
 }
 
 TEST(OpenerProgram, WhetherAWindowSystemIsThereToShowTheMessageOn)
@@ -314,7 +327,8 @@ TEST(OpenerProgram, AStoppedEditorIsGivenUpOnWithinFifteenSeconds)
     EXPECT_EQ(TestSupport::readFile(run.dialogLog),
               (QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
                + Opener::FailureMessage()
-               + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK\n"))
+               + QStringLiteral("\\n\\nCause: the editor did not answer in time.\\n\\n")
+               + notHandedOver(QStringLiteral("/home/u/two.txt")) + QStringLiteral(" | answer=OK\n"))
                   .toUtf8());
     // Nothing reached the editor while it was stopped.
     EXPECT_TRUE(editor.commands().isEmpty());
@@ -388,7 +402,7 @@ TEST(OpenerProgram, WhereNoBoxCanBeSeenTheMessageGoesToTheErrorOutputAndItEndsWi
         EXPECT_EQ(opener.exitCode(), 1) << errors.toStdString();
         EXPECT_EQ(errors, QStringLiteral("Quorbel Editor Professional 3.0 Freeware: ") + Opener::FailureMessage()
                               + QStringLiteral("\n\nCause: no editor was found at ") + folder
-                              + QStringLiteral("/Dalvex."));
+                              + QStringLiteral("/Dalvex.\n\n") + notHandedOver(QStringLiteral("/home/u/a.txt")));
     }
 }
 

@@ -332,7 +332,8 @@ TEST(Opener, AfterTheTenthFailedRetryItShowsItsMessageOnce)
     EXPECT_EQ(TestSupport::dialogs().log().first(),
               QStringLiteral("msgbox | title=Quorbel Editor Professional 3.0 Freeware | icon=16 | buttons=0 | text=")
                   + Opener::FailureMessage()
-                  + QStringLiteral("\\n\\nCause: the editor did not answer in time. | answer=OK"));
+                  + QStringLiteral("\\n\\nCause: the editor did not answer in time.\\n\\nUnable to open the file "
+                                   "/home/u/a.txt. It was not handed over to the editor. | answer=OK"));
 }
 
 // An editor on its way (it holds its lock, its start not done yet) answers
@@ -387,9 +388,10 @@ TEST(Opener, AMissingEditorProgramEndsInTheMessage)
     EXPECT_FALSE(launcher.startedEditor());
     EXPECT_EQ(launcher.failureCause(), Opener::FailureCause::NoEditorProgram);
     ASSERT_EQ(TestSupport::dialogs().log().size(), 1);
-    EXPECT_TRUE(TestSupport::dialogs().log().first().endsWith(QStringLiteral("\\n\\nCause: no editor was found at ")
-                                                              + settings.editorProgram
-                                                              + QStringLiteral(". | answer=OK")))
+    EXPECT_TRUE(TestSupport::dialogs().log().first().endsWith(
+        QStringLiteral("\\n\\nCause: no editor was found at ") + settings.editorProgram
+        + QStringLiteral(".\\n\\nUnable to open the file /home/u/a.txt. It was not handed over to the editor."
+                         " | answer=OK")))
         << TestSupport::dialogs().log().first().toStdString();
 }
 
