@@ -42,10 +42,10 @@ class DdeCommandTarget;
 // editor ends) the names it has not opened are refused, so their senders
 // hand them to the next editor; so is a name whose open was under way when
 // the editor was asked to end (SIGTERM, SIGHUP). A pane line is answered at
-// once, and with nothing waiting before it is written at once, as it arrives. The files
-// that cannot be opened while names are handed over (missing, unreadable,
-// past the window limit) are named in one box, once the senders have hung
-// up and every name they sent had its turn.
+// once, and with nothing waiting before it is written at once, as it
+// arrives. The files that cannot be opened while names are handed over
+// (missing, unreadable, past the window limit) are named in one box, once
+// the senders have hung up and every name they sent had its turn.
 //
 // The main window owns one:
 //     m_ddeServer = new DdeCommandServer(this, state, this);   // this: a DdeCommandTarget
